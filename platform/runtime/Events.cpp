@@ -1,0 +1,13 @@
+#include "platform/runtime/Events.h"
+
+#include <QCoreApplication>
+
+namespace platform {
+
+void DoEvents()
+{
+    if (QCoreApplication::instance())
+        QCoreApplication::processEvents();
+}
+
+}  // namespace platform

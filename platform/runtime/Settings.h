@@ -1,0 +1,23 @@
+#pragma once
+// The per-user settings store, organised by application key, section and key as the registry
+// store of the original system. Kept as one INI file per application key in the user's
+// configuration folder (or the folder set by SetSettingsFolder).
+
+#include <QString>
+
+namespace platform {
+
+// The stored text, or defaultValue when the key is absent. Keys and sections match without
+// regard to letter case, as in the original store.
+QString GetSetting(const QString& appName, const QString& section, const QString& key,
+                   const QString& defaultValue = {});
+void SaveSetting(const QString& appName, const QString& section, const QString& key, const QString& value);
+// Deletes one key, or a whole section when key is empty, or the whole application key when
+// section is empty too.
+void DeleteSetting(const QString& appName, const QString& section = {}, const QString& key = {});
+
+// Where the INI files are kept; empty restores the default ($XDG_CONFIG_HOME/zeltan).
+void SetSettingsFolder(const QString& folder);
+QString SettingsFolder();
+
+}  // namespace platform

@@ -1,0 +1,467 @@
+#include "platform/runtime/VbText.h"
+
+#include "platform/runtime/RunError.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace platform {
+
+namespace {
+
+// The 15 significant digits of |v| (rounded, ties to even on the exact binary value) with
+// trailing zeros removed, and the decimal exponent of the first digit.
+struct Digits {
+    char d[17];
+    int count;     // significant digits kept, 1..15
+    int exponent;  // value = 0.d1d2d3... * 10^(exponent + 1)
+};
+
+Digits SignificantDigits(double a, int precision = 15)
+{
+    char buf[40];
+    const auto r = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific, precision - 1);
+    // buf holds d[.ddd]e±XX
+    Digits out{};
+    const char* p = buf;
+    int n = 0;
+    for (; p < r.ptr && *p != 'e'; ++p)
+        if (*p != '.')
+            out.d[n++] = *p;
+    int exp = 0;
+    std::from_chars(p + 1 + (p[1] == '+' ? 1 : 0), r.ptr, exp);
+    while (n > 1 && out.d[n - 1] == '0')
+        --n;
+    out.count = n;
+    out.exponent = exp;
+    return out;
+}
+
+std::size_t WriteExponentForm(const Digits& g, char* out)
+{
+    char* o = out;
+    *o++ = g.d[0];
+    if (g.count > 1) {
+        *o++ = '.';
+        std::memcpy(o, g.d + 1, g.count - 1);
+        o += g.count - 1;
+    }
+    *o++ = 'E';
+    int e = g.exponent;
+    *o++ = e < 0 ? '-' : '+';
+    if (e < 0)
+        e = -e;
+    if (e < 10)
+        *o++ = '0';
+    o = std::to_chars(o, o + 4, e).ptr;
+    return o - out;
+}
+
+std::size_t WritePlainForm(const Digits& g, char* out)
+{
+    char* o = out;
+    const int e = g.exponent;
+    if (e < 0) {
+        *o++ = '0';
+        *o++ = '.';
+        for (int i = 0; i < -e - 1; ++i)
+            *o++ = '0';
+        std::memcpy(o, g.d, g.count);
+        o += g.count;
+        return o - out;
+    }
+    const int intDigits = e + 1;
+    for (int i = 0; i < intDigits; ++i)
+        *o++ = i < g.count ? g.d[i] : '0';
+    if (g.count > intDigits) {
+        *o++ = '.';
+        std::memcpy(o, g.d + intDigits, g.count - intDigits);
+        o += g.count - intDigits;
+    }
+    return o - out;
+}
+
+bool IsBlank(QChar c)
+{
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n');
+}
+
+// Reads a whole number in the given radix after an "&H" or "&O" prefix, as the runtime does:
+// a value that fits 16 bits is taken as a 16-bit integer, else as a 32-bit one.
+double RadixValue(const QString& digits, int radix)
+{
+    quint64 v = 0;
+    for (QChar c : digits) {
+        const int d = c.isDigit() ? c.digitValue()
+                      : (radix == 16 && c.toUpper() >= QLatin1Char('A') && c.toUpper() <= QLatin1Char('F'))
+                          ? c.toUpper().unicode() - 'A' + 10
+                          : -1;
+        if (d < 0 || d >= radix)
+            break;
+        v = v * radix + d;
+        if (v > 0xFFFFFFFFull)
+            Raise(errOverflow);
+    }
+    if (v <= 0xFFFF)
+        return static_cast<qint16>(static_cast<quint16>(v));
+    return static_cast<qint32>(static_cast<quint32>(v));
+}
+
+// Parses a plain decimal number ([sign] digits [. digits] [E|D [sign] digits]) at the start
+// of s (ASCII), returning the number of characters used, or 0 when no digit was found.
+std::size_t ParseDecimal(const char* s, std::size_t n, double& value)
+{
+    std::size_t i = 0;
+    std::string text;
+    if (i < n && (s[i] == '+' || s[i] == '-'))
+        text += s[i++];
+    bool digits = false;
+    while (i < n && s[i] >= '0' && s[i] <= '9') {
+        text += s[i++];
+        digits = true;
+    }
+    if (i < n && s[i] == '.') {
+        text += s[i++];
+        while (i < n && s[i] >= '0' && s[i] <= '9') {
+            text += s[i++];
+            digits = true;
+        }
+    }
+    if (!digits)
+        return 0;
+    if (i < n && (s[i] == 'e' || s[i] == 'E' || s[i] == 'd' || s[i] == 'D')) {
+        std::size_t j = i + 1;
+        std::string exp = "e";
+        if (j < n && (s[j] == '+' || s[j] == '-'))
+            exp += s[j++];
+        bool expDigits = false;
+        while (j < n && s[j] >= '0' && s[j] <= '9') {
+            exp += s[j++];
+            expDigits = true;
+        }
+        if (expDigits) {
+            text += exp;
+            i = j;
+        }
+    }
+    const char* b = text.c_str();
+    if (*b == '+')
+        ++b;
+    const auto r = std::from_chars(b, text.c_str() + text.size(), value);
+    if (r.ec == std::errc::result_out_of_range) {
+        // Too large is an overflow; too small reads as 0.
+        const double probe = std::strtod(text.c_str(), nullptr);
+        if (std::isinf(probe))
+            Raise(errOverflow);
+        value = 0.0;
+    }
+    return i;
+}
+
+double RoundToEven(double v)
+{
+    const double r = std::round(v);  // halves away from zero
+    if (std::fabs(r - v) == 0.5)
+        return 2.0 * std::round(v / 2.0);
+    return r;
+}
+
+}  // namespace
+
+std::size_t ValueTextChars(double v, char* out)
+{
+    if (std::isnan(v)) {
+        std::memcpy(out, "NaN", 3);
+        return 3;
+    }
+    if (std::isinf(v)) {
+        if (v < 0) {
+            std::memcpy(out, "-Infinity", 9);
+            return 9;
+        }
+        std::memcpy(out, "Infinity", 8);
+        return 8;
+    }
+    if (v == 0.0) {
+        out[0] = '0';
+        return 1;
+    }
+    char* o = out;
+    if (v < 0) {
+        *o++ = '-';
+        v = -v;
+    }
+    const Digits g = SignificantDigits(v);
+    bool exponentForm;
+    if (g.exponent >= 15)
+        exponentForm = true;
+    else if (g.exponent < 0)
+        exponentForm = (-g.exponent - 1) + g.count > 15;
+    else
+        exponentForm = false;
+    o += exponentForm ? WriteExponentForm(g, o) : WritePlainForm(g, o);
+    return o - out;
+}
+
+QString ValueText(double v)
+{
+    char buf[kValueTextMax];
+    const std::size_t n = ValueTextChars(v, buf);
+    return QString::fromLatin1(buf, static_cast<qsizetype>(n));
+}
+
+QString Str(double v)
+{
+    char buf[kValueTextMax + 1];
+    std::size_t n = ValueTextChars(v, buf + 1);
+    if (buf[1] == '-')
+        return QString::fromLatin1(buf + 1, static_cast<qsizetype>(n));
+    buf[0] = ' ';
+    return QString::fromLatin1(buf, static_cast<qsizetype>(n + 1));
+}
+
+double Val(const QString& text)
+{
+    // Blanks, tabs and line feeds do not count anywhere in the text.
+    QString s;
+    s.reserve(text.size());
+    for (QChar c : text)
+        if (!IsBlank(c))
+            s += c;
+    if (s.size() >= 2 && s[0] == QLatin1Char('&')) {
+        const QChar kind = s[1].toUpper();
+        if (kind == QLatin1Char('H'))
+            return RadixValue(s.mid(2), 16);
+        if (kind == QLatin1Char('O'))
+            return RadixValue(s.mid(2), 8);
+        return 0.0;
+    }
+    // Only ASCII can belong to the number; stop at the first other character.
+    std::string ascii;
+    ascii.reserve(s.size());
+    for (QChar c : s) {
+        if (c.unicode() > 127)
+            break;
+        ascii += static_cast<char>(c.unicode());
+    }
+    double value = 0.0;
+    if (ParseDecimal(ascii.data(), ascii.size(), value) == 0)
+        return 0.0;
+    return value == 0.0 ? 0.0 : value;
+}
+
+bool IsNumeric(const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return false;
+    if (t.size() >= 3 && t[0] == QLatin1Char('&')) {
+        const QChar kind = t[1].toUpper();
+        const int radix = kind == QLatin1Char('H') ? 16 : kind == QLatin1Char('O') ? 8 : 0;
+        if (!radix)
+            return false;
+        for (int i = 2; i < t.size(); ++i) {
+            bool ok = false;
+            QString(t[i]).toInt(&ok, radix);
+            if (!ok)
+                return false;
+        }
+        return true;
+    }
+    const QByteArray ascii = t.toLatin1();
+    double value = 0;
+    try {
+        return ParseDecimal(ascii.constData(), static_cast<std::size_t>(ascii.size()), value) ==
+               static_cast<std::size_t>(ascii.size());
+    } catch (const RunError&) {
+        return true;  // a number, but too large: converting it overflows
+    }
+}
+
+double CDbl(const QString& text)
+{
+    if (!IsNumeric(text))
+        Raise(errTypeMismatch);
+    return Val(text);
+}
+
+int CInt(double v)
+{
+    if (std::isnan(v))
+        Raise(errOverflow);
+    const double r = RoundToEven(v);
+    if (r < -32768.0 || r > 32767.0)
+        Raise(errOverflow);
+    return static_cast<int>(r);
+}
+
+int CLng(double v)
+{
+    if (std::isnan(v))
+        Raise(errOverflow);
+    const double r = RoundToEven(v);
+    if (r < -2147483648.0 || r > 2147483647.0)
+        Raise(errOverflow);
+    return static_cast<int>(r);
+}
+
+int CInt(const QString& text)
+{
+    return CInt(CDbl(text));
+}
+
+int CLng(const QString& text)
+{
+    return CLng(CDbl(text));
+}
+
+double Int(double v)
+{
+    return std::floor(v);
+}
+
+double Fix(double v)
+{
+    return std::trunc(v);
+}
+
+int Mod(double a, double b)
+{
+    const int ia = CLng(a);
+    const int ib = CLng(b);
+    if (ib == 0)
+        Raise(errDivisionByZero);
+    if (ib == -1)
+        return 0;
+    return ia % ib;
+}
+
+double RoundHalfEven(double v, int places)
+{
+    if (places < 0)
+        Raise(errInvalidCall);
+    if (!std::isfinite(v) || places > 22)
+        return v;
+    const double scale = std::pow(10.0, places);
+    const double scaled = v * scale;
+    if (std::fabs(scaled) >= 9007199254740992.0)  // already whole at this scale
+        return v;
+    const double r = RoundToEven(scaled) / scale;
+    return r == 0.0 ? 0.0 : r;
+}
+
+QString Format(double v, const QString& pattern, const QLocale& locale)
+{
+    if (pattern.isEmpty()) {
+        QString t = ValueText(v);
+        if (locale.decimalPoint() != QLatin1String("."))
+            t.replace(QLatin1Char('.'), locale.decimalPoint());
+        return t;
+    }
+    // Split the pattern into its integer and fraction placeholders.
+    const qsizetype dot = pattern.indexOf(QLatin1Char('.'));
+    const QString intPart = dot < 0 ? pattern : pattern.left(dot);
+    const QString fracPart = dot < 0 ? QString() : pattern.mid(dot + 1);
+    int minInt = 0;
+    bool grouping = false;
+    QString prefix;
+    bool seenDigit = false;
+    for (QChar c : intPart) {
+        if (c == QLatin1Char('0')) {
+            ++minInt;
+            seenDigit = true;
+        } else if (c == QLatin1Char('#')) {
+            seenDigit = true;
+        } else if (c == QLatin1Char(',') && seenDigit) {
+            grouping = true;
+        } else if (!seenDigit) {
+            prefix += c;
+        }
+    }
+    int minFrac = 0, maxFrac = 0;
+    QString suffix;
+    for (QChar c : fracPart) {
+        if (c == QLatin1Char('0')) {
+            ++maxFrac;
+            minFrac = maxFrac;
+        } else if (c == QLatin1Char('#')) {
+            ++maxFrac;
+        } else {
+            suffix += c;
+        }
+    }
+
+    // Decimal digits of |v| at 15 significant digits, then rounded half away from zero at maxFrac.
+    const bool negative = v < 0;
+    const double a = std::fabs(v);
+    std::string intDigits, fracDigits;
+    if (a != 0.0 && std::isfinite(a)) {
+        const Digits g = SignificantDigits(a);
+        std::string all(g.d, g.count);  // digits of 0.d1d2.. * 10^(exponent+1)
+        int pointPos = g.exponent + 1;  // digits before the separator
+        if (pointPos <= 0) {
+            all.insert(0, static_cast<std::size_t>(-pointPos), '0');
+            pointPos = 0;
+        }
+        if (static_cast<int>(all.size()) < pointPos)
+            all.append(static_cast<std::size_t>(pointPos - all.size()), '0');
+        intDigits = all.substr(0, pointPos);
+        fracDigits = all.substr(pointPos);
+        if (static_cast<int>(fracDigits.size()) > maxFrac) {
+            const bool up = fracDigits[maxFrac] >= '5';
+            fracDigits.resize(maxFrac);
+            if (up) {
+                std::string digits = intDigits + fracDigits;
+                int i = static_cast<int>(digits.size()) - 1;
+                for (; i >= 0; --i) {
+                    if (digits[i] == '9') {
+                        digits[i] = '0';
+                    } else {
+                        ++digits[i];
+                        break;
+                    }
+                }
+                if (i < 0) {
+                    digits.insert(digits.begin(), '1');
+                    intDigits = digits.substr(0, intDigits.size() + 1);
+                } else {
+                    intDigits = digits.substr(0, intDigits.size());
+                }
+                fracDigits = digits.substr(intDigits.size());
+            }
+        }
+    }
+    // Drop optional trailing fraction digits and leading integer zeros.
+    while (static_cast<int>(fracDigits.size()) > minFrac && !fracDigits.empty() && fracDigits.back() == '0')
+        fracDigits.pop_back();
+    while (static_cast<int>(fracDigits.size()) < minFrac)
+        fracDigits.push_back('0');
+    std::size_t lead = 0;
+    while (lead < intDigits.size() && intDigits[lead] == '0')
+        ++lead;
+    intDigits.erase(0, lead);
+    while (static_cast<int>(intDigits.size()) < minInt)
+        intDigits.insert(intDigits.begin(), '0');
+
+    QString intText = QString::fromLatin1(intDigits.data(), static_cast<qsizetype>(intDigits.size()));
+    if (grouping && intText.size() > 3) {
+        const QString sep = locale.groupSeparator();
+        for (qsizetype i = intText.size() - 3; i > 0; i -= 3)
+            intText.insert(i, sep);
+    }
+    const bool isZero = intDigits.find_first_not_of('0') == std::string::npos &&
+                        fracDigits.find_first_not_of('0') == std::string::npos;
+    QString out;
+    if (negative && !isZero)
+        out += QLatin1Char('-');
+    out += prefix;
+    out += intText;
+    if (dot >= 0)  // the separator stands even without fraction digits, as "5." of "#.##"
+        out += locale.decimalPoint() + QString::fromLatin1(fracDigits.data(), static_cast<qsizetype>(fracDigits.size()));
+    out += suffix;
+    return out;
+}
+
+}  // namespace platform

@@ -1,0 +1,63 @@
+#pragma once
+// The language runtime's number conversions. Every writer and reader of the system's files
+// converts through these, so that numbers look exactly as the original program wrote them.
+
+#include <QLocale>
+#include <QString>
+#include <cstddef>
+
+namespace platform {
+
+// Longest text ValueTextChars can write (sign, 15 digits, separator, exponent), with room to spare.
+constexpr std::size_t kValueTextMax = 32;
+
+// The general text of a double: rounded to 15 significant digits (ties to even), "." as the
+// decimal separator whatever the locale, no trailing zeros, "0" before the separator below 1,
+// exponent form from 1E+15 upward and for small magnitudes that would need more than 15
+// digits after the separator ("1E-20", "1.23456789012345E-05"); never "-0".
+QString ValueText(double v);
+// The same into a caller's buffer of at least kValueTextMax bytes; returns the length written.
+std::size_t ValueTextChars(double v, char* out);
+
+// Str: the value text with a leading blank for a value that is not negative (" 3", "-1").
+QString Str(double v);
+
+// Val: reads the leading number of a text with "." as the decimal separator and stops at the
+// first character that cannot continue it ("12,5" gives 12). Blanks, tabs and line feeds are
+// skipped anywhere; "&H" and "&O" prefixes read hexadecimal and octal whole numbers; a text
+// without a number gives 0. A number beyond the range of a double raises error 6.
+double Val(const QString& text);
+
+// CDbl of a text: the whole text (blanks around it allowed) must be a number with "." as the
+// decimal separator, else error 13.
+double CDbl(const QString& text);
+// True when CDbl would succeed.
+bool IsNumeric(const QString& text);
+
+// Conversions to 16- and 32-bit integers: halves go to the even neighbour; a result outside
+// the type's range raises error 6.
+int CInt(double v);
+int CLng(double v);
+// The same of a text: error 13 when it is not a number, error 6 when out of range.
+int CInt(const QString& text);
+int CLng(const QString& text);
+
+// Int: the largest whole number not above v. Fix: v with its fraction cut off.
+double Int(double v);
+double Fix(double v);
+// a Mod b: both operands rounded to 32-bit integers first; the result has the sign of a.
+// b rounding to 0 raises error 11.
+int Mod(double a, double b);
+
+// v rounded to `places` decimal places, a tie going to the even digit (2.5 to 2, 0.125 to 0.12).
+// Negative places raise error 5.
+double RoundHalfEven(double v, int places = 0);
+
+// Format of a number with a digit pattern such as "#######.000", "#######.0" or "0.00":
+// "0" forces a digit, "#" shows one only when needed (so 0.5 with "#######.000" is ".500"),
+// "." places the locale's decimal separator, "," between digit placeholders groups thousands.
+// Rounding is half away from zero on the 15-digit value, as the runtime's Format does.
+// An empty pattern gives the locale's general number text.
+QString Format(double v, const QString& pattern, const QLocale& locale = QLocale());
+
+}  // namespace platform

@@ -1,0 +1,62 @@
+#include "TestEnv.h"
+
+#include "platform/runtime/Settings.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QUuid>
+#include <cstdlib>
+#include <memory>
+
+namespace testenv {
+
+namespace {
+std::unique_ptr<QTemporaryDir> g_root;
+
+QString MakeSub(const QString& name)
+{
+    const QString path = g_root->path() + QLatin1Char('/') + name;
+    QDir().mkpath(path);
+    return path;
+}
+
+void SetEnv(const char* name, const QString& value)
+{
+    ::setenv(name, value.toLocal8Bit().constData(), 1);
+}
+}  // namespace
+
+void SetUp()
+{
+    if (g_root)
+        return;
+    g_root = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/zeltan-test-XXXXXX"));
+    SetEnv("HOME", MakeSub(QStringLiteral("home")));
+    SetEnv("XDG_CONFIG_HOME", MakeSub(QStringLiteral("config")));
+    SetEnv("XDG_DATA_HOME", MakeSub(QStringLiteral("share")));
+    SetEnv("XDG_CACHE_HOME", MakeSub(QStringLiteral("cache")));
+    const QString runtime = MakeSub(QStringLiteral("runtime"));
+    QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    SetEnv("XDG_RUNTIME_DIR", runtime);
+    SetEnv("ZELTAN_DATA", MakeSub(QStringLiteral("data")));
+    SetEnv("LC_ALL", QStringLiteral("C"));
+    platform::SetSettingsFolder(MakeSub(QStringLiteral("settings")));
+}
+
+QString Root()
+{
+    return g_root->path();
+}
+
+QString FreshDir(const QString& name)
+{
+    return MakeSub(QStringLiteral("t/") + name + QLatin1Char('-') +
+                   QUuid::createUuid().toString(QUuid::Id128).left(8));
+}
+
+QString DataDir()
+{
+    return QString::fromLocal8Bit(std::getenv("ZELTAN_DATA"));
+}
+
+}  // namespace testenv
