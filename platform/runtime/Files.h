@@ -1,0 +1,41 @@
+#pragma once
+// File services of the system: existence tests, copy, move, delete, folders, and whole-file
+// reading and atomic writing. Paths are paths of this machine (pass system paths through
+// HostPath first). None of these throws.
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+namespace platform {
+
+// True only for an existing regular file that is not hidden (its name does not start with ".").
+// Folders count as absent. The path is taken literally: "*" and "?" are ordinary characters of a
+// file name, never a search pattern.
+bool FileExistsOrdinary(const QString& path);
+
+// Copies src to dst, replacing an existing dst. The copy is written beside dst under a temporary
+// name and renamed over it, so a failed copy leaves an existing dst as it was.
+bool CopyFile(const QString& src, const QString& dst);
+
+// Moves (renames) the file src to dst. Fails, leaving both files as they are, when dst exists.
+// Works across file systems (copy, then delete the source).
+bool MoveFile(const QString& src, const QString& dst);
+
+// Deletes a file, read-only files included. Folders are not deleted. False when nothing was deleted.
+bool DeleteFile(const QString& path);
+
+bool DirectoryExists(const QString& path);
+
+// Creates the folder and any missing parent folders; true when the folder exists afterwards.
+bool MakeDirectory(const QString& path);
+
+// Writes bytes as the whole content of path: into a temporary file in the same folder, flushed,
+// then renamed over path. The old file stays untouched until the new content is complete; on any
+// failure it is left as it was and *error (when given) says why.
+bool SaveFileAtomic(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+
+// The whole content of a file, or nullopt (and *error when given) when it cannot be read.
+std::optional<QByteArray> ReadFileBytes(const QString& path, QString* error = nullptr);
+
+}  // namespace platform

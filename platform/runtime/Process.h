@@ -1,0 +1,47 @@
+#pragma once
+// A child process started from a program and an argument list, never through a shell. It gets
+// no window, the caller's working folder and environment; its standard input is closed at
+// once, its standard output is kept for ReadAllStandardOutput and its error output goes to ours.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+class QProcess;
+
+namespace platform {
+
+class Process {
+public:
+    Process();
+    // A process still running when the object goes is killed.
+    ~Process();
+    Process(const Process&) = delete;
+    Process& operator=(const Process&) = delete;
+
+    // Starts program with args, each passed to the program unchanged. False when it cannot start.
+    bool Start(const QString& program, const QStringList& args);
+    // Waits at most ms milliseconds; true when the process is no longer running.
+    bool WaitForFinished(int ms);
+    bool IsRunning() const;
+    // The exit code after a normal end; -1 when it could not start, crashed or is still running.
+    int ExitCode() const;
+    // The operating system's process id while running, else 0.
+    qint64 ProcessId() const;
+    // Standard output received so far (and not yet read).
+    QByteArray ReadAllStandardOutput();
+
+    // Starts the program and waits for its end, one second per wait, calling eachSecond after
+    // every wait that timed out. Returns the exit code, or -1 when the program cannot start or
+    // crashed. Window events are not processed while it waits.
+    static int ExecuteAndWait(const QString& program, const QStringList& args,
+                              const std::function<void()>& eachSecond = {});
+
+private:
+    std::unique_ptr<QProcess> process_;
+    bool started_ = false;
+};
+
+}  // namespace platform
