@@ -1,0 +1,10 @@
+# Windows (frm..., mdi...) go into the UI library; every other file of the folder into the core.
+file(GLOB _sources CONFIGURE_DEPENDS ${ZELTAN_FOLDER}/*.cpp)
+foreach(_f IN LISTS _sources)
+  get_filename_component(_name ${_f} NAME)
+  if(_name MATCHES "^(frm|mdi)")
+    list(APPEND ZELTAN_UI_SOURCES ${_f})
+  else()
+    list(APPEND ZELTAN_CORE_SOURCES ${_f})
+  endif()
+endforeach()
