@@ -1,13 +1,23 @@
-// Entry of the program: starts Qt and shows the main window.
-#include <QApplication>
+// Entry of the program: starts the window system with the program's dialogs, shell and error
+// dispatcher, and shows the main window.
+#include "platform/runtime/Dialogs.h"
+#include "platform/ui/DesktopShell.h"
+#include "platform/ui/Dispatch.h"
+#include "platform/ui/QtDialogs.h"
+
 #include <QMainWindow>
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    QMainWindow w;
-    w.setWindowTitle(QStringLiteral("ZELTAN"));
-    w.resize(1024, 720);
-    w.show();
+    platform::Application app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("ZELTAN"));
+    platform::SetAppTitle(QStringLiteral("ZELTAN"));
+    platform::InstallQtDialogs();
+    platform::InstallDesktopShell();
+
+    QMainWindow main;
+    main.setWindowTitle(QStringLiteral("ZELTAN"));
+    main.resize(1024, 720);
+    main.show();
     return app.exec();
 }

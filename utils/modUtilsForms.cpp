@@ -1,1 +1,126 @@
-// (being written)
+#include "utils/modUtilsForms.h"
+
+#include "platform/runtime/Dialogs.h"
+#include "platform/runtime/RunError.h"
+#include "platform/runtime/Settings.h"
+#include "platform/runtime/VbText.h"
+#include "platform/ui/Form.h"
+
+#include <QLocale>
+
+namespace zeltan {
+
+namespace {
+
+const QString kPosition = QStringLiteral("Position");
+const QString kDimensions = QStringLiteral("Dimensions");
+const QString kColors = QStringLiteral("Colors");
+const QString kCaptions = QStringLiteral("Captions");
+
+QLocale NumberLocale()
+{
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return locale;
+}
+
+// A length as the locale writes a single-precision value.
+QString SingleText(double twips)
+{
+    return NumberLocale().toString(static_cast<double>(static_cast<float>(twips)), 'g', 7);
+}
+
+// The stored text as a 32-bit whole number by the locale's conversion; nullopt when it is none.
+std::optional<int> ReadLong(const QString& section, const QString& key)
+{
+    const QString text = platform::GetSetting(platform::AppTitle(), section, key);
+    bool ok = false;
+    const double v = NumberLocale().toDouble(text.trimmed(), &ok);
+    if (!ok)
+        return std::nullopt;
+    try {
+        return platform::CLng(v);
+    } catch (const platform::RunError&) {
+        return std::nullopt;
+    }
+}
+
+}  // namespace
+
+int SetTopMost(platform::Form& form, bool onTop)
+{
+    const bool visible = form.isVisible();
+    form.setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
+    // Changing the flags hides a window; show it again where it was.
+    if (visible)
+        form.show();
+    return 1;
+}
+
+void SaveFormSettings(platform::Form& form, bool width, bool height, bool colors, bool caption)
+{
+    const QString app = platform::AppTitle();
+    const QString& name = form.Name();
+    platform::SaveSetting(app, kPosition, name + QStringLiteral("_X"), SingleText(form.Left()));
+    platform::SaveSetting(app, kPosition, name + QStringLiteral("_Y"), SingleText(form.Top()));
+    if (width)
+        platform::SaveSetting(app, kDimensions, name + QStringLiteral("_Width"), SingleText(form.Width()));
+    if (height)
+        platform::SaveSetting(app, kDimensions, name + QStringLiteral("_Height"), SingleText(form.Height()));
+    if (colors) {
+        platform::SaveSetting(app, kColors, name + QStringLiteral("_Forecolor"),
+                              QString::number(static_cast<qint32>(form.ForeColor())));
+        platform::SaveSetting(app, kColors, name + QStringLiteral("_Backcolor"),
+                              QString::number(static_cast<qint32>(form.BackColor())));
+    }
+    if (caption)
+        platform::SaveSetting(app, kCaptions, name + QStringLiteral("_Caption"), form.Caption());
+}
+
+void LoadFormSettings(platform::Form& form, bool width, bool height, bool colors, bool caption)
+{
+    const QString& name = form.Name();
+    int w = platform::CLng(form.Width());
+    int h = platform::CLng(form.Height());
+    const std::optional<int> x = ReadLong(kPosition, name + QStringLiteral("_X"));
+    if (!x)
+        return;
+    const std::optional<int> y = ReadLong(kPosition, name + QStringLiteral("_Y"));
+    if (!y)
+        return;
+    if (width) {
+        const std::optional<int> v = ReadLong(kDimensions, name + QStringLiteral("_Width"));
+        if (!v)
+            return;
+        w = *v;
+    }
+    if (height) {
+        const std::optional<int> v = ReadLong(kDimensions, name + QStringLiteral("_Height"));
+        if (!v)
+            return;
+        h = *v;
+    }
+    if (colors) {
+        // Each colour applies as soon as it is read, so a failure keeps those already applied.
+        const std::optional<int> fore = ReadLong(kColors, name + QStringLiteral("_Forecolor"));
+        if (!fore)
+            return;
+        form.SetForeColor(static_cast<quint32>(*fore));
+        const std::optional<int> back = ReadLong(kColors, name + QStringLiteral("_Backcolor"));
+        if (!back)
+            return;
+        form.SetBackColor(static_cast<quint32>(*back));
+    }
+    if (caption) {
+        const QString text = platform::GetSetting(platform::AppTitle(), kCaptions, name + QStringLiteral("_Caption"));
+        form.SetCaption(text);
+    }
+    form.Move(*x, *y, w, h);
+}
+
+bool IsFormLoaded(const QString& name)
+{
+    return platform::FindLoadedForm(name) != nullptr;
+}
+
+}  // namespace zeltan

@@ -1,0 +1,73 @@
+#include "platform/ui/Dispatch.h"
+
+#include "platform/runtime/Dialogs.h"
+#include "platform/runtime/RunError.h"
+#include "platform/ui/Pointer.h"
+
+#include <QtGlobal>
+#include <new>
+
+namespace platform {
+
+namespace {
+
+constexpr int errInternal = 51;
+
+QString MessageOf(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const RunError& e) {
+        return e.message();
+    } catch (const std::bad_alloc&) {
+        return RunError(7).message();
+    } catch (const std::exception& e) {
+        const QString what = QString::fromLocal8Bit(e.what());
+        return what.isEmpty() ? RunError(errInternal, QStringLiteral("Internal error")).message()
+                              : RunError(errInternal, QStringLiteral("Internal error (%1)").arg(what)).message();
+    } catch (...) {
+        return RunError(errInternal, QStringLiteral("Internal error")).message();
+    }
+}
+
+}  // namespace
+
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
+
+bool Application::notify(QObject* receiver, QEvent* event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (...) {
+        HandleException(std::current_exception());
+        return false;
+    }
+}
+
+bool Application::HandleException(std::exception_ptr error)
+{
+    if (!error)
+        return false;
+    const QString message = MessageOf(error);
+    SetBusyPointer(false);
+    // The report itself must not throw out of an event handler.
+    try {
+        MsgBox(message, vbCritical, AppTitle());
+    } catch (...) {
+        qCritical("%s", qPrintable(message));
+    }
+    return true;
+}
+
+bool Dispatch(const std::function<void()>& handler)
+{
+    try {
+        handler();
+        return true;
+    } catch (...) {
+        Application::HandleException(std::current_exception());
+        return false;
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,35 @@
+#pragma once
+// The event dispatcher: every event handler of the program is entered through it. A run-time
+// error (platform::RunError) or any other exception that escapes a handler is shown to the user
+// as "Run-time error n: description" and the program goes on with its state as the handler left it.
+//
+// The program's QApplication is a platform::Application, whose notify() guards every event Qt
+// delivers. Code entered from elsewhere (a timer lambda, a queued call, a hook run outside an
+// event) wraps itself in Dispatch().
+
+#include <QApplication>
+#include <exception>
+#include <functional>
+
+namespace platform {
+
+class Application : public QApplication {
+    Q_OBJECT
+public:
+    Application(int& argc, char** argv);
+
+    // Delivers the event; an exception thrown by the receiver is shown and absorbed, and the
+    // event counts as not handled.
+    bool notify(QObject* receiver, QEvent* event) override;
+
+    // Shows the exception held by error and returns true; returns false when error is empty.
+    // RunError: its message(). std::bad_alloc: "Run-time error 7: Out of memory". Any other
+    // exception: "Run-time error 51: Internal error" with its text when it has one. The busy
+    // pointer is reset, since the handler that set it will not get to clear it.
+    static bool HandleException(std::exception_ptr error);
+};
+
+// Runs handler; returns true when it completed, false when it threw (the error has been shown).
+bool Dispatch(const std::function<void()>& handler);
+
+}  // namespace platform

@@ -1,0 +1,305 @@
+#include "platform/ui/Form.h"
+
+#include "platform/runtime/RunError.h"
+#include "platform/ui/Dispatch.h"
+#include "platform/ui/Twips.h"
+
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QPalette>
+#include <algorithm>
+
+namespace platform {
+
+namespace {
+
+QList<Form*>& Registry()
+{
+    static QList<Form*> forms;
+    return forms;
+}
+
+// The last form that became the active window; Form_Activate runs only when this changes, so a
+// return from another program does not count as an activation.
+QPointer<Form>& LastActive()
+{
+    static QPointer<Form> form;
+    return form;
+}
+
+// The classic Windows default system colours, by index (the nn of &H800000nn).
+constexpr QRgb kSystemColors[] = {
+    qRgb(212, 208, 200), qRgb(58, 110, 165),  qRgb(10, 36, 106),   qRgb(128, 128, 128),  // 0-3
+    qRgb(212, 208, 200), qRgb(255, 255, 255), qRgb(0, 0, 0),       qRgb(0, 0, 0),        // 4-7
+    qRgb(0, 0, 0),       qRgb(255, 255, 255), qRgb(212, 208, 200), qRgb(212, 208, 200),  // 8-11
+    qRgb(128, 128, 128), qRgb(10, 36, 106),   qRgb(255, 255, 255), qRgb(212, 208, 200),  // 12-15
+    qRgb(128, 128, 128), qRgb(128, 128, 128), qRgb(0, 0, 0),       qRgb(212, 208, 200),  // 16-19
+    qRgb(255, 255, 255), qRgb(64, 64, 64),    qRgb(212, 208, 200), qRgb(0, 0, 0),        // 20-23
+    qRgb(255, 255, 225), qRgb(181, 181, 181), qRgb(0, 0, 200),     qRgb(166, 202, 240),  // 24-27
+    qRgb(192, 192, 192), qRgb(10, 36, 106),   qRgb(212, 208, 200),                       // 28-30
+};
+
+// An OLE colour as a QColor; invalid for an unknown system colour.
+QColor ColorOf(quint32 ole)
+{
+    if (ole & 0x80000000u) {
+        const quint32 index = ole & 0x7FFFFFFFu;
+        if (index < std::size(kSystemColors))
+            return QColor(kSystemColors[index]);
+        return {};
+    }
+    return QColor(int(ole & 0xFF), int((ole >> 8) & 0xFF), int((ole >> 16) & 0xFF));
+}
+
+}  // namespace
+
+Form::Form(const QString& name, QWidget* parent, Qt::WindowFlags flags)
+    : QWidget(parent, flags), name_(name)
+{
+    setObjectName(name);
+}
+
+Form::~Form()
+{
+    Registry().removeAll(this);
+    if (modalLoop_)
+        modalLoop_->exit();
+}
+
+void Form::Load()
+{
+    if (loaded_)
+        return;
+    loaded_ = true;
+    Registry().append(this);
+    Form_Load();
+}
+
+void Form::Show(int modal)
+{
+    Load();
+    if (modal != vbModal) {
+        show();
+        raise();
+        activateWindow();
+        return;
+    }
+    if (isVisible())
+        Raise(400, QStringLiteral("Form already displayed; can't show modally"));
+
+    QPointer<Form> self(this);
+    setWindowModality(Qt::ApplicationModal);
+    show();
+    raise();
+    activateWindow();
+    // A hook run while showing may already have hidden or unloaded the form.
+    if (self && isVisible()) {
+        QEventLoop loop;
+        modalLoop_ = &loop;
+        loop.exec(QEventLoop::DialogExec);
+        if (!self)
+            return;
+        modalLoop_ = nullptr;
+    }
+    if (self && !isVisible())
+        setWindowModality(Qt::NonModal);
+}
+
+void Form::Hide()
+{
+    Load();
+    hide();
+}
+
+bool Form::Unload(int unloadMode)
+{
+    if (!loaded_ || unloading_)
+        return true;
+    unloading_ = true;
+    int cancel = 0;
+    try {
+        Form_QueryUnload(cancel, unloadMode);
+        if (!cancel)
+            Form_Unload(cancel);
+    } catch (...) {
+        unloading_ = false;
+        throw;
+    }
+    if (cancel) {
+        unloading_ = false;
+        return false;
+    }
+    loaded_ = false;
+    Registry().removeAll(this);
+    hide();  // also ends a modal Show
+    if (LastActive() == this)
+        LastActive() = nullptr;
+    deleteLater();
+    return true;
+}
+
+QString Form::Caption() const
+{
+    return windowTitle();
+}
+
+void Form::SetCaption(const QString& caption)
+{
+    setWindowTitle(caption);
+}
+
+bool Form::Visible() const
+{
+    return isVisible();
+}
+
+void Form::SetVisible(bool visible)
+{
+    if (visible)
+        Show();
+    else
+        Hide();
+}
+
+double Form::Left() const
+{
+    return PixelsToTwips(frameGeometry().x());
+}
+
+double Form::Top() const
+{
+    return PixelsToTwips(frameGeometry().y());
+}
+
+double Form::Width() const
+{
+    return PixelsToTwips(frameGeometry().width());
+}
+
+double Form::Height() const
+{
+    return PixelsToTwips(frameGeometry().height());
+}
+
+void Form::SetLeft(double twips)
+{
+    Move(twips);
+}
+
+void Form::SetTop(double twips)
+{
+    Move(Left(), twips);
+}
+
+void Form::SetWidth(double twips)
+{
+    Move(Left(), Top(), twips);
+}
+
+void Form::SetHeight(double twips)
+{
+    Move(Left(), Top(), Width(), twips);
+}
+
+void Form::Move(double left, std::optional<double> top, std::optional<double> width, std::optional<double> height)
+{
+    const QRect frame = frameGeometry();
+    // move() places the frame of a window; resize() sizes its inner area, so take off the frame.
+    const int x = TwipsToPixels(left);
+    const int y = top ? TwipsToPixels(*top) : frame.y();
+    const int w = width ? TwipsToPixels(*width) - (frame.width() - QWidget::width()) : QWidget::width();
+    const int h = height ? TwipsToPixels(*height) - (frame.height() - QWidget::height()) : QWidget::height();
+    move(x, y);
+    resize(std::max(w, 0), std::max(h, 0));
+}
+
+double Form::ScaleWidth() const
+{
+    return PixelsToTwips(QWidget::width());
+}
+
+double Form::ScaleHeight() const
+{
+    return PixelsToTwips(QWidget::height());
+}
+
+void Form::SetBackColor(quint32 oleColor)
+{
+    backColor_ = oleColor;
+    const QColor color = ColorOf(oleColor);
+    if (!color.isValid())
+        return;
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, color);
+    setPalette(pal);
+    setAutoFillBackground(true);
+}
+
+void Form::SetForeColor(quint32 oleColor)
+{
+    foreColor_ = oleColor;
+}
+
+bool Form::event(QEvent* event)
+{
+    const bool result = QWidget::event(event);
+    if (event->type() == QEvent::WindowActivate && loaded_ && !unloading_ && isWindow() && LastActive() != this) {
+        LastActive() = this;
+        Dispatch([this] { Form_Activate(); });
+    }
+    return result;
+}
+
+void Form::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (loaded_ && !unloading_)
+        Dispatch([this] { Form_Resize(); });
+}
+
+void Form::closeEvent(QCloseEvent* event)
+{
+    if (!loaded_ || unloading_) {
+        event->accept();
+        return;
+    }
+    bool unloaded = false;
+    Dispatch([&] { unloaded = Unload(vbFormControlMenu); });
+    if (unloaded)
+        event->accept();
+    else
+        event->ignore();
+}
+
+void Form::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    // A minimised window gets a hide event too but stays visible; only a real hide ends Show.
+    if (modalLoop_ && !isVisible())
+        modalLoop_->quit();
+}
+
+const QList<Form*>& LoadedForms()
+{
+    return Registry();
+}
+
+Form* FindLoadedForm(const QString& name)
+{
+    for (Form* form : Registry())
+        if (form->Name() == name)
+            return form;
+    return nullptr;
+}
+
+void UnloadAllForms(Form* except)
+{
+    QList<QPointer<Form>> forms;
+    for (Form* form : Registry())
+        forms.append(form);
+    for (const QPointer<Form>& form : forms)
+        if (form && form != except)
+            form->Unload(vbFormCode);
+}
+
+}  // namespace platform

@@ -1,0 +1,155 @@
+#pragma once
+// Forms: the program's windows, their load/show/unload life cycle and the registry of loaded
+// forms.
+//
+// A window class derives from Form, names itself in its constructor and reaches its one shared
+// instance through instance<>():
+//
+//     class frmResults : public platform::Form {
+//         Q_OBJECT
+//     public:
+//         frmResults() : Form(QStringLiteral("frmResults")) {}
+//         static frmResults& instance() { return platform::instance<frmResults>(); }
+//     protected:
+//         void Form_Load() override;        // controls, first values
+//         void Form_Resize() override;      // layout
+//     };
+//
+//     frmResults::instance().Show();        // loads on first use, then shows
+//     frmResults::instance().Show(platform::vbModal);   // returns when it hides or unloads
+//     frmResults::instance().Unload();      // gone; the next instance() loads a new one
+//
+// Life cycle: Load() registers the form and runs Form_Load (instance() does this on first use).
+// Show() loads when needed and shows; Hide() hides and keeps it loaded; Unload() asks
+// Form_QueryUnload and Form_Unload (either may cancel), then hides the form, removes it from the
+// registry and deletes it later. Closing the window from its title bar (or close()) is an Unload
+// with unload mode vbFormControlMenu.
+//
+// Errors: hooks run from code (Load, Show, Unload) pass exceptions to the caller; hooks run from
+// window-system events (activation, resize, title-bar close) are entered through Dispatch, so an
+// error there is shown and a failed close leaves the form loaded.
+//
+// Geometry is in twips and is the outer (frame) geometry of the window; ScaleWidth/ScaleHeight
+// are the inner area. Set Qt::WindowStaysOnTopHint through setWindowFlag() to keep it on top.
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <optional>
+#include <type_traits>
+
+class QEventLoop;
+
+namespace platform {
+
+// Show modes.
+enum FormShowConstants : int {
+    vbModeless = 0,
+    vbModal = 1,
+};
+
+// Why a form is being unloaded (the unloadMode of Form_QueryUnload).
+enum QueryUnloadConstants : int {
+    vbFormControlMenu = 0,   // the window's close button or system menu
+    vbFormCode = 1,          // Unload called from code
+};
+
+class Form : public QWidget {
+    Q_OBJECT
+public:
+    // name is the window class name ("frmBook"). A form without a parent is a top-level window.
+    explicit Form(const QString& name, QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::Window);
+    ~Form() override;
+
+    const QString& Name() const { return name_; }
+
+    // Life cycle.
+    bool IsLoaded() const { return loaded_; }
+    // Registers the form as loaded and runs Form_Load; nothing when it is loaded already.
+    void Load();
+    // modal vbModeless shows and returns; vbModal shows application-modal and returns when the
+    // form is hidden or unloaded. Showing a visible form modally raises error 400.
+    void Show(int modal = vbModeless);
+    void Hide();
+    // Unloads the form (unloadMode vbFormCode from code). Returns false when a hook cancelled;
+    // true when the form was unloaded or was not loaded.
+    bool Unload(int unloadMode = vbFormCode);
+
+    QString Caption() const;
+    void SetCaption(const QString& caption);
+    bool Visible() const;
+    // true is Show() (modeless), false is Hide().
+    void SetVisible(bool visible);
+
+    // Outer geometry in twips, relative to the screen (or the parent for an embedded form).
+    double Left() const;
+    double Top() const;
+    double Width() const;
+    double Height() const;
+    void SetLeft(double twips);
+    void SetTop(double twips);
+    void SetWidth(double twips);
+    void SetHeight(double twips);
+    // Moves and sizes in one step; omitted values keep their current value.
+    void Move(double left, std::optional<double> top = std::nullopt, std::optional<double> width = std::nullopt,
+              std::optional<double> height = std::nullopt);
+    // Inner (client) area in twips.
+    double ScaleWidth() const;
+    double ScaleHeight() const;
+
+    // OLE colours (&H00BBGGRR, or &H800000nn for a system colour), returned as set.
+    // BackColor paints the form's background; ForeColor is kept for the form's own drawing.
+    quint32 BackColor() const { return backColor_; }
+    void SetBackColor(quint32 oleColor);
+    quint32 ForeColor() const { return foreColor_; }
+    void SetForeColor(quint32 oleColor);
+
+protected:
+    // Hooks of the window class; the defaults do nothing.
+    virtual void Form_Load() {}
+    // The form became the application's active window (not on returns from other programs).
+    virtual void Form_Activate() {}
+    // Set cancel non-zero to keep the form loaded. unloadMode is a QueryUnloadConstants value.
+    virtual void Form_QueryUnload(int& cancel, int unloadMode) {}
+    virtual void Form_Unload(int& cancel) {}
+    // The form's size changed (also when it is first shown).
+    virtual void Form_Resize() {}
+
+    bool event(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    QString name_;
+    bool loaded_ = false;
+    bool unloading_ = false;
+    quint32 backColor_ = 0x8000000F;  // button face
+    quint32 foreColor_ = 0x80000012;  // button text
+    QEventLoop* modalLoop_ = nullptr;
+};
+
+// The loaded forms in load order.
+const QList<Form*>& LoadedForms();
+// The first loaded form whose Name equals name exactly (letter case counts); never loads one.
+Form* FindLoadedForm(const QString& name);
+// Unloads every loaded form except `except`, in load order; a form whose hooks cancel stays.
+void UnloadAllForms(Form* except = nullptr);
+
+// The one shared instance of window class F: created and loaded on first use, the same object
+// afterwards, a new one after it was unloaded.
+template <class F>
+F& instance()
+{
+    static_assert(std::is_base_of_v<Form, F>, "instance<F>() needs a platform::Form");
+    static QPointer<F> shared;
+    if (!shared || !shared->IsLoaded()) {
+        F* created = new F();
+        shared = created;   // set before Form_Load runs, which may use instance() itself
+        created->Load();
+    }
+    return *shared;
+}
+
+}  // namespace platform

@@ -1,0 +1,180 @@
+#include "platform/ui/QtDialogs.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPushButton>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+QWidget* DialogParent()
+{
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    return QApplication::activeWindow();
+}
+
+struct ButtonDef {
+    QMessageBox::StandardButton button;
+    int answer;
+};
+
+std::vector<ButtonDef> ButtonsOf(int set)
+{
+    switch (set) {
+    case vbOKCancel: return {{QMessageBox::Ok, vbOK}, {QMessageBox::Cancel, vbCancel}};
+    case vbAbortRetryIgnore:
+        return {{QMessageBox::Abort, vbAbort}, {QMessageBox::Retry, vbRetry}, {QMessageBox::Ignore, vbIgnore}};
+    case vbYesNoCancel:
+        return {{QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}, {QMessageBox::Cancel, vbCancel}};
+    case vbYesNo: return {{QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}};
+    case vbRetryCancel: return {{QMessageBox::Retry, vbRetry}, {QMessageBox::Cancel, vbCancel}};
+    default: return {{QMessageBox::Ok, vbOK}};
+    }
+}
+
+QMessageBox::Icon IconOf(int style)
+{
+    switch (style & 0x70) {
+    case vbCritical: return QMessageBox::Critical;
+    case vbQuestion: return QMessageBox::Question;
+    case vbExclamation: return QMessageBox::Warning;
+    case vbInformation: return QMessageBox::Information;
+    default: return QMessageBox::NoIcon;
+    }
+}
+
+// Sets up the parts of a file dialog that open and save share.
+void Prepare(QFileDialog& dialog, const FileDialogRequest& request)
+{
+    if (!request.title.isEmpty())
+        dialog.setWindowTitle(request.title);
+    const QStringList filters = QtFileFilters(request.filter);
+    if (!filters.isEmpty()) {
+        // The patterns are shown by the description as the system wrote it.
+        dialog.setOption(QFileDialog::HideNameFilterDetails, true);
+        dialog.setNameFilters(filters);
+        const int index = request.filterIndex >= 1 && request.filterIndex <= filters.size() ? request.filterIndex - 1 : 0;
+        dialog.selectNameFilter(filters.at(index));
+    }
+    if (!request.initialDir.isEmpty())
+        dialog.setDirectory(request.initialDir);
+    if (!request.fileName.isEmpty())
+        dialog.selectFile(request.fileName);
+    if (!request.defaultExt.isEmpty())
+        dialog.setDefaultSuffix(request.defaultExt);
+}
+
+}  // namespace
+
+int QtDialogs::MsgBox(const QString& prompt, int buttons, const QString& title)
+{
+    QMessageBox box(DialogParent());
+    box.setWindowTitle(title.isEmpty() ? AppTitle() : title);
+    // Prompts carry file names and other outside text: never interpret them as markup.
+    box.setTextFormat(Qt::PlainText);
+    box.setText(prompt);
+    box.setIcon(IconOf(buttons));
+
+    const std::vector<ButtonDef> defs = ButtonsOf(buttons & 7);
+    std::vector<QPushButton*> added;
+    for (const ButtonDef& def : defs)
+        added.push_back(box.addButton(def.button));
+    const std::size_t defaultIndex = std::size_t((buttons >> 8) & 3);
+    box.setDefaultButton(added.at(defaultIndex < added.size() ? defaultIndex : 0));
+
+    box.exec();
+    QAbstractButton* clicked = box.clickedButton();
+    for (std::size_t i = 0; i < added.size(); ++i)
+        if (added[i] == clicked)
+            return defs[i].answer;
+    // Closed without a button: the box's cancel answer when it has one.
+    for (const ButtonDef& def : defs)
+        if (def.answer == vbCancel)
+            return vbCancel;
+    return defs.front().answer;
+}
+
+std::optional<QString> QtDialogs::OpenFile(const FileDialogRequest& request)
+{
+    QFileDialog dialog(DialogParent());
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    if (request.multiSelect)
+        dialog.setFileMode(QFileDialog::ExistingFiles);
+    else
+        dialog.setFileMode(request.fileMustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    Prepare(dialog, request);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    const QStringList files = dialog.selectedFiles();
+    if (files.isEmpty())
+        return std::nullopt;
+    return request.multiSelect ? JoinMultiSelect(files) : files.front();
+}
+
+std::optional<QString> QtDialogs::SaveFile(const FileDialogRequest& request)
+{
+    QFileDialog dialog(DialogParent());
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.overwritePrompt);
+    Prepare(dialog, request);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    const QStringList files = dialog.selectedFiles();
+    if (files.isEmpty())
+        return std::nullopt;
+    return files.front();
+}
+
+std::optional<QString> QtDialogs::BrowseFolder(const QString& title, const QString& initialDir)
+{
+    const QString folder = QFileDialog::getExistingDirectory(DialogParent(), title, initialDir);
+    if (folder.isEmpty())
+        return std::nullopt;
+    return folder;
+}
+
+void InstallQtDialogs()
+{
+    static QtDialogs dialogs;
+    setDialogs(&dialogs);
+}
+
+QStringList QtFileFilters(const QString& systemFilter)
+{
+    QStringList result;
+    const QStringList parts = systemFilter.split(QLatin1Char('|'));
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        const QString description = parts.at(i).trimmed();
+        QStringList patterns;
+        for (const QString& pattern : parts.at(i + 1).split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+            const QString p = pattern.trimmed();
+            if (p.isEmpty())
+                continue;
+            // "*.*" in the system's filters means every file, also names without a dot.
+            patterns << (p == QLatin1String("*.*") ? QStringLiteral("*") : p);
+        }
+        if (patterns.isEmpty())
+            continue;
+        result << QStringLiteral("%1 (%2)").arg(description, patterns.join(QLatin1Char(' ')));
+    }
+    return result;
+}
+
+QString JoinMultiSelect(const QStringList& paths)
+{
+    if (paths.size() <= 1)
+        return paths.isEmpty() ? QString() : paths.front();
+    QString out = QFileInfo(paths.front()).absolutePath();
+    for (const QString& path : paths)
+        out += QChar(u'\0') + QFileInfo(path).fileName();
+    return out;
+}
+
+}  // namespace platform

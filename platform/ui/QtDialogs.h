@@ -1,0 +1,31 @@
+#pragma once
+// The real dialogs of the program: message boxes and file and folder dialogs on Qt widgets.
+
+#include "platform/runtime/Dialogs.h"
+
+#include <QStringList>
+
+namespace platform {
+
+class QtDialogs : public Dialogs {
+public:
+    int MsgBox(const QString& prompt, int buttons, const QString& title) override;
+    std::optional<QString> OpenFile(const FileDialogRequest& request) override;
+    std::optional<QString> SaveFile(const FileDialogRequest& request) override;
+    std::optional<QString> BrowseFolder(const QString& title, const QString& initialDir) override;
+};
+
+// Makes a static QtDialogs the program's dialogs.
+void InstallQtDialogs();
+
+// A filter of the system's form "Desc|*.a;*.b|All Files (*.*)|*.*" as Qt name filters, one per
+// pair: "Desc (*.a *.b)", "All Files (*.*) (*)". The real patterns always close the entry, so a
+// description that shows patterns of its own does not change what is matched; "*.*" means every
+// file. A description without a pattern is dropped.
+QStringList QtFileFilters(const QString& systemFilter);
+
+// The answer of a multi-select open dialog: one path as it is; several as their folder followed
+// by each file name, separated by NUL characters; nothing as an empty text.
+QString JoinMultiSelect(const QStringList& paths);
+
+}  // namespace platform

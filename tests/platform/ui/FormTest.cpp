@@ -1,0 +1,301 @@
+// Forms: the registry, the load/unload life cycle, twips geometry and modal showing.
+#include "platform/runtime/RunError.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/Twips.h"
+
+#include "ScriptedDialogs.h"
+
+#include <QApplication>
+#include <QScreen>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace platform;
+
+namespace {
+
+// What the hooks of a test form saw and how they answer.
+struct Hooks {
+    int loads = 0;
+    int activations = 0;
+    int resizes = 0;
+    QList<int> unloadModes;
+    int cancelQuery = 0;
+    int cancelUnload = 0;
+    bool throwOnResize = false;
+    bool throwOnQuery = false;
+};
+
+class TestForm : public Form {
+public:
+    TestForm(const QString& name, Hooks& hooks) : Form(name), hooks_(hooks) {}
+
+protected:
+    void Form_Load() override { ++hooks_.loads; }
+    void Form_Activate() override { ++hooks_.activations; }
+    void Form_QueryUnload(int& cancel, int unloadMode) override
+    {
+        hooks_.unloadModes << unloadMode;
+        if (hooks_.throwOnQuery)
+            Raise(errSubscript);
+        cancel = hooks_.cancelQuery;
+    }
+    void Form_Unload(int& cancel) override { cancel = hooks_.cancelUnload; }
+    void Form_Resize() override
+    {
+        ++hooks_.resizes;
+        if (hooks_.throwOnResize) {
+            hooks_.throwOnResize = false;
+            Raise(errSubscript);
+        }
+    }
+
+private:
+    Hooks& hooks_;
+};
+
+class frmAlpha : public TestForm {
+public:
+    static inline Hooks hooks;
+    frmAlpha() : TestForm(QStringLiteral("frmAlpha"), hooks) {}
+    static frmAlpha& instance() { return platform::instance<frmAlpha>(); }
+};
+
+class frmBeta : public TestForm {
+public:
+    static inline Hooks hooks;
+    frmBeta() : TestForm(QStringLiteral("frmBeta"), hooks) {}
+    static frmBeta& instance() { return platform::instance<frmBeta>(); }
+};
+
+void DeleteUnloaded()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+class FormTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        frmAlpha::hooks = {};
+        frmBeta::hooks = {};
+    }
+    void TearDown() override
+    {
+        frmAlpha::hooks = {};
+        frmBeta::hooks = {};
+        UnloadAllForms();
+        DeleteUnloaded();
+        EXPECT_TRUE(LoadedForms().isEmpty());
+    }
+};
+
+TEST_F(FormTest, InstanceLoadsOnceAndRegistryKeepsLoadOrder)
+{
+    EXPECT_EQ(FindLoadedForm(QStringLiteral("frmAlpha")), nullptr);
+    EXPECT_EQ(frmAlpha::hooks.loads, 0) << "a registry lookup must not load the form";
+
+    frmBeta& beta = frmBeta::instance();
+    frmAlpha& alpha = frmAlpha::instance();
+    EXPECT_EQ(&frmAlpha::instance(), &alpha);
+    EXPECT_EQ(frmAlpha::hooks.loads, 1);
+    EXPECT_EQ(alpha.Name(), QStringLiteral("frmAlpha"));
+    EXPECT_FALSE(alpha.Visible()) << "loading does not show";
+
+    EXPECT_EQ(LoadedForms(), (QList<Form*>{&beta, &alpha}));
+    EXPECT_EQ(FindLoadedForm(QStringLiteral("frmAlpha")), &alpha);
+    EXPECT_EQ(FindLoadedForm(QStringLiteral("frmalpha")), nullptr);
+    EXPECT_EQ(FindLoadedForm(QStringLiteral("frmAlpha ")), nullptr);
+}
+
+TEST_F(FormTest, UnloadRemovesTheFormAndTheNextUseLoadsANewOne)
+{
+    QPointer<frmAlpha> old = &frmAlpha::instance();
+    old->Show();
+    EXPECT_TRUE(old->Unload());
+    EXPECT_EQ(frmAlpha::hooks.unloadModes, QList<int>{vbFormCode});
+    EXPECT_FALSE(old->isVisible());
+    EXPECT_EQ(FindLoadedForm(QStringLiteral("frmAlpha")), nullptr);
+    EXPECT_TRUE(LoadedForms().isEmpty());
+
+    frmAlpha& fresh = frmAlpha::instance();
+    EXPECT_NE(&fresh, old.data());
+    EXPECT_EQ(frmAlpha::hooks.loads, 2);
+    DeleteUnloaded();
+    EXPECT_TRUE(old.isNull());
+    EXPECT_EQ(LoadedForms(), QList<Form*>{&fresh});
+}
+
+TEST_F(FormTest, QueryUnloadAndUnloadCanCancelFromCodeAndFromTheCloseButton)
+{
+    struct Case {
+        const char* what;
+        bool closeButton;
+        int cancelQuery;
+        int cancelUnload;
+        bool staysLoaded;
+    };
+    const Case cases[] = {
+        {"code, QueryUnload cancels", false, 1, 0, true},
+        {"code, Unload cancels", false, 0, -1, true},
+        {"close button, QueryUnload cancels", true, 1, 0, true},
+        {"close button, Unload cancels", true, 0, 1, true},
+        {"close button, nobody cancels", true, 0, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        frmAlpha::hooks = {};
+        frmAlpha::hooks.cancelQuery = c.cancelQuery;
+        frmAlpha::hooks.cancelUnload = c.cancelUnload;
+        QPointer<frmAlpha> form = &frmAlpha::instance();
+        form->Show();
+        if (c.closeButton)
+            EXPECT_EQ(form->close(), !c.staysLoaded);
+        else
+            EXPECT_EQ(form->Unload(), !c.staysLoaded);
+
+        EXPECT_EQ(frmAlpha::hooks.unloadModes, QList<int>{c.closeButton ? vbFormControlMenu : vbFormCode});
+        EXPECT_EQ(FindLoadedForm(QStringLiteral("frmAlpha")) == form, c.staysLoaded);
+        EXPECT_EQ(form->isVisible(), c.staysLoaded);
+        frmAlpha::hooks = {};
+        form->Unload();
+        DeleteUnloaded();
+    }
+}
+
+TEST_F(FormTest, UnloadAllFormsSparesTheExceptionAndFormsThatCancel)
+{
+    frmAlpha& alpha = frmAlpha::instance();
+    frmBeta& beta = frmBeta::instance();
+    UnloadAllForms(&alpha);
+    EXPECT_EQ(LoadedForms(), QList<Form*>{&alpha});
+
+    frmBeta& beta2 = frmBeta::instance();
+    EXPECT_NE(&beta2, &beta);
+    frmBeta::hooks.cancelQuery = 1;
+    UnloadAllForms();
+    EXPECT_EQ(LoadedForms(), QList<Form*>{&beta2});
+}
+
+TEST_F(FormTest, ErrorsInWindowEventHooksAreShownAndTheFormGoesOn)
+{
+    ScriptedDialogs dialogs;
+    frmAlpha& form = frmAlpha::instance();
+    form.Show();
+    QCoreApplication::processEvents();
+
+    dialogs.ExpectMsgBox(vbOK, QStringLiteral("Run-time error 9: Subscript out of range"));
+    frmAlpha::hooks.throwOnResize = true;
+    form.Move(0, 0, 6000, 4500);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialogs.prompts().size(), 1);
+
+    // A failing close keeps the form loaded and visible.
+    dialogs.ExpectMsgBox(vbOK, QStringLiteral("Run-time error 9"));
+    frmAlpha::hooks.throwOnQuery = true;
+    EXPECT_FALSE(form.close());
+    EXPECT_EQ(FindLoadedForm(QStringLiteral("frmAlpha")), &form);
+    EXPECT_TRUE(form.isVisible());
+    frmAlpha::hooks.throwOnQuery = false;
+}
+
+TEST_F(FormTest, ActivateRunsWhenAnotherFormWasActiveNotOnReturnFromElsewhere)
+{
+    frmAlpha& alpha = frmAlpha::instance();
+    frmBeta& beta = frmBeta::instance();
+    alpha.Show();
+    beta.Show();
+    QApplication::setActiveWindow(&alpha);
+    QApplication::setActiveWindow(&beta);
+    const int alphaBefore = frmAlpha::hooks.activations;
+
+    QApplication::setActiveWindow(&alpha);
+    EXPECT_EQ(frmAlpha::hooks.activations, alphaBefore + 1);
+    QApplication::setActiveWindow(nullptr);  // another program became active
+    QApplication::setActiveWindow(&alpha);
+    EXPECT_EQ(frmAlpha::hooks.activations, alphaBefore + 1);
+}
+
+TEST_F(FormTest, GeometryIsOuterFrameInTwips)
+{
+    EXPECT_EQ(TwipsPerPixelX, 15);
+    EXPECT_EQ(TwipsPerPixelY, 15);
+    const std::pair<double, int> toPixels[] = {{0, 0}, {15, 1}, {22, 1}, {23, 2}, {7.5, 1}, {-15, -1}, {4500, 300}};
+    for (const auto& [twips, px] : toPixels)
+        EXPECT_EQ(TwipsToPixels(twips), px) << twips;
+    EXPECT_EQ(PixelsToTwips(3), 45.0);
+
+    frmAlpha& form = frmAlpha::instance();
+    for (bool shown : {false, true}) {
+        SCOPED_TRACE(shown ? "shown" : "hidden");
+        if (shown)
+            form.Show();
+        form.Move(1500, 3000, 4500, 6000);
+        EXPECT_EQ(form.Left(), 1500);
+        EXPECT_EQ(form.Top(), 3000);
+        EXPECT_EQ(form.Width(), 4500);
+        EXPECT_EQ(form.Height(), 6000);
+        EXPECT_EQ(form.Width() - form.ScaleWidth(), PixelsToTwips(form.frameGeometry().width() - form.width()));
+
+        form.SetWidth(1000);  // 66.7 pixels: whole pixels only
+        EXPECT_EQ(form.Width(), 1005);
+        form.SetLeft(-150);
+        EXPECT_EQ(form.Left(), -150);
+        EXPECT_EQ(form.Top(), 3000);
+        EXPECT_EQ(form.Height(), 6000);
+    }
+}
+
+TEST_F(FormTest, ScreenIsThePrimaryScreenInTwips)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    EXPECT_EQ(Screen::Width(), screen.width() * 15.0);
+    EXPECT_EQ(Screen::Height(), screen.height() * 15.0);
+}
+
+TEST_F(FormTest, BackColorTakesOleColours)
+{
+    frmAlpha& form = frmAlpha::instance();
+    EXPECT_EQ(form.BackColor(), 0x8000000Fu);
+    form.SetBackColor(0x00FF8000);  // &H00BBGGRR
+    EXPECT_EQ(form.BackColor(), 0x00FF8000u);
+    EXPECT_EQ(form.palette().color(QPalette::Window), QColor(0x00, 0x80, 0xFF));
+    form.SetBackColor(0x80000005);  // window background
+    EXPECT_EQ(form.BackColor(), 0x80000005u);
+    EXPECT_EQ(form.palette().color(QPalette::Window), QColor(255, 255, 255));
+}
+
+TEST_F(FormTest, ModalShowReturnsWhenTheFormHides)
+{
+    frmAlpha& form = frmAlpha::instance();
+    QWidget* modalWhileShown = nullptr;
+    QTimer::singleShot(0, &form, [&] {
+        modalWhileShown = QApplication::activeModalWidget();
+        form.Hide();
+    });
+    form.Show(vbModal);
+    EXPECT_EQ(modalWhileShown, &form);
+    EXPECT_FALSE(form.Visible());
+    EXPECT_TRUE(form.IsLoaded());
+    EXPECT_EQ(form.windowModality(), Qt::NonModal);
+
+    form.Show();
+    try {
+        form.Show(vbModal);
+        ADD_FAILURE() << "a visible form was shown modally";
+    } catch (const RunError& e) {
+        EXPECT_EQ(e.number(), 400);
+    }
+}
+
+TEST_F(FormTest, ModalShowReturnsWhenTheFormUnloads)
+{
+    QPointer<frmAlpha> form = &frmAlpha::instance();
+    QTimer::singleShot(0, form, [form] { form->Unload(); });
+    form->Show(vbModal);
+    DeleteUnloaded();
+    EXPECT_TRUE(form.isNull());
+    EXPECT_EQ(FindLoadedForm(QStringLiteral("frmAlpha")), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,130 @@
+// The real dialogs: filter conversion, multi-select answers, and one message box and one open
+// dialog driven through their widgets.
+#include "platform/ui/QtDialogs.h"
+
+#include "TestEnv.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace platform;
+
+namespace {
+
+// Runs `act` on the modal widget once the dialog opened by the code under test is up.
+void WhenModal(std::function<void(QWidget*)> act)
+{
+    QTimer::singleShot(0, qApp, [act] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal) {
+            WhenModal(act);
+            return;
+        }
+        act(modal);
+    });
+}
+
+TEST(QtFileFilters, ConvertsTheSystemFilterForm)
+{
+    const std::pair<QString, QStringList> cases[] = {
+        {"ZELTAN files (*.zeltan)|*.zeltan|All Files (*.*)|*.*",
+         {"ZELTAN files (*.zeltan) (*.zeltan)", "All Files (*.*) (*)"}},
+        {"Text (*.txt)|*.txt;*.csv", {"Text (*.txt) (*.txt *.csv)"}},
+        {"Pictures|*.bmp; *.gif;", {"Pictures (*.bmp *.gif)"}},
+        {"Complete|*.a|No pattern", {"Complete (*.a)"}},
+        {"Empty pattern||Next|*.b", {"Next (*.b)"}},
+        {"", {}},
+    };
+    for (const auto& [system, qt] : cases)
+        EXPECT_EQ(QtFileFilters(system), qt) << system.toStdString();
+}
+
+TEST(JoinMultiSelect, OnePathOrFolderAndNamesWithNuls)
+{
+    const QChar nul(u'\0');
+    EXPECT_EQ(JoinMultiSelect({}), QString());
+    EXPECT_EQ(JoinMultiSelect({"/data/a.zeltan"}), "/data/a.zeltan");
+    EXPECT_EQ(JoinMultiSelect({"/data/a.zeltan", "/data/b c.zeltan"}),
+              QString("/data") + nul + "a.zeltan" + nul + "b c.zeltan");
+    EXPECT_EQ(JoinMultiSelect({"/a", "/b"}), QString("/") + nul + "a" + nul + "b");
+}
+
+TEST(QtDialogs, MessageBoxButtonsDefaultsAndAnswers)
+{
+    QtDialogs dialogs;
+    QString title, text, defaultText;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QStringList buttons;
+    WhenModal([&](QWidget* w) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        ASSERT_NE(box, nullptr);
+        title = box->windowTitle();
+        text = box->text();
+        icon = box->icon();
+        defaultText = box->defaultButton() ? box->defaultButton()->text() : QString();
+        for (QAbstractButton* b : box->buttons())
+            buttons << b->text();
+        box->button(QMessageBox::Cancel)->click();
+    });
+    const int answer = dialogs.MsgBox("Save <b>changes</b>?", vbYesNoCancel + vbQuestion + vbDefaultButton2, {});
+    EXPECT_EQ(answer, vbCancel);
+    EXPECT_EQ(title, AppTitle());
+    EXPECT_EQ(text, "Save <b>changes</b>?");
+    EXPECT_EQ(icon, QMessageBox::Question);
+    EXPECT_EQ(buttons.size(), 3);
+    EXPECT_EQ(defaultText.remove('&'), "No");
+
+    WhenModal([](QWidget* w) { qobject_cast<QMessageBox*>(w)->button(QMessageBox::Retry)->click(); });
+    EXPECT_EQ(dialogs.MsgBox("Again?", vbAbortRetryIgnore, "Title"), vbRetry);
+}
+
+TEST(QtDialogs, OpenDialogFiltersAndMultiSelect)
+{
+    const QString dir = testenv::FreshDir("open");
+    for (const char* name : {"a.zeltan", "b.zeltan"}) {
+        QFile f(dir + "/" + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    QtDialogs dialogs;
+    FileDialogRequest request;
+    request.title = "Open Case";
+    request.filter = "ZELTAN files|*.zeltan|All Files (*.*)|*.*";
+    request.filterIndex = 2;
+    request.initialDir = dir;
+    request.multiSelect = true;
+
+    QStringList filters;
+    QString selectedFilter;
+    QStringList patterns;
+    WhenModal([&](QWidget* w) {
+        auto* dialog = qobject_cast<QFileDialog*>(w);
+        ASSERT_NE(dialog, nullptr);
+        filters = dialog->nameFilters();
+        selectedFilter = dialog->selectedNameFilter();
+        if (auto* model = dialog->findChild<QFileSystemModel*>())
+            patterns = model->nameFilters();
+        dialog->selectFile("\"a.zeltan\" \"b.zeltan\"");
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    const auto chosen = dialogs.OpenFile(request);
+    EXPECT_EQ(filters, QStringList({"ZELTAN files (*.zeltan)", "All Files (*.*) (*)"}));
+    EXPECT_EQ(selectedFilter, "All Files (*.*)") << "the description is shown as written";
+    EXPECT_EQ(patterns, QStringList{"*"}) << "the second filter is selected and matches every file";
+    ASSERT_TRUE(chosen.has_value());
+    const QChar nul(u'\0');
+    EXPECT_EQ(*chosen, QDir(dir).absolutePath() + nul + "a.zeltan" + nul + "b.zeltan");
+
+    WhenModal([](QWidget* w) { qobject_cast<QFileDialog*>(w)->reject(); });
+    request.multiSelect = false;
+    EXPECT_EQ(dialogs.OpenFile(request), std::nullopt);
+}
+
+}  // namespace
