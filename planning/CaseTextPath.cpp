@@ -1,0 +1,28 @@
+#include "planning/CaseTextPath.h"
+
+#include <algorithm>
+
+namespace zeltan {
+
+QString CaseTextFileName(const QString& casePath)
+{
+    if (casePath.isEmpty())
+        return QStringLiteral("C:\\ZELTAN.txt");
+
+    QString path = casePath;
+    path.replace(QStringLiteral(".zeltan"), QStringLiteral(".txt"), Qt::CaseSensitive);
+    if (path != casePath)
+        return path;
+
+    // No lower-case ".zeltan": replace the extension of the file name itself, or add one.
+    const qsizetype separator = std::max(casePath.lastIndexOf(QLatin1Char('\\')), casePath.lastIndexOf(QLatin1Char('/')));
+    const qsizetype dot = casePath.lastIndexOf(QLatin1Char('.'));
+    path = dot > separator ? casePath.left(dot) + QStringLiteral(".txt") : casePath + QStringLiteral(".txt");
+    // A case file that already ends in ".txt" (in any letter case) keeps its name and gains a
+    // second extension: the two paths must differ on every file system.
+    if (path.compare(casePath, Qt::CaseInsensitive) == 0)
+        path = casePath + QStringLiteral(".txt");
+    return path;
+}
+
+}  // namespace zeltan
