@@ -2,6 +2,7 @@
 
 #include "platform/runtime/RunError.h"
 #include "platform/ui/Dispatch.h"
+#include "platform/ui/SysColors.h"
 #include "platform/ui/Twips.h"
 
 #include <QCloseEvent>
@@ -25,30 +26,6 @@ QPointer<Form>& LastActive()
 {
     static QPointer<Form> form;
     return form;
-}
-
-// The classic Windows default system colours, by index (the nn of &H800000nn).
-constexpr QRgb kSystemColors[] = {
-    qRgb(212, 208, 200), qRgb(58, 110, 165),  qRgb(10, 36, 106),   qRgb(128, 128, 128),  // 0-3
-    qRgb(212, 208, 200), qRgb(255, 255, 255), qRgb(0, 0, 0),       qRgb(0, 0, 0),        // 4-7
-    qRgb(0, 0, 0),       qRgb(255, 255, 255), qRgb(212, 208, 200), qRgb(212, 208, 200),  // 8-11
-    qRgb(128, 128, 128), qRgb(10, 36, 106),   qRgb(255, 255, 255), qRgb(212, 208, 200),  // 12-15
-    qRgb(128, 128, 128), qRgb(128, 128, 128), qRgb(0, 0, 0),       qRgb(212, 208, 200),  // 16-19
-    qRgb(255, 255, 255), qRgb(64, 64, 64),    qRgb(212, 208, 200), qRgb(0, 0, 0),        // 20-23
-    qRgb(255, 255, 225), qRgb(181, 181, 181), qRgb(0, 0, 200),     qRgb(166, 202, 240),  // 24-27
-    qRgb(192, 192, 192), qRgb(10, 36, 106),   qRgb(212, 208, 200),                       // 28-30
-};
-
-// An OLE colour as a QColor; invalid for an unknown system colour.
-QColor ColorOf(quint32 ole)
-{
-    if (ole & 0x80000000u) {
-        const quint32 index = ole & 0x7FFFFFFFu;
-        if (index < std::size(kSystemColors))
-            return QColor(kSystemColors[index]);
-        return {};
-    }
-    return QColor(int(ole & 0xFF), int((ole >> 8) & 0xFF), int((ole >> 16) & 0xFF));
 }
 
 }  // namespace
@@ -226,7 +203,7 @@ double Form::ScaleHeight() const
 void Form::SetBackColor(quint32 oleColor)
 {
     backColor_ = oleColor;
-    const QColor color = ColorOf(oleColor);
+    const QColor color = ToQColor(oleColor);
     if (!color.isValid())
         return;
     QPalette pal = palette();

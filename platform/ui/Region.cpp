@@ -1,0 +1,266 @@
+#include "platform/ui/Region.h"
+
+#include <QVariant>
+#include <QWidget>
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+namespace platform {
+
+namespace {
+
+// Tolerance for centres that lie exactly on a curve or an edge.
+constexpr double kEps = 1e-9;
+
+// The dynamic property of a widget that holds the window region set through SetWindowRgn.
+constexpr char kWindowRgnProperty[] = "platform_windowRgn";
+
+void Normalise(int& a, int& b)
+{
+    if (b < a)
+        std::swap(a, b);
+}
+
+}  // namespace
+
+int Region::Type() const
+{
+    if (rgn_.isEmpty())
+        return NULLREGION;
+    return rgn_.rectCount() == 1 ? SIMPLEREGION : COMPLEXREGION;
+}
+
+Rect Region::Box() const
+{
+    if (rgn_.isEmpty())
+        return {};
+    return Rect::FromQRect(rgn_.boundingRect());
+}
+
+namespace detail {
+
+Spans RoundRectSpans(int left, int top, int right, int bottom, int width, int height, const QRect* limit)
+{
+    Normalise(left, right);
+    Normalise(top, bottom);
+    Spans spans;
+    spans.top = top;
+    const int w = right - left;
+    const int h = bottom - top;
+    if (w <= 0 || h <= 0)
+        return spans;
+    // The corner ellipse, at most as large as the box.
+    const double a = std::min(std::abs(width), w) / 2.0;
+    const double b = std::min(std::abs(height), h) / 2.0;
+    int yFrom = top;
+    int yTo = bottom;
+    int xMin = left;
+    int xMax = right;
+    if (limit) {
+        yFrom = std::max(top, limit->top());
+        yTo = std::min(bottom, limit->top() + limit->height());
+        xMin = std::max(left, limit->left());
+        xMax = std::min(right, limit->left() + limit->width());
+    }
+    spans.top = yFrom;
+    if (yTo <= yFrom)
+        return spans;
+    spans.rows.resize(size_t(yTo - yFrom));
+    for (int y = yFrom; y < yTo; ++y) {
+        const double py = y + 0.5;
+        double dy = 0;
+        bool corner = false;
+        if (a > 0 && b > 0) {
+            if (py < top + b) {
+                dy = py - (top + b);
+                corner = true;
+            } else if (py > bottom - b) {
+                dy = py - (bottom - b);
+                corner = true;
+            }
+        }
+        int x0 = left;
+        int x1 = right;
+        if (corner) {
+            const double t = 1.0 - (dy / b) * (dy / b);
+            if (t < -kEps)
+                continue;
+            const double half = a * std::sqrt(std::max(t, 0.0));
+            // Pixels whose centres lie within [left + a - half, right - a + half].
+            x0 = std::max(left, int(std::ceil(left + a - half - 0.5 - kEps)));
+            x1 = std::min(right, int(std::floor(right - a + half - 0.5 + kEps)) + 1);
+        }
+        x0 = std::max(x0, xMin);
+        x1 = std::min(x1, xMax);
+        if (x1 > x0)
+            spans.rows[size_t(y - yFrom)].push_back({x0, x1});
+    }
+    return spans;
+}
+
+Spans PolygonSpans(const QList<QPoint>& points, int fillMode, const QRect* limit)
+{
+    Spans spans;
+    if (points.size() < 3)
+        return spans;
+    int top = points[0].y();
+    int bottom = top;
+    for (const QPoint& p : points) {
+        top = std::min(top, p.y());
+        bottom = std::max(bottom, p.y());
+    }
+    int xMin = INT_MIN;
+    int xMax = INT_MAX;
+    if (limit) {
+        top = std::max(top, limit->top());
+        bottom = std::min(bottom, limit->top() + limit->height());
+        xMin = limit->left();
+        xMax = limit->left() + limit->width();
+    }
+    spans.top = top;
+    if (bottom <= top)
+        return spans;
+    spans.rows.resize(size_t(bottom - top));
+    struct Crossing {
+        double x;
+        int dir;
+    };
+    std::vector<Crossing> crossings;
+    const qsizetype n = points.size();
+    for (int y = top; y < bottom; ++y) {
+        const double py = y + 0.5;
+        crossings.clear();
+        for (qsizetype i = 0; i < n; ++i) {
+            const QPoint p = points[i];
+            const QPoint q = points[(i + 1) % n];
+            if (p.y() == q.y())
+                continue;
+            const double y0 = std::min(p.y(), q.y());
+            const double y1 = std::max(p.y(), q.y());
+            if (py < y0 || py >= y1)
+                continue;
+            const double x = p.x() + (py - p.y()) * double(q.x() - p.x()) / double(q.y() - p.y());
+            crossings.push_back({x, q.y() > p.y() ? 1 : -1});
+        }
+        std::sort(crossings.begin(), crossings.end(), [](const Crossing& l, const Crossing& r) { return l.x < r.x; });
+        auto& row = spans.rows[size_t(y - top)];
+        auto add = [&row, xMin, xMax](double xa, double xb) {
+            // Pixels whose centres lie in [xa, xb).
+            const int x0 = int(std::max<double>(std::ceil(xa - 0.5 - kEps), xMin));
+            const int x1 = int(std::min<double>(std::ceil(xb - 0.5 - kEps), xMax));
+            if (x1 <= x0)
+                return;
+            if (!row.empty() && x0 <= row.back().second)
+                row.back().second = std::max(row.back().second, x1);
+            else
+                row.push_back({x0, x1});
+        };
+        if (fillMode == WINDING) {
+            int winding = 0;
+            for (size_t i = 0; i + 1 < crossings.size(); ++i) {
+                winding += crossings[i].dir;
+                if (winding != 0)
+                    add(crossings[i].x, crossings[i + 1].x);
+            }
+        } else {
+            for (size_t i = 0; i + 1 < crossings.size(); i += 2)
+                add(crossings[i].x, crossings[i + 1].x);
+        }
+    }
+    return spans;
+}
+
+QRegion RegionFromSpans(const Spans& spans)
+{
+    QRegion region;
+    const size_t count = spans.rows.size();
+    size_t i = 0;
+    while (i < count) {
+        // Rows with the same spans form one band.
+        size_t j = i + 1;
+        while (j < count && spans.rows[j] == spans.rows[i])
+            ++j;
+        const int y = spans.top + int(i);
+        const int h = int(j - i);
+        for (const auto& [x0, x1] : spans.rows[i])
+            region += QRect(x0, y, x1 - x0, h);
+        i = j;
+    }
+    return region;
+}
+
+}  // namespace detail
+
+Region CreateRectRgn(int left, int top, int right, int bottom)
+{
+    Normalise(left, right);
+    Normalise(top, bottom);
+    if (right == left || bottom == top)
+        return Region();
+    return Region(QRegion(left, top, right - left, bottom - top));
+}
+
+Region CreateRoundRectRgn(int left, int top, int right, int bottom, int width, int height)
+{
+    return Region(detail::RegionFromSpans(detail::RoundRectSpans(left, top, right, bottom, width, height)));
+}
+
+Region CreateEllipticRgn(int left, int top, int right, int bottom)
+{
+    return CreateRoundRectRgn(left, top, right, bottom, std::abs(right - left), std::abs(bottom - top));
+}
+
+Region CreatePolygonRgn(const QList<QPoint>& points, int fillMode)
+{
+    return Region(detail::RegionFromSpans(detail::PolygonSpans(points, fillMode)));
+}
+
+int CombineRgn(Region& dest, const Region& a, const Region& b, int mode)
+{
+    const QRegion& ra = a.ToQRegion();
+    const QRegion& rb = b.ToQRegion();
+    switch (mode) {
+    case RGN_AND: dest = Region(ra.intersected(rb)); break;
+    case RGN_OR: dest = Region(ra.united(rb)); break;
+    case RGN_XOR: dest = Region(ra.xored(rb)); break;
+    case RGN_DIFF: dest = Region(ra.subtracted(rb)); break;
+    case RGN_COPY: dest = Region(ra); break;
+    default: return REGION_ERROR;
+    }
+    return dest.Type();
+}
+
+int OffsetRgn(Region& region, int dx, int dy)
+{
+    region = Region(region.ToQRegion().translated(dx, dy));
+    return region.Type();
+}
+
+void SetWindowRgn(QWidget* window, const Region* region, bool redraw)
+{
+    if (!window)
+        return;
+    if (!region) {
+        window->setProperty(kWindowRgnProperty, QVariant());
+        window->clearMask();
+    } else {
+        window->setProperty(kWindowRgnProperty, QVariant::fromValue(region->ToQRegion()));
+        // Qt takes an empty mask for "no mask"; a region outside the widget hides it all.
+        window->setMask(region->IsEmpty() ? QRegion(-1, -1, 1, 1) : region->ToQRegion());
+    }
+    if (redraw)
+        window->update();
+}
+
+std::optional<Region> GetWindowRgn(const QWidget* window)
+{
+    if (!window)
+        return std::nullopt;
+    const QVariant value = window->property(kWindowRgnProperty);
+    if (!value.isValid())
+        return std::nullopt;
+    return Region(value.value<QRegion>());
+}
+
+}  // namespace platform
