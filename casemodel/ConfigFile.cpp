@@ -102,7 +102,8 @@ void ApplyIniContents(const IniContents& ini, CaseModel& m, AppState& app)
         app.GamsFolder = *ini.GamsFolder;
 
     const QString programFolder = platform::ProgramFolder();
-    app.ModelLogPath = programFolder + QStringLiteral("\\model.log");
+    // The run report reads the log that the modelling system was told to write: one path.
+    app.ModelLogPath = QStringLiteral("C:\\Zeltan\\model.log");
     app.GamsExePath = app.GamsFolder + QStringLiteral("\\gams.exe");
     app.ModelCommand = programFolder + QStringLiteral("\\model.gms lo=2 lf=C:\\Zeltan\\model.log LP=Cplex");
     app.ModelMAPath = programFolder + QStringLiteral("\\modelMA.gms");

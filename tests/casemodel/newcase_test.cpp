@@ -133,7 +133,7 @@ TEST(IniFile, PathsOfTheRun)
     ReadIniFile(m, app);
     EXPECT_EQ(app.GamsFolder, "C:\\GAMS\\");
     EXPECT_EQ(app.GamsExePath, "C:\\GAMS\\\\gams.exe");
-    EXPECT_EQ(app.ModelLogPath, program.dir() + "\\model.log");
+    EXPECT_EQ(app.ModelLogPath, "C:\\Zeltan\\model.log");  // the path the command line names
     EXPECT_EQ(app.ModelCommand, program.dir() + "\\model.gms lo=2 lf=C:\\Zeltan\\model.log LP=Cplex");
     EXPECT_EQ(app.ModelMAPath, program.dir() + "\\modelMA.gms");
     EXPECT_EQ(m.TechnologyTable.UBound(), 20);

@@ -1,0 +1,255 @@
+#include "modelsys/Run.h"
+
+#include "modelsys/Indicators.h"
+#include "modelsys/IncludeParser.h"
+#include "modelsys/ModelData.h"
+#include "modelsys/PlanningModel.h"
+#include "platform/runtime/Ansi.h"
+#include "platform/runtime/Files.h"
+#include "platform/runtime/HostPath.h"
+#include "platform/runtime/VbText.h"
+
+#include <ClpConfig.h>
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <cstdio>
+#include <memory>
+
+namespace zeltan::modelsys {
+
+namespace {
+
+// The log: the lf= file, or the standard output when none is named. Lines end in CR LF.
+class RunLog {
+public:
+    explicit RunLog(const QString& path)
+    {
+        if (path.isEmpty())
+            return;
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        file_ = std::make_unique<QFile>(path);
+        if (!file_->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            std::fprintf(stderr, "The log file %s cannot be written: %s\n", qPrintable(path), qPrintable(file_->errorString()));
+            file_.reset();
+        }
+    }
+
+    void Line(const QString& text)
+    {
+        const QByteArray bytes = platform::Ansi::Encode(text) + "\r\n";
+        if (file_) {
+            file_->write(bytes);
+            file_->flush();
+        } else {
+            std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stdout);
+            std::fflush(stdout);
+        }
+    }
+
+private:
+    std::unique_ptr<QFile> file_;
+};
+
+struct Options {
+    QString modelFile;
+    QString logFile;
+    QString solver;
+    QString mpsFile;
+    QStringList ignored;
+    QString error;
+};
+
+Options ParseArguments(const QStringList& arguments)
+{
+    Options o;
+    for (const QString& a : arguments) {
+        const qsizetype eq = a.indexOf(QLatin1Char('='));
+        if (eq <= 0) {
+            if (!o.modelFile.isEmpty())
+                o.error = QStringLiteral("one model file, found a second: %1").arg(a);
+            else
+                o.modelFile = a;
+            continue;
+        }
+        const QString key = a.left(eq).toLower();
+        const QString value = a.mid(eq + 1);
+        if (key == QLatin1String("lf"))
+            o.logFile = value;
+        else if (key == QLatin1String("lp"))
+            o.solver = value;
+        else if (key == QLatin1String("mps"))
+            o.mpsFile = value;
+        else if (key == QLatin1String("lo")) {
+            bool ok = false;
+            value.toInt(&ok);
+            if (!ok)
+                o.error = QStringLiteral("a whole number after lo=, found %1").arg(value);
+        } else {
+            o.ignored.append(a);
+        }
+    }
+    if (o.modelFile.isEmpty() && o.error.isEmpty())
+        o.error = QStringLiteral("the model file as the first argument");
+    return o;
+}
+
+QString Number(double v)
+{
+    return platform::ValueText(v);
+}
+
+// Lines of the results file: indicator numbers, the 26 values, a header, one line per element
+// with its capacity in kW by year.
+QStringList ResultsLines(const QList<int>& reported, const std::array<double, 27>& values, const QStringList& labels,
+                         const std::vector<std::vector<double>>& capacity, int years)
+{
+    QStringList lines;
+    QStringList numbers;
+    for (int n : reported)
+        numbers.append(QString::number(n));
+    lines.append(numbers.join(QLatin1Char(' ')));
+    QStringList v;
+    for (int n = 1; n <= 26; ++n)
+        v.append(Number(values[n]));
+    lines.append(v.join(QLatin1Char(' ')));
+    QString header = QStringLiteral("Element");
+    for (int y = 1; y <= years; ++y)
+        header += QStringLiteral(" %1").arg(y);
+    lines.append(header);
+    for (int j = 0; j < labels.size(); ++j) {
+        QString line = labels[j];
+        for (int y = 0; y < years; ++y)
+            line += QLatin1Char(' ') + Number(capacity[j][y]);
+        lines.append(line);
+    }
+    return lines;
+}
+
+}  // namespace
+
+int RunModel(const QStringList& arguments)
+{
+    const Options options = ParseArguments(arguments);
+    RunLog log(options.logFile.isEmpty() ? QString() : platform::HostPath(options.logFile));
+    log.Line(QStringLiteral("--- Planning model, solved with COIN-OR Clp %1").arg(QStringLiteral(CLP_VERSION)));
+    log.Line(QStringLiteral("--- Started %1").arg(QDateTime::currentDateTime().toString(Qt::ISODate)));
+    if (!options.error.isEmpty()) {
+        log.Line(QStringLiteral("*** Error: the command line needs %1").arg(options.error));
+        log.Line(QStringLiteral("*** Status: parameter error"));
+        return kExitParameter;
+    }
+    for (const QString& a : options.ignored)
+        log.Line(QStringLiteral("--- Option ignored: %1").arg(a));
+
+    // Compilation: the model file and the include files.
+    const QString modelFile = platform::HostPath(options.modelFile);
+    log.Line(QStringLiteral("--- Compiling %1").arg(modelFile));
+    if (!QFileInfo(modelFile).isFile()) {
+        log.Line(QStringLiteral("*** Error: the model file %1 does not exist").arg(modelFile));
+        log.Line(QStringLiteral("*** Status: compilation error"));
+        return kExitCompilation;
+    }
+    const IncludeFolder folder(platform::HostPath(QStringLiteral("C:\\Zeltan\\input\\")));
+    log.Line(QStringLiteral("--- Input folder %1").arg(folder.folder()));
+    ModelData data;
+    int files = 0;
+    try {
+        data = ReadModelData(folder, [&](const QString& name) {
+            ++files;
+            log.Line(QStringLiteral("--- Include %1").arg(name));
+        });
+    } catch (const CompileError& e) {
+        log.Line(QStringLiteral("*** Error: ") + e.message());
+        log.Line(QStringLiteral("*** Status: compilation error"));
+        return kExitCompilation;
+    }
+    log.Line(QStringLiteral("--- Compilation done: %1 include files, %2 elements, %3 years, %4 intervals, %5 fuels")
+                 .arg(files)
+                 .arg(data.elements.size())
+                 .arg(data.years)
+                 .arg(data.intervals)
+                 .arg(data.fuels.size()));
+
+    // Execution.
+    log.Line(QStringLiteral("--- Starting execution"));
+    const PlanLp plan = BuildPlanLp(data);
+    log.Line(QStringLiteral("--- Linear program of %1 rows and %2 columns with %3 non-zeros")
+                 .arg(plan.lp.Rows())
+                 .arg(plan.lp.Columns())
+                 .arg(plan.lp.Nonzeros()));
+    if (!options.mpsFile.isEmpty()) {
+        const QString mps = platform::HostPath(options.mpsFile);
+        QString error;
+        if (!WriteMps(plan.lp, mps, &error)) {
+            log.Line(QStringLiteral("*** Error: ") + error);
+            log.Line(QStringLiteral("*** Status: execution error"));
+            return kExitExecution;
+        }
+        log.Line(QStringLiteral("--- MPS file %1 written").arg(mps));
+    }
+    if (!options.solver.isEmpty() && options.solver.compare(QLatin1String("clp"), Qt::CaseInsensitive) != 0)
+        log.Line(QStringLiteral("--- Solver %1 requested; this modelling system solves with Clp").arg(options.solver));
+    log.Line(QStringLiteral("--- Solving with Clp"));
+    const LpResult result = SolveWithClp(plan.lp, [&](const QString& line) { log.Line(line); });
+
+    switch (result.status) {
+    case LpStatus::Optimal:
+        log.Line(QStringLiteral("SOLVER STATUS     1 Normal Completion"));
+        log.Line(QStringLiteral("MODEL STATUS      1 Optimal"));
+        break;
+    case LpStatus::Infeasible:
+    case LpStatus::Unbounded: {
+        const bool infeasible = result.status == LpStatus::Infeasible;
+        log.Line(QStringLiteral("SOLVER STATUS     1 Normal Completion"));
+        log.Line(infeasible ? QStringLiteral("MODEL STATUS      4 Infeasible") : QStringLiteral("MODEL STATUS      3 Unbounded"));
+        log.Line(infeasible ? QStringLiteral("--- The model is infeasible: no plan meets every demand and limit; no results file is written.")
+                            : QStringLiteral("--- The model is unbounded: costs can fall without end; no results file is written."));
+        log.Line(QStringLiteral("*** Status: Normal completion"));
+        return kExitNormal;
+    }
+    case LpStatus::Abnormal:
+        log.Line(QStringLiteral("SOLVER STATUS     4 Terminated by solver"));
+        log.Line(QStringLiteral("MODEL STATUS     13 No solution"));
+        log.Line(QStringLiteral("*** Error: the solver ended without a solution: %1").arg(result.detail));
+        log.Line(QStringLiteral("*** Status: execution error"));
+        return kExitExecution;
+    }
+
+    log.Line(QStringLiteral("--- Iterations %1").arg(result.iterations));
+    log.Line(QStringLiteral("--- LP objective %1").arg(QString::number(result.objective, 'g', 17)));
+    const PlanSolution solution = ExtractSolution(data, plan, result.x, result.objective);
+    log.Line(QStringLiteral("--- Total discounted cost %1 Euros").arg(Number(solution.totalCost)));
+
+    const IndicatorValues indicators = ComputeIndicators(data, plan, solution);
+    const auto& codes = IndicatorCodes();
+    for (int n = 1; n <= 26; ++n) {
+        QString line = QStringLiteral("--- Indicator %1 %2 = %3").arg(n).arg(QLatin1String(codes[n])).arg(Number(indicators.value[n]));
+        if (!indicators.missing[n].isEmpty())
+            line += QStringLiteral(" (not available: %1)").arg(indicators.missing[n]);
+        log.Line(line);
+    }
+
+    // The results file.
+    QStringList labels;
+    for (const Element& e : data.elements)
+        labels.append(e.label);
+    const QStringList lines = ResultsLines(data.ind.reported, indicators.value, labels, solution.capacity, data.years);
+    QByteArray bytes;
+    for (const QString& l : lines)
+        bytes += platform::Ansi::Encode(l) + "\r\n";
+    const QString resultsPath = platform::HostPath(data.resultsPath);
+    QString error;
+    if (!platform::SaveFileAtomic(resultsPath, bytes, &error)) {
+        log.Line(QStringLiteral("*** Error: the results file %1 cannot be written: %2").arg(resultsPath, error));
+        log.Line(QStringLiteral("*** Status: execution error"));
+        return kExitExecution;
+    }
+    log.Line(QStringLiteral("--- Results written to %1").arg(resultsPath));
+    log.Line(QStringLiteral("*** Status: Normal completion"));
+    return kExitNormal;
+}
+
+}  // namespace zeltan::modelsys

@@ -1,0 +1,433 @@
+// The modelling-system executable, run as a process on hand-made input folders: a small case
+// that is solved, checked against its demands and against GLPK on the same LP, an infeasible
+// case and a corrupted include file.
+#include "TestEnv.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMap>
+#include <QProcess>
+#include <QRegularExpression>
+#include <glpk.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+namespace {
+
+// ---- Writing include files by the layouts ----
+
+QString Num(double v)
+{
+    return QString::number(v, 'g', 15);
+}
+
+// A line being written with the column rule: blanks up to the column, or a new line and
+// column - 1 blanks when the line is already past it.
+struct Line {
+    QString text;
+    QString line;
+    void To(int column)
+    {
+        if (line.size() + 1 > column) {
+            text += line + "\r\n";
+            line = QString(column - 1, QLatin1Char(' '));
+        }
+        line += QString(column - 1 - line.size(), QLatin1Char(' '));
+    }
+    void Printed(double v) { line += (v < 0 ? "" : " ") + Num(v) + " "; }
+    QString End() { return text + line + "\r\n"; }
+};
+
+using Row = std::pair<QString, std::vector<double>>;
+
+QString Table(const QStringList& heads, const std::vector<Row>& rows, int width = 15, bool blankAfterEach = false)
+{
+    QString out;
+    Line h;
+    for (int c = 0; c < heads.size(); ++c) {
+        h.To(60 + width * c);
+        bool isNumber = false;
+        heads[c].toInt(&isNumber);
+        if (isNumber)
+            h.Printed(heads[c].toInt());
+        else
+            h.line += heads[c];
+    }
+    out += h.End();
+    for (const Row& r : rows) {
+        Line l;
+        l.line = r.first;
+        for (std::size_t c = 0; c < r.second.size(); ++c) {
+            l.To(60 + width * static_cast<int>(c));
+            l.Printed(r.second[c]);
+        }
+        out += l.End();
+        if (blankAfterEach)
+            out += "\r\n";
+    }
+    return out;
+}
+
+QString List(const QStringList& entries)
+{
+    return "/" + entries.join(",\r\n") + "/\r\n";
+}
+
+QString KeyValues(const QStringList& keys, const std::vector<double>& values)
+{
+    QStringList e;
+    for (int k = 0; k < keys.size(); ++k)
+        e.append(keys[k] + " " + Num(values[k]));
+    return List(e);
+}
+
+const QStringList kYears = {"1", "2", "3"};
+const QStringList kIntervals = {"1", "2"};
+const QStringList kElements = {"centr_Tech2_1", "centr_Tech4_1_1", "district_Tech2_1_2"};
+const QStringList kFuels = {"Natural_gas", "Biogas"};
+const QStringList kPollutants = {"CO2", "NOx", "SOx", "CO", "UHC", "PM"};
+const double kHours[2] = {3000, 5760};
+
+// Demand rows (load.sector.year) by interval: electric load 1 in sectors 1 and 2, thermal
+// load 1 in sector 2, and the purchased power of the same rows.
+struct Demand {
+    std::map<QString, std::vector<double>> electric = {
+        {"1.1.1", {120, 80}}, {"1.1.2", {150, 90}}, {"1.1.3", {180, 100}},
+        {"1.2.1", {50, 30}},  {"1.2.2", {60, 30}},  {"1.2.3", {70, 40}}};
+    std::map<QString, std::vector<double>> electricPurchased = {
+        {"1.1.1", {10, 0}}, {"1.1.2", {0, 0}}, {"1.1.3", {0, 0}}, {"1.2.1", {0, 0}}, {"1.2.2", {0, 0}}, {"1.2.3", {0, 0}}};
+    std::map<QString, std::vector<double>> thermal = {{"1.2.1", {40, 20}}, {"1.2.2", {45, 25}}, {"1.2.3", {50, 25}}};
+    std::map<QString, std::vector<double>> thermalPurchased = {{"1.2.1", {0, 0}}, {"1.2.2", {0, 0}}, {"1.2.3", {0, 60}}};
+};
+
+std::vector<Row> Rows(const std::map<QString, std::vector<double>>& m)
+{
+    std::vector<Row> rows;
+    for (const auto& [k, v] : m)
+        rows.push_back({k, v});
+    return rows;
+}
+
+// The input folder of the fixture case: two technologies (a gas turbine serving electric load
+// 1 in sectors 1 and 2 and district heating in sector 2, a renewable wind turbine serving
+// electric load 1 in sector 1), three years, two intervals.
+QMap<QString, QString> FixtureFiles(const QString& resultsPath, const Demand& demand)
+{
+    QMap<QString, QString> f;
+    f["cfg.txt"] = resultsPath + "\r\n";
+    f["t_years.txt"] = "/1*3/\r\n";
+    f["p_intervals.txt"] = "/1*2/\r\n";
+    f["j_technology.txt"] = List(kElements);
+    f["i_fuel.txt"] = List(kFuels);
+    f["r_pollutant.txt"] = "/CO2,NOx,SOx,CO,UHC,PM/\r\n";
+    f["j427.txt"] = "/centr_Tech4_1_1/\r\n";
+    f["i6_fuel.txt"] = "/Biogas/\r\n";
+    f["s1.txt"] = "/1,2/\r\n";
+    for (const char* s : {"s2.txt", "s3.txt", "s4.txt", "s5.txt", "s6.txt"})
+        f[s] = "//\r\n";
+    auto byElement = [&](std::vector<double> a, std::vector<double> b, std::vector<double> c) {
+        return Table(kYears, {{kElements[0], a}, {kElements[1], b}, {kElements[2], c}});
+    };
+    f["alr_inst_cap.txt"] = byElement({100, 100, 50}, {0, 0, 0}, {20, 20, 20});
+    f["inv_cost.txt"] = byElement({600, 600, 600}, {1200, 1150, 1100}, {300, 300, 300});
+    f["fx_cost.txt"] = byElement({20, 20, 20}, {30, 30, 30}, {10, 10, 10});
+    f["ext_op_cost.txt"] = byElement({1, 1, 1}, {0, 0, 0}, {0, 0, 0});
+    f["ext_inst_cost.txt"] = byElement({0, 0, 0}, {50, 50, 50}, {0, 0, 0});
+    f["res_potential.txt"] = Table(kYears, {{kElements[1], {500, 600, 700}}});
+    f["time_p.txt"] = KeyValues(kIntervals, {kHours[0], kHours[1]});
+    f["av_j.txt"] = KeyValues(kElements, {8000, 2000, 0});
+    f["res_share.txt"] = KeyValues(kYears, {5, 10, 15});
+    f["percentage.txt"] = KeyValues(kElements, {100, 100, 100});
+    f["disc_rate.txt"] = "/5/\r\n";
+    f["fuel_cost.txt"] = Table(kYears, {{"Natural_gas", {250, 260, 270}}, {"Biogas", {400, 400, 400}}});
+    f["ext_fuel_cost.txt"] = Table(kYears, {{"Natural_gas", {20, 20, 20}}, {"Biogas", {0, 0, 0}}});
+    f["sp_fuel_cons.txt"] = Table(kFuels, {{kElements[0], {0.2, 0.25}}, {kElements[1], {0, 0}}, {kElements[2], {0.1, 0}}}, 30);
+    {
+        // Biogas: at least 10 t in year 2, at most 50 t in year 3.
+        QString text = QString(59, ' ') + "lower" + QString(15, ' ') + "upper\r\n";
+        const double bounds[2][3][2] = {{{0, 0}, {0, 0}, {0, 0}}, {{0, 0}, {10, 0}, {0, 50}}};
+        for (int k = 0; k < 2; ++k)
+            for (int y = 0; y < 3; ++y) {
+                Line l;
+                l.line = kFuels[k] + "." + kYears[y];
+                l.To(60);
+                l.Printed(bounds[k][y][0]);
+                l.To(80);
+                l.Printed(bounds[k][y][1]);
+                text += l.End();
+            }
+        f["fuel_lower_upper.txt"] = text;
+    }
+    // The gas turbine burns both fuels: 70/30 in years 1 and 2, a free mix in year 3.
+    f["fm_percent1.txt"] = "/centr_Tech2_1.Natural_gas.1   70,\r\ncentr_Tech2_1.Natural_gas.2   70,\r\ncentr_Tech2_1.Natural_gas.3   0/\r\n";
+    f["fm_percent2.txt"] = "/centr_Tech2_1.Biogas.1   30,\r\ncentr_Tech2_1.Biogas.2   30,\r\ncentr_Tech2_1.Biogas.3   0/\r\n";
+    f["fm_percent3.txt"] = "//\r\n";
+    f["em_factors.txt"] = Table(kPollutants, {{"Natural_gas", {2.75, 0.005, 0, 0, 0, 0}}, {"Biogas", {0, 0.004, 0, 0, 0, 0.001}}});
+    f["em_tolerance.txt"] = Table(kYears, {{"CO2", {0, 0, 0.45}}, {"NOx", {0, 0, 0}}, {"SOx", {0, 0, 0}}, {"CO", {0, 0, 0}},
+                                           {"UHC", {0, 0, 0}}, {"PM", {0, 0, 0}}});
+    f["demande.txt"] = Table(kIntervals, Rows(demand.electric), 15, true);
+    f["demandth.txt"] = Table(kIntervals, Rows(demand.thermal), 15, true);
+    f["el_purchased.txt"] = Table(kIntervals, Rows(demand.electricPurchased), 15, true);
+    f["th_purchased.txt"] = Table(kIntervals, Rows(demand.thermalPurchased), 15, true);
+    f["demandodiesel.txt"] = Table(kIntervals, {});
+    f["demandootto.txt"] = Table(kIntervals, {});
+    f["price_imported.txt"] = "/electric   0.1,\r\nthermal    0.05/\r\n";
+
+    // Indicator data: 3, 7 and 14 reported; jobs per kW given, the rest not chosen (zeros).
+    f["xyz.txt"] = "/3,\r\n7,\r\n14/\r\n";
+    f["avf.txt"] = Table(kYears, {{"Natural_gas", {0, 0, 0}}, {"Biogas", {0, 0, 0}}});
+    f["njob.txt"] = KeyValues(kElements, {0.01, 0.02, 0});
+    for (const char* name : {"cap.txt", "Empl.txt", "paf.txt", "ratiowaste.txt", "contm1.txt", "contm2.txt", "contm3.txt"})
+        f[name] = KeyValues(kElements, {0, 0, 0});
+    for (const char* name : {"pr_el.txt", "Pr_th.txt", "Salary.txt", "faf.txt", "fap.txt"})
+        f[name] = "/0/\r\n";
+    f["Nt.txt"] = "/3/\r\n";
+    for (const char* name : {"gdp.txt", "popul.txt", "fwp.txt", "tff.txt"})
+        f[name] = KeyValues(kYears, {0, 0, 0});
+    // The one primary-energy row of a new case: no source, no product.
+    f["pafen.txt"] = "/ 0/\r\n";
+    f["demandobf.txt"] = Table(kYears, {{".", {0, 0, 0}}});
+    f["prki2_productivity.txt"] = "/.   0/\r\n";
+    f["CO2eq.txt"] = "/CO2 1, NOx 1.2, SOx 1.2, CO 1.4, UHC 1.3, PM 1.6/";
+    return f;
+}
+
+struct RunResult {
+    int exitCode = -1;
+    QString log;
+    QString data;  // the data folder of the run
+};
+
+class ModelRun : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        data_ = testenv::FreshDir("gams");
+        QDir().mkpath(data_ + "/input");
+        QDir().mkpath(data_ + "/cases");
+        modelFile_ = data_ + "/program/model.gms";
+        QDir().mkpath(data_ + "/program");
+        Write(modelFile_, "* model\r\n");
+    }
+
+    static void Write(const QString& path, const QString& text)
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+        f.write(text.toLatin1());
+    }
+
+    void WriteInput(const QMap<QString, QString>& files)
+    {
+        for (auto it = files.cbegin(); it != files.cend(); ++it)
+            Write(data_ + "/input/" + it.key(), it.value());
+    }
+
+    RunResult Run(const QStringList& extra = {})
+    {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("ZELTAN_DATA", data_);
+        p.setProcessEnvironment(env);
+        p.start(ZELTAN_GAMS_EXE, QStringList{modelFile_, "lo=2", "lf=" + LogPath(), "LP=Cplex"} + extra);
+        EXPECT_TRUE(p.waitForFinished(120000));
+        RunResult r;
+        r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+        QFile log(LogPath());
+        if (log.open(QIODevice::ReadOnly))
+            r.log = QString::fromLatin1(log.readAll());
+        r.data = data_;
+        return r;
+    }
+
+    QString LogPath() const { return data_ + "/model.log"; }
+    QString ResultsPath() const { return data_ + "/cases/fixture.txt"; }
+
+    QString data_;
+    QString modelFile_;
+};
+
+// The log's lines, ending in CR LF.
+QStringList LogLines(const QString& log)
+{
+    EXPECT_TRUE(log.endsWith("\r\n"));
+    return log.split("\r\n", Qt::SkipEmptyParts);
+}
+
+double LogNumber(const QString& log, const QString& prefix)
+{
+    const QRegularExpression re("^" + QRegularExpression::escape(prefix) + " (\\S+)\r$", QRegularExpression::MultilineOption);
+    const auto m = re.match(log);
+    EXPECT_TRUE(m.hasMatch()) << prefix.toStdString();
+    return m.captured(1).toDouble();
+}
+
+double GlpkObjective(const QString& mpsPath)
+{
+    glp_term_out(GLP_OFF);
+    glp_prob* lp = glp_create_prob();
+    EXPECT_EQ(glp_read_mps(lp, GLP_MPS_FILE, nullptr, QFile::encodeName(mpsPath).constData()), 0);
+    glp_smcp parm;
+    glp_init_smcp(&parm);
+    parm.presolve = GLP_ON;
+    EXPECT_EQ(glp_simplex(lp, &parm), 0);
+    EXPECT_EQ(glp_get_status(lp), GLP_OPT);
+    const double obj = glp_get_obj_val(lp);
+    glp_delete_prob(lp);
+    return obj;
+}
+
+}  // namespace
+
+TEST_F(ModelRun, FixtureIsSolvedMeetsDemandAndAgreesWithGlpk)
+{
+    const Demand demand;
+    WriteInput(FixtureFiles(ResultsPath(), demand));
+    const QString mps = data_ + "/fixture.mps";
+    const RunResult r = Run({"mps=" + mps});
+    ASSERT_EQ(r.exitCode, 0) << r.log.toStdString();
+
+    // The log: compilation, execution, solver, status lines, normal end.
+    const QStringList lines = LogLines(r.log);
+    const auto at = [&](const QString& start) {
+        for (int k = 0; k < lines.size(); ++k)
+            if (lines[k].startsWith(start))
+                return k;
+        return -1;
+    };
+    EXPECT_GE(at("--- Include alr_inst_cap.txt"), 0);
+    EXPECT_LT(at("--- Include alr_inst_cap.txt"), at("--- Starting execution"));
+    EXPECT_LT(at("--- Starting execution"), at("SOLVER STATUS     1 Normal Completion"));
+    ASSERT_LT(at("SOLVER STATUS"), at("MODEL STATUS      1 Optimal")) << r.log.toStdString();
+    EXPECT_GE(at("Clp"), 0) << "the solver's progress is in the log";
+    EXPECT_TRUE(lines.last().contains("Normal completion"));
+    EXPECT_FALSE(r.log.contains("Error"));
+
+    // The results file: indicator numbers, 26 values, a header, one line per element.
+    QFile resultsFile(ResultsPath());
+    ASSERT_TRUE(resultsFile.open(QIODevice::ReadOnly));
+    const QString results = QString::fromLatin1(resultsFile.readAll());
+    const QStringList rl = results.split("\r\n");
+    ASSERT_EQ(rl.size(), 3 + 3 + 1);  // the last line ends in CR LF
+    EXPECT_EQ(rl[0], "3 7 14");
+    const QStringList values = rl[1].split(' ');
+    ASSERT_EQ(values.size(), 26);
+    EXPECT_GT(values[6].toDouble(), 0);   // 7: total costs
+    EXPECT_GT(values[13].toDouble(), 0);  // 14: CO2
+    std::vector<std::vector<double>> cap;
+    for (int j = 0; j < 3; ++j) {
+        const QStringList fields = rl[3 + j].split(' ');
+        ASSERT_EQ(fields.size(), 4) << rl[3 + j].toStdString();
+        EXPECT_EQ(fields[0], kElements[j]);
+        cap.push_back({fields[1].toDouble(), fields[2].toDouble(), fields[3].toDouble()});
+        for (int y = 0; y < 3; ++y)
+            EXPECT_FALSE(fields[1 + y].contains(',')) << "decimal point, not comma";
+    }
+    EXPECT_TRUE(rl[6].isEmpty());
+
+    // Every demand is met by the capacity of the elements that serve it: the gas turbine
+    // serves load 1 in sectors 1 and 2, the wind turbine in sector 1, the district element
+    // the heat of sector 2; purchased power reduces what they must give.
+    const double tol = 1e-6;
+    auto net = [](const std::map<QString, std::vector<double>>& d, const std::map<QString, std::vector<double>>& pur,
+                  const QString& key, int p) { return std::max(0.0, d.at(key)[p] - pur.at(key)[p]); };
+    for (int y = 0; y < 3; ++y)
+        for (int p = 0; p < 2; ++p) {
+            const QString s1 = QString("1.1.%1").arg(y + 1);
+            const QString s2 = QString("1.2.%1").arg(y + 1);
+            const double e1 = net(demand.electric, demand.electricPurchased, s1, p);
+            const double e2 = net(demand.electric, demand.electricPurchased, s2, p);
+            EXPECT_GE(cap[0][y] + 1e-6, e2) << y << p;
+            EXPECT_GE(cap[0][y] + cap[1][y] + tol, e1 + e2) << y << p;
+            EXPECT_GE(cap[2][y] + tol, net(demand.thermal, demand.thermalPurchased, s2, p)) << y << p;
+        }
+    // The renewable share of year 3 needs wind capacity; the installed capacity is never lost.
+    EXPECT_GT(cap[1][2], 0);
+    EXPECT_GE(cap[0][0], 100 - tol);
+    EXPECT_GE(cap[0][2], cap[0][1] - 50 - tol);
+
+    // GLPK finds the same optimum on the LP that the run wrote.
+    const double clp = LogNumber(r.log, "--- LP objective");
+    const double glpk = GlpkObjective(mps);
+    EXPECT_LT(std::abs(clp - glpk) / std::max(1.0, std::abs(glpk)), 1e-6) << clp << " " << glpk;
+}
+
+TEST_F(ModelRun, InfeasibleOrUnboundedCaseWritesNoResults)
+{
+    // Demand far above what the fuel bounds and the wind potential allow in any year.
+    Demand demand;
+    for (auto& [key, v] : demand.electric)
+        v = {5000, 5000};
+    QMap<QString, QString> files = FixtureFiles(ResultsPath(), demand);
+    QString bounds = QString(59, ' ') + "lower" + QString(15, ' ') + "upper\r\n";
+    for (const QString& fuel : kFuels)
+        for (const QString& y : kYears) {
+            Line l;
+            l.line = fuel + "." + y;
+            l.To(60);
+            l.Printed(0);
+            l.To(80);
+            l.Printed(100);
+            bounds += l.End();
+        }
+    files["fuel_lower_upper.txt"] = bounds;
+    WriteInput(files);
+    const RunResult r = Run();
+    EXPECT_EQ(r.exitCode, 0) << r.log.toStdString();
+    EXPECT_FALSE(QFile::exists(ResultsPath()));
+    EXPECT_TRUE(r.log.contains("MODEL STATUS      4 Infeasible"));
+    EXPECT_TRUE(r.log.contains("The model is infeasible"));
+    EXPECT_TRUE(LogLines(r.log).last().contains("Normal completion"));
+
+    // A negative investment cost lets the costs fall without end.
+    files = FixtureFiles(ResultsPath(), Demand());
+    files["inv_cost.txt"].replace(" 1150 ", "-5000 ");
+    WriteInput(files);
+    const RunResult u = Run();
+    EXPECT_EQ(u.exitCode, 0) << u.log.toStdString();
+    EXPECT_FALSE(QFile::exists(ResultsPath()));
+    EXPECT_TRUE(u.log.contains("MODEL STATUS      3 Unbounded")) << u.log.toStdString();
+}
+
+TEST_F(ModelRun, FaultyInputEndsWithCompilationError)
+{
+    const Demand demand;
+    const QMap<QString, QString> good = FixtureFiles(ResultsPath(), demand);
+    const struct {
+        const char* file;
+        std::function<void(QMap<QString, QString>&)> spoil;
+        const char* logLine;
+    } cases[] = {
+        {"inv_cost.txt", [](auto& f) { f["inv_cost.txt"].replace(" 1150 ", " 11,5 "); },
+         "*** Error: inv_cost.txt, line 3: expected a number at column 75, found \"11,5\""},
+        {"demande.txt", [](auto& f) { f["demande.txt"].replace("1.2.3", "1.2.9"); },
+         "*** Error: demande.txt, line 12: expected a year 1 to 3, found \"9\""},
+        {"av_j.txt", [](auto& f) { f["av_j.txt"].replace("district_Tech2_1_2 0", "district_Tech9_1_2 0"); },
+         "*** Error: av_j.txt, line 3: expected an element label of j_technology.txt, found \"district_Tech9_1_2\""},
+        {"time_p.txt", [](auto& f) { f["time_p.txt"].chop(3); }, "*** Error: time_p.txt, line 2: expected the closing \"/\" of the list"},
+        {"em_factors.txt", [](auto& f) { f.remove("em_factors.txt"); }, "*** Error: em_factors.txt: the include file is missing"},
+    };
+    for (const auto& c : cases) {
+        QMap<QString, QString> files = good;
+        c.spoil(files);
+        QDir(data_ + "/input").removeRecursively();
+        QDir().mkpath(data_ + "/input");
+        WriteInput(files);
+        const RunResult r = Run();
+        EXPECT_EQ(r.exitCode, 2) << c.file;
+        EXPECT_TRUE(r.log.contains(QString::fromLatin1(c.logLine))) << c.file << "\n" << r.log.toStdString();
+        EXPECT_FALSE(r.log.contains("--- Starting execution")) << c.file;
+        EXPECT_FALSE(QFile::exists(ResultsPath())) << c.file;
+    }
+
+    // A model file that is not there, and a command line without one.
+    WriteInput(good);
+    QFile::remove(modelFile_);
+    EXPECT_EQ(Run().exitCode, 2);
+    QProcess p;
+    p.start(ZELTAN_GAMS_EXE, QStringList{"lf=" + LogPath()});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 6);
+}
