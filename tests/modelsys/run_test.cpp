@@ -1,6 +1,7 @@
 // The modelling-system executable, run as a process on hand-made input folders: a small case
 // that is solved, checked against its demands and against GLPK on the same LP, an infeasible
 // case and a corrupted include file.
+#include "ReferenceSolver.h"
 #include "TestEnv.h"
 
 #include <QDir>
@@ -8,7 +9,6 @@
 #include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
-#include <glpk.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -254,29 +254,6 @@ QStringList LogLines(const QString& log)
 {
     EXPECT_TRUE(log.endsWith("\r\n"));
     return log.split("\r\n", Qt::SkipEmptyParts);
-}
-
-double LogNumber(const QString& log, const QString& prefix)
-{
-    const QRegularExpression re("^" + QRegularExpression::escape(prefix) + " (\\S+)\r$", QRegularExpression::MultilineOption);
-    const auto m = re.match(log);
-    EXPECT_TRUE(m.hasMatch()) << prefix.toStdString();
-    return m.captured(1).toDouble();
-}
-
-double GlpkObjective(const QString& mpsPath)
-{
-    glp_term_out(GLP_OFF);
-    glp_prob* lp = glp_create_prob();
-    EXPECT_EQ(glp_read_mps(lp, GLP_MPS_FILE, nullptr, QFile::encodeName(mpsPath).constData()), 0);
-    glp_smcp parm;
-    glp_init_smcp(&parm);
-    parm.presolve = GLP_ON;
-    EXPECT_EQ(glp_simplex(lp, &parm), 0);
-    EXPECT_EQ(glp_get_status(lp), GLP_OPT);
-    const double obj = glp_get_obj_val(lp);
-    glp_delete_prob(lp);
-    return obj;
 }
 
 }  // namespace
