@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test with CTest.
+# Installs what is missing, builds everything and runs every test with CTest; then builds the
+# tests of the readers of outside files with AddressSanitizer and UBSan and runs them again.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -9,3 +10,10 @@ jobs=$(nproc)
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs"
+
+# Readers of files that come from outside (case files) under the sanitizers.
+sanitized_tests=(casefile)
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZELTAN_SANITIZE=ON -DZELTAN_BUILD_BENCH=OFF
+cmake --build build-asan -j"$jobs" --target "${sanitized_tests[@]/#/test_}"
+ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+  ctest --test-dir build-asan --output-on-failure -j"$jobs" -R "^($(IFS='|'; echo "${sanitized_tests[*]}"))\$"

@@ -1,0 +1,925 @@
+#include "casemodel/CaseFile.h"
+
+#include "casemodel/NewCase.h"
+#include "casemodel/cReadWriteBinaryFile.h"
+#include "planning/CaseTextPath.h"
+#include "planning/TechnologySet.h"
+#include "platform/runtime/Ansi.h"
+#include "platform/runtime/Dialogs.h"
+#include "platform/runtime/Files.h"
+#include "platform/runtime/HostPath.h"
+#include "platform/runtime/RunError.h"
+#include "platform/runtime/VbText.h"
+
+#include <algorithm>
+#include <charconv>
+#include <utility>
+
+namespace zeltan {
+
+namespace {
+
+// ============================================================================================
+// Writing
+// ============================================================================================
+
+// A value the file cannot hold; the message is for the user.
+struct WriteRefusal {
+    QString message;
+};
+
+class CaseWriter {
+public:
+    explicit CaseWriter(qsizetype reserve)
+    {
+        QByteArray buffer;
+        buffer.reserve(reserve);
+        file_.OpenBuffer(std::move(buffer));
+    }
+
+    void Num(double v)
+    {
+        const std::size_t n = platform::ValueTextChars(v, buf_);
+        file_.WriteStrAnsi(std::string_view(buf_, n));
+    }
+
+    void Int(int v, const char* name)
+    {
+        if (v < -32768 || v > 32767)
+            throw WriteRefusal{QStringLiteral("The case cannot be saved: %1 holds %2, outside the range -32768 to "
+                                              "32767 that the case file can hold.")
+                                   .arg(QLatin1String(name))
+                                   .arg(v)};
+        const auto r = std::to_chars(buf_, buf_ + sizeof buf_, v);
+        file_.WriteStrAnsi(std::string_view(buf_, static_cast<std::size_t>(r.ptr - buf_)));
+    }
+
+    void Bool(bool v) { file_.WriteStrAnsi(v ? std::string_view("True") : std::string_view("False")); }
+
+    void Flag(bool v) { file_.WriteStrAnsi(v ? std::string_view("1") : std::string_view("0")); }
+
+    // what names the text for the user ("the case comments").
+    void Text(const QString& v, const QString& what)
+    {
+        int bad = 0;
+        const QByteArray bytes = platform::Ansi::Encode(v, &bad);
+        if (bytes.size() > 255)
+            throw WriteRefusal{QStringLiteral("The case cannot be saved: %1 is %2 characters long, and the case file "
+                                              "holds at most 255 characters in one text. Shorten it and save again.")
+                                   .arg(what)
+                                   .arg(bytes.size())};
+        file_.WriteStrAnsi(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+        unmappable_ += bad;
+    }
+
+    const QByteArray& Bytes() const { return file_.Buffer(); }
+    int Unmappable() const { return unmappable_; }
+
+private:
+    cReadWriteBinaryFile file_;
+    char buf_[platform::kValueTextMax];
+    int unmappable_ = 0;
+};
+
+// Rough size of the file, so that the buffer is allocated once.
+qsizetype EstimatedSize(const CaseModel& m)
+{
+    const qint64 n = m.GamsTechnologyCount, y = m.YearCount, i = m.IntervalCount;
+    const qint64 records = 2000 + n * (9 * y + 4 * y * i + 30 + 3 * y + 36 + 30 * y * i + MaxFuels * y + 12) +
+                           400 * y * i + 20 * y * i + 60 * y + 120 * y;
+    return static_cast<qsizetype>(std::min<qint64>(records * 4, qint64(1) << 30));
+}
+
+void WriteFields(const CaseModel& m, CaseWriter& w)
+{
+    const int years = m.YearCount;
+    const int intervals = m.IntervalCount;
+    const int fuels = m.FuelCount;
+    const int forms = m.PrimaryFormCount;
+    const int elements = m.GamsTechnologyCount;
+
+    // 1-11
+    w.Num(m.DiscountRate);
+    w.Num(m.InflationRate);
+    w.Num(m.InterestRate);
+    w.Num(m.CorrectiveFactor);
+    w.Num(m.DemandGrowthRate);
+    w.Num(m.AnnualSolarRadiation);
+    w.Num(m.SolarCollectorEfficiency);
+    w.Num(m.AnnualSolarRadiationPV);
+    w.Num(m.PhotovoltaicEfficiency);
+    w.Num(m.PVTransmissionLosses);
+    w.Num(m.TemperatureCorrection);
+    // 12-14
+    for (int s = 1; s <= MaxSectors; ++s)
+        w.Num(m.PeakDemandElectric(s));
+    for (int s = 1; s <= MaxSectors; ++s)
+        w.Num(m.PeakDemandThermal(s));
+    for (int s = 1; s <= MaxSectors; ++s)
+        w.Num(m.PeakDemandOther(s));
+    // 15-20
+    w.Int(m.YearCount, "YearCount");
+    w.Int(m.IntervalCount, "IntervalCount");
+    w.Int(m.SelectedTechnologyCount, "SelectedTechnologyCount");
+    w.Int(m.RenewableElementCount, "RenewableElementCount");
+    w.Int(m.FuelCount, "FuelCount");
+    w.Int(m.PrimaryFormCount, "PrimaryFormCount");
+    // 21
+    for (int k = 1; k <= m.SelectedTechnologyCount; ++k)
+        w.Int(m.SelectedTechnologyNumbers(k), "SelectedTechnologyNumbers");
+    // 22-24
+    for (int t = 1; t <= MaxTechnologies; ++t)
+        w.Text(m.TechnologyTable(t).Name, QStringLiteral("the name of technology %1").arg(t));
+    for (int t = 1; t <= MaxTechnologies; ++t)
+        w.Bool(m.TechnologyTable(t).Renewable);
+    for (int t = 1; t <= MaxTechnologies; ++t)
+        w.Bool(m.TechnologyTable(t).Selected);
+    // 25-27
+    for (int s = 1; s <= MaxSectors; ++s)
+        w.Text(m.SectorNames(s), QStringLiteral("the name of sector %1").arg(s));
+    for (int f = 1; f <= MaxFuels; ++f)
+        w.Text(m.FuelNames(f), QStringLiteral("the name of fuel %1").arg(f));
+    for (int f = 1; f <= MaxFuels; ++f)
+        w.Bool(m.FuelIsBiofuel(f));
+    // 28-39
+    w.Int(m.TransportSector, "TransportSector");
+    w.Int(m.DieselTechnology, "DieselTechnology");
+    w.Int(m.OttoTechnology, "OttoTechnology");
+    w.Int(m.DieselSelIndex, "DieselSelIndex");
+    w.Int(m.OttoSelIndex, "OttoSelIndex");
+    w.Int(m.DesalinationSector, "DesalinationSector");
+    w.Int(m.WindTechnology, "WindTechnology");
+    w.Int(m.SolarTechnology, "SolarTechnology");
+    w.Int(m.PhotovoltaicTechnology, "PhotovoltaicTechnology");
+    w.Int(m.WindSelIndex, "WindSelIndex");
+    w.Int(m.SolarSelIndex, "SolarSelIndex");
+    w.Int(m.PhotovoltaicSelIndex, "PhotovoltaicSelIndex");
+    // 40-45
+    for (int k = 1; k <= m.SelectedTechnologyCount; ++k) {
+        const int t = m.SelectedTechnologyNumbers(k);
+        for (int s = 1; s <= MaxSectors; ++s) {
+            for (int slot = 1; slot <= 2; ++slot) {
+                w.Int(m.ElectricAssignment(t, s, slot).Kind, "ElectricAssignment.Kind");
+                w.Int(m.ElectricAssignment(t, s, slot).Load, "ElectricAssignment.Load");
+                w.Int(m.ThermalAssignment(t, s, slot).Kind, "ThermalAssignment.Kind");
+                w.Int(m.ThermalAssignment(t, s, slot).Load, "ThermalAssignment.Load");
+            }
+            w.Int(m.OtherAssignment(t, s).Kind, "OtherAssignment.Kind");
+            w.Int(m.OtherAssignment(t, s).Load, "OtherAssignment.Load");
+        }
+    }
+    // 46-47
+    for (int s = 1; s <= MaxSectors; ++s) {
+        w.Bool(m.SectorHasDiesel(s));
+        w.Bool(m.SectorHasOtto(s));
+    }
+    // 48-53
+    w.Int(m.PrimaryFormCount, "PrimaryFormCount");
+    for (int r = 1; r <= forms; ++r) {
+        const PrimarySourceRecord& p = m.PrimaryForms(r);
+        w.Int(p.Source, "PrimaryForms.Source");
+        w.Int(p.Product, "PrimaryForms.Product");
+        w.Num(p.Productivity);
+        w.Int(p.Unit, "PrimaryForms.Unit");
+    }
+    for (int r = 1; r <= forms; ++r)
+        for (int y = 1; y <= years; ++y)
+            w.Num(m.PrimaryProductionCost(r, y));
+    // 54-56
+    w.Int(m.GamsTechnologyCount, "GamsTechnologyCount");
+    for (int j = 1; j <= elements; ++j)
+        for (int y = 1; y <= years; ++y) {
+            for (int k = 1; k <= 8; ++k)
+                w.Num(m.TechYearData(k, j, y));
+            w.Num(m.ResultsMatrix(j, y));
+        }
+    // 57
+    for (int k = 1; k <= 2; ++k)
+        for (int f = 1; f <= fuels; ++f)
+            for (int y = 1; y <= years; ++y)
+                w.Num(m.FuelCosts(k, f, y));
+    // 58
+    for (int j = 1; j <= elements; ++j)
+        for (int y = 1; y <= years; ++y)
+            for (int i = 1; i <= intervals; ++i)
+                for (int k = 1; k <= 4; ++k)
+                    w.Num(m.TechYearIntervalData(k, j, y, i));
+    // 59
+    for (int k = 1; k <= 4; ++k)
+        for (int l = 1; l <= MaxLoads; ++l)
+            for (int s = 1; s <= MaxSectors; ++s)
+                for (int y = 1; y <= years; ++y)
+                    for (int i = 1; i <= intervals; ++i)
+                        w.Num(m.DemandLDC(k, l, s, y, i));
+    // 60
+    for (int k = 1; k <= 2; ++k)
+        for (int s = 1; s <= MaxSectors; ++s)
+            for (int y = 1; y <= years; ++y)
+                for (int i = 1; i <= intervals; ++i)
+                    w.Num(m.OtherDemand(k, s, y, i));
+    // 61
+    for (int j = 1; j <= elements; ++j)
+        for (int s = 1; s <= MaxSectors; ++s)
+            for (int k = 1; k <= 3; ++k)
+                w.Bool(m.TechnologyServesDemand(j, s, k));
+    // 62-64
+    for (int i = 1; i <= intervals; ++i) {
+        w.Num(m.OperationTimeFraction(i));
+        w.Num(m.HeatToPowerRatio(i));
+    }
+    w.Num(m.ResultValue);
+    // 65-71
+    for (int j = 1; j <= elements; ++j)
+        w.Num(m.AvailabilityFactor(j));
+    for (int j = 1; j <= elements; ++j)
+        for (int y = 1; y <= years; ++y)
+            w.Num(m.ConstraintResPotential(j, y));
+    for (int j = 1; j <= elements; ++j)
+        for (int y = 1; y <= years; ++y) {
+            w.Num(m.ConstraintFuelLower(j, y));
+            w.Num(m.ConstraintFuelUpper(j, y));
+        }
+    for (int j = 1; j <= elements; ++j)
+        for (int f = 1; f <= MaxFuels; ++f) {
+            w.Bool(m.TechnologyFuel(j, f).Used);
+            w.Num(m.TechnologyFuel(j, f).SpecificConsumption);
+        }
+    for (int j = 1; j <= elements; ++j)
+        for (int y = 1; y <= years; ++y)
+            for (int i = 1; i <= intervals; ++i)
+                for (int s = 1; s <= MaxSectors; ++s)
+                    for (int k = 1; k <= 3; ++k)
+                        w.Num(m.ConstraintBalance(j, y, i, s, k));
+    // 72-83
+    w.Bool(m.WindConstraintOn);
+    w.Int(m.WindConstraintSign, "WindConstraintSign");
+    for (int y = 1; y <= years; ++y) {
+        w.Num(m.WindAvailability(y));
+        w.Num(m.WindPowerCoefficient(y));
+        w.Num(m.FreshWaterDemand(y));
+        w.Num(m.MinResShare(y));
+    }
+    w.Bool(m.ShareConstraintOn);
+    w.Int(m.ShareConstraintSign, "ShareConstraintSign");
+    w.Num(m.SharePercentage);
+    w.Int(m.ShareTechnology, "ShareTechnology");
+    w.Int(m.ShareListIndex, "ShareListIndex");
+    w.Int(m.ShareDemandKind, "ShareDemandKind");
+    // 84-87
+    w.Int(m.ProductFuelCount, "ProductFuelCount");
+    for (int k = 1; k <= m.ProductFuelCount; ++k)
+        w.Int(m.ProductFuels(k), "ProductFuels");
+    for (int r = 1; r <= forms; ++r)
+        for (int y = 1; y <= years; ++y)
+            w.Num(m.PrimaryDemandLevel(r, y));
+    for (int k = 1; k <= 3; ++k)
+        w.Num(m.DesalinationConsumption(k));
+    // 88-94
+    for (int f = 1; f <= fuels; ++f)
+        for (int j = 1; j <= elements; ++j)
+            for (int y = 1; y <= years; ++y)
+                w.Num(m.FuelMixPercent(f, j, y));
+    for (int f = 1; f <= fuels; ++f)
+        for (int y = 1; y <= years; ++y) {
+            w.Num(m.FuelBounds(f, y, 1));
+            w.Num(m.FuelBounds(f, y, 2));
+        }
+    for (int f = 1; f <= fuels; ++f)
+        for (int p = 1; p <= MaxPollutants; ++p)
+            w.Num(m.PollutantFactors(f, p));
+    for (int p = 1; p <= MaxPollutants; ++p)
+        for (int y = 1; y <= MaxYears; ++y)
+            w.Num(m.PollutantTolerance(p, y));
+    for (int l = 1; l <= MaxLoads; ++l)
+        for (int k = 1; k <= 2; ++k)
+            w.Num(m.TransmissionLosses(l, k));
+    for (int j = 1; j <= elements; ++j)
+        w.Num(m.TechnologyPercentage(j));
+    // 95-99
+    w.Int(m.CaseRegion, "CaseRegion");
+    w.Text(m.CaseDescription, QStringLiteral("the case description"));
+    w.Text(m.CaseComments, QStringLiteral("the case comments"));
+    for (int k = 1; k <= MaxIndicators; ++k)
+        w.Flag(m.IndicatorChosen(k));
+    for (int k = 1; k <= 3; ++k)
+        w.Text(m.ContaminantName(k), QStringLiteral("the name of contaminant %1").arg(k));
+    // 100-111
+    for (int f = 1; f <= fuels; ++f)
+        for (int y = 1; y <= years; ++y)
+            w.Num(m.ResourceRemaining(f, y));
+    for (int j = 1; j <= elements; ++j) {
+        w.Num(m.JobCreation(j));
+        w.Num(m.CapitalProduced(j));
+    }
+    for (int y = 1; y <= years; ++y) {
+        w.Num(m.RegionGDP(y));
+        w.Num(m.RegionPopulation(y));
+    }
+    for (int j = 1; j <= elements; ++j)
+        w.Num(m.SolidWasteRatio(j));
+    for (int j = 1; j <= elements; ++j) {
+        w.Num(m.Contaminant1Discharge(j));
+        w.Num(m.Contaminant2Discharge(j));
+        w.Num(m.Contaminant3Discharge(j));
+    }
+    for (int j = 1; j <= elements; ++j)
+        w.Num(m.ProtectedAreaPerCapacity(j));
+    w.Int(m.ProtectedSourceCount, "ProtectedSourceCount");
+    for (int k = 1; k <= m.ProtectedSourceCount; ++k)
+        w.Num(m.ProtectedAreaPerSource(k));
+    // 112-121
+    w.Num(m.ForestAreaEndYear);
+    w.Num(m.ForestAreaPresentYear);
+    for (int y = 1; y <= years; ++y) {
+        w.Num(m.FuelwoodProduction(y));
+        w.Num(m.ForestFellings(y));
+    }
+    w.Num(m.ElectricEnergyPrice);
+    w.Num(m.ThermalEnergyPrice);
+    w.Num(m.MeanSalary);
+    for (int j = 1; j <= elements; ++j)
+        w.Num(m.EmployeesPerMWh(j));
+    w.Num(m.ImportedElectricityPrice);
+    w.Num(m.ImportedThermalPrice);
+}
+
+// ============================================================================================
+// Reading
+// ============================================================================================
+
+// The file cannot be taken as a case; the reason completes "This file cannot be opened as a
+// case: ...".
+struct ReadRefusal {
+    QString reason;
+};
+
+QString Quoted(const QString& text)
+{
+    return QLatin1Char('"') + (text.size() > 40 ? text.left(40) + QStringLiteral("...") : text) + QLatin1Char('"');
+}
+
+class CaseReader {
+public:
+    explicit CaseReader(const QByteArray& bytes) : size_(bytes.size()) { file_.OpenBuffer(bytes); }
+
+    QString Text(int field, const char* name)
+    {
+        QString text = file_.ReadStr();
+        // A record is missing when any of its bytes lies past the end of the file.
+        lastMissing_ = static_cast<qint64>(file_.Position()) - 1 > size_;
+        if (lastMissing_ && firstMissingField_ == 0) {
+            firstMissingField_ = field;
+            firstMissingName_ = QLatin1String(name);
+        }
+        return text;
+    }
+
+    double Num(int field, const char* name)
+    {
+        const QString text = Text(field, name);
+        try {
+            return platform::Val(text);
+        } catch (const platform::RunError&) {
+            throw ReadRefusal{QStringLiteral("field %1 (%2) holds %3, a number too large for the case")
+                                  .arg(field)
+                                  .arg(QLatin1String(name), Quoted(text))};
+        }
+    }
+
+    int Int(int field, const char* name)
+    {
+        const QString text = Text(field, name);
+        try {
+            return platform::CInt(platform::Val(text));
+        } catch (const platform::RunError&) {
+            throw ReadRefusal{QStringLiteral("field %1 (%2) holds %3, which is not a whole number from -32768 to 32767")
+                                  .arg(field)
+                                  .arg(QLatin1String(name), Quoted(text))};
+        }
+    }
+
+    // An integer that is a count or an index of the case: it must lie in lo..hi before it is used.
+    int Ranged(int field, const char* name, int lo, int hi)
+    {
+        const int v = Int(field, name);
+        if (v < lo || v > hi) {
+            if (lastMissing_)
+                throw ReadRefusal{QStringLiteral("the file ends before field %1 (%2)").arg(field).arg(QLatin1String(name))};
+            throw ReadRefusal{QStringLiteral("field %1 (%2) holds %3, but it must lie between %4 and %5")
+                                  .arg(field)
+                                  .arg(QLatin1String(name))
+                                  .arg(v)
+                                  .arg(lo)
+                                  .arg(hi)};
+        }
+        return v;
+    }
+
+    bool Bool(int field, const char* name) { return Text(field, name) == QLatin1String("True"); }
+
+    bool Flag(int field, const char* name) { return Num(field, name) == 1.0; }
+
+    bool LastMissing() const { return lastMissing_; }
+    int FirstMissingField() const { return firstMissingField_; }
+    const QString& FirstMissingName() const { return firstMissingName_; }
+
+private:
+    cReadWriteBinaryFile file_;
+    qint64 size_;
+    bool lastMissing_ = false;
+    int firstMissingField_ = 0;
+    QString firstMissingName_;
+};
+
+// A 16-bit product of counts (raises error 6 beyond the range, which checked counts never reach).
+int Product16(int a, int b)
+{
+    return platform::CInt(static_cast<double>(a) * static_cast<double>(b));
+}
+
+struct ReadOutcome {
+    bool elementsSkipped = false;
+    int storedElements = 0;
+    int builtElements = 0;
+};
+
+void ReadFields(CaseModel& m, CaseReader& r, ReadOutcome& out)
+{
+    // 1-11
+    m.DiscountRate = r.Num(1, "DiscountRate");
+    m.InflationRate = r.Num(2, "InflationRate");
+    m.InterestRate = r.Num(3, "InterestRate");
+    m.CorrectiveFactor = r.Num(4, "CorrectiveFactor");
+    m.DemandGrowthRate = r.Num(5, "DemandGrowthRate");
+    m.AnnualSolarRadiation = r.Num(6, "AnnualSolarRadiation");
+    m.SolarCollectorEfficiency = r.Num(7, "SolarCollectorEfficiency");
+    m.AnnualSolarRadiationPV = r.Num(8, "AnnualSolarRadiationPV");
+    m.PhotovoltaicEfficiency = r.Num(9, "PhotovoltaicEfficiency");
+    m.PVTransmissionLosses = r.Num(10, "PVTransmissionLosses");
+    m.TemperatureCorrection = r.Num(11, "TemperatureCorrection");
+    // 12-14
+    for (int s = 1; s <= MaxSectors; ++s)
+        m.PeakDemandElectric(s) = r.Num(12, "PeakDemandElectric");
+    for (int s = 1; s <= MaxSectors; ++s)
+        m.PeakDemandThermal(s) = r.Num(13, "PeakDemandThermal");
+    for (int s = 1; s <= MaxSectors; ++s)
+        m.PeakDemandOther(s) = r.Num(14, "PeakDemandOther");
+    // 15-20: the dimensions, checked against the limits of a case before any loop uses them.
+    m.YearCount = r.Ranged(15, "YearCount", 1, MaxYears);
+    m.IntervalCount = r.Ranged(16, "IntervalCount", 1, MaxIntervals);
+    m.SelectedTechnologyCount = r.Ranged(17, "SelectedTechnologyCount", 0, MaxTechnologies);
+    m.RenewableElementCount = r.Int(18, "RenewableElementCount");  // rebuilt at field 54
+    m.FuelCount = r.Ranged(19, "FuelCount", 1, MaxFuels);
+    m.PrimaryFormCount = r.Ranged(20, "PrimaryFormCount", 1, MaxPrimaryForms);
+
+    const int years = m.YearCount;
+    const int intervals = m.IntervalCount;
+    const int fuels = m.FuelCount;
+
+    m.YearElementRows = Product16(m.SelectedTechnologyCount, years);
+    m.YearElementIntervalRows = Product16(m.YearElementRows, intervals);
+    SizeSelectionArrays(m);
+
+    // 21: the ticked slots, ascending and each once, as the set-up window stores them; the
+    // names of the selection are taken from the slot names below.
+    int previous = 0;
+    for (int k = 1; k <= m.SelectedTechnologyCount; ++k) {
+        const int t = r.Ranged(21, "SelectedTechnologyNumbers", 1, MaxTechnologies);
+        if (t <= previous)
+            throw ReadRefusal{QStringLiteral("field 21 (SelectedTechnologyNumbers) lists technology %1 after "
+                                             "technology %2, but it must list them in ascending order, each once")
+                                  .arg(t)
+                                  .arg(previous)};
+        previous = t;
+        m.SelectedTechnologyNumbers(k) = t;
+        m.TechnologyTable(t).Selected = true;
+        m.SelectedTechnologyNames(k) = m.TechnologyTable(t).Name;
+    }
+    // 22, then the selected names again from the names just read.
+    for (int t = 1; t <= MaxTechnologies; ++t)
+        m.TechnologyTable(t).Name = r.Text(22, "TechnologyTable.Name");
+    int next = 0;
+    for (int t = 1; t <= MaxTechnologies; ++t)
+        if (m.TechnologyTable(t).Selected && ++next <= m.SelectedTechnologyCount)
+            m.SelectedTechnologyNames(next) = m.TechnologyTable(t).Name;
+    // 23-27
+    for (int t = 1; t <= MaxTechnologies; ++t)
+        m.TechnologyTable(t).Renewable = r.Bool(23, "TechnologyTable.Renewable");
+    for (int t = 1; t <= MaxTechnologies; ++t)
+        m.TechnologyTable(t).Selected = r.Bool(24, "TechnologyTable.Selected");
+    for (int s = 1; s <= MaxSectors; ++s)
+        m.SectorNames(s) = r.Text(25, "SectorNames");
+    for (int f = 1; f <= MaxFuels; ++f)
+        m.FuelNames(f) = r.Text(26, "FuelNames");
+    for (int f = 1; f <= MaxFuels; ++f)
+        m.FuelIsBiofuel(f) = r.Bool(27, "FuelIsBiofuel");
+    // 28-39
+    m.TransportSector = r.Int(28, "TransportSector");
+    m.DieselTechnology = r.Int(29, "DieselTechnology");
+    m.OttoTechnology = r.Int(30, "OttoTechnology");
+    m.DieselSelIndex = r.Int(31, "DieselSelIndex");
+    m.OttoSelIndex = r.Int(32, "OttoSelIndex");
+    m.DesalinationSector = r.Int(33, "DesalinationSector");
+    m.WindTechnology = r.Int(34, "WindTechnology");
+    m.SolarTechnology = r.Int(35, "SolarTechnology");
+    m.PhotovoltaicTechnology = r.Int(36, "PhotovoltaicTechnology");
+    m.WindSelIndex = r.Int(37, "WindSelIndex");
+    m.SolarSelIndex = r.Int(38, "SolarSelIndex");
+    m.PhotovoltaicSelIndex = r.Int(39, "PhotovoltaicSelIndex");
+    // 40-45: the kinds index the keyword tables of the technology set.
+    for (int k = 1; k <= m.SelectedTechnologyCount; ++k) {
+        const int t = m.SelectedTechnologyNumbers(k);
+        for (int s = 1; s <= MaxSectors; ++s) {
+            for (int slot = 1; slot <= 2; ++slot) {
+                LoadAssignment& e = m.ElectricAssignment(t, s, slot);
+                e.Kind = r.Ranged(40, "ElectricAssignment.Kind", 0, 2);
+                e.Load = r.Ranged(41, "ElectricAssignment.Load", 0, MaxLoads);
+                LoadAssignment& h = m.ThermalAssignment(t, s, slot);
+                h.Kind = r.Ranged(42, "ThermalAssignment.Kind", 0, 6);
+                h.Load = r.Ranged(43, "ThermalAssignment.Load", 0, MaxLoads);
+            }
+            LoadAssignment& o = m.OtherAssignment(t, s);
+            o.Kind = r.Ranged(44, "OtherAssignment.Kind", 0, MaxLoads);
+            o.Load = r.Ranged(45, "OtherAssignment.Load", 0, MaxLoads);
+        }
+    }
+    // 46-47
+    for (int s = 1; s <= MaxSectors; ++s) {
+        m.SectorHasDiesel(s) = r.Bool(46, "SectorHasDiesel");
+        m.SectorHasOtto(s) = r.Bool(47, "SectorHasOtto");
+    }
+    // 48-53: the second PrimaryFormCount is the one the loops use.
+    m.PrimaryFormCount = r.Ranged(48, "PrimaryFormCount", 1, MaxPrimaryForms);
+    const int forms = m.PrimaryFormCount;
+    for (int k = 1; k <= forms; ++k) {
+        PrimarySourceRecord& p = m.PrimaryForms(k);
+        p.Source = r.Ranged(49, "PrimaryForms.Source", 0, 32767);
+        p.Product = r.Ranged(50, "PrimaryForms.Product", 0, MaxFuels);
+        p.Productivity = r.Num(51, "PrimaryForms.Productivity");
+        p.Unit = r.Ranged(52, "PrimaryForms.Unit", 0, 2);
+    }
+    for (int k = 1; k <= forms; ++k)
+        for (int y = 1; y <= years; ++y)
+            m.PrimaryProductionCost(k, y) = r.Num(53, "PrimaryProductionCost");
+
+    // 54: the stored element count steps through the per-element fields; their values are kept
+    // only when the technology set rebuilt from the selection has the same count.
+    const int stored = r.Ranged(54, "GamsTechnologyCount", 0, MaxElements);
+    const bool storedMissing = r.LastMissing();
+    BuildTechnologySet(m);
+    SizeResultsMatrix(m);
+    const bool keep = stored == m.GamsTechnologyCount;
+    out.storedElements = stored;
+    out.builtElements = m.GamsTechnologyCount;
+    out.elementsSkipped = !keep && !storedMissing;
+    const int elements = stored;
+
+    // 55-56
+    for (int j = 1; j <= elements; ++j)
+        for (int y = 1; y <= years; ++y) {
+            for (int k = 1; k <= 8; ++k) {
+                const double v = r.Num(55, "TechYearData");
+                if (keep)
+                    m.TechYearData(k, j, y) = v;
+            }
+            const double v = r.Num(56, "ResultsMatrix");
+            if (keep)
+                m.ResultsMatrix(j, y) = v;
+        }
+    // 57
+    for (int k = 1; k <= 2; ++k)
+        for (int f = 1; f <= fuels; ++f)
+            for (int y = 1; y <= years; ++y)
+                m.FuelCosts(k, f, y) = r.Num(57, "FuelCosts");
+    // 58
+    for (int j = 1; j <= elements; ++j)
+        for (int y = 1; y <= years; ++y)
+            for (int i = 1; i <= intervals; ++i)
+                for (int k = 1; k <= 4; ++k) {
+                    const double v = r.Num(58, "TechYearIntervalData");
+                    if (keep)
+                        m.TechYearIntervalData(k, j, y, i) = v;
+                }
+    // 59
+    for (int k = 1; k <= 4; ++k)
+        for (int l = 1; l <= MaxLoads; ++l)
+            for (int s = 1; s <= MaxSectors; ++s)
+                for (int y = 1; y <= years; ++y)
+                    for (int i = 1; i <= intervals; ++i)
+                        m.DemandLDC(k, l, s, y, i) = r.Num(59, "DemandLDC");
+    // 60
+    for (int k = 1; k <= 2; ++k)
+        for (int s = 1; s <= MaxSectors; ++s)
+            for (int y = 1; y <= years; ++y)
+                for (int i = 1; i <= intervals; ++i)
+                    m.OtherDemand(k, s, y, i) = r.Num(60, "OtherDemand");
+    // 61
+    for (int j = 1; j <= elements; ++j)
+        for (int s = 1; s <= MaxSectors; ++s)
+            for (int k = 1; k <= 3; ++k) {
+                const bool v = r.Bool(61, "TechnologyServesDemand");
+                if (keep)
+                    m.TechnologyServesDemand(j, s, k) = v;
+            }
+    // 62-64
+    for (int i = 1; i <= intervals; ++i) {
+        m.OperationTimeFraction(i) = r.Num(62, "OperationTimeFraction");
+        m.HeatToPowerRatio(i) = r.Num(63, "HeatToPowerRatio");
+    }
+    m.ResultValue = r.Num(64, "ResultValue");
+    // 65-71
+    for (int j = 1; j <= elements; ++j) {
+        const double v = r.Num(65, "AvailabilityFactor");
+        if (keep)
+            m.AvailabilityFactor(j) = v;
+    }
+    for (int j = 1; j <= elements; ++j)
+        for (int y = 1; y <= years; ++y) {
+            const double v = r.Num(66, "ConstraintResPotential");
+            if (keep)
+                m.ConstraintResPotential(j, y) = v;
+        }
+    for (int j = 1; j <= elements; ++j)
+        for (int y = 1; y <= years; ++y) {
+            const double lower = r.Num(67, "ConstraintFuelLower");
+            const double upper = r.Num(68, "ConstraintFuelUpper");
+            if (keep) {
+                m.ConstraintFuelLower(j, y) = lower;
+                m.ConstraintFuelUpper(j, y) = upper;
+            }
+        }
+    for (int j = 1; j <= elements; ++j)
+        for (int f = 1; f <= MaxFuels; ++f) {
+            const bool used = r.Bool(69, "TechnologyFuel.Used");
+            const double consumption = r.Num(70, "TechnologyFuel.SpecificConsumption");
+            if (keep)
+                m.TechnologyFuel(j, f) = FuelUseRecord{used, consumption};
+        }
+    for (int j = 1; j <= elements; ++j)
+        for (int y = 1; y <= years; ++y)
+            for (int i = 1; i <= intervals; ++i)
+                for (int s = 1; s <= MaxSectors; ++s)
+                    for (int k = 1; k <= 3; ++k) {
+                        const double v = r.Num(71, "ConstraintBalance");
+                        if (keep)
+                            m.ConstraintBalance(j, y, i, s, k) = v;
+                    }
+    // 72-83
+    m.WindConstraintOn = r.Bool(72, "WindConstraintOn");
+    m.WindConstraintSign = r.Int(73, "WindConstraintSign");
+    for (int y = 1; y <= years; ++y) {
+        m.WindAvailability(y) = r.Num(74, "WindAvailability");
+        m.WindPowerCoefficient(y) = r.Num(75, "WindPowerCoefficient");
+        m.FreshWaterDemand(y) = r.Num(76, "FreshWaterDemand");
+        m.MinResShare(y) = r.Num(77, "MinResShare");
+    }
+    m.ShareConstraintOn = r.Bool(78, "ShareConstraintOn");
+    m.ShareConstraintSign = r.Int(79, "ShareConstraintSign");
+    m.SharePercentage = r.Num(80, "SharePercentage");
+    m.ShareTechnology = r.Int(81, "ShareTechnology");
+    m.ShareListIndex = r.Int(82, "ShareListIndex");
+    m.ShareDemandKind = r.Int(83, "ShareDemandKind");
+    // 84-87
+    m.ProductFuelCount = r.Ranged(84, "ProductFuelCount", 0, MaxFuels);
+    for (int k = 1; k <= m.ProductFuelCount; ++k)
+        m.ProductFuels(k) = r.Ranged(85, "ProductFuels", 0, MaxFuels);
+    for (int k = 1; k <= forms; ++k)
+        for (int y = 1; y <= years; ++y)
+            m.PrimaryDemandLevel(k, y) = r.Num(86, "PrimaryDemandLevel");
+    for (int k = 1; k <= 3; ++k)
+        m.DesalinationConsumption(k) = r.Num(87, "DesalinationConsumption");
+    // 88-94
+    for (int f = 1; f <= fuels; ++f)
+        for (int j = 1; j <= elements; ++j)
+            for (int y = 1; y <= years; ++y) {
+                const double v = r.Num(88, "FuelMixPercent");
+                if (keep)
+                    m.FuelMixPercent(f, j, y) = v;
+            }
+    for (int f = 1; f <= fuels; ++f)
+        for (int y = 1; y <= years; ++y) {
+            m.FuelBounds(f, y, 1) = r.Num(89, "FuelBounds");
+            m.FuelBounds(f, y, 2) = r.Num(90, "FuelBounds");
+        }
+    for (int f = 1; f <= fuels; ++f)
+        for (int p = 1; p <= MaxPollutants; ++p)
+            m.PollutantFactors(f, p) = r.Num(91, "PollutantFactors");
+    for (int p = 1; p <= MaxPollutants; ++p)
+        for (int y = 1; y <= MaxYears; ++y)
+            m.PollutantTolerance(p, y) = r.Num(92, "PollutantTolerance");
+    for (int l = 1; l <= MaxLoads; ++l)
+        for (int k = 1; k <= 2; ++k)
+            m.TransmissionLosses(l, k) = r.Num(93, "TransmissionLosses");
+    for (int j = 1; j <= elements; ++j) {
+        const double v = r.Num(94, "TechnologyPercentage");
+        if (keep)
+            m.TechnologyPercentage(j) = v;
+    }
+    // 95-99
+    m.CaseRegion = r.Int(95, "CaseRegion");
+    m.CaseDescription = r.Text(96, "CaseDescription");
+    m.CaseComments = r.Text(97, "CaseComments");
+    for (int k = 1; k <= MaxIndicators; ++k)
+        m.IndicatorChosen(k) = r.Flag(98, "IndicatorChosen");
+    for (int k = 1; k <= 3; ++k)
+        m.ContaminantName(k) = r.Text(99, "ContaminantName");
+    // 100-111
+    for (int f = 1; f <= fuels; ++f)
+        for (int y = 1; y <= years; ++y)
+            m.ResourceRemaining(f, y) = r.Num(100, "ResourceRemaining");
+    for (int j = 1; j <= elements; ++j) {
+        const double jobs = r.Num(101, "JobCreation");
+        const double capital = r.Num(102, "CapitalProduced");
+        if (keep) {
+            m.JobCreation(j) = jobs;
+            m.CapitalProduced(j) = capital;
+        }
+    }
+    for (int y = 1; y <= years; ++y) {
+        m.RegionGDP(y) = r.Num(103, "RegionGDP");
+        m.RegionPopulation(y) = r.Num(104, "RegionPopulation");
+    }
+    for (int j = 1; j <= elements; ++j) {
+        const double v = r.Num(105, "SolidWasteRatio");
+        if (keep)
+            m.SolidWasteRatio(j) = v;
+    }
+    for (int j = 1; j <= elements; ++j) {
+        const double c1 = r.Num(106, "Contaminant1Discharge");
+        const double c2 = r.Num(107, "Contaminant2Discharge");
+        const double c3 = r.Num(108, "Contaminant3Discharge");
+        if (keep) {
+            m.Contaminant1Discharge(j) = c1;
+            m.Contaminant2Discharge(j) = c2;
+            m.Contaminant3Discharge(j) = c3;
+        }
+    }
+    for (int j = 1; j <= elements; ++j) {
+        const double v = r.Num(109, "ProtectedAreaPerCapacity");
+        if (keep)
+            m.ProtectedAreaPerCapacity(j) = v;
+    }
+    m.ProtectedSourceCount = r.Ranged(110, "ProtectedSourceCount", 0, MaxPrimaryForms);
+    for (int k = 1; k <= m.ProtectedSourceCount; ++k)
+        m.ProtectedAreaPerSource(k) = r.Num(111, "ProtectedAreaPerSource");
+    // 112-121
+    m.ForestAreaEndYear = r.Num(112, "ForestAreaEndYear");
+    m.ForestAreaPresentYear = r.Num(113, "ForestAreaPresentYear");
+    for (int y = 1; y <= years; ++y) {
+        m.FuelwoodProduction(y) = r.Num(114, "FuelwoodProduction");
+        m.ForestFellings(y) = r.Num(115, "ForestFellings");
+    }
+    m.ElectricEnergyPrice = r.Num(116, "ElectricEnergyPrice");
+    m.ThermalEnergyPrice = r.Num(117, "ThermalEnergyPrice");
+    m.MeanSalary = r.Num(118, "MeanSalary");
+    for (int j = 1; j <= elements; ++j) {
+        const double v = r.Num(119, "EmployeesPerMWh");
+        if (keep)
+            m.EmployeesPerMWh(j) = v;
+    }
+    m.ImportedElectricityPrice = r.Num(120, "ImportedElectricityPrice");
+    m.ImportedThermalPrice = r.Num(121, "ImportedThermalPrice");
+}
+
+void Tell(const QString& message)
+{
+    platform::MsgBox(message, platform::vbOKOnly + platform::vbExclamation);
+}
+
+}  // namespace
+
+QString BoolText(bool value)
+{
+    return value ? QStringLiteral("True") : QStringLiteral("False");
+}
+
+bool BuildCaseBytes(const CaseModel& m, QByteArray* bytes, QString* error, int* unmappable)
+{
+    CaseWriter w(EstimatedSize(m));
+    try {
+        WriteFields(m, w);
+    } catch (const WriteRefusal& refusal) {
+        if (error)
+            *error = refusal.message;
+        return false;
+    }
+    if (bytes)
+        *bytes = w.Bytes();
+    if (unmappable)
+        *unmappable = w.Unmappable();
+    return true;
+}
+
+bool WriteCaseFile(const CaseModel& m, AppState& app, QString* error)
+{
+    QByteArray bytes;
+    QString why;
+    int unmappable = 0;
+    if (!BuildCaseBytes(m, &bytes, &why, &unmappable)) {
+        Tell(why);
+        if (error)
+            *error = why;
+        return false;
+    }
+    QString ioError;
+    if (!platform::SaveFileAtomic(platform::HostPath(app.SavePath), bytes, &ioError)) {
+        why = QStringLiteral("The case could not be saved to %1:\n%2").arg(app.SavePath, ioError);
+        Tell(why);
+        if (error)
+            *error = why;
+        return false;
+    }
+    app.CaseDirty = false;
+    if (unmappable > 0)
+        Tell(QStringLiteral("The case was saved to %1, but %2 of its characters cannot be stored in a case file and "
+                            "were saved as \"?\".")
+                 .arg(app.SavePath)
+                 .arg(unmappable));
+    if (error)
+        error->clear();
+    return true;
+}
+
+CaseReadResult ReadCaseFile(CaseModel& fresh, const QByteArray& bytes)
+{
+    if (bytes.isEmpty())
+        return {CaseReadStatus::Refused, QStringLiteral("This file cannot be opened as a case: the file is empty.")};
+
+    CaseReader reader(bytes);
+    ReadOutcome outcome;
+    try {
+        ReadFields(fresh, reader, outcome);
+    } catch (const ReadRefusal& refusal) {
+        return {CaseReadStatus::Refused, QStringLiteral("This file cannot be opened as a case: %1.").arg(refusal.reason)};
+    }
+
+    CaseReadResult result;
+    QStringList notes;
+    if (reader.FirstMissingField() != 0) {
+        result.status = CaseReadStatus::Incomplete;
+        notes << QStringLiteral("This case file is incomplete: it ends within field %1 (%2). The values of that field "
+                                "and of all later fields are empty (0, False or no text). Check the case before you "
+                                "save it.")
+                     .arg(reader.FirstMissingField())
+                     .arg(reader.FirstMissingName());
+    }
+    if (outcome.elementsSkipped)
+        notes << QStringLiteral("This case file stores values for %1 technology elements, but its technology "
+                                "selection and load assignments make %2 elements. The values stored by element "
+                                "(capacities, costs, results, constraints, fuel use, fuel mixes and indicators by "
+                                "element) cannot be matched to the elements and were not read; they are empty.")
+                     .arg(outcome.storedElements)
+                     .arg(outcome.builtElements);
+    result.message = notes.join(QStringLiteral("\n\n"));
+    return result;
+}
+
+CaseReadResult LoadCaseBytes(const QByteArray& bytes, const QString& path, CaseModel& openCase, AppState& app)
+{
+    // Everything happens on copies; the notices to the windows are held back until the case is
+    // taken over.
+    CaseModel nextCase = openCase;
+    AppState nextApp = app;
+    nextApp.StatusTextChanged = nullptr;
+    nextApp.ElementCountChanged = nullptr;
+
+    NewCase(nextCase, nextApp);
+    CaseReadResult result = ReadCaseFile(nextCase, bytes);
+    if (!result.message.isEmpty())
+        result.message = path + QStringLiteral("\n\n") + result.message;
+    if (result.status == CaseReadStatus::Refused) {
+        result.message += QStringLiteral("\n\nThe open case has not been changed.");
+        return result;
+    }
+
+    nextApp.StatusTextChanged = std::move(app.StatusTextChanged);
+    nextApp.ElementCountChanged = std::move(app.ElementCountChanged);
+    nextApp.CaseDirty = false;
+    nextApp.CasePath = path;
+    nextApp.CaseTextPath = CaseTextFileName(path);
+    openCase = std::move(nextCase);
+    app = std::move(nextApp);
+
+    if (app.StatusTextChanged)
+        app.StatusTextChanged(QString());
+    if (app.ElementCountChanged)
+        app.ElementCountChanged(openCase.GamsTechnologyCount);
+    return result;
+}
+
+CaseReadResult OpenCaseFile(const QString& path, CaseModel& openCase, AppState& app)
+{
+    QString why;
+    const std::optional<QByteArray> bytes = platform::ReadFileBytes(platform::HostPath(path), &why);
+    CaseReadResult result;
+    if (!bytes)
+        result = {CaseReadStatus::Refused,
+                  QStringLiteral("%1\n\nThe file cannot be read: %2\n\nThe open case has not been changed.").arg(path, why)};
+    else
+        result = LoadCaseBytes(*bytes, path, openCase, app);
+    if (!result.message.isEmpty())
+        Tell(result.message);
+    return result;
+}
+
+}  // namespace zeltan

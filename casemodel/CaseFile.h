@@ -1,0 +1,66 @@
+#pragma once
+// The case file: fields 1 to 121 of the case model, each one StrRecord of text, in a fixed
+// order, with no header, version or end marker. Numbers are value texts, integers decimal
+// digits, Booleans "True"/"False", the indicator choice "1"/"0".
+//
+// Saving builds the whole file in memory and replaces the old file atomically, so an old file
+// survives a save that fails. Opening never trusts the file: it is read into a copy of the case
+// reset by NewCase, every count and index is checked before it is used, and only a file that
+// reads through is taken over; a refused file leaves the open case and the program state as
+// they were.
+
+#include "casemodel/CaseModel.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace zeltan {
+
+// Highest element count a technology set can reach: per selected technology 20 electric,
+// 20 thermal, 1 combined, 10 combined-electric and 10 combined-thermal elements, plus the
+// single Diesel-engine and Otto-engine elements.
+inline constexpr int MaxElements = MaxTechnologies * (2 * MaxSectors + 2 * MaxSectors + 1 + MaxSectors + MaxSectors) + 2;
+
+// "True" for true, "False" for false.
+QString BoolText(bool value);
+
+// The bytes of the case file of m. False, with *error saying which value, when a text is longer
+// than the 255 characters of a record or an integer lies outside the 16-bit range; nothing else
+// fails. *unmappable counts the characters that the code page cannot hold (written as "?").
+bool BuildCaseBytes(const CaseModel& m, QByteArray* bytes, QString* error = nullptr, int* unmappable = nullptr);
+
+// Save: writes the case to app.SavePath, replacing any file there only once the new content is
+// complete; then CaseDirty is false (CasePath and CaseTextPath stay as they were). A case that
+// cannot be saved is told to the user (and put into *error); characters stored as "?" are told
+// after a successful save. The main window shows SavePath in its label when this returns true.
+bool WriteCaseFile(const CaseModel& m, AppState& app, QString* error = nullptr);
+
+enum class CaseReadStatus {
+    Ok,          // read through; message may still hold a notice (stored element count differed)
+    Incomplete,  // the file ended early: loaded, the missing values are empty; message says so
+    Refused,     // not a usable case file: nothing was changed; message says why
+};
+
+struct CaseReadResult {
+    CaseReadStatus status = CaseReadStatus::Ok;
+    QString message;  // empty when there is nothing to tell the user
+};
+
+// Reads fields 1 to 121 into fresh, a model just reset by NewCase. On Refused fresh is left half
+// read and is to be thrown away. Builds the technology set after field 54. Errors of the file
+// become a Refused result; a RunError escaping from here is a fault of the program.
+CaseReadResult ReadCaseFile(CaseModel& fresh, const QByteArray& bytes);
+
+// Takes the bytes of the case file at path (a system path) as the open case: a copy of the
+// open case is reset by NewCase and read; unless the file is refused the copy becomes the open
+// case, CasePath = path, CaseDirty = false, CaseTextPath = CaseTextFileName(path), and the
+// notices of the new case reach the main window (StatusTextChanged, ElementCountChanged).
+// Shows nothing; the message names the file. A failing NewCase (configuration file) raises its
+// RunError with everything left as it was.
+CaseReadResult LoadCaseBytes(const QByteArray& bytes, const QString& path, CaseModel& openCase, AppState& app);
+
+// Open: reads the file at path and loads it as above; a file that cannot be read is refused.
+// A refusal, an incomplete file and a differing element count are told to the user.
+CaseReadResult OpenCaseFile(const QString& path, CaseModel& openCase, AppState& app);
+
+}  // namespace zeltan

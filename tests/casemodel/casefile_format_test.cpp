@@ -1,0 +1,606 @@
+// The case file: text forms and record layout, a round trip of a case at the limits, saving
+// without harming an old file, and the results path of a case path.
+#include "ScriptedDialogs.h"
+#include "TestEnv.h"
+#include "casemodel/CaseFile.h"
+#include "casemodel/NewCase.h"
+#include "planning/CaseTextPath.h"
+#include "planning/TechnologySet.h"
+#include "platform/runtime/Files.h"
+#include "platform/runtime/HostPath.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+#include <cstdint>
+
+using namespace zeltan;
+
+namespace {
+
+// A program folder with a configuration file, so that NewCase can run.
+class CaseFileFormat : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        const QString dir = testenv::FreshDir("program");
+        QStringList lines{"[GAMS]", "SYSDIR=C:\\GAMS", "[TECHNOLOGIES]"};
+        for (int t = 1; t <= MaxTechnologies; ++t)
+            lines << QString("Slot %1=%2").arg(t).arg(t % 4 == 0 ? "Renewable" : "Conventional");
+        lines << "[SECTORS]";
+        for (int s = 1; s <= MaxSectors; ++s)
+            lines << QString("Sector %1").arg(s);
+        QFile f(dir + "/ZELTAN.INI");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write((lines.join("\r\n") + "\r\n").toLatin1());
+        oldProgramDir_ = qgetenv("ZELTAN_PROGRAM_DIR");
+        qputenv("ZELTAN_PROGRAM_DIR", dir.toLocal8Bit());
+    }
+    static void TearDownTestSuite() { qputenv("ZELTAN_PROGRAM_DIR", oldProgramDir_); }
+
+    static CaseModel NewModel()
+    {
+        CaseModel m;
+        AppState app;
+        NewCase(m, app);
+        return m;
+    }
+
+    static QByteArray Bytes(const CaseModel& m)
+    {
+        QByteArray bytes;
+        QString error;
+        EXPECT_TRUE(BuildCaseBytes(m, &bytes, &error)) << error.toStdString();
+        return bytes;
+    }
+
+    static inline QByteArray oldProgramDir_;
+};
+
+// The records of a case file, read with nothing but the length bytes.
+QList<QByteArray> Records(const QByteArray& bytes)
+{
+    QList<QByteArray> out;
+    qsizetype p = 0;
+    while (p < bytes.size()) {
+        const int n = static_cast<unsigned char>(bytes[p]);
+        out << bytes.mid(p + 1, n);
+        p += 1 + n;
+    }
+    return out;
+}
+
+QByteArray Join(const QList<QByteArray>& records)
+{
+    QByteArray out;
+    for (const QByteArray& r : records)
+        out += char(r.size()) + r;
+    return out;
+}
+
+// Number of records of a case with these counts, straight from the field table.
+qsizetype RecordCount(qsizetype Y, qsizetype I, qsizetype Sel, qsizetype F, qsizetype PF, qsizetype n,
+                      qsizetype PFC, qsizetype PS)
+{
+    return 11 + 30 + 6 + Sel + 20 * 3 + 10 + 18 * 2 + 12 + Sel * 10 * 10 + 10 * 2  // 1-47
+           + 1 + PF * 4 + PF * Y + 1                                                // 48-54
+           + n * Y * 9 + 2 * F * Y + n * Y * I * 4 + 4 * 10 * 10 * Y * I + 2 * 10 * Y * I  // 55-60
+           + n * 10 * 3 + 2 * I + 1                                                 // 61-64
+           + n + n * Y + 2 * n * Y + 2 * n * 18 + n * Y * I * 10 * 3                // 65-71
+           + 2 + 4 * Y + 6                                                          // 72-83
+           + 1 + PFC + PF * Y + 3                                                   // 84-87
+           + F * n * Y + 2 * F * Y + 6 * F + 6 * 20 + 10 * 2 + n                    // 88-94
+           + 3 + 26 + 3                                                             // 95-99
+           + F * Y + 2 * n + 2 * Y + n + 3 * n + n + 1 + PS                         // 100-111
+           + 2 + 2 * Y + 3 + n + 2;                                                 // 112-121
+}
+
+// Deterministic values in the forms a case holds: decimals, negatives, whole numbers, very large
+// and very small magnitudes, each one that survives 15 significant digits.
+class Gen {
+public:
+    explicit Gen(std::uint64_t seed) : s_(seed) {}
+    std::uint64_t Next()
+    {
+        s_ += 0x9E3779B97F4A7C15ull;
+        std::uint64_t z = s_;
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    }
+    double Num()
+    {
+        const std::uint64_t h = Next();
+        switch (h % 6) {
+        case 0: return static_cast<double>(h % 10000000) / 100.0;
+        case 1: return -static_cast<double>(h % 1000) / 8.0;
+        case 2: return static_cast<double>(h % 9 + 1) * 1e20;
+        case 3: return static_cast<double>(h % 9 + 1) / 1e7;
+        case 4: return static_cast<double>(h % 100000);
+        default: return static_cast<double>(h % 1000000000000000ull) / 1e14;  // 15 digits
+        }
+    }
+    bool Bit() { return Next() % 2 == 1; }
+    int Int(int lo, int hi) { return lo + static_cast<int>(Next() % static_cast<std::uint64_t>(hi - lo + 1)); }
+
+private:
+    std::uint64_t s_;
+};
+
+// Fills every entry whose indexes are all at least 1 (index 0 is never used).
+template <typename T, int N, typename F>
+void FillFrom1(VbArray<T, N>& a, F&& value)
+{
+    int u[N];
+    for (int d = 0; d < N; ++d)
+        u[d] = a.UBound(d + 1);
+    if constexpr (N == 1) {
+        for (int i = 1; i <= u[0]; ++i)
+            a(i) = value();
+    } else if constexpr (N == 2) {
+        for (int i = 1; i <= u[0]; ++i)
+            for (int j = 1; j <= u[1]; ++j)
+                a(i, j) = value();
+    } else if constexpr (N == 3) {
+        for (int i = 1; i <= u[0]; ++i)
+            for (int j = 1; j <= u[1]; ++j)
+                for (int k = 1; k <= u[2]; ++k)
+                    a(i, j, k) = value();
+    } else if constexpr (N == 4) {
+        for (int i = 1; i <= u[0]; ++i)
+            for (int j = 1; j <= u[1]; ++j)
+                for (int k = 1; k <= u[2]; ++k)
+                    for (int l = 1; l <= u[3]; ++l)
+                        a(i, j, k, l) = value();
+    } else {
+        static_assert(N == 5);
+        for (int i = 1; i <= u[0]; ++i)
+            for (int j = 1; j <= u[1]; ++j)
+                for (int k = 1; k <= u[2]; ++k)
+                    for (int l = 1; l <= u[3]; ++l)
+                        for (int m = 1; m <= u[4]; ++m)
+                            a(i, j, k, l, m) = value();
+    }
+}
+
+// A case at every limit: 20 years, 8 intervals, all 20 technologies with assignments that make
+// 167 elements, 18 fuels, 50 source rows, and every stored value filled.
+CaseModel LimitCase(CaseModel m)
+{
+    Gen g(20240611);
+    auto num = [&] { return g.Num(); };
+    auto bit = [&] { return g.Bit(); };
+
+    m.YearCount = MaxYears;
+    m.IntervalCount = MaxIntervals;
+    m.FuelCount = MaxFuels;
+    m.PrimaryFormCount = MaxPrimaryForms;
+    m.ProductFuelCount = MaxFuels;
+    m.ProtectedSourceCount = MaxPrimaryForms;
+    m.SelectedTechnologyCount = MaxTechnologies;
+    SizeSelectionArrays(m);
+    for (int t = 1; t <= MaxTechnologies; ++t) {
+        TechnologyRecord& r = m.TechnologyTable(t);
+        r.Name = QString("Technologie %1 \u00e9\u20ac").arg(t);
+        r.Renewable = t % 3 == 0;
+        r.Selected = true;
+        m.SelectedTechnologyNumbers(t) = t;
+        m.SelectedTechnologyNames(t) = r.Name;
+        // Four distributed electric loads (never grouped) and four thermal loads of different keys.
+        for (int s = 1; s <= 4; ++s) {
+            m.ElectricAssignment(t, s, 1) = LoadAssignment{2, s};
+            m.ThermalAssignment(t, s, 2) = LoadAssignment{s % 6 + 1, s + 3};
+        }
+    }
+    m.OtherAssignment(1, 1) = LoadAssignment{1, 2};
+    m.OtherAssignment(1, 2) = LoadAssignment{3, 4};
+    m.DieselTechnology = 16;
+    m.OttoTechnology = 17;
+    BuildTechnologySet(m);
+
+    for (int s = 1; s <= MaxSectors; ++s)
+        m.SectorNames(s) = QString("Sektor \u00fc%1").arg(s);
+    for (int f = 1; f <= MaxFuels; ++f)
+        m.FuelNames(f) = QString("Fuel %1").arg(f * 7);
+    FillFrom1(m.FuelIsBiofuel, bit);
+    m.TransportSector = 3;
+    m.DesalinationSector = 6;
+    m.WindTechnology = 2;
+    m.SolarTechnology = 7;
+    m.PhotovoltaicTechnology = 8;
+    m.DieselSelIndex = 16;
+    m.OttoSelIndex = 17;
+    m.WindSelIndex = 2;
+    m.SolarSelIndex = 7;
+    m.PhotovoltaicSelIndex = 8;
+    FillFrom1(m.SectorHasDiesel, bit);
+    FillFrom1(m.SectorHasOtto, bit);
+    for (int r = 1; r <= MaxPrimaryForms; ++r)
+        m.PrimaryForms(r) = PrimarySourceRecord{g.Int(0, 3), g.Int(0, 18), g.Num(), g.Int(0, 2)};
+    FillFrom1(m.ProductFuels, [&] { return g.Int(0, 18); });
+
+    for (double* v : {&m.DiscountRate, &m.InflationRate, &m.InterestRate, &m.CorrectiveFactor, &m.DemandGrowthRate,
+                      &m.AnnualSolarRadiation, &m.SolarCollectorEfficiency, &m.AnnualSolarRadiationPV,
+                      &m.PhotovoltaicEfficiency, &m.PVTransmissionLosses, &m.TemperatureCorrection, &m.ResultValue,
+                      &m.SharePercentage, &m.ForestAreaEndYear, &m.ForestAreaPresentYear, &m.ElectricEnergyPrice,
+                      &m.ThermalEnergyPrice, &m.MeanSalary, &m.ImportedElectricityPrice, &m.ImportedThermalPrice})
+        *v = g.Num();
+    m.WindConstraintOn = true;
+    m.WindConstraintSign = 3;
+    m.ShareConstraintOn = true;
+    m.ShareConstraintSign = 2;
+    m.ShareTechnology = 5;
+    m.ShareListIndex = 4;
+    m.ShareDemandKind = 2;
+    m.CaseRegion = 6;
+    m.CaseDescription = "Limit case \u00e4\u00f6\u00fc";
+    m.CaseComments = QString(254, QLatin1Char('c')) + QChar(0x20AC);  // 255 characters
+    for (int k = 1; k <= 3; ++k)
+        m.ContaminantName(k) = QString("Contaminant %1").arg(k);
+    FillFrom1(m.IndicatorChosen, bit);
+
+    FillFrom1(m.PeakDemandElectric, num);
+    FillFrom1(m.PeakDemandThermal, num);
+    FillFrom1(m.PeakDemandOther, num);
+    FillFrom1(m.PrimaryProductionCost, num);
+    FillFrom1(m.TechYearData, num);
+    FillFrom1(m.ResultsMatrix, num);
+    FillFrom1(m.FuelCosts, num);
+    FillFrom1(m.TechYearIntervalData, num);
+    FillFrom1(m.DemandLDC, num);
+    FillFrom1(m.OtherDemand, num);
+    FillFrom1(m.TechnologyServesDemand, bit);
+    FillFrom1(m.OperationTimeFraction, num);
+    FillFrom1(m.HeatToPowerRatio, num);
+    FillFrom1(m.AvailabilityFactor, num);
+    FillFrom1(m.ConstraintResPotential, num);
+    FillFrom1(m.ConstraintFuelLower, num);
+    FillFrom1(m.ConstraintFuelUpper, num);
+    FillFrom1(m.TechnologyFuel, [&] { return FuelUseRecord{g.Bit(), g.Num()}; });
+    FillFrom1(m.ConstraintBalance, num);
+    FillFrom1(m.WindAvailability, num);
+    FillFrom1(m.WindPowerCoefficient, num);
+    FillFrom1(m.FreshWaterDemand, num);
+    FillFrom1(m.MinResShare, num);
+    FillFrom1(m.PrimaryDemandLevel, num);
+    FillFrom1(m.DesalinationConsumption, num);
+    FillFrom1(m.FuelMixPercent, num);
+    FillFrom1(m.FuelBounds, num);
+    FillFrom1(m.PollutantFactors, num);
+    FillFrom1(m.PollutantTolerance, num);
+    FillFrom1(m.TransmissionLosses, num);
+    FillFrom1(m.TechnologyPercentage, num);
+    FillFrom1(m.ResourceRemaining, num);
+    FillFrom1(m.JobCreation, num);
+    FillFrom1(m.CapitalProduced, num);
+    FillFrom1(m.RegionGDP, num);
+    FillFrom1(m.RegionPopulation, num);
+    FillFrom1(m.SolidWasteRatio, num);
+    FillFrom1(m.Contaminant1Discharge, num);
+    FillFrom1(m.Contaminant2Discharge, num);
+    FillFrom1(m.Contaminant3Discharge, num);
+    FillFrom1(m.ProtectedAreaPerCapacity, num);
+    FillFrom1(m.ProtectedAreaPerSource, num);
+    FillFrom1(m.FuelwoodProduction, num);
+    FillFrom1(m.ForestFellings, num);
+    FillFrom1(m.EmployeesPerMWh, num);
+    // Page 6 limits: not stored.
+    FillFrom1(m.ConstraintEmissionCO2, num);
+    FillFrom1(m.ConstraintEmissionNOx, num);
+    FillFrom1(m.ConstraintEmissionParticles, num);
+    return m;
+}
+
+#define EXPECT_SAME(name) EXPECT_TRUE(a.name == b.name) << #name
+
+// Every stored variable (and what the reader derives from them) is equal.
+void ExpectSameStoredCase(const CaseModel& a, const CaseModel& b)
+{
+    EXPECT_SAME(DiscountRate);
+    EXPECT_SAME(InflationRate);
+    EXPECT_SAME(InterestRate);
+    EXPECT_SAME(CorrectiveFactor);
+    EXPECT_SAME(DemandGrowthRate);
+    EXPECT_SAME(AnnualSolarRadiation);
+    EXPECT_SAME(SolarCollectorEfficiency);
+    EXPECT_SAME(AnnualSolarRadiationPV);
+    EXPECT_SAME(PhotovoltaicEfficiency);
+    EXPECT_SAME(PVTransmissionLosses);
+    EXPECT_SAME(TemperatureCorrection);
+    EXPECT_SAME(PeakDemandElectric);
+    EXPECT_SAME(PeakDemandThermal);
+    EXPECT_SAME(PeakDemandOther);
+    EXPECT_SAME(YearCount);
+    EXPECT_SAME(IntervalCount);
+    EXPECT_SAME(SelectedTechnologyCount);
+    EXPECT_SAME(RenewableElementCount);
+    EXPECT_SAME(FuelCount);
+    EXPECT_SAME(PrimaryFormCount);
+    EXPECT_SAME(SelectedTechnologyNumbers);
+    EXPECT_SAME(SelectedTechnologyNames);
+    EXPECT_SAME(TechnologyTable);
+    EXPECT_SAME(SectorNames);
+    EXPECT_SAME(FuelNames);
+    EXPECT_SAME(FuelIsBiofuel);
+    EXPECT_SAME(TransportSector);
+    EXPECT_SAME(DieselTechnology);
+    EXPECT_SAME(OttoTechnology);
+    EXPECT_SAME(DieselSelIndex);
+    EXPECT_SAME(OttoSelIndex);
+    EXPECT_SAME(DesalinationSector);
+    EXPECT_SAME(WindTechnology);
+    EXPECT_SAME(SolarTechnology);
+    EXPECT_SAME(PhotovoltaicTechnology);
+    EXPECT_SAME(WindSelIndex);
+    EXPECT_SAME(SolarSelIndex);
+    EXPECT_SAME(PhotovoltaicSelIndex);
+    EXPECT_SAME(ElectricAssignment);
+    EXPECT_SAME(ThermalAssignment);
+    EXPECT_SAME(OtherAssignment);
+    EXPECT_SAME(SectorHasDiesel);
+    EXPECT_SAME(SectorHasOtto);
+    EXPECT_SAME(PrimaryForms);
+    EXPECT_SAME(PrimaryProductionCost);
+    EXPECT_SAME(GamsTechnologyCount);
+    EXPECT_SAME(ElementNames);
+    EXPECT_SAME(TechYearData);
+    EXPECT_SAME(ResultsMatrix);
+    EXPECT_SAME(FuelCosts);
+    EXPECT_SAME(TechYearIntervalData);
+    EXPECT_SAME(DemandLDC);
+    EXPECT_SAME(OtherDemand);
+    EXPECT_SAME(TechnologyServesDemand);
+    EXPECT_SAME(OperationTimeFraction);
+    EXPECT_SAME(HeatToPowerRatio);
+    EXPECT_SAME(ResultValue);
+    EXPECT_SAME(AvailabilityFactor);
+    EXPECT_SAME(ConstraintResPotential);
+    EXPECT_SAME(ConstraintFuelLower);
+    EXPECT_SAME(ConstraintFuelUpper);
+    EXPECT_SAME(TechnologyFuel);
+    EXPECT_SAME(ConstraintBalance);
+    EXPECT_SAME(WindConstraintOn);
+    EXPECT_SAME(WindConstraintSign);
+    EXPECT_SAME(WindAvailability);
+    EXPECT_SAME(WindPowerCoefficient);
+    EXPECT_SAME(FreshWaterDemand);
+    EXPECT_SAME(MinResShare);
+    EXPECT_SAME(ShareConstraintOn);
+    EXPECT_SAME(ShareConstraintSign);
+    EXPECT_SAME(SharePercentage);
+    EXPECT_SAME(ShareTechnology);
+    EXPECT_SAME(ShareListIndex);
+    EXPECT_SAME(ShareDemandKind);
+    EXPECT_SAME(ProductFuelCount);
+    EXPECT_SAME(ProductFuels);
+    EXPECT_SAME(PrimaryDemandLevel);
+    EXPECT_SAME(DesalinationConsumption);
+    EXPECT_SAME(FuelMixPercent);
+    EXPECT_SAME(FuelBounds);
+    EXPECT_SAME(PollutantFactors);
+    EXPECT_SAME(PollutantTolerance);
+    EXPECT_SAME(TransmissionLosses);
+    EXPECT_SAME(TechnologyPercentage);
+    EXPECT_SAME(CaseRegion);
+    EXPECT_SAME(CaseDescription);
+    EXPECT_SAME(CaseComments);
+    EXPECT_SAME(IndicatorChosen);
+    EXPECT_SAME(ContaminantName);
+    EXPECT_SAME(ResourceRemaining);
+    EXPECT_SAME(JobCreation);
+    EXPECT_SAME(CapitalProduced);
+    EXPECT_SAME(RegionGDP);
+    EXPECT_SAME(RegionPopulation);
+    EXPECT_SAME(SolidWasteRatio);
+    EXPECT_SAME(Contaminant1Discharge);
+    EXPECT_SAME(Contaminant2Discharge);
+    EXPECT_SAME(Contaminant3Discharge);
+    EXPECT_SAME(ProtectedAreaPerCapacity);
+    EXPECT_SAME(ProtectedSourceCount);
+    EXPECT_SAME(ProtectedAreaPerSource);
+    EXPECT_SAME(ForestAreaEndYear);
+    EXPECT_SAME(ForestAreaPresentYear);
+    EXPECT_SAME(FuelwoodProduction);
+    EXPECT_SAME(ForestFellings);
+    EXPECT_SAME(ElectricEnergyPrice);
+    EXPECT_SAME(ThermalEnergyPrice);
+    EXPECT_SAME(MeanSalary);
+    EXPECT_SAME(EmployeesPerMWh);
+    EXPECT_SAME(ImportedElectricityPrice);
+    EXPECT_SAME(ImportedThermalPrice);
+}
+
+// Index of the first record equal to text (the records after it are the field that follows).
+qsizetype IndexOf(const QList<QByteArray>& records, const QByteArray& text)
+{
+    const qsizetype k = records.indexOf(text);
+    EXPECT_GE(k, 0) << text.toStdString();
+    return k;
+}
+
+}  // namespace
+
+TEST_F(CaseFileFormat, TextFormsOfTheFields)
+{
+    CaseModel m = NewModel();
+    m.DiscountRate = 5;
+    m.InflationRate = 0.05;
+    m.InterestRate = 1e15;
+    m.CorrectiveFactor = -0.25;
+    m.TechnologyTable(1).Renewable = true;
+    m.TechnologyTable(2).Renewable = false;
+    m.TransportSector = -1;
+    const QList<QByteArray> r = Records(Bytes(m));
+
+    const struct {
+        qsizetype index;  // records 0-10 are fields 1-11, 41-46 fields 15-20, 67-86 field 23, 153 field 28
+        const char* record;  // length byte and characters
+    } cases[] = {
+        {0, "0135"},                // 5
+        {1, "04302E3035"},          // 0.05
+        {2, "0531452B3135"},        // 1E+15
+        {3, "052D302E3235"},        // -0.25
+        {41, "0133"},               // YearCount 3 of a new case
+        {67, "0454727565"},         // True
+        {68, "0546616C7365"},       // False
+        {153, "022D31"},            // integer -1
+    };
+    for (const auto& c : cases) {
+        ASSERT_LT(c.index, r.size());
+        EXPECT_EQ(char(r[c.index].size()) + r[c.index], QByteArray::fromHex(c.record)) << c.index;
+    }
+}
+
+TEST_F(CaseFileFormat, IndicatorChoiceIsWrittenAsDigitsAndReadAsTheNumberOne)
+{
+    CaseModel m = NewModel();
+    m.CaseComments = "before the indicators";
+    for (int k = 1; k <= MaxIndicators; ++k)
+        m.IndicatorChosen(k) = k % 3 == 0;
+    QList<QByteArray> r = Records(Bytes(m));
+    const qsizetype first = IndexOf(r, "before the indicators") + 1;
+    for (int k = 1; k <= MaxIndicators; ++k)
+        EXPECT_EQ(r[first + k - 1], k % 3 == 0 ? "1" : "0") << k;
+
+    r[first] = "True";    // a Boolean text is not the number 1
+    r[first + 1] = "1.0";
+    r[first + 2] = "0";
+    CaseModel fresh = NewModel();
+    ASSERT_EQ(ReadCaseFile(fresh, Join(r)).status, CaseReadStatus::Ok);
+    EXPECT_FALSE(fresh.IndicatorChosen(1));
+    EXPECT_TRUE(fresh.IndicatorChosen(2));
+    EXPECT_FALSE(fresh.IndicatorChosen(3));
+    EXPECT_TRUE(fresh.IndicatorChosen(6));
+}
+
+TEST_F(CaseFileFormat, RecordsFollowTheCountsOfTheCase)
+{
+    // A new case has no technology: no record per element, whatever the element arrays hold.
+    CaseModel m = NewModel();
+    m.TechYearData(1, 1, 1) = 7;
+    m.AvailabilityFactor(1) = 987.25;
+    const QList<QByteArray> empty = Records(Bytes(m));
+    EXPECT_EQ(empty.size(), RecordCount(3, 4, 0, 18, 1, 0, 0, 0));
+    EXPECT_FALSE(empty.contains("7") || empty.contains("987.25"));
+
+    // The pollutant tolerances cover all twenty years, also beyond the horizon.
+    m.CaseComments.clear();
+    for (int p = 1; p <= MaxPollutants; ++p)
+        for (int y = 1; y <= MaxYears; ++y)
+            m.PollutantTolerance(p, y) = 1000 * p + y + 0.5;
+    const QList<QByteArray> r = Records(Bytes(m));
+    const qsizetype first = IndexOf(r, "1001.5");
+    for (int p = 1; p <= MaxPollutants; ++p)
+        for (int y = 1; y <= MaxYears; ++y)
+            EXPECT_EQ(r.value(first + (p - 1) * MaxYears + y - 1), QByteArray::number(1000 * p + y) + ".5");
+
+    const CaseModel limit = LimitCase(NewModel());
+    ASSERT_GE(limit.GamsTechnologyCount, 150);
+    EXPECT_EQ(Records(Bytes(limit)).size(), RecordCount(20, 8, 20, 18, 50, limit.GamsTechnologyCount, 18, 50));
+}
+
+TEST_F(CaseFileFormat, LimitCaseRoundTrip)
+{
+    const CaseModel original = LimitCase(NewModel());
+    ASSERT_EQ(original.GamsTechnologyCount, 167);
+    const QByteArray first = Bytes(original);
+
+    CaseModel read = NewModel();
+    const CaseReadResult result = ReadCaseFile(read, first);
+    ASSERT_EQ(result.status, CaseReadStatus::Ok) << result.message.toStdString();
+    EXPECT_TRUE(result.message.isEmpty());
+    ExpectSameStoredCase(original, read);
+    EXPECT_EQ(read.YearElementRows, 400);
+    EXPECT_EQ(read.YearElementIntervalRows, 3200);
+    // The emission limits of constraint page 6 are not stored.
+    for (const auto* a : {&read.ConstraintEmissionCO2, &read.ConstraintEmissionNOx, &read.ConstraintEmissionParticles})
+        a->ForEach([](double v) { EXPECT_EQ(v, 0.0); });
+
+    EXPECT_TRUE(Bytes(read) == first);
+}
+
+TEST_F(CaseFileFormat, SaveRefusesLongTextsAndKeepsTheOldFile)
+{
+    const QString dir = testenv::FreshDir("save");
+    CaseModel m = NewModel();
+    AppState app;
+    app.SavePath = dir + "/case.zeltan";
+    app.CasePath = "C:\\old.zeltan";
+    app.CaseTextPath = "C:\\old.txt";
+    QByteArray old(100000, 'x');
+    ASSERT_TRUE(platform::SaveFileAtomic(app.SavePath, old));
+
+    const struct {
+        QString CaseModel::*text;
+        const char* told;
+    } texts[] = {
+        {&CaseModel::CaseComments, "the case comments"},
+        {&CaseModel::CaseDescription, "the case description"},
+    };
+    for (const auto& t : texts) {
+        CaseModel bad = m;
+        bad.*t.text = QString(256, QLatin1Char('z'));
+        app.CaseDirty = true;
+        ScriptedDialogs dialogs;
+        dialogs.ExpectMsgBox(platform::vbOK, t.told);
+        QString error;
+        EXPECT_FALSE(WriteCaseFile(bad, app, &error));
+        EXPECT_TRUE(error.contains("256")) << error.toStdString();
+        EXPECT_TRUE(app.CaseDirty);
+        EXPECT_TRUE(platform::ReadFileBytes(app.SavePath) == old);
+    }
+    {
+        CaseModel bad = m;
+        bad.FuelNames(7) = QString(300, QLatin1Char('f'));
+        ScriptedDialogs dialogs;
+        dialogs.ExpectMsgBox(platform::vbOK, "fuel 7");
+        EXPECT_FALSE(WriteCaseFile(bad, app));
+        EXPECT_TRUE(platform::ReadFileBytes(app.SavePath) == old);
+    }
+    {
+        // An integer field holds 16 bits: a larger value would make a file that cannot be opened.
+        CaseModel bad = m;
+        bad.CaseRegion = 40000;
+        ScriptedDialogs dialogs;
+        dialogs.ExpectMsgBox(platform::vbOK, "CaseRegion holds 40000");
+        EXPECT_FALSE(WriteCaseFile(bad, app));
+        EXPECT_TRUE(platform::ReadFileBytes(app.SavePath) == old);
+    }
+
+    // A good save replaces the whole old file (nothing of its tail is left behind).
+    EXPECT_TRUE(WriteCaseFile(m, app));
+    EXPECT_FALSE(app.CaseDirty);
+    EXPECT_TRUE(platform::ReadFileBytes(app.SavePath) == Bytes(m));
+    EXPECT_EQ(app.CasePath, "C:\\old.zeltan");
+    EXPECT_EQ(app.CaseTextPath, "C:\\old.txt");
+    EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList{"case.zeltan"});
+
+    // Characters outside the code page are saved as "?" and the user is told how many.
+    m.CaseDescription = "snow \u2603 and \u2604";
+    ScriptedDialogs dialogs;
+    dialogs.ExpectMsgBox(platform::vbOK, "2 of its characters");
+    EXPECT_TRUE(WriteCaseFile(m, app));
+    EXPECT_TRUE(platform::ReadFileBytes(app.SavePath)->contains("\x0csnow ? and ?"));
+}
+
+TEST(CaseTextPath, ResultsPathOfACasePath)
+{
+    const struct {
+        const char* casePath;
+        const char* textPath;
+    } cases[] = {
+        {"", "C:\\ZELTAN.txt"},
+        {"C:\\a.zeltan\\b.zeltan", "C:\\a.txt\\b.txt"},
+        {"C:\\x\\Case.ZELTAN", "C:\\x\\Case.txt"},
+        {"/home/u/case", "/home/u/case.txt"},
+        {"/home/u.d/case", "/home/u.d/case.txt"},
+        {"C:\\x\\case.bak", "C:\\x\\case.txt"},
+        {"C:\\x\\case.txt", "C:\\x\\case.txt.txt"},
+        {"C:\\x\\case.TXT", "C:\\x\\case.TXT.txt"},
+        {"C:\\x\\my.zeltan.old", "C:\\x\\my.txt.old"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(CaseTextFileName(c.casePath), c.textPath) << c.casePath;
+        EXPECT_NE(CaseTextFileName(c.casePath).compare(c.casePath, Qt::CaseInsensitive), 0) << c.casePath;
+    }
+}
