@@ -1,2 +1,0 @@
-file(GLOB _sources CONFIGURE_DEPENDS ${ZELTAN_FOLDER}/*.cpp)
-list(APPEND ZELTAN_UI_SOURCES ${_sources})
