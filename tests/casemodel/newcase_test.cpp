@@ -1,4 +1,5 @@
 // New case, the configuration file and the source list.
+#include "TestFiles.h"
 #include "TestEnv.h"
 #include "analysis/IndicatorTable.h"
 #include "casemodel/ConfigFile.h"
@@ -9,19 +10,9 @@
 #include <gtest/gtest.h>
 
 using namespace zeltan;
+using testfiles::ErrorOf;
 
 namespace {
-
-template <typename F>
-int ErrorOf(F&& f)
-{
-    try {
-        f();
-    } catch (const platform::RunError& e) {
-        return e.number();
-    }
-    return 0;
-}
 
 QByteArray Crlf(const QStringList& lines)
 {

@@ -1,4 +1,5 @@
 // The string-record file: byte layouts of every member, positions, and files on disk.
+#include "TestFiles.h"
 #include "TestEnv.h"
 #include "casemodel/cReadWriteBinaryFile.h"
 #include "platform/runtime/RunError.h"
@@ -8,22 +9,13 @@
 
 using zeltan::cReadWriteBinaryFile;
 
+using testfiles::ErrorOf;
+
 namespace {
 
 QByteArray Hex(const char* hex)
 {
     return QByteArray::fromHex(hex);
-}
-
-template <typename F>
-int ErrorOf(F&& f)
-{
-    try {
-        f();
-    } catch (const platform::RunError& e) {
-        return e.number();
-    }
-    return 0;
 }
 
 QByteArray ReadAll(const QString& path)

@@ -1,5 +1,6 @@
 // Group set include files: the "j" files of elements serving the same load, the sector files of
 // distributed electric elements, and s1.txt .. s7.txt.
+#include "TestFiles.h"
 #include "planning/IncludeGroups.h"
 #include "planning/TechnologySet.h"
 #include "platform/runtime/HostPath.h"
@@ -12,16 +13,9 @@
 #include <vector>
 
 using namespace zeltan;
+using testfiles::ReadInput;
 
 namespace {
-
-QByteArray ReadInput(const QString& name)
-{
-    QFile f(platform::HostPath("C:\\Zeltan\\input\\" + name));
-    if (!f.open(QIODevice::ReadOnly))
-        return "<missing>";
-    return f.readAll();
-}
 
 TEST(IncludeGroupsNames, ElementGroupFileName)
 {

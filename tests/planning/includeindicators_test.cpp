@@ -1,5 +1,6 @@
 // Indicator include files: the data of chosen and not chosen indicators, the fuel-use sets, the
 // multi-criteria indicator lists, the chosen indicator sets and the import prices.
+#include "TestFiles.h"
 #include "analysis/IndicatorTable.h"
 #include "planning/IncludeIndicators.h"
 #include "planning/IncludeSets.h"
@@ -14,16 +15,9 @@
 #include <vector>
 
 using namespace zeltan;
+using testfiles::ReadInput;
 
 namespace {
-
-QByteArray ReadInput(const QString& name)
-{
-    QFile f(platform::HostPath("C:\\Zeltan\\input\\" + name));
-    if (!f.open(QIODevice::ReadOnly))
-        return "<missing>";
-    return f.readAll();
-}
 
 // Two elements "centr_Tech1_1" and "centr_Tech2_2", two fuels, two years, the codes filled.
 class IncludeIndicatorsTest : public ::testing::Test {

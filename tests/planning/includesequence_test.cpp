@@ -1,6 +1,7 @@
 // The write sequence of the include files: the input folder, the order of every file written for
 // an empty case and for a case at the limits, and a write that fails.
 #include "ScriptedDialogs.h"
+#include "LimitCase.h"
 #include "TestEnv.h"
 #include "casemodel/NewCase.h"
 #include "planning/IncludeFiles.h"
@@ -44,42 +45,12 @@ void MakeEmptyCase(CaseModel& m, AppState& app)
     BuildTechnologySet(m);
 }
 
-// 20 years, 8 intervals, every technology selected, each serving four distributed electric
-// loads and four thermal loads in sectors 1..4 (none grouped), plus the engine elements.
+// The shared case at every limit (167 elements), from a new case, with the fuel-mix indicator
+// chosen.
 void MakeLimitCase(CaseModel& m, AppState& app)
 {
     NewCase(m, app);
-    ReadSources(m);
-    m.YearCount = MaxYears;
-    m.IntervalCount = MaxIntervals;
-    m.SelectedTechnologyCount = MaxTechnologies;
-    SizeSelectionArrays(m);
-    for (int t = 1; t <= MaxTechnologies; ++t) {
-        m.SelectedTechnologyNumbers(t) = t;
-        m.SelectedTechnologyNames(t) = m.TechnologyTable(t).Name;
-        m.TechnologyTable(t).Selected = true;
-        for (int s = 1; s <= 4; ++s) {
-            m.ElectricAssignment(t, s, 1) = {2, s};
-            m.ThermalAssignment(t, s, 1) = {s, 1 + (s + t) % 10};
-        }
-    }
-    for (int s = 1; s <= 4; ++s)
-        m.SectorHasDiesel(s) = m.SectorHasOtto(s + 4) = true;
-    BuildTechnologySet(m);
-
-    for (int j = 1; j <= m.GamsTechnologyCount; ++j) {
-        m.TechnologyFuel(j, 1 + j % MaxFuels) = {true, 0.25};
-        if (j % 2 == 0)
-            m.TechnologyFuel(j, 1 + (j * 7) % MaxFuels) = {true, 1 / 3.0};
-        for (int y = 1; y <= MaxYears; ++y) {
-            for (int kind = 1; kind <= 8; ++kind)
-                m.TechYearData(kind, j, y) = (kind * j + y) / 7.0;
-            for (int f = 1; f <= MaxFuels; ++f)
-                m.FuelMixPercent(f, j, y) = 50;
-        }
-    }
-    m.DemandLDC.ForEach([n = 0](double& v) mutable { v = ++n / 8.0; });
-    m.OtherDemand.ForEach([n = 0](double& v) mutable { v = ++n * 1.5; });
+    fixtures::FillLimitCase(m);
     m.IndicatorChosen(1) = true;
 }
 

@@ -1,5 +1,6 @@
 // Set include files: fuel sets, element sets, sources, fixed sets and cfg.txt; and the whole run
 // of the set, group and indicator writers on the shared fixture case against golden files.
+#include "TestFiles.h"
 #include "analysis/IndicatorTable.h"
 #include "planning/IncludeData.h"
 #include "planning/IncludeSets.h"
@@ -14,16 +15,9 @@
 #include <vector>
 
 using namespace zeltan;
+using testfiles::ReadInput;
 
 namespace {
-
-QByteArray ReadInput(const QString& name)
-{
-    QFile f(platform::HostPath("C:\\Zeltan\\input\\" + name));
-    if (!f.open(QIODevice::ReadOnly))
-        return "<missing>";
-    return f.readAll();
-}
 
 // A case with fuels F1..Fn, technologies named "Tech<t>" (so labels equal element names) and an
 // empty input folder.

@@ -1,4 +1,5 @@
 // Return codes of the modelling system, the process runner and the results readers.
+#include "TestFiles.h"
 #include "TestEnv.h"
 #include "planning/ModelRunner.h"
 #include "planning/ResultsReader.h"
@@ -8,15 +9,9 @@
 #include <gtest/gtest.h>
 
 using namespace zeltan;
+using testfiles::WriteFile;
 
 namespace {
-
-void WriteFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
 
 }  // namespace
 

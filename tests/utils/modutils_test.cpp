@@ -1,4 +1,5 @@
 // The shared helper procedures that need no window.
+#include "TestFiles.h"
 #include "TestEnv.h"
 #include "platform/runtime/HostPath.h"
 #include "platform/runtime/Shell.h"
@@ -10,21 +11,10 @@
 #include <gtest/gtest.h>
 
 using namespace zeltan;
+using testfiles::WriteFile;
+using testfiles::ReadFile;
 
 namespace {
-
-void WriteFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
-QByteArray ReadFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
 
 class RecordingShell final : public platform::Shell {
 public:

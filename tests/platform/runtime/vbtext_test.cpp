@@ -1,4 +1,5 @@
 // Number conversions, code page and checked arrays of the language runtime.
+#include "TestFiles.h"
 #include "platform/runtime/Ansi.h"
 #include "platform/runtime/VbArray.h"
 #include "platform/runtime/VbText.h"
@@ -7,19 +8,9 @@
 #include <gtest/gtest.h>
 
 using namespace platform;
+using testfiles::ErrorOf;
 
 namespace {
-
-template <typename F>
-int ErrorOf(F&& f)
-{
-    try {
-        f();
-    } catch (const RunError& e) {
-        return e.number();
-    }
-    return 0;
-}
 
 }  // namespace
 
