@@ -1,0 +1,141 @@
+#include "platform/ui/Picture.h"
+
+#include "platform/runtime/RunError.h"
+#include "platform/runtime/VbText.h"
+#include "platform/ui/Region.h"
+#include "platform/ui/SysColors.h"
+
+#include <QImageReader>
+
+namespace platform {
+
+Picture::Picture(const QImage& image)
+{
+    if (!image.isNull())
+        image_ = image.convertToFormat(QImage::Format_ARGB32);
+}
+
+int PixelsToHiMetric(int pixels)
+{
+    return int(RoundHalfEven(pixels * 2540.0 / 96.0));
+}
+
+int Picture::Width() const
+{
+    return PixelsToHiMetric(image_.width());
+}
+
+int Picture::Height() const
+{
+    return PixelsToHiMetric(image_.height());
+}
+
+Picture LoadPicture(const QString& path)
+{
+    if (path.isEmpty())
+        return Picture();
+    QImageReader reader(path);
+    const QImage image = reader.read();
+    if (image.isNull())
+        Raise(481, QStringLiteral("Invalid picture"));
+    return Picture(image);
+}
+
+namespace {
+
+// One channel of a vertical gradient: row `row` of `rows`, from a at the top to b at the bottom.
+int Blend(int a, int b, int row, int rows)
+{
+    return rows <= 1 ? a : int(RoundHalfEven(a + (b - a) * double(row) / (rows - 1)));
+}
+
+QRgb BlendRgb(QRgb a, QRgb b, int row, int rows)
+{
+    return qRgb(Blend(qRed(a), qRed(b), row, rows), Blend(qGreen(a), qGreen(b), row, rows),
+                Blend(qBlue(a), qBlue(b), row, rows));
+}
+
+}  // namespace
+
+Picture HandPicture()
+{
+    // The hand as a union of rounded pieces; its pixels with a neighbour outside become the
+    // outline, the rest the white fill, and short strokes mark the folded fingers apart.
+    Region hand;
+    const auto add = [&hand](const Region& piece) { CombineRgn(hand, hand, piece, RGN_OR); };
+    add(CreateRoundRectRgn(10, 2, 16, 19, 6, 6));    // index finger
+    add(CreateRoundRectRgn(15, 10, 20, 21, 5, 5));   // middle finger
+    add(CreateRoundRectRgn(19, 11, 24, 22, 5, 5));   // ring finger
+    add(CreateRoundRectRgn(23, 12, 28, 23, 5, 5));   // little finger
+    add(CreateRoundRectRgn(10, 15, 28, 30, 7, 7));   // palm
+    add(CreatePolygonRgn({QPoint(4, 18), QPoint(7, 16), QPoint(12, 20), QPoint(12, 27), QPoint(9, 27)}));   // thumb
+
+    QImage image(32, 32, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    const QRgb ink = qRgb(0, 0, 0);
+    const QRgb fill = qRgb(255, 255, 255);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+            if (!hand.Contains(x, y))
+                continue;
+            const bool edge = !hand.Contains(x - 1, y) || !hand.Contains(x + 1, y) || !hand.Contains(x, y - 1)
+                              || !hand.Contains(x, y + 1);
+            image.setPixel(x, y, edge ? ink : fill);
+        }
+    for (const int x : {15, 19, 23})
+        for (int y = 15; y < 19 + (x - 15) / 4; ++y)
+            image.setPixel(x, y, ink);
+    return Picture(image);
+}
+
+Picture ClosePicture(bool hover)
+{
+    constexpr int w = 18;
+    constexpr int h = 19;
+    const QRgb border = hover ? qRgb(160, 80, 20) : qRgb(96, 128, 88);
+    const QRgb top = hover ? qRgb(255, 226, 160) : qRgb(231, 240, 228);
+    const QRgb bottom = hover ? qRgb(232, 142, 40) : qRgb(170, 196, 160);
+    const QRgb cross = hover ? qRgb(255, 255, 255) : qRgb(60, 80, 56);
+
+    QImage image(w, h, QImage::Format_ARGB32);
+    for (int y = 0; y < h; ++y) {
+        const QRgb face = BlendRgb(top, bottom, y, h);
+        for (int x = 0; x < w; ++x) {
+            const bool side = x == 0 || x == w - 1;
+            const bool cap = y == 0 || y == h - 1;
+            QRgb c = face;
+            if (side && cap)
+                c = BlendRgb(border, face, 1, 3);   // halfway: softened corners
+            else if (side || cap)
+                c = border;
+            image.setPixel(x, y, c);
+        }
+    }
+    for (int i = 0; i < 7; ++i) {
+        const int y = 6 + i;
+        for (const int x : {5 + i, 6 + i, 12 - i, 11 - i})
+            image.setPixel(x, y, cross);
+    }
+    return Picture(image);
+}
+
+Picture ArrowPicture(bool up)
+{
+    QImage image(16, 16, QImage::Format_ARGB32);
+    image.fill(qRgb(250, 250, 250));
+    for (int i = 0; i < 16; ++i) {
+        const QRgb frame = qRgb(176, 176, 176);
+        image.setPixel(i, 0, frame);
+        image.setPixel(i, 15, frame);
+        image.setPixel(0, i, frame);
+        image.setPixel(15, i, frame);
+    }
+    for (int k = 0; k < 5; ++k) {
+        const int y = up ? 5 + k : 10 - k;
+        for (int x = 7 - k; x <= 8 + k; ++x)
+            image.setPixel(x, y, qRgb(64, 64, 64));
+    }
+    return Picture(image);
+}
+
+}  // namespace platform
