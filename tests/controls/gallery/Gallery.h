@@ -1,0 +1,15 @@
+#pragma once
+// The gallery of the window-chrome controls: every control in its states on one window, saved
+// as a picture to look at. Each group of controls places itself in a column of the canvas.
+
+class QWidget;
+
+namespace gallery {
+
+// Place the group's controls, each in its states with a small caption, in the column that starts
+// at (x, y) pixels of canvas and is at most width pixels wide; return the height used.
+int PlaceSideBarGroup(QWidget* canvas, int x, int y, int width);   // side bar, side-bar tab, navigator
+int PlaceTitleGroup(QWidget* canvas, int x, int y, int width);     // tool button, tool bar, line, title bars
+int PlacePanelGroup(QWidget* canvas, int x, int y, int width);     // containers, progress bars, scrolling panel
+
+}  // namespace gallery
