@@ -1,5 +1,7 @@
 #include "platform/ui/Intrinsics.h"
 
+#include <QPointer>
+
 #include "platform/runtime/RunError.h"
 #include "platform/ui/Dispatch.h"
 #include "platform/ui/Twips.h"
@@ -306,8 +308,10 @@ void IntrinsicControl::mouseReleaseEvent(QMouseEvent* event)
         pressed_ = false;
         doubleClicked_ = false;
     }
+    // A MouseUp handler may destroy the control; no Click for a control that is gone.
+    const QPointer<IntrinsicControl> alive(this);
     Emit(&IntrinsicControl::MouseUp, event, true);
-    if (click)
+    if (click && alive)
         Dispatch([this] { emit Click(); });
 }
 

@@ -1,0 +1,548 @@
+#include "controls/chrome/chSideTab.h"
+
+#include "platform/runtime/Events.h"
+#include "platform/runtime/RunError.h"
+#include "platform/ui/Picture.h"
+#include "platform/ui/TickCount.h"
+#include "platform/ui/Twips.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+namespace zeltan {
+
+using namespace platform;
+
+namespace {
+
+constexpr int kCaptionHeight = 23;   // pixels
+
+// Nearest 16-bit integer, halves to even.
+qint16 ToInteger(double value)
+{
+    return qint16(std::clamp(std::nearbyint(value), -32768.0, 32767.0));
+}
+
+// A 1 x 23 picture: optional one-pixel lines at the top and bottom in their colours, and a
+// vertical gradient from `from` to `to` over the rows between, channels rounded halves to even.
+Picture Strip(COLORREF from, COLORREF to, std::optional<COLORREF> topLine = {},
+              std::optional<COLORREF> bottomLine = {})
+{
+    QImage image(1, kCaptionHeight, QImage::Format_ARGB32);
+    const int first = topLine ? 1 : 0;
+    const int last = bottomLine ? kCaptionHeight - 2 : kCaptionHeight - 1;
+    for (int y = first; y <= last; ++y) {
+        const double t = last > first ? double(y - first) / (last - first) : 0.0;
+        const auto channel = [t](int a, int b) { return int(std::nearbyint(a + (b - a) * t)); };
+        image.setPixel(0, y, ToQRgb(RGB(channel(GetRValue(from), GetRValue(to)),
+                                        channel(GetGValue(from), GetGValue(to)),
+                                        channel(GetBValue(from), GetBValue(to)))));
+    }
+    if (topLine)
+        image.setPixel(0, 0, ToQRgb(*topLine));
+    if (bottomLine)
+        image.setPixel(0, kCaptionHeight - 1, ToQRgb(*bottomLine));
+    return Picture(image);
+}
+
+Picture GreenStrip()
+{
+    return Strip(RGB(58, 130, 48), RGB(58, 130, 48));
+}
+Picture ExpandedBackground()
+{
+    return Strip(RGB(126, 194, 104), RGB(62, 146, 48), RGB(36, 104, 30), RGB(36, 104, 30));
+}
+Picture ContractedBackground()
+{
+    return Strip(RGB(240, 248, 236), RGB(204, 228, 194), RGB(60, 130, 50), RGB(60, 130, 50));
+}
+Picture HoverBackground()
+{
+    return Strip(RGB(255, 244, 170), RGB(244, 176, 52), RGB(176, 120, 16));
+}
+
+Image* StoreImage(QWidget* parent, const QString& name, const Picture& picture)
+{
+    auto* image = new Image(parent);
+    image->SetName(name);
+    image->SetPicture(picture);
+    image->SetVisible(false);
+    return image;
+}
+
+// Runs one layout step; a step that fails (a negative size on a tiny panel) is skipped.
+template <class F>
+void TryStep(F&& step)
+{
+    try {
+        step();
+    } catch (const RunError&) {
+    }
+}
+
+}  // namespace
+
+chSideTab::chSideTab(QWidget* parent) : UserControl(parent), timerMouse(this, 1, false)
+{
+    timerMouse.setObjectName(QStringLiteral("timerMouse"));
+
+    bgCaption = new PictureBox(this);
+    bgCaption->SetName(QStringLiteral("bgCaption"));
+    bgCaption->SetBorderStyle(0);
+    bgCaption->SetScaleMode(vbPixels);
+    bgCaption->Move(1, 0, 100, kCaptionHeight);
+
+    imgTitleBG = new Image(bgCaption);
+    imgTitleBG->SetName(QStringLiteral("imgTitleBG"));
+    imgTitleBG->SetStretch(true);
+    imgTitleBG->SetPicture(ExpandedBackground());
+    imgTitleBG->Move(0, 0, 99, kCaptionHeight);
+    imgLeft = new Image(bgCaption);
+    imgLeft->SetName(QStringLiteral("imgLeft"));
+    imgLeft->SetPicture(GreenStrip());
+    imgLeft->Move(99, 0);
+    lblCaption = new Label(bgCaption);
+    lblCaption->SetName(QStringLiteral("lblCaption"));
+    lblCaption->SetBackStyle(0);
+    lblCaption->SetAlignment(2);
+    lblCaption->SetForeColor(0x00FFFFFF);
+    lblCaption->SetFont(MakeFont(QStringLiteral("Tahoma"), 8.25, true));
+    lblCaption->SetCaption(QStringLiteral("chSideTab"));
+    lblCaption->Move(1, 4, 100, 13);
+    // The caption text lies above the title background.
+    AddConstituents(bgCaption, {lblCaption, imgLeft, imgTitleBG});
+
+    iLeft = new Image(this);
+    iLeft->SetName(QStringLiteral("iLeft"));
+    iLeft->SetStretch(true);
+    iLeft->SetPicture(GreenStrip());
+    iLeft->Move(0, 0, 1, kCaptionHeight);
+    imgConLeft = new Image(this);
+    imgConLeft->SetName(QStringLiteral("imgConLeft"));
+    imgConLeft->SetStretch(true);
+    imgConLeft->SetPicture(GreenStrip());
+    imgConLeft->Move(100, 0, 1, kCaptionHeight);
+    shpBorder = new Shape(this);
+    shpBorder->SetName(QStringLiteral("shpBorder"));
+    shpBorder->SetBorderColor(0x80000008);
+    imgbg1 = StoreImage(this, QStringLiteral("imgbg1"), ExpandedBackground());
+    imgbg2 = StoreImage(this, QStringLiteral("imgbg2"), ContractedBackground());
+    imgbg3 = StoreImage(this, QStringLiteral("imgbg3"), HoverBackground());
+    imgLeft1 = StoreImage(this, QStringLiteral("imgLeft1"), GreenStrip());
+    imgLeft2 = StoreImage(this, QStringLiteral("imgLeft2"), GreenStrip());
+    imgHand = StoreImage(this, QStringLiteral("imgHand"), HandPicture());
+    AddConstituents(this, {bgCaption, iLeft, imgConLeft, shpBorder, imgbg1, imgbg2, imgbg3, imgLeft1, imgLeft2,
+                           imgHand});
+
+    QFont font = lblCaption->Font();
+    UserControl::SetFont(font);
+    UserControl::SetBackColor(0x00FFFFFF);
+
+    connect(&timerMouse, &Timer::Elapsed, this, &chSideTab::timerMouse_Timer);
+    for (IntrinsicControl* part : std::initializer_list<IntrinsicControl*>{lblCaption, imgTitleBG, imgLeft}) {
+        connect(part, &IntrinsicControl::MouseDown, this, [this](int&, int&, float&, float&) { emit CaptionClick(); });
+        connect(part, &IntrinsicControl::MouseMove, this, [this](int&, int&, float&, float&) { CaptionMouseMove(); });
+        connect(part, &IntrinsicControl::MouseUp, this, [this](int& Button, int& Shift, float& X, float& Y) {
+            if (m_AutoExpand)
+                SetExpanded(!m_Expanded);
+            emit CaptionMouseUp(Button, Shift, X, Y);
+        });
+    }
+}
+
+// ---- Properties ---------------------------------------------------------------------------------
+
+QString chSideTab::Caption() const
+{
+    return lblCaption->Caption();
+}
+
+void chSideTab::SetCaption(const QString& caption)
+{
+    lblCaption->SetCaption(caption);
+    PropertyChanged(QStringLiteral("Caption"));
+}
+
+QFont chSideTab::Font() const
+{
+    return lblCaption->Font();
+}
+
+void chSideTab::SetFont(const QFont& font)
+{
+    lblCaption->SetFont(font);
+    UserControl::SetFont(font);
+    PropertyChanged(QStringLiteral("Font"));
+}
+
+void chSideTab::SetLabelFont(const QFont& font)
+{
+    lblCaption->SetFont(font);
+}
+
+bool chSideTab::FontBold() const
+{
+    return lblCaption->Font().bold();
+}
+
+void chSideTab::SetFontBold(bool on)
+{
+    QFont font = lblCaption->Font();
+    font.setBold(on);
+    SetLabelFont(font);
+    PropertyChanged(QStringLiteral("FontBold"));
+}
+
+bool chSideTab::FontItalic() const
+{
+    return lblCaption->Font().italic();
+}
+
+void chSideTab::SetFontItalic(bool on)
+{
+    QFont font = lblCaption->Font();
+    font.setItalic(on);
+    SetLabelFont(font);
+    PropertyChanged(QStringLiteral("FontItalic"));
+}
+
+QString chSideTab::FontName() const
+{
+    return lblCaption->Font().family();
+}
+
+void chSideTab::SetFontName(const QString& name)
+{
+    QFont font = lblCaption->Font();
+    font.setFamily(name);
+    SetLabelFont(font);
+    PropertyChanged(QStringLiteral("FontName"));
+}
+
+float chSideTab::FontSize() const
+{
+    return float(lblCaption->Font().pointSizeF());
+}
+
+void chSideTab::SetFontSize(float points)
+{
+    QFont font = lblCaption->Font();
+    if (points > 0)
+        font.setPointSizeF(points);
+    SetLabelFont(font);
+    PropertyChanged(QStringLiteral("FontSize"));
+}
+
+bool chSideTab::FontStrikeThru() const
+{
+    return lblCaption->Font().strikeOut();
+}
+
+void chSideTab::SetFontStrikeThru(bool on)
+{
+    QFont font = lblCaption->Font();
+    font.setStrikeOut(on);
+    SetLabelFont(font);
+    PropertyChanged(QStringLiteral("FontStrikethru"));
+}
+
+bool chSideTab::FontUnderLine() const
+{
+    return lblCaption->Font().underline();
+}
+
+void chSideTab::SetFontUnderLine(bool on)
+{
+    QFont font = lblCaption->Font();
+    font.setUnderline(on);
+    SetLabelFont(font);
+    PropertyChanged(QStringLiteral("FontUnderline"));
+}
+
+quint32 chSideTab::ForeColor() const
+{
+    return lblCaption->ForeColor();
+}
+
+void chSideTab::SetForeColor(quint32 color)
+{
+    lblCaption->SetForeColor(color);
+    PropertyChanged(QStringLiteral("ForeColor"));
+}
+
+quint32 chSideTab::BorderColor() const
+{
+    return shpBorder->BorderColor();
+}
+
+void chSideTab::SetBorderColor(quint32 color)
+{
+    shpBorder->SetBorderColor(color);
+    PropertyChanged(QStringLiteral("BorderColor"));
+}
+
+quint32 chSideTab::BackColor() const
+{
+    return UserControl::BackColor();
+}
+
+void chSideTab::SetBackColor(quint32 color)
+{
+    UserControl::SetBackColor(color);
+    PropertyChanged(QStringLiteral("BackColor"));
+}
+
+void chSideTab::SetContractedForeColor(quint32 color)
+{
+    m_ContractedForeColor = color;
+    PropertyChanged(QStringLiteral("ContractedForeColor"));
+}
+
+void chSideTab::SetExpandedForeColor(quint32 color)
+{
+    m_ExpandedForeColor = color;
+    PropertyChanged(QStringLiteral("ExpandedForeColor"));
+}
+
+void chSideTab::SetMaxHeight(qint16 twips)
+{
+    m_MaxHeight = twips;
+    PropertyChanged(QStringLiteral("MaxHeight"));
+}
+
+void chSideTab::SetResizeAni(bool on)
+{
+    m_ResizeAni = on;
+    PropertyChanged(QStringLiteral("ResizeAni"));
+}
+
+void chSideTab::SetAutoExpand(bool on)
+{
+    m_AutoExpand = on;
+    PropertyChanged(QStringLiteral("AutoExpand"));
+}
+
+void chSideTab::SetEnabled(bool enabled)
+{
+    // Every widget takes Enabled, so no contained control refuses it here.
+    for (QWidget* c : ContainedControls())
+        c->setEnabled(enabled);
+    m_Enabled = enabled;
+    PropertyChanged(QStringLiteral("Enabled"));
+}
+
+// ---- Persistence --------------------------------------------------------------------------------
+
+void chSideTab::UserControl_InitProperties()
+{
+    m_MaxHeight = 0;
+    m_Expanded = false;
+    m_ResizeAni = true;
+    m_AutoExpand = true;
+    m_Enabled = true;
+    m_ContractedForeColor = 0x00C25418;
+    m_ExpandedForeColor = 0x00FFFFFF;
+}
+
+// The separate font attributes are read after Font and override it. Expanded and Enabled are
+// stored only: the saved size and the design pictures stand until the next transition.
+void chSideTab::UserControl_ReadProperties(const PropertyBag& PropBag)
+{
+    lblCaption->SetCaption(PropBag.ReadProperty(QStringLiteral("Caption"), "chSideTab"));
+    const QFont font = PropBag.ReadProperty(QStringLiteral("Font"), Ambient().Font);
+    lblCaption->SetFont(font);
+    UserControl::SetFont(font);
+    QFont f = lblCaption->Font();
+    f.setBold(PropBag.ReadProperty(QStringLiteral("FontBold"), false));
+    SetLabelFont(f);
+    f.setItalic(PropBag.ReadProperty(QStringLiteral("FontItalic"), false));
+    SetLabelFont(f);
+    f.setFamily(PropBag.ReadProperty(QStringLiteral("FontName"), FontName()));
+    SetLabelFont(f);
+    const float size = PropBag.ReadProperty(QStringLiteral("FontSize"), FontSize());
+    if (size > 0)
+        f.setPointSizeF(size);
+    SetLabelFont(f);
+    f.setStrikeOut(PropBag.ReadProperty(QStringLiteral("FontStrikethru"), false));
+    SetLabelFont(f);
+    f.setUnderline(PropBag.ReadProperty(QStringLiteral("FontUnderline"), false));
+    SetLabelFont(f);
+    lblCaption->SetForeColor(PropBag.ReadProperty(QStringLiteral("ForeColor"), quint32(0x0030A0B8)));
+    m_MaxHeight = PropBag.ReadProperty(QStringLiteral("MaxHeight"), qint16(0));
+    m_Expanded = PropBag.ReadProperty(QStringLiteral("Expanded"), false);
+    m_ResizeAni = PropBag.ReadProperty(QStringLiteral("ResizeAni"), true);
+    shpBorder->SetBorderColor(PropBag.ReadProperty(QStringLiteral("BorderColor"), quint32(0x80000008)));
+    m_AutoExpand = PropBag.ReadProperty(QStringLiteral("AutoExpand"), true);
+    m_Enabled = PropBag.ReadProperty(QStringLiteral("Enabled"), true);
+    m_ContractedForeColor = PropBag.ReadProperty(QStringLiteral("ContractedForeColor"), quint32(0x00C25418));
+    m_ExpandedForeColor = PropBag.ReadProperty(QStringLiteral("ExpandedForeColor"), quint32(0x00FFFFFF));
+    UserControl::SetBackColor(PropBag.ReadProperty(QStringLiteral("BackColor"), quint32(0x00FFFFFF)));
+}
+
+void chSideTab::UserControl_WriteProperties(PropertyBag& PropBag)
+{
+    PropBag.WriteProperty(QStringLiteral("Caption"), Caption(), "chSideTab");
+    PropBag.WriteProperty(QStringLiteral("Font"), Font(), Ambient().Font);
+    PropBag.WriteProperty(QStringLiteral("FontBold"), FontBold(), false);
+    PropBag.WriteProperty(QStringLiteral("FontItalic"), FontItalic(), false);
+    PropBag.WriteProperty(QStringLiteral("FontName"), FontName(), "");
+    PropBag.WriteProperty(QStringLiteral("FontSize"), FontSize(), 0.0f);
+    PropBag.WriteProperty(QStringLiteral("FontStrikethru"), FontStrikeThru(), false);
+    PropBag.WriteProperty(QStringLiteral("FontUnderline"), FontUnderLine(), false);
+    PropBag.WriteProperty(QStringLiteral("ForeColor"), ForeColor(), quint32(0x0030A0B8));
+    PropBag.WriteProperty(QStringLiteral("MaxHeight"), m_MaxHeight, qint16(0));
+    PropBag.WriteProperty(QStringLiteral("Expanded"), m_Expanded, false);
+    PropBag.WriteProperty(QStringLiteral("ResizeAni"), m_ResizeAni, true);
+    PropBag.WriteProperty(QStringLiteral("BorderColor"), BorderColor(), quint32(0x80000008));
+    PropBag.WriteProperty(QStringLiteral("AutoExpand"), m_AutoExpand, true);
+    PropBag.WriteProperty(QStringLiteral("Enabled"), m_Enabled, true);
+    PropBag.WriteProperty(QStringLiteral("ContractedForeColor"), m_ContractedForeColor, quint32(0x00C25418));
+    PropBag.WriteProperty(QStringLiteral("ExpandedForeColor"), m_ExpandedForeColor, quint32(0x00FFFFFF));
+    PropBag.WriteProperty(QStringLiteral("BackColor"), BackColor(), quint32(0x00FFFFFF));
+}
+
+// ---- Layout -------------------------------------------------------------------------------------
+
+void chSideTab::UserControl_Resize()
+{
+    const int W = TwipsToPixelsX(Width());
+    const int H = TwipsToPixelsY(Height());
+    TryStep([&] { iLeft->Move(0, 0, iLeft->Width(), H); });
+    TryStep([&] { bgCaption->Move(iLeft->Width(), 0, W - iLeft->Width()); });
+    TryStep([&] { imgLeft->Move(bgCaption->Width() - imgLeft->Width(), 0); });
+    TryStep([&] { imgTitleBG->Move(0, 0, bgCaption->Width() - imgLeft->Width()); });
+    TryStep([&] { lblCaption->Move(iLeft->Width(), 4, W); });
+    TryStep([&] { PlaceConLeft(); });
+    // The frame's right side falls just outside the panel; imgConLeft forms the right edge.
+    TryStep([&] { shpBorder->Move(iLeft->Width(), 0, W, H); });
+    emit Resize();
+}
+
+void chSideTab::PlaceConLeft()
+{
+    const int W = TwipsToPixelsX(Width());
+    const int H = TwipsToPixelsY(Height());
+    imgConLeft->Move(W - imgConLeft->Width(), 0, imgConLeft->Width(), H);
+}
+
+void chSideTab::UserControl_Click()
+{
+    emit Click();
+}
+
+// ---- Contracting and expanding -----------------------------------------------------------------
+
+void chSideTab::Contract()
+{
+    ++transition_;
+    SetHeight(bgCaption->Height() * TwipsPerPixelY);
+    m_Expanded = false;
+    imgTitleBG->SetPicture(imgbg2->Picture());
+    imgLeft->SetPicture(imgLeft2->Picture());
+    lblCaption->SetForeColor(m_ContractedForeColor);
+    emit CompleteContract();
+}
+
+void chSideTab::CompleteExpansion()
+{
+    m_Expanded = true;
+    imgTitleBG->SetPicture(imgbg1->Picture());
+    imgLeft->SetPicture(imgLeft1->Picture());
+    TryStep([&] { PlaceConLeft(); });
+    lblCaption->SetForeColor(m_ExpandedForeColor);
+    emit CompleteExpand();
+}
+
+// The step, computed once, is twice the distance in pixels used as twips: (twips per pixel) / 2
+// steps whatever the distance, the last one ending at or above MaxHeight. A distance of a quarter
+// pixel or less gives a step of 0, which would never arrive: the panel then takes MaxHeight at once.
+bool chSideTab::Animate(bool pumpWhileWaiting)
+{
+    const quint64 mine = transition_;
+    const double H0 = Height();
+    const qint16 step = ToInteger(2.0 * (m_MaxHeight - H0) / TwipsPerPixelY);
+    if (step <= 0) {
+        SetHeight(m_MaxHeight);
+        return transition_ == mine;
+    }
+    while (Height() < m_MaxHeight) {
+        SetHeight(Height() + step);
+        if (transition_ != mine)
+            return false;
+        if (pumpWhileWaiting) {
+            Pause(4, true);
+        } else {
+            DoEvents();
+            Pause(4, false);
+        }
+        if (transition_ != mine)
+            return false;
+    }
+    return true;
+}
+
+void chSideTab::SetExpanded(bool expanded)
+{
+    if (!Ambient().UserMode)
+        Raise(387, QStringLiteral("Set not permitted"));
+    if (!expanded) {
+        Contract();
+    } else {
+        ++transition_;
+        imgTitleBG->SetPicture(imgbg1->Picture());
+        imgLeft->SetPicture(imgLeft1->Picture());
+        TryStep([&] { PlaceConLeft(); });
+        if (m_ResizeAni && m_MaxHeight > Height()) {
+            if (Animate(false))
+                CompleteExpansion();
+        } else if (m_ResizeAni) {
+            m_Expanded = false;
+        } else {
+            SetHeight(m_MaxHeight);
+            CompleteExpansion();
+        }
+    }
+    PropertyChanged(QStringLiteral("Expanded"));
+}
+
+void chSideTab::HideExpand()
+{
+    if (m_Expanded) {
+        Contract();
+        return;
+    }
+    ++transition_;
+    if (m_ResizeAni && m_MaxHeight > Height()) {
+        if (Animate(true))
+            CompleteExpansion();
+    } else if (m_ResizeAni) {
+        m_Expanded = false;
+        lblCaption->SetForeColor(m_ContractedForeColor);
+    } else {
+        SetHeight(m_MaxHeight);
+        CompleteExpansion();
+    }
+}
+
+// ---- Hover look ---------------------------------------------------------------------------------
+
+void chSideTab::CaptionMouseMove()
+{
+    SetMouseIcon(Parent(), imgHand->Picture().Image());
+    SetMousePointer(Parent(), vbCustom);
+    imgTitleBG->SetPicture(imgbg3->Picture());
+    timerMouse.SetEnabled(true);
+}
+
+void chSideTab::timerMouse_Timer()
+{
+    if (InsideInclusive(GetWindowRect(bgCaption), GetCursorPos()))
+        return;
+    timerMouse.SetEnabled(false);
+    SetMousePointer(Parent(), vbDefault);
+    imgTitleBG->SetPicture((m_Expanded ? imgbg1 : imgbg2)->Picture());
+}
+
+}  // namespace zeltan

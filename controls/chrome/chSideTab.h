@@ -1,0 +1,118 @@
+#pragma once
+// chSideTab: a panel with a 23-pixel caption bar, stacked in the side bar. It is either
+// contracted to its caption bar or expanded to MaxHeight, growing in steps when ResizeAni is set.
+// Pressing and releasing the caption toggles it (AutoExpand); the caption shows a green gradient
+// when expanded, a pale one when contracted and a yellow one while hovered. Controls the host
+// places inside form its body.
+
+#include "platform/ui/Intrinsics.h"
+#include "platform/ui/UserControl.h"
+
+#include <QFont>
+
+namespace zeltan {
+
+class chSideTab : public platform::UserControl {
+    Q_OBJECT
+public:
+    explicit chSideTab(QWidget* parent = nullptr);
+
+    QString Caption() const;
+    void SetCaption(const QString& caption);
+    QFont Font() const;
+    void SetFont(const QFont& font);
+    bool FontBold() const;
+    void SetFontBold(bool on);
+    bool FontItalic() const;
+    void SetFontItalic(bool on);
+    QString FontName() const;
+    void SetFontName(const QString& name);
+    float FontSize() const;
+    void SetFontSize(float points);
+    bool FontStrikeThru() const;
+    void SetFontStrikeThru(bool on);
+    bool FontUnderLine() const;
+    void SetFontUnderLine(bool on);
+    // OLE colours.
+    quint32 ForeColor() const;
+    void SetForeColor(quint32 color);
+    quint32 BorderColor() const;
+    void SetBorderColor(quint32 color);
+    quint32 BackColor() const;
+    void SetBackColor(quint32 color);
+    quint32 ContractedForeColor() const { return m_ContractedForeColor; }
+    void SetContractedForeColor(quint32 color);
+    quint32 ExpandedForeColor() const { return m_ExpandedForeColor; }
+    void SetExpandedForeColor(quint32 color);
+    // Twips.
+    qint16 MaxHeight() const { return m_MaxHeight; }
+    void SetMaxHeight(qint16 twips);
+    bool Expanded() const { return m_Expanded; }
+    // Contracts or expands; error 387 while the host is being designed.
+    void SetExpanded(bool expanded);
+    bool ResizeAni() const { return m_ResizeAni; }
+    void SetResizeAni(bool on);
+    bool AutoExpand() const { return m_AutoExpand; }
+    void SetAutoExpand(bool on);
+    // Enables or disables the contained controls; the panel itself and its caption stay active.
+    bool Enabled() const { return m_Enabled; }
+    void SetEnabled(bool enabled);
+
+    // Contracts an expanded panel, expands a contracted one.
+    void HideExpand();
+
+signals:
+    void CaptionMouseUp(int& Button, int& Shift, float& X, float& Y);   // event 1
+    void CompleteContract();                                             // event 2
+    void CompleteExpand();                                               // event 3
+    void Resize();                                                       // event 4
+    void CaptionClick();                                                 // event 5
+    void Click();                                                        // event 6
+
+protected:
+    void UserControl_InitProperties() override;
+    void UserControl_ReadProperties(const platform::PropertyBag& PropBag) override;
+    void UserControl_WriteProperties(platform::PropertyBag& PropBag) override;
+    void UserControl_Resize() override;
+    void UserControl_Click() override;
+
+private:
+    void Contract();
+    // Grows the panel in steps up to MaxHeight; false when another contraction or expansion
+    // started meanwhile (from a handler run during a step), which then owns the panel's state.
+    bool Animate(bool pumpWhileWaiting);
+    void CompleteExpansion();
+    void PlaceConLeft();
+    void SetLabelFont(const QFont& font);
+    void CaptionMouseMove();
+    void timerMouse_Timer();
+
+    platform::Timer timerMouse;
+    platform::PictureBox* bgCaption = nullptr;
+    platform::Image* imgTitleBG = nullptr;
+    platform::Image* imgLeft = nullptr;
+    platform::Label* lblCaption = nullptr;
+    platform::Image* iLeft = nullptr;
+    platform::Image* imgConLeft = nullptr;
+    platform::Shape* shpBorder = nullptr;
+    platform::Image* imgbg1 = nullptr;
+    platform::Image* imgbg2 = nullptr;
+    platform::Image* imgbg3 = nullptr;
+    platform::Image* imgLeft1 = nullptr;
+    platform::Image* imgLeft2 = nullptr;
+    platform::Image* imgHand = nullptr;
+
+    qint16 m_MaxHeight = 0;
+    bool m_Expanded = false;
+    bool m_ResizeAni = true;
+    bool m_AutoExpand = true;
+    bool m_Enabled = true;
+    quint32 m_ContractedForeColor = 0x00C25418;
+    quint32 m_ExpandedForeColor = 0x00FFFFFF;
+
+    // Counts the contractions and expansions started, so that an animation can tell that a newer
+    // one has taken over.
+    quint64 transition_ = 0;
+};
+
+}  // namespace zeltan

@@ -1,0 +1,541 @@
+// Side-bar tab: stored properties, contracting and the expand animation (including a step that
+// rounds to 0 and transitions started from inside a running animation), caption input, the hover
+// look, enabling the contained controls, layout and pixels.
+#include "controls/chrome/chSideTab.h"
+
+#include "platform/runtime/RunError.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/TickCount.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace platform;
+using zeltan::chSideTab;
+
+namespace {
+
+// Manual timers, tick count and cursor for one test.
+struct ManualClock {
+    QPoint cursor{-1000, -1000};
+    ManualClock()
+    {
+        Timer::SetManualMode(true);
+        SetManualTickCount(true, 1000);
+        SetCursorPosProvider([this] { return cursor; });
+    }
+    ~ManualClock()
+    {
+        SetCursorPosProvider({});
+        SetManualTickCount(false);
+        Timer::SetManualMode(false);
+    }
+};
+
+void Mouse(QWidget* w, QEvent::Type type, QPoint pos = {3, 3}, Qt::MouseButton button = Qt::LeftButton,
+           Qt::MouseButtons held = Qt::NoButton)
+{
+    QMouseEvent event(type, QPointF(pos), QPointF(w->mapToGlobal(pos)), button, held, Qt::NoModifier);
+    QApplication::sendEvent(w, &event);
+}
+
+// A contracted panel 60 pixels wide on a shown host window, with an event log.
+struct Fixture {
+    ManualClock clock;
+    Form window{QStringLiteral("frmHost")};
+    chSideTab tab{&window};
+    QStringList log;
+    std::vector<double> heights;   // at each Resize
+    Fixture()
+    {
+        window.resize(200, 400);
+        tab.Move(0, 0, 60 * 15, 345);
+        QObject::connect(&tab, &chSideTab::Resize, [this] { heights.push_back(tab.Height()); });
+        QObject::connect(&tab, &chSideTab::CompleteContract, [this] { log << "CompleteContract"; });
+        QObject::connect(&tab, &chSideTab::CompleteExpand, [this] { log << "CompleteExpand"; });
+        QObject::connect(&tab, &chSideTab::CaptionClick, [this] { log << "CaptionClick"; });
+        QObject::connect(&tab, &chSideTab::CaptionMouseUp, [this](int& Button, int& Shift, float& X, float& Y) {
+            log << QStringLiteral("CaptionMouseUp %1 %2 %3 %4").arg(Button).arg(Shift).arg(X).arg(Y);
+        });
+        window.show();
+        heights.clear();
+    }
+    template <class T = Image>
+    T* Part(const char* name)
+    {
+        return tab.findChild<T*>(QString::fromLatin1(name));
+    }
+    Picture Title() { return Part("imgTitleBG")->Picture(); }
+    Picture Store(const char* name) { return Part(name)->Picture(); }
+};
+
+int RaisedError(const std::function<void()>& f)
+{
+    try {
+        f();
+    } catch (const RunError& e) {
+        return e.number();
+    }
+    return 0;
+}
+
+QRgb Rgb(quint32 ole)
+{
+    return ToQRgb(OleToRgb(ole));
+}
+
+}  // namespace
+
+// ---- Persistence --------------------------------------------------------------------------------
+
+TEST(chSideTab, PropertiesRoundTripInTableOrderWithTheirOwnKeys)
+{
+    chSideTab saved;
+    QStringList changed;
+    QObject::connect(&saved, &UserControl::propertyChanged, [&](const QString& name) { changed << name; });
+    saved.SetCaption(QStringLiteral("Info"));
+    saved.SetFont(MakeFont(QStringLiteral("MS Sans Serif"), 8.25));
+    saved.SetFontItalic(true);
+    saved.SetFontName(QStringLiteral("Tahoma"));
+    saved.SetFontSize(9.75f);
+    saved.SetFontStrikeThru(true);
+    saved.SetFontUnderLine(true);
+    saved.SetForeColor(0x00010203);
+    saved.SetMaxHeight(3000);
+    saved.SetResizeAni(false);
+    saved.SetBorderColor(0x00040506);
+    saved.SetAutoExpand(false);
+    saved.SetEnabled(false);
+    saved.SetContractedForeColor(0x00070809);
+    saved.SetExpandedForeColor(0x000A0B0C);
+    saved.SetBackColor(0x000D0E0F);
+    EXPECT_EQ(changed, (QStringList{"Caption", "Font", "FontItalic", "FontName", "FontSize", "FontStrikethru",
+                                    "FontUnderline", "ForeColor", "MaxHeight", "ResizeAni", "BorderColor",
+                                    "AutoExpand", "Enabled", "ContractedForeColor", "ExpandedForeColor",
+                                    "BackColor"}));
+    PropertyBag bag;
+    saved.WriteProperties(bag);
+    EXPECT_EQ(bag.Keys(), (QStringList{"Caption", "Font", "FontItalic", "FontName", "FontSize", "FontStrikethru",
+                                       "FontUnderline", "ForeColor", "MaxHeight", "ResizeAni", "BorderColor",
+                                       "AutoExpand", "Enabled", "ContractedForeColor", "ExpandedForeColor",
+                                       "BackColor"}));
+
+    chSideTab loaded;
+    loaded.ReadProperties(bag);
+    EXPECT_EQ(loaded.Caption(), QStringLiteral("Info"));
+    EXPECT_FALSE(loaded.FontBold());
+    EXPECT_TRUE(loaded.FontItalic());
+    EXPECT_EQ(loaded.FontName(), QStringLiteral("Tahoma"));
+    EXPECT_FLOAT_EQ(loaded.FontSize(), 9.75f);
+    EXPECT_TRUE(loaded.FontStrikeThru());
+    EXPECT_TRUE(loaded.FontUnderLine());
+    EXPECT_EQ(loaded.ForeColor(), 0x00010203u);
+    EXPECT_EQ(loaded.MaxHeight(), 3000);
+    EXPECT_FALSE(loaded.ResizeAni());
+    EXPECT_EQ(loaded.BorderColor(), 0x00040506u);
+    EXPECT_FALSE(loaded.AutoExpand());
+    EXPECT_FALSE(loaded.Enabled());
+    EXPECT_EQ(loaded.ContractedForeColor(), 0x00070809u);
+    EXPECT_EQ(loaded.ExpandedForeColor(), 0x000A0B0Cu);
+    EXPECT_EQ(loaded.BackColor(), 0x000D0E0Fu);
+}
+
+TEST(chSideTab, AbsentEntriesTakeTheReadDefaultsNotTheDesignLook)
+{
+    // A new panel keeps its design look: white bold Tahoma caption on white. Saved, the design
+    // values that differ from the write defaults are stored.
+    chSideTab design;
+    design.InitProperties();
+    EXPECT_EQ(design.ForeColor(), 0x00FFFFFFu);
+    EXPECT_TRUE(design.FontBold());
+    EXPECT_EQ(design.FontName(), QStringLiteral("Tahoma"));
+    PropertyBag bag;
+    design.WriteProperties(bag);
+    EXPECT_EQ(bag.Keys(), (QStringList{"Font", "FontBold", "FontName", "FontSize", "ForeColor"}));
+
+    // Read from an empty bag: the ambient font with none of its attributes, the caption colour
+    // &H0030A0B8; FontName and FontSize keep what Font gave.
+    chSideTab empty;
+    AmbientProperties ambient;
+    ambient.Font = MakeFont(QStringLiteral("MS Sans Serif"), 9.75, true);
+    empty.SetAmbient(ambient);
+    empty.ReadProperties(PropertyBag());
+    EXPECT_EQ(empty.Caption(), QStringLiteral("chSideTab"));
+    EXPECT_FALSE(empty.FontBold());   // the separate attribute overrides the font's
+    EXPECT_EQ(empty.FontName(), QStringLiteral("MS Sans Serif"));
+    EXPECT_FLOAT_EQ(empty.FontSize(), 9.75f);
+    EXPECT_EQ(empty.ForeColor(), 0x0030A0B8u);
+    EXPECT_EQ(empty.MaxHeight(), 0);
+    EXPECT_FALSE(empty.Expanded());
+    EXPECT_TRUE(empty.ResizeAni());
+    EXPECT_EQ(empty.BorderColor(), 0x80000008u);
+    EXPECT_TRUE(empty.AutoExpand());
+    EXPECT_TRUE(empty.Enabled());
+    EXPECT_EQ(empty.ContractedForeColor(), 0x00C25418u);
+    EXPECT_EQ(empty.ExpandedForeColor(), 0x00FFFFFFu);
+    EXPECT_EQ(empty.BackColor(), 0x00FFFFFFu);
+}
+
+TEST(chSideTab, LoadingExpandedAndEnabledStoresTheValuesOnly)
+{
+    Fixture f;
+    auto* inside = new Label(&f.tab);
+    f.Part("imgTitleBG")->SetPicture(f.Store("imgbg2"));
+    PropertyBag bag;
+    bag.SetEntry(QStringLiteral("expanded"), true);
+    bag.SetEntry(QStringLiteral("ENABLED"), false);
+    bag.SetEntry(QStringLiteral("MaxHeight"), 3000);
+    f.tab.ReadProperties(bag);
+    EXPECT_TRUE(f.tab.Expanded());
+    EXPECT_FALSE(f.tab.Enabled());
+    EXPECT_EQ(f.tab.Height(), 345);
+    EXPECT_EQ(f.Title(), f.Store("imgbg2"));
+    EXPECT_TRUE(inside->Enabled());
+    EXPECT_TRUE(f.log.isEmpty());
+}
+
+// ---- Contracting and expanding ------------------------------------------------------------------
+
+TEST(chSideTab, ExpandingRunsTheStepsOfTheTable)
+{
+    enum Entry { SetExpandedTrue, HideExpand };
+    struct Case {
+        const char* name;
+        Entry entry;
+        double height;
+        qint16 maxHeight;
+        bool resizeAni;
+        std::vector<double> heights;   // at each Resize (a change of whole pixels)
+        double finalHeight;
+        bool expanded;
+        int completeExpand;
+        quint32 ticks;                 // manual milliseconds spent pausing, 4 a step
+    };
+    const std::vector<double> eight{699, 1053, 1407, 1761, 2115, 2469, 2823, 3177};
+    const Case cases[] = {
+        {"animated, eight steps past MaxHeight", SetExpandedTrue, 345, 3000, true, eight, 3177, true, 1, 32},
+        {"animated by HideExpand", HideExpand, 345, 3000, true, eight, 3177, true, 1, 32},
+        {"not animated", SetExpandedTrue, 345, 3000, false, {3000}, 3000, true, 1, 0},
+        {"not animated, HideExpand", HideExpand, 345, 3000, false, {3000}, 3000, true, 1, 0},
+        {"MaxHeight 0", SetExpandedTrue, 345, 0, true, {}, 345, false, 0, 0},
+        {"already at MaxHeight", SetExpandedTrue, 3000, 3000, true, {}, 3000, false, 0, 0},
+        {"already at MaxHeight, HideExpand", HideExpand, 3000, 3000, true, {}, 3000, false, 0, 0},
+        {"steps of 1 twip", SetExpandedTrue, 345, 349, true, {}, 349, true, 1, 16},
+        // 3 twips to go: the step rounds to 0; the panel takes MaxHeight at once.
+        {"step rounds to 0", SetExpandedTrue, 345, 348, true, {}, 348, true, 1, 0},
+        {"step rounds to 0, HideExpand", HideExpand, 345, 348, true, {}, 348, true, 1, 0},
+    };
+    for (const Case& c : cases) {
+        Fixture f;
+        f.tab.SetHeight(c.height);
+        f.tab.SetMaxHeight(c.maxHeight);
+        f.tab.SetResizeAni(c.resizeAni);
+        f.heights.clear();
+        const quint32 start = GetTickCount();
+        if (c.entry == SetExpandedTrue)
+            f.tab.SetExpanded(true);
+        else
+            f.tab.HideExpand();
+        EXPECT_EQ(f.heights, c.heights) << c.name;
+        EXPECT_EQ(f.tab.Height(), c.finalHeight) << c.name;
+        EXPECT_EQ(f.tab.Expanded(), c.expanded) << c.name;
+        EXPECT_EQ(f.log.count(QStringLiteral("CompleteExpand")), c.completeExpand) << c.name;
+        EXPECT_EQ(GetTickCount() - start, c.ticks) << c.name;
+    }
+}
+
+TEST(chSideTab, ExpandedPicturesAndCaptionColours)
+{
+    Fixture f;
+    f.tab.SetMaxHeight(3000);
+    f.tab.SetContractedForeColor(0x00C25418);
+    f.tab.SetExpandedForeColor(0x00FFFFFF);
+
+    // No room to grow: the expanded pictures show, yet Expanded stays False and nothing is raised.
+    f.tab.SetHeight(3000);
+    f.Part("imgTitleBG")->SetPicture(f.Store("imgbg2"));
+    f.tab.SetExpanded(true);
+    EXPECT_EQ(f.Title(), f.Store("imgbg1"));
+    EXPECT_FALSE(f.tab.Expanded());
+    EXPECT_TRUE(f.log.isEmpty());
+
+    // HideExpand in the same spot shows nothing new but takes the contracted caption colour.
+    f.tab.SetForeColor(0x00FFFFFF);
+    f.Part("imgTitleBG")->SetPicture(f.Store("imgbg2"));
+    f.tab.HideExpand();
+    EXPECT_EQ(f.Title(), f.Store("imgbg2"));
+    EXPECT_EQ(f.tab.ForeColor(), 0x00C25418u);
+
+    f.tab.SetHeight(345);
+    f.tab.HideExpand();
+    EXPECT_EQ(f.Title(), f.Store("imgbg1"));
+    EXPECT_EQ(f.tab.ForeColor(), 0x00FFFFFFu);
+    const QWidget* conLeft = f.Part("imgConLeft");
+    EXPECT_EQ(conLeft->geometry(), QRect(59, 0, 1, 212));
+}
+
+TEST(chSideTab, ContractingAlwaysRunsAndRaisesCompleteContract)
+{
+    Fixture f;
+    f.tab.SetHeight(3000);
+    f.tab.SetContractedForeColor(0x00123456);
+    QStringList changed;
+    QObject::connect(&f.tab, &UserControl::propertyChanged, [&](const QString& name) { changed << name; });
+    QObject::connect(&f.tab, &chSideTab::Resize, [&] { f.log << "Resize"; });
+    f.tab.SetExpanded(false);
+    EXPECT_EQ(f.tab.Height(), 345);
+    EXPECT_FALSE(f.tab.Expanded());
+    EXPECT_EQ(f.Title(), f.Store("imgbg2"));
+    EXPECT_EQ(f.tab.ForeColor(), 0x00123456u);
+    EXPECT_EQ(f.log, (QStringList{"Resize", "CompleteContract"}));
+    EXPECT_EQ(changed, QStringList{"Expanded"});
+
+    // Already contracted: again, without a Resize.
+    f.tab.SetExpanded(false);
+    EXPECT_EQ(f.log, (QStringList{"Resize", "CompleteContract", "CompleteContract"}));
+    // HideExpand contracts an expanded panel and marks nothing changed.
+    f.tab.SetResizeAni(false);
+    f.tab.SetMaxHeight(600);
+    f.tab.HideExpand();
+    changed.clear();
+    f.tab.HideExpand();
+    EXPECT_EQ(f.tab.Height(), 345);
+    EXPECT_TRUE(changed.isEmpty());
+}
+
+TEST(chSideTab, SettingExpandedWhileDesignedFailsWithError387)
+{
+    Fixture f;
+    f.tab.SetMaxHeight(3000);
+    AmbientProperties ambient = f.tab.Ambient();
+    ambient.UserMode = false;
+    f.tab.SetAmbient(ambient);
+    QStringList changed;
+    QObject::connect(&f.tab, &UserControl::propertyChanged, [&](const QString& name) { changed << name; });
+    for (bool value : {true, false}) {
+        EXPECT_EQ(RaisedError([&] { f.tab.SetExpanded(value); }), 387);
+        EXPECT_EQ(f.tab.Height(), 345);
+        EXPECT_FALSE(f.tab.Expanded());
+    }
+    EXPECT_TRUE(changed.isEmpty());
+    EXPECT_TRUE(f.log.isEmpty());
+}
+
+// A contraction or expansion started while an animation runs (from the host's Resize handler or
+// from input handled during a pause) takes over: the older animation stops without completing.
+TEST(chSideTab, ATransitionStartedDuringTheAnimationTakesOver)
+{
+    struct Case {
+        const char* name;
+        bool queued;                       // started by an event handled during the pause
+        std::function<void(chSideTab&)> second;
+        double height;
+        bool expanded;
+        QStringList log;
+    };
+    const Case cases[] = {
+        {"contracted from Resize", false, [](chSideTab& t) { t.SetExpanded(false); }, 345, false,
+         {"CompleteContract"}},
+        {"contracted by a caption click during the pause", true, [](chSideTab& t) { t.SetExpanded(false); }, 345,
+         false, {"CompleteContract"}},
+        {"expanded again from Resize", false, [](chSideTab& t) { t.HideExpand(); }, 0, true, {"CompleteExpand"}},
+    };
+    for (const Case& c : cases) {
+        for (bool byHideExpand : {false, true}) {
+            Fixture f;
+            f.tab.SetMaxHeight(3000);
+            int resizes = 0;
+            QObject::connect(&f.tab, &chSideTab::Resize, [&] {
+                if (++resizes != 2)
+                    return;
+                if (c.queued)
+                    QMetaObject::invokeMethod(&f.tab, [&] { c.second(f.tab); }, Qt::QueuedConnection);
+                else
+                    c.second(f.tab);
+            });
+            if (byHideExpand)
+                f.tab.HideExpand();
+            else
+                f.tab.SetExpanded(true);
+            QApplication::processEvents();
+            EXPECT_EQ(f.log, c.log) << c.name << (byHideExpand ? " (HideExpand)" : "");
+            EXPECT_EQ(f.tab.Expanded(), c.expanded) << c.name;
+            EXPECT_EQ(f.Title(), f.Store(c.expanded ? "imgbg1" : "imgbg2")) << c.name;
+            if (!c.expanded)
+                EXPECT_EQ(f.tab.Height(), c.height) << c.name;
+            else
+                EXPECT_GE(f.tab.Height(), 3000) << c.name;
+        }
+    }
+}
+
+// ---- Caption input ------------------------------------------------------------------------------
+
+TEST(chSideTab, CaptionPressAndReleaseToggleWithAutoExpand)
+{
+    struct Case {
+        const char* part;
+        bool autoExpand;
+        QStringList log;
+        bool expanded;
+    };
+    const Case cases[] = {
+        {"lblCaption", true, {"CaptionClick", "CompleteExpand", "CaptionMouseUp 2 0 50 3"}, true},
+        {"imgTitleBG", true, {"CaptionClick", "CompleteExpand", "CaptionMouseUp 2 0 50 3"}, true},
+        {"imgLeft", false, {"CaptionClick", "CaptionMouseUp 2 0 50 3"}, false},
+    };
+    for (const Case& c : cases) {
+        Fixture f;
+        f.tab.SetMaxHeight(600);
+        f.tab.SetResizeAni(false);
+        f.tab.SetAutoExpand(c.autoExpand);
+        QWidget* part = f.Part<IntrinsicControl>(c.part);
+        Mouse(part, QEvent::MouseButtonPress, {3, 3}, Qt::RightButton, Qt::RightButton);
+        EXPECT_EQ(f.log, QStringList{"CaptionClick"}) << c.part;
+        EXPECT_FALSE(f.tab.Expanded());
+        Mouse(part, QEvent::MouseButtonRelease, {50, 3}, Qt::RightButton);   // released anywhere
+        EXPECT_EQ(f.log, c.log) << c.part;
+        EXPECT_EQ(f.tab.Expanded(), c.expanded) << c.part;
+    }
+
+    // The by-reference arguments reach the host; the rest of the caption bar does not react.
+    Fixture f;
+    f.tab.SetAutoExpand(false);
+    Mouse(f.Part<PictureBox>("bgCaption"), QEvent::MouseButtonPress);
+    EXPECT_TRUE(f.log.isEmpty());
+    int button = 0;
+    QObject::connect(&f.tab, &chSideTab::CaptionMouseUp, [&](int& Button, int&, float&, float&) {
+        button = Button;
+    });
+    Mouse(f.Part("imgLeft"), QEvent::MouseButtonPress);
+    Mouse(f.Part("imgLeft"), QEvent::MouseButtonRelease);
+    EXPECT_EQ(button, 1);
+
+    // A click on the panel's own surface.
+    int clicks = 0;
+    QObject::connect(&f.tab, &chSideTab::Click, [&] { ++clicks; });
+    f.tab.SetHeight(600);
+    Mouse(&f.tab, QEvent::MouseButtonPress, {20, 30});
+    Mouse(&f.tab, QEvent::MouseButtonRelease, {20, 30});
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST(chSideTab, HoverLookAndHandPointerUntilThePointerLeavesTheCaptionBar)
+{
+    for (bool expanded : {true, false}) {
+        Fixture f;
+        f.tab.SetResizeAni(false);
+        f.tab.SetMaxHeight(600);
+        f.tab.SetExpanded(expanded);
+        auto* timer = f.tab.findChild<Timer*>(QStringLiteral("timerMouse"));
+        const quint32 foreColor = f.tab.ForeColor();
+
+        Mouse(f.Part<IntrinsicControl>("lblCaption"), QEvent::MouseMove, {3, 3}, Qt::NoButton);
+        EXPECT_EQ(f.Title(), f.Store("imgbg3"));
+        EXPECT_EQ(MousePointer(&f.window), vbCustom);
+        EXPECT_EQ(MouseIcon(&f.window), HandPicture().Image());
+        EXPECT_TRUE(timer->Enabled());
+
+        const Rect r = GetWindowRect(f.Part<PictureBox>("bgCaption"));
+        for (QPoint inside : {QPoint(r.left, r.top), QPoint(r.right, r.bottom)}) {
+            f.clock.cursor = inside;
+            EXPECT_TRUE(timer->Fire());
+            EXPECT_EQ(f.Title(), f.Store("imgbg3"));
+        }
+        f.clock.cursor = QPoint(r.left, r.bottom + 1);
+        EXPECT_TRUE(timer->Fire());
+        EXPECT_FALSE(timer->Enabled());
+        EXPECT_EQ(f.Title(), f.Store(expanded ? "imgbg1" : "imgbg2")) << expanded;
+        EXPECT_EQ(MousePointer(&f.window), vbDefault);
+        EXPECT_EQ(f.tab.ForeColor(), foreColor);
+    }
+}
+
+TEST(chSideTab, EnabledReachesEveryContainedControlButNotThePanel)
+{
+    Fixture f;
+    auto* label = new Label(&f.tab);
+    auto* line = new Line(&f.tab);
+    auto* inner = new UserControl(&f.tab);
+    f.tab.SetEnabled(false);
+    for (QWidget* w : std::initializer_list<QWidget*>{label, line, inner})
+        EXPECT_FALSE(w->isEnabled());
+    EXPECT_TRUE(f.tab.isEnabled());
+    EXPECT_TRUE(f.Part<PictureBox>("bgCaption")->isEnabled());
+    f.tab.SetEnabled(true);
+    EXPECT_TRUE(label->isEnabled());
+}
+
+// ---- Layout and pixels --------------------------------------------------------------------------
+
+TEST(chSideTab, LayoutAndPixelsOfAPanel60By40)
+{
+    Fixture f;
+    f.tab.SetCaption(QString());
+    f.tab.SetHeight(40 * 15);
+    EXPECT_EQ(f.heights, std::vector<double>{600});
+    struct Case {
+        const char* name;
+        QRect geometry;
+    };
+    const Case cases[] = {
+        {"iLeft", {0, 0, 1, 40}},      {"bgCaption", {1, 0, 59, 23}}, {"imgLeft", {58, 0, 1, 23}},
+        {"imgTitleBG", {0, 0, 58, 23}}, {"lblCaption", {1, 4, 60, 13}}, {"imgConLeft", {59, 0, 1, 40}},
+        {"shpBorder", {1, 0, 60, 40}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(f.Part<QWidget>(c.name)->geometry(), c.geometry) << c.name;
+
+    const QImage shot = f.tab.grab().toImage();
+    const QImage title = f.Store("imgbg1").Image();
+    const QRgb strip = f.Store("imgLeft1").Image().pixel(0, 0);
+    for (int y = 0; y < 23; ++y) {
+        EXPECT_EQ(shot.pixel(1, y), title.pixel(0, y)) << y;   // the title background, stretched
+        EXPECT_EQ(shot.pixel(58, y), title.pixel(0, y)) << y;
+        EXPECT_EQ(shot.pixel(59, y), strip) << y;               // the end cap
+    }
+    EXPECT_NE(title.pixel(0, 0), title.pixel(0, 1));           // darker top and bottom lines
+    EXPECT_NE(title.pixel(0, 22), title.pixel(0, 21));
+    EXPECT_EQ(title.pixel(0, 0), title.pixel(0, 22));
+    for (int y : {23, 39}) {
+        EXPECT_EQ(shot.pixel(0, y), strip) << y;    // left and right edge strips
+        EXPECT_EQ(shot.pixel(59, y), strip) << y;
+    }
+    for (int x : {1, 30, 58})
+        EXPECT_EQ(shot.pixel(x, 39), Rgb(0x80000008)) << x;   // the frame's bottom side
+    EXPECT_EQ(shot.pixel(1, 30), Rgb(0x80000008));             // and its left side
+    EXPECT_EQ(shot.pixel(30, 30), Rgb(0x00FFFFFF));            // the body
+    EXPECT_EQ(shot.pixel(58, 30), Rgb(0x00FFFFFF));            // the frame's right side is outside
+
+    f.tab.SetBorderColor(0x000000FF);
+    f.tab.SetBackColor(0x00FF0000);
+    const QImage recoloured = f.tab.grab().toImage();
+    EXPECT_EQ(recoloured.pixel(30, 39), qRgb(255, 0, 0));
+    EXPECT_EQ(recoloured.pixel(30, 30), qRgb(0, 0, 255));
+}
+
+TEST(chSideTab, CaptionTextTakesTheContractedAndExpandedColours)
+{
+    Fixture f;
+    f.tab.SetCaption(QStringLiteral("Info"));
+    f.tab.SetMaxHeight(600);
+    f.tab.SetResizeAni(false);
+    f.tab.SetContractedForeColor(0x000000FF);
+    f.tab.SetExpandedForeColor(0x0000FF00);
+    const auto count = [&](QRgb colour) {
+        const QImage shot = f.tab.grab().toImage();
+        int n = 0;
+        for (int y = 4; y < 17; ++y)
+            for (int x = 0; x < 60; ++x)
+                n += shot.pixel(x, y) == colour;
+        return n;
+    };
+    f.tab.SetExpanded(true);
+    EXPECT_GT(count(qRgb(0, 255, 0)), 10);
+    f.tab.SetExpanded(false);
+    EXPECT_EQ(count(qRgb(0, 255, 0)), 0);
+    EXPECT_GT(count(qRgb(255, 0, 0)), 10);
+}

@@ -1,0 +1,347 @@
+// The tool button: its property bag, layout, hover look and poll, pressed flash with Click, the
+// disabled look, and the pixels of its looks.
+#include "controls/chrome/chToolButton.h"
+
+#include "platform/ui/SysColors.h"
+#include "platform/ui/TickCount.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace platform;
+using zeltan::chToolButton;
+
+namespace {
+
+// Timers, the tick count and the cursor by hand.
+struct ManualInput {
+    QPoint cursor{-1000, -1000};
+    ManualInput()
+    {
+        Timer::SetManualMode(true);
+        SetManualTickCount(true, 1000);
+        SetCursorPosProvider([this] { return cursor; });
+    }
+    ~ManualInput()
+    {
+        SetCursorPosProvider({});
+        SetManualTickCount(false);
+        Timer::SetManualMode(false);
+    }
+};
+
+void Send(QWidget* w, QEvent::Type type, QPoint pos = {2, 2}, Qt::MouseButton button = Qt::LeftButton,
+          Qt::MouseButtons held = Qt::NoButton)
+{
+    QMouseEvent e(type, QPointF(pos), QPointF(w->mapToGlobal(pos)), button, held, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+}
+
+void ClickOn(QWidget* w)
+{
+    Send(w, QEvent::MouseButtonPress, {2, 2}, Qt::LeftButton, Qt::LeftButton);
+    Send(w, QEvent::MouseButtonRelease);
+}
+
+Picture Solid(int w, int h, QRgb colour)
+{
+    QImage image(w, h, QImage::Format_ARGB32);
+    image.fill(colour);
+    return Picture(image);
+}
+
+// A button on a shown host, placed in pixels.
+struct Placed {
+    QWidget host;
+    chToolButton* button = new chToolButton(&host);
+    explicit Placed(int w = 80, int h = 41)
+    {
+        host.resize(1400, 60);
+        button->Move(0, 0, w * 15.0, h * 15.0);
+        host.show();
+    }
+    QImage Shot() const { return button->grab().toImage(); }
+};
+
+}  // namespace
+
+TEST(chToolButton, BagRoundTripKeepsTheValuesAndAbsentKeysTakeTheReadDefaults)
+{
+    chToolButton saved;
+    saved.SetPicture(Solid(32, 32, qRgb(1, 2, 3)));
+    saved.SetAlignment(2);
+    saved.SetBackColor(0x00112233);
+    saved.SetCaption(QStringLiteral("Export"));
+    saved.SetFont(MakeFont(QStringLiteral("Tahoma"), 9.75));
+    saved.SetFontBold(true);
+    saved.SetFontItalic(true);
+    saved.SetFontStrikeThru(true);
+    saved.SetForeColor(0x000000FF);
+    saved.SetFontUnderLine(true);
+    saved.SetEnabled(false);
+    saved.SetDisabledPicture(Solid(32, 32, qRgb(9, 9, 9)));
+    saved.SetForeColor(0x000000FF);   // shown at once while disabled, so it is what is saved
+    PropertyBag bag;
+    saved.WriteProperties(bag);
+    EXPECT_EQ(bag.Keys(), (QStringList{"Picture", "Alignment", "BackColor", "Caption", "Font", "FontBold", "FontItalic",
+                                       "FontName", "FontSize", "FontStrikethru", "ForeColor", "FontUnderline",
+                                       "Enabled", "DisabledPicture"}));
+
+    chToolButton loaded;
+    loaded.ReadProperties(bag);
+    EXPECT_EQ(loaded.Picture(), saved.Picture());
+    EXPECT_EQ(loaded.Alignment(), 2);
+    EXPECT_EQ(loaded.BackColor(), 0x00112233u);
+    EXPECT_EQ(loaded.Caption(), QStringLiteral("Export"));
+    EXPECT_EQ(loaded.FontName(), QStringLiteral("Tahoma"));
+    EXPECT_FLOAT_EQ(loaded.FontSize(), 9.75f);
+    EXPECT_TRUE(loaded.FontBold() && loaded.FontItalic() && loaded.FontStrikeThru() && loaded.FontUnderLine());
+    EXPECT_EQ(loaded.ForeColor(), 0x000000FFu);
+    EXPECT_FALSE(loaded.Enabled());
+    EXPECT_EQ(loaded.DisabledPicture(), saved.DisabledPicture());
+    // Loading sets the enabled state without switching the look: the normal icon and the saved
+    // caption colour stay until Enabled is set again.
+    EXPECT_TRUE(loaded.imgIcon->Visible());
+    EXPECT_FALSE(loaded.imgIcon2->Visible());
+    EXPECT_EQ(loaded.lblCaption->ForeColor(), 0x000000FFu);
+
+    // An empty bag: the read defaults. The font name and size come from the font just read (the
+    // ambient font), and they are always written, their write defaults being "" and 0.
+    chToolButton fresh;
+    AmbientProperties ambient;
+    ambient.Font = MakeFont(QStringLiteral("Tahoma"), 11.25);
+    fresh.SetAmbient(ambient);
+    fresh.ReadProperties(PropertyBag());
+    EXPECT_TRUE(fresh.Picture().IsNull());
+    EXPECT_EQ(fresh.Alignment(), 0);
+    EXPECT_EQ(fresh.BackColor(), 0x8000000Fu);
+    EXPECT_EQ(fresh.Caption(), QStringLiteral("chToolButton"));
+    EXPECT_EQ(fresh.FontName(), QStringLiteral("Tahoma"));
+    EXPECT_FLOAT_EQ(fresh.FontSize(), 11.25f);
+    EXPECT_FALSE(fresh.FontBold() || fresh.FontItalic() || fresh.FontStrikeThru() || fresh.FontUnderLine());
+    EXPECT_EQ(fresh.ForeColor(), 0x80000012u);
+    EXPECT_TRUE(fresh.Enabled());
+    EXPECT_TRUE(fresh.DisabledPicture().IsNull());
+    PropertyBag defaults;
+    fresh.WriteProperties(defaults);
+    EXPECT_EQ(defaults.Keys(), (QStringList{"FontName", "FontSize"}));
+}
+
+TEST(chToolButton, ANewInstanceShowsItsDesignAndEnablingGivesABlackCaption)
+{
+    chToolButton button;
+    button.InitProperties();
+    EXPECT_EQ(button.Caption(), QStringLiteral("chToolButton"));
+    EXPECT_EQ(button.ForeColor(), chToolButton::kDisabledCaption);   // the design colour
+    button.SetEnabled(true);
+    EXPECT_EQ(button.ForeColor(), 0u);   // the saved colour was never set
+}
+
+TEST(chToolButton, LayoutPlacesTheFrameAndPutsTheCaptionBesideOrOverTheIcon)
+{
+    struct Case {
+        int w, h, icon;            // button in pixels, square icon size
+        bool beside;               // caption right of the icon, else centred
+    };
+    const Case cases[] = {
+        {77, 41, 32, true}, {81, 41, 32, true}, {41, 30, 32, true},   // 5 + 32 + 3 < 41
+        {40, 30, 32, false},                                            // not less: centred
+        {30, 23, 16, true}, {20, 41, 32, false},
+    };
+    for (const Case& c : cases) {
+        Placed p(c.w, c.h);
+        p.button->SetPicture(Solid(c.icon, c.icon, qRgb(0, 0, 255)));
+        const QSize caption = p.button->lblCaption->size();
+        const int left = c.beside ? 5 + c.icon + 3 : int(std::nearbyint((c.w - caption.width()) / 2.0));
+        const int top = int(std::nearbyint(c.h / 2.0 - caption.height() / 2.0));
+        EXPECT_EQ(p.button->lblCaption->pos(), QPoint(left, top)) << c.w << "x" << c.h;
+        EXPECT_EQ(p.button->imgIcon->geometry(), QRect(5, 5, c.icon, c.icon));
+        EXPECT_EQ(p.button->bg1->geometry(), QRect(0, 0, 3, c.h));
+        EXPECT_EQ(p.button->bg2->geometry(), QRect(c.w - 3, 0, 3, c.h));
+        EXPECT_EQ(p.button->bg3->geometry(), QRect(3, 0, c.w - 6, c.h));
+        EXPECT_EQ(p.button->Image2->geometry(), QRect(0, 0, 1333, c.h));
+    }
+
+    // Narrower than the two caps: the middle keeps its last place, the other steps still run.
+    Placed p(20, 30);
+    p.button->SetWidth(4 * 15.0);
+    EXPECT_EQ(p.button->bg3->geometry(), QRect(3, 0, 14, 30));
+    EXPECT_EQ(p.button->bg2->geometry(), QRect(1, 0, 3, 30));
+}
+
+TEST(chToolButton, CaptionAndPictureLayOutAgainButFontsWaitForTheNextLayout)
+{
+    Placed p(120, 41);
+    const QPoint before = p.button->lblCaption->pos();
+    p.button->SetFontSize(24);
+    EXPECT_EQ(p.button->lblCaption->pos(), before);   // bigger, not moved
+    p.button->SetCaption(QStringLiteral("Open"));
+    const int height = p.button->lblCaption->height();
+    EXPECT_EQ(p.button->lblCaption->y(), int(std::nearbyint(41 / 2.0 - height / 2.0)));
+    p.button->SetPicture(Solid(48, 48, qRgb(0, 0, 0)));
+    EXPECT_EQ(p.button->lblCaption->x(), 5 + 48 + 3);
+}
+
+TEST(chToolButton, HoverShowsTheFrameAndTheHandUntilAPollFindsTheCursorOutside)
+{
+    ManualInput input;
+    Placed p;
+    chToolButton* b = p.button;
+    Send(b->lblCaption, QEvent::MouseMove, {1, 1}, Qt::NoButton);
+    EXPECT_TRUE(b->bg1->Visible() && b->bg2->Visible() && b->bg3->Visible());
+    EXPECT_FALSE(b->Image2->Visible());
+    EXPECT_TRUE(b->timerMouse.Enabled());
+    EXPECT_EQ(MousePointer(&p.host), vbCustom);
+    EXPECT_EQ(MouseIcon(&p.host), HandPicture().Image());
+
+    const Rect r = GetWindowRect(b);
+    for (const QPoint inside : {QPoint(r.right, r.bottom), QPoint(r.left, r.top), QPoint(r.right, r.top)}) {
+        input.cursor = inside;
+        b->timerMouse.Fire();
+        EXPECT_TRUE(b->timerMouse.Enabled()) << inside.x() << "," << inside.y();
+    }
+    input.cursor = QPoint(r.left, r.bottom + 1);
+    b->timerMouse.Fire();
+    EXPECT_FALSE(b->timerMouse.Enabled());
+    EXPECT_FALSE(b->bg1->Visible() || b->bg2->Visible() || b->bg3->Visible());
+    EXPECT_TRUE(b->Image2->Visible());
+    EXPECT_EQ(MousePointer(&p.host), vbDefault);
+    EXPECT_FALSE(MouseIcon(&p.host).isNull());   // the icon stays
+
+    // Moves over the ground, the icon and the control itself start the hover too.
+    for (QWidget* w : {static_cast<QWidget*>(b->Image2), static_cast<QWidget*>(b->imgIcon), static_cast<QWidget*>(b)}) {
+        b->timerMouse.SetEnabled(false);
+        b->Image2->SetVisible(true);
+        Send(w, QEvent::MouseMove, {1, 1}, Qt::NoButton);
+        EXPECT_TRUE(b->timerMouse.Enabled()) << w->objectName().toStdString();
+        EXPECT_FALSE(b->Image2->Visible());
+    }
+}
+
+TEST(chToolButton, AClickFlashesThePressedCapsForFortyTicksThenRaisesClick)
+{
+    ManualInput input;
+    Placed p;
+    chToolButton* b = p.button;
+    int clicks = 0;
+    QObject::connect(b, &chToolButton::Click, [&] {
+        ++clicks;
+        EXPECT_EQ(b->bg1->Picture(), b->i1[0]->Picture());   // back to the hover caps first
+        EXPECT_EQ(b->bg2->Picture(), b->i3[0]->Picture());
+    });
+    bool pressedLook = false;
+    QTimer::singleShot(0, [&] {   // runs in the one round of pending messages
+        pressedLook = b->bg1->Picture() == b->i1[1]->Picture() && b->bg2->Picture() == b->i3[1]->Picture()
+                      && b->bg3->Picture() == b->i2[1]->Picture();
+    });
+    Send(b, QEvent::MouseMove, {1, 1}, Qt::NoButton);
+    const quint32 start = GetTickCount();
+    ClickOn(b->bg3);
+    EXPECT_TRUE(pressedLook);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(GetTickCount() - start, 40u);
+    EXPECT_TRUE(b->bg1->Visible());   // only the poll removes the frame
+
+    for (QWidget* w : {static_cast<QWidget*>(b->lblCaption), static_cast<QWidget*>(b->imgIcon),
+                       static_cast<QWidget*>(b->bg1), static_cast<QWidget*>(b->bg2)})
+        ClickOn(w);
+    EXPECT_EQ(clicks, 5);
+
+    // Clicks on the ground or on the control itself do nothing; a double click counts once.
+    b->timerMouse.SetEnabled(false);
+    b->bg1->SetVisible(false);
+    b->bg2->SetVisible(false);
+    b->bg3->SetVisible(false);
+    b->Image2->SetVisible(true);
+    ClickOn(b->Image2);
+    ClickOn(b);
+    EXPECT_EQ(clicks, 5);
+    Send(b->imgIcon, QEvent::MouseButtonPress, {2, 2}, Qt::LeftButton, Qt::LeftButton);
+    Send(b->imgIcon, QEvent::MouseButtonRelease);
+    Send(b->imgIcon, QEvent::MouseButtonDblClick, {2, 2}, Qt::LeftButton, Qt::LeftButton);
+    Send(b->imgIcon, QEvent::MouseButtonRelease);
+    EXPECT_EQ(clicks, 6);
+}
+
+TEST(chToolButton, DisabledLookSwapsTheIconAndGreysTheCaptionAndTakesNoInput)
+{
+    ManualInput input;
+    Placed p;
+    chToolButton* b = p.button;
+    b->SetForeColor(0x00000080);
+    b->SetPicture(Solid(32, 32, qRgb(0, 0, 255)));
+    b->SetDisabledPicture(Solid(32, 32, qRgb(128, 128, 128)));
+    QStringList changed;
+    QObject::connect(b, &chToolButton::propertyChanged, [&](const QString& name) { changed << name; });
+
+    b->SetEnabled(false);
+    EXPECT_EQ(changed, QStringList{"Enabled"});
+    EXPECT_FALSE(b->imgIcon->Visible());
+    EXPECT_TRUE(b->imgIcon2->Visible());
+    EXPECT_EQ(b->imgIcon2->geometry(), QRect(5, 5, 32, 32));
+    EXPECT_EQ(b->ForeColor(), 0x00BBCACDu);
+    EXPECT_EQ(p.Shot().pixelColor(10, 10), QColor(128, 128, 128));
+
+    Send(b->lblCaption, QEvent::MouseMove, {1, 1}, Qt::NoButton);
+    EXPECT_FALSE(b->timerMouse.Enabled());
+    int clicks = 0;
+    QObject::connect(b, &chToolButton::Click, [&] { ++clicks; });
+    ClickOn(b->imgIcon2);
+    EXPECT_EQ(clicks, 0);
+
+    b->SetForeColor(0x00008000);   // shows at once, disabled or not
+    EXPECT_EQ(b->lblCaption->ForeColor(), 0x00008000u);
+    b->SetEnabled(true);
+    EXPECT_EQ(b->ForeColor(), 0x00008000u);
+    EXPECT_TRUE(b->imgIcon->Visible());
+    EXPECT_FALSE(b->imgIcon2->Visible());
+    EXPECT_EQ(p.Shot().pixelColor(10, 10), QColor(0, 0, 255));
+}
+
+TEST(chToolButton, PixelsOfTheNormalHoverAndPressedLooks)
+{
+    ManualInput input;
+    Placed p(80, 41);
+    chToolButton* b = p.button;
+    b->SetCaption(QString());
+    QImage shot = p.Shot();
+    const QColor groundTop(247, 247, 243), groundBottom(236, 233, 216), frame(206, 206, 195), face(254, 254, 253);
+    EXPECT_EQ(shot.pixelColor(60, 0), groundTop);
+    EXPECT_EQ(shot.pixelColor(79, 0), groundTop);
+    EXPECT_EQ(shot.pixelColor(60, 40), groundBottom);
+
+    Send(b, QEvent::MouseMove, {70, 30}, Qt::NoButton);
+    shot = p.Shot();
+    struct Px {
+        int x, y;
+        QColor colour;
+    };
+    const Px hover[] = {
+        {0, 0, groundBottom}, {1, 0, groundBottom}, {0, 1, groundBottom},   // the corner cut
+        {1, 1, frame}, {2, 0, frame}, {0, 2, frame}, {0, 20, frame},       // its diagonal, top row, left column
+        {79, 0, groundBottom}, {78, 1, frame}, {79, 20, frame},           // the right cap mirrors it
+        {0, 40, groundBottom}, {1, 39, frame},                             // the bottom corners
+        {40, 0, frame}, {40, 40, frame}, {40, 1, face}, {2, 1, face},      // the middle's rows
+    };
+    for (const Px& px : hover)
+        EXPECT_EQ(shot.pixelColor(px.x, px.y), px.colour) << px.x << "," << px.y;
+
+    // Pressed: the caps' inside is grey at the top and black at the bottom, the middle unchanged.
+    QImage pressed;
+    QTimer::singleShot(0, [&] { pressed = p.Shot(); });
+    ClickOn(b->bg3);
+    ASSERT_FALSE(pressed.isNull());
+    EXPECT_EQ(pressed.pixelColor(2, 1), QColor(128, 128, 128));
+    EXPECT_EQ(pressed.pixelColor(2, 39), QColor(0, 0, 0));
+    EXPECT_EQ(pressed.pixelColor(1, 1), frame);
+    EXPECT_EQ(pressed.pixelColor(40, 1), face);
+
+    // Beyond the 1333 pixels of the ground the back colour shows.
+    Placed wide(1340, 41);
+    wide.button->SetBackColor(RGB(255, 0, 0));
+    const QImage wideShot = wide.Shot();
+    EXPECT_EQ(wideShot.pixelColor(1335, 20), QColor(255, 0, 0));
+    EXPECT_EQ(wideShot.pixelColor(1332, 0), groundTop);
+}

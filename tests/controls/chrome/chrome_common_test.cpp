@@ -1,2 +1,0 @@
-// Tests of the window-chrome controls live in one file per control beside this one.
-#include <gtest/gtest.h>
