@@ -149,78 +149,15 @@ void chChildTitleBar::SetFont(const QFont& font)
     PropertyChanged(QStringLiteral("Font"));
 }
 
-void chChildTitleBar::SetFontAttribute(void (QFont::*setter)(bool), bool on, const char* key)
+QFont chChildTitleBar::CaptionFont() const
 {
-    QFont font = lblCaption->Font();
-    (font.*setter)(on);
+    return lblCaption->Font();
+}
+
+void chChildTitleBar::ApplyCaptionFont(const QFont& font, const QString& key)
+{
     lblCaption->SetFont(font);
-    PropertyChanged(QString::fromLatin1(key));
-}
-
-bool chChildTitleBar::FontBold() const
-{
-    return lblCaption->Font().bold();
-}
-
-void chChildTitleBar::SetFontBold(bool on)
-{
-    SetFontAttribute(&QFont::setBold, on, "FontBold");
-}
-
-bool chChildTitleBar::FontItalic() const
-{
-    return lblCaption->Font().italic();
-}
-
-void chChildTitleBar::SetFontItalic(bool on)
-{
-    SetFontAttribute(&QFont::setItalic, on, "FontItalic");
-}
-
-QString chChildTitleBar::FontName() const
-{
-    return lblCaption->Font().family();
-}
-
-void chChildTitleBar::SetFontName(const QString& name)
-{
-    QFont font = lblCaption->Font();
-    font.setFamily(name);
-    lblCaption->SetFont(font);
-    PropertyChanged(QStringLiteral("FontName"));
-}
-
-float chChildTitleBar::FontSize() const
-{
-    return float(lblCaption->Font().pointSizeF());
-}
-
-void chChildTitleBar::SetFontSize(float points)
-{
-    QFont font = lblCaption->Font();
-    font.setPointSizeF(points);
-    lblCaption->SetFont(font);
-    PropertyChanged(QStringLiteral("FontSize"));
-}
-
-bool chChildTitleBar::FontStrikeThru() const
-{
-    return lblCaption->Font().strikeOut();
-}
-
-void chChildTitleBar::SetFontStrikeThru(bool on)
-{
-    SetFontAttribute(&QFont::setStrikeOut, on, "FontStrikethru");
-}
-
-bool chChildTitleBar::FontUnderLine() const
-{
-    return lblCaption->Font().underline();
-}
-
-void chChildTitleBar::SetFontUnderLine(bool on)
-{
-    SetFontAttribute(&QFont::setUnderline, on, "FontUnderline");
+    PropertyChanged(key);
 }
 
 quint32 chChildTitleBar::ForeColor() const

@@ -4,6 +4,7 @@
 // shows a hover picture under the pointer and unloads the host window when clicked.
 
 #include "platform/ui/Intrinsics.h"
+#include "platform/ui/CaptionFont.h"
 #include "platform/ui/UserControl.h"
 
 #include <QFont>
@@ -12,7 +13,7 @@
 
 namespace zeltan {
 
-class chChildTitleBar : public platform::UserControl {
+class chChildTitleBar : public platform::UserControl, public platform::CaptionFontMembers<chChildTitleBar> {
     Q_OBJECT
 public:
     explicit chChildTitleBar(QWidget* parent = nullptr);
@@ -25,18 +26,6 @@ public:
     void SetCaption(const QString& caption);
     QFont Font() const;
     void SetFont(const QFont& font);
-    bool FontBold() const;
-    void SetFontBold(bool on);
-    bool FontItalic() const;
-    void SetFontItalic(bool on);
-    QString FontName() const;
-    void SetFontName(const QString& name);
-    float FontSize() const;
-    void SetFontSize(float points);
-    bool FontStrikeThru() const;
-    void SetFontStrikeThru(bool on);
-    bool FontUnderLine() const;
-    void SetFontUnderLine(bool on);
     quint32 ForeColor() const;
     void SetForeColor(quint32 oleColor);
     // 0 no gradient, 1 the green strip, 2 the cream strip; any other non-zero value is stored and
@@ -61,7 +50,9 @@ public:
     platform::Timer timerMouse;
 
 private:
-    void SetFontAttribute(void (QFont::*setter)(bool), bool on, const char* key);
+    friend class platform::CaptionFontMembers<chChildTitleBar>;
+    QFont CaptionFont() const;
+    void ApplyCaptionFont(const QFont& font, const QString& key);
     platform::Picture ThemePicture(int theme) const;
     void imgClose_MouseDown();
     void imgClose_MouseMove();

@@ -177,88 +177,20 @@ void chSideTab::SetFont(const QFont& font)
     PropertyChanged(QStringLiteral("Font"));
 }
 
+QFont chSideTab::CaptionFont() const
+{
+    return lblCaption->Font();
+}
+
+void chSideTab::ApplyCaptionFont(const QFont& font, const QString& key)
+{
+    SetLabelFont(font);
+    PropertyChanged(key);
+}
+
 void chSideTab::SetLabelFont(const QFont& font)
 {
     lblCaption->SetFont(font);
-}
-
-bool chSideTab::FontBold() const
-{
-    return lblCaption->Font().bold();
-}
-
-void chSideTab::SetFontBold(bool on)
-{
-    QFont font = lblCaption->Font();
-    font.setBold(on);
-    SetLabelFont(font);
-    PropertyChanged(QStringLiteral("FontBold"));
-}
-
-bool chSideTab::FontItalic() const
-{
-    return lblCaption->Font().italic();
-}
-
-void chSideTab::SetFontItalic(bool on)
-{
-    QFont font = lblCaption->Font();
-    font.setItalic(on);
-    SetLabelFont(font);
-    PropertyChanged(QStringLiteral("FontItalic"));
-}
-
-QString chSideTab::FontName() const
-{
-    return lblCaption->Font().family();
-}
-
-void chSideTab::SetFontName(const QString& name)
-{
-    QFont font = lblCaption->Font();
-    font.setFamily(name);
-    SetLabelFont(font);
-    PropertyChanged(QStringLiteral("FontName"));
-}
-
-float chSideTab::FontSize() const
-{
-    return float(lblCaption->Font().pointSizeF());
-}
-
-void chSideTab::SetFontSize(float points)
-{
-    QFont font = lblCaption->Font();
-    if (points > 0)
-        font.setPointSizeF(points);
-    SetLabelFont(font);
-    PropertyChanged(QStringLiteral("FontSize"));
-}
-
-bool chSideTab::FontStrikeThru() const
-{
-    return lblCaption->Font().strikeOut();
-}
-
-void chSideTab::SetFontStrikeThru(bool on)
-{
-    QFont font = lblCaption->Font();
-    font.setStrikeOut(on);
-    SetLabelFont(font);
-    PropertyChanged(QStringLiteral("FontStrikethru"));
-}
-
-bool chSideTab::FontUnderLine() const
-{
-    return lblCaption->Font().underline();
-}
-
-void chSideTab::SetFontUnderLine(bool on)
-{
-    QFont font = lblCaption->Font();
-    font.setUnderline(on);
-    SetLabelFont(font);
-    PropertyChanged(QStringLiteral("FontUnderline"));
 }
 
 quint32 chSideTab::ForeColor() const

@@ -6,13 +6,14 @@
 // places inside form its body.
 
 #include "platform/ui/Intrinsics.h"
+#include "platform/ui/CaptionFont.h"
 #include "platform/ui/UserControl.h"
 
 #include <QFont>
 
 namespace zeltan {
 
-class chSideTab : public platform::UserControl {
+class chSideTab : public platform::UserControl, public platform::CaptionFontMembers<chSideTab> {
     Q_OBJECT
 public:
     explicit chSideTab(QWidget* parent = nullptr);
@@ -21,18 +22,6 @@ public:
     void SetCaption(const QString& caption);
     QFont Font() const;
     void SetFont(const QFont& font);
-    bool FontBold() const;
-    void SetFontBold(bool on);
-    bool FontItalic() const;
-    void SetFontItalic(bool on);
-    QString FontName() const;
-    void SetFontName(const QString& name);
-    float FontSize() const;
-    void SetFontSize(float points);
-    bool FontStrikeThru() const;
-    void SetFontStrikeThru(bool on);
-    bool FontUnderLine() const;
-    void SetFontUnderLine(bool on);
     // OLE colours.
     quint32 ForeColor() const;
     void SetForeColor(quint32 color);
@@ -77,6 +66,9 @@ protected:
     void UserControl_Click() override;
 
 private:
+    friend class platform::CaptionFontMembers<chSideTab>;
+    QFont CaptionFont() const;
+    void ApplyCaptionFont(const QFont& font, const QString& key);
     void Contract();
     // Grows the panel in steps up to MaxHeight; false when another contraction or expansion
     // started meanwhile (from a handler run during a step), which then owns the panel's state.

@@ -228,68 +228,15 @@ void chToolButton::SetFont(const QFont& font)
     PropertyChanged(QStringLiteral("Font"));
 }
 
-void chToolButton::SetFontAttribute(void (QFont::*setter)(bool), bool on, const char* key)
+QFont chToolButton::CaptionFont() const
 {
-    QFont font = lblCaption->Font();
-    (font.*setter)(on);
+    return lblCaption->Font();
+}
+
+void chToolButton::ApplyCaptionFont(const QFont& font, const QString& key)
+{
     lblCaption->SetFont(font);
-    PropertyChanged(QString::fromLatin1(key));
-}
-
-bool chToolButton::FontBold() const
-{
-    return lblCaption->Font().bold();
-}
-
-void chToolButton::SetFontBold(bool on)
-{
-    SetFontAttribute(&QFont::setBold, on, "FontBold");
-}
-
-bool chToolButton::FontItalic() const
-{
-    return lblCaption->Font().italic();
-}
-
-void chToolButton::SetFontItalic(bool on)
-{
-    SetFontAttribute(&QFont::setItalic, on, "FontItalic");
-}
-
-QString chToolButton::FontName() const
-{
-    return lblCaption->Font().family();
-}
-
-void chToolButton::SetFontName(const QString& name)
-{
-    QFont font = lblCaption->Font();
-    font.setFamily(name);
-    lblCaption->SetFont(font);
-    PropertyChanged(QStringLiteral("FontName"));
-}
-
-float chToolButton::FontSize() const
-{
-    return float(lblCaption->Font().pointSizeF());
-}
-
-void chToolButton::SetFontSize(float points)
-{
-    QFont font = lblCaption->Font();
-    font.setPointSizeF(points);
-    lblCaption->SetFont(font);
-    PropertyChanged(QStringLiteral("FontSize"));
-}
-
-bool chToolButton::FontStrikeThru() const
-{
-    return lblCaption->Font().strikeOut();
-}
-
-void chToolButton::SetFontStrikeThru(bool on)
-{
-    SetFontAttribute(&QFont::setStrikeOut, on, "FontStrikethru");
+    PropertyChanged(key);
 }
 
 quint32 chToolButton::ForeColor() const
@@ -302,16 +249,6 @@ void chToolButton::SetForeColor(quint32 oleColor)
     savedForeColor_ = oleColor;
     lblCaption->SetForeColor(oleColor);
     PropertyChanged(QStringLiteral("ForeColor"));
-}
-
-bool chToolButton::FontUnderLine() const
-{
-    return lblCaption->Font().underline();
-}
-
-void chToolButton::SetFontUnderLine(bool on)
-{
-    SetFontAttribute(&QFont::setUnderline, on, "FontUnderline");
 }
 
 bool chToolButton::Enabled() const

@@ -5,6 +5,7 @@
 
 #include "platform/ui/Intrinsics.h"
 #include "platform/ui/Picture.h"
+#include "platform/ui/CaptionFont.h"
 #include "platform/ui/UserControl.h"
 
 #include <QFont>
@@ -13,7 +14,7 @@
 
 namespace zeltan {
 
-class chToolButton : public platform::UserControl {
+class chToolButton : public platform::UserControl, public platform::CaptionFontMembers<chToolButton> {
     Q_OBJECT
 public:
     explicit chToolButton(QWidget* parent = nullptr);
@@ -28,20 +29,8 @@ public:
     void SetCaption(const QString& caption);
     QFont Font() const;
     void SetFont(const QFont& font);
-    bool FontBold() const;
-    void SetFontBold(bool on);
-    bool FontItalic() const;
-    void SetFontItalic(bool on);
-    QString FontName() const;
-    void SetFontName(const QString& name);
-    float FontSize() const;
-    void SetFontSize(float points);
-    bool FontStrikeThru() const;
-    void SetFontStrikeThru(bool on);
     quint32 ForeColor() const;
     void SetForeColor(quint32 oleColor);
-    bool FontUnderLine() const;
-    void SetFontUnderLine(bool on);
     bool Enabled() const;
     void SetEnabled(bool enabled);
     platform::Picture DisabledPicture() const;
@@ -76,11 +65,13 @@ public:
     platform::Timer timerMouse;
 
 private:
+    friend class platform::CaptionFontMembers<chToolButton>;
+    QFont CaptionFont() const;
+    void ApplyCaptionFont(const QFont& font, const QString& key);
     void Layout();
     void HoverOn();
     void timerMouse_Timer();
     void ClickSequence();
-    void SetFontAttribute(void (QFont::*setter)(bool), bool on, const char* key);
 
     quint32 savedForeColor_ = 0;   // the caption colour to restore when enabled again
 };
