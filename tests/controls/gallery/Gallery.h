@@ -2,9 +2,16 @@
 // The gallery of the window-chrome controls: every control in its states on one window, saved
 // as a picture to look at. Each group of controls places itself in a column of the canvas.
 
+#include <QString>
+
 class QWidget;
 
 namespace gallery {
+
+constexpr double kTw = 15.0;  // twips per pixel
+
+// A caption (or a heading) at (x, y) of canvas; returns the height it takes.
+int Caption(QWidget* canvas, const QString& text, int x, int y, bool heading = false);
 
 // Place the group's controls, each in its states with a small caption, in the column that starts
 // at (x, y) pixels of canvas and is at most width pixels wide; return the height used.

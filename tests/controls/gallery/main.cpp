@@ -3,8 +3,25 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QLabel>
 #include <QWidget>
 #include <cstdio>
+
+namespace gallery {
+
+int Caption(QWidget* canvas, const QString& text, int x, int y, bool heading)
+{
+    auto* label = new QLabel(text, canvas);
+    QFont font = label->font();
+    font.setPointSizeF(heading ? 9 : 7.5);
+    font.setBold(heading);
+    label->setFont(font);
+    label->adjustSize();
+    label->move(x, y);
+    return label->height() + 2;
+}
+
+}  // namespace gallery
 
 int main(int argc, char** argv)
 {

@@ -17,20 +17,6 @@ namespace gallery {
 
 namespace {
 
-constexpr double kTw = 15.0;   // twips per pixel
-
-int Caption(QWidget* canvas, const QString& text, int x, int y, bool heading = false)
-{
-    auto* label = new QLabel(text, canvas);
-    QFont font = label->font();
-    font.setPointSizeF(heading ? 9 : 7.5);
-    font.setBold(heading);
-    label->setFont(font);
-    label->adjustSize();
-    label->move(x, y);
-    return label->height() + 2;
-}
-
 template <class C>
 C* Place(QWidget* canvas, int x, int y, int w, int h)
 {
