@@ -1,5 +1,6 @@
 // The child-window title bar: its bag with the differing caption defaults, layout, the theme and
 // close flag applied at showing, the themes' pixels, and the close picture that unloads the host.
+#include "ControlInput.h"
 #include "controls/chrome/chChildTitleBar.h"
 
 #include "platform/runtime/RunError.h"
@@ -15,31 +16,15 @@ using zeltan::chChildTitleBar;
 
 namespace {
 
-struct ManualInput {
-    QPoint cursor{-1000, -1000};
-    ManualInput()
-    {
-        Timer::SetManualMode(true);
-        SetCursorPosProvider([this] { return cursor; });
-    }
-    ~ManualInput()
-    {
-        SetCursorPosProvider({});
-        Timer::SetManualMode(false);
-    }
-};
+using ManualInput = controlinput::ManualInput;
 
 void Send(QWidget* w, QEvent::Type type, QPoint pos = {3, 4}, Qt::MouseButton button = Qt::LeftButton,
           Qt::MouseButtons held = Qt::NoButton)
 {
-    QMouseEvent e(type, QPointF(pos), QPointF(w->mapToGlobal(pos)), button, held, Qt::NoModifier);
-    QApplication::sendEvent(w, &e);
+    controlinput::SendMouse(w, type, pos, button, held);
 }
 
-void RunDeferredDeletes()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
+using controlinput::RunDeferredDeletes;
 
 // A host whose unload handling fails.
 class FailingHost : public Form {

@@ -1,5 +1,6 @@
 // Navigator: stored enable flags, pictures per state, clicks, the hover-out poll, the fixed size
 // and the placement of the buttons on the strip.
+#include "ControlInput.h"
 #include "controls/chrome/chNav.h"
 
 #include "platform/ui/Form.h"
@@ -13,19 +14,7 @@ using zeltan::chNav;
 
 namespace {
 
-struct ManualClock {
-    QPoint cursor{-1000, -1000};
-    ManualClock()
-    {
-        Timer::SetManualMode(true);
-        SetCursorPosProvider([this] { return cursor; });
-    }
-    ~ManualClock()
-    {
-        SetCursorPosProvider({});
-        Timer::SetManualMode(false);
-    }
-};
+using ManualClock = controlinput::ManualInput;
 
 void Mouse(QWidget* w, QEvent::Type type, Qt::MouseButton button = Qt::LeftButton, Qt::MouseButtons held = Qt::NoButton)
 {

@@ -1,4 +1,5 @@
 // Side bar: stored colours, scroll steps and arrow rules, arrow auto-repeat, border pixels.
+#include "ControlInput.h"
 #include "controls/chrome/chSideBar.h"
 
 #include "platform/ui/Form.h"
@@ -15,26 +16,12 @@ using zeltan::chSideBar;
 
 namespace {
 
-// Manual timers and an injected cursor for one test.
-struct ManualClock {
-    QPoint cursor{-1000, -1000};
-    ManualClock()
-    {
-        Timer::SetManualMode(true);
-        SetCursorPosProvider([this] { return cursor; });
-    }
-    ~ManualClock()
-    {
-        SetCursorPosProvider({});
-        Timer::SetManualMode(false);
-    }
-};
+using ManualClock = controlinput::ManualInput;
 
 void Mouse(QWidget* w, QEvent::Type type, QPoint pos = {3, 3}, Qt::MouseButton button = Qt::LeftButton,
            Qt::MouseButtons held = Qt::NoButton)
 {
-    QMouseEvent event(type, QPointF(pos), QPointF(w->mapToGlobal(pos)), button, held, Qt::NoModifier);
-    QApplication::sendEvent(w, &event);
+    controlinput::SendMouse(w, type, pos, button, held);
 }
 
 void Key(QWidget* w, Qt::Key key)

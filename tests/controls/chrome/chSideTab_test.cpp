@@ -1,6 +1,7 @@
 // Side-bar tab: stored properties, contracting and the expand animation (including a step that
 // rounds to 0 and transitions started from inside a running animation), caption input, the hover
 // look, enabling the contained controls, layout and pixels.
+#include "ControlInput.h"
 #include "controls/chrome/chSideTab.h"
 
 #include "platform/runtime/RunError.h"
@@ -18,28 +19,12 @@ using zeltan::chSideTab;
 
 namespace {
 
-// Manual timers, tick count and cursor for one test.
-struct ManualClock {
-    QPoint cursor{-1000, -1000};
-    ManualClock()
-    {
-        Timer::SetManualMode(true);
-        SetManualTickCount(true, 1000);
-        SetCursorPosProvider([this] { return cursor; });
-    }
-    ~ManualClock()
-    {
-        SetCursorPosProvider({});
-        SetManualTickCount(false);
-        Timer::SetManualMode(false);
-    }
-};
+using ManualClock = controlinput::ManualInput;
 
 void Mouse(QWidget* w, QEvent::Type type, QPoint pos = {3, 3}, Qt::MouseButton button = Qt::LeftButton,
            Qt::MouseButtons held = Qt::NoButton)
 {
-    QMouseEvent event(type, QPointF(pos), QPointF(w->mapToGlobal(pos)), button, held, Qt::NoModifier);
-    QApplication::sendEvent(w, &event);
+    controlinput::SendMouse(w, type, pos, button, held);
 }
 
 // A contracted panel 60 pixels wide on a shown host window, with an event log.

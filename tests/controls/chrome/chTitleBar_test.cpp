@@ -1,6 +1,7 @@
 // The window title bar: its bag with the parent's caption as default, the fixed height and layout
 // of both looks, the caption copy, dragging the parent, the close picture's events and a host that
 // takes the bar away from inside those events.
+#include "ControlInput.h"
 #include "controls/chrome/chTitleBar.h"
 
 #include "platform/ui/Form.h"
@@ -15,31 +16,15 @@ using zeltan::chTitleBar;
 
 namespace {
 
-struct ManualInput {
-    QPoint cursor{-1000, -1000};
-    ManualInput()
-    {
-        Timer::SetManualMode(true);
-        SetCursorPosProvider([this] { return cursor; });
-    }
-    ~ManualInput()
-    {
-        SetCursorPosProvider({});
-        Timer::SetManualMode(false);
-    }
-};
+using ManualInput = controlinput::ManualInput;
 
 void Send(QWidget* w, QEvent::Type type, QPoint pos = {3, 4}, Qt::MouseButton button = Qt::LeftButton,
           Qt::MouseButtons held = Qt::NoButton)
 {
-    QMouseEvent e(type, QPointF(pos), QPointF(w->mapToGlobal(pos)), button, held, Qt::NoModifier);
-    QApplication::sendEvent(w, &e);
+    controlinput::SendMouse(w, type, pos, button, held);
 }
 
-void RunDeferredDeletes()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
+using controlinput::RunDeferredDeletes;
 
 // A loaded, borderless host window with a bar across its top.
 struct Hosted {

@@ -1,5 +1,6 @@
 // The tool button: its property bag, layout, hover look and poll, pressed flash with Click, the
 // disabled look, and the pixels of its looks.
+#include "ControlInput.h"
 #include "controls/chrome/chToolButton.h"
 
 #include "platform/ui/SysColors.h"
@@ -15,28 +16,12 @@ using zeltan::chToolButton;
 
 namespace {
 
-// Timers, the tick count and the cursor by hand.
-struct ManualInput {
-    QPoint cursor{-1000, -1000};
-    ManualInput()
-    {
-        Timer::SetManualMode(true);
-        SetManualTickCount(true, 1000);
-        SetCursorPosProvider([this] { return cursor; });
-    }
-    ~ManualInput()
-    {
-        SetCursorPosProvider({});
-        SetManualTickCount(false);
-        Timer::SetManualMode(false);
-    }
-};
+using ManualInput = controlinput::ManualInput;
 
 void Send(QWidget* w, QEvent::Type type, QPoint pos = {2, 2}, Qt::MouseButton button = Qt::LeftButton,
           Qt::MouseButtons held = Qt::NoButton)
 {
-    QMouseEvent e(type, QPointF(pos), QPointF(w->mapToGlobal(pos)), button, held, Qt::NoModifier);
-    QApplication::sendEvent(w, &e);
+    controlinput::SendMouse(w, type, pos, button, held);
 }
 
 void ClickOn(QWidget* w)

@@ -1,0 +1,44 @@
+#pragma once
+// Input for tests of controls: manual timers, a manual tick count and an injected cursor for one
+// test, synthetic mouse events, and the deletions a control's handler left for later.
+
+#include "platform/ui/TickCount.h"
+#include "platform/ui/UserControl.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPoint>
+
+namespace controlinput {
+
+struct ManualInput {
+    QPoint cursor{-1000, -1000};
+    ManualInput()
+    {
+        platform::Timer::SetManualMode(true);
+        platform::SetManualTickCount(true, 1000);
+        platform::SetCursorPosProvider([this] { return cursor; });
+    }
+    ~ManualInput()
+    {
+        platform::SetCursorPosProvider({});
+        platform::SetManualTickCount(false);
+        platform::Timer::SetManualMode(false);
+    }
+    ManualInput(const ManualInput&) = delete;
+    ManualInput& operator=(const ManualInput&) = delete;
+};
+
+inline void SendMouse(QWidget* w, QEvent::Type type, QPoint pos, Qt::MouseButton button = Qt::LeftButton,
+                      Qt::MouseButtons held = Qt::NoButton)
+{
+    QMouseEvent e(type, QPointF(pos), QPointF(w->mapToGlobal(pos)), button, held, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+}
+
+inline void RunDeferredDeletes()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+}  // namespace controlinput
