@@ -16,15 +16,6 @@ constexpr quint32 kButtonFace = 0x8000000F;
 constexpr quint32 kDefaultBack = 0x8000000C;
 constexpr int kBarThickness = 17;
 
-// Runs one statement of a routine whose errors are ignored step by step.
-void Try(const std::function<void()>& step)
-{
-    try {
-        step();
-    } catch (const RunError&) {
-    }
-}
-
 }  // namespace
 
 ScrollPanel::ScrollPanel(QWidget* parent)
@@ -155,10 +146,10 @@ void ScrollPanel::Place(int mx, int my)
     const double H = ScaleHeight();
     const double VW = VScroll.Width();
     const double HH = HScroll.Height();
-    Try([&] { VScroll.Move(W - VW - mx, 2, VW, H - HH - my); });
-    Try([&] { HScroll.Move(2, H - HH - my, W - VW - mx, HH); });
-    Try([&] { pCorner.Move(W - VW - mx, H - HH - my, VW, HH); });
-    Try([&] {
+    TryStep([&] { VScroll.Move(W - VW - mx, 2, VW, H - HH - my); });
+    TryStep([&] { HScroll.Move(2, H - HH - my, W - VW - mx, HH); });
+    TryStep([&] { pCorner.Move(W - VW - mx, H - HH - my, VW, HH); });
+    TryStep([&] {
         pView.Move(2, 2, W - (VScroll.Visible() ? VW : 0) - 4, H - (HScroll.Visible() ? HH : 0) - 4);
     });
 }
@@ -170,11 +161,11 @@ void ScrollPanel::Layout()
     int mx = 2;
     int my = 2;
     Place(mx, my);
-    Try([&] { m_Edge = {0, 0, CLng(W), CLng(H)}; });
-    Try([&] { VScroll.SetSmallChange(1); });
-    Try([&] { HScroll.SetSmallChange(1); });
-    Try([&] { HScroll.SetLargeChange(CInt(W)); });
-    Try([&] { VScroll.SetLargeChange(CInt(H)); });
+    TryStep([&] { m_Edge = {0, 0, CLng(W), CLng(H)}; });
+    TryStep([&] { VScroll.SetSmallChange(1); });
+    TryStep([&] { HScroll.SetSmallChange(1); });
+    TryStep([&] { HScroll.SetLargeChange(CInt(W)); });
+    TryStep([&] { VScroll.SetLargeChange(CInt(H)); });
 
     // Overflows in pixels, measured against the viewport of the first placement.
     double dX = 0;
@@ -185,26 +176,26 @@ void ScrollPanel::Layout()
     }
 
     if (dY <= 0) {
-        Try([&] { VScroll.SetMax(1); });
-        Try([&] { VScroll.SetLeft(W); });
+        TryStep([&] { VScroll.SetMax(1); });
+        TryStep([&] { VScroll.SetLeft(W); });
         mx = 1;
-        Try([&] { VScroll.SetWidth(0); });
+        TryStep([&] { VScroll.SetWidth(0); });
         VScroll.SetVisible(false);
     } else {
         VScroll.SetVisible(true);
-        Try([&] { VScroll.SetMax(CInt(dY)); });
-        Try([&] { VScroll.SetWidth(kBarThickness); });
+        TryStep([&] { VScroll.SetMax(CInt(dY)); });
+        TryStep([&] { VScroll.SetWidth(kBarThickness); });
         mx = 2;
     }
     if (dX <= 0) {
-        Try([&] { HScroll.SetMax(1); });
-        Try([&] { HScroll.SetHeight(0); });
+        TryStep([&] { HScroll.SetMax(1); });
+        TryStep([&] { HScroll.SetHeight(0); });
         my = 1;
         HScroll.SetVisible(false);
     } else {
-        Try([&] { HScroll.SetMax(CInt(dX)); });
+        TryStep([&] { HScroll.SetMax(CInt(dX)); });
         HScroll.SetVisible(true);
-        Try([&] { HScroll.SetHeight(kBarThickness); });
+        TryStep([&] { HScroll.SetHeight(kBarThickness); });
         my = 2;
     }
     Place(mx, my);
@@ -219,7 +210,7 @@ void ScrollPanel::UpdatePos()
     if (m_Dragging)
         return;
     if (m_Content) {
-        Try([&] {
+        TryStep([&] {
             m_Content->Move(-HScroll.Value() * double(TwipsPerPixelX), -VScroll.Value() * double(TwipsPerPixelY));
         });
     }
@@ -256,10 +247,10 @@ void ScrollPanel::ContentMouseMove(int Button, float X, float Y)
         newTop = -1;
     else if (newTop <= -(VScroll.Max() * ty))
         newTop = float(-(VScroll.Max() * ty));
-    Try([&] { c.SetLeft(newLeft); });
-    Try([&] { c.SetTop(newTop); });
-    Try([&] { HScroll.SetValue(CInt(-c.Left() / tx)); });
-    Try([&] { VScroll.SetValue(CInt(-c.Top() / ty)); });
+    TryStep([&] { c.SetLeft(newLeft); });
+    TryStep([&] { c.SetTop(newTop); });
+    TryStep([&] { HScroll.SetValue(CInt(-c.Left() / tx)); });
+    TryStep([&] { VScroll.SetValue(CInt(-c.Top() / ty)); });
 }
 
 void ScrollPanel::ContentMouseUp(int Button)

@@ -14,24 +14,6 @@ using namespace platform;
 
 namespace {
 
-// Layout steps run one by one; a step that fails is skipped.
-template <class F>
-void Step(F&& f)
-{
-    try {
-        f();
-    } catch (const RunError&) {
-    }
-}
-
-QRgb Mix(COLORREF from, COLORREF to, int step, int steps)
-{
-    const double t = steps > 0 ? double(step) / steps : 0.0;
-    const auto blend = [t](int a, int b) { return int(std::nearbyint(a + (b - a) * t)); };
-    return qRgb(blend(GetRValue(from), GetRValue(to)), blend(GetGValue(from), GetGValue(to)),
-                blend(GetBValue(from), GetBValue(to)));
-}
-
 constexpr int kStrip = 23;
 
 // Theme 1: a darker green line at the top, then light green shading to a darker green.
@@ -40,7 +22,7 @@ Picture GreenStrip()
     QImage image(1, kStrip, QImage::Format_RGB32);
     image.setPixel(0, 0, ToQRgb(RGB(40, 104, 40)));
     for (int y = 1; y < kStrip; ++y)
-        image.setPixel(0, y, Mix(RGB(150, 206, 140), RGB(52, 128, 52), y - 1, kStrip - 2));
+        image.setPixel(0, y, BlendColors(RGB(150, 206, 140), RGB(52, 128, 52), y - 1, kStrip - 2));
     return Picture(image);
 }
 
@@ -49,7 +31,7 @@ Picture CreamStrip()
 {
     QImage image(1, kStrip, QImage::Format_RGB32);
     for (int y = 0; y < kStrip - 1; ++y)
-        image.setPixel(0, y, Mix(RGB(255, 252, 238), RGB(242, 236, 212), y, kStrip - 2));
+        image.setPixel(0, y, BlendColors(RGB(255, 252, 238), RGB(242, 236, 212), y, kStrip - 2));
     image.setPixel(0, kStrip - 1, ToQRgb(RGB(160, 160, 160)));
     return Picture(image);
 }
@@ -270,10 +252,10 @@ void chChildTitleBar::UserControl_Resize()
 {
     const qint16 W = qint16(TwipsToPixelsX(Width()));
     const qint16 H = qint16(TwipsToPixelsY(Height()));
-    Step([&] { imgGrad->Move(0, 0, W, H); });
-    Step([&] { lblCaption->SetTop(H / 2.0 - lblCaption->Height() / 2.0); });
-    Step([&] { imgClose[0]->Move((W - 2) - imgClose[0]->Width(), 2); });
-    Step([&] { imgClose[1]->Move((W - 2) - imgClose[1]->Width(), 2); });
+    TryStep([&] { imgGrad->Move(0, 0, W, H); });
+    TryStep([&] { lblCaption->SetTop(H / 2.0 - lblCaption->Height() / 2.0); });
+    TryStep([&] { imgClose[0]->Move((W - 2) - imgClose[0]->Width(), 2); });
+    TryStep([&] { imgClose[1]->Move((W - 2) - imgClose[1]->Width(), 2); });
 }
 
 void chChildTitleBar::UserControl_Show()

@@ -13,15 +13,6 @@ namespace {
 // The design colour of the face; the bag's default is &HD8E9EC.
 constexpr quint32 kDesignFace = 0x00F6F8F8;
 
-// Runs one layout step; a failing step (a negative size) is skipped.
-void Try(const std::function<void()>& step)
-{
-    try {
-        step();
-    } catch (const RunError&) {
-    }
-}
-
 void SetUpOutline(Shape& shape, quint32 color)
 {
     shape.SetShapeKind(0);
@@ -125,10 +116,10 @@ void chContainer::UserControl_Resize()
     // The control's size in pixels, whatever its scale mode.
     const int W = TwipsToPixelsX(UserControl::Width());
     const int H = TwipsToPixelsY(UserControl::Height());
-    Try([&] { br2.Move(0, 0, W, H); });
-    Try([&] { br1.Move(1, 1, W - 2, H - 2); });
-    Try([&] { ibr.Move(2, 2, W - 4, H - 4); });
-    Try([&] { bri2.Move(3, 3, W - 6, H - 6); });
+    TryStep([&] { br2.Move(0, 0, W, H); });
+    TryStep([&] { br1.Move(1, 1, W - 2, H - 2); });
+    TryStep([&] { ibr.Move(2, 2, W - 4, H - 4); });
+    TryStep([&] { bri2.Move(3, 3, W - 6, H - 6); });
 }
 
 }  // namespace zeltan

@@ -14,14 +14,6 @@ namespace {
 constexpr quint32 kFace = 0x00D8E9EC;
 constexpr quint32 kDefaultBorder = 0x0030A0B8;
 
-void Try(const std::function<void()>& step)
-{
-    try {
-        step();
-    } catch (const RunError&) {
-    }
-}
-
 // A one-pixel-wide vertical gradient between two RGB colours, top to bottom.
 Picture Strip(int height, COLORREF top, COLORREF bottom)
 {
@@ -99,9 +91,9 @@ void chSContainer::UserControl_Resize()
     emit Resize();
     const int W = TwipsToPixelsX(UserControl::Width());
     const int H = TwipsToPixelsY(UserControl::Height());
-    Try([&] { imgBGTop.Move(0, 1, W); });
-    Try([&] { imgBGBottom.Move(0, H - imgBGBottom.Height() - 1, W); });
-    Try([&] { shapeBorder.Move(0, 0, W, H); });
+    TryStep([&] { imgBGTop.Move(0, 1, W); });
+    TryStep([&] { imgBGBottom.Move(0, H - imgBGBottom.Height() - 1, W); });
+    TryStep([&] { shapeBorder.Move(0, 0, W, H); });
 }
 
 }  // namespace zeltan

@@ -72,16 +72,6 @@ Image* StoreImage(QWidget* parent, const QString& name, const Picture& picture)
     return image;
 }
 
-// Runs one layout step; a step that fails (a negative size on a tiny panel) is skipped.
-template <class F>
-void TryStep(F&& step)
-{
-    try {
-        step();
-    } catch (const RunError&) {
-    }
-}
-
 }  // namespace
 
 chSideTab::chSideTab(QWidget* parent) : UserControl(parent), timerMouse(this, 1, false)

@@ -15,24 +15,6 @@ using namespace platform;
 
 namespace {
 
-// Layout steps run one by one; a step that fails is skipped.
-template <class F>
-void Step(F&& f)
-{
-    try {
-        f();
-    } catch (const RunError&) {
-    }
-}
-
-QRgb Mix(COLORREF from, COLORREF to, int step, int steps)
-{
-    const double t = steps > 0 ? double(step) / steps : 0.0;
-    const auto blend = [t](int a, int b) { return int(std::nearbyint(a + (b - a) * t)); };
-    return qRgb(blend(GetRValue(from), GetRValue(to)), blend(GetGValue(from), GetGValue(to)),
-                blend(GetBValue(from), GetBValue(to)));
-}
-
 constexpr int kBar = 23;
 
 struct LookColours {
@@ -49,7 +31,7 @@ constexpr LookColours kLooks[2] = {
 
 QRgb BarColour(const LookColours& look, int y)
 {
-    return y == 0 ? ToQRgb(look.highlight) : Mix(look.top, look.bottom, y - 1, kBar - 2);
+    return y == 0 ? ToQRgb(look.highlight) : BlendColors(look.top, look.bottom, y - 1, kBar - 2);
 }
 
 // The middle, 1 x 23.
@@ -375,28 +357,28 @@ void chTitleBar::Layout()
 {
     const auto W = [this] { return qint16(TwipsToPixelsX(Width())); };
     const auto H = [this] { return qint16(TwipsToPixelsY(Height())); };
-    Step([&] { SetHeight(double(kBar) * TwipsPerPixelY); });
-    Step([&] {
+    TryStep([&] { SetHeight(double(kBar) * TwipsPerPixelY); });
+    TryStep([&] {
         imgBGLeft[look_]->Move(0, 0);
         imgBGLeft[look_]->SetVisible(true);
     });
-    Step([&] {
+    TryStep([&] {
         imgBG[look_]->Move(2, 0, W() - 2, H());
         imgBG[look_]->SetVisible(true);
     });
-    Step([&] {
+    TryStep([&] {
         imgBGRight[look_]->Move(W() - 2, 0);
         imgBGRight[look_]->SetVisible(true);
     });
-    Step([&] { imgIcon->Move(5, 3); });
-    Step([&] {
+    TryStep([&] { imgIcon->Move(5, 3); });
+    TryStep([&] {
         if (shadow_) {
             imgShadow[look_]->Move(1, 0);
             imgShadow[look_]->SetVisible(true);
         }
     });
-    Step([&] { imgClose[0]->Move((W() - 2) - imgClose[0]->Width(), 2); });
-    Step([&] { imgClose[1]->Move((W() - 2) - imgClose[1]->Width(), 2); });
+    TryStep([&] { imgClose[0]->Move((W() - 2) - imgClose[0]->Width(), 2); });
+    TryStep([&] { imgClose[1]->Move((W() - 2) - imgClose[1]->Width(), 2); });
 }
 
 void chTitleBar::ParentFocus(bool OnFocus)

@@ -8,16 +8,6 @@ using namespace platform;
 
 namespace {
 
-// Each assignment on its own; a failing one is skipped.
-template <class F>
-void Step(F&& f)
-{
-    try {
-        f();
-    } catch (const RunError&) {
-    }
-}
-
 }  // namespace
 
 chToolBar::chToolBar(QWidget* parent)
@@ -73,10 +63,10 @@ void chToolBar::UserControl_Resize()
         qint16 row;
     } rows[] = {{Line1, 0}, {Line2, qint16(H - 3)}, {Line3, qint16(H - 2)}, {Line4, qint16(H - 1)}};
     for (const auto& r : rows) {
-        Step([&] { r.line->SetX1(0); });
-        Step([&] { r.line->SetX2(W); });
-        Step([&] { r.line->SetY1(r.row); });
-        Step([&] { r.line->SetY2(r.row); });
+        TryStep([&] { r.line->SetX1(0); });
+        TryStep([&] { r.line->SetX2(W); });
+        TryStep([&] { r.line->SetY1(r.row); });
+        TryStep([&] { r.line->SetY2(r.row); });
     }
 }
 

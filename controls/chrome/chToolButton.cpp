@@ -13,28 +13,6 @@ using namespace platform;
 
 namespace {
 
-// Layout steps run one by one; a step that fails (a negative size on a tiny button) is skipped.
-template <class F>
-void Step(F&& f)
-{
-    try {
-        f();
-    } catch (const RunError&) {
-    }
-}
-
-int Blend(int a, int b, double t)
-{
-    return int(std::nearbyint(a + (b - a) * t));   // halves to even
-}
-
-QRgb Mix(COLORREF from, COLORREF to, int step, int steps)
-{
-    const double t = steps > 0 ? double(step) / steps : 0.0;
-    return qRgb(Blend(GetRValue(from), GetRValue(to), t), Blend(GetGValue(from), GetGValue(to), t),
-                Blend(GetBValue(from), GetBValue(to), t));
-}
-
 constexpr COLORREF kGroundTop = RGB(247, 247, 243);
 constexpr COLORREF kGroundBottom = RGB(236, 233, 216);
 constexpr COLORREF kFrame = RGB(206, 206, 195);
@@ -49,7 +27,7 @@ Picture GroundPicture()
 {
     QImage image(1, 17, QImage::Format_ARGB32);
     for (int y = 0; y < 17; ++y)
-        image.setPixel(0, y, Mix(kGroundTop, kGroundBottom, y, 16));
+        image.setPixel(0, y, BlendColors(kGroundTop, kGroundBottom, y, 16));
     return Picture(image);
 }
 
@@ -58,7 +36,7 @@ Picture MiddlePicture()
 {
     QImage image(1, kSliceHeight, QImage::Format_ARGB32);
     for (int y = 0; y < kSliceHeight; ++y)
-        image.setPixel(0, y, y == 0 || y == kSliceHeight - 1 ? ToQRgb(kFrame) : Mix(kFaceTop, kFaceBottom, y - 1, kSliceHeight - 3));
+        image.setPixel(0, y, y == 0 || y == kSliceHeight - 1 ? ToQRgb(kFrame) : BlendColors(kFaceTop, kFaceBottom, y - 1, kSliceHeight - 3));
     return Picture(image);
 }
 
@@ -71,8 +49,8 @@ Picture CapPicture(bool right, bool pressed)
     const int last = kSliceHeight - 1;
     for (int y = 0; y < kSliceHeight; ++y)
         for (int c = 0; c < 3; ++c) {   // c: 0 the outer column, 2 the inner one
-            QRgb colour = pressed ? Mix(kPressedTop, kPressedBottom, y - 1, kSliceHeight - 3)
-                                  : Mix(kFaceTop, kFaceBottom, y - 1, kSliceHeight - 3);
+            QRgb colour = pressed ? BlendColors(kPressedTop, kPressedBottom, y - 1, kSliceHeight - 3)
+                                  : BlendColors(kFaceTop, kFaceBottom, y - 1, kSliceHeight - 3);
             const int edge = std::min(y, last - y);   // rows from the nearer end
             if (edge + c < 2)
                 colour = ToQRgb(kGroundBottom);      // outside the corner cut
@@ -341,11 +319,11 @@ void chToolButton::Layout()
 {
     const qint16 W = qint16(TwipsToPixelsX(Width()));
     const qint16 H = qint16(TwipsToPixelsY(Height()));
-    Step([&] { Image2->SetHeight(H); });
-    Step([&] { bg1->Move(0, 0, bg1->Width(), H); });
-    Step([&] { bg2->Move(W - bg2->Width(), 0, bg2->Width(), H); });
-    Step([&] { bg3->Move(bg1->Width(), 0, W - bg2->Width() - bg1->Width(), H); });
-    Step([&] {
+    TryStep([&] { Image2->SetHeight(H); });
+    TryStep([&] { bg1->Move(0, 0, bg1->Width(), H); });
+    TryStep([&] { bg2->Move(W - bg2->Width(), 0, bg2->Width(), H); });
+    TryStep([&] { bg3->Move(bg1->Width(), 0, W - bg2->Width() - bg1->Width(), H); });
+    TryStep([&] {
         const double iconRight = imgIcon->Left() + imgIcon->Width();
         const double top = H / 2.0 - lblCaption->Height() / 2.0;
         if (iconRight + 3 < W)

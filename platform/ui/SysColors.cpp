@@ -1,5 +1,7 @@
 #include "platform/ui/SysColors.h"
 
+#include <cmath>
+
 #include <iterator>
 
 namespace platform {
@@ -39,6 +41,14 @@ QColor ToQColor(quint32 ole)
     if (IsSysColor(ole) && (ole & 0x7FFFFFFFu) >= quint32(SysColorCount))
         return {};
     return QColor::fromRgb(ToQRgb(OleToRgb(ole)));
+}
+
+QRgb BlendColors(COLORREF from, COLORREF to, int step, int steps)
+{
+    const double t = steps > 0 ? double(step) / steps : 0.0;
+    const auto blend = [t](int a, int b) { return int(std::nearbyint(a + (b - a) * t)); };
+    return qRgb(blend(GetRValue(from), GetRValue(to)), blend(GetGValue(from), GetGValue(to)),
+                blend(GetBValue(from), GetBValue(to)));
 }
 
 }  // namespace platform

@@ -84,4 +84,8 @@ constexpr COLORREF FromQRgb(QRgb c)
 }
 inline COLORREF FromQColor(const QColor& c) { return FromQRgb(c.rgb()); }
 
+// The colour step / steps of the way from `from` to `to` (each channel rounded, halves to even);
+// from itself when steps is not positive. Used for the gradients the controls draw.
+QRgb BlendColors(COLORREF from, COLORREF to, int step, int steps);
+
 }  // namespace platform

@@ -37,6 +37,7 @@
 // from code (InitProperties, ReadProperties, WriteProperties, resizing through the extender,
 // Timer::Fire) pass exceptions to the caller.
 
+#include "platform/runtime/RunError.h"
 #include "platform/ui/Gdi.h"
 
 #include <QCursor>
@@ -56,6 +57,17 @@ class QKeyEvent;
 class QShortcut;
 
 namespace platform {
+
+// Runs one step of a routine whose failing steps are skipped, as the controls' layout handlers
+// do (a negative size on a tiny control): a run-time error ends the step, not the routine.
+template <class F>
+void TryStep(F&& step)
+{
+    try {
+        step();
+    } catch (const RunError&) {
+    }
+}
 
 // ---- Twips and scales ---------------------------------------------------------------------------
 
