@@ -2,6 +2,9 @@
 
 #include "platform/runtime/RunError.h"
 
+#include <QRegularExpression>
+
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -462,6 +465,213 @@ QString Format(double v, const QString& pattern, const QLocale& locale)
         out += locale.decimalPoint() + QString::fromLatin1(fracDigits.data(), static_cast<qsizetype>(fracDigits.size()));
     out += suffix;
     return out;
+}
+
+// ---- Typed numbers in the user's locale ---------------------------------------------------------
+
+namespace {
+
+// The number of a typed text in C form ("-1234.5e3"), or empty when the text is no number.
+QString LocaleNumberText(const QString& text, const QLocale& locale)
+{
+    QString t = text.trimmed();
+    if (t.isEmpty())
+        return {};
+    if (t.startsWith(QLatin1Char('&')))
+        return IsNumeric(t) ? QString::number(Val(t), 'g', 17) : QString();
+    const QString decimal = locale.decimalPoint();
+    const QString group = locale.groupSeparator();
+    const QString minus = locale.negativeSign();
+    const QString plus = locale.positiveSign();
+    QString sign;
+    auto takeSign = [&](bool atStart) {
+        for (const QString& s : {minus, QStringLiteral("-"), plus, QStringLiteral("+")}) {
+            if (s.isEmpty())
+                continue;
+            if (atStart ? t.startsWith(s) : t.endsWith(s)) {
+                sign = (s == minus || s == QLatin1String("-")) ? QStringLiteral("-") : QString();
+                t = atStart ? t.mid(s.size()).trimmed() : t.left(t.size() - s.size()).trimmed();
+                return true;
+            }
+        }
+        return false;
+    };
+    if (!takeSign(true))
+        takeSign(false);
+    QString out = sign;
+    qsizetype i = 0;
+    int digits = 0;
+    while (i < t.size()) {
+        if (t[i].isDigit() && t[i].unicode() < 128) {
+            out += t[i++];
+            ++digits;
+        } else if (digits > 0 && !group.isEmpty() && t.mid(i, group.size()) == group && group != decimal) {
+            i += group.size();
+            if (i >= t.size() || !t[i].isDigit())
+                return {};
+        } else {
+            break;
+        }
+    }
+    if (i < t.size() && t.mid(i, decimal.size()) == decimal) {
+        i += decimal.size();
+        out += QLatin1Char('.');
+        while (i < t.size() && t[i].isDigit() && t[i].unicode() < 128) {
+            out += t[i++];
+            ++digits;
+        }
+    }
+    if (digits == 0)
+        return {};
+    if (i < t.size() && QStringLiteral("eEdD").contains(t[i])) {
+        out += QLatin1Char('e');
+        ++i;
+        if (i < t.size() && (t[i] == QLatin1Char('+') || t[i] == QLatin1Char('-')))
+            out += t[i++];
+        int expDigits = 0;
+        while (i < t.size() && t[i].isDigit() && t[i].unicode() < 128) {
+            out += t[i++];
+            ++expDigits;
+        }
+        if (expDigits == 0)
+            return {};
+    }
+    return i == t.size() ? out : QString();
+}
+
+// A number pattern split for Format of text; false when the pattern holds anything else.
+struct NumberPattern {
+    QString digits;       // the placeholders for Format(double, ...)
+    double scale = 1;     // percent signs and scaling commas
+    QString prefix, suffix;
+    bool exponent = false;
+    QChar expLetter;
+    bool expPlus = false;
+    int expDigits = 0;
+};
+
+bool ParsePattern(const QString& pattern, NumberPattern& p)
+{
+    QString body = pattern;
+    const qsizetype e = body.indexOf(QRegularExpression(QStringLiteral("[eE][+-]")));
+    if (e >= 0) {
+        const QString exp = body.mid(e + 2);
+        if (exp.isEmpty())
+            return false;
+        for (QChar c : exp) {
+            if (c == QLatin1Char('0'))
+                ++p.expDigits;
+            else if (c != QLatin1Char('#'))
+                return false;
+        }
+        p.exponent = true;
+        p.expLetter = body[e];
+        p.expPlus = body[e + 1] == QLatin1Char('+');
+        body = body.left(e);
+    }
+    if (body.count(QLatin1Char('.')) > 1)
+        return false;
+    while (body.startsWith(QLatin1Char('%'))) {
+        p.prefix += QLatin1Char('%');
+        p.scale *= 100;
+        body.remove(0, 1);
+    }
+    while (body.endsWith(QLatin1Char('%'))) {
+        p.suffix += QLatin1Char('%');
+        p.scale *= 100;
+        body.chop(1);
+    }
+    bool anyDigit = false;
+    for (QChar c : body) {
+        if (c == QLatin1Char('0') || c == QLatin1Char('#'))
+            anyDigit = true;
+        else if (c != QLatin1Char('.') && c != QLatin1Char(','))
+            return false;
+    }
+    if (!anyDigit)
+        return false;
+    // Commas right before the separator (or the end of the whole part) divide by 1000 each.
+    qsizetype dot = body.indexOf(QLatin1Char('.'));
+    if (dot < 0)
+        dot = body.size();
+    while (dot > 0 && body[dot - 1] == QLatin1Char(',')) {
+        body.remove(dot - 1, 1);
+        --dot;
+        p.scale /= 1000;
+    }
+    p.digits = body;
+    return true;
+}
+
+QString ExponentForm(double v, const NumberPattern& p, const QLocale& locale)
+{
+    const qsizetype dot = p.digits.indexOf(QLatin1Char('.'));
+    const QString whole = dot < 0 ? p.digits : p.digits.left(dot);
+    const int intPlaces = std::max<int>(1, int(whole.count(QLatin1Char('0')) + whole.count(QLatin1Char('#'))));
+    int exp = 0;
+    if (v != 0.0 && std::isfinite(v))
+        exp = int(std::floor(std::log10(std::fabs(v)))) - (intPlaces - 1);
+    QString mantissa;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        mantissa = Format(v / std::pow(10.0, exp), p.digits, locale);
+        // Rounding may carry into one more whole digit (9.999 as 10.00): move the exponent on.
+        const double m = std::fabs(LocaleValue(mantissa, locale));
+        if (m < std::pow(10.0, intPlaces))
+            break;
+        ++exp;
+    }
+    QString expText = QString::number(std::abs(exp));
+    while (expText.size() < std::max(p.expDigits, 1))
+        expText.prepend(QLatin1Char('0'));
+    const QString sign = exp < 0 ? QStringLiteral("-") : p.expPlus ? QStringLiteral("+") : QString();
+    return mantissa + p.expLetter + sign + expText;
+}
+
+}  // namespace
+
+bool IsNumeric(const QString& text, const QLocale& locale)
+{
+    return !LocaleNumberText(text, locale).isEmpty();
+}
+
+double LocaleValue(const QString& text, const QLocale& locale)
+{
+    const QString c = LocaleNumberText(text, locale);
+    return c.isEmpty() ? 0.0 : Val(c);
+}
+
+QString Format(const QString& text, const QString& pattern, const QLocale& locale)
+{
+    if (pattern.isEmpty() || !IsNumeric(text, locale))
+        return text;
+    const double v = LocaleValue(text, locale);
+    const QString named = pattern.toLower();
+    if (named == QLatin1String("general number"))
+        return Format(v, QString(), locale);
+    if (named == QLatin1String("currency"))
+        return locale.toCurrencyString(v, locale.currencySymbol(), 2);
+    if (named == QLatin1String("yes/no"))
+        return v != 0 ? QStringLiteral("Yes") : QStringLiteral("No");
+    if (named == QLatin1String("true/false"))
+        return v != 0 ? QStringLiteral("True") : QStringLiteral("False");
+    if (named == QLatin1String("on/off"))
+        return v != 0 ? QStringLiteral("On") : QStringLiteral("Off");
+    static const struct {
+        const char* name;
+        const char* pattern;
+    } kNamed[] = {{"fixed", "0.00"}, {"standard", "#,##0.00"}, {"percent", "0.00%"}, {"scientific", "0.00E+00"}};
+    QString custom = pattern;
+    for (const auto& n : kNamed)
+        if (named == QLatin1String(n.name))
+            custom = QLatin1String(n.pattern);
+    NumberPattern p;
+    if (!ParsePattern(custom, p))
+        return text;
+    const double scaled = v * p.scale;
+    const QString number = p.exponent ? ExponentForm(scaled, p, locale) : Format(scaled, p.digits, locale);
+    if (number.startsWith(QLatin1Char('-')))
+        return QStringLiteral("-") + p.prefix + number.mid(1) + p.suffix;
+    return p.prefix + number + p.suffix;
 }
 
 }  // namespace platform

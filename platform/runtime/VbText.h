@@ -60,4 +60,21 @@ double RoundHalfEven(double v, int places = 0);
 // An empty pattern gives the locale's general number text.
 QString Format(double v, const QString& pattern, const QLocale& locale = QLocale());
 
+// The numeric test of typed text in the user's locale: blanks around it allowed, a sign before or
+// after the number, the locale's decimal separator, its group separator between digits of the
+// whole part, an exponent ("1,5E+3" in a comma locale), or "&H" / "&O" whole numbers.
+bool IsNumeric(const QString& text, const QLocale& locale);
+// The number such a text holds; 0 for a text that fails the test.
+double LocaleValue(const QString& text, const QLocale& locale);
+
+// Format of a text with a number pattern, as typed text is formatted when an input box loses the
+// focus. The pattern is made of the placeholders "0" and "#", one "." (the locale's decimal
+// separator), "," (thousands grouping, or, right before the separator or the end, division by
+// 1000 per comma), "%" (the value times 100, the sign shown where it stands) and an exponent part
+// "E+0", "E-0", "e+0", "e-0"; or it is one of the named formats "General Number", "Currency",
+// "Fixed", "Standard", "Percent", "Scientific", "Yes/No", "True/False", "On/Off" (any case).
+// An empty pattern, any other pattern, and a text that is not a number in the locale leave the
+// text unchanged.
+QString Format(const QString& text, const QString& pattern, const QLocale& locale = QLocale());
+
 }  // namespace platform

@@ -1,0 +1,326 @@
+#include "platform/ui/TextBox.h"
+
+#include "platform/runtime/Ansi.h"
+#include "platform/ui/Dispatch.h"
+#include "platform/ui/SysColors.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPointer>
+
+namespace platform {
+
+namespace {
+
+// The ANSI code of a typed character; 0 for one the code page cannot hold.
+int AnsiCode(QChar ch)
+{
+    if (ch.unicode() < 128)
+        return ch.unicode();
+    bool ok = false;
+    const char c = Ansi::EncodeChar(ch.unicode(), &ok);
+    return ok ? int(static_cast<unsigned char>(c)) : 0;
+}
+
+}  // namespace
+
+// ---- TextBox ----------------------------------------------------------------------------------
+
+class TextBox::InnerEdit : public QLineEdit {
+public:
+    explicit InnerEdit(TextBox* owner) : QLineEdit(owner), owner_(owner) {}
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        const QPointer<TextBox> alive(owner_);
+        int keyCode = KeyCodeOf(event);
+        int shift = ShiftCode(event->modifiers());
+        if (keyCode != 0) {
+            Dispatch([&] { emit owner_->KeyDown(keyCode, shift); });
+            if (!alive)
+                return;
+            if (keyCode == 0) {
+                event->accept();
+                return;
+            }
+        }
+        const QString text = event->text();
+        const bool character = text.size() == 1 && (text[0].isPrint() || text[0] == QChar(8) || text[0] == QChar(13) ||
+                                                     text[0] == QChar(27) || event->key() == Qt::Key_Backspace);
+        int ascii = 0;
+        if (event->key() == Qt::Key_Backspace)
+            ascii = 8;
+        else if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+            ascii = 13;
+        else if (event->key() == Qt::Key_Escape)
+            ascii = 27;
+        else if (character && !(event->modifiers() & Qt::ControlModifier))
+            ascii = AnsiCode(text[0]);
+        if (ascii == 0) {
+            QLineEdit::keyPressEvent(event);
+            return;
+        }
+        const int typed = ascii;
+        Dispatch([&] { emit owner_->KeyPress(ascii); });
+        if (!alive)
+            return;
+        if (ascii == 0) {   // swallowed
+            event->accept();
+            return;
+        }
+        if (ascii == typed) {
+            QLineEdit::keyPressEvent(event);
+            return;
+        }
+        event->accept();
+        if (isReadOnly())
+            return;
+        if (ascii == 8)
+            backspace();
+        else if (ascii >= 32 && ascii < 256)
+            insert(QString(QChar(Ansi::DecodeByte(static_cast<unsigned char>(ascii)))));
+    }
+    void keyReleaseEvent(QKeyEvent* event) override
+    {
+        QLineEdit::keyReleaseEvent(event);
+        if (event->isAutoRepeat())
+            return;
+        int keyCode = KeyCodeOf(event);
+        int shift = ShiftCode(event->modifiers());
+        if (keyCode != 0)
+            Dispatch([&] { emit owner_->KeyUp(keyCode, shift); });
+    }
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        QLineEdit::mousePressEvent(event);
+        owner_->IntrinsicControl::mousePressEvent(event);
+    }
+    void mouseMoveEvent(QMouseEvent* event) override
+    {
+        QLineEdit::mouseMoveEvent(event);
+        owner_->IntrinsicControl::mouseMoveEvent(event);
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        QLineEdit::mouseReleaseEvent(event);
+        owner_->IntrinsicControl::mouseReleaseEvent(event);
+    }
+    void mouseDoubleClickEvent(QMouseEvent* event) override
+    {
+        QLineEdit::mouseDoubleClickEvent(event);
+        owner_->IntrinsicControl::mouseDoubleClickEvent(event);
+    }
+    void focusInEvent(QFocusEvent* event) override
+    {
+        QLineEdit::focusInEvent(event);
+        Dispatch([this] { emit owner_->GotFocus(); });
+    }
+    void focusOutEvent(QFocusEvent* event) override
+    {
+        QLineEdit::focusOutEvent(event);
+        Dispatch([this] { emit owner_->LostFocus(); });
+    }
+
+private:
+    TextBox* owner_;
+};
+
+TextBox::TextBox(QWidget* parent) : IntrinsicControl(parent), edit_(new InnerEdit(this))
+{
+    setFocusProxy(edit_);
+    setFocusPolicy(Qt::StrongFocus);
+    edit_->setGeometry(rect());
+    ApplyColors();
+    connect(edit_, &QLineEdit::textChanged, this, [this] {
+        if (settingText_)
+            return;
+        Dispatch([this] { emit Change(); });
+    });
+}
+
+QString TextBox::Text() const
+{
+    return edit_->text();
+}
+
+void TextBox::SetText(const QString& text)
+{
+    const QString limited = maxLength_ > 0 ? text.left(maxLength_) : text;
+    if (limited == edit_->text())
+        return;
+    settingText_ = true;
+    edit_->setText(limited);
+    settingText_ = false;
+    emit Change();
+}
+
+int TextBox::SelStart() const
+{
+    return edit_->hasSelectedText() ? edit_->selectionStart() : edit_->cursorPosition();
+}
+
+void TextBox::SetSelStart(int start)
+{
+    edit_->deselect();
+    edit_->setCursorPosition(std::clamp(start, 0, int(edit_->text().size())));
+}
+
+int TextBox::SelLength() const
+{
+    return int(edit_->selectedText().size());
+}
+
+void TextBox::SetSelLength(int length)
+{
+    const int start = SelStart();
+    const int len = std::clamp(length, 0, int(edit_->text().size()) - start);
+    edit_->setSelection(start, len);
+}
+
+QString TextBox::SelText() const
+{
+    return edit_->selectedText();
+}
+
+void TextBox::SetSelText(const QString& text)
+{
+    // insert() replaces the selection and keeps to the length limit.
+    const bool locked = edit_->isReadOnly();
+    edit_->setReadOnly(false);
+    edit_->insert(text);
+    edit_->setReadOnly(locked);
+}
+
+void TextBox::SetMaxLength(int length)
+{
+    maxLength_ = std::max(length, 0);
+    edit_->setMaxLength(maxLength_ > 0 ? maxLength_ : 32767);
+}
+
+void TextBox::SetPasswordChar(const QString& ch)
+{
+    passwordChar_ = ch.left(1);
+    edit_->setEchoMode(passwordChar_.isEmpty() ? QLineEdit::Normal : QLineEdit::Password);
+    // The style draws its own mask character; the one chosen is kept for the property.
+}
+
+int TextBox::Alignment() const
+{
+    const Qt::Alignment a = edit_->alignment() & Qt::AlignHorizontal_Mask;
+    return a & Qt::AlignRight ? 1 : a & Qt::AlignHCenter ? 2 : 0;
+}
+
+void TextBox::SetAlignment(int alignment)
+{
+    const Qt::Alignment h = alignment == 1 ? Qt::AlignRight : alignment == 2 ? Qt::AlignHCenter : Qt::AlignLeft;
+    edit_->setAlignment(h | Qt::AlignVCenter);
+}
+
+int TextBox::TextAlign() const
+{
+    static const int fromAlignment[] = {1, 3, 2};
+    return fromAlignment[Alignment()];
+}
+
+void TextBox::SetTextAlign(int align)
+{
+    if (align == 1)
+        SetAlignment(0);
+    else if (align == 2)
+        SetAlignment(2);
+    else if (align == 3)
+        SetAlignment(1);
+}
+
+void TextBox::SetForeColor(quint32 oleColor)
+{
+    foreColor_ = oleColor;
+    ApplyColors();
+}
+
+void TextBox::SetBackColor(quint32 oleColor)
+{
+    backColor_ = oleColor;
+    ApplyColors();
+}
+
+void TextBox::ApplyColors()
+{
+    QPalette p = edit_->palette();
+    p.setColor(QPalette::Text, QColor::fromRgb(ToQRgb(OleToRgb(foreColor_))));
+    p.setColor(QPalette::Base, QColor::fromRgb(ToQRgb(OleToRgb(backColor_))));
+    edit_->setPalette(p);
+}
+
+void TextBox::SizeChanged()
+{
+    edit_->setGeometry(rect());
+}
+
+// ---- CommandButton ----------------------------------------------------------------------------
+
+CommandButton::CommandButton(QWidget* parent) : IntrinsicControl(parent), button_(new QPushButton(this))
+{
+    setFocusProxy(button_);
+    setFocusPolicy(Qt::StrongFocus);
+    button_->setGeometry(rect());
+    button_->setAutoDefault(false);
+    button_->installEventFilter(this);
+    connect(button_, &QPushButton::clicked, this, [this] { Dispatch([this] { emit Click(); }); });
+}
+
+void CommandButton::SizeChanged()
+{
+    button_->setGeometry(rect());
+}
+
+bool CommandButton::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == button_ && event->type() == QEvent::FocusIn)
+        Dispatch([this] { emit GotFocus(); });
+    return IntrinsicControl::eventFilter(watched, event);
+}
+
+// ---- Beep and Tab -----------------------------------------------------------------------------
+
+namespace {
+
+std::function<void()>& BeepHandler()
+{
+    static std::function<void()> handler;
+    return handler;
+}
+
+}  // namespace
+
+void Beep()
+{
+    if (BeepHandler())
+        BeepHandler()();
+    else
+        QApplication::beep();
+}
+
+void SetBeepHandler(std::function<void()> handler)
+{
+    BeepHandler() = std::move(handler);
+}
+
+void QueueTab()
+{
+    QMetaObject::invokeMethod(
+        qApp,
+        [] {
+            QWidget* target = QApplication::focusWidget();
+            if (!target)
+                return;
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
+            QApplication::sendEvent(target, &press);
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
+            QApplication::sendEvent(target, &release);
+        },
+        Qt::QueuedConnection);
+}
+
+}  // namespace platform
