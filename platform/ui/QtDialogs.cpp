@@ -1,11 +1,19 @@
 #include "platform/ui/QtDialogs.h"
 
+#include "platform/ui/SysColors.h"
+
 #include <QApplication>
+#include <QColorDialog>
+#include <QFontDialog>
+#include <QPageSize>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
+#include <cmath>
 #include <vector>
 
 namespace platform {
@@ -138,6 +146,70 @@ std::optional<QString> QtDialogs::BrowseFolder(const QString& title, const QStri
     if (folder.isEmpty())
         return std::nullopt;
     return folder;
+}
+
+std::optional<quint32> QtDialogs::ChooseColor(quint32 initialColor, QList<quint32>& customColors)
+{
+    // The dialog's custom colours are shared by every colour dialog of the program: hand in
+    // the caller's set and read it back, so that each caller keeps its own.
+    const int n = std::min<int>(int(customColors.size()), QColorDialog::customCount());
+    for (int i = 0; i < n; ++i)
+        QColorDialog::setCustomColor(i, QColor::fromRgb(ToQRgb(customColors[i] & 0xFFFFFF)));
+    QColorDialog dialog(QColor::fromRgb(ToQRgb(initialColor & 0xFFFFFF)), DialogParent());
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    for (int i = 0; i < n; ++i)
+        customColors[i] = FromQColor(QColorDialog::customColor(i));
+    return FromQColor(dialog.selectedColor());
+}
+
+std::optional<FontChoice> QtDialogs::ChooseFont(const FontRequest& request)
+{
+    QFont start = request.faceName.isEmpty() ? QApplication::font() : QFont(request.faceName);
+    QFontDialog dialog(start, DialogParent());
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    const QFont f = dialog.selectedFont();
+    FontChoice choice;
+    choice.faceName = f.family();
+    choice.height = -(f.pixelSize() > 0 ? f.pixelSize() : int(std::lround(f.pointSizeF() * 96.0 / 72.0)));
+    choice.weight = f.bold() ? 700 : 400;
+    choice.italic = f.italic();
+    choice.underline = f.underline();
+    choice.strikeOut = f.strikeOut();
+    return choice;
+}
+
+std::optional<PrintChoice> QtDialogs::ChoosePrinter(const PrintRequest& request)
+{
+    QPrinter printer;
+    if (!request.printerName.isEmpty())
+        printer.setPrinterName(request.printerName);
+    if (request.minPage > 0 || request.maxPage > 0)
+        printer.setFromTo(request.fromPage, request.toPage);
+    QPrintDialog dialog(&printer, DialogParent());
+    if (request.maxPage > 0)
+        dialog.setMinMax(request.minPage, request.maxPage);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    PrintChoice choice;
+    choice.deviceName = printer.printerName();
+    choice.flags = request.flags;
+    choice.copies = printer.copyCount();
+    choice.fromPage = printer.fromPage();
+    choice.toPage = printer.toPage();
+    choice.orientation = printer.pageLayout().orientation() == QPageLayout::Landscape ? 2 : 1;
+    const QPageSize size = printer.pageLayout().pageSize();
+    choice.paperSize = size.windowsId();
+    const QSizeF mm = size.size(QPageSize::Millimeter);
+    choice.paperWidth = int(std::lround(mm.width() * 10));
+    choice.paperLength = int(std::lround(mm.height() * 10));
+    choice.color = printer.colorMode() == QPrinter::Color ? 2 : 1;
+    choice.duplex = printer.duplex() == QPrinter::DuplexLongSide ? 2 : printer.duplex() == QPrinter::DuplexShortSide ? 3 : 1;
+    choice.collate = printer.collateCopies() ? 1 : 0;
+    choice.printQuality = printer.resolution();
+    choice.yResolution = printer.resolution();
+    return choice;
 }
 
 void InstallQtDialogs()

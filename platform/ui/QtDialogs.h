@@ -13,6 +13,9 @@ public:
     std::optional<QString> OpenFile(const FileDialogRequest& request) override;
     std::optional<QString> SaveFile(const FileDialogRequest& request) override;
     std::optional<QString> BrowseFolder(const QString& title, const QString& initialDir) override;
+    std::optional<quint32> ChooseColor(quint32 initialColor, QList<quint32>& customColors) override;
+    std::optional<FontChoice> ChooseFont(const FontRequest& request) override;
+    std::optional<PrintChoice> ChoosePrinter(const PrintRequest& request) override;
 };
 
 // Makes a static QtDialogs the program's dialogs.

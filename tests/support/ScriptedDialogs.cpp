@@ -10,6 +10,9 @@ const char* KindName(ScriptedDialogs::Kind k)
     case ScriptedDialogs::Kind::OpenFile: return "open dialog";
     case ScriptedDialogs::Kind::SaveFile: return "save dialog";
     case ScriptedDialogs::Kind::BrowseFolder: return "folder dialog";
+    case ScriptedDialogs::Kind::ChooseColor: return "colour dialog";
+    case ScriptedDialogs::Kind::ChooseFont: return "font dialog";
+    case ScriptedDialogs::Kind::ChoosePrinter: return "print dialog";
     }
     return "?";
 }
@@ -52,6 +55,42 @@ ScriptedDialogs& ScriptedDialogs::ExpectBrowseFolder(std::optional<QString> answ
     return *this;
 }
 
+ScriptedDialogs& ScriptedDialogs::ExpectChoice(Kind kind, Choice choice)
+{
+    choices_.push_back(std::move(choice));
+    script_.push_back({kind, int(choices_.size()) - 1, std::nullopt, {}});
+    return *this;
+}
+
+ScriptedDialogs& ScriptedDialogs::ExpectChooseColor(std::optional<quint32> answer, const QList<quint32>& customColors)
+{
+    Choice c;
+    c.color = answer;
+    c.customColors = customColors;
+    return ExpectChoice(Kind::ChooseColor, c);
+}
+
+ScriptedDialogs& ScriptedDialogs::ExpectChooseFont(std::optional<platform::FontChoice> answer)
+{
+    Choice c;
+    c.font = std::move(answer);
+    return ExpectChoice(Kind::ChooseFont, c);
+}
+
+ScriptedDialogs& ScriptedDialogs::ExpectChoosePrinter(std::optional<platform::PrintChoice> answer)
+{
+    Choice c;
+    c.print = std::move(answer);
+    return ExpectChoice(Kind::ChoosePrinter, c);
+}
+
+const ScriptedDialogs::Choice* ScriptedDialogs::NextChoice(Kind kind, const QString& description)
+{
+    asked_.push_back({kind, description, 0, description, {}});
+    const Answer* a = Next(kind, description);
+    return a ? &choices_.at(std::size_t(a->code)) : nullptr;
+}
+
 QStringList ScriptedDialogs::prompts() const
 {
     QStringList out;
@@ -65,6 +104,7 @@ void ScriptedDialogs::clear()
 {
     script_.clear();
     asked_.clear();
+    choices_.clear();
 }
 
 const ScriptedDialogs::Answer* ScriptedDialogs::Next(Kind kind, const QString& description)
@@ -110,4 +150,29 @@ std::optional<QString> ScriptedDialogs::BrowseFolder(const QString& title, const
     asked_.push_back({Kind::BrowseFolder, title, 0, title, r});
     const Answer* a = Next(Kind::BrowseFolder, title);
     return a ? a->text : std::nullopt;
+}
+
+std::optional<quint32> ScriptedDialogs::ChooseColor(quint32, QList<quint32>& customColors)
+{
+    colorsAsked_.push_back(customColors);
+    const Choice* c = NextChoice(Kind::ChooseColor, QStringLiteral("colour"));
+    if (!c || !c->color)
+        return std::nullopt;
+    if (!c->customColors.isEmpty())
+        customColors = c->customColors;
+    return c->color;
+}
+
+std::optional<platform::FontChoice> ScriptedDialogs::ChooseFont(const platform::FontRequest& request)
+{
+    fontsAsked_.push_back(request);
+    const Choice* c = NextChoice(Kind::ChooseFont, request.faceName);
+    return c ? c->font : std::nullopt;
+}
+
+std::optional<platform::PrintChoice> ScriptedDialogs::ChoosePrinter(const platform::PrintRequest& request)
+{
+    printsAsked_.push_back(request);
+    const Choice* c = NextChoice(Kind::ChoosePrinter, request.printerName);
+    return c ? c->print : std::nullopt;
 }
