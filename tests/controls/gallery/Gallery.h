@@ -18,5 +18,6 @@ int Caption(QWidget* canvas, const QString& text, int x, int y, bool heading = f
 int PlaceSideBarGroup(QWidget* canvas, int x, int y, int width);   // side bar, side-bar tab, navigator
 int PlaceTitleGroup(QWidget* canvas, int x, int y, int width);     // tool button, tool bar, line, title bars
 int PlacePanelGroup(QWidget* canvas, int x, int y, int width);     // containers, progress bars, scrolling panel
+int PlaceFrameGroup(QWidget* canvas, int x, int y, int width);     // captioned frame
 
 }  // namespace gallery

@@ -37,7 +37,9 @@ int main(int argc, char** argv)
     int height = gallery::PlaceSideBarGroup(&canvas, margin, margin, column);
     height = std::max(height, gallery::PlaceTitleGroup(&canvas, 2 * margin + column, margin, column));
     height = std::max(height, gallery::PlacePanelGroup(&canvas, 3 * margin + 2 * column, margin, column));
-    canvas.resize(4 * margin + 3 * column, height + 2 * margin);
+    height = std::max(height, gallery::PlaceFrameGroup(&canvas, 4 * margin + 3 * column, margin, column));
+    const int columns = 4;
+    canvas.resize((columns + 1) * margin + columns * column, height + 2 * margin);
     canvas.show();
     QApplication::processEvents();
 
