@@ -2,7 +2,7 @@
 // 20 technologies, 167 elements, 18 fuels), against a baseline that writes the same files with
 // the same sizes by one fwrite each.
 #include "LimitCase.h"
-#include "analysis/IndicatorTable.h"
+#include "casemodel/IndicatorTable.h"
 #include "planning/IncludeFiles.h"
 #include "planning/TechnologySet.h"
 #include "platform/runtime/HostPath.h"

@@ -362,23 +362,26 @@ class CaseReader {
 public:
     explicit CaseReader(const QByteArray& bytes) : size_(bytes.size()) { file_.OpenBuffer(bytes); }
 
+    // A record is missing when any of its bytes lies past the end of the file; it reads as an
+    // empty text, so its number is 0, its Boolean false, and a count of it makes an empty loop.
     QString Text(int field, const char* name)
     {
         QString text = file_.ReadStr();
-        // A record is missing when any of its bytes lies past the end of the file.
         lastMissing_ = static_cast<qint64>(file_.Position()) - 1 > size_;
-        if (lastMissing_ && firstMissingField_ == 0) {
+        if (!lastMissing_)
+            return text;
+        if (firstMissingField_ == 0) {
             firstMissingField_ = field;
             firstMissingName_ = QLatin1String(name);
         }
-        return text;
+        return {};
     }
 
     double Num(int field, const char* name)
     {
         const QString text = Text(field, name);
         try {
-            return platform::Val(text);
+            return platform::LeadingDecimal(text);
         } catch (const platform::RunError&) {
             throw ReadRefusal{QStringLiteral("field %1 (%2) holds %3, a number too large for the case")
                                   .arg(field)
@@ -390,7 +393,7 @@ public:
     {
         const QString text = Text(field, name);
         try {
-            return platform::CInt(platform::Val(text));
+            return platform::CInt(platform::LeadingDecimal(text));
         } catch (const platform::RunError&) {
             throw ReadRefusal{QStringLiteral("field %1 (%2) holds %3, which is not a whole number from -32768 to 32767")
                                   .arg(field)
@@ -399,12 +402,13 @@ public:
     }
 
     // An integer that is a count or an index of the case: it must lie in lo..hi before it is used.
+    // A missing record gives 0, which the caller takes as "nothing" (an empty loop, no role).
     int Ranged(int field, const char* name, int lo, int hi)
     {
         const int v = Int(field, name);
+        if (lastMissing_)
+            return 0;
         if (v < lo || v > hi) {
-            if (lastMissing_)
-                throw ReadRefusal{QStringLiteral("the file ends before field %1 (%2)").arg(field).arg(QLatin1String(name))};
             throw ReadRefusal{QStringLiteral("field %1 (%2) holds %3, but it must lie between %4 and %5")
                                   .arg(field)
                                   .arg(QLatin1String(name))
@@ -418,6 +422,16 @@ public:
     bool Bool(int field, const char* name) { return Text(field, name) == QLatin1String("True"); }
 
     bool Flag(int field, const char* name) { return Num(field, name) == 1.0; }
+
+    // A dimension of the case (fields 15 to 20): without it nothing after it can be read, so a
+    // file that ends before it is refused.
+    int Dimension(int field, const char* name, int lo, int hi)
+    {
+        const int v = Ranged(field, name, lo, hi);
+        if (lastMissing_)
+            throw ReadRefusal{QStringLiteral("the file ends before field %1 (%2)").arg(field).arg(QLatin1String(name))};
+        return v;
+    }
 
     bool LastMissing() const { return lastMissing_; }
     int FirstMissingField() const { return firstMissingField_; }
@@ -465,35 +479,41 @@ void ReadFields(CaseModel& m, CaseReader& r, ReadOutcome& out)
     for (int s = 1; s <= MaxSectors; ++s)
         m.PeakDemandOther(s) = r.Num(14, "PeakDemandOther");
     // 15-20: the dimensions, checked against the limits of a case before any loop uses them.
-    m.YearCount = r.Ranged(15, "YearCount", 1, MaxYears);
-    m.IntervalCount = r.Ranged(16, "IntervalCount", 1, MaxIntervals);
-    m.SelectedTechnologyCount = r.Ranged(17, "SelectedTechnologyCount", 0, MaxTechnologies);
-    m.RenewableElementCount = r.Int(18, "RenewableElementCount");  // rebuilt at field 54
-    m.FuelCount = r.Ranged(19, "FuelCount", 1, MaxFuels);
-    m.PrimaryFormCount = r.Ranged(20, "PrimaryFormCount", 1, MaxPrimaryForms);
+    m.YearCount = r.Dimension(15, "YearCount", 1, MaxYears);
+    m.IntervalCount = r.Dimension(16, "IntervalCount", 1, MaxIntervals);
+    const int selectedCount = r.Dimension(17, "SelectedTechnologyCount", 0, MaxTechnologies);
+    m.RenewableElementCount = r.Dimension(18, "RenewableElementCount", -32768, 32767);  // rebuilt at field 54
+    m.FuelCount = r.Dimension(19, "FuelCount", 1, MaxFuels);
+    m.PrimaryFormCount = r.Dimension(20, "PrimaryFormCount", 1, MaxPrimaryForms);
 
     const int years = m.YearCount;
     const int intervals = m.IntervalCount;
     const int fuels = m.FuelCount;
 
-    m.YearElementRows = Product16(m.SelectedTechnologyCount, years);
-    m.YearElementIntervalRows = Product16(m.YearElementRows, intervals);
-    SizeSelectionArrays(m);
-
-    // 21: the ticked slots, ascending and each once, as the set-up window stores them; the
-    // names of the selection are taken from the slot names below.
-    int previous = 0;
-    for (int k = 1; k <= m.SelectedTechnologyCount; ++k) {
+    // 21: the ticked slots, ascending and each once, as the set-up window stores them. A file
+    // that ends within the list selects the slots it lists.
+    int listedSlots[MaxTechnologies + 1] = {};
+    int listed = 0;
+    for (int k = 1; k <= selectedCount; ++k) {
         const int t = r.Ranged(21, "SelectedTechnologyNumbers", 1, MaxTechnologies);
-        if (t <= previous)
+        if (r.LastMissing())
+            break;
+        if (t <= listedSlots[listed])
             throw ReadRefusal{QStringLiteral("field 21 (SelectedTechnologyNumbers) lists technology %1 after "
                                              "technology %2, but it must list them in ascending order, each once")
                                   .arg(t)
-                                  .arg(previous)};
-        previous = t;
-        m.SelectedTechnologyNumbers(k) = t;
-        m.TechnologyTable(t).Selected = true;
-        m.SelectedTechnologyNames(k) = m.TechnologyTable(t).Name;
+                                  .arg(listedSlots[listed])};
+        listedSlots[++listed] = t;
+    }
+    m.SelectedTechnologyCount = listed;
+    m.YearElementRows = Product16(m.SelectedTechnologyCount, years);
+    m.YearElementIntervalRows = Product16(m.YearElementRows, intervals);
+    SizeSelectionArrays(m);
+    // The names of the selection are taken from the slot names below.
+    for (int k = 1; k <= listed; ++k) {
+        m.SelectedTechnologyNumbers(k) = listedSlots[k];
+        m.TechnologyTable(listedSlots[k]).Selected = true;
+        m.SelectedTechnologyNames(k) = m.TechnologyTable(listedSlots[k]).Name;
     }
     // 22, then the selected names again from the names just read.
     for (int t = 1; t <= MaxTechnologies; ++t)
@@ -505,8 +525,12 @@ void ReadFields(CaseModel& m, CaseReader& r, ReadOutcome& out)
     // 23-27
     for (int t = 1; t <= MaxTechnologies; ++t)
         m.TechnologyTable(t).Renewable = r.Bool(23, "TechnologyTable.Renewable");
-    for (int t = 1; t <= MaxTechnologies; ++t)
-        m.TechnologyTable(t).Selected = r.Bool(24, "TechnologyTable.Selected");
+    // A file that ends before its Selected flags keeps the ticks of the selection list.
+    for (int t = 1; t <= MaxTechnologies; ++t) {
+        const bool selected = r.Bool(24, "TechnologyTable.Selected");
+        if (!r.LastMissing())
+            m.TechnologyTable(t).Selected = selected;
+    }
     for (int s = 1; s <= MaxSectors; ++s)
         m.SectorNames(s) = r.Text(25, "SectorNames");
     for (int f = 1; f <= MaxFuels; ++f)
@@ -515,32 +539,35 @@ void ReadFields(CaseModel& m, CaseReader& r, ReadOutcome& out)
         m.FuelIsBiofuel(f) = r.Bool(27, "FuelIsBiofuel");
     // 28-39
     m.TransportSector = r.Int(28, "TransportSector");
-    m.DieselTechnology = r.Int(29, "DieselTechnology");
-    m.OttoTechnology = r.Int(30, "OttoTechnology");
-    m.DieselSelIndex = r.Int(31, "DieselSelIndex");
-    m.OttoSelIndex = r.Int(32, "OttoSelIndex");
-    m.DesalinationSector = r.Int(33, "DesalinationSector");
-    m.WindTechnology = r.Int(34, "WindTechnology");
-    m.SolarTechnology = r.Int(35, "SolarTechnology");
-    m.PhotovoltaicTechnology = r.Int(36, "PhotovoltaicTechnology");
-    m.WindSelIndex = r.Int(37, "WindSelIndex");
-    m.SolarSelIndex = r.Int(38, "SolarSelIndex");
-    m.PhotovoltaicSelIndex = r.Int(39, "PhotovoltaicSelIndex");
-    // 40-45: the kinds index the keyword tables of the technology set.
+    // 29-39: the technology roles, their selection positions and the desalination sector are
+    // slot-sized numbers (0 for none); the technology set and the windows look slots up by them.
+    m.DieselTechnology = r.Ranged(29, "DieselTechnology", 0, MaxTechnologies);
+    m.OttoTechnology = r.Ranged(30, "OttoTechnology", 0, MaxTechnologies);
+    m.DieselSelIndex = r.Ranged(31, "DieselSelIndex", 0, MaxTechnologies);
+    m.OttoSelIndex = r.Ranged(32, "OttoSelIndex", 0, MaxTechnologies);
+    m.DesalinationSector = r.Ranged(33, "DesalinationSector", 0, MaxTechnologies);
+    m.WindTechnology = r.Ranged(34, "WindTechnology", 0, MaxTechnologies);
+    m.SolarTechnology = r.Ranged(35, "SolarTechnology", 0, MaxTechnologies);
+    m.PhotovoltaicTechnology = r.Ranged(36, "PhotovoltaicTechnology", 0, MaxTechnologies);
+    m.WindSelIndex = r.Ranged(37, "WindSelIndex", 0, MaxTechnologies);
+    m.SolarSelIndex = r.Ranged(38, "SolarSelIndex", 0, MaxTechnologies);
+    m.PhotovoltaicSelIndex = r.Ranged(39, "PhotovoltaicSelIndex", 0, MaxTechnologies);
+    // 40-45: the kinds index the keyword tables of the technology set. Load numbers are kept as
+    // stored, also beyond 1..10 (the windows show such a load empty): nothing indexes by them.
     for (int k = 1; k <= m.SelectedTechnologyCount; ++k) {
         const int t = m.SelectedTechnologyNumbers(k);
         for (int s = 1; s <= MaxSectors; ++s) {
             for (int slot = 1; slot <= 2; ++slot) {
                 LoadAssignment& e = m.ElectricAssignment(t, s, slot);
                 e.Kind = r.Ranged(40, "ElectricAssignment.Kind", 0, 2);
-                e.Load = r.Ranged(41, "ElectricAssignment.Load", 0, MaxLoads);
+                e.Load = r.Ranged(41, "ElectricAssignment.Load", 0, 32767);
                 LoadAssignment& h = m.ThermalAssignment(t, s, slot);
                 h.Kind = r.Ranged(42, "ThermalAssignment.Kind", 0, 6);
-                h.Load = r.Ranged(43, "ThermalAssignment.Load", 0, MaxLoads);
+                h.Load = r.Ranged(43, "ThermalAssignment.Load", 0, 32767);
             }
             LoadAssignment& o = m.OtherAssignment(t, s);
-            o.Kind = r.Ranged(44, "OtherAssignment.Kind", 0, MaxLoads);
-            o.Load = r.Ranged(45, "OtherAssignment.Load", 0, MaxLoads);
+            o.Kind = r.Int(44, "OtherAssignment.Kind");
+            o.Load = r.Int(45, "OtherAssignment.Load");
         }
     }
     // 46-47
@@ -548,8 +575,11 @@ void ReadFields(CaseModel& m, CaseReader& r, ReadOutcome& out)
         m.SectorHasDiesel(s) = r.Bool(46, "SectorHasDiesel");
         m.SectorHasOtto(s) = r.Bool(47, "SectorHasOtto");
     }
-    // 48-53: the second PrimaryFormCount is the one the loops use.
-    m.PrimaryFormCount = r.Ranged(48, "PrimaryFormCount", 1, MaxPrimaryForms);
+    // 48-53: the second PrimaryFormCount is the one the loops use; a file that ends before it
+    // keeps the first.
+    const int secondFormCount = r.Ranged(48, "PrimaryFormCount", 1, MaxPrimaryForms);
+    if (!r.LastMissing())
+        m.PrimaryFormCount = secondFormCount;
     const int forms = m.PrimaryFormCount;
     for (int k = 1; k <= forms; ++k) {
         PrimarySourceRecord& p = m.PrimaryForms(k);

@@ -33,42 +33,69 @@ QStringList SplitLines(const QByteArray& bytes)
     return lines;
 }
 
-// The piece of line after the first "=" and before the next one; error 9 when there is no "=".
-QString SecondPiece(const QString& line)
-{
-    const QStringList pieces = line.split(QLatin1Char('='));
-    if (pieces.size() < 2)
-        platform::Raise(platform::errSubscript);
-    return pieces.at(1);
-}
-
 }  // namespace
 
-IniContents ParseIniText(const QByteArray& bytes)
+IniContents ParseIniText(const QByteArray& bytes, const QString& fileName)
 {
     const QStringList lines = SplitLines(bytes);
     IniContents ini;
     qsizetype next = 0;
+    QString section;
+    qsizetype sectionLine = 0;
+    int blockSize = 0;
+    int blockRead = 0;
     // A block takes the very next lines, whatever they hold; running out is "Input past end".
     auto blockLine = [&]() -> const QString& {
         if (next >= lines.size())
-            platform::Raise(platform::errInputPastEnd);
+            platform::Raise(platform::errInputPastEnd,
+                            QStringLiteral("%1, line %2: the file ends inside the %3 block that begins at line %4; "
+                                           "the block needs %5 lines and has %6.")
+                                .arg(fileName)
+                                .arg(lines.size())
+                                .arg(section)
+                                .arg(sectionLine)
+                                .arg(blockSize)
+                                .arg(blockRead));
+        ++blockRead;
         return lines.at(next++);
+    };
+    auto startBlock = [&](const QString& name, int size) {
+        section = name;
+        sectionLine = next;
+        blockSize = size;
+        blockRead = 0;
+    };
+    // The piece of a block line after the first "=" and before the next one; error 9 when
+    // there is no "=".
+    auto secondPiece = [&](const QString& line, const char* form) {
+        const QStringList pieces = line.split(QLatin1Char('='));
+        if (pieces.size() < 2)
+            platform::Raise(platform::errSubscript,
+                            QStringLiteral("%1, line %2: the line \"%3\" of the %4 block has no \"=\" (it must read %5).")
+                                .arg(fileName)
+                                .arg(next)
+                                .arg(line.left(60))
+                                .arg(section)
+                                .arg(QLatin1String(form)));
+        return pieces.at(1);
     };
     while (next < lines.size()) {
         const QString& line = lines.at(next++);
         if (line == QLatin1String("[GAMS]")) {
-            ini.GamsFolder = SecondPiece(blockLine());
+            startBlock(line, 1);
+            ini.GamsFolder = secondPiece(blockLine(), "key=folder");
         } else if (line == QLatin1String("[TECHNOLOGIES]")) {
+            startBlock(line, MaxTechnologies);
             std::array<TechnologyRecord, MaxTechnologies + 1> techs{};
             for (int t = 1; t <= MaxTechnologies; ++t) {
                 const QString& entry = blockLine();
-                const QString flag = SecondPiece(entry);
+                const QString flag = secondPiece(entry, "name=flag");
                 techs[t].Name = entry.left(entry.indexOf(QLatin1Char('=')));
                 techs[t].Renewable = flag == QLatin1String("Renewable");
             }
             ini.Technologies = techs;
         } else if (line == QLatin1String("[SECTORS]")) {
+            startBlock(line, MaxSectors);
             std::array<QString, MaxSectors + 1> names{};
             for (int s = 1; s <= MaxSectors; ++s)
                 names[s] = blockLine();
@@ -84,7 +111,7 @@ IniContents ReadIniContents()
     const std::optional<QByteArray> bytes = platform::ReadFileBytes(path);
     if (!bytes)
         platform::Raise(platform::errFileNotFound, QStringLiteral("File not found: ") + path);
-    return ParseIniText(*bytes);
+    return ParseIniText(*bytes, path);
 }
 
 void ApplyIniContents(const IniContents& ini, CaseModel& m, AppState& app)

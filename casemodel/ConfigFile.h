@@ -19,8 +19,9 @@ struct IniContents {
 };
 
 // Reads the configuration text. A block that runs past the end of the file raises error 62,
-// a "[GAMS]" or technology line without "=" error 9.
-IniContents ParseIniText(const QByteArray& bytes);
+// a "[GAMS]" or technology line without "=" error 9; the description names fileName, the line
+// and what is wrong.
+IniContents ParseIniText(const QByteArray& bytes, const QString& fileName = QStringLiteral("ZELTAN.INI"));
 // Reads the configuration file of the program folder: error 53 when it is missing.
 IniContents ReadIniContents();
 

@@ -1,6 +1,6 @@
 #include "casemodel/NewCase.h"
 
-#include "analysis/IndicatorTable.h"
+#include "casemodel/IndicatorTable.h"
 #include "casemodel/ConfigFile.h"
 #include "platform/runtime/Ansi.h"
 #include "platform/runtime/Files.h"

@@ -9,15 +9,11 @@ QString CaseTextFileName(const QString& casePath)
     if (casePath.isEmpty())
         return QStringLiteral("C:\\ZELTAN.txt");
 
-    QString path = casePath;
-    path.replace(QStringLiteral(".zeltan"), QStringLiteral(".txt"), Qt::CaseSensitive);
-    if (path != casePath)
-        return path;
-
-    // No lower-case ".zeltan": replace the extension of the file name itself, or add one.
+    // Only the extension of the file name itself changes: the folders on the way keep their
+    // names whatever dots they hold, so the results file lies beside the case.
     const qsizetype separator = std::max(casePath.lastIndexOf(QLatin1Char('\\')), casePath.lastIndexOf(QLatin1Char('/')));
     const qsizetype dot = casePath.lastIndexOf(QLatin1Char('.'));
-    path = dot > separator ? casePath.left(dot) + QStringLiteral(".txt") : casePath + QStringLiteral(".txt");
+    QString path = dot > separator ? casePath.left(dot) + QStringLiteral(".txt") : casePath + QStringLiteral(".txt");
     // A case file that already ends in ".txt" (in any letter case) keeps its name and gains a
     // second extension: the two paths must differ on every file system.
     if (path.compare(casePath, Qt::CaseInsensitive) == 0)

@@ -5,10 +5,10 @@
 
 namespace zeltan {
 
-// "C:\ZELTAN.txt" for an unsaved case (empty path); otherwise the case path with every ".zeltan"
-// (in these lower-case letters) replaced by ".txt". A path without that text has its final
-// extension (any letter case) replaced by ".txt", or ".txt" appended when it has none, so that
-// the results path never names the case file itself.
+// "C:\ZELTAN.txt" for an unsaved case (empty path); otherwise the case path with the final
+// extension of its file name (".zeltan" or any other, in any letter case) replaced by ".txt",
+// or ".txt" appended when the name has none. Folder names never change, and the results path
+// never names the case file itself.
 QString CaseTextFileName(const QString& casePath);
 
 }  // namespace zeltan

@@ -113,8 +113,9 @@ double RadixValue(const QString& digits, int radix)
 }
 
 // Parses a plain decimal number ([sign] digits [. digits] [E|D [sign] digits]) at the start
-// of s (ASCII), returning the number of characters used, or 0 when no digit was found.
-std::size_t ParseDecimal(const char* s, std::size_t n, double& value)
+// of s (ASCII), returning the number of characters used, or 0 when no digit was found. Without
+// dExponent only "E" (either case) introduces an exponent.
+std::size_t ParseDecimal(const char* s, std::size_t n, double& value, bool dExponent = true)
 {
     std::size_t i = 0;
     std::string text;
@@ -134,7 +135,7 @@ std::size_t ParseDecimal(const char* s, std::size_t n, double& value)
     }
     if (!digits)
         return 0;
-    if (i < n && (s[i] == 'e' || s[i] == 'E' || s[i] == 'd' || s[i] == 'D')) {
+    if (i < n && (s[i] == 'e' || s[i] == 'E' || (dExponent && (s[i] == 'd' || s[i] == 'D')))) {
         std::size_t j = i + 1;
         std::string exp = "e";
         if (j < n && (s[j] == '+' || s[j] == '-'))
@@ -251,6 +252,21 @@ double Val(const QString& text)
     }
     double value = 0.0;
     if (ParseDecimal(ascii.data(), ascii.size(), value) == 0)
+        return 0.0;
+    return value == 0.0 ? 0.0 : value;
+}
+
+double LeadingDecimal(const QString& text)
+{
+    std::string ascii;
+    ascii.reserve(static_cast<std::size_t>(text.size()));
+    for (QChar c : text) {
+        if (c.unicode() > 127)
+            break;
+        ascii += static_cast<char>(c.unicode());
+    }
+    double value = 0.0;
+    if (ParseDecimal(ascii.data(), ascii.size(), value, false) == 0)
         return 0.0;
     return value == 0.0 ? 0.0 : value;
 }

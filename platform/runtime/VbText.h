@@ -28,6 +28,13 @@ QString Str(double v);
 // without a number gives 0. A number beyond the range of a double raises error 6.
 double Val(const QString& text);
 
+// The stricter reader of numbers in the case file: the longest leading part of the text that
+// forms a decimal number ([sign] digits [. digits] [E [sign] digits], "." as the separator).
+// Nothing is skipped and there are no "&H"/"&O" or "D"-exponent forms, so " 7" and "&H10" give
+// 0 and "1 2" gives 1; a text that does not begin with a number gives 0. A number beyond the
+// range of a double raises error 6.
+double LeadingDecimal(const QString& text);
+
 // CDbl of a text: the whole text (blanks around it allowed) must be a number with "." as the
 // decimal separator, else error 13.
 double CDbl(const QString& text);

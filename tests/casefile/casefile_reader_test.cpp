@@ -270,6 +270,8 @@ TEST_F(CaseFileReading, BadValuesAreRefusedAndTheOpenCaseStays)
         {15, 0, "21", "field 15 (YearCount) holds 21"},
         {15, 0, "0", "field 15 (YearCount) holds 0"},
         {15, 0, "abc", "field 15 (YearCount) holds 0"},
+        {15, 0, " 3", "field 15 (YearCount) holds 0"},
+        {15, 0, "&H3", "field 15 (YearCount) holds 0"},
         {16, 0, "9", "field 16 (IntervalCount)"},
         {17, 0, "21", "field 17 (SelectedTechnologyCount)"},
         {18, 0, "40000", "field 18 (RenewableElementCount) holds \"40000\""},
@@ -279,12 +281,18 @@ TEST_F(CaseFileReading, BadValuesAreRefusedAndTheOpenCaseStays)
         {21, 1, "4", "ascending order"},
         {21, 1, "3", "ascending order"},
         {28, 0, "-32769", "field 28 (TransportSector)"},
+        {29, 0, "21", "field 29 (DieselTechnology) holds 21"},
+        {30, 0, "-1", "field 30 (OttoTechnology) holds -1"},
+        {31, 0, "21", "field 31 (DieselSelIndex)"},
+        {33, 0, "21", "field 33 (DesalinationSector)"},
+        {34, 0, "99", "field 34 (WindTechnology) holds 99"},
+        {36, 0, "21", "field 36 (PhotovoltaicTechnology)"},
+        {39, 0, "-5", "field 39 (PhotovoltaicSelIndex)"},
         {40, 0, "3", "field 40 (ElectricAssignment.Kind) holds 3"},
-        {41, 0, "11", "field 41 (ElectricAssignment.Load)"},
+        {41, 0, "-1", "field 41 (ElectricAssignment.Load)"},
         {42, 0, "7", "field 42 (ThermalAssignment.Kind)"},
         {42, 0, "-1", "field 42 (ThermalAssignment.Kind)"},
-        {44, 0, "11", "field 44 (OtherAssignment.Kind)"},
-        {45, 0, "-2", "field 45 (OtherAssignment.Load)"},
+        {45, 0, "40000", "field 45 (OtherAssignment.Load)"},
         {48, 0, "0", "field 48 (PrimaryFormCount) holds 0"},
         {48, 0, "51", "field 48 (PrimaryFormCount) holds 51"},
         {49, 0, "-1", "field 49 (PrimaryForms.Source)"},
@@ -345,6 +353,117 @@ TEST_F(CaseFileReading, BadValuesAreRefusedAndTheOpenCaseStays)
     EXPECT_FALSE(notified);
 }
 
+TEST_F(CaseFileReading, ValuesOutsideTheListsAreKept)
+{
+    // Load numbers beyond 1..10, a negative other-power load and a source beyond the source list
+    // are values a case file may hold: they are read, kept and saved again as they were.
+    QList<QByteArray> r = Records(fixture_);
+    const struct {
+        qsizetype record;
+        const char* was;
+        const char* text;
+    } edits[] = {
+        {At(40, 5), "0", "11"},       // technology 4, sector 1, electric slot 2: Load (Kind 0)
+        {At(40, 3), "0", "12"},       // thermal slot 1: Load (Kind 0)
+        {At(40, 10 + 8), "0", "-1"},  // technology 4, sector 2: other assignment, first load
+        {At(49), "1", "99"},          // source of row 1
+    };
+    for (const auto& e : edits) {
+        ASSERT_EQ(r[e.record], e.was);
+        r[e.record] = e.text;
+    }
+    CaseModel m = NewModel();
+    const CaseReadResult result = ReadCaseFile(m, Join(r));
+    ASSERT_EQ(result.status, CaseReadStatus::Ok) << result.message.toStdString();
+    EXPECT_EQ(m.ElectricAssignment(4, 1, 2), (LoadAssignment{0, 11}));
+    EXPECT_EQ(m.ThermalAssignment(4, 1, 1), (LoadAssignment{0, 12}));
+    EXPECT_EQ(m.OtherAssignment(4, 2), (LoadAssignment{-1, 0}));
+    EXPECT_EQ(m.PrimaryForms(1).Source, 99);
+    EXPECT_EQ(m.GamsTechnologyCount, 5);
+    EXPECT_TRUE(CaseBytes(m) == Join(r));
+}
+
+TEST_F(CaseFileReading, NumbersAreTheLeadingDecimalOfTheRecord)
+{
+    QList<QByteArray> r = Records(fixture_);
+    r[At(1)] = "1 2";      // DiscountRate
+    r[At(2)] = "&H10";     // InflationRate
+    r[At(3)] = " 7";       // InterestRate
+    r[At(4)] = "2.5D1";    // CorrectiveFactor
+    r[At(5)] = "-1.5e1x";  // DemandGrowthRate
+    r[At(98)] = " 1";      // IndicatorChosen(1)
+    r[At(98, 4)] = "1.0";  // IndicatorChosen(5)
+    r[At(15)] = "3.4";     // YearCount
+    CaseModel m = NewModel();
+    const CaseReadResult result = ReadCaseFile(m, Join(r));
+    ASSERT_EQ(result.status, CaseReadStatus::Ok) << result.message.toStdString();
+    EXPECT_EQ(m.DiscountRate, 1);
+    EXPECT_EQ(m.InflationRate, 0);
+    EXPECT_EQ(m.InterestRate, 0);
+    EXPECT_EQ(m.CorrectiveFactor, 2.5);
+    EXPECT_EQ(m.DemandGrowthRate, -15);
+    EXPECT_FALSE(m.IndicatorChosen(1));
+    EXPECT_TRUE(m.IndicatorChosen(5));
+    EXPECT_EQ(m.YearCount, 3);
+}
+
+TEST_F(CaseFileReading, FileEndingAfterItsDimensionsOpensWithANotice)
+{
+    // Inside field 22: the names it lacks are empty, the selection and its ticks stay, the
+    // counts are those of the file, and the user is told where the file ends.
+    const QString dir = testenv::FreshDir("cut22");
+    const QString path = dir + "/cut.zeltan";
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(fixture_.left(ByteOffset(At(22, 5)) + 3));
+    }
+    CaseModel m = NewModel();
+    AppState app;
+    app.CaseDirty = true;
+    ScriptedDialogs dialogs;
+    dialogs.ExpectMsgBox(platform::vbOK, "ends within field 22 (TechnologyTable.Name)");
+    const CaseReadResult result = OpenCaseFile(path, m, app);
+    ASSERT_EQ(result.status, CaseReadStatus::Incomplete);
+    EXPECT_TRUE(result.message.contains(path));
+    EXPECT_EQ(app.CasePath, path);
+    EXPECT_FALSE(app.CaseDirty);
+    EXPECT_EQ(m.TechnologyTable(4).Name, "Wind park");
+    EXPECT_EQ(m.TechnologyTable(5).Name, "Slot 5");
+    for (int t = 6; t <= MaxTechnologies; ++t)
+        EXPECT_EQ(m.TechnologyTable(t).Name, "") << t;
+    ASSERT_EQ(m.SelectedTechnologyCount, 2);
+    EXPECT_EQ(m.SelectedTechnologyNames(1), "Wind park");
+    EXPECT_EQ(m.SelectedTechnologyNames(2), "");
+    EXPECT_TRUE(m.TechnologyTable(4).Selected);
+    EXPECT_TRUE(m.TechnologyTable(14).Selected);
+    EXPECT_FALSE(m.TechnologyTable(5).Selected);
+    EXPECT_EQ(m.YearCount, 3);
+    EXPECT_EQ(m.FuelCount, 3);
+    EXPECT_EQ(m.PrimaryFormCount, 2);
+    EXPECT_EQ(m.FuelNames(1), "");
+    EXPECT_EQ(m.DieselTechnology, 0);
+    EXPECT_EQ(m.GamsTechnologyCount, 0);
+    ExpectWithinLimits(m);
+
+    // Inside the selection list: the slots it lists are the selection.
+    CaseModel one = NewModel();
+    const CaseReadResult cut21 = ReadCaseFile(one, fixture_.left(ByteOffset(At(21, 1)) + 1));
+    ASSERT_EQ(cut21.status, CaseReadStatus::Incomplete);
+    EXPECT_TRUE(cut21.message.contains("field 21 (SelectedTechnologyNumbers)")) << cut21.message.toStdString();
+    ASSERT_EQ(one.SelectedTechnologyCount, 1);
+    EXPECT_EQ(one.SelectedTechnologyNumbers(1), 4);
+    EXPECT_EQ(one.YearElementRows, 3);
+    EXPECT_TRUE(one.TechnologyTable(4).Selected);
+    EXPECT_FALSE(one.TechnologyTable(14).Selected);
+
+    // Within the dimensions the file is refused, naming the field it lacks.
+    CaseModel none = NewModel();
+    const CaseReadResult cut19 = ReadCaseFile(none, fixture_.left(ByteOffset(At(19))));
+    EXPECT_EQ(cut19.status, CaseReadStatus::Refused);
+    EXPECT_TRUE(cut19.message.contains("ends before field 19 (FuelCount)")) << cut19.message.toStdString();
+}
+
 TEST_F(CaseFileReading, StoredElementCountThatDiffersSkipsTheValuesByElement)
 {
     // Without the other-power assignment of technology 14 in sector 1 the set has no chpEL
@@ -388,11 +507,11 @@ TEST_F(CaseFileReading, StoredElementCountThatDiffersSkipsTheValuesByElement)
 
 TEST_F(CaseFileReading, EveryTruncationIsRefusedOrLoadedWithANotice)
 {
-    // Rule: a file that ends before the second PrimaryFormCount (field 48) is complete lacks
-    // dimensions of the case and is refused; one that ends later loads with the notice.
+    // Rule: a file that ends before its dimensions (fields 15 to 20) are complete is refused;
+    // one that ends later loads with the notice that names the field where it ends.
     // Every cut is read into one working model (the outcome depends on the bytes alone); every
     // 61st cut and the cuts around the boundary also go the whole way of opening a file.
-    const qsizetype loadsFrom = ByteOffset(At(49));
+    const qsizetype loadsFrom = ByteOffset(At(21));
     const qsizetype elementsFrom = ByteOffset(At(55));
     CaseModel work = NewModel();
     AppState app;
@@ -407,6 +526,7 @@ TEST_F(CaseFileReading, EveryTruncationIsRefusedOrLoadedWithANotice)
         ASSERT_FALSE(r.message.isEmpty()) << cut;
         if (expected == CaseReadStatus::Incomplete) {
             ASSERT_TRUE(r.message.contains("incomplete")) << cut;
+            ASSERT_TRUE(r.message.contains("ends within field")) << cut;
             ASSERT_FALSE(r.message.contains("technology elements")) << cut;
             ExpectWithinLimits(work);
         }

@@ -402,14 +402,17 @@ TEST(CaseTextPath, ResultsPathOfACasePath)
         const char* textPath;
     } cases[] = {
         {"", "C:\\ZELTAN.txt"},
-        {"C:\\a.zeltan\\b.zeltan", "C:\\a.txt\\b.txt"},
+        {"C:\\a.zeltan\\b.zeltan", "C:\\a.zeltan\\b.txt"},
+        {"/home/user/my.zeltan.d/case.zeltan", "/home/user/my.zeltan.d/case.txt"},
+        {"/home/user/my.zeltan.d/case", "/home/user/my.zeltan.d/case.txt"},
+        {"C:\\x\\a.zeltan.zeltan", "C:\\x\\a.zeltan.txt"},
         {"C:\\x\\Case.ZELTAN", "C:\\x\\Case.txt"},
         {"/home/u/case", "/home/u/case.txt"},
         {"/home/u.d/case", "/home/u.d/case.txt"},
         {"C:\\x\\case.bak", "C:\\x\\case.txt"},
         {"C:\\x\\case.txt", "C:\\x\\case.txt.txt"},
         {"C:\\x\\case.TXT", "C:\\x\\case.TXT.txt"},
-        {"C:\\x\\my.zeltan.old", "C:\\x\\my.txt.old"},
+        {"C:\\x\\my.zeltan.old", "C:\\x\\my.zeltan.txt"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(CaseTextFileName(c.casePath), c.textPath) << c.casePath;

@@ -1,8 +1,8 @@
 // New case, the configuration file and the source list.
 #include "TestFiles.h"
 #include "TestEnv.h"
-#include "analysis/IndicatorTable.h"
 #include "casemodel/ConfigFile.h"
+#include "casemodel/IndicatorTable.h"
 #include "casemodel/NewCase.h"
 #include "platform/runtime/HostPath.h"
 
@@ -105,15 +105,36 @@ TEST(IniFile, FailingLines)
     const struct {
         QStringList lines;
         int error;
+        const char* told;  // the message names the file, the line and what is wrong
     } cases[] = {
-        {QStringList{"[TECHNOLOGIES]"} + blank, 9},
-        {QStringList{"[TECHNOLOGIES]"} + short19, 62},
-        {{"[GAMS]", "[SECTORS]"}, 9},
-        {{"[GAMS]"}, 62},
-        {{"[SECTORS]", "a", "b"}, 62},
+        {QStringList{"[TECHNOLOGIES]"} + blank, 9,
+         "ZELTAN.INI, line 9: the line \"\" of the [TECHNOLOGIES] block has no \"=\""},
+        {QStringList{"; x", "[TECHNOLOGIES]"} + short19, 62,
+         "ZELTAN.INI, line 21: the file ends inside the [TECHNOLOGIES] block that begins at line 2; the block "
+         "needs 20 lines and has 19."},
+        {{"[GAMS]", "[SECTORS]"}, 9, "ZELTAN.INI, line 2: the line \"[SECTORS]\" of the [GAMS] block has no \"=\""},
+        {{"[GAMS]"}, 62, "line 1: the file ends inside the [GAMS] block that begins at line 1"},
+        {{"[SECTORS]", "a", "b"}, 62, "line 3: the file ends inside the [SECTORS] block"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(ErrorOf([&] { ParseIniText(Crlf(c.lines)); }), c.error) << c.lines.join("|").toStdString();
+    for (const auto& c : cases) {
+        int error = 0;
+        QString told;
+        try {
+            ParseIniText(Crlf(c.lines));
+        } catch (const platform::RunError& e) {
+            error = e.number();
+            told = e.message();
+        }
+        EXPECT_EQ(error, c.error) << c.lines.join("|").toStdString();
+        EXPECT_TRUE(told.contains(QString::fromUtf8(c.told))) << told.toStdString();
+    }
+    // The file's own path is named.
+    try {
+        ParseIniText("[GAMS]", "/opt/z/ZELTAN.INI");
+        ADD_FAILURE();
+    } catch (const platform::RunError& e) {
+        EXPECT_TRUE(e.message().startsWith("Run-time error 62: /opt/z/ZELTAN.INI, line 1:")) << e.message().toStdString();
+    }
 }
 
 TEST(IniFile, PathsOfTheRun)

@@ -1,7 +1,7 @@
 // Indicator include files: the data of chosen and not chosen indicators, the fuel-use sets, the
 // multi-criteria indicator lists, the chosen indicator sets and the import prices.
 #include "TestFiles.h"
-#include "analysis/IndicatorTable.h"
+#include "casemodel/IndicatorTable.h"
 #include "planning/IncludeIndicators.h"
 #include "planning/IncludeSets.h"
 #include "planning/TechnologySet.h"

@@ -1,7 +1,7 @@
 // Set include files: fuel sets, element sets, sources, fixed sets and cfg.txt; and the whole run
 // of the set, group and indicator writers on the shared fixture case against golden files.
 #include "TestFiles.h"
-#include "analysis/IndicatorTable.h"
+#include "casemodel/IndicatorTable.h"
 #include "planning/IncludeData.h"
 #include "planning/IncludeSets.h"
 #include "planning/TechnologySet.h"
@@ -237,7 +237,7 @@ TEST_F(IncludeSetsTest, FixedSetsAndResultsPath)
         QString resultsPath;
     };
     for (const Case& c : {Case{"", "C:\\ZELTAN.txt"},
-                          Case{"C:\\a.zeltan\\b.zeltan", "C:\\a.txt\\b.txt"}}) {
+                          Case{"C:\\a.zeltan\\b.zeltan", "C:\\a.zeltan\\b.txt"}}) {
         m.YearCount = 3;
         m.IntervalCount = 4;
         const char* pollutants[] = {"CO2", "NOx", "SOx", "CO", "UHC", "PM"};

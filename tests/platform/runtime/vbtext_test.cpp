@@ -5,6 +5,7 @@
 #include "platform/runtime/VbText.h"
 
 #include <QLocale>
+#include <cmath>
 #include <gtest/gtest.h>
 
 using namespace platform;
@@ -83,6 +84,25 @@ TEST(Val, LeadingNumber)
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(Val(QString::fromLatin1(c.text)), c.v) << c.text;
     EXPECT_EQ(ErrorOf([] { Val("1e400"); }), 6);
+}
+
+TEST(LeadingDecimal, OnlyAPlainLeadingNumber)
+{
+    const struct {
+        const char* text;
+        double v;
+    } cases[] = {
+        {" 7", 0},      {"1 2", 1},      {"&H10", 0},     {"&O7", 0},     {"1D2", 1},
+        {"\t4", 0},     {"12,5", 12},    {"-3.25abc", -3.25}, {"+7", 7},   {".5", 0.5},
+        {"-.5", -0.5},  {"1E3", 1000},   {"1e-2x", 0.01}, {"2E", 2},      {"2E+", 2},
+        {"1.2.3", 1.2}, {"", 0},         {"-", 0},        {".", 0},       {"1e-400", 0},
+        {"5.", 5},      {"-0", 0},       {"1E+15", 1e15},
+    };
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(LeadingDecimal(QString::fromLatin1(c.text)), c.v) << c.text;
+    EXPECT_FALSE(std::signbit(LeadingDecimal("-0")));
+    EXPECT_EQ(LeadingDecimal(QString::fromUtf8("3\u00b2")), 3);
+    EXPECT_EQ(ErrorOf([] { LeadingDecimal("1e400"); }), 6);
 }
 
 TEST(CIntCLng, RoundHalfToEvenAndOverflow)

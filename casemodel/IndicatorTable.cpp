@@ -1,4 +1,4 @@
-#include "analysis/IndicatorTable.h"
+#include "casemodel/IndicatorTable.h"
 
 #include "platform/runtime/RunError.h"
 
