@@ -5,8 +5,11 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QUuid>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <unistd.h>
 
 namespace platform {
 
@@ -109,10 +112,19 @@ bool SaveFileAtomic(const QString& path, const QByteArray& bytes, QString* error
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return fail(file.errorString());
-    if (file.write(bytes) != bytes.size()) {
-        const QString why = file.errorString();
+    // commit() would put a file in place whose last buffered write failed, and it ignores a
+    // failed sync: so every byte is written, flushed and synced here first, and any failure
+    // drops the temporary file and leaves the old file as it was.
+    auto cancel = [&](const QString& why) {
         file.cancelWriting();
-        return fail(why);
+        return fail(why.isEmpty() ? QStringLiteral("The file could not be written completely") : why);
+    };
+    if (file.write(bytes) != bytes.size() || !file.flush() || file.error() != QFileDevice::NoError)
+        return cancel(file.errorString());
+    if (::fsync(file.handle()) != 0) {
+        const int code = errno;
+        if (code != EINVAL && code != ENOTSUP)  // a file system that cannot sync has nothing to lose
+            return cancel(QString::fromLocal8Bit(std::strerror(code)));
     }
     if (!file.commit())
         return fail(file.errorString());

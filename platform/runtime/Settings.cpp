@@ -1,37 +1,241 @@
 #include "platform/runtime/Settings.h"
 
+#include "platform/runtime/Dialogs.h"
+#include "platform/runtime/Files.h"
+
 #include <QDir>
-#include <QSettings>
+#include <QFileInfo>
 #include <QStandardPaths>
+#include <QStringList>
 
 namespace platform {
 
 namespace {
 
 QString g_folder;
+bool g_failureTold = false;
 
 QString FileOf(const QString& appName)
 {
     return SettingsFolder() + QLatin1Char('/') + appName + QStringLiteral(".ini");
 }
 
-// The stored spelling of name among names, matched without regard to case; name itself when absent.
-QString StoredName(const QStringList& names, const QString& name)
+// The settings of one application key, in the order of the file. Sections and keys keep the
+// spelling they were first stored with and are found without regard to letter case.
+struct Section {
+    QString name;
+    QList<std::pair<QString, QString>> entries;
+
+    qsizetype Find(const QString& key) const
+    {
+        for (qsizetype k = 0; k < entries.size(); ++k)
+            if (entries[k].first.compare(key, Qt::CaseInsensitive) == 0)
+                return k;
+        return -1;
+    }
+};
+
+struct Store {
+    QList<Section> sections;
+
+    qsizetype Find(const QString& section) const
+    {
+        for (qsizetype k = 0; k < sections.size(); ++k)
+            if (sections[k].name.compare(section, Qt::CaseInsensitive) == 0)
+                return k;
+        return -1;
+    }
+};
+
+// The file is INI text in UTF-8: "[section]" lines and "key=value" lines. Section names and
+// keys are written with every character beyond letters, digits, "_", "-" and "." as %XX or
+// %UXXXX; values are written quoted with backslash escapes, and plain values are read too.
+bool IsPlainKeyChar(QChar c)
 {
-    for (const QString& n : names)
-        if (n.compare(name, Qt::CaseInsensitive) == 0)
-            return n;
-    return name;
+    const char16_t u = c.unicode();
+    return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_' || u == '-' ||
+           u == '.';
 }
 
-// QSettings keys of a section: the stored spellings of section and key.
-QString Path(QSettings& s, const QString& section, const QString& key)
+QString EscapeKey(const QString& key)
 {
-    const QString sec = StoredName(s.childGroups(), section);
-    s.beginGroup(sec);
-    const QString k = StoredName(s.childKeys(), key);
-    s.endGroup();
-    return sec + QLatin1Char('/') + k;
+    QString out;
+    for (QChar c : key) {
+        if (IsPlainKeyChar(c))
+            out += c;
+        else if (c.unicode() < 0x100)
+            out += QStringLiteral("%%1").arg(c.unicode(), 2, 16, QLatin1Char('0')).toUpper();
+        else
+            out += QStringLiteral("%U%1").arg(c.unicode(), 4, 16, QLatin1Char('0')).toUpper();
+    }
+    return out;
+}
+
+bool IsHex(QChar c)
+{
+    return c.isDigit() || (c.toLower() >= QLatin1Char('a') && c.toLower() <= QLatin1Char('f'));
+}
+
+QString UnescapeKey(const QString& text)
+{
+    QString out;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == QLatin1Char('%')) {
+            const bool wide = i + 1 < text.size() && text[i + 1] == QLatin1Char('U');
+            const qsizetype from = i + (wide ? 2 : 1);
+            const qsizetype digits = wide ? 4 : 2;
+            bool ok = from + digits <= text.size();
+            for (qsizetype k = from; ok && k < from + digits; ++k)
+                ok = IsHex(text[k]);
+            if (ok) {
+                out += QChar(static_cast<char16_t>(text.mid(from, digits).toUShort(nullptr, 16)));
+                i = from + digits - 1;
+                continue;
+            }
+        }
+        out += c == QLatin1Char('\\') ? QLatin1Char('/') : c;
+    }
+    return out;
+}
+
+QString EscapeValue(const QString& value)
+{
+    QString out = QStringLiteral("\"");
+    bool afterHex = false;  // a hex escape reads on over hex digits, so one right after it is escaped too
+    for (QChar c : value) {
+        const char16_t u = c.unicode();
+        const bool hex = u < 0x20 || (afterHex && IsHex(c));
+        afterHex = false;
+        if (u == '\\')
+            out += QStringLiteral("\\\\");
+        else if (u == '"')
+            out += QStringLiteral("\\\"");
+        else if (u == '\n')
+            out += QStringLiteral("\\n");
+        else if (u == '\r')
+            out += QStringLiteral("\\r");
+        else if (u == '\t')
+            out += QStringLiteral("\\t");
+        else if (hex) {
+            out += QStringLiteral("\\x%1").arg(u, 4, 16, QLatin1Char('0'));
+            afterHex = true;
+        } else
+            out += c;
+    }
+    return out + QLatin1Char('"');
+}
+
+QString UnescapeValue(const QString& raw)
+{
+    const QString text = raw.trimmed();
+    QString out;
+    bool quoted = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == QLatin1Char('"')) {
+            quoted = !quoted;
+            continue;
+        }
+        if (c != QLatin1Char('\\') || i + 1 >= text.size()) {
+            out += c;
+            continue;
+        }
+        const QChar e = text[++i];
+        switch (e.unicode()) {
+        case 'n': out += QLatin1Char('\n'); break;
+        case 'r': out += QLatin1Char('\r'); break;
+        case 't': out += QLatin1Char('\t'); break;
+        case 'a': out += QLatin1Char('\a'); break;
+        case 'b': out += QLatin1Char('\b'); break;
+        case 'f': out += QLatin1Char('\f'); break;
+        case 'v': out += QLatin1Char('\v'); break;
+        case 'x': {
+            qsizetype k = i + 1;
+            while (k < text.size() && k < i + 5 && IsHex(text[k]))
+                ++k;
+            out += QChar(static_cast<char16_t>(text.mid(i + 1, k - i - 1).toUShort(nullptr, 16)));
+            i = k - 1;
+            break;
+        }
+        default: out += e; break;
+        }
+    }
+    return out;
+}
+
+Store Parse(const QByteArray& bytes)
+{
+    Store store;
+    Section* current = nullptr;
+    for (QString line : QString::fromUtf8(bytes).split(QLatin1Char('\n'))) {
+        line = line.trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1Char(';')) || line.startsWith(QLatin1Char('#')))
+            continue;
+        if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
+            const QString name = UnescapeKey(line.mid(1, line.size() - 2));
+            qsizetype at = store.Find(name);
+            if (at < 0) {
+                store.sections.append(Section{name, {}});
+                at = store.sections.size() - 1;
+            }
+            current = &store.sections[at];
+            continue;
+        }
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        if (eq <= 0 || !current)
+            continue;
+        const QString key = UnescapeKey(line.left(eq).trimmed());
+        const QString value = UnescapeValue(line.mid(eq + 1));
+        const qsizetype k = current->Find(key);
+        if (k < 0)
+            current->entries.append({key, value});
+        else
+            current->entries[k].second = value;
+    }
+    return store;
+}
+
+QByteArray Serialize(const Store& store)
+{
+    QString text;
+    for (const Section& s : store.sections) {
+        if (s.entries.isEmpty())
+            continue;
+        if (!text.isEmpty())
+            text += QLatin1Char('\n');
+        text += QLatin1Char('[') + EscapeKey(s.name) + QStringLiteral("]\n");
+        for (const auto& [key, value] : s.entries)
+            text += EscapeKey(key) + QLatin1Char('=') + EscapeValue(value) + QLatin1Char('\n');
+    }
+    return text.toUtf8();
+}
+
+Store Load(const QString& appName)
+{
+    const std::optional<QByteArray> bytes = ReadFileBytes(FileOf(appName));
+    return bytes ? Parse(*bytes) : Store{};
+}
+
+// Writes the settings back; the old file is replaced only by a complete new one. A failure is
+// told to the user once, not for every value of a run of failing writes.
+void Save(const QString& appName, const Store& store)
+{
+    const QString path = FileOf(appName);
+    QString why;
+    const bool saved = QDir().mkpath(SettingsFolder()) ? SaveFileAtomic(path, Serialize(store), &why)
+                                                       : (why = QStringLiteral("the folder cannot be created"), false);
+    if (saved) {
+        g_failureTold = false;
+        return;
+    }
+    if (g_failureTold)
+        return;
+    g_failureTold = true;
+    MsgBox(QStringLiteral("The program's settings could not be saved to %1:\n%2\n\nThe settings saved before are "
+                          "kept; this change will be lost when the program ends.")
+               .arg(path, why),
+           vbOKOnly + vbExclamation);
 }
 
 }  // namespace
@@ -50,29 +254,52 @@ QString SettingsFolder()
 
 QString GetSetting(const QString& appName, const QString& section, const QString& key, const QString& defaultValue)
 {
-    QSettings s(FileOf(appName), QSettings::IniFormat);
-    const QVariant v = s.value(Path(s, section, key));
-    return v.isValid() ? v.toString() : defaultValue;
+    const Store store = Load(appName);
+    const qsizetype s = store.Find(section);
+    if (s < 0)
+        return defaultValue;
+    const qsizetype k = store.sections[s].Find(key);
+    return k < 0 ? defaultValue : store.sections[s].entries[k].second;
 }
 
 void SaveSetting(const QString& appName, const QString& section, const QString& key, const QString& value)
 {
-    QDir().mkpath(SettingsFolder());
-    QSettings s(FileOf(appName), QSettings::IniFormat);
-    s.setValue(Path(s, section, key), value);
-    s.sync();
+    Store store = Load(appName);
+    qsizetype s = store.Find(section);
+    if (s < 0) {
+        store.sections.append(Section{section, {}});
+        s = store.sections.size() - 1;
+    }
+    Section& sec = store.sections[s];
+    const qsizetype k = sec.Find(key);
+    if (k < 0)
+        sec.entries.append({key, value});
+    else
+        sec.entries[k].second = value;
+    Save(appName, store);
 }
 
 void DeleteSetting(const QString& appName, const QString& section, const QString& key)
 {
-    QSettings s(FileOf(appName), QSettings::IniFormat);
-    if (section.isEmpty())
-        s.clear();
-    else if (key.isEmpty())
-        s.remove(StoredName(s.childGroups(), section));
-    else
-        s.remove(Path(s, section, key));
-    s.sync();
+    if (!QFileInfo::exists(FileOf(appName)))
+        return;
+    Store store = Load(appName);
+    if (section.isEmpty()) {
+        store.sections.clear();
+    } else {
+        const qsizetype s = store.Find(section);
+        if (s < 0)
+            return;
+        if (key.isEmpty()) {
+            store.sections.removeAt(s);
+        } else {
+            const qsizetype k = store.sections[s].Find(key);
+            if (k < 0)
+                return;
+            store.sections[s].entries.removeAt(k);
+        }
+    }
+    Save(appName, store);
 }
 
 }  // namespace platform

@@ -1,7 +1,9 @@
 #pragma once
 // The per-user settings store, organised by application key, section and key as the registry
-// store of the original system. Kept as one INI file per application key in the user's
-// configuration folder (or the folder set by SetSettingsFolder).
+// store of the original system. Kept as one INI file (UTF-8) per application key in the user's
+// configuration folder (or the folder set by SetSettingsFolder). Every change rewrites the file
+// atomically: a write that fails (a full disk) keeps the old file and is told to the user once,
+// not again for the further values of the same run of failing writes.
 
 #include <QString>
 

@@ -1,5 +1,6 @@
 // The case file: text forms and record layout, a round trip of a case at the limits, saving
 // without harming an old file, and the results path of a case path.
+#include "FileSizeLimit.h"
 #include "LimitCase.h"
 #include "ScriptedDialogs.h"
 #include "TestEnv.h"
@@ -393,6 +394,48 @@ TEST_F(CaseFileFormat, SaveRefusesLongTextsAndKeepsTheOldFile)
     dialogs.ExpectMsgBox(platform::vbOK, "2 of its characters");
     EXPECT_TRUE(WriteCaseFile(m, app));
     EXPECT_TRUE(platform::ReadFileBytes(app.SavePath)->contains("\x0csnow ? and ?"));
+}
+
+TEST_F(CaseFileFormat, SaveWithoutRoomIsToldAndTheCaseStaysUnsaved)
+{
+    // A full disk over an existing case, room for half the file, and a new file with no room:
+    // the save is told as failed, the case stays unsaved and the old file stays byte for byte.
+    const QString dir = testenv::FreshDir("fullcase");
+    CaseModel m = NewModel();
+    const QByteArray bytes = Bytes(m);
+    const QByteArray old(2 * bytes.size(), 'x');
+    const struct {
+        const char* name;
+        bool existing;
+        rlim_t room;
+    } cases[] = {
+        {"over.zeltan", true, 0},
+        {"half.zeltan", true, static_cast<rlim_t>(bytes.size() / 2)},
+        {"new.zeltan", false, 0},
+    };
+    for (const auto& c : cases) {
+        AppState app;
+        app.SavePath = dir + "/" + c.name;
+        app.CaseDirty = true;
+        if (c.existing)
+            ASSERT_TRUE(platform::SaveFileAtomic(app.SavePath, old));
+        const int outcome = testfiles::RunWithFileSizeLimit(c.room, [&] {
+            ScriptedDialogs dialogs;
+            dialogs.ExpectMsgBox(platform::vbOK, "could not be saved");
+            QString error;
+            if (WriteCaseFile(m, app, &error))
+                return 1;
+            if (!app.CaseDirty)
+                return 2;
+            return error.contains("could not be saved") && error.contains(app.SavePath) ? 0 : 3;
+        });
+        EXPECT_EQ(outcome, 0) << c.name << " (1: reported as saved, 2: marked saved, 3: not told)";
+        if (c.existing)
+            EXPECT_TRUE(platform::ReadFileBytes(app.SavePath) == old) << c.name;
+        else
+            EXPECT_FALSE(QFile::exists(app.SavePath)) << c.name;
+    }
+    EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden), (QStringList{"half.zeltan", "over.zeltan"}));
 }
 
 TEST(CaseTextPath, ResultsPathOfACasePath)

@@ -1,4 +1,5 @@
 // The string-record file: byte layouts of every member, positions, and files on disk.
+#include "FileSizeLimit.h"
 #include "TestFiles.h"
 #include "TestEnv.h"
 #include "casemodel/cReadWriteBinaryFile.h"
@@ -188,4 +189,22 @@ TEST(RecordFile, FilesOnDisk)
 
     cReadWriteBinaryFile closed;
     EXPECT_EQ(ErrorOf([&] { closed.ReadStr(); }), platform::errBadFileName);
+}
+
+TEST(RecordFile, FlushWithoutRoomRaisesAndKeepsTheFile)
+{
+    const QString dir = testenv::FreshDir("recordsfull");
+    const QString path = dir + "/old.bin";
+    const QByteArray old = QByteArray("\x03" "old") + QByteArray(1000, 'o');
+    WriteAll(path, old);
+    const int outcome = testfiles::RunWithFileSizeLimit(old.size(), [&] {
+        cReadWriteBinaryFile f;
+        f.SetFileName(path);
+        f.OpenFile();
+        f.SetPosition(old.size() + 1);
+        f.WriteStr(QString(200, QLatin1Char('r')));
+        return ErrorOf([&] { f.Flush(); }) == platform::errPathFileAccess ? 0 : 1;
+    });
+    EXPECT_EQ(outcome, 0);
+    EXPECT_EQ(ReadAll(path), old);
 }

@@ -1,7 +1,10 @@
 // Paths of this machine for system paths, and the file services.
+#include "support/FileSizeLimit.h"
+#include "support/ScriptedDialogs.h"
 #include "support/TestEnv.h"
 #include "platform/runtime/Files.h"
 #include "platform/runtime/HostPath.h"
+#include "platform/runtime/Settings.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -257,4 +260,91 @@ TEST(Files, FailedSaveKeepsTheOldFile)
     EXPECT_FALSE(saved);
     EXPECT_EQ(Read(path), "good");
     EXPECT_EQ(Entries(dir), (QStringList{"case.txt", "sub"}));
+}
+
+TEST(Files, SaveThatRunsOutOfRoomIsReportedAndChangesNothing)
+{
+    // Files short enough to sit in the write buffer until the end, where a failed write used to
+    // go unnoticed: no room at all, room for half the file, and a new file with no room.
+    const QString dir = testenv::FreshDir("fullsave");
+    const QByteArray old(3000, 'o');
+    const QByteArray next(5000, 'n');
+    const struct {
+        const char* name;
+        bool existing;
+        rlim_t room;
+    } cases[] = {
+        {"over.txt", true, 0},
+        {"half.txt", true, 2500},
+        {"new.txt", false, 0},
+    };
+    for (const auto& c : cases) {
+        const QString path = dir + "/" + c.name;
+        if (c.existing)
+            ASSERT_TRUE(SaveFileAtomic(path, old));
+        const int outcome = testfiles::RunWithFileSizeLimit(c.room, [&] {
+            QString error;
+            if (SaveFileAtomic(path, next, &error))
+                return 1;
+            return error.isEmpty() ? 2 : 0;
+        });
+        EXPECT_EQ(outcome, 0) << c.name << " (1: reported as saved, 2: no reason given)";
+        if (c.existing)
+            EXPECT_EQ(Read(path), old) << c.name;
+        else
+            EXPECT_FALSE(QFileInfo::exists(path)) << c.name;
+        QFile::remove(path);
+        EXPECT_EQ(Entries(dir), QStringList{}) << c.name;  // no temporary file is left behind
+    }
+    // With room enough the same save goes through.
+    const QString path = dir + "/room.txt";
+    EXPECT_EQ(testfiles::RunWithFileSizeLimit(next.size(), [&] { return SaveFileAtomic(path, next) ? 0 : 1; }), 0);
+    EXPECT_EQ(Read(path), next);
+}
+
+TEST(Settings, TextsRoundTripAndNamesMatchWithoutCase)
+{
+    const QString app = "RoundTrip";
+    DeleteSetting(app);
+    const QString odd[] = {"plain", "", "  blanks  ", "a=b;c,d", "quote \" back\\slash", "line\nbreak\ttab\x01F",
+                           QString::fromUtf8("caf\u00e9 \u20ac"), "[not a section]", "#not a comment"};
+    for (int k = 0; k < 9; ++k)
+        SaveSetting(app, "Odd/Section " + QString::number(k), QString::fromUtf8("key \u00e9=%1").arg(k), odd[k]);
+    for (int k = 0; k < 9; ++k)
+        EXPECT_EQ(GetSetting(app, "odd/section " + QString::number(k), QString::fromUtf8("KEY \u00c9=%1").arg(k), "<none>"), odd[k]) << k;
+
+    SaveSetting(app, "Main", "Left", "1");
+    SaveSetting(app, "MAIN", "LEFT", "2");  // the first spelling stays, the value changes
+    SaveSetting(app, "Main", "Top", "3");
+    EXPECT_EQ(GetSetting(app, "main", "left"), "2");
+    EXPECT_TRUE(Read(SettingsFolder() + "/RoundTrip.ini").contains("[Main]\nLeft=\"2\"\nTop=\"3\"\n"));
+    DeleteSetting(app, "main", "LEFT");
+    EXPECT_EQ(GetSetting(app, "Main", "Left", "<none>"), "<none>");
+    EXPECT_EQ(GetSetting(app, "Main", "Top"), "3");
+    DeleteSetting(app, "MAIN");
+    EXPECT_EQ(GetSetting(app, "Main", "Top", "<none>"), "<none>");
+    EXPECT_EQ(GetSetting(app, "Odd/Section 0", QString::fromUtf8("key \u00e9=0")), "plain");
+    DeleteSetting(app);
+    EXPECT_EQ(GetSetting(app, "Odd/Section 0", QString::fromUtf8("key \u00e9=0"), "<none>"), "<none>");
+}
+
+TEST(Settings, FailedWriteKeepsTheOldFileAndIsToldOnce)
+{
+    const QString app = "Full";
+    DeleteSetting(app);
+    SaveSetting(app, "Main", "Left", "120");
+    const QString file = SettingsFolder() + "/Full.ini";
+    const QByteArray old = Read(file);
+    const int outcome = testfiles::RunWithFileSizeLimit(0, [&] {
+        ScriptedDialogs dialogs;
+        dialogs.ExpectMsgBox(1, "could not be saved");
+        SaveSetting(app, "Main", "Left", "240");
+        SaveSetting(app, "Main", "Top", "80");
+        SaveSetting(app, "Other", "Key", "x");
+        return dialogs.prompts().size() == 1 && dialogs.prompts()[0].contains(file) ? 0 : 1;
+    });
+    EXPECT_EQ(outcome, 0) << "the failure is told once, naming the file";
+    EXPECT_EQ(Read(file), old);
+    EXPECT_EQ(GetSetting(app, "Main", "Left"), "120");
+    EXPECT_EQ(Entries(SettingsFolder()).filter("Full"), QStringList{"Full.ini"});
 }
