@@ -151,6 +151,7 @@ void TextBox::SetText(const QString& text)
         return;
     settingText_ = true;
     edit_->setText(limited);
+    edit_->setCursorPosition(0);   // text set from code puts the caret at the start
     settingText_ = false;
     emit Change();
 }
@@ -195,7 +196,9 @@ void TextBox::SetSelText(const QString& text)
 void TextBox::SetMaxLength(int length)
 {
     maxLength_ = std::max(length, 0);
+    const int caret = edit_->cursorPosition();
     edit_->setMaxLength(maxLength_ > 0 ? maxLength_ : 32767);
+    edit_->setCursorPosition(std::min(caret, int(edit_->text().size())));
 }
 
 void TextBox::SetPasswordChar(const QString& ch)

@@ -12,7 +12,7 @@
 //    swallows the character; one that changes it makes the box take the new character instead
 //    (a printable code is inserted at the caret, 8 deletes as Backspace does).
 // Change is raised whenever the text changes, by typing or from code; setting the text it
-// already holds raises nothing. GotFocus and LostFocus follow the inner box's focus.
+// already holds raises nothing; text set from code leaves the caret at the start. GotFocus and LostFocus follow the inner box's focus.
 
 #include "platform/ui/Intrinsics.h"
 

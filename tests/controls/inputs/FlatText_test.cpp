@@ -1,0 +1,159 @@
+// The flat text box: its frame, layout, focus colours, value, keys and bag.
+#include "controls/inputs/textbox/FlatText.h"
+
+#include <QApplication>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace platform;
+using zeltan::FlatText;
+
+namespace {
+
+struct Placed {
+    QWidget host;
+    FlatText* text = new FlatText(&host);
+    QLineEdit* other = new QLineEdit(&host);   // where the focus goes when it leaves
+    Placed(double w = 1500, double h = 330)
+    {
+        host.resize(300, 100);
+        text->Move(0, 0, w, h);
+        other->move(0, 60);
+        host.show();
+        QApplication::setActiveWindow(&host);
+        other->setFocus();
+        QApplication::processEvents();
+    }
+    COLORREF At(int x, int y) const { return text->Surface().GetPixel(x, y); }
+};
+
+}  // namespace
+
+TEST(FlatText, FrameAndInnerBoxLayout)
+{
+    Placed p;   // 100 x 22 pixels
+    const COLORREF border = OleToRgb(FlatText::kBorderColor);
+    for (const QPoint pt : {QPoint(0, 0), QPoint(99, 0), QPoint(0, 21), QPoint(99, 21), QPoint(50, 0), QPoint(50, 21),
+                            QPoint(0, 10), QPoint(99, 10)})
+        EXPECT_EQ(p.At(pt.x(), pt.y()), border) << pt.x() << "," << pt.y();
+    EXPECT_EQ(p.At(1, 1), RGB(255, 255, 255));
+    EXPECT_EQ(p.text->MyTxt->geometry(), QRect(4, 4, 92, 14));
+
+    // The focus colour while the box has the focus, the border colour after.
+    p.text->MyTxt->SetFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(p.At(0, 0), OleToRgb(FlatText::kBorderColorFocus));
+    p.other->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(p.At(0, 0), border);
+
+    // Disabled: the fixed disabled colour over a white ground; enabled again: the fixed colour
+    // even when BorderColor holds another.
+    p.text->SetBorderColor(0x000000FF);
+    p.text->SetEnabled(false);
+    EXPECT_EQ(p.At(0, 0), OleToRgb(FlatText::kDisabledBorder));
+    EXPECT_EQ(p.At(1, 1), RGB(255, 255, 255));
+    p.text->SetEnabled(true);
+    EXPECT_EQ(p.At(0, 0), border);
+
+    // Too narrow for the box: it keeps its width, but its left and top are set.
+    p.text->Move(0, 0, 100, 330);
+    EXPECT_EQ(p.text->MyTxt->Width(), 1500 - 120);
+    EXPECT_EQ(p.text->MyTxt->Left(), 60);
+    // A resize makes a locked, disabled box editable again (the hosts lock it again).
+    p.text->SetLocked(true);
+    p.text->SetEnabled(false);
+    p.text->Move(0, 0, 2000, 330);
+    EXPECT_FALSE(p.text->Locked());
+    EXPECT_TRUE(p.text->Enabled());
+}
+
+TEST(FlatText, ValueAlignmentKeysAndAutoSelect)
+{
+    Placed p;
+    const struct {
+        const char* text;
+        double value;
+    } values[] = {{"12.5abc", 12.5}, {"abc", 0}, {"", 0}, {" 3e2", 300}, {"&H10", 16}};
+    for (const auto& v : values) {
+        p.text->SetText(QString::fromLatin1(v.text));
+        EXPECT_DOUBLE_EQ(p.text->value(), v.value) << v.text;
+    }
+    p.text->Setvalue(2.5);
+    EXPECT_EQ(p.text->Text(), "2.5");
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    p.text->Setvalue(2.5);
+    QLocale::setDefault(QLocale::c());
+    EXPECT_EQ(p.text->Text(), "2,5");
+    EXPECT_DOUBLE_EQ(p.text->value(), 2);
+
+    p.text->SetAlignment(5);
+    EXPECT_EQ(p.text->Alignment(), 0);
+
+    int changes = 0;
+    QObject::connect(p.text, &FlatText::Change, p.text, [&] { ++changes; });
+    QObject::connect(p.text, &FlatText::KeyPress, p.text, [](int& k) {
+        if (k == 'z')
+            k = 0;
+    });
+    p.text->SetText(QString());
+    QTest::keyClicks(p.text->MyTxt->Edit(), QStringLiteral("azb"));
+    EXPECT_EQ(p.text->Text(), "ab");
+    EXPECT_EQ(changes, 3);   // the set and two typed characters
+
+    // AutoSelect selects the whole text on focus gain; an empty text selects nothing.
+    p.text->SetAutoSelect(true);
+    p.text->MyTxt->SetSelStart(1);
+    p.text->MyTxt->SetFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(p.text->SelLength(), 2);
+}
+
+TEST(FlatText, BagOrderDefaultsAndNewInstance)
+{
+    QWidget host;
+    auto* t = new FlatText(&host);
+    t->SetName(QStringLiteral("txtName"));
+    t->InitProperties();
+    EXPECT_EQ(t->Text(), "txtName");
+    EXPECT_EQ(t->Height(), 330);
+    EXPECT_EQ(t->Font().family(), "Verdana");
+
+    PropertyBag empty;
+    auto* d = new FlatText(&host);
+    d->ReadProperties(empty);
+    EXPECT_EQ(d->Text(), "Text1");
+    EXPECT_EQ(d->BorderColorFocus(), FlatText::kBorderColorFocus);
+    PropertyBag none;
+    d->WriteProperties(none);
+    EXPECT_TRUE(none.Keys().isEmpty()) << none.Keys().join(',').toStdString();
+
+    t->SetText(QStringLiteral("7.5"));
+    t->SetAlignment(2);
+    t->SetAutoSelect(true);
+    t->SetMaxLength(9);
+    t->SetSelStart(2);
+    t->SetToolTipText(QStringLiteral("tip"));
+    t->SetBorderColor(0x00112233);
+    t->SetBorderColorFocus(0x00445566);
+    t->SetForeColor(0x000000FF);
+    PropertyBag bag;
+    t->WriteProperties(bag);
+    EXPECT_EQ(bag.Keys().join(',').toStdString(),
+              "Alignment,AutoSelect,BackColor,Font,ForeColor,MaxLength,SelStart,Text,ToolTipText,Value,BorderColor,BorderColorOver");
+    EXPECT_DOUBLE_EQ(bag.ReadProperty(QStringLiteral("Value")).toDouble(), 7.5);
+
+    // Value is never read back: the text is.
+    bag.SetEntry(QStringLiteral("value"), 99.0);
+    auto* r = new FlatText(&host);
+    r->ReadProperties(bag);
+    EXPECT_EQ(r->Text(), "7.5");
+    EXPECT_EQ(r->Alignment(), 2);
+    EXPECT_TRUE(r->AutoSelect());
+    EXPECT_EQ(r->MaxLength(), 9);
+    EXPECT_EQ(r->ToolTipText(), "tip");
+    EXPECT_EQ(r->BorderColor(), 0x00112233u);
+    EXPECT_EQ(r->BorderColorFocus(), 0x00445566u);
+    EXPECT_EQ(r->ForeColor(), 0x000000FFu);
+    EXPECT_EQ(r->SelLength(), 3);   // AutoSelect selects the text read
+}
