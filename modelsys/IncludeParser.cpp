@@ -169,6 +169,16 @@ struct Segment {
     int line = 0;
 };
 
+// A number beyond this magnitude makes the linear program meaningless to the solver, which may
+// even abort on it; no quantity of a case comes near it (1E+15 kW, Euros or tonnes).
+constexpr double kMaxMagnitude = 1e15;
+
+void CheckMagnitude(const QString& file, int line, double v, const QString& text)
+{
+    if (std::abs(v) > kMaxMagnitude)
+        throw CompileError(file, line, QStringLiteral("a number of magnitude at most 1E+15"), Quoted(text));
+}
+
 void AddEntry(const TextFile& file, EntryForm form, const Segment& seg, std::vector<ListEntry>* out)
 {
     const QStringList tokens = Tokens(seg.text);
@@ -193,11 +203,13 @@ void AddEntry(const TextFile& file, EntryForm form, const Segment& seg, std::vec
         if (tokens.size() == 2) {
             if (!ParseNumber(tokens[1], &v))
                 fail(QStringLiteral("a name followed by a number"));
+            CheckMagnitude(file.name, seg.line, v, tokens[1]);
             out->push_back(ListEntry{tokens[0], v, seg.line});
             return;
         }
         // The entry of index 0 that a writer puts out when it has no entries: a blank and a number.
         if (tokens.size() == 1 && !seg.text.isEmpty() && IsBlank(seg.text[0]) && ParseNumber(tokens[0], &v)) {
+            CheckMagnitude(file.name, seg.line, v, tokens[0]);
             out->push_back(ListEntry{QString(), v, seg.line});
             return;
         }
@@ -208,6 +220,7 @@ void AddEntry(const TextFile& file, EntryForm form, const Segment& seg, std::vec
         double v = 0;
         if (tokens.size() != 1 || !ParseNumber(tokens[0], &v))
             fail(QStringLiteral("a number"));
+        CheckMagnitude(file.name, seg.line, v, tokens[0]);
         out->push_back(ListEntry{QString(), v, seg.line});
         return;
     }
@@ -418,6 +431,7 @@ Table ParseTableAt(const TextFile& file, const QStringList& heads, const std::ve
                                    Quoted(t.text) + QStringLiteral(" at column %1").arg(t.column));
             if (!ParseNumber(t.text, &row.values[c]))
                 throw CompileError(file.name, t.line, QStringLiteral("a number at column %1").arg(columns[c]), Quoted(t.text));
+            CheckMagnitude(file.name, t.line, row.values[c], t.text);
         }
         table.rows.push_back(std::move(row));
     }

@@ -2,6 +2,7 @@
 
 #include <ClpSimplex.hpp>
 #include <ClpSolve.hpp>
+#include <CoinError.hpp>
 #include <CoinMessageHandler.hpp>
 #include <CoinPackedMatrix.hpp>
 
@@ -138,10 +139,19 @@ bool WriteMps(const LpModel& lp, const QString& path, QString* error)
     model.setLogLevel(0);
     Load(lp, model);
     const QByteArray name = QFile::encodeName(path);
-    // Format 1: values with full precision.
-    if (model.writeMps(name.constData(), 1, 2) != 0) {
+    // Format 1: values with full precision. The writer throws when it cannot open the file.
+    int status = 0;
+    QString detail;
+    try {
+        status = model.writeMps(name.constData(), 1, 2);
+    } catch (const CoinError& e) {
+        status = -1;
+        detail = QString::fromStdString(e.message());
+    }
+    if (status != 0) {
         if (error)
-            *error = QStringLiteral("the MPS file %1 cannot be written").arg(path);
+            *error = detail.isEmpty() ? QStringLiteral("the MPS file %1 cannot be written").arg(path)
+                                      : QStringLiteral("the MPS file %1 cannot be written: %2").arg(path, detail);
         return false;
     }
     return true;

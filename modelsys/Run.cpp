@@ -10,6 +10,7 @@
 #include "platform/runtime/VbText.h"
 
 #include <ClpConfig.h>
+#include <CoinError.hpp>
 
 #include <QDateTime>
 #include <QDir>
@@ -130,51 +131,11 @@ QStringList ResultsLines(const QList<int>& reported, const std::array<double, 27
 
 }  // namespace
 
-int RunModel(const QStringList& arguments)
+namespace {
+
+// Builds and solves the linear program of data and writes the results file.
+int Execute(const Options& options, const ModelData& data, RunLog& log)
 {
-    const Options options = ParseArguments(arguments);
-    RunLog log(options.logFile.isEmpty() ? QString() : platform::HostPath(options.logFile));
-    log.Line(QStringLiteral("--- Planning model, solved with COIN-OR Clp %1").arg(QStringLiteral(CLP_VERSION)));
-    log.Line(QStringLiteral("--- Started %1").arg(QDateTime::currentDateTime().toString(Qt::ISODate)));
-    if (!options.error.isEmpty()) {
-        log.Line(QStringLiteral("*** Error: the command line needs %1").arg(options.error));
-        log.Line(QStringLiteral("*** Status: parameter error"));
-        return kExitParameter;
-    }
-    for (const QString& a : options.ignored)
-        log.Line(QStringLiteral("--- Option ignored: %1").arg(a));
-
-    // Compilation: the model file and the include files.
-    const QString modelFile = platform::HostPath(options.modelFile);
-    log.Line(QStringLiteral("--- Compiling %1").arg(modelFile));
-    if (!QFileInfo(modelFile).isFile()) {
-        log.Line(QStringLiteral("*** Error: the model file %1 does not exist").arg(modelFile));
-        log.Line(QStringLiteral("*** Status: compilation error"));
-        return kExitCompilation;
-    }
-    const IncludeFolder folder(platform::HostPath(QStringLiteral("C:\\Zeltan\\input\\")));
-    log.Line(QStringLiteral("--- Input folder %1").arg(folder.folder()));
-    ModelData data;
-    int files = 0;
-    try {
-        data = ReadModelData(folder, [&](const QString& name) {
-            ++files;
-            log.Line(QStringLiteral("--- Include %1").arg(name));
-        });
-    } catch (const CompileError& e) {
-        log.Line(QStringLiteral("*** Error: ") + e.message());
-        log.Line(QStringLiteral("*** Status: compilation error"));
-        return kExitCompilation;
-    }
-    log.Line(QStringLiteral("--- Compilation done: %1 include files, %2 elements, %3 years, %4 intervals, %5 fuels")
-                 .arg(files)
-                 .arg(data.elements.size())
-                 .arg(data.years)
-                 .arg(data.intervals)
-                 .arg(data.fuels.size()));
-
-    // Execution.
-    log.Line(QStringLiteral("--- Starting execution"));
     const PlanLp plan = BuildPlanLp(data);
     log.Line(QStringLiteral("--- Linear program of %1 rows and %2 columns with %3 non-zeros")
                  .arg(plan.lp.Rows())
@@ -250,6 +211,65 @@ int RunModel(const QStringList& arguments)
     log.Line(QStringLiteral("--- Results written to %1").arg(resultsPath));
     log.Line(QStringLiteral("*** Status: Normal completion"));
     return kExitNormal;
+}
+
+}  // namespace
+
+int RunModel(const QStringList& arguments)
+{
+    const Options options = ParseArguments(arguments);
+    RunLog log(options.logFile.isEmpty() ? QString() : platform::HostPath(options.logFile));
+    log.Line(QStringLiteral("--- Planning model, solved with COIN-OR Clp %1").arg(QStringLiteral(CLP_VERSION)));
+    log.Line(QStringLiteral("--- Started %1").arg(QDateTime::currentDateTime().toString(Qt::ISODate)));
+    if (!options.error.isEmpty()) {
+        log.Line(QStringLiteral("*** Error: the command line needs %1").arg(options.error));
+        log.Line(QStringLiteral("*** Status: parameter error"));
+        return kExitParameter;
+    }
+    for (const QString& a : options.ignored)
+        log.Line(QStringLiteral("--- Option ignored: %1").arg(a));
+
+    // Compilation: the model file and the include files.
+    const QString modelFile = platform::HostPath(options.modelFile);
+    log.Line(QStringLiteral("--- Compiling %1").arg(modelFile));
+    if (!QFileInfo(modelFile).isFile()) {
+        log.Line(QStringLiteral("*** Error: the model file %1 does not exist").arg(modelFile));
+        log.Line(QStringLiteral("*** Status: compilation error"));
+        return kExitCompilation;
+    }
+    const IncludeFolder folder(platform::HostPath(QStringLiteral("C:\\Zeltan\\input\\")));
+    log.Line(QStringLiteral("--- Input folder %1").arg(folder.folder()));
+    ModelData data;
+    int files = 0;
+    try {
+        data = ReadModelData(folder, [&](const QString& name) {
+            ++files;
+            log.Line(QStringLiteral("--- Include %1").arg(name));
+        });
+    } catch (const CompileError& e) {
+        log.Line(QStringLiteral("*** Error: ") + e.message());
+        log.Line(QStringLiteral("*** Status: compilation error"));
+        return kExitCompilation;
+    }
+    log.Line(QStringLiteral("--- Compilation done: %1 include files, %2 elements, %3 years, %4 intervals, %5 fuels")
+                 .arg(files)
+                 .arg(data.elements.size())
+                 .arg(data.years)
+                 .arg(data.intervals)
+                 .arg(data.fuels.size()));
+
+    // Execution. An error of the solver library ends the run like any other execution error.
+    log.Line(QStringLiteral("--- Starting execution"));
+    try {
+        return Execute(options, data, log);
+    } catch (const CoinError& e) {
+        log.Line(QStringLiteral("*** Error: the solver library failed in %1: %2")
+                     .arg(QString::fromStdString(e.methodName()), QString::fromStdString(e.message())));
+    } catch (const std::exception& e) {
+        log.Line(QStringLiteral("*** Error: the run failed: %1").arg(QString::fromLocal8Bit(e.what())));
+    }
+    log.Line(QStringLiteral("*** Status: execution error"));
+    return kExitExecution;
 }
 
 }  // namespace zeltan::modelsys

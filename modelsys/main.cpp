@@ -4,11 +4,22 @@
 
 #include <QString>
 #include <QStringList>
+#include <cstdio>
+#include <exception>
 
 int main(int argc, char** argv)
 {
     QStringList arguments;
     for (int k = 1; k < argc; ++k)
         arguments.append(QString::fromLocal8Bit(argv[k]));
-    return zeltan::modelsys::RunModel(arguments);
+    // RunModel logs its own errors; anything that still escapes ends the run with the
+    // execution-error code instead of an abort.
+    try {
+        return zeltan::modelsys::RunModel(arguments);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "*** Error: %s\n", e.what());
+    } catch (...) {
+        std::fprintf(stderr, "*** Error: an unknown error ended the run\n");
+    }
+    return zeltan::modelsys::kExitExecution;
 }

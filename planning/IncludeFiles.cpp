@@ -6,6 +6,7 @@
 #include "platform/runtime/Dialogs.h"
 #include "platform/runtime/Events.h"
 #include "platform/runtime/HostPath.h"
+#include "platform/runtime/RunError.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -126,63 +127,87 @@ void WriteGamsInputFiles(CaseModel& m, AppState& app, IncludeSession* session)
     IncludeSession local(m, app);
     IncludeSession& s = session ? *session : local;
 
+    s.step = QStringLiteral("the input folder");
     app.GamsInputPath = kInputFolder;
     EnsureInputFolder();
+    // The name tables follow the case as it is now, even when the technology set was never
+    // built or a fuel was renamed since; the technology names stay those of the element names.
+    s.step = QStringLiteral("the name tables");
+    FillFuelAndSourceNames(m);
     FillKeywordTables(m);
     BuildGamsTechnologyLabels(m);
     platform::DoEvents();
 
-    WriteTechnologyYearTables(s);      // a
-    WriteIndexLists(s);                // b
-    WriteScalarFiles(s);               // c
-    WritePrimaryDemandTable(s);        // d
-    WriteFuelCostTables(s);            // e
-    WriteSpecificFuelConsumption(s);   // f
-    WriteFuelBounds(s);                // g
-    WritePrimaryCostTable(s);          // h
-    WriteTransmissionLosses(s);        // i
-    WriteEmissionFactors(s);           // j
-    WriteEmissionTolerance(s);         // k
-    WriteDemandTables(s);              // l
-    WriteEngineDemandTables(s);        // m
-    WriteFuelMixFiles(s);              // n
-    WriteFuelSet(s);                   // o
-    WriteUnusedFuelSet(s);             // p
-    WriteProductFuelSet(s);            // q
-    WriteMixFuelSets(s);               // r
-    WriteBiofuelSet(s);                // s
-    WriteTechnologySet(s);             // t
-    WriteLoadGroupSets(s);             // u
-    WriteMultiFuelElementSets(s);      // v
-    WriteEngineElementSets(s);         // w
-    WritePowerKindElementSets(s);      // x
-    WriteRoleElementSets(s);           // y
-    WriteDesalinationElementSets(s);   // z
-    WriteRenewableElementSet(s);       // aa
-    WriteBiofuelElementSet(s);         // ab
-    WriteSectorGroupSets(s);           // ac
-    WriteSourceSet(s);                 // ad
-    WriteSourceProductivity(s);        // ae
-    WriteSourceProductMap(s);          // af
-    WriteFixedSets(s);                 // ag
-    WriteMaInputFiles(s);              // ah
-    WriteCo2EquivalentFile(s);         // ai
-    WriteIndicatorsFile(s);            // aj
-    WriteAllIndicatorsFile(s);         // ak
-    WriteChosenIndicatorsFile(s);      // al
-    WriteWeightsFile(s);               // am
-    WriteTargetFile(s);                // an
-    WriteChosenIndicatorSets(s);       // ao
-    WriteImportPriceFile(s);           // ap
+    struct Step {
+        const char* files;
+        void (*write)(IncludeSession&);
+    };
+    static const Step steps[] = {
+        {"alr_inst_cap.txt ... res_potential.txt", WriteTechnologyYearTables},    // a
+        {"time_p.txt ... percentage.txt", WriteIndexLists},                      // b
+        {"int_rate.txt ... en_cons_desalination.txt", WriteScalarFiles},         // c
+        {"demandobf.txt", WritePrimaryDemandTable},                              // d
+        {"fuel_cost.txt, ext_fuel_cost.txt", WriteFuelCostTables},               // e
+        {"sp_fuel_cons.txt", WriteSpecificFuelConsumption},                      // f
+        {"fuel_lower_upper.txt", WriteFuelBounds},                               // g
+        {"cost_bioenergy.txt", WritePrimaryCostTable},                           // h
+        {"transmission_losses.txt", WriteTransmissionLosses},                    // i
+        {"em_factors.txt", WriteEmissionFactors},                                // j
+        {"em_tolerance.txt", WriteEmissionTolerance},                            // k
+        {"demande.txt ... th_purchased.txt", WriteDemandTables},                 // l
+        {"demandodiesel.txt, demandootto.txt", WriteEngineDemandTables},         // m
+        {"fm_percent1.txt ... fm_percent3.txt", WriteFuelMixFiles},              // n
+        {"i_fuel.txt", WriteFuelSet},                                            // o
+        {"i1_fuel.txt", WriteUnusedFuelSet},                                     // p
+        {"i2_fuel.txt", WriteProductFuelSet},                                    // q
+        {"i3_fuel.txt ... i5_fuel.txt", WriteMixFuelSets},                       // r
+        {"i6_fuel.txt", WriteBiofuelSet},                                        // s
+        {"j_technology.txt", WriteTechnologySet},                                // t
+        {"the load group sets", WriteLoadGroupSets},                             // u
+        {"j7.txt ... j9.txt", WriteMultiFuelElementSets},                        // v
+        {"j417.txt, j424.txt", WriteEngineElementSets},                          // w
+        {"j422.txt, j423.txt", WritePowerKindElementSets},                       // x
+        {"j419.txt ... j421.txt", WriteRoleElementSets},                         // y
+        {"j425.txt, j426.txt", WriteDesalinationElementSets},                    // z
+        {"j427.txt", WriteRenewableElementSet},                                  // aa
+        {"j428.txt", WriteBiofuelElementSet},                                    // ab
+        {"s1.txt ... s7.txt", WriteSectorGroupSets},                             // ac
+        {"k_sources.txt", WriteSourceSet},                                       // ad
+        {"prki2_productivity.txt", WriteSourceProductivity},                     // ae
+        {"ki2_map.txt", WriteSourceProductMap},                                  // af
+        {"t_years.txt ... cfg.txt", WriteFixedSets},                             // ag
+        {"the indicator data files", WriteMaInputFiles},                         // ah
+        {"CO2eq.txt", WriteCo2EquivalentFile},                                   // ai
+        {"Indicators.txt", WriteIndicatorsFile},                                 // aj
+        {"allindicators.txt", WriteAllIndicatorsFile},                           // ak
+        {"cindicators.txt", WriteChosenIndicatorsFile},                          // al
+        {"weights.txt", WriteWeightsFile},                                       // am
+        {"target.txt", WriteTargetFile},                                         // an
+        {"xyz.txt, sindicators.txt", WriteChosenIndicatorSets},                  // ao
+        {"price_imported.txt", WriteImportPriceFile},                            // ap
+    };
+    for (const Step& step : steps) {
+        s.step = QString::fromLatin1(step.files);
+        step.write(s);
+    }
+    s.step.clear();
 }
 
 bool WriteGamsInputFilesReporting(CaseModel& m, AppState& app)
 {
     IncludeSession s(m, app);
+    QString failure;
     try {
         WriteGamsInputFiles(m, app, &s);
     } catch (const IncludeFileError& e) {
-        platform::MsgBox(e.message() + QStringLiteral("\n\nThe model is not run."), platform::vbExclamation);
+        failure = e.message();
+    } catch (const platform::RunError& e) {
+        failure = QStringLiteral("Writing the model input files stopped at %1: %2").arg(s.step, e.message());
+    } catch (const std::exception& e) {
+        failure = QStringLiteral("Writing the model input files stopped at %1: %2").arg(s.step, QString::fromLocal8Bit(e.what()));
+    }
+    if (!failure.isEmpty()) {
+        platform::MsgBox(failure + QStringLiteral("\n\nThe model is not run."), platform::vbExclamation);
         return false;
     }
     if (s.unmappable > 0) {

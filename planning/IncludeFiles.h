@@ -42,6 +42,9 @@ struct IncludeSession {
 
     // Names of the files written by this sequence, in writing order.
     QStringList written;
+    // The files of the writer at work ("fuel_cost.txt, ext_fuel_cost.txt"), for messages about
+    // an error inside it.
+    QString step;
     // Characters that the code page could not hold, over all files.
     int unmappable = 0;
 
@@ -75,12 +78,13 @@ bool DirectoryExists(const QString& path);
 void EnsureInputFolder();
 
 // Writes every include file of the main model into the input folder, in the order of the
-// sequence. Sets GamsInputPath, the keyword tables, GamsTechLabels and CaseTextPath again.
-// Throws IncludeFileError when a file cannot be written; the files before it stay written.
+// sequence. Sets GamsInputPath, the fuel and source name tables, the keyword tables,
+// GamsTechLabels and CaseTextPath again. Throws IncludeFileError when a file cannot be written;
+// the files before it stay written. Any other error leaves session->step naming the writer.
 void WriteGamsInputFiles(CaseModel& m, AppState& app, IncludeSession* session = nullptr);
 
-// The same, reporting a failure to the user: true when every file was written and the model may
-// run.
+// The same, reporting a failure to the user (the file, or the writer at work and the error):
+// true when every file was written and the model may run.
 bool WriteGamsInputFilesReporting(CaseModel& m, AppState& app);
 
 }  // namespace zeltan

@@ -2,12 +2,18 @@
 
 #include "planning/CaseTextPath.h"
 #include "planning/IncludeFiles.h"
+#include "planning/RunChecks.h"
 #include "platform/runtime/Dialogs.h"
+#include "platform/runtime/Events.h"
 #include "platform/runtime/Files.h"
 #include "platform/runtime/HostPath.h"
 #include "platform/runtime/Process.h"
 #include "platform/runtime/VbText.h"
+#include "platform/runtime/RunError.h"
 #include "utils/modUtils.h"
+
+#include <QFileInfo>
+#include <cstring>
 
 namespace zeltan {
 
@@ -90,54 +96,159 @@ int ExecuteAndWait(const QString& program, const QStringList& arguments, int /*m
     return platform::Process::ExecuteAndWait(program, arguments);
 }
 
-int RunGamsCommand(const AppState& app, const QStringList& arguments, int mode, bool /*quiet*/,
-                   RunObserver& observer)
+namespace {
+
+bool runActive = false;
+
+// Marks a run as under way for as long as it lives.
+struct ActiveRun {
+    ActiveRun() { runActive = true; }
+    ~ActiveRun() { runActive = false; }
+    ActiveRun(const ActiveRun&) = delete;
+    ActiveRun& operator=(const ActiveRun&) = delete;
+};
+
+GamsOutcome WaitForModel(const QString& program, const QStringList& arguments, RunObserver& observer)
 {
-    const int code = ExecuteAndWait(platform::HostPath(app.GamsExePath), arguments, mode);
+    const ActiveRun active;
+    observer.SetBusy(true);
+    const platform::ProcessOutcome p = platform::Process::Run(program, arguments, kRunPollMs, [&] {
+        platform::DoEvents();
+        return !observer.StopRequested();
+    });
+    GamsOutcome o;
+    o.code = p.exitCode;
+    switch (p.end) {
+    case platform::ProcessOutcome::Exited:
+        break;
+    case platform::ProcessOutcome::NotFound:
+        o.failure = QStringLiteral("the modelling system %1 was not found").arg(program);
+        break;
+    case platform::ProcessOutcome::NotExecutable:
+        o.failure = QStringLiteral("the modelling system %1 is not an executable program").arg(program);
+        break;
+    case platform::ProcessOutcome::NotStarted:
+        o.failure = QStringLiteral("the modelling system %1 could not be started: %2").arg(program, p.detail);
+        break;
+    case platform::ProcessOutcome::Signalled:
+        o.failure = QStringLiteral("the modelling system was ended by signal %1 (%2)")
+                        .arg(p.signal)
+                        .arg(QString::fromLocal8Bit(strsignal(p.signal)));
+        break;
+    case platform::ProcessOutcome::Stopped:
+        o.failure = QStringLiteral("the run was stopped by the user");
+        o.stopped = true;
+        break;
+    }
+    return o;
+}
+
+// Clears path of the file a run will write afresh. False, with *error, when something stays.
+bool ClearStaleFile(const QString& path, const QString& what, QString* error)
+{
+    if (!AnythingAtPath(path))
+        return true;
+    FileOperation(foDelete, path, QString());
+    if (!AnythingAtPath(path))
+        return true;
+    if (error) {
+        const QString host = platform::HostPath(path);
+        *error = QFileInfo(host).isDir()
+                     ? QStringLiteral("A folder stands where %1 belongs: %2. Move or rename it.").arg(what, host)
+                     : QStringLiteral("%1 cannot be deleted: %2.").arg(what.left(1).toUpper() + what.mid(1), host);
+    }
+    return false;
+}
+
+}  // namespace
+
+int RunGamsCommand(const AppState& app, const QStringList& arguments, int /*mode*/, bool /*quiet*/,
+                   RunObserver& observer, GamsOutcome* outcome)
+{
+    GamsOutcome o;
+    try {
+        o = WaitForModel(platform::HostPath(app.GamsExePath), arguments, observer);
+    } catch (...) {
+        observer.SetBusy(false);
+        throw;
+    }
     observer.SetBusy(false);
-    return code;
+    if (outcome)
+        *outcome = o;
+    return o.code;
+}
+
+bool ModelRunActive()
+{
+    return runActive;
 }
 
 bool DeleteCaseTextFile(const AppState& app, QString* error)
 {
-    const QString path = CaseTextFileName(app.CasePath);
-    if (!FileExists(path))
-        return true;
-    FileOperation(foDelete, path, QString());
-    if (FileExists(path)) {
-        if (error)
-            *error = QStringLiteral("The results file %1 of the last run cannot be deleted.").arg(path);
-        return false;
-    }
-    return true;
+    return ClearStaleFile(CaseTextFileName(app.CasePath), QStringLiteral("the results file of the last run"), error);
+}
+
+bool ResultsFileExists(const AppState& app)
+{
+    return FileAtPath(app.CaseTextPath);
 }
 
 int RunGamsModel(CaseModel& m, AppState& app, RunObserver& observer)
 {
+    if (ModelRunActive()) {
+        platform::MsgBox(QStringLiteral("The model is running already. Wait for the run to end, or stop it."),
+                         platform::vbExclamation);
+        return -1;
+    }
     observer.SetStatus(QString(), kStatusBlack);
 
     auto refuse = [&](const QString& why) {
         if (!why.isEmpty())
-            platform::MsgBox(why + QStringLiteral("\r\nThe model was not started."), platform::vbExclamation);
+            platform::MsgBox(why + QStringLiteral("\r\n\r\n") + QLatin1String(kRunNotStarted), platform::vbExclamation);
         app.GamsReturnCode = -1;
-        observer.SetStatus(GamsStatusText(-1), kStatusRed);
+        observer.SetStatus(QLatin1String(kRunNotStarted), kStatusRed);
         return -1;
     };
 
-    if (!WriteGamsInputFilesReporting(m, app))
-        return refuse(QString());  // the writer has told the user why
-    QString error;
-    if (!DeleteCaseTextFile(app, &error))
-        return refuse(error);
+    GamsOutcome outcome;
+    QString step = QStringLiteral("checking the case");
+    try {
+        QStringList problems = CaseRunProblems(m, app);
+        if (!problems.isEmpty()) {
+            constexpr int shown = 8;
+            if (problems.size() > shown) {
+                const qsizetype more = problems.size() - shown;
+                problems = problems.mid(0, shown);
+                problems << QStringLiteral("... and %1 more.").arg(more);
+            }
+            return refuse(problems.join(QStringLiteral("\r\n\r\n")));
+        }
+        step = QStringLiteral("writing the model input files");
+        if (!WriteGamsInputFilesReporting(m, app))
+            return refuse(QString());  // the writer has told the user why
+        step = QStringLiteral("deleting the results and the log of the last run");
+        QString error;
+        if (!DeleteCaseTextFile(app, &error) ||
+            !ClearStaleFile(app.ModelLogPath, QStringLiteral("the model log of the last run"), &error))
+            return refuse(error);
 
-    observer.SetStatus(QStringLiteral("Gams Running ..."), kStatusGreen);
-    observer.SetBusy(true);
-    const ModelCommandLine command = MainModelCommand(app);
-    const int code = ExecuteAndWait(command.program, command.arguments, 3);
-    observer.SetBusy(false);
+        step = QStringLiteral("running the modelling system");
+        observer.SetStatus(QStringLiteral("Gams Running ..."), kStatusGreen);
+        RunGamsCommand(app, MainModelCommand(app).arguments, 3, true, observer, &outcome);
+    } catch (const platform::RunError& e) {
+        return refuse(QStringLiteral("The model run stopped while %1: %2").arg(step, e.message()));
+    } catch (const std::exception& e) {
+        return refuse(QStringLiteral("The model run stopped while %1: %2").arg(step, QString::fromLocal8Bit(e.what())));
+    }
 
+    const int code = outcome.code;
     app.GamsReturnCode = code;
-    observer.SetStatus(GamsStatusText(code), code == 0 ? kStatusBlack : kStatusRed);
+    if (outcome.stopped)
+        observer.SetStatus(QLatin1String(kRunStopped), kStatusRed);
+    else if (!outcome.failure.isEmpty())
+        observer.SetStatus(GamsStatusText(code) + outcome.failure, kStatusRed);
+    else
+        observer.SetStatus(GamsStatusText(code), code == 0 ? kStatusBlack : kStatusRed);
     observer.ShowRunReport();
     return code;
 }

@@ -1,7 +1,8 @@
 #pragma once
-// Running the modelling system on the case: the include files are written, the previous
-// results file is deleted, the modelling system runs as a separate process while the program
-// waits, and its exit code is turned into a message for the status label.
+// Running the modelling system on the case: the case is checked, the include files are written,
+// the previous results file and model log are deleted, the modelling system runs as a separate
+// process while the program keeps its windows alive, and its exit code is turned into a message
+// for the status label.
 
 #include "casemodel/CaseModel.h"
 
@@ -10,20 +11,42 @@
 
 namespace zeltan {
 
-// What the windows show of a run: the status label, the busy pointer, the run report.
+// What the windows show of a run, and how the user stops one. The main window implements it:
+//
+//   SetStatus(text, colour)  the status label (lblStatus).
+//   SetBusy(true)            the modelling system has started: show the busy pointer and offer
+//                            the stop control. SetBusy(false) when it has ended, however.
+//   StopRequested()          asked about every kRunPollMs milliseconds while the modelling system
+//                            runs, right after pending window events were processed (so a click
+//                            on the stop control has been handled). Return true once the user
+//                            asked to stop: the process is ended, nothing of the case changes and
+//                            the status label says the run was stopped.
+//   ShowRunReport()          the run report, shown modally after every run that was started.
+//
+// While the modelling system runs window events are processed, so the window must not let the
+// user change or replace the case meanwhile; ModelRunActive() tells whether a run is under way,
+// and RunGamsModel refuses to start a second one.
 class RunObserver {
 public:
     virtual ~RunObserver() = default;
     // The status label's text in colour (OLE colour: &H8000 green, 0 black, 255 red).
     virtual void SetStatus(const QString& text, quint32 color) {}
     virtual void SetBusy(bool busy) {}
-    // The run report, shown modally after every run.
+    virtual bool StopRequested() { return false; }
     virtual void ShowRunReport() {}
 };
 
 inline constexpr quint32 kStatusGreen = 0x8000;
 inline constexpr quint32 kStatusBlack = 0;
 inline constexpr quint32 kStatusRed = 255;
+
+// How often the wait for the modelling system processes window events and asks StopRequested.
+inline constexpr int kRunPollMs = 50;
+
+// The status label's text after a run that was refused before the modelling system started.
+inline constexpr const char* kRunNotStarted = "The model was not run.";
+// The status label's text after the user stopped a run.
+inline constexpr const char* kRunStopped = "Run stopped: the modelling system was ended at the user's request.";
 
 // The text of an exit code of the modelling system.
 QString GamsReturnMessage(int code);
@@ -39,18 +62,35 @@ struct ModelCommandLine {
 };
 ModelCommandLine MainModelCommand(const AppState& app);
 
+// How one run of the modelling system ended.
+struct GamsOutcome {
+    int code = -1;     // its exit code; -1 when it did not start, was ended by a signal or stopped
+    QString failure;   // why there is no exit code, in words ("... was not found"); else empty
+    bool stopped = false;  // ended at the user's request
+};
+
 // Starts program with arguments (a path and argument list of this machine, no shell) and waits,
 // polling once a second. Returns the exit code, or -1 when it cannot start or did not end.
 int ExecuteAndWait(const QString& program, const QStringList& arguments, int mode);
-// Starts the configured modelling system with arguments; the busy pointer is reset afterwards.
-int RunGamsCommand(const AppState& app, const QStringList& arguments, int mode, bool quiet, RunObserver& observer);
+// Starts the configured modelling system with arguments and waits for it, processing window
+// events and asking observer.StopRequested every kRunPollMs; the busy state is shown while it
+// runs and reset afterwards. *outcome (when given) says why a run gave no exit code.
+int RunGamsCommand(const AppState& app, const QStringList& arguments, int mode, bool quiet, RunObserver& observer,
+                   GamsOutcome* outcome = nullptr);
+// True while RunGamsCommand waits for the modelling system.
+bool ModelRunActive();
 
-// Deletes the results file of the open case when it exists. False (with *error) when it exists
-// and cannot be deleted: a stale results file must never pass for the next run's.
+// Deletes the results file of the open case when anything stands at its path (a "." name
+// included). False (with *error) when it cannot be cleared: a stale results file must never
+// pass for the next run's.
 bool DeleteCaseTextFile(const AppState& app, QString* error = nullptr);
+// Whether the last run left its results file at CaseTextPath (a "." name included).
+bool ResultsFileExists(const AppState& app);
 
-// The main model run. Returns the exit code; -1 also when the run could not be started
-// because the include files or the old results could not be dealt with (a message says why).
+// The main model run. Returns the exit code; -1 also when the run did not happen (the case
+// cannot be run, the include files, the old results or the old log could not be dealt with,
+// another run is under way: a message says why, the status label says the model was not run
+// and no run report opens) and when the modelling system gave no exit code (the status says why).
 int RunGamsModel(CaseModel& m, AppState& app, RunObserver& observer);
 
 }  // namespace zeltan

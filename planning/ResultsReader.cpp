@@ -3,6 +3,7 @@
 #include "platform/runtime/Ansi.h"
 #include "platform/runtime/Files.h"
 #include "platform/runtime/HostPath.h"
+#include "platform/runtime/RunError.h"
 #include "platform/runtime/VbText.h"
 
 namespace zeltan {
@@ -33,6 +34,21 @@ QStringList ReadLines(const QString& systemPath, bool* opened)
     return lines;
 }
 
+// The number in a field. A number beyond the range of a double reads as a missing value: 0,
+// and false so that the caller can say the file was incomplete.
+bool FieldNumber(const QString& field, double* value)
+{
+    try {
+        *value = platform::Val(field);
+        return true;
+    } catch (const platform::RunError& e) {
+        if (e.number() != platform::errOverflow)
+            throw;
+        *value = 0;
+        return false;
+    }
+}
+
 }  // namespace
 
 QStringList SplitLineFields(QString& line)
@@ -60,10 +76,10 @@ ResultsReadStatus ReadResultsFile(CaseModel& m, const AppState& app)
         }
         const QStringList fields = SplitLineFields(lines[index]);
         for (int y = 1; y <= m.YearCount; ++y) {
-            if (y < fields.size())
-                m.ResultsMatrix(t, y) = platform::Val(fields.at(y));
-            else
+            double value = 0;
+            if (y >= fields.size() || !FieldNumber(fields.at(y), &value))
                 complete = false;
+            m.ResultsMatrix(t, y) = value;
         }
     }
     status.complete = complete;
@@ -83,7 +99,8 @@ ResultsReadStatus ReadMaResults(const QString& path, int scenario, AppState& app
         complete = false;
     double value[MaxIndicators + 1] = {};
     for (int k = 1; k <= MaxIndicators && k - 1 < values.size(); ++k)
-        value[k] = platform::Val(values.at(k - 1));
+        if (!FieldNumber(values.at(k - 1), &value[k]))
+            complete = false;
     for (const QString& field : numbers) {
         int number = -1;
         try {

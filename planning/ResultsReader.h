@@ -21,10 +21,12 @@ struct ResultsReadStatus {
 };
 
 // Reads CaseTextPath into ResultsMatrix (resized to 0..GamsTechnologyCount x 0..YearCount).
-// Missing lines and fields read as 0.
+// Missing lines and fields, and numbers beyond the range of a double, read as 0 and leave the
+// status incomplete.
 ResultsReadStatus ReadResultsFile(CaseModel& m, const AppState& app);
 // Reads the indicator lines of the results file at path into row scenario of IndicatorValue.
-// Indicator numbers outside 0..26 and values beyond field 26 are ignored; missing values read 0.
+// Indicator numbers outside 0..26 and values beyond field 26 are ignored; missing values and
+// numbers beyond the range of a double read 0 and leave the status incomplete.
 ResultsReadStatus ReadMaResults(const QString& path, int scenario, AppState& app);
 
 }  // namespace zeltan

@@ -191,14 +191,18 @@ void BuildTechnologySet(CaseModel& m)
 
 void PrepareGamsNames(CaseModel& m)
 {
+    m.GamsTechNames.ReDim(MaxTechnologies);
+    for (int t = 1; t <= MaxTechnologies; ++t)
+        m.GamsTechNames(t) = BlanksToUnderscores(m.TechnologyTable(t).Name);
+    FillFuelAndSourceNames(m);
+    FillKeywordTables(m);
+}
+
+void FillFuelAndSourceNames(CaseModel& m)
+{
     // The last name made: a source row whose name cannot be looked up repeats it.
     QString last;
 
-    m.GamsTechNames.ReDim(MaxTechnologies);
-    for (int t = 1; t <= MaxTechnologies; ++t) {
-        last = BlanksToUnderscores(m.TechnologyTable(t).Name);
-        m.GamsTechNames(t) = last;
-    }
     m.GamsFuelNames.ReDim(MaxFuels);
     for (int f = 1; f <= MaxFuels; ++f) {
         last = BlanksToUnderscores(m.FuelNames(f));
@@ -221,8 +225,6 @@ void PrepareGamsNames(CaseModel& m)
             m.GamsSourceNames(r) = last;
         }
     }
-
-    FillKeywordTables(m);
 }
 
 void FillKeywordTables(CaseModel& m)

@@ -12,6 +12,10 @@ namespace zeltan {
 void BuildTechnologySet(CaseModel& m);
 // Fills GamsTechNames, GamsFuelNames, GamsSourceNames and the three keyword tables.
 void PrepareGamsNames(CaseModel& m);
+// Fills GamsFuelNames (all 18) and GamsSourceNames (one per primary-energy source row) from the
+// case's names; a row whose source number is not in SourceNames repeats the name before it.
+// Every include-file write refills them, so that a renamed fuel is written by its new name.
+void FillFuelAndSourceNames(CaseModel& m);
 // Fills the three keyword tables (LoadKeywords, ThermalDemandKeywords, OtherDemandKeywords).
 void FillKeywordTables(CaseModel& m);
 // text with every blank replaced by "_".

@@ -5,6 +5,7 @@
 #include "platform/runtime/Shell.h"
 #include "platform/runtime/VbText.h"
 
+#include <QFileInfo>
 #include <QUrl>
 
 namespace zeltan {
@@ -14,6 +15,21 @@ bool FileExists(const QString& path)
     if (path.isEmpty())
         return false;
     return platform::FileExistsOrdinary(platform::HostPath(path));
+}
+
+bool FileAtPath(const QString& path)
+{
+    if (path.isEmpty())
+        return false;
+    return QFileInfo(platform::HostPath(path)).isFile();
+}
+
+bool AnythingAtPath(const QString& path)
+{
+    if (path.isEmpty())
+        return false;
+    const QFileInfo info(platform::HostPath(path));
+    return info.exists() || info.isSymLink();
 }
 
 void FileOperation(int operation, const QString& source, const QString& target)

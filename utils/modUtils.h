@@ -13,6 +13,12 @@ enum FileOperationCode : int { foCopy = 0, foMove = 1, foDelete = 2 };
 // Whether path names an existing ordinary file: folders and hidden files count as absent,
 // read-only files as present. The path is taken literally ("*" and "?" are ordinary characters).
 bool FileExists(const QString& path);
+// Whether a file stands at exactly path, whatever its name ("." names included); folders count
+// as absent. The test for "did the run leave its results file".
+bool FileAtPath(const QString& path);
+// Whether anything stands at exactly path: a file of any name, a folder, a link (even a broken
+// one). The test for "is the way clear" before a file is to be written there.
+bool AnythingAtPath(const QString& path);
 // 0 copies source to target (replacing it), 1 moves source to target (never over an existing
 // target), 2 deletes source (read-only too); other codes do nothing. Failures are ignored.
 void FileOperation(int operation, const QString& source, const QString& target);

@@ -1,6 +1,8 @@
 #include "platform/runtime/Process.h"
 
+#include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 
 namespace platform {
 
@@ -60,16 +62,66 @@ QByteArray Process::ReadAllStandardOutput()
     return process_->readAllStandardOutput();
 }
 
+void Process::Stop(int graceMs)
+{
+    if (!IsRunning())
+        return;
+    process_->terminate();
+    if (!process_->waitForFinished(graceMs) && IsRunning()) {
+        process_->kill();
+        process_->waitForFinished(-1);
+    }
+}
+
 int Process::ExecuteAndWait(const QString& program, const QStringList& args, const std::function<void()>& eachSecond)
 {
-    Process process;
-    if (!process.Start(program, args))
-        return -1;
-    while (!process.WaitForFinished(1000)) {
+    const ProcessOutcome outcome = Run(program, args, 1000, [&] {
         if (eachSecond)
             eachSecond();
+        return true;
+    });
+    return outcome.exitCode;
+}
+
+ProcessOutcome Process::Run(const QString& program, const QStringList& args, int pollMs,
+                            const std::function<bool()>& keepWaiting)
+{
+    ProcessOutcome outcome;
+    // Say which of the common reasons keeps the program from starting before trying it: the
+    // process layer itself only reports that it could not start.
+    const QString path = program.contains(QLatin1Char('/')) ? program : QStandardPaths::findExecutable(program);
+    const QFileInfo info(path);
+    if (program.isEmpty() || path.isEmpty() || !info.exists()) {
+        outcome.end = ProcessOutcome::NotFound;
+        return outcome;
     }
-    return process.ExitCode();
+    if (info.isDir() || !info.isExecutable()) {
+        outcome.end = ProcessOutcome::NotExecutable;
+        return outcome;
+    }
+
+    Process process;
+    if (!process.Start(program, args)) {
+        outcome.end = ProcessOutcome::NotStarted;
+        outcome.detail = process.process_->errorString();
+        return outcome;
+    }
+    while (!process.WaitForFinished(pollMs)) {
+        if (keepWaiting && !keepWaiting()) {
+            process.Stop(2000);
+            outcome.end = ProcessOutcome::Stopped;
+            return outcome;
+        }
+    }
+    if (process.process_->exitStatus() == QProcess::CrashExit) {
+        // On this system the exit code of a crashed process is the signal that ended it.
+        outcome.end = ProcessOutcome::Signalled;
+        outcome.signal = process.process_->exitCode();
+        return outcome;
+    }
+    outcome.end = ProcessOutcome::Exited;
+    outcome.exitCode = process.ExitCode();
+    return outcome;
 }
 
 }  // namespace platform

@@ -13,6 +13,22 @@ class QProcess;
 
 namespace platform {
 
+// How a process started by Process::Run ended.
+struct ProcessOutcome {
+    enum End {
+        Exited,         // it ended by itself; exitCode holds its code
+        NotFound,       // no program at the path (or on the search path)
+        NotExecutable,  // the path names a folder or a file without execute permission
+        NotStarted,     // the system refused to start it; detail says why
+        Signalled,      // a signal ended it; signal holds its number
+        Stopped,        // the caller asked to stop it and it was ended
+    };
+    End end = NotStarted;
+    int exitCode = -1;  // after Exited, else -1
+    int signal = 0;     // after Signalled
+    QString detail;     // after NotStarted: the system's reason
+};
+
 class Process {
 public:
     Process();
@@ -26,6 +42,8 @@ public:
     // Waits at most ms milliseconds; true when the process is no longer running.
     bool WaitForFinished(int ms);
     bool IsRunning() const;
+    // Asks the process to end (SIGTERM), then kills it when it is still running after graceMs.
+    void Stop(int graceMs);
     // The exit code after a normal end; -1 when it could not start, crashed or is still running.
     int ExitCode() const;
     // The operating system's process id while running, else 0.
@@ -38,6 +56,13 @@ public:
     // crashed. Window events are not processed while it waits.
     static int ExecuteAndWait(const QString& program, const QStringList& args,
                               const std::function<void()>& eachSecond = {});
+
+    // Starts the program and waits for its end, calling keepWaiting every pollMs milliseconds
+    // while it runs (the caller processes window events there). When keepWaiting returns false
+    // the process is asked to end, killed when it has not ended after a grace of two seconds,
+    // and the outcome is Stopped.
+    static ProcessOutcome Run(const QString& program, const QStringList& args, int pollMs,
+                              const std::function<bool()>& keepWaiting);
 
 private:
     std::unique_ptr<QProcess> process_;

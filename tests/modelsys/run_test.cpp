@@ -385,6 +385,11 @@ TEST_F(ModelRun, FaultyInputEndsWithCompilationError)
          "*** Error: av_j.txt, line 3: expected an element label of j_technology.txt, found \"district_Tech9_1_2\""},
         {"time_p.txt", [](auto& f) { f["time_p.txt"].chop(3); }, "*** Error: time_p.txt, line 2: expected the closing \"/\" of the list"},
         {"em_factors.txt", [](auto& f) { f.remove("em_factors.txt"); }, "*** Error: em_factors.txt: the include file is missing"},
+        // Magnitudes the solver cannot take are refused before the model is built.
+        {"inv_cost.txt 1E+25", [](auto& f) { f["inv_cost.txt"].replace(" 1100 \r\n", " 1E+25 \r\n"); },
+         "*** Error: inv_cost.txt, line 3: expected a number of magnitude at most 1E+15, found \"1E+25\""},
+        {"av_j.txt -2E+15", [](auto& f) { f["av_j.txt"].replace("centr_Tech2_1 8000", "centr_Tech2_1 -2E+15"); },
+         "*** Error: av_j.txt, line 1: expected a number of magnitude at most 1E+15, found \"-2E+15\""},
     };
     for (const auto& c : cases) {
         QMap<QString, QString> files = good;
@@ -407,4 +412,16 @@ TEST_F(ModelRun, FaultyInputEndsWithCompilationError)
     p.start(ZELTAN_GAMS_EXE, QStringList{"lf=" + LogPath()});
     ASSERT_TRUE(p.waitForFinished(60000));
     EXPECT_EQ(p.exitCode(), 6);
+}
+
+
+TEST_F(ModelRun, UncreatableMpsFileIsAnExecutionError)
+{
+    WriteInput(FixtureFiles(ResultsPath(), Demand()));
+    const RunResult r = Run({"mps=" + data_ + "/no/such/folder/fixture.mps"});
+    EXPECT_EQ(r.exitCode, 3) << r.log.toStdString();
+    EXPECT_TRUE(r.log.contains("*** Error: the MPS file " + data_ + "/no/such/folder/fixture.mps cannot be written"))
+        << r.log.toStdString();
+    EXPECT_TRUE(LogLines(r.log).last().contains("*** Status: execution error"));
+    EXPECT_FALSE(QFile::exists(ResultsPath()));
 }

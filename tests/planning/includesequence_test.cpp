@@ -1,5 +1,6 @@
 // The write sequence of the include files: the input folder, the order of every file written for
 // an empty case and for a case at the limits, and a write that fails.
+#include "DataFolder.h"
 #include "ScriptedDialogs.h"
 #include "LimitCase.h"
 #include "TestEnv.h"
@@ -18,19 +19,6 @@
 using namespace zeltan;
 
 namespace {
-
-// Points the data folder (C:\Zeltan) at a folder of one test, restoring it afterwards.
-class DataFolder {
-public:
-    explicit DataFolder(const QString& path) : previous_(qgetenv("ZELTAN_DATA"))
-    {
-        qputenv("ZELTAN_DATA", path.toLocal8Bit());
-    }
-    ~DataFolder() { qputenv("ZELTAN_DATA", previous_); }
-
-private:
-    QByteArray previous_;
-};
 
 QString Input(const QString& name = {})
 {

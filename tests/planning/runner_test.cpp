@@ -148,3 +148,31 @@ TEST(ResultsReader, IndicatorValuesByNumber)
     EXPECT_FALSE(ReadMaResults(dir + "/empty.txt", 6, app).complete);
     EXPECT_FALSE(ReadMaResults(dir + "/r.txt", 101, app).complete);
 }
+
+TEST(ResultsReader, NumbersBeyondTheDoubleRangeReadAsMissing)
+{
+    const QString dir = testenv::FreshDir("overflow");
+    CaseModel m;
+    AppState app;
+    m.GamsTechnologyCount = 1;
+    m.YearCount = 3;
+    app.CaseTextPath = dir + "/case.txt";
+    WriteFile(app.CaseTextPath, "\r\n\r\n\r\nlabel 5 1E+999 -1E+999\r\n");
+    const ResultsReadStatus s = ReadResultsFile(m, app);
+    EXPECT_TRUE(s.opened);
+    EXPECT_FALSE(s.complete);
+    EXPECT_EQ(m.ResultsMatrix(1, 1), 5);
+    EXPECT_EQ(m.ResultsMatrix(1, 2), 0);
+    EXPECT_EQ(m.ResultsMatrix(1, 3), 0);
+
+    app.IndicatorValue.ReDim(100, 26);
+    QStringList values;
+    for (int k = 1; k <= 26; ++k)
+        values << (k == 2 ? QString("1E+999") : QString::number(k));
+    WriteFile(dir + "/r.txt", ("1 2 3\r\n" + values.join(" ") + "\r\n").toLatin1());
+    const ResultsReadStatus ma = ReadMaResults(dir + "/r.txt", 7, app);
+    EXPECT_FALSE(ma.complete);
+    EXPECT_EQ(app.IndicatorValue(7, 1), 1);
+    EXPECT_EQ(app.IndicatorValue(7, 2), 0);
+    EXPECT_EQ(app.IndicatorValue(7, 3), 3);
+}

@@ -100,6 +100,32 @@ TEST(FileExists, ExactPathOnly)
     EXPECT_TRUE(FileExists("C:\\ZELTAN.txt"));
 }
 
+TEST(FileAtPathAndAnythingAtPath, ExactPathWhateverTheName)
+{
+    // Unlike FileExists, a "." name counts; a folder or a dangling link clears no way.
+    const QString dir = testenv::FreshDir("atpath");
+    WriteFile(dir + "/.x.txt", "x");
+    WriteFile(dir + "/case.txt", "x");
+    QDir().mkpath(dir + "/folder/inner");
+    QFile::link(dir + "/gone", dir + "/dangling");
+    const struct {
+        const char* name;
+        bool file;
+        bool anything;
+    } cases[] = {
+        {"/.x.txt", true, true},          {"/case.txt", true, true}, {"/folder", false, true},
+        {"/dangling", false, true},       {"/missing", false, false}, {"/*.txt", false, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FileAtPath(dir + c.name), c.file) << c.name;
+        EXPECT_EQ(AnythingAtPath(dir + c.name), c.anything) << c.name;
+    }
+    EXPECT_FALSE(FileAtPath(""));
+    EXPECT_FALSE(AnythingAtPath(""));
+    WriteFile(platform::DataFolder() + "/.ZELTAN.txt", "r");
+    EXPECT_TRUE(FileAtPath("C:\\.ZELTAN.txt"));
+}
+
 TEST(FileOperation, CopyMoveDeleteIgnoreFailures)
 {
     const QString dir = testenv::FreshDir("fileop");

@@ -1,0 +1,19 @@
+#pragma once
+// What keeps a case from being run: values that the include files cannot carry or that the
+// modelling system would refuse. The runner checks them before it writes anything, so that the
+// user learns which value to change and where, instead of a failed run.
+
+#include "casemodel/CaseModel.h"
+
+#include <QStringList>
+
+namespace zeltan {
+
+// One sentence per problem, each naming the value and the window where it is changed; empty
+// when the case can be run. Looks at: the results path (its characters must fit the code page of
+// the include files), the source and product numbers of the primary-energy rows, the fuel names
+// (distinct, and without "," "/" or tab) and the electric and thermal assignments of the selected
+// technologies (a kind needs a load number).
+QStringList CaseRunProblems(const CaseModel& m, const AppState& app);
+
+}  // namespace zeltan

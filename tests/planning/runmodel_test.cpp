@@ -1,0 +1,352 @@
+// The main model run as the results window starts it, against small stand-ins for the modelling
+// system written by the tests: what is checked and cleared before the run, what the status label
+// and the run report get, failures of the process, and stopping a run.
+#include "DataFolder.h"
+#include "ScriptedDialogs.h"
+#include "TestEnv.h"
+#include "TestFiles.h"
+#include "casemodel/CaseFile.h"
+#include "casemodel/NewCase.h"
+#include "planning/ModelRunner.h"
+#include "planning/TechnologySet.h"
+#include "platform/runtime/HostPath.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <functional>
+#include <memory>
+
+using namespace zeltan;
+using testfiles::ReadFile;
+using testfiles::ReadInput;
+using testfiles::WriteFile;
+
+namespace {
+
+struct Observer : RunObserver {
+    QStringList statuses;
+    QList<quint32> colors;
+    QList<bool> busy;
+    int reports = 0;
+    int polls = 0;
+    // Called at every poll with its number; true asks to stop the run.
+    std::function<bool(int)> onPoll;
+
+    void SetStatus(const QString& text, quint32 color) override
+    {
+        statuses << text;
+        colors << color;
+    }
+    void SetBusy(bool b) override { busy << b; }
+    bool StopRequested() override { return onPoll && onPoll(++polls); }
+    void ShowRunReport() override { ++reports; }
+};
+
+class RunModel : public ::testing::Test {
+public:
+    void SetUp() override { Fresh(); }
+
+    // A fresh folder for the case and the data folder, and a new case in it.
+    void Fresh()
+    {
+        data_.reset();
+        dir_ = testenv::FreshDir("run");
+        data_ = std::make_unique<DataFolder>(dir_ + "/data");
+        NewCase(m, app);
+        ReadSources(m);
+        app.CasePath = dir_ + "/case.zeltan";
+    }
+
+    // A stand-in for the modelling system: a shell script that runs body with $LOG set to its
+    // lf= argument, $RESULTS to the results path of cfg.txt, and that leaves a mark that it ran.
+    void FakeModel(const QString& body)
+    {
+        const QString path = dir_ + "/gams";
+        WriteFile(path, ("#!/bin/sh\n"
+                         "for a in \"$@\"; do case \"$a\" in lf=*) LOG=\"${a#lf=}\";; esac; done\n"
+                         "RESULTS=$(head -n 1 \"$ZELTAN_DATA/input/cfg.txt\" | tr -d '\\r')\n"
+                         ": > \"" + Ran() + "\"\n" + body + "\n")
+                            .toUtf8());
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        app.GamsExePath = path;
+    }
+    QString Ran() const { return dir_ + "/ran"; }
+    QString Log() const { return platform::HostPath(app.ModelLogPath); }
+    QString InputFolder() const { return dir_ + "/data/input"; }
+
+    // A run that did not happen: told, not started, no report, the status says so.
+    void ExpectRefused(const Observer& o, int code) const
+    {
+        EXPECT_EQ(code, -1);
+        EXPECT_EQ(app.GamsReturnCode, -1);
+        EXPECT_FALSE(QFile::exists(Ran()));
+        EXPECT_EQ(o.reports, 0);
+        ASSERT_FALSE(o.statuses.isEmpty());
+        EXPECT_EQ(o.statuses.last(), QLatin1String(kRunNotStarted));
+        EXPECT_EQ(o.colors.last(), kStatusRed);
+    }
+
+    QString dir_;
+    std::unique_ptr<DataFolder> data_;
+    CaseModel m;
+    AppState app;
+};
+
+void Select(CaseModel& m, int technology)
+{
+    m.SelectedTechnologyCount = 1;
+    SizeSelectionArrays(m);
+    m.SelectedTechnologyNumbers(1) = technology;
+    m.SelectedTechnologyNames(1) = m.TechnologyTable(technology).Name;
+    m.TechnologyTable(technology).Selected = true;
+}
+
+}  // namespace
+
+TEST_F(RunModel, NeverBuiltCaseRunsAndRenamedFuelsAreWrittenByTheirNewNames)
+{
+    // Straight after start-up or New the technology set was never built.
+    FakeModel("exit 0");
+    m.FuelNames(1) = "Wood chips";
+    Observer o;
+    EXPECT_EQ(RunGamsModel(m, app, o), 0);
+    EXPECT_EQ(o.statuses, QStringList({"", "Gams Running ...", "Gams completed successfully."}));
+    EXPECT_EQ(o.busy, QList<bool>({true, false}));
+    EXPECT_EQ(o.reports, 1);
+    EXPECT_TRUE(ReadInput("demandobf.txt").startsWith(" "));
+    EXPECT_TRUE(ReadInput("cfg.txt").startsWith(app.CaseTextPath.toUtf8()));
+
+    // A fuel renamed after the set was built.
+    BuildTechnologySet(m);
+    m.FuelNames(2) = "Heavy oil";
+    EXPECT_EQ(RunGamsModel(m, app, o), 0);
+    for (const char* file : {"fuel_cost.txt", "i_fuel.txt"}) {
+        EXPECT_TRUE(ReadInput(file).contains("Wood_chips")) << file;
+        EXPECT_TRUE(ReadInput(file).contains("Heavy_oil")) << file;
+    }
+}
+
+TEST_F(RunModel, ErrorInsideTheRunIsToldWithItsStep)
+{
+    FakeModel("exit 0");
+    m.IntervalCount = 2;
+    m.OperationTimeFraction.ReDim(1);  // an array the case should never have
+    ScriptedDialogs dialogs;
+    dialogs.ExpectMsgBox(platform::vbOK, "time_p.txt");
+    Observer o;
+    ExpectRefused(o, RunGamsModel(m, app, o));
+    ASSERT_EQ(dialogs.prompts().size(), 1);
+    EXPECT_TRUE(dialogs.prompts()[0].contains("Run-time error 9")) << dialogs.prompts()[0].toStdString();
+}
+
+TEST_F(RunModel, WhatCannotBeWrittenOrClearedStopsTheRun)
+{
+    const struct {
+        const char* name;
+        std::function<QString(const QString& dir)> block;  // returns the path the message names
+    } cases[] = {
+        {"a folder with a file in it at the results path",
+         [](const QString& dir) {
+             QDir().mkpath(dir + "/case.txt");
+             WriteFile(dir + "/case.txt/keep", "x");
+             return dir + "/case.txt";
+         }},
+        {"a file where the input folder belongs",
+         [](const QString& dir) {
+             QDir().mkpath(dir + "/data");
+             WriteFile(dir + "/data/input", "x");
+             return dir + "/data/input";
+         }},
+        {"a folder at the path of the model log",
+         [](const QString& dir) {
+             QDir().mkpath(dir + "/data/model.log/x");
+             return dir + "/data/model.log";
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fresh();
+        FakeModel("exit 0");
+        const QString path = c.block(dir_);
+        ScriptedDialogs dialogs;
+        dialogs.ExpectMsgBox(platform::vbOK, path);
+        Observer o;
+        ExpectRefused(o, RunGamsModel(m, app, o));
+        EXPECT_TRUE(QFileInfo::exists(path));
+    }
+}
+
+TEST_F(RunModel, OldResultsOfADotNamedCaseAreDeletedAndNotTakenForNewOnes)
+{
+    app.CasePath = dir_ + "/.x.zeltan";
+    WriteFile(dir_ + "/.x.txt", "results of the last run");
+    FakeModel("exit 0");  // an infeasible model: no results file
+    Observer o;
+    EXPECT_EQ(RunGamsModel(m, app, o), 0);
+    EXPECT_EQ(app.CaseTextPath, dir_ + "/.x.txt");
+    EXPECT_FALSE(QFile::exists(dir_ + "/.x.txt"));
+    EXPECT_FALSE(ResultsFileExists(app));
+
+    FakeModel("printf 'x\\r\\n' > \"$RESULTS\"");
+    EXPECT_EQ(RunGamsModel(m, app, o), 0);
+    EXPECT_TRUE(ResultsFileExists(app));
+}
+
+TEST_F(RunModel, ProcessFailuresSayWhyAndNeverShowTheOldLog)
+{
+    const struct {
+        const char* name;
+        std::function<void(RunModel&)> prepare;
+        const char* status;  // after "Error -1: "
+    } cases[] = {
+        {"missing", [](RunModel& t) { t.app.GamsExePath = t.dir_ + "/nowhere/gams.exe"; }, "was not found"},
+        {"not executable",
+         [](RunModel& t) {
+             t.FakeModel("exit 0");
+             QFile::setPermissions(t.app.GamsExePath, QFile::ReadOwner | QFile::WriteOwner);
+         },
+         "is not an executable program"},
+        {"killed", [](RunModel& t) { t.FakeModel("kill -9 $$"); }, "the modelling system was ended by signal 9"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir().mkpath(QFileInfo(Log()).path());
+        WriteFile(Log(), "*** Status: Normal completion\r\n");
+        c.prepare(*this);
+        Observer o;
+        EXPECT_EQ(RunGamsModel(m, app, o), -1);
+        EXPECT_EQ(app.GamsReturnCode, -1);
+        EXPECT_FALSE(QFile::exists(Log()));
+        ASSERT_FALSE(o.statuses.isEmpty());
+        EXPECT_TRUE(o.statuses.last().startsWith("Error -1: ")) << o.statuses.last().toStdString();
+        EXPECT_TRUE(o.statuses.last().contains(c.status)) << o.statuses.last().toStdString();
+        EXPECT_EQ(o.colors.last(), kStatusRed);
+        EXPECT_EQ(o.reports, 1);
+        EXPECT_EQ(o.busy, QList<bool>({true, false}));
+    }
+}
+
+TEST_F(RunModel, WindowEventsRunWhileTheModelRuns)
+{
+    // The stand-in ends only when the go file exists, which the observer creates only after
+    // an event posted during the wait has run.
+    const QString go = dir_ + "/go";
+    FakeModel("while [ ! -e '" + go + "' ]; do sleep 0.01; done; exit 0");
+    bool eventRan = false;
+    bool runningDuringEvent = false;
+    Observer o;
+    o.onPoll = [&](int poll) {
+        if (poll == 1)
+            QTimer::singleShot(0, [&] {
+                eventRan = true;
+                runningDuringEvent = ModelRunActive();
+            });
+        else if (eventRan)
+            WriteFile(go, "");
+        return false;
+    };
+    EXPECT_EQ(RunGamsModel(m, app, o), 0);
+    EXPECT_TRUE(eventRan);
+    EXPECT_TRUE(runningDuringEvent);
+    EXPECT_FALSE(ModelRunActive());
+}
+
+TEST_F(RunModel, StopEndsTheModellingSystemAndKeepsTheCase)
+{
+    const QString pidFile = dir_ + "/pid";
+    FakeModel("echo $$ > '" + pidFile + "'; exec sleep 600");
+    m.YearCount = 7;
+    m.FuelNames(3) = "Peat";
+    app.CaseDirty = true;
+
+    // A second run asked for while the first waits is refused.
+    int nested = 0;
+    Observer o;
+    o.onPoll = [&](int) {
+        if (!QFile::exists(pidFile))
+            return false;
+        if (nested == 0) {
+            ScriptedDialogs dialogs;
+            dialogs.ExpectMsgBox(platform::vbOK, "running");
+            Observer inner;
+            nested = RunGamsModel(m, app, inner) == -1 && inner.statuses.isEmpty() ? 1 : 2;
+        }
+        return true;
+    };
+    EXPECT_EQ(RunGamsModel(m, app, o), -1);
+    EXPECT_EQ(nested, 1);
+    EXPECT_EQ(o.statuses.last(), QLatin1String(kRunStopped));
+    EXPECT_EQ(o.colors.last(), kStatusRed);
+    EXPECT_EQ(o.busy, QList<bool>({true, false}));
+    EXPECT_EQ(o.reports, 1);
+    EXPECT_EQ(app.GamsReturnCode, -1);
+
+    const pid_t pid = ReadFile(pidFile).trimmed().toInt();
+    ASSERT_GT(pid, 0);
+    EXPECT_EQ(::kill(pid, 0), -1) << "the modelling system still runs";
+    EXPECT_EQ(m.YearCount, 7);
+    EXPECT_EQ(m.FuelNames(3), "Peat");
+    EXPECT_TRUE(app.CaseDirty);
+    EXPECT_FALSE(ModelRunActive());
+}
+
+TEST_F(RunModel, CasesTheModelWouldRejectAreRefusedBeforeAnythingIsWritten)
+{
+    const QByteArray small = ReadFile(ZELTAN_TEST_DATA "/../../casefile/data/small.zeltan");
+    const struct {
+        const char* name;
+        std::function<void(RunModel&)> spoil;
+        QStringList told;
+    } cases[] = {
+        {"product fuels beyond the fuel count",
+         [&](RunModel& t) {
+             ASSERT_NE(LoadCaseBytes(small, t.dir_ + "/small.zeltan", t.m, t.app).status, CaseReadStatus::Refused);
+         },
+         {"row 1 names product fuel 15, but the case has 3 fuel(s)", "row 2 names product fuel 7",
+          "\"Primary energy source production\"", "\"Fuels\""}},
+        {"a source beyond SOURCES.INI",
+         [](RunModel& t) { t.m.PrimaryForms(1).Source = t.m.SourceNames.UBound() + 1; },
+         {"Primary energy source row 1 names source number 6, but SOURCES.INI lists 5 source(s)",
+          "\"Primary energy source production\""}},
+        {"duplicate fuel names",
+         [](RunModel& t) {
+             t.m.FuelNames(2) = "Natural gas";
+             t.m.FuelNames(5) = "Natural_gas";
+         },
+         {"Fuels 2 and 5 are both written as \"Natural_gas\"", "\"Fuels\""}},
+        {"a comma in a fuel name", [](RunModel& t) { t.m.FuelNames(4) = "Oil, heavy"; }, {"Fuel 4, \"Oil, heavy\", holds a \",\""}},
+        {"a slash in a fuel name", [](RunModel& t) { t.m.FuelNames(4) = "Oil/gas"; }, {"holds a \"/\""}},
+        {"a tab in a fuel name", [](RunModel& t) { t.m.FuelNames(4) = "Oil\tgas"; }, {"holds a tab"}},
+        {"an assignment without a load",
+         [](RunModel& t) {
+             Select(t.m, 3);
+             t.m.ThermalAssignment(3, 2, 1) = {1, 0};
+         },
+         {"serves a district thermal load in sector 2", "load number 0", "\"Thermal\" table"}},
+        {"a folder name outside the code page",
+         [](RunModel& t) {
+             QDir().mkpath(t.dir_ + QString::fromUtf8("/Fälle \u03a9"));
+             t.app.CasePath = t.dir_ + QString::fromUtf8("/Fälle \u03a9/case.zeltan");
+         },
+         {QString::fromUtf8("/Fälle \u03a9\", whose name holds the character \"\u03a9\""), "Windows-1252"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fresh();
+        FakeModel("exit 0");
+        c.spoil(*this);
+        ScriptedDialogs dialogs;
+        dialogs.ExpectMsgBox(platform::vbOK);
+        Observer o;
+        ExpectRefused(o, RunGamsModel(m, app, o));
+        EXPECT_FALSE(QFileInfo::exists(InputFolder()));
+        ASSERT_EQ(dialogs.prompts().size(), 1);
+        for (const QString& part : c.told)
+            EXPECT_TRUE(dialogs.prompts()[0].contains(part)) << part.toStdString() << "\n" << dialogs.prompts()[0].toStdString();
+    }
+}
