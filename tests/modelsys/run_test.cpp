@@ -425,3 +425,184 @@ TEST_F(ModelRun, UncreatableMpsFileIsAnExecutionError)
     EXPECT_TRUE(LogLines(r.log).last().contains("*** Status: execution error"));
     EXPECT_FALSE(QFile::exists(ResultsPath()));
 }
+
+namespace {
+
+// One element, centr_Tech1_1_1 (renewable), serving electric load 1 of sector 1 over two years
+// and one interval of 2000 hours: demand 100 kW, 20 kW of it purchased, 30 kW installed. It
+// burns Gas (0.2 t/MWh) and the biofuel Bio (0.5 t/MWh) in a 60/40 mix. Every indicator datum is
+// given, so each of the 26 indicators has a value worked out by hand below.
+QMap<QString, QString> OneElementFiles(const QString& resultsPath)
+{
+    const QString e = "centr_Tech1_1_1";
+    const QStringList years = {"1", "2"};
+    QMap<QString, QString> f;
+    f["cfg.txt"] = resultsPath + "\r\n";
+    f["t_years.txt"] = "/1*2/\r\n";
+    f["p_intervals.txt"] = "/1/\r\n";
+    f["j_technology.txt"] = List({e});
+    f["i_fuel.txt"] = List({"Gas", "Bio"});
+    f["r_pollutant.txt"] = "/CO2,NOx,SOx,CO,UHC,PM/\r\n";
+    f["j427.txt"] = List({e});
+    f["i6_fuel.txt"] = "/Bio/\r\n";
+    for (int g = 1; g <= 6; ++g)
+        f[QString("s%1.txt").arg(g)] = "//\r\n";
+    f["alr_inst_cap.txt"] = Table(years, {{e, {30, 30}}});
+    f["inv_cost.txt"] = Table(years, {{e, {1000, 1000}}});
+    f["fx_cost.txt"] = Table(years, {{e, {20, 20}}});
+    f["ext_op_cost.txt"] = Table(years, {{e, {5, 5}}});
+    f["ext_inst_cost.txt"] = Table(years, {{e, {100, 100}}});
+    f["res_potential.txt"] = Table(years, {});
+    f["time_p.txt"] = KeyValues({"1"}, {2000});
+    f["av_j.txt"] = KeyValues({e}, {0});
+    f["res_share.txt"] = KeyValues(years, {0, 0});
+    f["percentage.txt"] = KeyValues({e}, {100});
+    f["disc_rate.txt"] = "/10/\r\n";
+    f["fuel_cost.txt"] = Table(years, {{"Gas", {300, 300}}, {"Bio", {100, 100}}});
+    f["ext_fuel_cost.txt"] = Table(years, {{"Gas", {0, 0}}, {"Bio", {10, 10}}});
+    f["sp_fuel_cons.txt"] = Table({"Gas", "Bio"}, {{e, {0.2, 0.5}}}, 30);
+    {
+        QString text = QString(59, ' ') + "lower" + QString(15, ' ') + "upper\r\n";
+        for (const QString& fuel : {QString("Gas"), QString("Bio")})
+            for (const QString& y : years) {
+                Line l;
+                l.line = fuel + "." + y;
+                l.To(60);
+                l.Printed(0);
+                l.To(80);
+                l.Printed(0);
+                text += l.End();
+            }
+        f["fuel_lower_upper.txt"] = text;
+    }
+    f["fm_percent1.txt"] = KeyValues({e + ".Gas.1", e + ".Gas.2"}, {60, 60});
+    f["fm_percent2.txt"] = KeyValues({e + ".Bio.1", e + ".Bio.2"}, {40, 40});
+    f["fm_percent3.txt"] = "//\r\n";
+    f["em_factors.txt"] = Table(kPollutants, {{"Gas", {2, 0.01, 0, 0, 0, 0}}, {"Bio", {0, 0.02, 0, 0, 0, 0.001}}});
+    std::vector<Row> tolerance;
+    for (const QString& p : kPollutants)
+        tolerance.push_back({p, {0, 0}});
+    f["em_tolerance.txt"] = Table(years, tolerance);
+    f["demande.txt"] = Table({"1"}, {{"1.1.1", {100}}, {"1.1.2", {100}}});
+    f["el_purchased.txt"] = Table({"1"}, {{"1.1.1", {20}}, {"1.1.2", {20}}});
+    for (const char* name : {"demandth.txt", "th_purchased.txt", "demandodiesel.txt", "demandootto.txt"})
+        f[name] = Table({"1"}, {});
+    f["price_imported.txt"] = "/electric   0.15,\r\nthermal    0.05/\r\n";
+
+    QStringList all;
+    for (int n = 1; n <= 26; ++n)
+        all << QString::number(n);
+    f["xyz.txt"] = List(all);
+    f["avf.txt"] = Table(years, {{"Gas", {5, 1000}}, {"Bio", {5, 536}}});  // only the last year counts
+    f["njob.txt"] = KeyValues({e}, {0.5});
+    f["cap.txt"] = KeyValues({e}, {0.03});
+    f["Empl.txt"] = KeyValues({e}, {0.01});
+    f["paf.txt"] = KeyValues({e}, {0.002});
+    f["ratiowaste.txt"] = KeyValues({e}, {0.05});
+    f["contm1.txt"] = KeyValues({e}, {2});
+    f["contm2.txt"] = KeyValues({e}, {0.5});
+    f["contm3.txt"] = KeyValues({e}, {0.25});
+    f["pr_el.txt"] = "/0.2/\r\n";
+    f["Pr_th.txt"] = "/0.1/\r\n";
+    f["Salary.txt"] = "/20000/\r\n";
+    f["faf.txt"] = "/900/\r\n";
+    f["fap.txt"] = "/1000/\r\n";
+    f["Nt.txt"] = "/2/\r\n";
+    f["gdp.txt"] = KeyValues(years, {1.5, 2.5});
+    f["popul.txt"] = KeyValues(years, {0.8, 1.2});
+    f["fwp.txt"] = KeyValues(years, {30, 30});
+    f["tff.txt"] = KeyValues(years, {100, 100});
+    f["pafen.txt"] = "/Forest 0.5/\r\n";
+    f["demandobf.txt"] = Table(years, {{"Forest.Bio", {300, 400}}});
+    f["prki2_productivity.txt"] = "/Forest.Bio   4/\r\n";
+    f["CO2eq.txt"] = "/CO2 1, NOx 300, SOx 0, CO 0, UHC 0, PM 0/\r\n";
+    return f;
+}
+
+// The row of the indicator table of modelsys/README.md that documents indicator n.
+QString ReadmeIndicatorRow(const QString& readme, int n)
+{
+    // The first cell holds the number (or a range of numbers), the second the code.
+    static const QRegularExpression row(QString::fromUtf8("^\\| (\\d+)(?:–(\\d+))? \\| (?:r|s|ec|en)\\d"));
+    for (const QString& line : readme.split('\n')) {
+        const QRegularExpressionMatch m = row.match(line);
+        if (!m.hasMatch())
+            continue;
+        const int first = m.captured(1).toInt();
+        const int last = m.hasCaptured(2) ? m.captured(2).toInt() : first;
+        if (first <= n && n <= last)
+            return line;
+    }
+    return {};
+}
+
+}  // namespace
+
+TEST_F(ModelRun, IndicatorsOfAOneElementCaseHaveTheirDocumentedValuesAndUnits)
+{
+    WriteInput(OneElementFiles(ResultsPath()));
+    const RunResult r = Run();
+    ASSERT_EQ(r.exitCode, 0) << r.log.toStdString();
+
+    // The plan: output 80 kW all year (E = 160 MWh a year, 320 MWh in all; 40 MWh a year
+    // purchased), 50 kW built in year 1 beside the 30 kW installed. Fuel a year: Gas
+    // 0.2 x 0.6 x 160 = 19.2 t, Bio 0.5 x 0.4 x 160 = 32 t. Discount factors 1 and 1/1.1.
+    // Total discounted cost: 1100 x 50 + (25 x 80 + 19.2 x 300 + 32 x 110) x (1 + 1/1.1)
+    // = 55000 + 11280 x 2.1/1.1 = 841880/11 Euros; discounted energy 3360000/11 kWh.
+    const struct {
+        int n;
+        double value;
+        const char* unit;  // as the indicator table of modelsys/README.md names it
+    } expected[] = {
+        {1, 102.4 * 1000 / 320000, "kg/kWh"},               // fuel 102.4 t over 320000 kWh
+        {2, 1536 / 51.2, "no units"},                         // remaining 1000 + 536 t over 51.2 t
+        {3, 0.5 * 50, "jobs"},                                // 0.5 jobs/kW x 50 kW new
+        {4, 0.03, "€/kWh"},                                   // one element: its own ratio
+        {5, (20000 * 0.01 * 320 + 0.2 * 320000 - (300 * 38.4 + 100 * 64) - 20 * 80 * 2) / 320000, "€/kWh"},
+        {6, 841880.0 / 3360000.0, "€/kWh"},
+        {7, (841880.0 / 11 + 6000 * 2.1 / 1.1) / 1e6, "M€"},  // purchased 40000 kWh a year at 0.15
+        {8, 400000 / 4e6, "kWh/€"},                           // (E + P) over GDP 1.5 + 2.5 M€
+        {9, 400.0 / 1000, "MWh per inhabitant"},              // mean population 1000
+        {10, 80, "%"},
+        {11, 80, "%"},  // the element is renewable
+        {12, 0, "%"},   // it burns Gas, which has a CO2 factor
+        {13, 0.0768 + 300 * 0.001664, "kt"},
+        {14, 2 * 38.4 / 1000, "kt"},                  // CO2 of 38.4 t Gas
+        {15, (0.01 * 38.4 + 0.02 * 64) / 1000, "kt"},  // NOx of both fuels
+        {16, 0, "kt"},
+        {17, 0, "kt"},
+        {18, 0, "kt"},
+        {19, 0.001 * 64 / 1000, "kt"},  // PM of 64 t Bio
+        {20, 100 * 64 / 102.4, "%"},
+        {21, 0.002 * 80 + 0.5 * 400 / 4, "ha"},  // capacity of the last year; largest level 400 t
+        {22, 0.05, "t/MWh"},
+        {23, 2 * 320.0, "kg"},
+        {24, 0.5 * 320, "kg"},
+        {25, 0.25 * 320, "kg"},
+        {26, 100.0 * (1000 - 900) / 1000 / 2 * (60.0 / 200), "% per year"},
+    };
+
+    QFile resultsFile(ResultsPath());
+    ASSERT_TRUE(resultsFile.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromLatin1(resultsFile.readAll()).split("\r\n");
+    ASSERT_GE(lines.size(), 4);
+    QStringList numbers;
+    for (int n = 1; n <= 26; ++n)
+        numbers << QString::number(n);
+    EXPECT_EQ(lines[0], numbers.join(' '));
+    EXPECT_EQ(lines[3], "centr_Tech1_1_1 80 80");
+    const QStringList values = lines[1].split(' ');
+    ASSERT_EQ(values.size(), 26);
+
+    QFile readmeFile(ZELTAN_MODELSYS_README);
+    ASSERT_TRUE(readmeFile.open(QIODevice::ReadOnly));
+    const QString readme = QString::fromUtf8(readmeFile.readAll());
+    for (const auto& c : expected) {
+        SCOPED_TRACE(c.n);
+        const double got = values[c.n - 1].toDouble();
+        EXPECT_NEAR(got, c.value, 1e-9 * std::max(1.0, std::abs(c.value))) << values[c.n - 1].toStdString();
+        const QString row = ReadmeIndicatorRow(readme, c.n);
+        EXPECT_TRUE(row.contains(QString::fromUtf8(c.unit))) << row.toStdString();
+    }
+    EXPECT_FALSE(r.log.contains("not available")) << r.log.toStdString();
+}
