@@ -5,6 +5,7 @@
 #include "platform/ui/Dispatch.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Twips.h"
+#include "platform/ui/Window.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -611,6 +612,67 @@ void UserControl::SetAccessKeys(const QString& keys)
         const int ascii = ch.unicode();
         connect(shortcut, &QShortcut::activated, this, [this, ascii] { Dispatch([this, ascii] { UserControl_AccessKeyPress(ascii); }); });
         shortcuts_.append(shortcut);
+    }
+}
+
+namespace {
+
+// The window properties of a form that name its default and cancel controls.
+const QString kDefaultControl = QStringLiteral("platform_DefaultControl");
+const QString kCancelControl = QStringLiteral("platform_CancelControl");
+
+}  // namespace
+
+void UserControl::SetDefault(bool on)
+{
+    if (on == default_)
+        return;
+    default_ = on;
+    auto* form = qobject_cast<Form*>(Parent());
+    qDeleteAll(defaultKeys_);
+    defaultKeys_.clear();
+    if (form) {
+        if (on) {
+            auto* previous = qobject_cast<UserControl*>(GetPropObject(form, kDefaultControl));
+            SetProp(form, kDefaultControl, this);
+            if (previous && previous != this)
+                previous->SetDefault(false);
+            for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+                auto* shortcut = new QShortcut(QKeySequence(key), this);
+                shortcut->setContext(Qt::WindowShortcut);
+                connect(shortcut, &QShortcut::activated, this, [this] { Dispatch([this] { UserControl_AccessKeyPress(13); }); });
+                defaultKeys_.append(shortcut);
+            }
+        } else if (GetPropObject(form, kDefaultControl) == this) {
+            RemoveProp(form, kDefaultControl);
+        }
+    }
+    AmbientProperties ambient = ambient_;
+    ambient.DisplayAsDefault = on && form;
+    SetAmbient(ambient);
+}
+
+void UserControl::SetCancel(bool on)
+{
+    if (on == cancel_)
+        return;
+    cancel_ = on;
+    auto* form = qobject_cast<Form*>(Parent());
+    qDeleteAll(cancelKeys_);
+    cancelKeys_.clear();
+    if (!form)
+        return;
+    if (on) {
+        auto* previous = qobject_cast<UserControl*>(GetPropObject(form, kCancelControl));
+        SetProp(form, kCancelControl, this);
+        if (previous && previous != this)
+            previous->SetCancel(false);
+        auto* shortcut = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this, [this] { Dispatch([this] { UserControl_AccessKeyPress(27); }); });
+        cancelKeys_.append(shortcut);
+    } else if (GetPropObject(form, kCancelControl) == this) {
+        RemoveProp(form, kCancelControl);
     }
 }
 
