@@ -756,10 +756,12 @@ void UserControl::mouseReleaseEvent(QMouseEvent* event)
         pressed_ = false;
         doubleClicked_ = false;
     }
+    // A MouseUp handler may unload the host and this control with it: nothing follows then.
+    const QPointer<UserControl> self(this);
     Dispatch([&] {
         UserControl_MouseUp(MouseButtonCode(event->button()), ShiftCode(event->modifiers()), float(p.x()), float(p.y()));
     });
-    if (click)
+    if (click && self)
         Dispatch([this] { UserControl_Click(); });
 }
 
@@ -774,9 +776,10 @@ void UserControl::keyPressEvent(QKeyEvent* event)
 {
     int keyCode = KeyCodeOf(event);
     int shift = ShiftCode(event->modifiers());
+    const QPointer<UserControl> self(this);
     Dispatch([&] { UserControl_KeyDown(keyCode, shift); });
     const QString text = event->text();
-    if (!text.isEmpty() && text[0].unicode() < 256) {
+    if (self && !text.isEmpty() && text[0].unicode() < 256) {
         int keyAscii = text[0].unicode();
         Dispatch([&] { UserControl_KeyPress(keyAscii); });
     }
