@@ -470,6 +470,16 @@ TEST(StdButton, OptionGroupsClearEachOtherAndDestroyedButtonsLeave)
     EXPECT_FALSE(HasProp(&host, QStringLiteral("btn_Obj2")));
     delete a;
     EXPECT_FALSE(HasProp(&host, QStringLiteral("btn_OptCount")));
+
+    // A container that goes takes its set option buttons with it.
+    auto* other = new QWidget;
+    for (int i = 0; i < 2; ++i) {
+        auto* x = new StdButton(other);
+        x->ReadProperties(PropertyBag());
+        x->SetMode(2);
+        x->Setvalue(i == 1);
+    }
+    delete other;
 }
 
 TEST(StdButton, CustomClickMovesThePressedButtonOnePixel)
