@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test with CTest; then builds the
-# tests of the readers of outside files with AddressSanitizer and UBSan and runs them again.
+# tests of the readers of outside files and of the drawing layer with AddressSanitizer and UBSan
+# and runs them again.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -11,8 +12,9 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs"
 
-# Readers of files that come from outside (case files) under the sanitizers.
-sanitized_tests=(casefile listfile)
+# Readers of files that come from outside (case files, list files) and the drawing layer under
+# the sanitizers.
+sanitized_tests=(casefile listfile platform_drawing)
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZELTAN_SANITIZE=ON -DZELTAN_BUILD_BENCH=OFF
 cmake --build build-asan -j"$jobs" --target "${sanitized_tests[@]/#/test_}"
 ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \

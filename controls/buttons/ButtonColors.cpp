@@ -14,10 +14,4 @@ quint32 ResolveOleColor(quint32 ole)
     return 0xFFFFFFFFu;
 }
 
-bool PictureIsIcon(const Picture& picture)
-{
-    // Pictures carry no kind yet: every picture counts as a bitmap.
-    return false;
-}
-
 }  // namespace zeltan

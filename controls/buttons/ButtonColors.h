@@ -1,7 +1,6 @@
 #pragma once
 // Colour arithmetic and picture tests shared by the button and frame controls.
 
-#include "platform/ui/Picture.h"
 #include "platform/ui/SysColors.h"
 
 #include <QtGlobal>
@@ -12,8 +11,5 @@ namespace zeltan {
 // a system colour &H800000nn becomes its RGB value; anything else (an unknown system colour, a
 // value with other high bits) cannot be resolved and gives -1 (&HFFFFFFFF).
 quint32 ResolveOleColor(quint32 ole);
-
-// Whether the picture is an icon (drawn with its own transparency) rather than a bitmap.
-bool PictureIsIcon(const platform::Picture& picture);
 
 }  // namespace zeltan

@@ -51,8 +51,8 @@ Theme ThemeOf(int theme)
 // Tells a contained control to enable or disable itself.
 void SetControlEnabled(QWidget* w, bool value)
 {
-    if (auto* frame = qobject_cast<CaptionFrame*>(w))
-        frame->SetEnabled(value);
+    if (auto* control = qobject_cast<UserControl*>(w))
+        control->SetEnabled(value);
     else if (auto* intrinsic = qobject_cast<IntrinsicControl*>(w))
         intrinsic->SetEnabled(value);
     else
@@ -842,7 +842,7 @@ void CaptionFrame::DrawGreyPicture(int x, int y, int w, int h)
     // The picture w x h: a bitmap from its top left corner without scaling, an icon stretched
     // over black.
     Gdi picture(w, h);
-    if (PictureIsIcon(m_Picture))
+    if (m_Picture.Kind() == PictureKind::Icon)
         picture.DrawImage(0, 0, w, h, m_Picture.Image());
     else
         picture.BitBlt(0, 0, w, h, m_Picture.Image(), 0, 0, SRCCOPY);

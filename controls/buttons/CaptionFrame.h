@@ -32,8 +32,8 @@ public:
     bool RoundedCornerTxtBox() const { return m_RoundedCornerTxtBox; }
     void SetRoundedCornerTxtBox(bool value);
     // Stored and painted; the contained controls follow. The frame's own window stays enabled.
-    bool Enabled() const { return m_Enabled; }
-    void SetEnabled(bool value);
+    bool Enabled() const override { return m_Enabled; }
+    void SetEnabled(bool value) override;
     int TxtBoxShadow() const { return m_TxtBoxShadow; }
     void SetTxtBoxShadow(int value);
     bool RoundedCorner() const { return m_RoundedCorner; }

@@ -44,8 +44,8 @@ public:
     bool AutoExpand() const { return m_AutoExpand; }
     void SetAutoExpand(bool on);
     // Enables or disables the contained controls; the panel itself and its caption stay active.
-    bool Enabled() const { return m_Enabled; }
-    void SetEnabled(bool enabled);
+    bool Enabled() const override { return m_Enabled; }
+    void SetEnabled(bool enabled) override;
 
     // Contracts an expanded panel, expands a contracted one.
     void HideExpand();

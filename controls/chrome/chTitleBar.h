@@ -21,8 +21,8 @@ public:
 
     QString Caption() const;
     void SetCaption(const QString& caption);
-    bool Enabled() const;
-    void SetEnabled(bool enabled);
+    bool Enabled() const override;
+    void SetEnabled(bool enabled) override;
     QFont Font() const;
     void SetFont(const QFont& font);
     bool FontBold() const;

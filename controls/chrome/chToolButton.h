@@ -31,8 +31,8 @@ public:
     void SetFont(const QFont& font);
     quint32 ForeColor() const;
     void SetForeColor(quint32 oleColor);
-    bool Enabled() const;
-    void SetEnabled(bool enabled);
+    bool Enabled() const override;
+    void SetEnabled(bool enabled) override;
     platform::Picture DisabledPicture() const;
     void SetDisabledPicture(const platform::Picture& picture);
 

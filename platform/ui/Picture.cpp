@@ -9,10 +9,28 @@
 
 namespace platform {
 
-Picture::Picture(const QImage& image)
+Picture::Picture(const QImage& image, PictureKind kind)
 {
-    if (!image.isNull())
-        image_ = image.convertToFormat(QImage::Format_ARGB32);
+    if (image.isNull())
+        return;
+    image_ = image.convertToFormat(QImage::Format_ARGB32);
+    kind_ = kind == PictureKind::Icon ? PictureKind::Icon : PictureKind::Bitmap;
+}
+
+Picture Picture::Empty()
+{
+    Picture p;
+    p.kind_ = PictureKind::Empty;
+    return p;
+}
+
+int Picture::Type() const
+{
+    switch (kind_) {
+    case PictureKind::Bitmap: return vbPicTypeBitmap;
+    case PictureKind::Icon: return vbPicTypeIcon;
+    default: return vbPicTypeNone;
+    }
 }
 
 int PixelsToHiMetric(int pixels)
@@ -33,12 +51,13 @@ int Picture::Height() const
 Picture LoadPicture(const QString& path)
 {
     if (path.isEmpty())
-        return Picture();
+        return Picture::Empty();
     QImageReader reader(path);
+    const QByteArray format = reader.format().toLower();
     const QImage image = reader.read();
     if (image.isNull())
         Raise(481, QStringLiteral("Invalid picture"));
-    return Picture(image);
+    return Picture(image, format == "ico" || format == "cur" ? PictureKind::Icon : PictureKind::Bitmap);
 }
 
 namespace {

@@ -2,7 +2,9 @@
 // Picture objects: an image as the controls hold it in their Picture properties and property
 // bags, and the few pictures that several owner-drawn controls share.
 //
-// A Picture is a value. The null picture is "no picture" (Nothing). Width and Height are in
+// A Picture is a value of one of four kinds: none (Nothing, the default), the empty picture (a
+// picture object without an image, as LoadPicture("") gives), a bitmap or an icon. IsNull is true
+// for the first two: there is nothing to draw. Width and Height are in
 // HiMetric units (hundredths of a millimetre) as the platform's picture objects report them, at
 // 96 pixels per inch: pixels * 2540 / 96, to the nearest whole number, halves to even (16 pixels
 // give 423). PixelWidth and PixelHeight give the pixels.
@@ -13,13 +15,27 @@
 
 namespace platform {
 
+// The kinds of picture; Type() gives the platform's picture type numbers.
+enum class PictureKind { None, Empty, Bitmap, Icon };
+enum PictureTypeConstants : int {
+    vbPicTypeNone = 0,
+    vbPicTypeBitmap = 1,
+    vbPicTypeIcon = 3,
+};
+
 class Picture {
 public:
     Picture() = default;
-    // A copy of image (kept with its alpha, as 32-bit ARGB); a null image gives the null picture.
-    explicit Picture(const QImage& image);
+    // A copy of image (kept with its alpha, as 32-bit ARGB) of the kind given (Bitmap or Icon); a
+    // null image gives no picture.
+    explicit Picture(const QImage& image, PictureKind kind = PictureKind::Bitmap);
+    // The empty picture.
+    static Picture Empty();
 
     bool IsNull() const { return image_.isNull(); }
+    PictureKind Kind() const { return kind_; }
+    // vbPicTypeNone for no picture and the empty picture, else vbPicTypeBitmap or vbPicTypeIcon.
+    int Type() const;
     const QImage& Image() const { return image_; }
     int PixelWidth() const { return image_.width(); }
     int PixelHeight() const { return image_.height(); }
@@ -27,18 +43,20 @@ public:
     int Width() const;
     int Height() const;
 
-    // The same pixels (two null pictures are equal).
+    // The same pixels (no picture and the empty picture count as equal).
     friend bool operator==(const Picture& a, const Picture& b) { return a.image_ == b.image_; }
 
 private:
     QImage image_;
+    PictureKind kind_ = PictureKind::None;
 };
 
 // Pixels to HiMetric at 96 pixels per inch, halves to even.
 int PixelsToHiMetric(int pixels);
 
-// A picture from a file or a Qt resource path (":/..."); an empty path gives the null picture
-// (LoadPicture("")). A file that cannot be read as a picture raises error 481 (invalid picture).
+// A picture from a file or a Qt resource path (":/..."): an icon or cursor file gives an icon, any
+// other picture a bitmap; an empty path gives the empty picture (LoadPicture("")). A file that
+// cannot be read as a picture raises error 481 (invalid picture).
 Picture LoadPicture(const QString& path);
 
 // ---- Shared pictures, drawn by the layer itself --------------------------------------------

@@ -46,13 +46,13 @@ Spans RoundRectSpans(int left, int top, int right, int bottom, int width, int he
     Normalise(top, bottom);
     Spans spans;
     spans.top = top;
-    const int w = right - left;
-    const int h = bottom - top;
+    const double w = double(right) - double(left);
+    const double h = double(bottom) - double(top);
     if (w <= 0 || h <= 0)
         return spans;
     // The corner ellipse, at most as large as the box.
-    const double a = std::min(std::abs(width), w) / 2.0;
-    const double b = std::min(std::abs(height), h) / 2.0;
+    const double a = std::min(std::abs(double(width)), w) / 2.0;
+    const double b = std::min(std::abs(double(height)), h) / 2.0;
     int yFrom = top;
     int yTo = bottom;
     int xMin = left;
@@ -67,6 +67,8 @@ Spans RoundRectSpans(int left, int top, int right, int bottom, int width, int he
     if (yTo <= yFrom)
         return spans;
     spans.rows.resize(size_t(yTo - yFrom));
+    // In coordinates shifted by half a pixel, so that the box's pixels cover [left, right) and
+    // [top, bottom): the point of pixel (x, y) is (x + 0.5, y + 0.5).
     for (int y = yFrom; y < yTo; ++y) {
         const double py = y + 0.5;
         double dy = 0;
@@ -87,7 +89,7 @@ Spans RoundRectSpans(int left, int top, int right, int bottom, int width, int he
             if (t < -kEps)
                 continue;
             const double half = a * std::sqrt(std::max(t, 0.0));
-            // Pixels whose centres lie within [left + a - half, right - a + half].
+            // Pixels whose points lie within [left + a - half, right - a + half].
             x0 = std::max(left, int(std::ceil(left + a - half - 0.5 - kEps)));
             x1 = std::min(right, int(std::floor(right - a + half - 0.5 + kEps)) + 1);
         }
@@ -122,33 +124,43 @@ Spans PolygonSpans(const QList<QPoint>& points, int fillMode, const QRect* limit
     if (bottom <= top)
         return spans;
     spans.rows.resize(size_t(bottom - top));
+    // Where an edge crosses row y, as the first whole column at or right of the crossing
+    // (computed exactly: a crossing on a whole column is that column).
     struct Crossing {
-        double x;
+        long long x;
         int dir;
     };
     std::vector<Crossing> crossings;
     const qsizetype n = points.size();
     for (int y = top; y < bottom; ++y) {
-        const double py = y + 0.5;
         crossings.clear();
         for (qsizetype i = 0; i < n; ++i) {
             const QPoint p = points[i];
             const QPoint q = points[(i + 1) % n];
             if (p.y() == q.y())
                 continue;
-            const double y0 = std::min(p.y(), q.y());
-            const double y1 = std::max(p.y(), q.y());
-            if (py < y0 || py >= y1)
+            // An edge holds its upper end and not its lower one, so a row through a vertex counts
+            // the vertex once and a bottom edge holds no row.
+            if (y < std::min(p.y(), q.y()) || y >= std::max(p.y(), q.y()))
                 continue;
-            const double x = p.x() + (py - p.y()) * double(q.x() - p.x()) / double(q.y() - p.y());
-            crossings.push_back({x, q.y() > p.y() ? 1 : -1});
+            // x = p.x + (y - p.y) * (q.x - p.x) / (q.y - p.y), rounded up.
+            __int128 num = __int128(y - (long long)p.y()) * ((long long)q.x() - p.x());
+            __int128 den = (long long)q.y() - p.y();
+            if (den < 0) {
+                num = -num;
+                den = -den;
+            }
+            __int128 quot = num / den;
+            if (num % den != 0 && num > 0)
+                ++quot;
+            crossings.push_back({(long long)p.x() + (long long)quot, q.y() > p.y() ? 1 : -1});
         }
         std::sort(crossings.begin(), crossings.end(), [](const Crossing& l, const Crossing& r) { return l.x < r.x; });
         auto& row = spans.rows[size_t(y - top)];
-        auto add = [&row, xMin, xMax](double xa, double xb) {
-            // Pixels whose centres lie in [xa, xb).
-            const int x0 = int(std::max<double>(std::ceil(xa - 0.5 - kEps), xMin));
-            const int x1 = int(std::min<double>(std::ceil(xb - 0.5 - kEps), xMax));
+        auto add = [&row, xMin, xMax](long long xa, long long xb) {
+            // The pixels from a left crossing up to, not including, a right one.
+            const int x0 = int(std::clamp<long long>(xa, xMin, xMax));
+            const int x1 = int(std::clamp<long long>(xb, xMin, xMax));
             if (x1 <= x0)
                 return;
             if (!row.empty() && x0 <= row.back().second)

@@ -6,19 +6,27 @@
 // x 0..9, y 0..4. A Region is a value (no handle to delete); the same Region serves as a clip
 // region of a Gdi and as the window region of a widget (SetWindowRgn).
 //
-// Curved regions hold exactly the pixels whose centres lie inside the curve: for
-// CreateEllipticRgn(l, t, r, b) the pixel (x, y) belongs when (x + 0.5, y + 0.5) lies inside or on
-// the ellipse inscribed in the box from (l, t) to (r, b). CreateRoundRectRgn rounds each corner
-// with a quarter of the ellipse w wide and h high that fits in that corner. Polygon regions hold
-// the pixels whose centres lie inside the polygon, a centre on a left or top edge counting as
-// inside and one on a right or bottom edge as outside, so the polygon (0,0) (10,0) (10,5) (0,5)
-// holds the same pixels as CreateRectRgn(0, 0, 10, 5). Gdi's Ellipse, RoundRect and Polygon fill
-// the same pixel sets.
+// Every region follows the integer-point rule of the drawing system: the pixel (x, y) is the
+// point (x, y), and it belongs to a shape when that point lies inside the shape's outline.
+//
+// Polygons: a point on a left or top edge counts as inside, one on a right or bottom edge as
+// outside (a vertex counts with the edges it starts), so the polygon (0,0) (10,0) (10,5) (0,5)
+// holds the same pixels as CreateRectRgn(0, 0, 10, 5), and the triangle (0,0) (2,0) (0,2) holds
+// the three pixels (0,0), (1,0) and (0,1).
+//
+// Curves: the box of CreateEllipticRgn(l, t, r, b) holds the pixels l..r-1 and t..b-1, like a
+// rectangle, and the ellipse is the one inscribed in the area those pixels cover, from
+// (l - 0.5, t - 0.5) to (r - 0.5, b - 0.5); a pixel belongs when its point lies inside or on it.
+// So an ellipse is symmetric within its box and, from 3 pixels across, reaches all four sides of
+// it, as the rectangle of the same box does. CreateRoundRectRgn
+// rounds each corner of its box the same way with a quarter of the ellipse w wide and h high that
+// fits in that corner. Gdi's Ellipse, RoundRect and Polygon fill the same pixel sets.
 
 #include <QList>
 #include <QPoint>
 #include <QRect>
 #include <QRegion>
+#include <climits>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -33,8 +41,9 @@ struct Rect {
     int right = 0;
     int bottom = 0;
 
-    constexpr int Width() const { return right - left; }
-    constexpr int Height() const { return bottom - top; }
+    // The extent, held to the int range for rectangles wider than it (such as one from -2e9 to 2e9).
+    constexpr int Width() const { return Clamped(static_cast<long long>(right) - left); }
+    constexpr int Height() const { return Clamped(static_cast<long long>(bottom) - top); }
     // No pixel inside (IsRectEmpty).
     constexpr bool IsEmpty() const { return right <= left || bottom <= top; }
     // PtInRect: left <= x < right and top <= y < bottom.
@@ -42,9 +51,12 @@ struct Rect {
     // OffsetRect and InflateRect.
     constexpr Rect Offset(int dx, int dy) const { return {left + dx, top + dy, right + dx, bottom + dy}; }
     constexpr Rect Inflate(int dx, int dy) const { return {left - dx, top - dy, right + dx, bottom + dy}; }
-    QRect ToQRect() const { return QRect(left, top, right - left, bottom - top); }
+    QRect ToQRect() const { return QRect(left, top, Width(), Height()); }
     static Rect FromQRect(const QRect& r) { return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
     friend constexpr bool operator==(const Rect&, const Rect&) = default;
+
+private:
+    static constexpr int Clamped(long long v) { return v > INT_MAX ? INT_MAX : v < INT_MIN ? INT_MIN : int(v); }
 };
 
 // Region types (the result of CombineRgn and OffsetRgn).

@@ -5,6 +5,7 @@
 #include "platform/ui/Dispatch.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Twips.h"
+#include "platform/ui/Window.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -614,6 +615,67 @@ void UserControl::SetAccessKeys(const QString& keys)
     }
 }
 
+namespace {
+
+// The window properties of a form that name its default and cancel controls.
+const QString kDefaultControl = QStringLiteral("platform_DefaultControl");
+const QString kCancelControl = QStringLiteral("platform_CancelControl");
+
+}  // namespace
+
+void UserControl::SetDefault(bool on)
+{
+    if (on == default_)
+        return;
+    default_ = on;
+    auto* form = qobject_cast<Form*>(Parent());
+    qDeleteAll(defaultKeys_);
+    defaultKeys_.clear();
+    if (form) {
+        if (on) {
+            auto* previous = qobject_cast<UserControl*>(GetPropObject(form, kDefaultControl));
+            SetProp(form, kDefaultControl, this);
+            if (previous && previous != this)
+                previous->SetDefault(false);
+            for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+                auto* shortcut = new QShortcut(QKeySequence(key), this);
+                shortcut->setContext(Qt::WindowShortcut);
+                connect(shortcut, &QShortcut::activated, this, [this] { Dispatch([this] { UserControl_AccessKeyPress(13); }); });
+                defaultKeys_.append(shortcut);
+            }
+        } else if (GetPropObject(form, kDefaultControl) == this) {
+            RemoveProp(form, kDefaultControl);
+        }
+    }
+    AmbientProperties ambient = ambient_;
+    ambient.DisplayAsDefault = on && form;
+    SetAmbient(ambient);
+}
+
+void UserControl::SetCancel(bool on)
+{
+    if (on == cancel_)
+        return;
+    cancel_ = on;
+    auto* form = qobject_cast<Form*>(Parent());
+    qDeleteAll(cancelKeys_);
+    cancelKeys_.clear();
+    if (!form)
+        return;
+    if (on) {
+        auto* previous = qobject_cast<UserControl*>(GetPropObject(form, kCancelControl));
+        SetProp(form, kCancelControl, this);
+        if (previous && previous != this)
+            previous->SetCancel(false);
+        auto* shortcut = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this, [this] { Dispatch([this] { UserControl_AccessKeyPress(27); }); });
+        cancelKeys_.append(shortcut);
+    } else if (GetPropObject(form, kCancelControl) == this) {
+        RemoveProp(form, kCancelControl);
+    }
+}
+
 // ---- Events -----------------------------------------------------------------------------------
 
 void UserControl::paintEvent(QPaintEvent*)
@@ -694,10 +756,12 @@ void UserControl::mouseReleaseEvent(QMouseEvent* event)
         pressed_ = false;
         doubleClicked_ = false;
     }
+    // A MouseUp handler may unload the host and this control with it: nothing follows then.
+    const QPointer<UserControl> self(this);
     Dispatch([&] {
         UserControl_MouseUp(MouseButtonCode(event->button()), ShiftCode(event->modifiers()), float(p.x()), float(p.y()));
     });
-    if (click)
+    if (click && self)
         Dispatch([this] { UserControl_Click(); });
 }
 
@@ -712,9 +776,10 @@ void UserControl::keyPressEvent(QKeyEvent* event)
 {
     int keyCode = KeyCodeOf(event);
     int shift = ShiftCode(event->modifiers());
+    const QPointer<UserControl> self(this);
     Dispatch([&] { UserControl_KeyDown(keyCode, shift); });
     const QString text = event->text();
-    if (!text.isEmpty() && text[0].unicode() < 256) {
+    if (self && !text.isEmpty() && text[0].unicode() < 256) {
         int keyAscii = text[0].unicode();
         Dispatch([&] { UserControl_KeyPress(keyAscii); });
     }

@@ -380,6 +380,23 @@ public:
     QString AccessKeys() const { return accessKeys_; }
     void SetAccessKeys(const QString& keys);
 
+    // ---- Enabled: the widget's own state unless the control has an Enabled property of its own,
+    // which overrides both, so that code holding the base class (a frame passing its state on to
+    // the controls inside it) reaches the control's own setter.
+    virtual bool Enabled() const { return isEnabled(); }
+    virtual void SetEnabled(bool enabled) { setEnabled(enabled); }
+
+    // ---- Extender Default and Cancel, kept by a Form host. A form has at most one default and
+    // one cancel control: setting one makes the form's previous one give it up. While the form
+    // is the active window and the control is shown and enabled, Enter runs the default control's
+    // UserControl_AccessKeyPress(13) and Esc the cancel control's UserControl_AccessKeyPress(27).
+    // The default control's ambient DisplayAsDefault is true. Outside a Form the values are kept
+    // and do nothing.
+    bool Default() const { return default_; }
+    void SetDefault(bool on);
+    bool Cancel() const { return cancel_; }
+    void SetCancel(bool on);
+
     // Whether the control takes the focus (CanGetFocus); true by default.
     bool CanGetFocus() const { return focusPolicy() != Qt::NoFocus; }
     void SetCanGetFocus(bool can) { setFocusPolicy(can ? Qt::StrongFocus : Qt::NoFocus); }
@@ -458,6 +475,10 @@ private:
     QList<QPointer<QWidget>> constituents_;
     QString accessKeys_;
     QList<QShortcut*> shortcuts_;
+    bool default_ = false;
+    bool cancel_ = false;
+    QList<QShortcut*> defaultKeys_;
+    QList<QShortcut*> cancelKeys_;
     bool pressed_ = false;
     bool doubleClicked_ = false;
 };

@@ -2,6 +2,7 @@
 // the pixels of its looks, the grey icon of the disabled look, and its events.
 #include "ControlInput.h"
 #include "controls/buttons/CaptionFrame.h"
+#include "controls/buttons/GradientButton.h"
 
 #include "platform/ui/Intrinsics.h"
 #include "platform/ui/SysColors.h"
@@ -286,7 +287,13 @@ TEST(CaptionFrame, EnabledPassesToContainedControlsAndEventsComeWhileDisabled)
     auto* line = new platform::Line(p.frame);
     auto* inner = new CaptionFrame(p.frame);
     auto* plain = new QWidget(p.frame);
+    auto* gradient = new zeltan::GradientButton(p.frame);
+    gradient->ReadProperties(PropertyBag());
     p.frame->SetEnabled(false);
+    // A control with an Enabled of its own is told through it: the gradient button's window stays
+    // enabled while the button is not.
+    EXPECT_FALSE(gradient->Enabled());
+    EXPECT_TRUE(gradient->isEnabled());
     EXPECT_FALSE(label->Enabled());
     EXPECT_FALSE(inner->Enabled());
     EXPECT_FALSE(plain->isEnabled());

@@ -19,5 +19,6 @@ int PlaceSideBarGroup(QWidget* canvas, int x, int y, int width);   // side bar, 
 int PlaceTitleGroup(QWidget* canvas, int x, int y, int width);     // tool button, tool bar, line, title bars
 int PlacePanelGroup(QWidget* canvas, int x, int y, int width);     // containers, progress bars, scrolling panel
 int PlaceFrameGroup(QWidget* canvas, int x, int y, int width);     // captioned frame
+int PlaceButtonGroup(QWidget* canvas, int x, int y, int width);    // standard and gradient buttons
 
 }  // namespace gallery
