@@ -65,6 +65,7 @@ bool cGdiPlusAccess::SaveToPNG(const QString& FileName, QByteArray& outStream, c
     }
     // Written beside the old file and renamed over it, so a failed save keeps the old one; a
     // read-only file is replaced as well.
+    QFile::setPermissions(FileName, QFile::permissions(FileName) | QFile::WriteOwner);
     QSaveFile file(FileName);
     if (!file.open(QIODevice::WriteOnly))
         return false;

@@ -310,7 +310,7 @@ bool cImage32::RenderOn(const Target& target, int destX, int destY, int destWidt
 }
 
 bool cImage32::RenderOwn(const Target& target, int destX, int destY, int destWidth, int destHeight, int srcX,
-                         int srcY, int srcWidth, int srcHeight, int opacity)
+                         int srcY, int srcWidth, int srcHeight, int opacity, bool replace)
 {
     if (srcWidth < 1 || srcHeight < 1 || destWidth == 0 || destHeight == 0)
         return false;
@@ -392,13 +392,18 @@ bool cImage32::RenderOwn(const Target& target, int destX, int destY, int destWid
                     for (int t = 0; t < 4; ++t)
                         if (w[t] != 0)
                             sum += taps[t][c] * w[t];
-                    px[c] = std::min(255, int(std::floor(sum)));
+                    px[c] = std::min(255, int(std::floor(sum + 1e-9)));
                 }
+            }
+            uint8_t* d = dst.data() + (qint64(j) * cw + i) * 4;
+            if (replace) {
+                for (int c = 0; c < 4; ++c)
+                    d[c] = uint8_t(px[c]);
+                continue;
             }
             const int a = px[3];
             if (a == 0)
                 continue;
-            uint8_t* d = dst.data() + (qint64(j) * cw + i) * 4;
             for (int c = 0; c < 3; ++c) {
                 int v;
                 if (k == 255)

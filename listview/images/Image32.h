@@ -158,8 +158,10 @@ private:
                   bool saveFormat);
     bool RenderOn(const Target& target, int destX, int destY, int destWidth, int destHeight, int srcX, int srcY,
                   int srcWidth, int srcHeight, int opacity, bool blend);
+    // The own drawing code; with replace the sampled pixels are stored as they are (the own
+    // scaler of the transforms) instead of blended.
     bool RenderOwn(const Target& target, int destX, int destY, int destWidth, int destHeight, int srcX, int srcY,
-                   int srcWidth, int srcHeight, int opacity);
+                   int srcWidth, int srcHeight, int opacity, bool replace = false);
     bool RotateOn(const Target& target, double angle, int topX, int topY, int destWidth, int destHeight, int srcX,
                   int srcY, int srcWidth, int srcHeight, int opacity);
     bool ScaleInto(cImage32& target, int newWidth, int newHeight);

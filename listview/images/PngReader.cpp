@@ -111,9 +111,15 @@ private:
                     // Collected within the cap: data larger than it cannot make an image anyway.
                     if (qint64(idat_.size()) + length > ImageByteCap())
                         return false;
+                    // Room for half the input at first; then what is needed plus a quarter of
+                    // the input, never beyond the cap.
+                    const qint64 needed = qint64(idat_.size()) + length;
                     try {
-                        if (idat_.capacity() == 0)
-                            idat_.reserve(size_t(std::min<qint64>(data_.size() / 2 + length, ImageByteCap())));
+                        if (needed > qint64(idat_.capacity()))
+                            idat_.reserve(size_t(std::min<qint64>(
+                                idat_.capacity() == 0 ? std::max<qint64>(data_.size() / 2, needed)
+                                                      : needed + data_.size() / 4,
+                                ImageByteCap())));
                         idat_.insert(idat_.end(), body, body + length);
                     } catch (const std::bad_alloc&) {
                         return false;

@@ -43,11 +43,11 @@ bool cImage32::ScaleInto(cImage32& target, int newWidth, int newHeight)
     std::fill(target.pixels_.begin(), target.pixels_.end(), uint8_t(0));
     if (newWidth < 0 || newHeight < 0) {
         // A mirrored copy, as Render draws it, scaled to the new size.
-        return RenderOwn(t, 0, 0, newWidth, newHeight, 0, 0, width_, height_, 100);
+        return RenderOwn(t, 0, 0, newWidth, newHeight, 0, 0, width_, height_, 100, true);
     }
     if (isAlphaBlendFriendly() && !highQuality_)
         return RenderOn(t, 0, 0, newWidth, newHeight, 0, 0, width_, height_, 100, true);
-    return RenderOwn(t, 0, 0, newWidth, newHeight, 0, 0, width_, height_, 100);
+    return RenderOwn(t, 0, 0, newWidth, newHeight, 0, 0, width_, height_, 100, true);
 }
 
 void cImage32::CopyImageTo(std::unique_ptr<cImage32>& cDIBclass, int newWidth, int newHeight, bool CopyOriginalFormat)
@@ -328,7 +328,7 @@ bool cImage32::RotateOn(const Target& target, double angle, int topX, int topY, 
                 for (int t = 0; t < 4; ++t)
                     if (w[t] != 0)
                         sum += taps[t][ch] * w[t];
-                out[qint64(i) * 4 + ch] = uint8_t(std::min(255, int(std::floor(sum))));
+                out[qint64(i) * 4 + ch] = uint8_t(std::min(255, int(std::floor(sum + 1e-9))));
             }
         }
     }
