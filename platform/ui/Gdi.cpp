@@ -1327,4 +1327,34 @@ int Gdi::SetDIBitsToDevice24(int x, int y, int w, int h, const QByteArray& bits)
     return rows;
 }
 
+bool Gdi::AlphaBlend(int x, int y, int w, int h, const QImage& source, int xSrc, int ySrc, int wSrc, int hSrc,
+                     int constantAlpha, bool perPixelAlpha)
+{
+    if (source.isNull() || w <= 0 || h <= 0 || wSrc <= 0 || hSrc <= 0 || constantAlpha < 0 || constantAlpha > 255)
+        return false;
+    if (xSrc < 0 || ySrc < 0 || qint64(xSrc) + wSrc > source.width() || qint64(ySrc) + hSrc > source.height())
+        return false;
+    const QImage src = source.format() == QImage::Format_ARGB32_Premultiplied
+                           ? source
+                           : source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    auto div255 = [](int v) { return (v + 127) / 255; };
+    const int k = constantAlpha;
+    for (int j = std::max(0, -y); j < h && y + j < Height(); ++j) {
+        const int sy = ySrc + int(qint64(j) * hSrc / h);
+        const QRgb* sl = reinterpret_cast<const QRgb*>(src.constScanLine(sy));
+        for (int i = std::max(0, -x); i < w && x + i < Width(); ++i) {
+            if (!Visible(x + i, y + j))
+                continue;
+            const QRgb s = sl[xSrc + int(qint64(i) * wSrc / w)];
+            const int sa = perPixelAlpha ? div255(qAlpha(s) * k) : k;
+            if (k == 0)
+                continue;
+            QRgb& d = reinterpret_cast<QRgb*>(image_.scanLine(y + j))[x + i];
+            auto mix = [&](int sc, int dc) { return std::min(255, div255(sc * k) + div255(dc * (255 - sa))); };
+            d = qRgb(mix(qRed(s), qRed(d)), mix(qGreen(s), qGreen(d)), mix(qBlue(s), qBlue(d)));
+        }
+    }
+    return true;
+}
+
 }  // namespace platform

@@ -304,6 +304,16 @@ public:
     bool StretchBlt(int x, int y, int w, int h, const Gdi& source, int xSrc, int ySrc, int wSrc, int hSrc, quint32 rop);
     bool StretchBlt(int x, int y, int w, int h, const QImage& source, int xSrc, int ySrc, int wSrc, int hSrc,
                     quint32 rop);
+    // Per-pixel alpha blending: the area wSrc x hSrc at (xSrc, ySrc) of source (its colour taken
+    // as premultiplied by its alpha, as in QImage::Format_ARGB32_Premultiplied) stretched onto
+    // w x h at (x, y) by the nearest source pixel, blended source-over. Each source channel is
+    // first scaled by constantAlpha / 255; with perPixelAlpha the destination keeps
+    // (255 - scaled source alpha) / 255 of itself, without it (255 - constantAlpha) / 255. Every
+    // division rounds to the nearest integer and every sum is capped at 255. False, with nothing
+    // drawn, for an empty or negative size, a source area outside the source, or a constant alpha
+    // outside 0..255.
+    bool AlphaBlend(int x, int y, int w, int h, const QImage& source, int xSrc, int ySrc, int wSrc, int hSrc,
+                    int constantAlpha, bool perPixelAlpha);
     // A raster operation of the selected brush with the destination.
     bool PatBlt(int x, int y, int w, int h, quint32 rop);
 
