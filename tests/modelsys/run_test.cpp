@@ -83,6 +83,26 @@ QString KeyValues(const QStringList& keys, const std::vector<double>& values)
     return List(e);
 }
 
+// "fuel_lower_upper.txt": a row "<fuel>.<year>" for every fuel and year, its lower bound at
+// column 60 and its upper bound at column 80; bounds(k, y) gives them by positions from 0.
+QString FuelBounds(const QStringList& fuels, const QStringList& years,
+                   const std::function<std::pair<double, double>(int, int)>& bounds)
+{
+    QString text = QString(59, ' ') + "lower" + QString(15, ' ') + "upper\r\n";
+    for (int k = 0; k < fuels.size(); ++k)
+        for (int y = 0; y < years.size(); ++y) {
+            const auto [lower, upper] = bounds(k, y);
+            Line l;
+            l.line = fuels[k] + "." + years[y];
+            l.To(60);
+            l.Printed(lower);
+            l.To(80);
+            l.Printed(upper);
+            text += l.End();
+        }
+    return text;
+}
+
 const QStringList kYears = {"1", "2", "3"};
 const QStringList kIntervals = {"1", "2"};
 const QStringList kElements = {"centr_Tech2_1", "centr_Tech4_1_1", "district_Tech2_1_2"};
@@ -144,22 +164,11 @@ QMap<QString, QString> FixtureFiles(const QString& resultsPath, const Demand& de
     f["fuel_cost.txt"] = Table(kYears, {{"Natural_gas", {250, 260, 270}}, {"Biogas", {400, 400, 400}}});
     f["ext_fuel_cost.txt"] = Table(kYears, {{"Natural_gas", {20, 20, 20}}, {"Biogas", {0, 0, 0}}});
     f["sp_fuel_cons.txt"] = Table(kFuels, {{kElements[0], {0.2, 0.25}}, {kElements[1], {0, 0}}, {kElements[2], {0.1, 0}}}, 30);
-    {
-        // Biogas: at least 10 t in year 2, at most 50 t in year 3.
-        QString text = QString(59, ' ') + "lower" + QString(15, ' ') + "upper\r\n";
+    // Biogas: at least 10 t in year 2, at most 50 t in year 3.
+    f["fuel_lower_upper.txt"] = FuelBounds(kFuels, kYears, [](int k, int y) {
         const double bounds[2][3][2] = {{{0, 0}, {0, 0}, {0, 0}}, {{0, 0}, {10, 0}, {0, 50}}};
-        for (int k = 0; k < 2; ++k)
-            for (int y = 0; y < 3; ++y) {
-                Line l;
-                l.line = kFuels[k] + "." + kYears[y];
-                l.To(60);
-                l.Printed(bounds[k][y][0]);
-                l.To(80);
-                l.Printed(bounds[k][y][1]);
-                text += l.End();
-            }
-        f["fuel_lower_upper.txt"] = text;
-    }
+        return std::pair{bounds[k][y][0], bounds[k][y][1]};
+    });
     // The gas turbine burns both fuels: 70/30 in years 1 and 2, a free mix in year 3.
     f["fm_percent1.txt"] = "/centr_Tech2_1.Natural_gas.1   70,\r\ncentr_Tech2_1.Natural_gas.2   70,\r\ncentr_Tech2_1.Natural_gas.3   0/\r\n";
     f["fm_percent2.txt"] = "/centr_Tech2_1.Biogas.1   30,\r\ncentr_Tech2_1.Biogas.2   30,\r\ncentr_Tech2_1.Biogas.3   0/\r\n";
@@ -338,18 +347,7 @@ TEST_F(ModelRun, InfeasibleOrUnboundedCaseWritesNoResults)
     for (auto& [key, v] : demand.electric)
         v = {5000, 5000};
     QMap<QString, QString> files = FixtureFiles(ResultsPath(), demand);
-    QString bounds = QString(59, ' ') + "lower" + QString(15, ' ') + "upper\r\n";
-    for (const QString& fuel : kFuels)
-        for (const QString& y : kYears) {
-            Line l;
-            l.line = fuel + "." + y;
-            l.To(60);
-            l.Printed(0);
-            l.To(80);
-            l.Printed(100);
-            bounds += l.End();
-        }
-    files["fuel_lower_upper.txt"] = bounds;
+    files["fuel_lower_upper.txt"] = FuelBounds(kFuels, kYears, [](int, int) { return std::pair{0.0, 100.0}; });
     WriteInput(files);
     const RunResult r = Run();
     EXPECT_EQ(r.exitCode, 0) << r.log.toStdString();
@@ -461,20 +459,7 @@ QMap<QString, QString> OneElementFiles(const QString& resultsPath)
     f["fuel_cost.txt"] = Table(years, {{"Gas", {300, 300}}, {"Bio", {100, 100}}});
     f["ext_fuel_cost.txt"] = Table(years, {{"Gas", {0, 0}}, {"Bio", {10, 10}}});
     f["sp_fuel_cons.txt"] = Table({"Gas", "Bio"}, {{e, {0.2, 0.5}}}, 30);
-    {
-        QString text = QString(59, ' ') + "lower" + QString(15, ' ') + "upper\r\n";
-        for (const QString& fuel : {QString("Gas"), QString("Bio")})
-            for (const QString& y : years) {
-                Line l;
-                l.line = fuel + "." + y;
-                l.To(60);
-                l.Printed(0);
-                l.To(80);
-                l.Printed(0);
-                text += l.End();
-            }
-        f["fuel_lower_upper.txt"] = text;
-    }
+    f["fuel_lower_upper.txt"] = FuelBounds({"Gas", "Bio"}, years, [](int, int) { return std::pair{0.0, 0.0}; });
     f["fm_percent1.txt"] = KeyValues({e + ".Gas.1", e + ".Gas.2"}, {60, 60});
     f["fm_percent2.txt"] = KeyValues({e + ".Bio.1", e + ".Bio.2"}, {40, 40});
     f["fm_percent3.txt"] = "//\r\n";
