@@ -20,5 +20,6 @@ int PlaceTitleGroup(QWidget* canvas, int x, int y, int width);     // tool butto
 int PlacePanelGroup(QWidget* canvas, int x, int y, int width);     // containers, progress bars, scrolling panel
 int PlaceFrameGroup(QWidget* canvas, int x, int y, int width);     // captioned frame
 int PlaceButtonGroup(QWidget* canvas, int x, int y, int width);    // standard and gradient buttons
+int PlaceInputsGroup(QWidget* canvas, int x, int y, int width);    // text, combo, check boxes, list box, captioned box
 
 }  // namespace gallery

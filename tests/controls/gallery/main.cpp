@@ -39,7 +39,8 @@ int main(int argc, char** argv)
     height = std::max(height, gallery::PlacePanelGroup(&canvas, 3 * margin + 2 * column, margin, column));
     height = std::max(height, gallery::PlaceFrameGroup(&canvas, 4 * margin + 3 * column, margin, column));
     height = std::max(height, gallery::PlaceButtonGroup(&canvas, 5 * margin + 4 * column, margin, column));
-    const int columns = 5;
+    height = std::max(height, gallery::PlaceInputsGroup(&canvas, 6 * margin + 5 * column, margin, column));
+    const int columns = 6;
     canvas.resize((columns + 1) * margin + columns * column, height + 2 * margin);
     canvas.show();
     QApplication::processEvents();
