@@ -10,6 +10,15 @@ namespace gallery {
 
 constexpr double kTw = 15.0;  // twips per pixel
 
+// A control of class C placed on canvas at (x, y), w x h pixels.
+template <class C>
+C* Place(QWidget* canvas, int x, int y, int w, int h)
+{
+    auto* c = new C(canvas);
+    c->Move(x * kTw, y * kTw, w * kTw, h * kTw);
+    return c;
+}
+
 // A caption (or a heading) at (x, y) of canvas; returns the height it takes.
 int Caption(QWidget* canvas, const QString& text, int x, int y, bool heading = false);
 

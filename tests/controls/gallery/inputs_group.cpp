@@ -23,14 +23,6 @@ namespace gallery {
 
 namespace {
 
-template <class C>
-C* Place(QWidget* canvas, int x, int y, int w, int h)
-{
-    auto* c = new C(canvas);
-    c->Move(x * kTw, y * kTw, w * kTw, h * kTw);
-    return c;
-}
-
 // A top-level window (a drop-down, a tip), or a control in a passing state such as the focus,
 // kept as a picture on the canvas.
 void Snapshot(QWidget* canvas, QWidget* window, int x, int y)

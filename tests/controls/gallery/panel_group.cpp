@@ -17,14 +17,6 @@ namespace gallery {
 
 namespace {
 
-template <class C>
-C* Place(QWidget* canvas, int x, int y, int w, int h)
-{
-    auto* c = new C(canvas);
-    c->Move(x * kTw, y * kTw, w * kTw, h * kTw);
-    return c;
-}
-
 FlatProgressBar* Bar(QWidget* canvas, int x, int y, int w, int h, int style, int value, bool text,
                      int orientation = 0)
 {
