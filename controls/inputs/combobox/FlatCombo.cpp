@@ -249,6 +249,11 @@ void FlatCombo::SetForeColor(quint32 oleColor)
     PropertyChanged(QStringLiteral("ForeColor"));
 }
 
+HWND FlatCombo::hwnd()
+{
+    return WindowHandle(this);
+}
+
 short FlatCombo::ListIndex() const
 {
     return short(list_.ListIndex());

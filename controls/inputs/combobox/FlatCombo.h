@@ -10,6 +10,7 @@
 #include "platform/ui/Intrinsics.h"
 #include "platform/ui/TextBox.h"
 #include "platform/ui/UserControl.h"
+#include "platform/ui/Window.h"
 
 #include <array>
 #include <optional>
@@ -48,6 +49,8 @@ public:
     void SetFont(const QFont& font);
     quint32 ForeColor() const;
     void SetForeColor(quint32 oleColor);
+    // The control's own window.
+    platform::HWND hwnd();
     short ListIndex() const;
     void SetListIndex(short index);
     short ListCount() const;

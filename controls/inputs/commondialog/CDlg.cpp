@@ -62,7 +62,7 @@ void CDlg::ResolveOwner()
 {
     if (ownerHwnd_ == 0)
         if (QWidget* host = Parent())
-            ownerHwnd_ = quintptr(host->winId());
+            ownerHwnd_ = WindowHandle(host);
 }
 
 void CDlg::CheckUserMode() const

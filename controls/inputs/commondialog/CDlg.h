@@ -9,6 +9,7 @@
 // root of the folder browser (BrowseSpecialFolder) is stored only.
 
 #include "platform/ui/UserControl.h"
+#include "platform/ui/Window.h"
 
 #include <QList>
 
@@ -20,8 +21,8 @@ public:
     explicit CDlg(QWidget* parent = nullptr);
 
     // The owner window's handle; 0 takes the host window's at the next dialog.
-    quintptr OwnerHwnd() const { return ownerHwnd_; }
-    void SetOwnerHwnd(quintptr hwnd) { ownerHwnd_ = hwnd; }
+    platform::HWND OwnerHwnd() const { return ownerHwnd_; }
+    void SetOwnerHwnd(platform::HWND hwnd) { ownerHwnd_ = hwnd; }
 
     void ShowBrowseForFolder();
     // Opens HelpFile (a system path) at "#" and HelpContext for command 1, at "#" and HelpKey for
@@ -270,7 +271,7 @@ private:
     void ShowFile(bool save);
     void ShowDesignLook();
 
-    quintptr ownerHwnd_ = 0;
+    platform::HWND ownerHwnd_ = 0;
     QList<quint32> customColors_;
     quint32 m_Color = 0;
     bool m_CancelError = false;

@@ -7,6 +7,7 @@
 #include "platform/runtime/RunError.h"
 #include "platform/runtime/Shell.h"
 #include "platform/ui/CurrentPrinter.h"
+#include "platform/ui/Window.h"
 
 #include <gtest/gtest.h>
 
@@ -48,11 +49,11 @@ TEST(CDlg, CaseManagerBrowseAndTheCancelRule)
     dlg->SetDialogTitle(QStringLiteral("Select Folder With ZELTAN Files ..."));
     dlg->SetFolderPath(QString());
     dlg->SetFlags(16);
-    EXPECT_EQ(dlg->OwnerHwnd(), 0u);
+    EXPECT_EQ(dlg->OwnerHwnd(), 0);
     dlg->ShowBrowseForFolder();
     EXPECT_EQ(dlg->FolderPath(), "/data/cases");
     EXPECT_EQ(dialogs.asked().back().prompt, "Select Folder With ZELTAN Files ...");
-    EXPECT_EQ(dlg->OwnerHwnd(), quintptr(host.winId()));
+    EXPECT_EQ(dlg->OwnerHwnd(), WindowHandle(&host));
 
     // Cancelled: the path is emptied, or with CancelError the error and the path kept.
     dialogs.ExpectBrowseFolder(std::nullopt).ExpectBrowseFolder(std::nullopt);
