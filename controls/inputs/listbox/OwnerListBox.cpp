@@ -553,21 +553,22 @@ void OwnerListBox::UserControl_MouseDown(int Button, int Shift, float X, float Y
     Press(Button, Shift, X - cr.left(), Y - cr.top(), Shift);
 }
 
+int OwnerListBox::DragCandidate(int index, bool& outside)
+{
+    // The item under the pointer during a drag, kept within the list; past either end it counts
+    // as outside. It becomes the current index.
+    outside = index < 0 || index >= store_.Count();
+    store_.current = std::clamp(index, 0, std::max(store_.Count() - 1, 0));
+    return store_.current;
+}
+
 bool OwnerListBox::DragPass(float Y)
 {
     // One pass of the single-select drag: the row under the pointer becomes the selection.
     if (visibleRows_ <= 0 || store_.Count() == 0)
         return false;
-    int candidate = scroll_.pos + int(std::floor(Y / Pitch()));
     bool outside = false;
-    if (candidate >= store_.Count()) {
-        candidate = store_.Count() - 1;
-        outside = true;
-    } else if (candidate < 0) {
-        candidate = 0;
-        outside = true;
-    }
-    store_.current = candidate;
+    const int candidate = DragCandidate(scroll_.pos + int(std::floor(Y / Pitch())), outside);
     if (outside)
         return false;
     if (candidate != lastIndex_) {
@@ -601,16 +602,8 @@ void OwnerListBox::UserControl_MouseMove(int Button, int Shift, float X, float Y
     const bool ctrl = Shift & 2;
     const bool shift = Shift & 1;
     if (p > 0 && left && multiSelect_ && !ctrl && !shift) {
-        int candidate = scroll_.pos + r;
         bool outside = false;
-        if (candidate >= store_.Count()) {
-            candidate = store_.Count() - 1;
-            outside = true;
-        } else if (candidate < 0) {
-            candidate = 0;
-            outside = true;
-        }
-        store_.current = candidate;
+        const int candidate = DragCandidate(scroll_.pos + r, outside);
         if (outside || candidate == lastIndex_)
             return;
         const int rowsFit = int(H / rowHeight_);

@@ -170,6 +170,7 @@ private:
     void DrawItemIcon(const QImage& picture, int x, int y, int width, int height);
     void PaintGradient(int x, int y, int width, int height, quint32 color1, quint32 color2, int direction);
     void Press(int Button, int Shift, float X, float Y, int keys);
+    int DragCandidate(int index, bool& outside);
     bool DragPass(float Y);
     void StopDrag();
     void ShowTip(int row);
