@@ -153,6 +153,46 @@ CellMetrics MetricsOf(const QFont& renderFont)
     return m;
 }
 
+// Whether bold text in a rendered font is drawn emboldened: when the face's bold glyphs carry no
+// more ink than its regular ones at this size (the hinted bold Tahoma of fonts-wine draws the
+// regular strokes from 13 pixels up), each glyph is drawn a second time one pixel to the right,
+// as the system emboldens a face that has no bold of its own. Advances stay as the face has them.
+bool Embolden(const QFont& renderFont)
+{
+    if (!renderFont.bold())
+        return false;
+    static QHash<QString, bool> cache;
+    const QString key = renderFont.key();
+    const auto found = cache.constFind(key);
+    if (found != cache.constEnd())
+        return *found;
+    const auto ink = [](const QFont& font) {
+        const QString sample = QStringLiteral("HOnamwelt");
+        const QFontMetrics fm(font);
+        QImage image(fm.horizontalAdvance(sample) + 8, fm.height() + 8, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            painter.setRenderHint(QPainter::TextAntialiasing, false);
+            painter.setFont(font);
+            painter.setPen(Qt::black);
+            painter.drawText(QPoint(4, 4 + fm.ascent()), sample);
+        }
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+            for (int x = 0; x < image.width(); ++x)
+                n += line[x] != qRgb(255, 255, 255);
+        }
+        return n;
+    };
+    QFont regular = renderFont;
+    regular.setBold(false);
+    const bool result = ink(renderFont) <= ink(regular);
+    cache.insert(key, result);
+    return result;
+}
+
 // The width of text as the sum of its characters' advances (no kerning, no ligatures).
 int TextWidth(const QFontMetrics& fm, const QString& text)
 {
@@ -992,11 +1032,14 @@ void Gdi::PaintTextLine(const TextLine& line, int x, int y, COLORREF color, bool
         painter.setPen(QColor::fromRgb(ToQRgb(color)));
         // One character at a time, each at the sum of the advances before it: no kerning and no
         // ligatures, as the system's text output.
+        const bool embolden = Embolden(font);
         int pen = x;
         for (qsizetype i = 0; i < line.text.size(); ++i) {
             const qsizetype n = line.text[i].isHighSurrogate() && i + 1 < line.text.size() ? 2 : 1;
             const QString ch = line.text.mid(i, n);
             painter.drawText(QPoint(pen, y + cell.ascent), ch);
+            if (embolden)
+                painter.drawText(QPoint(pen + 1, y + cell.ascent), ch);
             pen += TextWidth(fm, ch);
             i += n - 1;
         }

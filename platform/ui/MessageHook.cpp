@@ -17,7 +17,7 @@ namespace platform {
 
 namespace {
 
-// Message numbers below this limit are looked up in a table; higher ones ask the links.
+// Message numbers below this limit are looked up in a table, higher ones in a set.
 constexpr unsigned kListedLimit = 1024;
 
 quint32 MouseKeys(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers)
@@ -149,6 +149,7 @@ void MessageHook::DropReleased()
 void MessageHook::RebuildListed()
 {
     listed_.assign(kListedLimit, false);
+    listedHigh_.clear();
     listAll_ = false;
     released_ = false;
     for (const auto& link : links_) {
@@ -165,7 +166,7 @@ void MessageHook::RebuildListed()
             if (n < kListedLimit)
                 listed_[n] = true;
             else
-                listAll_ = true;   // rare: the links decide one by one
+                listedHigh_.insert(n);
         }
     }
     listedDirty_ = false;
@@ -178,7 +179,9 @@ bool MessageHook::Listed(unsigned uMsg)
 {
     if (listedDirty_)
         RebuildListed();
-    return listAll_ || (uMsg < kListedLimit && listed_[uMsg]);
+    if (uMsg < kListedLimit)
+        return listAll_ || listed_[uMsg];
+    return listAll_ || listedHigh_.contains(uMsg);
 }
 
 qint32 MessageHook::Run(const Chain& chain, size_t n, HWND hWnd, unsigned uMsg, quint32 wParam, qint32 lParam,

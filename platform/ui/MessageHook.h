@@ -39,6 +39,7 @@
 #include <QEvent>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -115,7 +116,8 @@ private:
     QWidget* widget_;
     Chain links_;                // bottom first
     std::vector<bool> listed_;   // by message number, below a limit
-    bool listAll_ = false;       // some link lists every message, or a number above the limit
+    QSet<unsigned> listedHigh_;  // the numbers listed above it
+    bool listAll_ = false;       // some link lists every message
     bool listedDirty_ = true;
     bool released_ = false;      // released links wait to leave
     bool trackLeave_ = false;

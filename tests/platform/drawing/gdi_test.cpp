@@ -628,3 +628,24 @@ TEST(Gdi, DrawStateEmbossesDisabledInk)
     EXPECT_GT(CountPixels(text, GetSysColor(COLOR_3DSHADOW)), 0);
     EXPECT_GT(CountPixels(text, GetSysColor(COLOR_3DHILIGHT)), 0);
 }
+
+TEST(Gdi, BoldCaptionsHaveVisiblyMoreInkThanRegularOnes)
+{
+    // Captions of the title bars and frames, regular against bold, at the sizes in use.
+    const QString caption = QStringLiteral("Energy Supply Options");
+    auto ink = [&](const QString& face, double points, bool bold) {
+        Gdi dc = Filled(220, 30, kWhite);
+        dc.SetBkMode(TRANSPARENT);
+        dc.SelectObject(MakeFont(face, points, bold));
+        dc.TextOut(2, 2, caption);
+        return CountPixels(dc, kBlack);
+    };
+    for (const QString face : {QStringLiteral("Tahoma"), QStringLiteral("MS Sans Serif")})
+        for (const double points : {8.25, 9.0, 9.75, 11.25, 12.0, 14.25}) {
+            const int regular = ink(face, points, false);
+            const int bold = ink(face, points, true);
+            ASSERT_GT(regular, 0);
+            // At least a fifth more ink: a stroke of one pixel more on most stems.
+            EXPECT_GE(bold * 5, regular * 6) << face.toStdString() << " " << points << ": " << regular << " / " << bold;
+        }
+}

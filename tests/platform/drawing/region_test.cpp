@@ -131,8 +131,9 @@ TEST(Region, CurvesAreSymmetricWithinTheirBox)
     for (int w = 1; w <= 13; ++w)
         for (int h = 1; h <= 13; ++h) {
             const Region shapes[] = {CreateEllipticRgn(2, 3, 2 + w, 3 + h), CreateRoundRectRgn(2, 3, 2 + w, 3 + h, 5, 3)};
-            if (w >= 3 && h >= 3)
+            if (w >= 3 && h >= 3) {
                 EXPECT_EQ(shapes[0].Box(), (Rect{2, 3, 2 + w, 3 + h})) << w << "x" << h;
+            }
             for (const Region& r : shapes) {
                 for (int y = 3; y < 3 + h; ++y)
                     for (int x = 2; x < 2 + w; ++x) {

@@ -1,0 +1,99 @@
+// The cost of the message hook for messages nobody listed: a million mouse moves sent to a widget
+// whose subclass lists 32 other messages before and after, against the same moves to a widget
+// without a hook. Prints the ratio of the two times at the end.
+#include "platform/ui/Subclasser.h"
+#include "platform/ui/Window.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QWidget>
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <map>
+#include <string>
+
+namespace {
+
+constexpr int kMoves = 1000000;
+
+struct Nobody : platform::ISubclass {
+};
+
+void SendMoves(QWidget& w, benchmark::State& state)
+{
+    for (auto _ : state) {
+        for (int i = 0; i < kMoves; ++i) {
+            QMouseEvent e(QEvent::MouseMove, QPointF(i % 40, i % 30), QPointF(i % 40, i % 30), Qt::NoButton,
+                          Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(&w, &e);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kMoves);
+}
+
+void BM_MovesWithoutHook(benchmark::State& state)
+{
+    QWidget w;
+    w.setMouseTracking(true);
+    w.resize(40, 30);
+    SendMoves(w, state);
+}
+
+void BM_MovesHookedForOtherMessages(benchmark::State& state)
+{
+    QWidget w;
+    w.setMouseTracking(true);
+    w.resize(40, 30);
+    Nobody nobody;
+    platform::Subclasser sc;
+    const platform::HWND h = platform::WindowHandle(&w);
+    sc.Subclass(h, &nobody);
+    // Keys, focus and the like, and numbers of the program's own messages.
+    for (qint32 m = 0; m < platform::Subclasser::MSG_TABLE_SIZE / 2; ++m) {
+        sc.AddMsg(h, 256 + m, platform::Subclasser::MSG_BEFORE_AND_AFTER);
+        sc.AddMsg(h, 0x8000 + m, platform::Subclasser::MSG_BEFORE_AND_AFTER);
+    }
+    SendMoves(w, state);
+    sc.Terminate();
+}
+
+BENCHMARK(BM_MovesWithoutHook)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_MovesHookedForOtherMessages)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// Keeps each run's time per iteration and prints the ratio of the hooked run to the baseline.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Iteration)
+                times_[run.run_name.function_name] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        const auto base = times_.find("BM_MovesWithoutHook");
+        const auto hooked = times_.find("BM_MovesHookedForOtherMessages");
+        if (base != times_.end() && hooked != times_.end() && base->second > 0)
+            GetOutputStream() << "ratio hooked / without hook: " << hooked->second / base->second << "\n";
+    }
+
+private:
+    std::map<std::string, double> times_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
