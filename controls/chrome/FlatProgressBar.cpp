@@ -515,7 +515,11 @@ void FlatProgressBar::PaintStyle7()
     m_Fill = {2, 2, x, C.bottom - 2};
     const Brush hatch = CreateHatchBrush(CInt(m_BrushStyle), K);
     dc.SetBkColor(Lighten(K, 140));
+    // The spaces of the hatch take that colour whether or not the text step has left the
+    // surface drawing transparently before.
+    const int oldMode = dc.SetBkMode(OPAQUE);
     dc.FillRect(m_Fill, hatch);
+    dc.SetBkMode(oldMode);
 }
 
 void FlatProgressBar::PaintStyle8()

@@ -5,6 +5,7 @@
 #include "platform/ui/SysColors.h"
 #include "platform/ui/TickCount.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace zeltan {
@@ -322,7 +323,8 @@ void chToolButton::Layout()
     TryStep([&] { Image2->SetHeight(H); });
     TryStep([&] { bg1->Move(0, 0, bg1->Width(), H); });
     TryStep([&] { bg2->Move(W - bg2->Width(), 0, bg2->Width(), H); });
-    TryStep([&] { bg3->Move(bg1->Width(), 0, W - bg2->Width() - bg1->Width(), H); });
+    // Narrower than the two caps, the middle has no width left (not the width of an earlier size).
+    TryStep([&] { bg3->Move(bg1->Width(), 0, std::max(0.0, W - bg2->Width() - bg1->Width()), H); });
     TryStep([&] {
         const double iconRight = imgIcon->Left() + imgIcon->Width();
         const double top = H / 2.0 - lblCaption->Height() / 2.0;

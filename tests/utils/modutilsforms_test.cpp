@@ -80,6 +80,16 @@ TEST(FormSettings, ColoursAndCaptionAndPartialFailure)
     book.SetForeColor(0);
     LoadFormSettings(book, true, false, false, false);
     EXPECT_EQ(book.Left(), left);
+    EXPECT_EQ(book.ForeColor(), 0u);
+    EXPECT_EQ(book.BackColor(), 0x8000000Fu);
+    // So does a back colour that was never stored: the fore colour read before it is applied
+    // and stays, and the window does not move.
+    platform::DeleteSetting("ZELTAN", "Colors", "frmBook_Backcolor");
+    book.SetBackColor(0x00FFFFFF);
+    LoadFormSettings(book, false, false, true, false);
+    EXPECT_EQ(book.ForeColor(), 0x000000FFu);
+    EXPECT_EQ(book.BackColor(), 0x00FFFFFFu);
+    EXPECT_EQ(book.Left(), left);
     // A fraction rounds half to even.
     platform::SaveSetting("ZELTAN", "Position", "frmBook_X", "1502.5");
     LoadFormSettings(book, false, false, false, false);

@@ -385,6 +385,17 @@ TEST(FlatProgressBar, OtherStylesAt50Percent)
             seen.insert(img.pixel(x, y) | 0xFF000000u);
     EXPECT_EQ(seen, (QSet<QRgb>{kK.rgb(), kL140.rgb()}));
     EXPECT_EQ(img.pixelColor(99, 10), kWhite);
+
+    // The text draws transparently on the same surface; the hatch keeps its light spaces once
+    // the text has been shown and turned off again (the painter sets its own background mode).
+    b.bar.SetShowText(true);
+    b.bar.SetShowText(false);
+    const QImage after = b.bar.OffScreen()->Image();
+    QSet<QRgb> seenAfter;
+    for (int y = 2; y < 18; ++y)
+        for (int x = 2; x < 99; ++x)
+            seenAfter.insert(after.pixel(x, y) | 0xFF000000u);
+    EXPECT_EQ(seenAfter, (QSet<QRgb>{kK.rgb(), kL140.rgb()}));
 }
 
 TEST(FlatProgressBar, OnlyBlockBarsHonourOrientationAndNegativeFillsNothing)

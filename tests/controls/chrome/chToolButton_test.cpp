@@ -149,10 +149,11 @@ TEST(chToolButton, LayoutPlacesTheFrameAndPutsTheCaptionBesideOrOverTheIcon)
         EXPECT_EQ(p.button->Image2->geometry(), QRect(0, 0, 1333, c.h));
     }
 
-    // Narrower than the two caps: the middle keeps its last place, the other steps still run.
+    // Narrower than the two caps: the middle shrinks to nothing rather than keeping the width of
+    // an earlier size; the other steps still run.
     Placed p(20, 30);
     p.button->SetWidth(4 * 15.0);
-    EXPECT_EQ(p.button->bg3->geometry(), QRect(3, 0, 14, 30));
+    EXPECT_EQ(p.button->bg3->geometry(), QRect(3, 0, 0, 30));
     EXPECT_EQ(p.button->bg2->geometry(), QRect(1, 0, 3, 30));
 }
 
