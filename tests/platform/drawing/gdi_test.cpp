@@ -1,6 +1,7 @@
 // The drawing layer: colours, pixel rules of lines and figures, edges, focus rectangles, text,
 // blits with raster operations, regions and device-independent pixels. The expected pixels are
 // written out by hand from the drawing rules.
+#include "RegionArea.h"
 #include "platform/ui/Gdi.h"
 
 #include <gtest/gtest.h>
@@ -55,14 +56,6 @@ int CountPixels(const Gdi& dc, COLORREF color)
     for (int y = 0; y < dc.Height(); ++y)
         for (int x = 0; x < dc.Width(); ++x)
             n += dc.GetPixel(x, y) == color;
-    return n;
-}
-
-int Area(const Region& r)
-{
-    int n = 0;
-    for (const QRect& rect : r.ToQRegion())
-        n += rect.width() * rect.height();
     return n;
 }
 

@@ -1,6 +1,7 @@
 // Pixel sets of regions under the integer-point rule: the pixel (x, y) belongs to a shape when the
 // point (x, y) lies inside it, points on left and top edges counting as inside and points on right
 // and bottom edges as outside. The expected pixels are worked out by hand from that rule.
+#include "RegionArea.h"
 #include "platform/ui/Gdi.h"
 #include "platform/ui/Region.h"
 
@@ -26,14 +27,6 @@ std::vector<std::string> Rows(const Region& r, int w, int h)
         rows.push_back(row);
     }
     return rows;
-}
-
-int Area(const Region& r)
-{
-    int n = 0;
-    for (const QRect& rect : r.ToQRegion())
-        n += rect.width() * rect.height();
-    return n;
 }
 
 }  // namespace
