@@ -1,0 +1,51 @@
+#include "listview/control/Pictures.h"
+
+#include "platform/ui/Gdi.h"
+
+#if __has_include("listview/images/Image32.h")
+#include "listview/images/Image32.h"
+#define LORVAX_HAS_IMAGES 1
+#else
+namespace lorvax {
+// Until the image library is part of the build, pictures load nothing.
+class cImage32 {
+public:
+    void setHighQualityInterpolation(bool) {}
+    bool LoadPicture_File(const QString&, int, int, bool) { return false; }
+    bool LoadPicture_Resource(const QVariant&, const QVariant&, void*, int, int, qint64, qint64) { return false; }
+    bool Render(platform::Gdi*, int, int, int, int, int, int, int, int, int, bool, bool) { return false; }
+};
+}  // namespace lorvax
+#endif
+
+namespace lorvax {
+
+PictureList::PictureList() = default;
+PictureList::~PictureList() = default;
+
+cImage32& PictureList::Append()
+{
+    images_.push_back(std::make_unique<cImage32>());
+    cImage32& image = *images_.back();
+    image.setHighQualityInterpolation(false);
+    return image;
+}
+
+bool PictureList::AddFromFile(const QString& strFilename, int width, int height)
+{
+    return Append().LoadPicture_File(strFilename, width, height, false);
+}
+
+bool PictureList::AddFromResource(const QVariant& ResIndex, const QVariant& resSection, int width, int height)
+{
+    return Append().LoadPicture_Resource(ResIndex, resSection, nullptr, width, height, 0, 0);
+}
+
+void PictureList::Draw(int n, platform::Gdi* dc, int x, int y, int width, int height) const
+{
+    if (n < 0 || n >= Count())
+        return;
+    images_[size_t(n)]->Render(dc, x, y, width, height, 0, 0, 0, 0, 100, true, true);
+}
+
+}  // namespace lorvax
