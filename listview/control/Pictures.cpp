@@ -2,21 +2,7 @@
 
 #include "platform/ui/Gdi.h"
 
-#if __has_include("listview/images/Image32.h")
 #include "listview/images/Image32.h"
-#define LORVAX_HAS_IMAGES 1
-#else
-namespace lorvax {
-// Until the image library is part of the build, pictures load nothing.
-class cImage32 {
-public:
-    void setHighQualityInterpolation(bool) {}
-    bool LoadPicture_File(const QString&, int, int, bool) { return false; }
-    bool LoadPicture_Resource(const QVariant&, const QVariant&, void*, int, int, qint64, qint64) { return false; }
-    bool Render(platform::Gdi*, int, int, int, int, int, int, int, int, int, bool, bool) { return false; }
-};
-}  // namespace lorvax
-#endif
 
 namespace lorvax {
 
