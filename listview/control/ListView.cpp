@@ -471,6 +471,20 @@ void ListView::DeselectAll()
 
 // ---- Persistence --------------------------------------------------------------------------------
 
+// The window's bars, at run time only: both shown, the vertical one disabled until rows overflow.
+void ListView::CreateScrollbars()
+{
+    if (!Ambient().UserMode)
+        return;
+    bars_.Create(this);
+    bars_.SetOrientation(2);
+    bars_.SetVisible(1, true);
+    bars_.SetVisible(0, true);
+    bars_.SetEnabled(0, true);
+    bars_.SetEnabled(1, false);
+    bars_.SetLargeChange(1, 10);
+}
+
 void ListView::UserControl_InitProperties()
 {
     SetBackColor(0x80000005);
@@ -492,30 +506,14 @@ void ListView::UserControl_InitProperties()
     pictureHeight_ = pictureWidth_ = 16;
     picturesVisible_ = true;
     sortable_ = true;
-    if (Ambient().UserMode) {
-        bars_.Create(this);
-        bars_.SetOrientation(2);
-        bars_.SetVisible(1, true);
-        bars_.SetVisible(0, true);
-        bars_.SetEnabled(0, true);
-        bars_.SetEnabled(1, false);
-        bars_.SetLargeChange(1, 10);
-    }
+    CreateScrollbars();
     CreateBackBuffer();
     Refresh();
 }
 
 void ListView::UserControl_ReadProperties(const platform::PropertyBag& PropBag)
 {
-    if (Ambient().UserMode) {
-        bars_.Create(this);
-        bars_.SetOrientation(2);
-        bars_.SetVisible(1, true);
-        bars_.SetVisible(0, true);
-        bars_.SetEnabled(0, true);
-        bars_.SetEnabled(1, false);
-        bars_.SetLargeChange(1, 10);
-    }
+    CreateScrollbars();
     redraw_ = false;
     CreateBackBuffer();
     auto colour = [&](const char* key, quint32 def) {

@@ -192,6 +192,7 @@ private:
     void RaiseEvent(int number, QVariantList&& args) { RaiseEvent(number, args); }
     void Repaint() { DrawList(); }
     void RebuildFont();
+    void CreateScrollbars();
     void CreateBackBuffer();
     void PlaceBars();
     void DrawHeader();
