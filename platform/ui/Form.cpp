@@ -227,6 +227,12 @@ bool Form::event(QEvent* event)
     return result;
 }
 
+void Form::NotifyChildActivated()
+{
+    if (loaded_ && !unloading_)
+        Dispatch([this] { Form_Activate(); });
+}
+
 void Form::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);

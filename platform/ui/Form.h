@@ -78,6 +78,9 @@ public:
 
     QString Caption() const;
     void SetCaption(const QString& caption);
+    // A form embedded in the main window's client area became the active child window: runs
+    // Form_Activate as a top-level window's activation does.
+    void NotifyChildActivated();
     bool Visible() const;
     // true is Show() (modeless), false is Hide().
     void SetVisible(bool visible);

@@ -1,0 +1,120 @@
+#include "planning/frmGAMSReport.h"
+
+#include "casemodel/CaseModel.h"
+#include "planning/ModHighlight.h"
+#include "planning/ResultsReader.h"
+#include "platform/runtime/Events.h"
+#include "platform/runtime/Files.h"
+#include "platform/runtime/HostPath.h"
+#include "platform/ui/Dispatch.h"
+#include "platform/ui/Intrinsics.h"
+#include "platform/ui/RichText.h"
+#include "platform/ui/Twips.h"
+#include "results/frmResults.h"
+#include "shell/mdiMain.h"
+#include "utils/modFunction.h"
+#include "utils/modUtils.h"
+
+#include <QPushButton>
+
+namespace zeltan {
+
+using namespace platform;
+
+frmGAMSReport::frmGAMSReport() : Form(QStringLiteral("frmGAMSReport"), nullptr, Qt::Dialog) {}
+
+frmGAMSReport& frmGAMSReport::instance() { return platform::instance<frmGAMSReport>(); }
+
+void frmGAMSReport::Form_Load()
+{
+    SetCaption(QStringLiteral(" "));
+    resize(640, 480);
+    const QFont tahoma(QStringLiteral("Tahoma"), 9, QFont::Bold);
+    lblStatus = new Label(this);
+    lblStatus->SetFont(tahoma);
+    lblStatus->SetBackStyle(0);
+    lblSolution = new Label(this);
+    lblSolution->SetFont(tahoma);
+    lblSolution->SetBackStyle(0);
+    RTF = new RichText(this);
+    RTF->setReadOnly(true);
+    RTF->setFont(QFont(QStringLiteral("Courier New"), 9));
+    cmdOK = new QPushButton(QString::fromUtf8("\u2714 OK"), this);
+    connect(cmdOK, &QPushButton::clicked, this, [this] { Dispatch([this] { cmdOK_Click(); }); });
+
+    CenterForm(*this);
+    if (mdiMain* main = mdiMain::loaded()) {
+        lblStatus->SetForeColor(main->lblStatus->ForeColor());
+        lblStatus->SetCaption(main->lblStatus->Caption());
+    }
+    lblSolution->SetCaption(QString());
+    frmResults* results = frmResults::loaded();
+    if (results)
+        results->cmdImportToExcel->setVisible(false);
+    const AppState& app = theApp();
+    if (app.GamsReturnCode == 0 && FileExists(app.CaseTextPath)) {
+        DoEvents();
+        lblSolution->SetForeColor(0);
+        lblSolution->SetCaption(QStringLiteral("Solution Found; Check below for feasibility"));
+        ReadResultsFile(theCase(), theApp());
+        if ((results = frmResults::loaded())) {
+            results->FillG1R();
+            results->cmdImportToExcel->setVisible(true);
+        }
+    } else if (app.GamsReturnCode == 0) {
+        lblSolution->SetForeColor(255);
+        lblSolution->SetCaption(QStringLiteral("Unfeasible Solution"));
+    }
+    LoadGamsLog();
+}
+
+void frmGAMSReport::Form_Resize()
+{
+    if (!RTF)
+        return;
+    const int w = width(), h = height();
+    lblStatus->Move(PixelsToTwips(12), PixelsToTwips(10), PixelsToTwips(w - 24), PixelsToTwips(20));
+    lblSolution->Move(PixelsToTwips(12), PixelsToTwips(34), PixelsToTwips(w - 24), PixelsToTwips(20));
+    RTF->setGeometry(12, 60, w - 24, h - 110);
+    cmdOK->setGeometry(w - 112, h - 42, 100, 30);
+}
+
+void frmGAMSReport::LoadGamsLog()
+{
+    QString text;
+    try {
+        if (const std::optional<QByteArray> log = ReadFileBytes(HostPath(theApp().ModelLogPath)))
+            text = GamsLogText(*log);
+    } catch (...) {
+    }
+    RTF->clear();
+    RTF->SetText(text);
+    HighlightWords(*RTF, 0xFF0000, StatusWords());
+    HighlightWords(*RTF, 255, ErrorWords());
+}
+
+void frmGAMSReport::cmdOK_Click()
+{
+    if (mdiMain* main = mdiMain::loaded())
+        main->ClearStatus();
+    Unload();
+}
+
+void HighlightWords(RichText& box, quint32 color, const QStringList& words)
+{
+    const int selStart = box.SelStart();
+    const int firstLine = box.FirstVisibleLine();
+    const QString text = box.Text();
+    for (const QString& word : words)
+        for (const TextSpan& span : WholeWordSpans(text, word)) {
+            box.SetSelStart(span.start);
+            box.SetSelLength(span.length);
+            box.SetSelColor(color);
+        }
+    box.SetSelStart(selStart);
+    ScrollToFirstVisibleLine(box, firstLine);
+}
+
+void ScrollToFirstVisibleLine(RichText& box, int line) { box.ScrollToLine(line); }
+
+}  // namespace zeltan

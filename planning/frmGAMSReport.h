@@ -1,0 +1,44 @@
+#pragma once
+// The run report: after every model run, the run's outcome line, whether a solution was found
+// (then the results are read into the case and the results window refreshed), and the model's
+// log from the start of its execution phase with the status words blue and the error words red.
+
+#include "platform/ui/Form.h"
+
+#include <QStringList>
+
+class QPushButton;
+
+namespace platform {
+class Label;
+class RichText;
+}  // namespace platform
+
+namespace zeltan {
+
+class frmGAMSReport : public platform::Form {
+    Q_OBJECT
+public:
+    frmGAMSReport();
+    static frmGAMSReport& instance();
+
+    void LoadGamsLog();
+    void cmdOK_Click();
+
+    platform::Label* lblStatus = nullptr;
+    platform::Label* lblSolution = nullptr;
+    platform::RichText* RTF = nullptr;
+    QPushButton* cmdOK = nullptr;
+
+protected:
+    void Form_Load() override;
+    void Form_Resize() override;
+};
+
+// Colours every whole-word occurrence of each word in the box, matched in the box's own text;
+// the box keeps its selection start and first visible line. No events run meanwhile.
+void HighlightWords(platform::RichText& box, quint32 color, const QStringList& words);
+// Scrolls the box so that line is its first visible line.
+void ScrollToFirstVisibleLine(platform::RichText& box, int line);
+
+}  // namespace zeltan

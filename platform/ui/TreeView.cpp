@@ -1,0 +1,84 @@
+#include "platform/ui/TreeView.h"
+
+#include "platform/runtime/RunError.h"
+
+#include <QHeaderView>
+
+namespace platform {
+
+namespace {
+constexpr int kIndexRole = Qt::UserRole + 1;
+constexpr int kKeyRole = Qt::UserRole + 2;
+}  // namespace
+
+TreeView::TreeView(QWidget* parent) : QTreeWidget(parent)
+{
+    setHeaderHidden(true);
+    setColumnCount(1);
+    setRootIsDecorated(true);
+    setIndentation(14);
+    setUniformRowHeights(true);
+    header()->setStretchLastSection(true);
+    connect(this, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int) {
+        if (item)
+            emit NodeClick(item->data(0, kIndexRole).toInt());
+    });
+}
+
+int TreeView::AddNode(int parent, const QString& key, const QString& text, const QIcon& icon)
+{
+    if (!key.isEmpty() && IndexOfKey(key) != 0)
+        throw RunError(35602, QStringLiteral("Key is not unique in collection"));
+    QTreeWidgetItem* item = parent == 0 ? new QTreeWidgetItem(this) : new QTreeWidgetItem(Item(parent));
+    item->setText(0, text);
+    item->setToolTip(0, text);
+    item->setIcon(0, icon);
+    nodes_.push_back(item);
+    item->setData(0, kIndexRole, int(nodes_.size()));
+    item->setData(0, kKeyRole, key);
+    return int(nodes_.size());
+}
+
+QTreeWidgetItem* TreeView::Item(int index) const
+{
+    if (index < 1 || index > int(nodes_.size()))
+        throw RunError(35600);
+    return nodes_[std::size_t(index - 1)];
+}
+
+QString TreeView::Key(int index) const { return Item(index)->data(0, kKeyRole).toString(); }
+QString TreeView::Text(int index) const { return Item(index)->text(0); }
+void TreeView::SetExpanded(int index, bool expanded) { Item(index)->setExpanded(expanded); }
+bool TreeView::Expanded(int index) const { return Item(index)->isExpanded(); }
+
+void TreeView::SetBold(int index, bool bold)
+{
+    QTreeWidgetItem* item = Item(index);
+    QFont f = item->font(0);
+    f.setBold(bold);
+    item->setFont(0, f);
+}
+
+bool TreeView::Bold(int index) const { return Item(index)->font(0).bold(); }
+
+int TreeView::IndexOfKey(const QString& key) const
+{
+    for (std::size_t i = 0; i < nodes_.size(); ++i)
+        if (nodes_[i]->data(0, kKeyRole).toString() == key)
+            return int(i + 1);
+    return 0;
+}
+
+int TreeView::IndexAt(const QPoint& viewportPos) const
+{
+    QTreeWidgetItem* item = itemAt(viewportPos);
+    return item ? item->data(0, kIndexRole).toInt() : 0;
+}
+
+void TreeView::ClickNode(int index)
+{
+    setCurrentItem(Item(index));
+    emit NodeClick(index);
+}
+
+}  // namespace platform

@@ -1,0 +1,41 @@
+#pragma once
+// The tree control: nodes with a key, a text and a picture, added as roots or as the last child
+// of a parent, numbered from 1 in the order they were added; a click reports the node's number.
+
+#include <QIcon>
+#include <QString>
+#include <QTreeWidget>
+#include <vector>
+
+namespace platform {
+
+class TreeView : public QTreeWidget {
+    Q_OBJECT
+public:
+    explicit TreeView(QWidget* parent = nullptr);
+
+    // Adds a node; parent 0 makes a root. Returns its number (Index).
+    int AddNode(int parent, const QString& key, const QString& text, const QIcon& icon = {});
+    int Count() const { return int(nodes_.size()); }
+    QString Key(int index) const;
+    QString Text(int index) const;
+    void SetExpanded(int index, bool expanded);
+    bool Expanded(int index) const;
+    void SetBold(int index, bool bold);
+    bool Bold(int index) const;
+    // The number of the node with that key; 0 when none has it.
+    int IndexOfKey(const QString& key) const;
+    QTreeWidgetItem* Item(int index) const;
+    // The node's number shown at a point of the viewport; 0 for none.
+    int IndexAt(const QPoint& viewportPos) const;
+    // Clicks the node as the user would (tests and keyboard).
+    void ClickNode(int index);
+
+signals:
+    void NodeClick(int index);
+
+private:
+    std::vector<QTreeWidgetItem*> nodes_;
+};
+
+}  // namespace platform

@@ -1,0 +1,67 @@
+#pragma once
+// The results window: the capacity of every technology element in every year of the open case,
+// rounded to the chosen number of decimals, and the command that runs the model on the case.
+
+#include "platform/ui/Form.h"
+
+class QPushButton;
+class QTableWidget;
+
+namespace zeltan {
+
+class chChildTitleBar;
+class chContainer;
+
+class frmResults : public platform::Form {
+    Q_OBJECT
+public:
+    frmResults();
+    ~frmResults() override;
+    static frmResults& instance();
+    // The window when it is loaded, else nullptr; never creates it.
+    static frmResults* loaded();
+
+    // The child-window contract.
+    Q_INVOKABLE void ShowForm();
+    Q_INVOKABLE QString Form_Description() const { return QStringLiteral("Displays Explained Variables"); }
+    Q_INVOKABLE QString Form_Tip() const { return QStringLiteral("Shows Explained Variables."); }
+    Q_INVOKABLE bool Form_CanAddEntry() const { return true; }
+    Q_INVOKABLE bool Form_CanEditEntry() const { return false; }
+    Q_INVOKABLE bool Form_CanDeleteEntry() const { return false; }
+    Q_INVOKABLE bool Form_CanReloadEntry() const { return true; }
+    Q_INVOKABLE bool Form_CanShowListOption() const { return false; }
+    Q_INVOKABLE bool Form_CanResizeListFont() const { return false; }
+    Q_INVOKABLE bool Form_CanChangeListFont() const { return false; }
+
+    // Rebuilds the grid: one row per element and year.
+    Q_INVOKABLE void FillGrids();
+    // Rewrites the value column (rebuilding the grid first when the counts changed).
+    Q_INVOKABLE void FillG1R();
+    void cmdUpdateResults_Click();
+    // The text of a capacity value as the grid shows it.
+    static QString ResultText(double value, int decimals);
+
+    chContainer* chcMain = nullptr;
+    QWidget* bgMain = nullptr;
+    chChildTitleBar* chTitle = nullptr;
+    QWidget* pbBGButton = nullptr;
+    QPushButton* cmdUpdateResults = nullptr;
+    QPushButton* cmdImportToExcel = nullptr;
+    QPushButton* FormatRslt1 = nullptr;
+    QWidget* FrameTotalCapacity = nullptr;
+    QTableWidget* msfExplainedVariablesG1 = nullptr;
+
+protected:
+    void Form_Load() override;
+    void Form_Activate() override;
+    void Form_Resize() override;
+    void Form_Unload(int& cancel) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool shown_ = false;
+    int rowsYears_ = 0;
+    int rowsElements_ = 0;
+};
+
+}  // namespace zeltan

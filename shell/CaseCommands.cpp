@@ -1,0 +1,128 @@
+#include "shell/CaseCommands.h"
+
+#include "casemodel/CaseFile.h"
+#include "casemodel/NewCase.h"
+#include "planning/CaseTextPath.h"
+#include "platform/runtime/Dialogs.h"
+#include "utils/modUtils.h"
+
+namespace zeltan {
+
+using namespace platform;
+
+QString CaseFileFilter() { return QStringLiteral("ZELTAN files (*.zeltan)|*.zeltan|All Files (*.*)|*.*"); }
+
+int CaseCommands::AskToSave()
+{
+    if (!app_.CaseDirty)
+        return vbNo;
+    app_.MsgTitle = QStringLiteral("You have made changes on the current document");
+    app_.MsgPrompt = QStringLiteral("           You have made changes on the current document, but you have not saved them !!!  ")
+                     + QChar(13) + QChar(13) + QStringLiteral("Would you like to save current document?");
+    const int answer = MsgBox(app_.MsgPrompt, vbYesNoCancel + vbExclamation + vbDefaultButton1, app_.MsgTitle);
+    app_.MsgAnswer = QString::number(answer);
+    if (answer == vbYes)
+        Save();
+    return answer;
+}
+
+void CaseCommands::CloseChildren(int& cancelled)
+{
+    const int answer = AskToSave();
+    if (answer == vbYes || answer == vbCancel) {
+        cancelled = -1;
+        return;
+    }
+    host_.CloseChildWindows();
+}
+
+void CaseCommands::New()
+{
+    const int answer = AskToSave();
+    if (answer == vbYes || answer == vbCancel)
+        return;
+    // A No leaves CaseDirty set, so CloseChildren asks once more; its Yes or Cancel keeps the case.
+    int cancelled = 0;
+    CloseChildren(cancelled);
+    if (cancelled)
+        return;
+    NewCase(m_, app_);
+    host_.ShowCaseName(QStringLiteral("New Case"));
+    app_.CaseTextPath.clear();
+    // No run of the new case may use the results path of the file open before.
+    app_.CasePath.clear();
+}
+
+void CaseCommands::Open()
+{
+    const int answer = AskToSave();
+    if (answer == vbYes || answer == vbCancel)
+        return;
+    FileDialogRequest request;
+    request.title = QStringLiteral("Open ZELTAN file");
+    request.filter = CaseFileFilter();
+    const std::optional<QString> chosen = dialogs().OpenFile(request);
+    if (!chosen || chosen->isEmpty())
+        return;
+    int cancelled = 0;
+    CloseChildren(cancelled);
+    if (cancelled)
+        return;
+    // OpenCaseFile sets CasePath, CaseTextPath and CaseDirty only for a file it takes over.
+    const CaseReadResult read = OpenCaseFile(*chosen, m_, app_);
+    if (read.status != CaseReadStatus::Refused)
+        host_.ShowCaseName(app_.CasePath);
+}
+
+bool CaseCommands::Save()
+{
+    FileDialogRequest request;
+    request.title = QStringLiteral("Save as ZELTAN file");
+    request.filter = CaseFileFilter();
+    request.defaultExt = QStringLiteral("zeltan");
+    request.overwritePrompt = false;   // the command asks its own question
+    request.fileMustExist = false;
+    const std::optional<QString> chosen = dialogs().SaveFile(request);
+    app_.SavePath = chosen.value_or(QString());
+    if (app_.SavePath.isEmpty())
+        return false;
+    if (!app_.SavePath.endsWith(QLatin1String(".zeltan"), Qt::CaseInsensitive))
+        app_.SavePath += QLatin1String(".zeltan");
+    if (FileExists(app_.SavePath)) {
+        app_.MsgTitle = QStringLiteral("The file with this name already exists");
+        app_.MsgPrompt = QStringLiteral("           File already exists !!!  ") + QChar(13) + QChar(13)
+                         + QStringLiteral("Do you want to overwrite the existing file?");
+        const int answer = MsgBox(app_.MsgPrompt, vbYesNo + vbExclamation + vbDefaultButton1, app_.MsgTitle);
+        app_.MsgAnswer = QString::number(answer);
+        if (answer != vbYes)
+            return false;
+        // Nothing is deleted first: the save replaces the old file only once the new one is whole.
+    }
+    if (!WriteCaseFile(m_, app_))
+        return false;
+    host_.ShowCaseName(app_.SavePath);
+    // The saved file is now the open case: the next run's results go beside it.
+    app_.CasePath = app_.SavePath;
+    app_.CaseTextPath = CaseTextFileName(app_.SavePath);
+    return true;
+}
+
+void CaseCommands::ExitApp()
+{
+    try {
+        const int answer = AskToSave();
+        if (answer == vbYes || answer == vbCancel)
+            return;
+    } catch (...) {
+        return;
+    }
+    host_.EndProgram();
+}
+
+bool CaseCommands::QueryCloseMain()
+{
+    const int answer = AskToSave();
+    return answer == vbNo;
+}
+
+}  // namespace zeltan

@@ -1,0 +1,51 @@
+#pragma once
+// The commands on the one open case: New, Open, Save and Exit, the question that protects unsaved
+// changes, and CloseChildren, which closes the other windows before a case is replaced. They ask
+// the user through platform::Dialogs and act on the windows through a host (the main window).
+
+#include "casemodel/CaseModel.h"
+
+#include <QString>
+
+namespace zeltan {
+
+class CaseCommandsHost {
+public:
+    virtual ~CaseCommandsHost() = default;
+    // Unloads every loaded window but the main window and the welcome page (the case manager
+    // included); errors are passed over.
+    virtual void CloseChildWindows() = 0;
+    // The case-name label of the main window.
+    virtual void ShowCaseName(const QString& text) = 0;
+    // Unloads every window but the main window and ends the program at once.
+    virtual void EndProgram() = 0;
+};
+
+// The case-file filter of the open and save dialogs.
+QString CaseFileFilter();
+
+class CaseCommands {
+public:
+    CaseCommands(CaseModel& m, AppState& app, CaseCommandsHost& host) : m_(m), app_(app), host_(host) {}
+
+    // The unsaved-changes question when CaseDirty is set: returns the answer (vbYes, vbNo,
+    // vbCancel), having run Save after Yes; vbNo when the case is unchanged (nothing asked).
+    int AskToSave();
+
+    void New();
+    void Open();
+    // True when the case was written.
+    bool Save();
+    void ExitApp();
+    // Sets cancelled to true (-1) when the question is answered Yes or Cancel; then nothing closes.
+    void CloseChildren(int& cancelled);
+    // Closing the main window: true when it may close.
+    bool QueryCloseMain();
+
+private:
+    CaseModel& m_;
+    AppState& app_;
+    CaseCommandsHost& host_;
+};
+
+}  // namespace zeltan

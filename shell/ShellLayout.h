@@ -1,0 +1,43 @@
+#pragma once
+// The arithmetic of the main window's side bar and tab strip, in twips. int16 is the conversion
+// to a 16-bit integer: the nearest, halves to even, error 6 outside the range.
+
+#include <QtGlobal>
+#include <vector>
+
+namespace zeltan {
+
+inline constexpr double kStandardSideBarWidth = 3150;
+inline constexpr double kLargestSideBarWidth = 6150;
+inline constexpr double kStandardPanelWidth = 2970;
+inline constexpr double kStandardTreeWidth = 2775;
+inline constexpr double kStandardImageDownLeft = 2640;
+
+qint16 Int16(double x);
+
+// The width of each of n tabs (n >= 1) in a strip stripWidth wide: the strip shared out when that
+// share (in single precision) is below defaultTabWidth, else defaultTabWidth.
+qint16 TabWidth(double stripWidth, int n, qint16 defaultTabWidth);
+// The lefts of n tabs of width w laid side by side from 0.
+std::vector<int> TabLefts(int n, qint16 w);
+
+// The splitter's moving bar: the side bar's width plus the pointer's offset, within 3150..6150.
+double SplitterBarX(double sideBarWidth, double pointerX);
+// The change of width on release: d limited so that the width plus d stays within 3150..6150.
+double SplitterDelta(double sideBarWidth, double d);
+
+// A panel of the side bar as the arithmetic sees it.
+struct PanelBox {
+    double top = 0;
+    double height = 0;
+};
+
+// After panel i changed size: stacks the panels one under the other with one pixel of overlap
+// (pixel: the height of one screen pixel in twips) and returns how far the side bar is to move
+// its contents up so that panel i ends inside it (0: no move).
+qint16 StackPanels(std::vector<PanelBox>& panels, int i, double barHeight, double pixel);
+// The side bar changed size, panel p being the one last expanded: a positive result moves the
+// contents up by that much, a negative one down by its magnitude, 0 leaves them.
+int SideBarResizeShift(const std::vector<PanelBox>& panels, int p, double barHeight);
+
+}  // namespace zeltan

@@ -1,0 +1,60 @@
+#include "shell/frmBook.h"
+
+#include "casemodel/CaseModel.h"
+#include "platform/runtime/HostPath.h"
+#include "platform/ui/HtmlView.h"
+#include "shell/mdiMain.h"
+#include "shell/mdiPictures.h"
+#include "utils/modUtilsForms.h"
+
+#include <QCheckBox>
+#include <QSignalBlocker>
+
+namespace zeltan {
+
+using namespace platform;
+
+frmBook::frmBook() : Form(QStringLiteral("frmBook")) {}
+
+frmBook& frmBook::instance() { return platform::instance<frmBook>(); }
+
+void frmBook::Form_Load()
+{
+    SetCaption(QStringLiteral("ZELTAN Help"));
+    setWindowIcon(AppIcon());
+    RTB = new HtmlView(this);
+    resize(520, 600);
+    SetTopMost(*this, true);
+    RTB->Navigate(HostPath(theApp().HelpPagePath));
+}
+
+void frmBook::Form_Resize()
+{
+    if (RTB)
+        RTB->setGeometry(0, 0, width(), height());
+}
+
+void frmBook::Form_Unload(int&)
+{
+    if (mdiMain* main = mdiMain::loaded()) {
+        // The check box shows the book closed; its own reaction would only close the book again.
+        const QSignalBlocker block(main->ChkBoxShowBook);
+        main->ChkBoxShowBook->setChecked(false);
+    }
+    SaveFormSettings(*this, true, true, false, false);
+}
+
+void frmBook::showEvent(QShowEvent* event)
+{
+    Form::showEvent(event);
+    // The outer size stored is restored once the window has its frame, so that it reopens at
+    // exactly the size it was closed with.
+    if (!placed_) {
+        placed_ = true;
+        LoadFormSettings(*this, true, true, false, false);
+    }
+}
+
+void frmBook::Navigate(const QString& address) { RTB->Navigate(address); }
+
+}  // namespace zeltan

@@ -1,0 +1,84 @@
+#include "shell/frmSplash.h"
+
+#include "platform/runtime/Events.h"
+#include "platform/ui/Dispatch.h"
+#include "shell/mdiPictures.h"
+#include "utils/modFunction.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace zeltan {
+
+bool& SplashDone()
+{
+    static bool done = false;
+    return done;
+}
+
+frmSplash::frmSplash() : Form(QStringLiteral("frmSplash"), nullptr, Qt::SplashScreen | Qt::FramelessWindowHint)
+{
+}
+
+frmSplash& frmSplash::instance() { return platform::instance<frmSplash>(); }
+
+void frmSplash::Form_Load()
+{
+    setWindowIcon(AppIcon());
+    setFixedSize(500, 300);
+    CenterForm(*this);
+    SetAlpha(255);
+    alphas_.clear();
+    fading_ = false;
+    fadeStep_ = 2;
+    connect(&tmrFOSplash, &platform::Timer::Elapsed, this, [this] {
+        tmrFOSplash.SetEnabled(false);
+        fading_ = true;
+        FadeOut();
+    });
+    tmrFOSplash.SetInterval(5000);
+    tmrFOSplash.SetEnabled(true);
+}
+
+void frmSplash::SetAlpha(int alpha)
+{
+    alphas_.push_back(alpha);
+    setWindowOpacity(alpha / 255.0);
+}
+
+void frmSplash::FadeOut()
+{
+    for (int alpha = 255; alpha >= 0; alpha -= fadeStep_) {
+        SetAlpha(alpha);
+        platform::DoEvents();
+        if (!IsLoaded())
+            return;
+    }
+    Finish();
+}
+
+void frmSplash::Finish()
+{
+    tmrFOSplash.SetEnabled(false);
+    Unload();
+    SplashDone() = true;
+    emit Done();
+}
+
+void frmSplash::mouseReleaseEvent(QMouseEvent*)
+{
+    if (fading_)
+        return;
+    fading_ = true;
+    for (int alpha = 255; alpha >= 0; alpha -= fadeStep_)
+        SetAlpha(alpha);
+    Finish();
+}
+
+void frmSplash::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.drawImage(0, 0, SplashArtwork());
+}
+
+}  // namespace zeltan

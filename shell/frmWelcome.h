@@ -1,0 +1,30 @@
+#pragma once
+// The welcome page: a child window of the main window, shown whenever no other child window is
+// open. Its activation closes every other window; another child's activation closes it.
+
+#include "platform/ui/Form.h"
+
+namespace platform {
+class HtmlView;
+}
+
+namespace zeltan {
+
+class frmWelcome : public platform::Form {
+    Q_OBJECT
+public:
+    frmWelcome();
+    static frmWelcome& instance();
+    // The address of the welcome page inside the program.
+    static QString PageAddress();
+
+    QWidget* bgMain = nullptr;
+    platform::HtmlView* wbInfo = nullptr;
+
+protected:
+    void Form_Load() override;
+    void Form_Activate() override;
+    void Form_Resize() override;
+};
+
+}  // namespace zeltan

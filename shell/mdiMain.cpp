@@ -1,0 +1,991 @@
+#include "shell/mdiMain.h"
+
+#include "casemodel/CaseFile.h"
+#include "casemodel/NewCase.h"
+#include "controls/chrome/chSideBar.h"
+#include "controls/chrome/chSideTab.h"
+#include "controls/chrome/chToolButton.h"
+#include "planning/frmGAMSReport.h"
+#include "platform/runtime/Dialogs.h"
+#include "platform/runtime/HostPath.h"
+#include "platform/ui/Clipboard.h"
+#include "platform/ui/Dispatch.h"
+#include "platform/ui/Intrinsics.h"
+#include "platform/ui/MdiArea.h"
+#include "platform/ui/Pointer.h"
+#include "platform/ui/Twips.h"
+#include "platform/ui/TreeView.h"
+#include "platform/runtime/Events.h"
+#include "shell/InputTree.h"
+#include "shell/frmAbout.h"
+#include "shell/frmBook.h"
+#include "shell/frmWelcome.h"
+#include "shell/mdiOpeners.h"
+#include "shell/mdiPictures.h"
+#include "shell/mdiTabButton.h"
+#include "utils/modUtils.h"
+#include "utils/modUtilsForms.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCursor>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMetaObject>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <QToolButton>
+
+namespace zeltan {
+
+using namespace platform;
+
+namespace {
+
+QString& CommandText()
+{
+    static QString text;
+    return text;
+}
+
+QPointer<mdiMain>& Shared()
+{
+    static QPointer<mdiMain> main;
+    return main;
+}
+
+constexpr quint32 kTopBarColor = 0xD8E9EC;   // OLE &HD8E9EC
+constexpr double kTopBarHeight = 1095;
+
+void Paint(QWidget* w, quint32 ole)
+{
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Window, ToQColor(ole));
+    w->setPalette(pal);
+    w->setAutoFillBackground(true);
+}
+
+int Px(double twips) { return TwipsToPixels(twips); }
+
+// Asks a form for a member by name; a missing member is an empty text.
+QString AskText(Form* form, const char* member)
+{
+    QString result;
+    if (form && form->metaObject()->indexOfMethod(QByteArray(member) + "()") >= 0)
+        QMetaObject::invokeMethod(form, member, Qt::DirectConnection, Q_RETURN_ARG(QString, result));
+    return result;
+}
+
+// The Edit menus' grid editors and members, found on the loaded grid windows by name.
+class WindowEditTargets : public EditTargets {
+public:
+    GridEditorOps* Helper(const QString& name) override
+    {
+        // A grid window publishes its grid-editor object under the object's name.
+        for (Form* f : LoadedForms())
+            if (auto* ops = dynamic_cast<GridEditorOps*>(f->findChild<QObject*>(name)))
+                return ops;
+        return nullptr;
+    }
+    void Call(const QString& window, const QString& member) override
+    {
+        if (Form* f = FindLoadedForm(window))
+            QMetaObject::invokeMethod(f, member.toLatin1().constData(), Qt::DirectConnection);
+    }
+    void ShowModal(const QString& window) override { OpenWindow(window, OpenMode::Modal); }
+    void PrintGrid(const QString& window, const QString& grid, int kind) override
+    {
+        if (!HasWindowOpener(QStringLiteral("frmPrintGrid"))) {
+            OpenWindow(QStringLiteral("frmPrintGrid"), OpenMode::Modeless);
+            return;
+        }
+        if (Form* f = FindLoadedForm(window))
+            if (Form* preview = FindLoadedForm(QStringLiteral("frmPrintGrid")))
+                QMetaObject::invokeMethod(preview, "PrintGrid", Qt::DirectConnection,
+                                          Q_ARG(QObject*, f->findChild<QObject*>(grid)), Q_ARG(int, kind));
+        OpenWindow(QStringLiteral("frmPrintGrid"), OpenMode::Modeless);
+    }
+};
+
+WindowEditTargets& DefaultEditTargets()
+{
+    static WindowEditTargets targets;
+    return targets;
+}
+
+Picture Pic(const QImage& image) { return Picture(image); }
+
+}  // namespace
+
+mdiMain::mdiMain() : Form(QStringLiteral("mdiMain"))
+{
+    commands_ = std::make_unique<CaseCommands>(theCase(), theApp(), *this);
+    editTargets_ = &DefaultEditTargets();
+    Shared() = this;
+}
+
+mdiMain::~mdiMain()
+{
+    theApp().StatusTextChanged = nullptr;
+    theApp().ElementCountChanged = nullptr;
+}
+
+mdiMain& mdiMain::instance() { return platform::instance<mdiMain>(); }
+
+mdiMain* mdiMain::loaded()
+{
+    mdiMain* m = Shared();
+    return m && m->IsLoaded() ? m : nullptr;
+}
+
+void mdiMain::SetCommandLine(const QString& text) { CommandText() = text; }
+
+// ---- Building -----------------------------------------------------------------------------------
+
+void mdiMain::BuildMenus()
+{
+    MenuBar = new QMenuBar(this);
+    QMenu* file = MenuBar->addMenu(QStringLiteral("&File"));
+    connect(file->addAction(QStringLiteral("New")), &QAction::triggered, this, [this] { Dispatch([this] { cmdNew_Click(); }); });
+    connect(file->addAction(QStringLiteral("Open")), &QAction::triggered, this, [this] { Dispatch([this] { cmdOpen_Click(); }); });
+    connect(file->addAction(QStringLiteral("Save")), &QAction::triggered, this, [this] { Dispatch([this] { cmdSave_Click(); }); });
+    mnuExport = file->addAction(QStringLiteral("Export"));
+    connect(mnuExport, &QAction::triggered, this, [this] { Dispatch([this] { cmdExportToExcel_Click(); }); });
+    mnuPrint = file->addAction(QStringLiteral("Print"));
+    connect(mnuPrint, &QAction::triggered, this, [this] { Dispatch([this] { cmdToolPrint_Click(); }); });
+    file->addSeparator();
+    connect(file->addAction(QStringLiteral("Properties")), &QAction::triggered, this, [this] { Dispatch([this] { ShowProperties(); }); });
+    file->addSeparator();
+    connect(file->addAction(QStringLiteral("Exit")), &QAction::triggered, this, [this] { Dispatch([this] { mnuExit_Click(); }); });
+
+    QMenu* inputs = MenuBar->addMenu(QStringLiteral("&Inputs"));
+    connect(inputs->addAction(QStringLiteral("Model Formulation")), &QAction::triggered, this,
+            [this] { Dispatch([this] { chtListOption[1]->HideExpand(); }); });
+    connect(inputs->addAction(QStringLiteral("Results")), &QAction::triggered, this,
+            [this] { Dispatch([this] { chtListOption[2]->HideExpand(); }); });
+
+    QMenu* window = MenuBar->addMenu(QStringLiteral("&Window"));
+    connect(window, &QMenu::aboutToShow, this, [this, window] {
+        window->clear();
+        for (Form* child : Client_->Children()) {
+            QAction* a = window->addAction(child->Caption());
+            a->setCheckable(true);
+            a->setChecked(child == Client_->ActiveChild());
+            const QString name = child->Name();
+            connect(a, &QAction::triggered, this, [this, name] { Dispatch([this, name] { RefitAndActivateChild(name); }); });
+        }
+    });
+
+    QMenu* help = MenuBar->addMenu(QStringLiteral("&Help"));
+    connect(help->addAction(QStringLiteral("Ask ZELTAN Support")), &QAction::triggered, this,
+            [] { Dispatch([] { SendMail(QString(), QStringLiteral("ZELTAN")); }); });
+    connect(help->addAction(QStringLiteral("Visit ZELTAN Home Page")), &QAction::triggered, this,
+            [] { Dispatch([] { OpenURL(HostPath(theApp().HelpPagePath)); }); });
+    connect(help->addAction(QStringLiteral("About ZELTAN")), &QAction::triggered, this, [this] { Dispatch([this] { ShowAboutBox(); }); });
+
+    // The popup menus of the grids.
+    mnuEdit = new QMenu(QStringLiteral("Edit"), this);
+    const char* editItems[] = {"Fill with Growth Rate", nullptr, "Copy", "Paste", nullptr, "Print"};
+    for (int i = 0; i < 6; ++i) {
+        QAction* a = editItems[i] ? mnuEdit->addAction(QString::fromLatin1(editItems[i])) : mnuEdit->addSeparator();
+        mnuEditItems << a;
+        if (editItems[i])
+            connect(a, &QAction::triggered, this, [this, i] { Dispatch([this, i] { mnuEdit_Click(i); }); });
+    }
+    mnuEdit1 = new QMenu(QStringLiteral("Edit1"), this);
+    const char* edit1Items[] = {"Copy", "Paste"};
+    for (int i = 0; i < 2; ++i) {
+        QAction* a = mnuEdit1->addAction(QString::fromLatin1(edit1Items[i]));
+        mnuEdit1Items << a;
+        connect(a, &QAction::triggered, this, [this, i] { Dispatch([this, i] { mnuEdit1_Click(i); }); });
+    }
+}
+
+void mdiMain::BuildTopBar()
+{
+    tbMain = new QWidget(this);
+    Paint(tbMain, kTopBarColor);
+
+    lblCurrentUserName = new Label(tbMain);
+    lblCurrentUserName->SetBackStyle(0);
+    lblCurrentUserName->SetForeColor(0x8000);
+    lblCurrentUserName->SetFont(QFont(QStringLiteral("Tahoma"), 8, QFont::Bold));
+    lblCurrentUserName->SetCaption(QStringLiteral("Case Name"));
+    lblCurrentUserName->Move(105, 90, 9000, 255);
+
+    lblStatus = new Label(tbMain);
+    lblStatus->SetBackStyle(0);
+    lblStatus->SetForeColor(0x8000);
+    lblStatus->SetFont(QFont(QStringLiteral("Tahoma"), 8, QFont::Bold));
+    lblStatus->Move(105, 555, 6000, 255);
+    connect(lblStatus, &IntrinsicControl::DblClick, this, [this] { ClearStatus(); });
+
+    bgTool = new QWidget(tbMain);
+    Paint(bgTool, 0xFFFFFF);
+    bgTool->setGeometry(Px(2160), 0, Px(6705), Px(705));
+    const char* captions[] = {"New", "Open", "Save", "Export", "Print"};
+    const ToolIcon icons[] = {ToolIcon::New, ToolIcon::Open, ToolIcon::Save, ToolIcon::Export, ToolIcon::Print};
+    const double lefts[] = {570, 1800, 2970, 4170, 5340};
+    std::array<chToolButton*, 5> buttons{};
+    for (int i = 0; i < 5; ++i) {
+        auto* b = new chToolButton(bgTool);
+        b->InitProperties();
+        b->SetCaption(QString::fromLatin1(captions[i]));
+        b->SetPicture(Pic(ToolIconImage(icons[i])));
+        b->SetDisabledPicture(Pic(ToolIconImage(icons[i], true)));
+        b->Move(lefts[i], 30, 1170, 615);
+        buttons[i] = b;
+    }
+    cmdNew = buttons[0];
+    cmdOpen = buttons[1];
+    cmdSave = buttons[2];
+    cmdExportToExcel = buttons[3];
+    cmdToolPrint = buttons[4];
+    connect(cmdNew, &chToolButton::Click, this, [this] { cmdNew_Click(); });
+    connect(cmdOpen, &chToolButton::Click, this, [this] { cmdOpen_Click(); });
+    connect(cmdSave, &chToolButton::Click, this, [this] { cmdSave_Click(); });
+    connect(cmdExportToExcel, &chToolButton::Click, this, [this] { cmdExportToExcel_Click(); });
+    connect(cmdToolPrint, &chToolButton::Click, this, [this] { cmdToolPrint_Click(); });
+
+    bgTabBack = new QWidget(tbMain);
+    Paint(bgTabBack, 0xC0C0C0);
+    bgTabBack->setGeometry(Px(3150), Px(720), Px(20000), Px(435));
+    bgTab = new QWidget(bgTabBack);
+    Paint(bgTab, kTopBarColor);
+    bgTab->setGeometry(1, 1, Px(20000), Px(435));
+    auto* first = new TabButton(bgTab);
+    first->setGeometry(0, 0, Px(3420), Px(420));
+    first->SetCaption(QStringLiteral("Welcome"));
+    first->hide();
+    connect(first, &TabButton::Click, this, [this] { cmdOpenForms_Click(0); });
+    cmdOpenForms << first;
+
+    Image1 = new Image(tbMain);
+    Image1->SetStretch(true);
+    Image1->SetToolTipText(QStringLiteral("Double click: standard width of the side bar"));
+    Image1->Move(90, 870, 2970, 225);
+    connect(Image1, &IntrinsicControl::DblClick, this, [this] { Image1_DblClick(); });
+    ImageUP = new Image(tbMain);
+    ImageUP->SetPicture(Pic(ArrowImage(true)));
+    ImageUP->Move(120, 840, 375, 255);
+    ImageDOWN = new Image(tbMain);
+    ImageDOWN->SetPicture(Pic(ArrowImage(false)));
+    ImageDOWN->Move(2640, 840, 375, 255);
+    connect(ImageUP, &IntrinsicControl::MouseUp, this, [this](int& button, int&, float&, float&) {
+        if (button == 1)
+            ImageUpDown(false);
+    });
+    connect(ImageDOWN, &IntrinsicControl::MouseUp, this, [this](int& button, int&, float&, float&) {
+        if (button == 1)
+            ImageUpDown(true);
+    });
+}
+
+void mdiMain::BuildSideBar()
+{
+    SideBar = new chSideBar(this);
+    SideBar->InitProperties();
+    SideBar->SetBackColor(kTopBarColor);
+    connect(SideBar, &chSideBar::Resize, this, [this] { SideBarResize(); });
+    connect(SideBar, &chSideBar::CtlsScroll, this, [this] {
+        try {
+            imgSideBarBottom->SetTop(SideBar->Height() - imgSideBarBottom->Height());
+        } catch (...) {
+        }
+    });
+
+    const char* captions[] = {"Info", "Model Formulation", "Results"};
+    const double tops[] = {0, 360, 1640};
+    const qint16 maxHeights[] = {2805, 5500, 3000};
+    for (int i = 0; i < 3; ++i) {
+        auto* tab = new chSideTab(SideBar);
+        tab->InitProperties();
+        tab->SetCaption(QString::fromLatin1(captions[i]));
+        tab->SetFont(QFont(QStringLiteral("Tahoma"), 8, QFont::Bold));
+        tab->SetExpandedForeColor(0xC0FFC0);
+        tab->SetContractedForeColor(0x8000);
+        tab->SetBorderColor(0x8000);
+        tab->SetMaxHeight(maxHeights[i]);
+        tab->SetAutoExpand(i != 0);
+        tab->Move(90, tops[i], 2970, 345);
+        chtListOption[i] = tab;
+        connect(tab, &chSideTab::CompleteExpand, this, [this, i] { PanelExpanded(i); });
+        connect(tab, &chSideTab::CompleteContract, this, [this, i] { PanelContracted(i); });
+        connect(tab, &chSideTab::Resize, this, [this, i] { PanelResized(i); });
+    }
+    connect(chtListOption[0], &chSideTab::CaptionMouseUp, this, [this](int&, int&, float&, float&) { chtListOption[0]->HideExpand(); });
+
+    // Info.
+    imgInfoIcon = new Image(chtListOption[0]);
+    imgInfoIcon->SetStretch(true);
+    imgInfoIcon->Move(90, 390, 615, 645);
+    lblFormDescription = new Label(chtListOption[0]);
+    lblFormDescription->SetBackStyle(0);
+    lblFormDescription->SetForeColor(0x802C22);
+    lblFormDescription->SetWordWrap(true);
+    lblFormDescription->SetCaption(QStringLiteral("--"));
+    lblFormDescription->Move(960, 405, 1965, 645);
+    lblAFTip = new Label(chtListOption[0]);
+    lblAFTip->SetBackStyle(0);
+    lblAFTip->SetForeColor(0xFB);
+    lblAFTip->SetWordWrap(true);
+    lblAFTip->SetCaption(QStringLiteral("--"));
+    lblAFTip->Move(60, 1110, 2865, 2100);
+
+    // Model Formulation.
+    auto* label4 = new Label(chtListOption[1]);
+    label4->SetBackStyle(0);
+    label4->SetCaption(QStringLiteral("Select a category..."));
+    label4->Move(210, 390, 2500, 255);
+    cmdInputs = new QToolButton(chtListOption[1]);
+    cmdInputs->setIcon(QIcon(QPixmap::fromImage(ToolIconImage(ToolIcon::Inputs))));
+    cmdInputs->setIconSize(QSize(30, 40));
+    cmdInputs->setAutoRaise(true);
+    cmdInputs->setGeometry(Px(1200), Px(720), Px(495), Px(735));
+    cmdInputs->setToolTip(QStringLiteral("Case set-up"));
+    cmdInputs->installEventFilter(this);
+    connect(cmdInputs, &QToolButton::clicked, this, [this] { Dispatch([this] { cmdInputs_Click(); }); });
+    Label3 = new Label(chtListOption[1]);
+    Label3->SetBackStyle(0);
+    Label3->SetWordWrap(true);
+    Label3->SetAlignment(2);
+    Label3->SetCaption(QStringLiteral("Description of scenario to be optimised"));
+    Label3->Move(120, 1440, 2745, 600);
+    btnDatagenerator = new QPushButton(QStringLiteral("..."), chtListOption[1]);
+    btnDatagenerator->setToolTip(QStringLiteral("Data Generator"));
+    btnDatagenerator->setGeometry(Px(120), Px(2160), Px(375), Px(255));
+    connect(btnDatagenerator, &QPushButton::clicked, this, [this] { Dispatch([this] { btnDatagenerator_Click(); }); });
+    ChkBoxShowBook = new QCheckBox(QStringLiteral("Read about ZELTAN"), chtListOption[1]);
+    ChkBoxShowBook->setGeometry(Px(840), Px(2160), Px(2000), Px(255));
+    connect(ChkBoxShowBook, &QCheckBox::toggled, this, [this](bool on) {
+        Dispatch([this, on] {
+            if (on) {
+                frmBook::instance().Show(vbModeless);
+                ShowBookTopic(theApp().HelpKeys(theApp().CurrentVariable));
+            } else if (IsFormLoaded(QStringLiteral("frmBook"))) {
+                frmBook::instance().Unload();
+            }
+        });
+    });
+    TreeViewExplanatoryG1 = new TreeView(chtListOption[1]);
+    TreeViewExplanatoryG1->setGeometry(Px(120), Px(2640), Px(2775), Px(3255));
+    connect(TreeViewExplanatoryG1, &TreeView::NodeClick, this,
+            [this](int n) { Dispatch([this, n] { TreeViewExplanatoryG1_NodeClick(n); }); });
+
+    // Results.
+    auto* label1 = new Label(chtListOption[2]);
+    label1->SetBackStyle(0);
+    label1->SetCaption(QStringLiteral("Select a category..."));
+    label1->Move(210, 390, 2500, 255);
+    const char* resultCaptions[] = {"Show", "Multi-citeria Analysis"};
+    const ToolIcon resultIcons[] = {ToolIcon::Show, ToolIcon::Analysis};
+    for (int i = 0; i < 2; ++i) {
+        auto* b = new QToolButton(chtListOption[2]);
+        b->setText(QString::fromLatin1(resultCaptions[i]));
+        b->setIcon(QIcon(QPixmap::fromImage(ToolIconImage(resultIcons[i]))));
+        b->setIconSize(QSize(32, 32));
+        b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        b->setGeometry(Px(480), Px(i == 0 ? 840 : 2040), Px(2055), Px(975));
+        connect(b, &QToolButton::clicked, this, [this, i] { Dispatch([this, i] { cmdResults_Click(i); }); });
+        cmdResults[i] = b;
+    }
+
+    imgSideBarBottom = new Image(SideBar);
+    imgSideBarBottom->SetStretch(true);
+    imgSideBarBottom->Move(0, 0, 3150, 60);
+
+    Picture1 = new QWidget(this);
+    Paint(Picture1, 0xC0C0C0);
+    Picture1->setCursor(Qt::SplitHCursor);
+    Picture1->installEventFilter(this);
+}
+
+void mdiMain::BuildTree()
+{
+    TreeView* tree = TreeViewExplanatoryG1;
+    for (int n = 1; n <= InputNodeCount; ++n) {
+        const InputNode& node = InputTreeNode(n);
+        const QIcon icon = TreeIcon(QString::fromLatin1(node.iconKey), node.iconIndex);
+        const int parent = node.parent == 0 ? 0 : NodeIndexByKey(QString::fromLatin1(InputTreeNode(node.parent).key));
+        tree->AddNode(parent, QString::fromLatin1(node.key), QString::fromLatin1(node.text), icon);
+        if (node.parent == 0) {
+            tree->SetExpanded(n, true);
+            tree->SetBold(n, true);
+        }
+    }
+}
+
+// ---- Load, layout, closing ---------------------------------------------------------------------
+
+void mdiMain::Form_Load()
+{
+    SetCaption(QStringLiteral("ZELTAN"));
+    setWindowIcon(AppIcon());
+    SetBackColor(0xFFFFFF);
+    BuildMenus();
+    BuildTopBar();
+    Client_ = new MdiArea(this);
+    BuildSideBar();
+    connect(Client_, &MdiArea::ChildrenChanged, this, [this] { Dispatch([this] { RedrawFormTabs(); }); });
+    connect(Client_, &MdiArea::ActiveChildChanged, this,
+            [this](Form* now, Form* before) { Dispatch([this, now, before] { ActiveChildChanged(now, before); }); });
+    RegisterBuiltWindows();
+    resize(1024, 740);
+
+    theApp().StatusTextChanged = [this](const QString& text) { SetStatus(text, lblStatus->ForeColor()); };
+    theApp().ElementCountChanged = [this](int count) { EnableExportPrint(count != 0); };
+
+    // 1.
+    DefaultTabWidth = qint16(PixelsToTwips(cmdOpenForms[0]->width()));
+    // 2.
+    NewCase(theCase(), theApp());
+    // 3.
+    ShowWelcome();
+    // 4.
+    for (int i = 2; i >= 0; --i) {
+        chtListOption[i]->SetExpanded(false);
+        chtListOption[i]->SetLeft(0);
+    }
+    // 5, 6.
+    lblCurrentUserName->SetCaption(QStringLiteral("New Case"));
+    EnableExportPrint(true);
+    // 7.
+    chtListOption[0]->SetCaption(QStringLiteral("Info"));
+    chtListOption[1]->SetCaption(QStringLiteral("Model Formulation"));
+    chtListOption[1]->SetExpanded(true);
+    // 8, 9.
+    BuildTree();
+    ReadSources(theCase());
+    // 10.
+    if (!CommandText().trimmed().isEmpty()) {
+        int cancelled = 0;
+        commands_->CloseChildren(cancelled);
+        // A file that cannot be read is reported and the new case stays.
+        const CaseReadResult read = OpenCaseFile(CommandText(), theCase(), theApp());
+        if (read.status != CaseReadStatus::Refused)
+            ShowCaseName(theApp().CasePath);
+    }
+    // 11, 12.
+    FillHelpKeys(theApp());
+    theApp().HelpPagePath = ProgramFolder() + QStringLiteral("\\ZRA.htm");
+    theApp().MAHelpPagePath = ProgramFolder() + QStringLiteral("\\ZMARA.htm");
+}
+
+void mdiMain::Form_Activate()
+{
+    DefaultTabWidth = qint16(PixelsToTwips(cmdOpenForms[0]->width()));
+    SideBarResize();
+}
+
+void mdiMain::LayoutClient()
+{
+    const int menuH = MenuBar->sizeHint().height();
+    MenuBar->setGeometry(0, 0, width(), menuH);
+    const int topH = Px(kTopBarHeight);
+    tbMain->setGeometry(0, menuH, width(), topH);
+    const int barW = Px(SideBar->Width());
+    const int bodyTop = menuH + topH;
+    const int bodyH = std::max(0, height() - bodyTop);
+    SideBar->Move(0, PixelsToTwips(bodyTop), SideBar->Width(), PixelsToTwips(bodyH));
+    Picture1->setGeometry(barW, bodyTop, 1, bodyH);
+    Client_->setGeometry(barW + 1, bodyTop, std::max(0, width() - barW - 1), bodyH);
+}
+
+void mdiMain::Form_Resize()
+{
+    LayoutClient();
+    try {
+        bgTool->move(width() - bgTool->width(), bgTool->y());
+    } catch (...) {
+    }
+    RedrawFormTabs();
+}
+
+void mdiMain::Form_QueryUnload(int& cancel, int unloadMode)
+{
+    if (ending_)
+        return;
+    if (IsFormLoaded(QStringLiteral("frmManager")))
+        FindLoadedForm(QStringLiteral("frmManager"))->Unload();
+    if (theApp().CaseDirty) {
+        DoEvents();
+        if (!commands_->QueryCloseMain()) {
+            cancel = 1;
+            return;
+        }
+    }
+    // The program ends with its main window: every other window goes with it.
+    ending_ = true;
+    for (Form* f : LoadedForms())
+        if (f != this)
+            try {
+                f->Unload();
+            } catch (...) {
+            }
+}
+
+bool mdiMain::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == cmdInputs) {
+        if (event->type() == QEvent::Enter || event->type() == QEvent::Leave) {
+            QFont f = Label3->Font();
+            f.setBold(event->type() == QEvent::Enter);
+            Label3->SetFont(f);
+        }
+    } else if (watched == Picture1) {
+        auto* me = static_cast<QMouseEvent*>(event);
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+            SplitterDragging = true;
+            return true;
+        case QEvent::MouseMove:
+            if (SplitterDragging)
+                Dispatch([&] { SplitterMove(PixelsToTwips(int(me->position().x()))); });
+            return true;
+        case QEvent::MouseButtonRelease:
+            if (SplitterDragging)
+                Dispatch([&] { SplitterRelease(PixelsToTwips(int(me->position().x()))); });
+            return true;
+        default:
+            break;
+        }
+    }
+    return Form::eventFilter(watched, event);
+}
+
+// ---- Child windows and the tab strip -------------------------------------------------------------
+
+void mdiMain::AddChild(Form* child)
+{
+    Client_->AddChild(child);
+}
+
+void mdiMain::RefitAndActivateChild(const QString& name)
+{
+    for (Form* f : LoadedForms())
+        if (f->Name() == name) {
+            if (Client_->IsChild(f))
+                Client_->RefitAndActivate(f);
+            else
+                f->Show();
+            return;
+        }
+}
+
+Form* mdiMain::ActiveChild() const { return Client_ ? Client_->ActiveChild() : nullptr; }
+
+QString mdiMain::ActiveFormDescription() const { return AskText(ActiveChild(), "Form_Description"); }
+QString mdiMain::ActiveFormTip() const { return AskText(ActiveChild(), "Form_Tip"); }
+
+void mdiMain::RefreshActiveForm()
+{
+    Form* f = ActiveChild();
+    if (f && f->metaObject()->indexOfMethod("Form_Refresh()") >= 0)
+        QMetaObject::invokeMethod(f, "Form_Refresh", Qt::DirectConnection);
+}
+
+void mdiMain::RegMDIChild(Form* child)
+{
+    try {
+        RedrawFormTabs();
+        if (child) {
+            const int k = int(FormNames.indexOf(child->Name()));
+            if (k >= 0 && k < cmdOpenForms.size())
+                HighlightFormTab(k);
+        }
+        lblFormDescription->SetCaption(ActiveFormDescription());
+        lblAFTip->SetCaption(ActiveFormTip());
+        imgInfoIcon->SetPicture(Picture());
+        if (Form* active = ActiveChild())
+            imgInfoIcon->SetPicture(Picture(active->windowIcon().pixmap(41, 43).toImage()));
+        chtListOption[1]->SetEnabled(true);
+    } catch (...) {
+    }
+}
+
+int mdiMain::TabCount() const
+{
+    int n = 0;
+    for (TabButton* b : cmdOpenForms)
+        n += b->isVisible() || !b->isHidden() ? 1 : 0;
+    return n;
+}
+
+void mdiMain::RedrawFormTabs()
+{
+    if (!Client_)
+        return;
+    try {
+        bgTab->resize(std::max(1, width() - bgTabBack->x()), bgTab->height());
+        const QList<Form*> children = Client_->Children();
+        int n = 0;
+        for (Form* child : children) {
+            if (n >= cmdOpenForms.size()) {
+                auto* b = new TabButton(bgTab);
+                b->setGeometry(cmdOpenForms[0]->geometry());
+                const int index = n;
+                connect(b, &TabButton::Click, this, [this, index] { Dispatch([this, index] { cmdOpenForms_Click(index); }); });
+                cmdOpenForms << b;
+            }
+            cmdOpenForms[n]->SetCaption(child->Caption());
+            cmdOpenForms[n]->show();
+            if (n <= 100) {
+                while (FormNames.size() <= n)
+                    FormNames << QString();
+                FormNames[n] = child->Name();
+            }
+            ++n;
+        }
+        while (cmdOpenForms.size() > std::max(n, 1))
+            delete cmdOpenForms.takeLast();
+        if (n == 0)
+            cmdOpenForms[0]->hide();
+        if (n == 0)
+            return;
+        const qint16 w = TabWidth(PixelsToTwips(bgTab->width()), n, DefaultTabWidth);
+        const std::vector<int> lefts = TabLefts(n, w);
+        for (int k = 0; k < n; ++k)
+            cmdOpenForms[k]->setGeometry(Px(lefts[std::size_t(k)]), 0, Px(w), cmdOpenForms[0]->height());
+        Form* active = ActiveChild();
+        const QString activeName = active ? active->Name() : QString();
+        const int k = int(FormNames.mid(0, n).indexOf(activeName));
+        if (activeName != LastActiveName && k >= 0)
+            HighlightFormTab(k);
+        LastActiveName = activeName;
+    } catch (...) {
+    }
+}
+
+void mdiMain::HighlightFormTab(int i)
+{
+    Form* active = ActiveChild();
+    for (int k = 0; k < cmdOpenForms.size(); ++k) {
+        TabButton* b = cmdOpenForms[k];
+        if (k == i) {
+            b->SetSelected(true, active ? active->windowIcon() : QIcon());
+        } else {
+            b->SetSelected(false, QIcon());
+        }
+    }
+}
+
+void mdiMain::cmdOpenForms_Click(int i)
+{
+    const QString name = FormNames.value(i);
+    for (Form* f : LoadedForms())
+        if (f->Name() == name) {
+            if (f != ActiveChild())
+                Client_->RefitAndActivate(f);
+            break;
+        }
+    HighlightFormTab(i);
+}
+
+void mdiMain::ShowWelcome()
+{
+    if (ending_)
+        return;
+    AddChild(&frmWelcome::instance());
+}
+
+void mdiMain::ActiveChildChanged(Form* now, Form* before)
+{
+    RedrawFormTabs();
+    // The welcome page leaves as soon as another child becomes active.
+    if (now && before && before->Name() == QLatin1String("frmWelcome") && now != before)
+        before->Unload();
+    // With no active child the welcome page comes back (once the closing has settled).
+    if (!now && !ending_ && !welcomePending_) {
+        welcomePending_ = true;
+        QTimer::singleShot(0, this, [this] {
+            welcomePending_ = false;
+            if (!ActiveChild())
+                Dispatch([this] { ShowWelcome(); });
+        });
+    }
+}
+
+// ---- Commands --------------------------------------------------------------------------------------
+
+void mdiMain::cmdNew_Click() { commands_->New(); }
+void mdiMain::cmdOpen_Click() { commands_->Open(); }
+void mdiMain::cmdSave_Click() { commands_->Save(); }
+void mdiMain::mnuExit_Click() { commands_->ExitApp(); }
+void mdiMain::cmdExportToExcel_Click() { OpenWindow(QStringLiteral("ExportCapacityToExcel"), OpenMode::Modeless); }
+void mdiMain::cmdToolPrint_Click() { OpenWindow(QStringLiteral("frmSelectedForPublish"), OpenMode::Modal); }
+void mdiMain::btnDatagenerator_Click() { OpenWindow(QStringLiteral("frmDataGenerator"), OpenMode::Modeless); }
+
+void mdiMain::cmdInputs_Click()
+{
+    OpenWindow(QStringLiteral("frmParameters"), OpenMode::Child);
+    ShowBookTopic(QStringLiteral("description"));
+}
+
+void mdiMain::cmdResults_Click(int index)
+{
+    if (index == 0) {
+        if (theCase().GamsTechnologyCount > 0) {
+            DoEvents();
+            OpenWindow(QStringLiteral("frmResults"), OpenMode::Child);
+        }
+        return;
+    }
+    DoEvents();
+    OpenWindow(QStringLiteral("frmMCA"), OpenMode::Child);
+    ShowHelpTopic(QStringLiteral("MA"));
+}
+
+void mdiMain::TreeViewExplanatoryG1_NodeClick(int n)
+{
+    const InputNode& node = InputTreeNode(n);
+    const QString window = QString::fromLatin1(node.editor);
+    const bool childLoaded = !window.isEmpty() && IsFormLoaded(window);
+    const TreeClickAction a = ClickInputNode(n, TreeViewExplanatoryG1->Text(n), theCase(), theApp(), childLoaded);
+    if (a.followBook)
+        ShowBookTopic(a.bookTopic);
+    switch (a.kind) {
+    case TreeClickAction::Nothing:
+        break;
+    case TreeClickAction::ShowChild:
+        if (!a.refillMember.isEmpty())
+            if (Form* f = FindLoadedForm(a.window))
+                QMetaObject::invokeMethod(f, a.refillMember.toLatin1().constData(), Qt::DirectConnection);
+        OpenWindow(a.window, OpenMode::Child);
+        if (!a.maHelpTopic.isEmpty())
+            ShowHelpTopic(a.maHelpTopic);
+        break;
+    case TreeClickAction::ShowModal:
+        OpenWindow(a.window, OpenMode::Modal);
+        break;
+    }
+}
+
+void mdiMain::ShowAboutBox() { frmAbout::instance().ShowAbout(); }
+
+void mdiMain::ShowProperties() { OpenWindow(QStringLiteral("frmProperties"), OpenMode::Modal); }
+
+void mdiMain::ShowBookTopic(const QString& topic)
+{
+    try {
+        if (Form* f = FindLoadedForm(QStringLiteral("frmBook")))
+            static_cast<frmBook*>(f)->Navigate(HostPath(theApp().HelpPagePath) + QLatin1Char('#') + topic);
+    } catch (...) {
+    }
+}
+
+void mdiMain::ShowHelpTopic(const QString& topic)
+{
+    try {
+        if (Form* f = FindLoadedForm(QStringLiteral("frmBook")))
+            static_cast<frmBook*>(f)->Navigate(HostPath(theApp().MAHelpPagePath) + QLatin1Char('#') + topic);
+    } catch (...) {
+    }
+}
+
+// ---- Side bar ----------------------------------------------------------------------------------------
+
+std::vector<PanelBox> mdiMain::Panels() const
+{
+    std::vector<PanelBox> boxes;
+    for (chSideTab* t : chtListOption)
+        boxes.push_back({t->Top(), t->Height()});
+    return boxes;
+}
+
+void mdiMain::PanelExpanded(int i)
+{
+    if (i == 0)
+        lblFormDescription->SetCaption(ActiveFormDescription());
+    if (i == 1)
+        chtListOption[1]->SetEnabled(true);
+    LastExpandedTab = i;
+}
+
+void mdiMain::PanelContracted(int i)
+{
+    if (chtListOption[0]->Top() < 0)
+        SideBar->MoveDownControls(Int16(-chtListOption[0]->Top()));
+    if (i == 0)
+        chtListOption[0]->SetForeColor(chtListOption[0]->ContractedForeColor());
+}
+
+void mdiMain::PanelResized(int i)
+{
+    if (!chtListOption[2])
+        return;
+    if (chtListOption[i]->AutoExpand())
+        for (int k = 0; k < 3; ++k)
+            if (k != i && chtListOption[k]->AutoExpand() && chtListOption[k]->Expanded())
+                chtListOption[k]->SetExpanded(false);
+    std::vector<PanelBox> boxes = Panels();
+    const qint16 over = StackPanels(boxes, i, SideBar->Height(), PixelsToTwips(1));
+    for (int k = 0; k < 3; ++k)
+        chtListOption[k]->SetTop(boxes[std::size_t(k)].top);
+    if (over > 0)
+        SideBar->MoveUpControls(over);
+    SideBar->CheckExceedControl();
+}
+
+void mdiMain::SideBarResize()
+{
+    if (!chtListOption[2])
+        return;
+    const int shift = SideBarResizeShift(Panels(), LastExpandedTab, SideBar->Height());
+    if (shift > 0)
+        SideBar->MoveUpControls(qint16(shift));
+    else if (shift < 0)
+        SideBar->MoveDownControls(qint16(-shift));
+    try {
+        imgSideBarBottom->SetTop(SideBar->Height() - imgSideBarBottom->Height());
+    } catch (...) {
+    }
+}
+
+double mdiMain::SplitterMove(double pointerX)
+{
+    const double x = SplitterBarX(SideBar->Width(), pointerX);
+    if (!Form1) {
+        Form1 = new QWidget(nullptr, Qt::FramelessWindowHint | Qt::Tool);
+        Paint(Form1, 0x808080);
+    }
+    const QPoint origin = mapToGlobal(QPoint(0, 0));
+    Form1->setGeometry(origin.x() + Px(x), origin.y() + Px(2000), Px(50), std::max(1, height() - Px(2000)));
+    Form1->show();
+    return x;
+}
+
+void mdiMain::ApplySideBarWidth(double width)
+{
+    bool expanded[3];
+    for (int k = 0; k < 3; ++k)
+        expanded[k] = chtListOption[k]->Expanded();
+    const double d = width - SideBar->Width();
+    bgTabBack->move(bgTabBack->x() + Px(d), bgTabBack->y());
+    Image1->SetWidth(Image1->Width() + d);
+    ImageDOWN->SetLeft(ImageDOWN->Left() + d);
+    SideBar->SetWidth(SideBar->Width() + d);
+    for (chSideTab* t : chtListOption)
+        t->SetWidth(t->Width() + d);
+    TreeViewExplanatoryG1->resize(TreeViewExplanatoryG1->width() + Px(d), TreeViewExplanatoryG1->height());
+    for (int k = 1; k <= 2; ++k)
+        if (expanded[k] && !chtListOption[k]->Expanded())
+            chtListOption[k]->HideExpand();
+    LayoutClient();
+    RedrawFormTabs();
+}
+
+void mdiMain::SplitterRelease(double d)
+{
+    SplitterDragging = false;
+    if (Form1) {
+        Form1->hide();
+        Form1->deleteLater();
+        Form1 = nullptr;
+    }
+    ApplySideBarWidth(SideBar->Width() + SplitterDelta(SideBar->Width(), d));
+}
+
+void mdiMain::Image1_DblClick()
+{
+    if (SideBar->Width() == kStandardSideBarWidth)
+        return;
+    ApplySideBarWidth(kStandardSideBarWidth);
+    // Lengths set exactly, whatever rounding the steps above met.
+    for (chSideTab* t : chtListOption)
+        t->SetWidth(kStandardPanelWidth);
+    TreeViewExplanatoryG1->resize(Px(kStandardTreeWidth), TreeViewExplanatoryG1->height());
+    Image1->SetWidth(kStandardPanelWidth);
+    ImageDOWN->SetLeft(kStandardImageDownLeft);
+    bgTabBack->move(Px(kStandardSideBarWidth), bgTabBack->y());
+}
+
+void mdiMain::ImageUpDown(bool down)
+{
+    chtListOption[1]->SetMaxHeight(down ? 8000 : 5500);
+    TreeViewExplanatoryG1->resize(TreeViewExplanatoryG1->width(), Px(down ? 5755 : 3255));
+    if (chtListOption[1]->Expanded()) {
+        chtListOption[1]->HideExpand();
+        chtListOption[1]->HideExpand();
+    }
+}
+
+// ---- Edit menus ----------------------------------------------------------------------------------------
+
+void mdiMain::PopupEditMenu()
+{
+    mnuEditItems[3]->setEnabled(!Clipboard::GetText().isEmpty());
+    mnuEdit->popup(QCursor::pos());
+}
+
+void mdiMain::PopupEdit1Menu() { mnuEdit1->popup(QCursor::pos()); }
+
+void mdiMain::mnuEdit_Click(int index)
+{
+    switch (index) {
+    case 0: EditFillWithGrowthRate(theApp(), *editTargets_); break;
+    case 2: EditCopy(theApp(), *editTargets_); break;
+    case 3: EditPaste(theApp(), *editTargets_); break;
+    case 5: EditPrint(theCase(), theApp(), *editTargets_); break;
+    default: break;
+    }
+}
+
+void mdiMain::mnuEdit1_Click(int index)
+{
+    if (index == 0)
+        Edit1Copy(theApp(), *editTargets_);
+    else
+        Edit1Paste(theApp(), *editTargets_);
+}
+
+// ---- Status and host ------------------------------------------------------------------------------------
+
+void mdiMain::SetStatus(const QString& text, quint32 color)
+{
+    lblStatus->SetForeColor(color);
+    lblStatus->SetCaption(text);
+    lblStatus->repaint();
+}
+
+void mdiMain::SetBusy(bool busy) { SetBusyPointer(busy); }
+
+void mdiMain::ShowRunReport() { frmGAMSReport::instance().Show(vbModal); }
+
+void mdiMain::ClearStatus() { lblStatus->SetCaption(QString()); }
+
+void mdiMain::CloseChildWindows()
+{
+    for (Form* f : QList<Form*>(LoadedForms()))
+        if (f != this && f->Name() != QLatin1String("frmWelcome"))
+            try {
+                f->Unload();
+            } catch (...) {
+            }
+}
+
+void mdiMain::ShowCaseName(const QString& text) { lblCurrentUserName->SetCaption(text); }
+
+void mdiMain::EndProgram()
+{
+    ending_ = true;
+    for (Form* f : QList<Form*>(LoadedForms()))
+        if (f != this)
+            try {
+                f->Unload();
+            } catch (...) {
+            }
+    QCoreApplication::exit(0);
+}
+
+void mdiMain::EnableExportPrint(bool enabled)
+{
+    cmdExportToExcel->SetEnabled(enabled);
+    cmdToolPrint->SetEnabled(enabled);
+    mnuExport->setEnabled(enabled);
+    mnuPrint->setEnabled(enabled);
+}
+
+}  // namespace zeltan

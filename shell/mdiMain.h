@@ -1,0 +1,195 @@
+#pragma once
+// The multiple-document main window: the top bar with the case name, the run status, the tool
+// buttons and the tab strip of open child windows; the side bar with its three panels (Info,
+// Model Formulation with the input tree, Results); the client area of the child windows; the
+// menus and the two popup menus of the grids.
+
+#include "planning/ModelRunner.h"
+#include "platform/ui/Form.h"
+#include "shell/CaseCommands.h"
+#include "shell/EditMenus.h"
+#include "shell/ShellLayout.h"
+
+#include <QList>
+#include <QPointer>
+#include <QStringList>
+#include <array>
+#include <memory>
+
+class QAction;
+class QCheckBox;
+class QMenu;
+class QMenuBar;
+class QPushButton;
+class QToolButton;
+
+namespace platform {
+class Image;
+class Label;
+class MdiArea;
+class TreeView;
+}  // namespace platform
+
+namespace zeltan {
+
+class chSideBar;
+class chSideTab;
+class chToolButton;
+class TabButton;
+
+class mdiMain : public platform::Form, public CaseCommandsHost, public RunObserver {
+    Q_OBJECT
+public:
+    mdiMain();
+    ~mdiMain() override;
+    static mdiMain& instance();
+    // The main window when it is loaded, else nullptr; never creates it.
+    static mdiMain* loaded();
+
+    // The command text: the program's arguments joined by single blanks. Set before the load.
+    static void SetCommandLine(const QString& text);
+
+    // ---- Child windows ----
+    void AddChild(platform::Form* child);
+    void RegMDIChild(platform::Form* child);
+    void RefitAndActivateChild(const QString& name);
+    void RefreshActiveForm();
+    void LockApp() {}
+    QString ActiveFormDescription() const;
+    QString ActiveFormTip() const;
+    platform::Form* ActiveChild() const;
+    platform::MdiArea* Client() const { return Client_; }
+
+    // ---- Tab strip ----
+    void RedrawFormTabs();
+    void HighlightFormTab(int i);
+    void cmdOpenForms_Click(int i);
+    int TabCount() const;   // visible tabs
+    TabButton* Tab(int i) const { return cmdOpenForms.value(i); }
+
+    // ---- Help ----
+    void ShowBookTopic(const QString& topic);
+    void ShowHelpTopic(const QString& topic);
+    void ShowProperties();
+
+    // ---- Commands ----
+    CaseCommands& Commands() { return *commands_; }
+    void cmdNew_Click();
+    void cmdOpen_Click();
+    void cmdSave_Click();
+    void cmdExportToExcel_Click();
+    void cmdToolPrint_Click();
+    void mnuExit_Click();
+    void cmdInputs_Click();
+    void cmdResults_Click(int index);
+    void btnDatagenerator_Click();
+    void TreeViewExplanatoryG1_NodeClick(int n);
+    void ShowAboutBox();
+    // The welcome page, shown when no child window is active.
+    void ShowWelcome();
+
+    // ---- Side bar ----
+    void SideBarResize();
+    void PanelExpanded(int i);
+    void PanelContracted(int i);
+    void PanelResized(int i);
+    // Splitter: a release d twips right of the splitter's left edge.
+    void SplitterRelease(double d);
+    double SplitterMove(double pointerX);
+    void Image1_DblClick();
+    void ImageUpDown(bool down);
+
+    // ---- Edit menus (popup menus of the grid windows) ----
+    QMenu* EditMenu() const { return mnuEdit; }
+    QMenu* Edit1Menu() const { return mnuEdit1; }
+    // Pops up the Edit menu at the pointer with Paste enabled as the clipboard holds text.
+    void PopupEditMenu();
+    void PopupEdit1Menu();
+    void mnuEdit_Click(int index);
+    void mnuEdit1_Click(int index);
+    // The grid editors and members the menus act on; the grid windows' entries by default.
+    void SetEditTargets(EditTargets* targets) { editTargets_ = targets; }
+
+    // ---- Status (the run observer) ----
+    void SetStatus(const QString& text, quint32 color) override;
+    void SetBusy(bool busy) override;
+    void ShowRunReport() override;
+    void ClearStatus();
+
+    // ---- CaseCommandsHost ----
+    void CloseChildWindows() override;
+    void ShowCaseName(const QString& text) override;
+    void EndProgram() override;
+
+    // Export and Print (tool buttons and File entries) enabled together.
+    void EnableExportPrint(bool enabled);
+
+    // Controls (public for the tests).
+    QMenuBar* MenuBar = nullptr;
+    QWidget* tbMain = nullptr;
+    platform::Label* lblCurrentUserName = nullptr;
+    platform::Label* lblStatus = nullptr;
+    QWidget* bgTool = nullptr;
+    chToolButton* cmdNew = nullptr;
+    chToolButton* cmdOpen = nullptr;
+    chToolButton* cmdSave = nullptr;
+    chToolButton* cmdExportToExcel = nullptr;
+    chToolButton* cmdToolPrint = nullptr;
+    QWidget* bgTabBack = nullptr;
+    QWidget* bgTab = nullptr;
+    QList<TabButton*> cmdOpenForms;
+    platform::Image* Image1 = nullptr;
+    platform::Image* ImageUP = nullptr;
+    platform::Image* ImageDOWN = nullptr;
+    chSideBar* SideBar = nullptr;
+    QWidget* Picture1 = nullptr;
+    std::array<chSideTab*, 3> chtListOption{};
+    platform::Image* imgInfoIcon = nullptr;
+    platform::Label* lblFormDescription = nullptr;
+    platform::Label* lblAFTip = nullptr;
+    platform::Label* Label3 = nullptr;
+    QToolButton* cmdInputs = nullptr;
+    QCheckBox* ChkBoxShowBook = nullptr;
+    QPushButton* btnDatagenerator = nullptr;
+    platform::TreeView* TreeViewExplanatoryG1 = nullptr;
+    std::array<QToolButton*, 2> cmdResults{};
+    platform::Image* imgSideBarBottom = nullptr;
+    QAction* mnuExport = nullptr;
+    QAction* mnuPrint = nullptr;
+    QMenu* mnuEdit = nullptr;
+    QMenu* mnuEdit1 = nullptr;
+    QList<QAction*> mnuEditItems;
+    QList<QAction*> mnuEdit1Items;
+
+    QStringList FormNames;
+    qint16 DefaultTabWidth = 3420;
+    QString LastActiveName;
+    int LastExpandedTab = 0;
+    bool SplitterDragging = false;
+
+protected:
+    void Form_Load() override;
+    void Form_Activate() override;
+    void Form_Resize() override;
+    void Form_QueryUnload(int& cancel, int unloadMode) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BuildMenus();
+    void BuildTopBar();
+    void BuildSideBar();
+    void BuildTree();
+    void LayoutClient();
+    void ActiveChildChanged(platform::Form* now, platform::Form* before);
+    std::vector<PanelBox> Panels() const;
+    void ApplySideBarWidth(double width);
+
+    std::unique_ptr<CaseCommands> commands_;
+    platform::MdiArea* Client_ = nullptr;
+    EditTargets* editTargets_ = nullptr;
+    QWidget* Form1 = nullptr;
+    bool ending_ = false;
+    bool welcomePending_ = false;
+};
+
+}  // namespace zeltan

@@ -1,0 +1,237 @@
+// The case commands and the unsaved-changes question, with the windows stood in for by a fake
+// host and the user by scripted dialogs.
+#include "ScriptedDialogs.h"
+#include "TestEnv.h"
+#include "TestFiles.h"
+#include "casemodel/CaseFile.h"
+#include "casemodel/NewCase.h"
+#include "shell/CaseCommands.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace zeltan;
+using namespace platform;
+
+namespace {
+
+struct FakeHost : CaseCommandsHost {
+    int closed = 0;
+    int ended = 0;
+    QString label = "Case Name";
+    void CloseChildWindows() override { ++closed; }
+    void ShowCaseName(const QString& text) override { label = text; }
+    void EndProgram() override { ++ended; }
+};
+
+const QString kQuestion = "Would you like to save current document?";
+
+class CaseCommandsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        NewCase(m, app);
+        dir = testenv::FreshDir("commands");
+    }
+    // A case file on disk with a description, to open.
+    QString CaseOnDisk(const QString& name, const QString& description)
+    {
+        CaseModel other;
+        AppState otherApp;
+        NewCase(other, otherApp);
+        other.CaseDescription = description;
+        QByteArray bytes;
+        EXPECT_TRUE(BuildCaseBytes(other, &bytes));
+        const QString path = dir + "/" + name;
+        testfiles::WriteFile(path, bytes);
+        return path;
+    }
+    CaseModel m;
+    AppState app;
+    FakeHost host;
+    CaseCommands commands{m, app, host};
+    QString dir;
+};
+
+}  // namespace
+
+TEST_F(CaseCommandsTest, NewOnAnUnchangedCaseAsksNothing)
+{
+    ScriptedDialogs dialogs;
+    m.CaseDescription = "old";
+    app.CasePath = "/somewhere/old.zeltan";
+    app.CaseTextPath = "/somewhere/old.txt";
+    commands.New();
+    EXPECT_TRUE(dialogs.asked().empty());
+    EXPECT_EQ(host.closed, 1);
+    EXPECT_TRUE(m.CaseDescription.isEmpty());
+    EXPECT_EQ(host.label, "New Case");
+    EXPECT_EQ(app.CaseTextPath, "");
+    // The new case no longer names the old file, so a run cannot touch its results.
+    EXPECT_EQ(app.CasePath, "");
+    EXPECT_FALSE(app.CaseDirty);
+}
+
+TEST_F(CaseCommandsTest, NewAfterNoIsAskedTwiceAndKeepsTheFlag)
+{
+    ScriptedDialogs dialogs;
+    dialogs.ExpectMsgBox(vbNo, kQuestion).ExpectMsgBox(vbNo, kQuestion);
+    app.CaseDirty = true;
+    m.CaseDescription = "old";
+    commands.New();
+    EXPECT_EQ(dialogs.asked().size(), 2u);
+    EXPECT_EQ(dialogs.asked()[0].title, "You have made changes on the current document");
+    EXPECT_EQ(dialogs.asked()[0].buttons, vbYesNoCancel + vbExclamation);
+    EXPECT_EQ(dialogs.asked()[0].prompt,
+              "           You have made changes on the current document, but you have not saved them !!!  \r\r" + kQuestion);
+    EXPECT_EQ(app.MsgAnswer, "7");
+    EXPECT_TRUE(m.CaseDescription.isEmpty());
+    EXPECT_TRUE(app.CaseDirty);   // New leaves the flag as it was
+}
+
+TEST_F(CaseCommandsTest, YesOrCancelKeepsTheCaseAndEveryWindow)
+{
+    struct Script {
+        std::vector<int> answers;   // of the unsaved-changes questions
+        bool saveDialog;
+    };
+    const Script scripts[] = {
+        {{vbYes}, true},           // Yes saves (here: the dialog is cancelled) and ends New
+        {{vbCancel}, false},       // Cancel ends New
+        {{vbNo, vbCancel}, false}, // CloseChildren's Cancel is obeyed
+        {{vbNo, vbYes}, true},     // and its Yes too
+    };
+    for (const Script& s : scripts) {
+        ScriptedDialogs dialogs;
+        for (int answer : s.answers) {
+            dialogs.ExpectMsgBox(answer, kQuestion);
+            if (answer == vbYes)
+                dialogs.ExpectSaveFile(std::nullopt);
+        }
+        app.CaseDirty = true;
+        app.CasePath = "/kept.zeltan";
+        m.CaseDescription = "kept";
+        host.closed = 0;
+        commands.New();
+        EXPECT_EQ(m.CaseDescription, "kept");
+        EXPECT_EQ(host.closed, 0);
+        EXPECT_EQ(app.CasePath, "/kept.zeltan");
+        EXPECT_TRUE(app.CaseDirty);
+    }
+}
+
+TEST_F(CaseCommandsTest, OpenReadsTheChosenFileAfterTheWindowsClosed)
+{
+    const QString path = CaseOnDisk("a.zeltan", "case a");
+    {
+        ScriptedDialogs dialogs;
+        dialogs.ExpectOpenFile(std::nullopt);
+        commands.Open();
+        EXPECT_EQ(dialogs.asked()[0].prompt, "Open ZELTAN file");
+        EXPECT_EQ(dialogs.asked()[0].request.filter, "ZELTAN files (*.zeltan)|*.zeltan|All Files (*.*)|*.*");
+        EXPECT_EQ(host.closed, 0);
+        EXPECT_EQ(host.label, "Case Name");
+    }
+    {
+        ScriptedDialogs dialogs;
+        dialogs.ExpectOpenFile(path);
+        app.CaseDirty = false;
+        commands.Open();
+        EXPECT_EQ(host.closed, 1);
+        EXPECT_EQ(m.CaseDescription, "case a");
+        EXPECT_EQ(app.CasePath, path);
+        EXPECT_EQ(app.CaseTextPath, dir + "/a.txt");
+        EXPECT_EQ(host.label, path);
+        EXPECT_FALSE(app.CaseDirty);
+    }
+    {
+        // Cancel to the second question: the open case, its path and its windows stay.
+        const QString other = CaseOnDisk("b.zeltan", "case b");
+        ScriptedDialogs dialogs;
+        dialogs.ExpectMsgBox(vbNo, kQuestion).ExpectOpenFile(other).ExpectMsgBox(vbCancel, kQuestion);
+        app.CaseDirty = true;
+        host.closed = 0;
+        commands.Open();
+        EXPECT_EQ(m.CaseDescription, "case a");
+        EXPECT_EQ(app.CasePath, path);
+        EXPECT_EQ(host.closed, 0);
+    }
+}
+
+TEST_F(CaseCommandsTest, SaveReplacesAnExistingFileOnlyWhenAskedTo)
+{
+    const QString path = dir + "/saved.zeltan";
+    testfiles::WriteFile(path, QByteArray(100000, 'x'));
+    m.CaseDescription = "mine";
+    app.CaseDirty = true;
+    {
+        ScriptedDialogs dialogs;
+        dialogs.ExpectSaveFile(path).ExpectMsgBox(vbNo, "File already exists");
+        EXPECT_FALSE(commands.Save());
+        EXPECT_EQ(testfiles::ReadFile(path), QByteArray(100000, 'x'));
+        EXPECT_TRUE(app.CaseDirty);
+        const FileDialogRequest& r = dialogs.asked()[0].request;
+        EXPECT_EQ(dialogs.asked()[0].prompt, "Save as ZELTAN file");
+        EXPECT_FALSE(r.overwritePrompt);   // the command asks its own question
+        EXPECT_EQ(dialogs.asked()[1].title, "The file with this name already exists");
+        EXPECT_EQ(dialogs.asked()[1].prompt,
+                  "           File already exists !!!  \r\rDo you want to overwrite the existing file?");
+    }
+    {
+        ScriptedDialogs dialogs;
+        dialogs.ExpectSaveFile(path).ExpectMsgBox(vbYes, "File already exists");
+        EXPECT_TRUE(commands.Save());
+        QByteArray expected;
+        ASSERT_TRUE(BuildCaseBytes(m, &expected));
+        EXPECT_EQ(testfiles::ReadFile(path), expected);   // exactly the case, nothing of the old file
+        EXPECT_FALSE(app.CaseDirty);
+        EXPECT_EQ(host.label, path);
+        // The saved file is the open case from now on, with its own results path.
+        EXPECT_EQ(app.CasePath, path);
+        EXPECT_EQ(app.CaseTextPath, dir + "/saved.txt");
+    }
+}
+
+TEST_F(CaseCommandsTest, SaveAddsTheExtensionAndEndsQuietlyWhenCancelled)
+{
+    {
+        ScriptedDialogs dialogs;
+        dialogs.ExpectSaveFile(std::nullopt);
+        app.CaseDirty = true;
+        EXPECT_FALSE(commands.Save());
+        EXPECT_TRUE(app.CaseDirty);
+        dialogs.ExpectSaveFile(QString());
+        EXPECT_FALSE(commands.Save());
+    }
+    ScriptedDialogs dialogs;
+    dialogs.ExpectSaveFile(dir + "/typed");
+    EXPECT_TRUE(commands.Save());
+    EXPECT_TRUE(QFile::exists(dir + "/typed.zeltan"));
+    EXPECT_EQ(app.CasePath, dir + "/typed.zeltan");
+    EXPECT_EQ(app.CaseTextPath, dir + "/typed.txt");
+}
+
+TEST_F(CaseCommandsTest, ExitAndClosingTheMainWindow)
+{
+    ScriptedDialogs dialogs;
+    app.CaseDirty = true;
+    dialogs.ExpectMsgBox(vbCancel, kQuestion);
+    commands.ExitApp();
+    EXPECT_EQ(host.ended, 0);
+    dialogs.ExpectMsgBox(vbNo, kQuestion);
+    commands.ExitApp();
+    EXPECT_EQ(host.ended, 1);
+
+    // Closing the main window: Yes saves and keeps it open, Cancel keeps it, No lets it close.
+    const QString path = dir + "/closing.zeltan";
+    dialogs.ExpectMsgBox(vbYes, kQuestion).ExpectSaveFile(path);
+    EXPECT_FALSE(commands.QueryCloseMain());
+    EXPECT_TRUE(QFile::exists(path));
+    EXPECT_FALSE(app.CaseDirty);
+    EXPECT_TRUE(commands.QueryCloseMain());   // nothing to ask now
+    app.CaseDirty = true;
+    dialogs.ExpectMsgBox(vbCancel, kQuestion);
+    EXPECT_FALSE(commands.QueryCloseMain());
+    dialogs.ExpectMsgBox(vbNo, kQuestion);
+    EXPECT_TRUE(commands.QueryCloseMain());
+}

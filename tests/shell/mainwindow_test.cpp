@@ -1,0 +1,255 @@
+// The main window headless: its load, the tab strip and the welcome page, the input tree's
+// clicks, the help book, the side bar, the command line and closing.
+#include "ScriptedDialogs.h"
+#include "ShellFixture.h"
+#include "TestEnv.h"
+#include "casemodel/CaseFile.h"
+#include "casemodel/NewCase.h"
+#include "controls/chrome/chSideBar.h"
+#include "controls/chrome/chSideTab.h"
+#include "controls/chrome/chToolButton.h"
+#include "platform/ui/HtmlView.h"
+#include "platform/ui/Intrinsics.h"
+#include "platform/ui/MdiArea.h"
+#include "platform/ui/TreeView.h"
+#include "platform/ui/Twips.h"
+#include "results/frmResults.h"
+#include "shell/InputTree.h"
+#include "shell/frmBook.h"
+#include "shell/frmWelcome.h"
+#include "shell/mdiOpeners.h"
+#include "shell/mdiTabButton.h"
+#include "utils/modUtilsForms.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QFile>
+#include <QMenuBar>
+
+using namespace zeltan;
+using namespace platform;
+
+TEST_F(ShellWindows, LoadShowsANewCaseTheWelcomePageAndTheTree)
+{
+    mdiMain& main = Main();
+    EXPECT_EQ(main.lblCurrentUserName->Caption(), "New Case");
+    EXPECT_EQ(main.Caption(), "ZELTAN");
+    EXPECT_TRUE(main.chtListOption[1]->Expanded());
+    EXPECT_FALSE(main.chtListOption[2]->Expanded());
+    EXPECT_TRUE(main.cmdExportToExcel->Enabled());
+    EXPECT_TRUE(main.mnuPrint->isEnabled());
+    ASSERT_NE(main.ActiveChild(), nullptr);
+    EXPECT_EQ(main.ActiveChild()->Name(), "frmWelcome");
+    EXPECT_EQ(main.TabCount(), 1);
+    EXPECT_EQ(main.Tab(0)->Caption(), "Welcome");
+    EXPECT_TRUE(main.Tab(0)->Selected());
+    EXPECT_EQ(main.Tab(0)->width(), TwipsToPixels(main.DefaultTabWidth));
+    EXPECT_EQ(main.DefaultTabWidth, 3420);
+    EXPECT_TRUE(theApp().HelpPagePath.endsWith("\\ZRA.htm"));
+    EXPECT_EQ(theApp().HelpKeys(7), "inv_cost");
+
+    TreeView* tree = main.TreeViewExplanatoryG1;
+    ASSERT_EQ(tree->Count(), 67);
+    for (int n : {1, 2, 3, 4, 66}) {
+        EXPECT_TRUE(tree->Expanded(n)) << n;
+        EXPECT_TRUE(tree->Bold(n)) << n;
+        EXPECT_EQ(tree->Item(n)->parent(), nullptr);
+    }
+    EXPECT_EQ(tree->Item(67)->parent(), tree->Item(1));
+    EXPECT_EQ(tree->Item(1)->childCount(), 12);   // 5..15 and 67
+    EXPECT_EQ(tree->Text(42), "Purchased  power for loads of electric power");
+    EXPECT_FALSE(tree->Bold(5));
+}
+
+TEST_F(ShellWindows, TabsFollowTheChildrenAndTheWelcomePageReturns)
+{
+    mdiMain& main = Main();
+    frmResults::instance().ShowForm();
+    Settle();
+    EXPECT_FALSE(IsFormLoaded("frmWelcome"));   // another child's activation closed it
+    ASSERT_EQ(main.TabCount(), 1);
+    EXPECT_EQ(main.Tab(0)->Caption(), "Results");
+    EXPECT_TRUE(main.Tab(0)->Selected());
+    EXPECT_EQ(main.lblFormDescription->Caption(), "Displays Explained Variables");
+    EXPECT_EQ(main.lblAFTip->Caption(), "Shows Explained Variables.");
+
+    frmResults::instance().SetCaption("Results of the case");
+    Settle();
+    EXPECT_EQ(main.Tab(0)->Caption(), "Results of the case");
+    main.cmdOpenForms_Click(0);   // the active child's tab: only repainted
+    EXPECT_EQ(main.ActiveChild()->Name(), "frmResults");
+
+    // A second ShowForm brings the window back without a second tab.
+    frmResults::instance().ShowForm();
+    Settle();
+    EXPECT_EQ(main.TabCount(), 1);
+
+    frmResults::instance().Unload();
+    Settle();
+    ASSERT_TRUE(IsFormLoaded("frmWelcome"));
+    EXPECT_EQ(main.ActiveChild()->Name(), "frmWelcome");
+    EXPECT_EQ(main.Tab(0)->Caption(), "Welcome");
+    EXPECT_EQ(main.lblFormDescription->Caption(), "");   // the welcome page answers nothing
+    main.RefitAndActivateChild("frmNoSuchWindow");   // nothing happens
+}
+
+TEST_F(ShellWindows, TreeClicksOpenTheirWindowOrSayItIsNotBuilt)
+{
+    mdiMain& main = Main();
+    {
+        ScriptedDialogs dialogs;
+        dialogs.ExpectMsgBox(vbOK, "frmFactors is not part of this version yet.");
+        main.TreeViewExplanatoryG1->ClickNode(13);
+        EXPECT_EQ(theApp().CurrentVariable, 13);
+        EXPECT_EQ(theApp().CurrentVariableText, "Interest Rate");
+        EXPECT_TRUE(theApp().CaseDirty);
+    }
+    {
+        // A refused click (no technology set) and a group node open nothing and ask nothing.
+        ScriptedDialogs dialogs;
+        main.TreeViewExplanatoryG1->ClickNode(28);
+        main.TreeViewExplanatoryG1->ClickNode(11);
+        EXPECT_EQ(theApp().CurrentVariable, 11);
+    }
+    // Every node whose window is not built says so; the others open theirs.
+    for (int n = 1; n <= InputNodeCount; ++n) {
+        const QString window = QString::fromLatin1(InputTreeNode(n).editor);
+        if (window.isEmpty() || HasWindowOpener(window) || n == 28 || n == 30 || n == 31 || n == 59 || n == 64)
+            continue;
+        ScriptedDialogs dialogs;
+        dialogs.ExpectMsgBox(vbOK, NotBuiltMessage(window));
+        main.TreeViewExplanatoryG1->ClickNode(n);
+    }
+}
+
+TEST_F(ShellWindows, TheHelpBookFollowsTheTreeAndCloses)
+{
+    mdiMain& main = Main();
+    main.TreeViewExplanatoryG1->ClickNode(28);   // book closed: nothing happens to it
+    EXPECT_FALSE(IsFormLoaded("frmBook"));
+    main.ChkBoxShowBook->setChecked(true);
+    ASSERT_TRUE(IsFormLoaded("frmBook"));
+    HtmlView* page = frmBook::instance().RTB;
+    EXPECT_TRUE(page->LocationURL().endsWith("/ZRA.htm#availability_factor")) << page->LocationURL().toStdString();
+    EXPECT_FALSE(page->ShowsErrorPage());
+    main.TreeViewExplanatoryG1->ClickNode(7);
+    EXPECT_TRUE(page->LocationURL().endsWith("/ZRA.htm#inv_cost"));
+    main.ShowBookTopic("description");
+    EXPECT_TRUE(page->LocationURL().endsWith("#description"));
+
+    // Its own close box clears the check box; the check box does not close it a second time.
+    frmBook::instance().resize(333, 444);
+    frmBook::instance().close();
+    EXPECT_FALSE(IsFormLoaded("frmBook"));
+    EXPECT_FALSE(main.ChkBoxShowBook->isChecked());
+    // It comes back with the size it had.
+    main.ChkBoxShowBook->setChecked(true);
+    EXPECT_EQ(frmBook::instance().size(), QSize(333, 444));
+
+    // The welcome page's activation closes the book, and the check box shows it closed.
+    frmResults::instance().ShowForm();
+    Settle();
+    frmResults::instance().Unload();
+    Settle();
+    EXPECT_TRUE(IsFormLoaded("frmWelcome"));
+    EXPECT_FALSE(IsFormLoaded("frmBook"));
+    EXPECT_FALSE(main.ChkBoxShowBook->isChecked());
+}
+
+TEST_F(ShellWindows, SideBarPanelsAndWidth)
+{
+    mdiMain& main = Main();
+    QAction* results = nullptr;
+    for (QAction* menu : main.MenuBar->actions())
+        if (menu->text() == "&Inputs")
+            results = menu->menu()->actions().value(1);
+    ASSERT_NE(results, nullptr);
+    results->trigger();
+    EXPECT_TRUE(main.chtListOption[2]->Expanded());
+    EXPECT_FALSE(main.chtListOption[1]->Expanded());   // panels with AutoExpand contract each other
+    results->trigger();
+    EXPECT_FALSE(main.chtListOption[2]->Expanded());
+
+    // A double click at the standard width changes nothing.
+    const double treeWidth = main.TreeViewExplanatoryG1->width();
+    main.Image1_DblClick();
+    EXPECT_EQ(main.SideBar->Width(), 3150);
+    EXPECT_EQ(main.TreeViewExplanatoryG1->width(), treeWidth);
+    // The splitter stops at the largest width, and the double click brings the standard one back.
+    EXPECT_EQ(main.SplitterMove(9000), 6150);
+    main.SplitterRelease(9000);
+    EXPECT_EQ(main.SideBar->Width(), 6150);
+    EXPECT_EQ(main.chtListOption[0]->Width(), 5970);
+    main.SplitterRelease(-9000);
+    EXPECT_EQ(main.SideBar->Width(), 3150);
+    main.SplitterRelease(600);
+    main.Image1_DblClick();
+    EXPECT_EQ(main.SideBar->Width(), 3150);
+    EXPECT_EQ(main.chtListOption[1]->Width(), 2970);
+    EXPECT_EQ(main.ImageDOWN->Left(), 2640);
+
+    // With the panel contracted, the height buttons change only its maximum.
+    main.chtListOption[1]->SetExpanded(false);
+    const double height = main.chtListOption[1]->Height();
+    main.ImageUpDown(true);
+    EXPECT_EQ(main.chtListOption[1]->MaxHeight(), 8000);
+    EXPECT_EQ(main.chtListOption[1]->Height(), height);
+    main.chtListOption[1]->HideExpand();
+    EXPECT_TRUE(main.chtListOption[1]->Expanded());
+    EXPECT_GE(main.chtListOption[1]->Height(), 8000);
+}
+
+TEST_F(ShellWindows, CommandLineOpensTheCaseNamed)
+{
+    const QString dir = testenv::FreshDir("cmdline");
+    CaseModel m;
+    AppState app;
+    NewCase(m, app);
+    m.CaseDescription = "from the command line";
+    QByteArray bytes;
+    ASSERT_TRUE(BuildCaseBytes(m, &bytes));
+    QFile f(dir + "/named.zeltan");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    f.close();
+
+    mdiMain::SetCommandLine("   ");
+    mdiMain& blank = Main();
+    EXPECT_EQ(blank.lblCurrentUserName->Caption(), "New Case");
+    blank.Unload();
+
+    mdiMain::SetCommandLine(dir + "/named.zeltan");
+    mdiMain& main = Main();
+    EXPECT_EQ(main.lblCurrentUserName->Caption(), dir + "/named.zeltan");
+    EXPECT_EQ(theCase().CaseDescription, "from the command line");
+    EXPECT_EQ(theApp().CasePath, dir + "/named.zeltan");
+    main.Unload();
+
+    // A file that cannot be read is reported; the new case stays.
+    ScriptedDialogs dialogs;
+    dialogs.ExpectMsgBox(vbOK, "missing.zeltan");
+    mdiMain::SetCommandLine(dir + "/missing.zeltan");
+    mdiMain& missing = Main();
+    EXPECT_EQ(missing.lblCurrentUserName->Caption(), "New Case");
+    EXPECT_TRUE(theCase().CaseDescription.isEmpty());
+}
+
+TEST_F(ShellWindows, ClosingWithUnsavedChanges)
+{
+    mdiMain& main = Main();
+    const QString path = testenv::FreshDir("closing") + "/closing.zeltan";
+    theApp().CaseDirty = true;
+    ScriptedDialogs dialogs;
+    dialogs.ExpectMsgBox(vbYes, "Would you like to save current document?").ExpectSaveFile(path);
+    main.close();
+    EXPECT_TRUE(main.IsLoaded());   // saved, and the program goes on
+    EXPECT_TRUE(QFile::exists(path));
+    EXPECT_EQ(main.lblCurrentUserName->Caption(), path);
+    theApp().CaseDirty = true;
+    dialogs.ExpectMsgBox(vbCancel);
+    main.close();
+    EXPECT_TRUE(main.IsLoaded());
+    dialogs.ExpectMsgBox(vbNo);
+    main.close();
+    EXPECT_FALSE(IsFormLoaded("mdiMain"));
+}
