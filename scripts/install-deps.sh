@@ -18,6 +18,8 @@ PACKAGES=(
   fonts-wine fonts-dejavu-core
   # a display for ./run.sh on a machine without one
   xvfb xauth
+  # the desktop entry and the case-file type of an installed program
+  desktop-file-utils shared-mime-info
 )
 
 missing=()

@@ -234,6 +234,7 @@ void mdiMain::BuildTopBar()
         auto* b = new chToolButton(bgTool);
         b->InitProperties();
         b->SetCaption(QString::fromLatin1(captions[i]));
+        b->SetForeColor(0x000000);
         b->SetPicture(Pic(ToolIconImage(icons[i])));
         b->SetDisabledPicture(Pic(ToolIconImage(icons[i], true)));
         b->Move(lefts[i], 30, 1170, 615);
@@ -289,6 +290,7 @@ void mdiMain::BuildSideBar()
     SideBar = new chSideBar(this);
     SideBar->InitProperties();
     SideBar->SetBackColor(kTopBarColor);
+    SideBar->Move(0, kTopBarHeight, kStandardSideBarWidth, 6000);
     connect(SideBar, &chSideBar::Resize, this, [this] { SideBarResize(); });
     connect(SideBar, &chSideBar::CtlsScroll, this, [this] {
         try {
@@ -321,25 +323,25 @@ void mdiMain::BuildSideBar()
     // Info.
     imgInfoIcon = new Image(chtListOption[0]);
     imgInfoIcon->SetStretch(true);
-    imgInfoIcon->Move(90, 390, 615, 645);
+    imgInfoIcon->Move(Px(90), Px(390), Px(615), Px(645));   // panels measure in pixels
     lblFormDescription = new Label(chtListOption[0]);
     lblFormDescription->SetBackStyle(0);
     lblFormDescription->SetForeColor(0x802C22);
     lblFormDescription->SetWordWrap(true);
     lblFormDescription->SetCaption(QStringLiteral("--"));
-    lblFormDescription->Move(960, 405, 1965, 645);
+    lblFormDescription->Move(Px(960), Px(405), Px(1965), Px(645));
     lblAFTip = new Label(chtListOption[0]);
     lblAFTip->SetBackStyle(0);
     lblAFTip->SetForeColor(0xFB);
     lblAFTip->SetWordWrap(true);
     lblAFTip->SetCaption(QStringLiteral("--"));
-    lblAFTip->Move(60, 1110, 2865, 2100);
+    lblAFTip->Move(Px(60), Px(1110), Px(2865), Px(2100));
 
     // Model Formulation.
     auto* label4 = new Label(chtListOption[1]);
     label4->SetBackStyle(0);
     label4->SetCaption(QStringLiteral("Select a category..."));
-    label4->Move(210, 390, 2500, 255);
+    label4->Move(Px(210), Px(390), Px(2500), Px(255));
     cmdInputs = new QToolButton(chtListOption[1]);
     cmdInputs->setIcon(QIcon(QPixmap::fromImage(ToolIconImage(ToolIcon::Inputs))));
     cmdInputs->setIconSize(QSize(30, 40));
@@ -353,7 +355,7 @@ void mdiMain::BuildSideBar()
     Label3->SetWordWrap(true);
     Label3->SetAlignment(2);
     Label3->SetCaption(QStringLiteral("Description of scenario to be optimised"));
-    Label3->Move(120, 1440, 2745, 600);
+    Label3->Move(Px(120), Px(1440), Px(2745), Px(600));
     btnDatagenerator = new QPushButton(QStringLiteral("..."), chtListOption[1]);
     btnDatagenerator->setToolTip(QStringLiteral("Data Generator"));
     btnDatagenerator->setGeometry(Px(120), Px(2160), Px(375), Px(255));
@@ -379,7 +381,7 @@ void mdiMain::BuildSideBar()
     auto* label1 = new Label(chtListOption[2]);
     label1->SetBackStyle(0);
     label1->SetCaption(QStringLiteral("Select a category..."));
-    label1->Move(210, 390, 2500, 255);
+    label1->Move(Px(210), Px(390), Px(2500), Px(255));
     const char* resultCaptions[] = {"Show", "Multi-citeria Analysis"};
     const ToolIcon resultIcons[] = {ToolIcon::Show, ToolIcon::Analysis};
     for (int i = 0; i < 2; ++i) {

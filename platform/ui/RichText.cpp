@@ -65,7 +65,13 @@ int RichText::LineCount() const { return document()->blockCount(); }
 
 int RichText::FirstVisibleLine() const
 {
-    return cursorForPosition(QPoint(0, 0)).blockNumber();
+    // The first line of which more than a pixel shows below the top edge.
+    const int top = verticalScrollBar()->value();
+    const QAbstractTextDocumentLayout* layout = document()->documentLayout();
+    for (QTextBlock b = document()->begin(); b.isValid(); b = b.next())
+        if (layout->blockBoundingRect(b).bottom() > top + 1)
+            return b.blockNumber();
+    return std::max(0, LineCount() - 1);
 }
 
 void RichText::ScrollToLine(int line)

@@ -1,0 +1,247 @@
+// The run report: its outcome per return code, the log from the execution phase coloured, the
+// kept view, OK; a failed compilation through a fake modelling system; and the whole user path
+// with the real stand-in, which leaves main-window.png and run-report.png in the build folder.
+#include "FixtureCase.h"
+#include "ScriptedDialogs.h"
+#include "ShellFixture.h"
+#include "TestEnv.h"
+#include "TestFiles.h"
+#include "casemodel/NewCase.h"
+#include "planning/frmGAMSReport.h"
+#include "planning/ModHighlight.h"
+#include "planning/ModelRunner.h"
+#include "planning/TechnologySet.h"
+#include "platform/runtime/HostPath.h"
+#include "platform/ui/Intrinsics.h"
+#include "platform/ui/RichText.h"
+#include "results/frmResults.h"
+#include "utils/modUtilsForms.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
+#include <functional>
+
+using namespace zeltan;
+using namespace platform;
+
+namespace {
+
+constexpr quint32 kBlue = 0xFF0000;
+constexpr quint32 kRed = 0x0000FF;
+
+void WriteLog(const QByteArray& text)
+{
+    QDir().mkpath(DataFolder());
+    testfiles::WriteFile(HostPath(theApp().ModelLogPath), text);
+}
+
+// Runs action, which shows the run report modally; inspect sees the report once it is up and
+// closes it with OK.
+void WithRunReport(const std::function<void()>& action, const std::function<void(frmGAMSReport&)>& inspect)
+{
+    bool seen = false;
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        Form* f = FindLoadedForm("frmGAMSReport");
+        if (!f || !f->isVisible() || seen)
+            return;
+        seen = true;
+        auto* report = static_cast<frmGAMSReport*>(f);
+        inspect(*report);
+        report->cmdOK_Click();
+    });
+    poll.start();
+    action();
+    EXPECT_TRUE(seen);
+}
+
+int Find(const QString& text, const QString& word, int from = 0) { return int(text.indexOf(word, from)); }
+
+}  // namespace
+
+TEST_F(ShellWindows, RunReportOutcomePerReturnCode)
+{
+    mdiMain& main = Main();
+    CaseModel& m = theCase();
+    fixtures::FillFixtureCase(m);
+    m.YearCount = 2;
+    const QString dir = testenv::FreshDir("outcome");
+    theApp().CaseTextPath = dir + "/case.txt";
+    testfiles::WriteFile(theApp().CaseTextPath,
+                         "1 2\r\n0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\r\nheader\r\n"
+                         "e1   12.5\t8\r\ne2 1 2\r\ne3 3 4\r\n");
+    WriteLog("--- Starting execution\r\nSOLVER STATUS 1 Normal Completion\r\n");
+    frmResults::instance().ShowForm();
+
+    main.SetStatus("Gams completed successfully.", 0);
+    theApp().GamsReturnCode = 0;
+    {
+        frmGAMSReport& report = frmGAMSReport::instance();
+        EXPECT_EQ(report.Caption(), " ");
+        EXPECT_EQ(report.lblStatus->Caption(), "Gams completed successfully.");
+        EXPECT_EQ(report.lblSolution->Caption(), "Solution Found; Check below for feasibility");
+        EXPECT_EQ(report.lblSolution->ForeColor(), 0u);
+        EXPECT_EQ(m.ResultsMatrix(1, 1), 12.5);
+        EXPECT_EQ(m.ResultsMatrix(1, 2), 8);
+        EXPECT_EQ(frmResults::instance().msfExplainedVariablesG1->item(0, 2)->text(), "12.5");
+        EXPECT_FALSE(frmResults::instance().cmdImportToExcel->isHidden());
+        report.cmdOK_Click();
+        EXPECT_EQ(main.lblStatus->Caption(), "");
+        EXPECT_FALSE(IsFormLoaded("frmGAMSReport"));
+    }
+    QFile::remove(theApp().CaseTextPath);
+    {
+        frmGAMSReport& report = frmGAMSReport::instance();
+        EXPECT_EQ(report.lblSolution->Caption(), "Unfeasible Solution");
+        EXPECT_EQ(report.lblSolution->ForeColor(), 255u);
+        EXPECT_TRUE(frmResults::instance().cmdImportToExcel->isHidden());
+        report.Unload();
+    }
+    main.SetStatus("Error  3: execution error", 255);
+    theApp().GamsReturnCode = 3;
+    {
+        frmGAMSReport& report = frmGAMSReport::instance();
+        EXPECT_EQ(report.lblStatus->Caption(), "Error  3: execution error");
+        EXPECT_EQ(report.lblStatus->ForeColor(), 255u);
+        EXPECT_EQ(report.lblSolution->Caption(), "");
+        EXPECT_TRUE(frmResults::instance().cmdImportToExcel->isHidden());
+        EXPECT_EQ(report.RTF->Text(), "--- Starting execution\nSOLVER STATUS 1 Normal Completion\n");
+        report.Unload();
+    }
+}
+
+TEST_F(ShellWindows, RunReportColoursWholeWordsAndKeepsTheView)
+{
+    Main();
+    QByteArray log = "Compilation, no errors\r\n--- Starting execution\r\n";
+    log += "SOLVER STATUS 1 Normal Completion\r\n**** ERRORS Error ERROR error\r\nNormal completion\r\n";
+    WriteLog(log);
+    theApp().GamsReturnCode = 0;
+    frmGAMSReport& report = frmGAMSReport::instance();
+    RichText& box = *report.RTF;
+    const QString text = box.Text();
+    EXPECT_FALSE(text.contains("Compilation"));
+    EXPECT_EQ(box.ColorAt(Find(text, "SOLVER STATUS")), kBlue);
+    EXPECT_EQ(box.ColorAt(Find(text, "STATUS") + 5), kBlue);
+    EXPECT_NE(box.ColorAt(Find(text, "Normal Completion")), kBlue);   // its letter case differs
+    EXPECT_EQ(box.ColorAt(Find(text, "Normal completion")), kBlue);
+    EXPECT_NE(box.ColorAt(Find(text, "ERRORS")), kRed);               // no whole word
+    EXPECT_EQ(box.ColorAt(Find(text, "Error ")), kRed);
+    EXPECT_EQ(box.ColorAt(Find(text, "ERROR ")), kRed);
+    EXPECT_NE(box.ColorAt(Find(text, "error")), kRed);
+    report.Unload();
+
+    // The view the box had before the colouring is the one it has after it.
+    RichText other;
+    other.resize(300, 80);
+    other.show();
+    QString lines;
+    for (int i = 0; i < 60; ++i)
+        lines += QStringLiteral("line %1 STATUS\r\n").arg(i);
+    other.SetText(lines);
+    other.SetSelStart(37);
+    other.ScrollToLine(20);
+    const int first = other.FirstVisibleLine();
+    EXPECT_GT(first, 0);
+    HighlightWords(other, kBlue, StatusWords());
+    EXPECT_EQ(other.SelStart(), 37);
+    EXPECT_EQ(other.FirstVisibleLine(), first);
+    EXPECT_EQ(other.ColorAt(Find(other.Text(), "STATUS", 300)), kBlue);
+}
+
+TEST_F(ShellWindows, AFailedCompilationShowsItsErrorInRed)
+{
+    mdiMain& main = Main();
+    fixtures::FillFixtureCase(theCase());
+    const QString dir = testenv::FreshDir("fakegams");
+    // A modelling system that fails in compilation: its log holds no execution phase.
+    testfiles::WriteFile(dir + "/gams",
+                         "#!/bin/sh\nfor a in \"$@\"; do case \"$a\" in lf=*) log=\"${a#lf=}\";; esac; done\n"
+                         "printf '*** Error 140 in model.gms\\r\\n    Unknown symbol\\r\\n' > \"$log\"\nexit 2\n");
+    QFile::setPermissions(dir + "/gams", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const QString savedExe = theApp().GamsExePath;
+    theApp().GamsExePath = dir + "\\gams.exe";
+    theApp().CasePath = dir + "/case.zeltan";
+    WriteLog("--- Starting execution\r\nlast run's log\r\n");
+    frmResults::instance().ShowForm();
+    WithRunReport([] { frmResults::instance().cmdUpdateResults_Click(); },
+                  [&](frmGAMSReport& report) {
+                      EXPECT_EQ(report.lblStatus->Caption(), "Error  2: compilation error");
+                      EXPECT_EQ(report.lblStatus->ForeColor(), 255u);
+                      EXPECT_EQ(report.lblSolution->Caption(), "");
+                      const QString text = report.RTF->Text();
+                      EXPECT_FALSE(text.contains("last run"));
+                      EXPECT_TRUE(text.contains("Unknown symbol"));
+                      EXPECT_EQ(report.RTF->ColorAt(Find(text, "Error")), kRed);
+                  });
+    theApp().GamsExePath = savedExe;
+    EXPECT_EQ(main.lblStatus->Caption(), "");   // OK cleared it
+    EXPECT_TRUE(theApp().CaseDirty);
+    EXPECT_TRUE(frmResults::instance().cmdImportToExcel->isHidden());
+}
+
+TEST_F(ShellWindows, EndToEndNewSaveOpenShowAndUpdateResults)
+{
+    mdiMain& main = Main();
+    const QString dir = testenv::FreshDir("e2e");
+    ScriptedDialogs dialogs;
+    main.cmdNew_Click();
+    fixtures::FillFixtureCase(theCase());
+    theApp().CaseDirty = true;
+    dialogs.ExpectSaveFile(dir + "/fixture");
+    main.cmdSave_Click();
+    const QString path = dir + "/fixture.zeltan";
+    ASSERT_TRUE(QFile::exists(path));
+    EXPECT_EQ(main.lblCurrentUserName->Caption(), path);
+
+    main.cmdNew_Click();
+    EXPECT_EQ(main.lblCurrentUserName->Caption(), "New Case");
+    EXPECT_EQ(theCase().GamsTechnologyCount, 0);
+    main.cmdResults_Click(0);   // nothing to show without a technology set
+    EXPECT_FALSE(IsFormLoaded("frmResults"));
+
+    dialogs.ExpectOpenFile(path);
+    main.cmdOpen_Click();
+    EXPECT_EQ(main.lblCurrentUserName->Caption(), path);
+    ASSERT_EQ(theCase().GamsTechnologyCount, 3);
+    EXPECT_FALSE(theApp().CaseDirty);
+
+    main.cmdResults_Click(0);
+    Settle();
+    ASSERT_TRUE(IsFormLoaded("frmResults"));
+    frmResults& results = frmResults::instance();
+    EXPECT_EQ(results.msfExplainedVariablesG1->rowCount(), 9);
+    EXPECT_EQ(results.msfExplainedVariablesG1->item(3, 1)->text(), " Year 1");
+    QFile::remove(HostPath(theApp().ModelLogPath));
+
+    const QString shots = QString::fromLocal8Bit(qgetenv("ZELTAN_PROGRAM_DIR"));
+    main.resize(1100, 760);
+    WithRunReport([&] { results.cmdUpdateResults_Click(); },
+                  [&](frmGAMSReport& report) {
+                      EXPECT_EQ(main.lblStatus->Caption(), "Gams completed successfully.");
+                      EXPECT_EQ(main.lblStatus->ForeColor(), 0u);
+                      EXPECT_EQ(report.lblSolution->Caption(), "Solution Found; Check below for feasibility");
+                      const QString text = report.RTF->Text();
+                      ASSERT_TRUE(text.startsWith("--- Starting execution")) << text.left(200).toStdString();
+                      const int normal = Find(text, "Normal completion");
+                      ASSERT_GE(normal, 0);
+                      EXPECT_EQ(report.RTF->ColorAt(normal), kBlue);
+                      report.resize(700, 500);
+                      report.grab().save(shots + "/run-report.png");
+                  });
+    EXPECT_EQ(main.lblStatus->Caption(), "");
+    EXPECT_TRUE(theApp().CaseDirty);
+    EXPECT_FALSE(results.cmdImportToExcel->isHidden());
+    EXPECT_EQ(theApp().CaseTextPath, dir + "/fixture.txt");
+    double total = 0;
+    for (int j = 1; j <= 3; ++j)
+        total += theCase().ResultsMatrix(j, 1);
+    EXPECT_GT(total, 0);
+    EXPECT_EQ(results.msfExplainedVariablesG1->item(0, 2)->text(), frmResults::ResultText(theCase().ResultsMatrix(1, 1), 3));
+    Settle();
+    main.grab().save(shots + "/main-window.png");
+}
