@@ -2,6 +2,7 @@
 
 #include "casemodel/CaseModel.h"
 #include "planning/ModHighlight.h"
+#include "planning/ModelRunner.h"
 #include "planning/ResultsReader.h"
 #include "platform/runtime/Events.h"
 #include "platform/runtime/Files.h"
@@ -52,7 +53,7 @@ void frmGAMSReport::Form_Load()
     if (results)
         results->cmdImportToExcel->setVisible(false);
     const AppState& app = theApp();
-    if (app.GamsReturnCode == 0 && FileExists(app.CaseTextPath)) {
+    if (app.GamsReturnCode == 0 && ResultsFileExists(app)) {
         DoEvents();
         lblSolution->SetForeColor(0);
         lblSolution->SetCaption(QStringLiteral("Solution Found; Check below for feasibility"));

@@ -159,8 +159,7 @@ void frmResults::Form_Activate()
 {
     if (mdiMain* main = mdiMain::loaded())
         main->RegMDIChild(this);
-    const QString path = theApp().CaseTextPath;
-    cmdImportToExcel->setVisible(!path.isEmpty() && FileExists(path));
+    cmdImportToExcel->setVisible(!theApp().CaseTextPath.isEmpty() && ResultsFileExists(theApp()));
 }
 
 void frmResults::Form_Resize()

@@ -222,6 +222,11 @@ void mdiMain::BuildTopBar()
     lblStatus->SetFont(QFont(QStringLiteral("Tahoma"), 8, QFont::Bold));
     lblStatus->Move(105, 555, 6000, 255);
     connect(lblStatus, &IntrinsicControl::DblClick, this, [this] { ClearStatus(); });
+    cmdStopRun = new QPushButton(QStringLiteral("Stop the run"), tbMain);
+    cmdStopRun->setToolTip(QStringLiteral("Ends the modelling system; the case stays as it was"));
+    cmdStopRun->setGeometry(Px(105), Px(780), Px(1500), Px(285));
+    cmdStopRun->hide();
+    connect(cmdStopRun, &QPushButton::clicked, this, [this] { cmdStopRun_Click(); });
 
     bgTool = new QWidget(tbMain);
     Paint(bgTool, 0xFFFFFF);
@@ -510,6 +515,11 @@ void mdiMain::Form_QueryUnload(int& cancel, int unloadMode)
 {
     if (ending_)
         return;
+    // A running model is stopped with its own control, not by closing the window under it.
+    if (ModelRunActive()) {
+        cancel = 1;
+        return;
+    }
     if (IsFormLoaded(QStringLiteral("frmManager")))
         FindLoadedForm(QStringLiteral("frmManager"))->Unload();
     if (theApp().CaseDirty) {
@@ -952,7 +962,27 @@ void mdiMain::SetStatus(const QString& text, quint32 color)
     lblStatus->repaint();
 }
 
-void mdiMain::SetBusy(bool busy) { SetBusyPointer(busy); }
+void mdiMain::SetBusy(bool busy)
+{
+    SetBusyPointer(busy);
+    if (busy)
+        stopRequested_ = false;
+    // While the modelling system runs, window events go on, but nothing may change or replace
+    // the case: only the stop control takes input.
+    for (QWidget* w : {static_cast<QWidget*>(MenuBar), bgTool, bgTabBack, static_cast<QWidget*>(SideBar),
+                       static_cast<QWidget*>(Client_), Picture1})
+        w->setEnabled(!busy);
+    cmdStopRun->setVisible(busy);
+    cmdStopRun->setEnabled(busy);
+    if (busy)
+        cmdStopRun->raise();
+}
+
+void mdiMain::cmdStopRun_Click()
+{
+    stopRequested_ = true;
+    cmdStopRun->setEnabled(false);
+}
 
 void mdiMain::ShowRunReport() { frmGAMSReport::instance().Show(vbModal); }
 

@@ -113,7 +113,10 @@ public:
     // ---- Status (the run observer) ----
     void SetStatus(const QString& text, quint32 color) override;
     void SetBusy(bool busy) override;
+    bool StopRequested() override { return stopRequested_; }
     void ShowRunReport() override;
+    // The stop control of a running model (shown only while one runs).
+    void cmdStopRun_Click();
     void ClearStatus();
 
     // ---- CaseCommandsHost ----
@@ -129,6 +132,7 @@ public:
     QWidget* tbMain = nullptr;
     platform::Label* lblCurrentUserName = nullptr;
     platform::Label* lblStatus = nullptr;
+    QPushButton* cmdStopRun = nullptr;
     QWidget* bgTool = nullptr;
     chToolButton* cmdNew = nullptr;
     chToolButton* cmdOpen = nullptr;
@@ -190,6 +194,7 @@ private:
     QWidget* Form1 = nullptr;
     bool ending_ = false;
     bool welcomePending_ = false;
+    bool stopRequested_ = false;
 };
 
 }  // namespace zeltan

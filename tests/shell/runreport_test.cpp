@@ -18,6 +18,9 @@
 #include "utils/modUtilsForms.h"
 
 #include <QDir>
+#include <QMenuBar>
+#include "controls/chrome/chSideBar.h"
+#include "controls/chrome/chToolButton.h"
 #include <QFile>
 #include <QPushButton>
 #include <QTableWidget>
@@ -244,4 +247,40 @@ TEST_F(ShellWindows, EndToEndNewSaveOpenShowAndUpdateResults)
     EXPECT_EQ(results.msfExplainedVariablesG1->item(0, 2)->text(), frmResults::ResultText(theCase().ResultsMatrix(1, 1), 3));
     Settle();
     main.grab().save(shots + "/main-window.png");
+}
+
+TEST_F(ShellWindows, TheStopControlEndsARunningModelAndNothingElseTakesInput)
+{
+    mdiMain& main = Main();
+    fixtures::FillFixtureCase(theCase());
+    const QString dir = testenv::FreshDir("slowgams");
+    testfiles::WriteFile(dir + "/gams", "#!/bin/sh\nexec sleep 30\n");
+    QFile::setPermissions(dir + "/gams", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const QString savedExe = theApp().GamsExePath;
+    theApp().GamsExePath = dir + "\\gams.exe";
+    theApp().CasePath = dir + "/case.zeltan";
+    frmResults::instance().ShowForm();
+    bool sawBusy = false;
+    QTimer stopper;
+    stopper.setInterval(50);
+    QObject::connect(&stopper, &QTimer::timeout, [&] {
+        if (!main.cmdStopRun->isVisible() || !main.cmdStopRun->isEnabled())
+            return;
+        sawBusy = true;
+        EXPECT_FALSE(main.SideBar->isEnabled());
+        EXPECT_FALSE(main.MenuBar->isEnabled());
+        EXPECT_FALSE(main.cmdNew->isEnabled() && main.bgTool->isEnabled());
+        main.close();   // refused while the model runs
+        EXPECT_TRUE(main.IsLoaded());
+        main.cmdStopRun->click();
+    });
+    stopper.start();
+    QString status;
+    WithRunReport([] { frmResults::instance().cmdUpdateResults_Click(); },
+                  [&](frmGAMSReport& report) { status = report.lblStatus->Caption(); });
+    theApp().GamsExePath = savedExe;
+    EXPECT_TRUE(sawBusy);
+    EXPECT_EQ(status, QString::fromLatin1(kRunStopped));
+    EXPECT_FALSE(main.cmdStopRun->isVisible());
+    EXPECT_TRUE(main.SideBar->isEnabled());
 }
