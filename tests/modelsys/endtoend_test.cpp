@@ -1,6 +1,7 @@
 // A case of the program solved end to end: the include files written by the program's writers,
 // the stand-in started by the model runner exactly as a user's run starts it, and the results
 // file read back into the case.
+#include "FixtureCase.h"
 #include "ReferenceSolver.h"
 #include "TestEnv.h"
 #include "casemodel/NewCase.h"
@@ -82,39 +83,9 @@ protected:
 
 TEST_F(EndToEnd, FixtureIsSolvedReadBackAndAgreesWithGlpk)
 {
-    // Steam turbine (slot 1) and wind turbine (slot 4, renewable) share distributed load 1 of
-    // sector 1; the steam turbine alone serves distributed load 2 of sector 2.
-    Select(m, {1, 4});
-    m.ElectricAssignment(1, 1, 1) = {2, 1};
-    m.ElectricAssignment(4, 1, 1) = {2, 1};
-    m.ElectricAssignment(1, 2, 1) = {2, 2};
-    BuildTechnologySet(m);
+    // The shared fixture: steam turbine and wind turbine, three years, two intervals.
+    fixtures::FillFixtureCase(m);
     ASSERT_EQ(m.GamsTechnologyCount, 3);
-
-    m.YearCount = 3;
-    m.IntervalCount = 2;
-    m.OperationTimeFraction(1) = 3000;
-    m.OperationTimeFraction(2) = 5760;
-    m.DiscountRate = 5;
-    for (int j = 1; j <= 3; ++j) {
-        const bool wind = m.ElementTechnologyCode(j) == 4;
-        for (int y = 1; y <= 3; ++y) {
-            m.TechYearData(1, j, y) = wind ? 0 : 100;
-            m.TechYearData(2, j, y) = wind ? 1200 : 800;
-            m.TechYearData(4, j, y) = wind ? 20 : 30;
-            m.TechYearData(8, j, y) = wind ? 2000 : 0;
-        }
-        if (!wind)
-            m.TechnologyFuel(j, 2) = {true, 0.4};
-    }
-    for (int y = 1; y <= 3; ++y) {
-        m.FuelCosts(1, 2, y) = 60;
-        for (int i = 1; i <= 2; ++i) {
-            m.DemandLDC(1, 1, 1, y, i) = 500 + 100 * y + 50 * i;
-            m.DemandLDC(3, 1, 1, y, i) = 50;
-            m.DemandLDC(1, 2, 2, y, i) = 200;
-        }
-    }
 
     Observer observer;
     ASSERT_EQ(RunGamsModel(m, app, observer), 0) << ReadText(platform::HostPath(app.ModelLogPath)).toStdString();
