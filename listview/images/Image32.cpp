@@ -387,13 +387,7 @@ bool cImage32::RenderOwn(const Target& target, int destX, int destY, int destWid
                 const double cf = cpos - c0, rf = rpos - r0;
                 const uint8_t* taps[4] = {at(c0, r0), at(c0 + 1, r0), at(c0, r0 - 1), at(c0 + 1, r0 - 1)};
                 const double w[4] = {(1 - cf) * rf, cf * rf, (1 - cf) * (1 - rf), cf * (1 - rf)};
-                for (int c = 0; c < 4; ++c) {
-                    double sum = 0;
-                    for (int t = 0; t < 4; ++t)
-                        if (w[t] != 0)
-                            sum += taps[t][c] * w[t];
-                    px[c] = std::min(255, int(std::floor(sum + 1e-9)));
-                }
+                BilinearSample(taps, w, px);
             }
             uint8_t* d = dst.data() + (qint64(j) * cw + i) * 4;
             if (replace) {

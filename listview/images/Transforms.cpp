@@ -323,13 +323,10 @@ bool cImage32::RotateOn(const Target& target, double angle, int topX, int topY, 
             const double cf = sx - c0, rf = sy - r0;
             const uint8_t* taps[4] = {at(c0, r0), at(c0 + 1, r0), at(c0, r0 - 1), at(c0 + 1, r0 - 1)};
             const double w[4] = {(1 - cf) * rf, cf * rf, (1 - cf) * (1 - rf), cf * (1 - rf)};
-            for (int ch = 0; ch < 4; ++ch) {
-                double sum = 0;
-                for (int t = 0; t < 4; ++t)
-                    if (w[t] != 0)
-                        sum += taps[t][ch] * w[t];
-                out[qint64(i) * 4 + ch] = uint8_t(std::min(255, int(std::floor(sum + 1e-9))));
-            }
+            int px[4];
+            BilinearSample(taps, w, px);
+            for (int ch = 0; ch < 4; ++ch)
+                out[qint64(i) * 4 + ch] = uint8_t(px[ch]);
         }
     }
     work.alpha_ = true;

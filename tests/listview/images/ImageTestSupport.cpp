@@ -1,5 +1,7 @@
 #include "ImageTestSupport.h"
 
+#include "listview/images/DllCall.h"
+
 #include <zlib.h>
 #include <sstream>
 
@@ -329,6 +331,24 @@ const std::vector<Sample>& Corpus()
         return out;
     }();
     return corpus;
+}
+
+void ZlibParam::SetUp()
+{
+    if (GetParam())
+        lorvax::ResetZlibCandidates();
+    else
+        lorvax::SetZlibCandidates({});
+}
+
+void ZlibParam::TearDown()
+{
+    lorvax::ResetZlibCandidates();
+}
+
+std::string ZlibParamName(const ::testing::TestParamInfo<bool>& info)
+{
+    return info.param ? "present" : "absent";
 }
 
 }  // namespace imagetest

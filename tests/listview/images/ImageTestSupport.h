@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <functional>
+#include <gtest/gtest.h>
 #include <random>
 #include <string>
 #include <vector>
@@ -32,5 +33,13 @@ struct Sample {
 };
 // The corpus, the same on every run.
 const std::vector<Sample>& Corpus();
+
+// Tests run once with zlib found and once with zlib absent (the parameter: present).
+class ZlibParam : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+};
+std::string ZlibParamName(const ::testing::TestParamInfo<bool>& info);
 
 }  // namespace imagetest

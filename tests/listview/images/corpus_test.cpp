@@ -26,17 +26,7 @@ bool Read(const imagetest::Sample& s, cImage32& img)
     }
 }
 
-class CorpusTest : public ::testing::TestWithParam<bool> {
-protected:
-    void SetUp() override
-    {
-        if (GetParam())
-            ResetZlibCandidates();
-        else
-            SetZlibCandidates({});
-    }
-    void TearDown() override { ResetZlibCandidates(); }
-};
+using CorpusTest = imagetest::ZlibParam;
 
 }  // namespace
 
@@ -56,7 +46,7 @@ TEST_P(CorpusTest, EveryFileDecodesAsQtDecodesIt)
 }
 
 INSTANTIATE_TEST_SUITE_P(Zlib, CorpusTest, ::testing::Values(true, false),
-                         [](const auto& info) { return info.param ? "present" : "absent"; });
+                         imagetest::ZlibParamName);
 
 TEST(Inflate, GivesZlibsBytesOnEveryPngOfTheCorpus)
 {

@@ -139,17 +139,7 @@ int Iterations()
 #endif
 }
 
-class Fuzz : public ::testing::TestWithParam<bool> {
-protected:
-    void SetUp() override
-    {
-        if (GetParam())
-            ResetZlibCandidates();
-        else
-            SetZlibCandidates({});
-    }
-    void TearDown() override { ResetZlibCandidates(); }
-};
+using Fuzz = imagetest::ZlibParam;
 
 }  // namespace
 
@@ -188,4 +178,4 @@ TEST_P(Fuzz, BrokenCorpusNeverCrashesAndImagesStayWhole)
 }
 
 INSTANTIATE_TEST_SUITE_P(Zlib, Fuzz, ::testing::Values(true, false),
-                         [](const auto& info) { return info.param ? "present" : "absent"; });
+                         imagetest::ZlibParamName);
