@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <functional>
+#include <memory>
 
 namespace zeltan {
 
@@ -25,6 +26,8 @@ inline constexpr int MaxPollutants = 6;
 inline constexpr int MaxIndicators = 26;
 inline constexpr int MaxScenarios = 100;
 inline constexpr int MaxNodes = 100;
+
+class GridEditor;
 
 struct TechnologyRecord {
     QString Name;
@@ -303,6 +306,17 @@ struct AppState {
     int FuelMixesGridCell = 0;
     int PopupFromGenerator = 0;
     int PopupFromFuelMixes = 0;
+
+    // ---- Grid editors: each holds the editor of one grid, set when the grid's window loads ----
+    std::shared_ptr<GridEditor> GridHelper1, GridHelper2, GridHelper3, GridHelper4;
+    std::shared_ptr<GridEditor> GridHelper8, GridHelper9, GridHelper10, GridHelper11, GridHelper12;
+    std::shared_ptr<GridEditor> GridHelper13, GridHelper14, GridHelper15, GridHelper16, GridHelper17;
+    std::shared_ptr<GridEditor> GridHelperC1, GridHelper101, GridHelper102;
+    std::shared_ptr<GridEditor> FuelGridHelper;
+    // The editor of the modal series dialog loaded last; the Edit1 menu acts on it.
+    std::shared_ptr<GridEditor> SharedGridHelper;
+    std::shared_ptr<GridEditor> IndicatorGridHelper;
+    std::shared_ptr<GridEditor> GeneratorGridHelper;
 
     // ---- Notices to the windows ----
     // The technology set of the open case changed its element count (the main window enables

@@ -1,6 +1,7 @@
 // Entry of the program: starts the window system with the program's dialogs, shell and error
 // dispatcher, and runs the start-up; then the main window's event loop.
 #include "platform/runtime/Dialogs.h"
+#include "platform/ui/Clipboard.h"
 #include "platform/ui/DesktopShell.h"
 #include "platform/ui/Dispatch.h"
 #include "platform/ui/QtDialogs.h"
@@ -14,6 +15,7 @@ int main(int argc, char** argv)
     platform::SetAppTitle(QStringLiteral("ZELTAN"));
     platform::InstallQtDialogs();
     platform::InstallDesktopShell();
+    platform::InstallQtClipboard();
 
     const int failed = zeltan::StartUp(QApplication::arguments().mid(1), true);
     if (failed)

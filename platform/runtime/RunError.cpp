@@ -18,6 +18,7 @@ QString ErrorDescription(int number)
     case errPermissionDenied: return QStringLiteral("Permission denied");
     case errPathFileAccess: return QStringLiteral("Path/File access error");
     case errPathNotFound: return QStringLiteral("Path not found");
+    case errObjectNotSet: return QStringLiteral("Object variable or With block variable not set");
     case errCancel: return QStringLiteral("Cancel was selected.");
     default: return {};
     }
@@ -30,6 +31,12 @@ RunError::RunError(int number, QString description)
 {
 }
 
+RunError::RunError(int number, QString description, QString source)
+    : RunError(number, std::move(description))
+{
+    source_ = std::move(source);
+}
+
 QString RunError::message() const
 {
     return QStringLiteral("Run-time error %1: %2").arg(number_).arg(description_);
@@ -38,6 +45,11 @@ QString RunError::message() const
 void Raise(int number, const QString& description)
 {
     throw RunError(number, description);
+}
+
+void Raise(int number, const QString& description, const QString& source)
+{
+    throw RunError(number, description, source);
 }
 
 }  // namespace platform

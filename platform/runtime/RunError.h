@@ -21,25 +21,32 @@ enum RunErrorNumber : int {
     errPermissionDenied = 70,    // "Permission denied"
     errPathFileAccess = 75,      // "Path/File access error"
     errPathNotFound = 76,        // "Path not found"
+    errObjectNotSet = 91,        // "Object variable or With block variable not set"
     errCancel = 32755,           // a cancelled common dialog
 };
 
 class RunError : public std::runtime_error {
 public:
     explicit RunError(int number, QString description = {});
+    // An error raised by a named object ("GridEditor (Paste)").
+    RunError(int number, QString description, QString source);
     int number() const noexcept { return number_; }
     const QString& description() const noexcept { return description_; }
+    // The object that raised the error; empty for the runtime's own errors.
+    const QString& source() const noexcept { return source_; }
     // "Run-time error n: description", the text the dispatcher shows.
     QString message() const;
 
 private:
     int number_;
     QString description_;
+    QString source_;
 };
 
 // The runtime's standard description of an error number ("Overflow" for 6); empty when unknown.
 QString ErrorDescription(int number);
 
 [[noreturn]] void Raise(int number, const QString& description = {});
+[[noreturn]] void Raise(int number, const QString& description, const QString& source);
 
 }  // namespace platform

@@ -306,6 +306,66 @@ double CDbl(const QString& text)
     return Val(text);
 }
 
+namespace {
+
+// The text with the locale's decimal separator turned into "." and a "." of the text (no
+// decimal separator in this locale) turned into a character that ends a number.
+QString ToPointDecimal(const QString& text, const QLocale& locale)
+{
+    const QString point = locale.decimalPoint();
+    if (point == QLatin1String("."))
+        return text;
+    QString s = text;
+    s.replace(QLatin1Char('.'), QChar(0x1));
+    s.replace(point, QLatin1String("."));
+    return s;
+}
+
+}  // namespace
+
+bool IsCellNumber(const QString& text, const QLocale& locale)
+{
+    const QString t = text.trimmed();
+    const QString point = locale.decimalPoint();
+    qsizetype i = 0;
+    const qsizetype n = t.size();
+    auto digitsAt = [&](qsizetype& k) {
+        const qsizetype start = k;
+        while (k < n && t[k] >= QLatin1Char('0') && t[k] <= QLatin1Char('9'))
+            ++k;
+        return k > start;
+    };
+    if (i < n && (t[i] == QLatin1Char('+') || t[i] == QLatin1Char('-')))
+        ++i;
+    bool digits = digitsAt(i);
+    if (i < n && !point.isEmpty() && t.mid(i, point.size()) == point) {
+        i += point.size();
+        digits = digitsAt(i) || digits;
+    }
+    if (!digits)
+        return false;
+    if (i < n && QStringLiteral("eEdD").contains(t[i])) {
+        ++i;
+        if (i < n && (t[i] == QLatin1Char('+') || t[i] == QLatin1Char('-')))
+            ++i;
+        if (!digitsAt(i))
+            return false;
+    }
+    return i == n;
+}
+
+double LocaleCDbl(const QString& text, const QLocale& locale)
+{
+    if (!IsCellNumber(text, locale))
+        Raise(errTypeMismatch);
+    return Val(ToPointDecimal(text, locale));
+}
+
+double LocaleVal(const QString& text, const QLocale& locale)
+{
+    return Val(ToPointDecimal(text, locale));
+}
+
 int CInt(double v)
 {
     if (std::isnan(v))

@@ -41,6 +41,21 @@ double CDbl(const QString& text);
 // True when CDbl would succeed.
 bool IsNumeric(const QString& text);
 
+// Numbers as the user sees them: grid cells and text boxes show numbers in the user's locale, and
+// every reading of such a text uses the same locale. Files keep the "."-only forms above; under
+// the C locale these give the same results as those.
+//
+// The number test of a typed cell: blanks around, an optional sign, digits with at most one
+// decimal separator of the locale, an optional exponent (E or D, optional sign, digits). A group
+// separator is no part of a number here ("1,000" is not a number in the C locale, and is 1 in one
+// whose decimal separator is ","); the empty text is no number.
+bool IsCellNumber(const QString& text, const QLocale& locale = QLocale());
+// CDbl in the locale: the value of a text that passes IsCellNumber, else error 13.
+double LocaleCDbl(const QString& text, const QLocale& locale = QLocale());
+// Val in the locale: the leading number of a text, read with the locale's decimal separator in
+// place of "." (blanks skipped, 0 when the text does not start with a number).
+double LocaleVal(const QString& text, const QLocale& locale = QLocale());
+
 // Conversions to 16- and 32-bit integers: halves go to the even neighbour; a result outside
 // the type's range raises error 6.
 int CInt(double v);

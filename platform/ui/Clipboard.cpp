@@ -1,5 +1,7 @@
 #include "platform/ui/Clipboard.h"
 
+#include "platform/runtime/ClipboardText.h"
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
@@ -25,6 +27,24 @@ bool Clipboard::HasText()
 {
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     return data && data->hasText();
+}
+
+namespace {
+
+class QtClipboardText final : public ClipboardText {
+public:
+    bool HasText() override { return !Clipboard::GetText().isEmpty(); }
+    QString GetText() override { return Clipboard::GetText(); }
+    void SetText(const QString& text) override { Clipboard::SetText(text); }
+    void Clear() override { Clipboard::Clear(); }
+};
+
+}  // namespace
+
+void InstallQtClipboard()
+{
+    static QtClipboardText clipboard;
+    setClipboardText(&clipboard);
 }
 
 }  // namespace platform

@@ -16,4 +16,7 @@ struct Clipboard {
     static bool HasText();
 };
 
+// Makes the system clipboard the program's clipboard text (platform::clipboardText()).
+void InstallQtClipboard();
+
 }  // namespace platform

@@ -1,0 +1,635 @@
+#include "editors/series/GridEditor.h"
+
+#include "platform/runtime/ClipboardText.h"
+#include "platform/runtime/RunError.h"
+#include "platform/runtime/VbText.h"
+
+#include <QStringList>
+#include <algorithm>
+
+namespace zeltan {
+
+using platform::EditBox;
+using platform::GridControl;
+using platform::RunError;
+
+namespace {
+
+const QString kSource = QStringLiteral("GridEditor");
+const QString kPasteSource = QStringLiteral("GridEditor (Paste)");
+const QString kCrLf = QStringLiteral("\r\n");
+const QChar kTab = QLatin1Char('\t');
+
+// Key codes of the key map.
+enum : int {
+    kKeyTab = 9,
+    kKeyEnter = 13,
+    kKeyCtrl = 17,
+    kKeyEsc = 27,
+    kKeyLeft = 37,
+    kKeyUp = 38,
+    kKeyRight = 39,
+    kKeyDown = 40,
+    kKeyDelete = 46,
+    kKeyF2 = 113,
+};
+
+bool IsOwnError(const RunError& e)
+{
+    return e.number() == errNoTextBox || e.number() == errNoFlexGrid || e.number() == errNotEnoughRow ||
+           e.number() == errNotEnoughCol;
+}
+
+// Runs body; the editor's own errors go on to the caller, any other failure ends the handler
+// quietly with the state as far as it got.
+template <class F>
+void Guarded(F&& body)
+{
+    try {
+        body();
+    } catch (const RunError& e) {
+        if (IsOwnError(e))
+            throw;
+    }
+}
+
+// The grid's redrawing off for the life of the object, on again at its end (also on an error).
+class RedrawOff {
+public:
+    explicit RedrawOff(GridControl& grid) : grid_(grid) { grid_.SetRedraw(false); }
+    ~RedrawOff() { grid_.SetRedraw(true); }
+    RedrawOff(const RedrawOff&) = delete;
+    RedrawOff& operator=(const RedrawOff&) = delete;
+
+private:
+    GridControl& grid_;
+};
+
+// Alignment of the box from a column alignment: left, centre or right.
+int BoxAlignment(int colAlignment)
+{
+    if (colAlignment >= 3 && colAlignment <= 5)
+        return 2;
+    if (colAlignment >= 6 && colAlignment <= 8)
+        return 1;
+    return 0;
+}
+
+}  // namespace
+
+GridEditor::GridEditor() = default;
+
+GridEditor::~GridEditor()
+{
+    ReleaseGrid();
+    ReleaseBox();
+}
+
+// ---- Attaching ---------------------------------------------------------------------------------
+
+GridControl* GridEditor::Grid() const
+{
+    return gridGuard_ ? grid_ : nullptr;
+}
+
+EditBox* GridEditor::Box() const
+{
+    return boxGuard_ ? box_ : nullptr;
+}
+
+GridControl& GridEditor::GridOrRaise() const
+{
+    GridControl* grid = Grid();
+    if (!grid)
+        platform::Raise(errNoFlexGrid, QStringLiteral("First use SetFlexGrid "), kSource);
+    return *grid;
+}
+
+EditBox& GridEditor::BoxOrRaise(const QString& source) const
+{
+    EditBox* box = Box();
+    if (!box)
+        platform::Raise(errNoTextBox, QStringLiteral("First use SetTextBox "), source);
+    return *box;
+}
+
+void GridEditor::ReleaseGrid()
+{
+    if (GridControl* grid = Grid())
+        if (grid->EventSink() == this)
+            grid->SetEventSink(nullptr);
+    grid_ = nullptr;
+    gridGuard_ = nullptr;
+}
+
+void GridEditor::ReleaseBox()
+{
+    if (EditBox* box = Box())
+        if (box->EventSink() == this)
+            box->SetEventSink(nullptr);
+    box_ = nullptr;
+    boxGuard_ = nullptr;
+}
+
+void GridEditor::SetFlexGrid(GridControl* MSFlexGridX)
+{
+    ReleaseGrid();
+    if (!MSFlexGridX)
+        return;
+    grid_ = MSFlexGridX;
+    gridGuard_ = MSFlexGridX->GuardObject();
+    MSFlexGridX->SetEventSink(this);
+}
+
+void GridEditor::SetTextBox(EditBox* TextBoxX)
+{
+    ReleaseBox();
+    if (!TextBoxX)
+        return;
+    box_ = TextBoxX;
+    boxGuard_ = TextBoxX->GuardObject();
+    TextBoxX->SetEventSink(this);
+    TextBoxX->SetVisible(false);
+}
+
+// ---- Cell editing ------------------------------------------------------------------------------
+
+void GridEditor::StarEdit()
+{
+    if (!AllowEditCells)
+        return;
+    GridControl& grid = GridOrRaise();
+    Guarded([&] { OpenEditor(grid.Text(), false, QStringLiteral("GridEditor (StarEdit)")); });
+}
+
+void GridEditor::OpenEditor(const QString& text, bool typed, const QString& source)
+{
+    GridControl& grid = GridOrRaise();
+    EditBox& box = BoxOrRaise(source);
+    if (typed)
+        oldText_ = grid.Text();
+    QString value = grid.Text();
+    emit BeforeEdit(value);
+    editRow_ = grid.Row();
+    editCol_ = grid.Col();
+    PlaceBox(grid, box);
+    box.SetText(text);
+    box.SetSelStart(typed ? 1 : int(text.size()));
+    box.SetVisible(true);
+    box.SetFocus();
+}
+
+void GridEditor::PlaceBox(GridControl& grid, EditBox& box)
+{
+    box.SetAlignment(BoxAlignment(grid.ColAlignment(grid.Col())));
+    box.SetFontBold(grid.CellFontBold());
+    box.SetFontItalic(grid.CellFontItalic());
+    box.SetFontName(grid.CellFontName());
+    box.SetFontSize(grid.CellFontSize());
+    box.SetFontStrikethru(grid.CellFontStrikeThrough());
+    box.SetFontUnderline(grid.CellFontUnderline());
+    box.SetForeColor(grid.CellForeColor());
+    box.Move(grid.Left() + grid.CellLeft(), grid.Top() + grid.CellTop(), grid.CellWidth() - 2,
+             grid.CellHeight() - 2);
+}
+
+void GridEditor::Commit()
+{
+    GridControl& grid = GridOrRaise();
+    EditBox* box = Box();
+    if (box) {
+        const QString text = box->Text();
+        if (platform::IsCellNumber(text))
+            grid.SetTextMatrix(editRow_, editCol_, text);
+    }
+    grid.SetFocus();
+    if (box)
+        box->SetVisible(false);
+    QString value = grid.Text();
+    emit AfterEdit(value);
+}
+
+void GridEditor::FocusGrid(GridControl& grid)
+{
+    grid.SetFocus();
+    // An inactive window gets no focus events: the box is told to let go of the focus itself.
+    if (EditBox* box = Box())
+        box->ReleaseFocus();
+}
+
+void GridEditor::MoveDown(GridControl& grid)
+{
+    if (grid.Row() < grid.Rows() - 1)
+        grid.MoveCurrentCell(grid.Row() + 1, grid.Col());
+}
+
+void GridEditor::MoveUp(GridControl& grid)
+{
+    if (grid.Row() > grid.FixedRows())
+        grid.MoveCurrentCell(grid.Row() - 1, grid.Col());
+}
+
+void GridEditor::MoveLeft(GridControl& grid)
+{
+    if (grid.Col() > grid.FixedCols())
+        grid.MoveCurrentCell(grid.Row(), grid.Col() - 1);
+}
+
+void GridEditor::MoveRight(GridControl& grid)
+{
+    if (grid.Col() < grid.Cols() - 1)
+        grid.MoveCurrentCell(grid.Row(), grid.Col() + 1);
+}
+
+void GridEditor::MoveHome(GridControl& grid)
+{
+    if (grid.FixedCols() < grid.Cols())
+        grid.MoveCurrentCell(grid.Row(), grid.FixedCols());
+}
+
+void GridEditor::GridKeyDown(int& KeyCode, int& Shift)
+{
+    GridControl* grid = Grid();
+    if (!grid)
+        return;
+    Guarded([&] {
+        switch (KeyCode) {
+        case kKeyTab:
+            if (!AllowKeyTab)
+                return;
+            FocusGrid(*grid);
+            if (grid->Col() == grid->Cols() - 1) {
+                MoveHome(*grid);
+                MoveDown(*grid);
+            } else {
+                MoveRight(*grid);
+            }
+            KeyCode = 0;
+            return;
+        case kKeyEnter:
+            if (!AllowKeyEnter)
+                return;
+            FocusGrid(*grid);
+            if (grid->Row() != grid->Rows() - 1)
+                MoveDown(*grid);
+            KeyCode = 0;
+            return;
+        case kKeyCtrl:
+        case kKeyF2:
+            if (AllowEditCells)
+                OpenEditor(grid->Text(), false, kSource);
+            return;
+        case kKeyDelete:
+            if (AllowKeyDel)
+                ClearCells();
+            return;
+        default:
+            return;
+        }
+    });
+}
+
+void GridEditor::GridKeyPress(int& KeyAscii)
+{
+    GridControl* grid = Grid();
+    if (!grid || !AllowEditCells)
+        return;
+    if (KeyAscii == kKeyTab || KeyAscii == kKeyEnter || KeyAscii == kKeyCtrl || KeyAscii == kKeyEsc || KeyAscii <= 0)
+        return;
+    Guarded([&] { OpenEditor(QString(QChar(KeyAscii)), true, kSource); });
+}
+
+void GridEditor::GridMouseDown(int Button, int Shift, float X, float Y)
+{
+    GridControl* grid = Grid();
+    if (!grid || !AllowMoveCols)
+        return;
+    Guarded([&] {
+        if (grid->MouseRow() < grid->FixedRows() && grid->MouseCol() >= grid->FixedCols()) {
+            movingCol_ = grid->MouseCol();
+            grid->BeginDrag();
+        }
+    });
+}
+
+void GridEditor::GridDragDrop(float X, float Y)
+{
+    GridControl* grid = Grid();
+    if (!grid || !AllowMoveCols)
+        return;
+    Guarded([&] {
+        if (grid->MouseCol() >= grid->FixedCols() && movingCol_ != -1) {
+            RedrawOff off(*grid);
+            grid->SetColPosition(movingCol_, grid->MouseCol());
+        }
+    });
+}
+
+void GridEditor::GridScroll()
+{
+    if (GridControl* grid = Grid())
+        Guarded([&] { FocusGrid(*grid); });
+}
+
+void GridEditor::BoxKeyDown(int& KeyCode, int& Shift)
+{
+    GridControl& grid = GridOrRaise();
+    Guarded([&] {
+        oldText_ = grid.Text();
+        bool handled = true;
+        switch (KeyCode) {
+        case kKeyTab:
+            if ((handled = AllowKeyTab)) {
+                FocusGrid(grid);
+                MoveRight(grid);
+            }
+            break;
+        case kKeyEnter:
+            if ((handled = AllowKeyEnter)) {
+                FocusGrid(grid);
+                MoveDown(grid);
+            }
+            break;
+        case kKeyEsc:
+            if ((handled = AllowKeyEsc)) {
+                if (EditBox* box = Box())
+                    box->SetText(oldText_);
+                FocusGrid(grid);
+            }
+            break;
+        case kKeyLeft:
+            if ((handled = AllowKeyLeft)) {
+                FocusGrid(grid);
+                MoveLeft(grid);
+            }
+            break;
+        case kKeyUp:
+            if ((handled = AllowKeyUp)) {
+                FocusGrid(grid);
+                MoveUp(grid);
+            }
+            break;
+        case kKeyRight:
+            if ((handled = AllowKeyRight)) {
+                FocusGrid(grid);
+                MoveRight(grid);
+            }
+            break;
+        case kKeyDown:
+            if ((handled = AllowKeyDown)) {
+                FocusGrid(grid);
+                MoveDown(grid);
+            }
+            break;
+        default:
+            handled = false;
+            break;
+        }
+        // A key the editor acted on has no meaning of its own left in the box.
+        if (handled)
+            KeyCode = 0;
+    });
+}
+
+void GridEditor::BoxLostFocus()
+{
+    GridOrRaise();
+    Guarded([&] { Commit(); });
+}
+
+// ---- Selection and clipboard -------------------------------------------------------------------
+
+bool GridEditor::HasNonFixedCells(const GridControl& grid) const
+{
+    return grid.Rows() > grid.FixedRows() && grid.Cols() > grid.FixedCols();
+}
+
+void GridEditor::SelectAll()
+{
+    GridControl* grid = Grid();
+    if (!grid)
+        platform::Raise(platform::errObjectNotSet);
+    if (!HasNonFixedCells(*grid))
+        return;
+    grid->SetRow(grid->FixedRows());
+    grid->SetCol(grid->FixedCols());
+    grid->SetRowSel(grid->Rows() - 1);
+    grid->SetColSel(grid->Cols() - 1);
+}
+
+void GridEditor::SelectColumn(int colind)
+{
+    GridControl* grid = Grid();
+    if (!grid)
+        platform::Raise(platform::errObjectNotSet);
+    if (!HasNonFixedCells(*grid))
+        return;
+    grid->SetRow(grid->FixedRows());
+    grid->SetCol(colind);
+    grid->SetRowSel(grid->Rows() - 1);
+    grid->SetColSel(colind);
+}
+
+void GridEditor::SelectRow(int rowind)
+{
+    GridControl* grid = Grid();
+    if (!grid)
+        platform::Raise(platform::errObjectNotSet);
+    if (!HasNonFixedCells(*grid))
+        return;
+    grid->SetRow(rowind);
+    grid->SetCol(grid->FixedCols());
+    grid->SetRowSel(rowind);
+    grid->SetColSel(grid->Cols() - 1);
+}
+
+void GridEditor::ClearCells()
+{
+    GridControl& grid = GridOrRaise();
+    if (!HasNonFixedCells(grid))
+        return;
+    Guarded([&] {
+        RedrawOff off(grid);
+        const int r0 = grid.Row(), r1 = grid.RowSel(), c0 = grid.Col(), c1 = grid.ColSel();
+        const int rStep = r1 >= r0 ? 1 : -1, cStep = c1 >= c0 ? 1 : -1;
+        for (int r = r0;; r += rStep) {
+            for (int c = c0;; c += cStep) {
+                grid.SetTextMatrix(r, c, QString());
+                if (c == c1)
+                    break;
+            }
+            if (r == r1)
+                break;
+        }
+    });
+}
+
+void GridEditor::Copy()
+{
+    GridControl& grid = GridOrRaise();
+    if (!HasNonFixedCells(grid))
+        return;
+    Guarded([&] {
+        QString text;
+        {
+            RedrawOff off(grid);
+            const int rTop = std::min(grid.Row(), grid.RowSel()), rBottom = std::max(grid.Row(), grid.RowSel());
+            const int cLeft = std::min(grid.Col(), grid.ColSel()), cRight = std::max(grid.Col(), grid.ColSel());
+            for (int r = rTop; r <= rBottom; ++r) {
+                if (r > rTop)
+                    text += kCrLf;
+                for (int c = cLeft; c <= cRight; ++c) {
+                    if (c > cLeft)
+                        text += kTab;
+                    text += grid.TextMatrix(r, c);
+                }
+            }
+        }
+        platform::ClipboardText& clipboard = platform::clipboardText();
+        clipboard.Clear();
+        clipboard.SetText(text + kCrLf);
+    });
+}
+
+bool GridEditor::Paste(bool AllowError)
+{
+    GridControl& grid = GridOrRaise();
+    platform::ClipboardText& clipboard = platform::clipboardText();
+    if (!clipboard.HasText())
+        return false;
+    bool result = false;
+    Guarded([&] {
+        const QStringList lines = clipboard.GetText().split(kCrLf);
+        RedrawOff off(grid);
+        const int row = grid.Row(), col = grid.Col();
+        for (int i = 0; i < lines.size(); ++i) {
+            if (i >= grid.Rows() - row) {
+                if (AllowError)
+                    platform::Raise(errNotEnoughRow, QStringLiteral("Not Enough Row to complete the paste operation"),
+                                    kPasteSource);
+                break;
+            }
+            const QStringList pieces = lines[i].split(kTab);
+            for (int j = 0; j < pieces.size(); ++j) {
+                if (j >= grid.Cols() - col) {
+                    if (AllowError)
+                        platform::Raise(errNotEnoughCol,
+                                        QStringLiteral("Not Enough Col to complete the paste operation"),
+                                        kPasteSource);
+                    break;
+                }
+                grid.SetTextMatrix(row + i, col + j, pieces[j]);
+            }
+        }
+        result = true;
+    });
+    return result;
+}
+
+int GridEditor::RowsInClipboard()
+{
+    platform::ClipboardText& clipboard = platform::clipboardText();
+    if (!clipboard.HasText())
+        return 0;
+    return int(clipboard.GetText().split(kCrLf).size());
+}
+
+int GridEditor::ColsInClipboard()
+{
+    platform::ClipboardText& clipboard = platform::clipboardText();
+    if (!clipboard.HasText())
+        return 0;
+    const QString text = clipboard.GetText();
+    if (text.isEmpty())
+        return 0;
+    return int(text.split(kCrLf).front().split(kTab).size());
+}
+
+bool GridEditor::Insert(int Slide)
+{
+    GridControl& grid = GridOrRaise();
+    if (!platform::clipboardText().HasText())
+        return false;
+    bool result = false;
+    Guarded([&] {
+        const int r = RowsInClipboard(), c = ColsInClipboard();
+        RedrawOff off(grid);
+        const int row = grid.Row(), col = grid.Col();
+        // Shifts the cells of one row right by n from the current column, adding the columns
+        // that the empty cells at its end do not provide.
+        auto shiftRowRight = [&](int rr, int n) {
+            int empty = 0;
+            for (int cc = grid.Cols() - 1; empty < n && cc >= col && grid.TextMatrix(rr, cc).isEmpty(); --cc)
+                ++empty;
+            if (empty < n)
+                grid.SetCols(grid.Cols() + n - empty);
+            for (int cc = grid.Cols() - 1; cc >= col + n; --cc)
+                grid.SetTextMatrix(rr, cc, grid.TextMatrix(rr, cc - n));
+        };
+        auto shiftColDown = [&](int cc, int n) {
+            int empty = 0;
+            for (int rr = grid.Rows() - 1; empty < n && rr >= row && grid.TextMatrix(rr, cc).isEmpty(); --rr)
+                ++empty;
+            if (empty < n)
+                grid.SetRows(grid.Rows() + n - empty);
+            for (int rr = grid.Rows() - 1; rr >= row + n; --rr)
+                grid.SetTextMatrix(rr, cc, grid.TextMatrix(rr - n, cc));
+        };
+        const bool right = Slide == 0 || Slide == 2, down = Slide == 1 || Slide == 2;
+        if (right && grid.Rows() < row + r)
+            grid.SetRows(row + r);
+        if (down && grid.Cols() < col + c)
+            grid.SetCols(col + c);
+        if (right)
+            for (int i = 0; i < r; ++i)
+                shiftRowRight(row + i, c);
+        if (down)
+            for (int j = 0; j < c; ++j)
+                shiftColDown(col + j, r);
+        if (right || down)
+            Paste(false);
+        result = true;
+    });
+    return result;
+}
+
+bool GridEditor::CleverPaste(bool AllowError)
+{
+    return Paste1D(false);
+}
+
+bool GridEditor::CleverPasteR(bool AllowError)
+{
+    return Paste1D(true);
+}
+
+bool GridEditor::Paste1D(bool alongRow)
+{
+    GridControl& grid = GridOrRaise();
+    platform::ClipboardText& clipboard = platform::clipboardText();
+    if (!clipboard.HasText())
+        return false;
+    bool result = false;
+    Guarded([&] {
+        const QString text = clipboard.GetText();
+        const QStringList lines = text.split(kCrLf);
+        const QStringList pieces = text.split(kTab);
+        if (lines.size() >= 3 && pieces.size() >= 3)
+            return;  // a block of rows and columns
+        const QStringList& list = lines.size() > pieces.size() ? lines : pieces;
+        RedrawOff off(grid);
+        const int row = grid.Row(), col = grid.Col();
+        for (int i = 0; i + 1 < list.size(); ++i) {
+            if (alongRow) {
+                if (i < grid.Cols() - col)
+                    grid.SetTextMatrix(row, col + i, list[i]);
+            } else if (i < grid.Rows() - row) {
+                grid.SetTextMatrix(row + i, col, list[i]);
+            }
+        }
+        result = true;
+    });
+    return result;
+}
+
+}  // namespace zeltan

@@ -1,0 +1,133 @@
+#pragma once
+// The grid editor: makes one grid of a window editable. It lays the window's hidden text box over
+// the current cell when the user starts typing, writes the typed text back into the cell when the
+// box loses the focus (only a number, in the user's locale), moves the current cell on Tab, Enter
+// and the arrow keys, lets a column be dragged by its header, and selects, clears, copies and
+// pastes cells through the clipboard as text (TAB between cells, CR LF after every row).
+//
+// Each editable grid has its own instance, kept in a program-wide variable of AppState so that
+// the main window's Edit menus reach the editor of the grid in use. The editor refers to its grid
+// and box through guarded pointers: once either is gone, the editor raises its error instead of
+// touching it.
+
+#include "platform/runtime/GridControl.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+namespace zeltan {
+
+// Errors of the grid editor (its source is "GridEditor", of the block paste "GridEditor (Paste)").
+inline constexpr int errNotEnoughRow = static_cast<int>(0x80040190u);   // "Not Enough Row to complete the paste operation"
+inline constexpr int errNotEnoughCol = static_cast<int>(0x80040191u);   // "Not Enough Col to complete the paste operation"
+inline constexpr int errNoTextBox = static_cast<int>(0x80040192u);      // "First use SetTextBox "
+inline constexpr int errNoFlexGrid = static_cast<int>(0x80040193u);     // "First use SetFlexGrid "
+
+class GridEditor : public QObject, private platform::GridEvents, private platform::EditBoxEvents {
+    Q_OBJECT
+public:
+    GridEditor();
+    ~GridEditor() override;
+
+    // Settings, all true when created: typing, Ctrl, F2 and StarEdit may open the editor; Tab,
+    // Enter and the arrows move the current cell; a header drag moves a column; Esc in the editor
+    // restores the cell's text; Delete in the grid empties the selected cells.
+    bool AllowEditCells = true;
+    bool AllowKeyTab = true;
+    bool AllowKeyEnter = true;
+    bool AllowKeyUp = true;
+    bool AllowKeyDown = true;
+    bool AllowKeyLeft = true;
+    bool AllowKeyRight = true;
+    bool AllowMoveCols = true;
+    bool AllowKeyEsc = true;
+    bool AllowKeyDel = true;
+
+    // Attaches the grid (its events now reach this editor); a grid attached earlier is released.
+    void SetFlexGrid(platform::GridControl* MSFlexGridX);
+    // Attaches the cell editor box and hides it.
+    void SetTextBox(platform::EditBox* TextBoxX);
+    // Empties every cell of the selected rectangle.
+    void ClearCells();
+    // Opens the editor on the current cell with the cell's text (as F2 does).
+    void StarEdit();
+    // The selected rectangle to the clipboard as text.
+    void Copy();
+    // Pastes the clipboard's lines and pieces from the current cell; false without text. With
+    // AllowError a block that does not fit raises errNotEnoughRow or errNotEnoughCol (the cells
+    // pasted so far stay); without it the rest is dropped.
+    bool Paste(bool AllowError);
+    // Makes room for the clipboard block by shifting cells (Slide 0 right, 1 down, 2 both), then
+    // pastes it; another Slide shifts and pastes nothing. False without text.
+    bool Insert(int Slide);
+    // Lines of the clipboard text, and pieces of its first line; 0 without text.
+    int RowsInClipboard();
+    int ColsInClipboard();
+    // Every non-fixed cell, the non-fixed cells of one column, or of one row. A grid without
+    // non-fixed cells is left as it is.
+    void SelectAll();
+    void SelectColumn(int colind);
+    void SelectRow(int rowind);
+    // Pastes one list down the current column (CleverPasteR: along the current row): the lines
+    // of the text when there are more lines than TAB-separated pieces, else the pieces. A block
+    // of three or more lines and pieces is refused (false). The list's last element is never
+    // pasted (the program's copies end with CR LF); elements beyond the grid are dropped.
+    bool CleverPaste(bool AllowError);
+    bool CleverPasteR(bool AllowError);
+
+    // The cell being edited, the column whose header drag began (-1 none) and the text Esc restores.
+    int EditRow() const { return editRow_; }
+    int EditCol() const { return editCol_; }
+    int MovingCol() const { return movingCol_; }
+    const QString& OldText() const { return oldText_; }
+
+signals:
+    // The editor opens (with the cell's text; a change to it is not used) and closes (with the
+    // current cell's text after any write-back).
+    void BeforeEdit(QString& OldValue);
+    void AfterEdit(QString& NewValue);
+
+private:
+    // Grid events.
+    void GridKeyDown(int& KeyCode, int& Shift) override;
+    void GridKeyPress(int& KeyAscii) override;
+    void GridMouseDown(int Button, int Shift, float X, float Y) override;
+    void GridDragDrop(float X, float Y) override;
+    void GridScroll() override;
+    // Box events.
+    void BoxKeyDown(int& KeyCode, int& Shift) override;
+    void BoxLostFocus() override;
+
+    platform::GridControl* Grid() const;        // nullptr when none or gone
+    platform::EditBox* Box() const;
+    platform::GridControl& GridOrRaise() const;  // errNoFlexGrid
+    platform::EditBox& BoxOrRaise(const QString& source) const;  // errNoTextBox
+    void ReleaseGrid();
+    void ReleaseBox();
+
+    void OpenEditor(const QString& text, bool typed, const QString& source);
+    void PlaceBox(platform::GridControl& grid, platform::EditBox& box);
+    void Commit();
+    // The grid takes the focus; an open editor commits at once.
+    void FocusGrid(platform::GridControl& grid);
+    // A movement as the grid's own key handling makes it.
+    void MoveDown(platform::GridControl& grid);
+    void MoveUp(platform::GridControl& grid);
+    void MoveLeft(platform::GridControl& grid);
+    void MoveRight(platform::GridControl& grid);
+    void MoveHome(platform::GridControl& grid);
+    bool Paste1D(bool alongRow);
+    bool HasNonFixedCells(const platform::GridControl& grid) const;
+
+    platform::GridControl* grid_ = nullptr;
+    QPointer<QObject> gridGuard_;
+    platform::EditBox* box_ = nullptr;
+    QPointer<QObject> boxGuard_;
+    int editRow_ = 0;
+    int editCol_ = 0;
+    int movingCol_ = -1;
+    QString oldText_;
+};
+
+}  // namespace zeltan

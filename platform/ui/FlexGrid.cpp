@@ -1,0 +1,1239 @@
+#include "platform/ui/FlexGrid.h"
+
+#include "platform/runtime/RunError.h"
+#include "platform/runtime/VbText.h"
+#include "platform/ui/Dispatch.h"
+#include "platform/ui/SysColors.h"
+#include "platform/ui/Twips.h"
+#include "platform/ui/UserControl.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyle>
+#include <algorithm>
+
+namespace platform {
+
+namespace {
+
+constexpr int kDefaultColWidth = 960;   // twips
+constexpr int kDefaultRowHeight = 240;  // twips
+constexpr int kTextMargin = 2;          // pixels between a cell's edge and its text
+
+[[noreturn]] void BadIndex()
+{
+    Raise(381, QStringLiteral("Subscript out of range"));
+}
+
+QColor Colour(quint32 ole)
+{
+    return ToQColor(ole);
+}
+
+// Qt alignment flags of an alignment code; general (9) depends on the text.
+Qt::Alignment AlignmentFlags(int code, const QString& text)
+{
+    if (code == 9 || code < 0 || code > 9)
+        return Qt::AlignVCenter | (IsCellNumber(text, QLocale()) ? Qt::AlignRight : Qt::AlignLeft);
+    const Qt::Alignment horizontal[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight};
+    const Qt::Alignment vertical[] = {Qt::AlignTop, Qt::AlignVCenter, Qt::AlignBottom};
+    return horizontal[code / 3] | vertical[code % 3];
+}
+
+template <class T>
+void MoveElement(std::vector<T>& v, int from, int to)
+{
+    T item = std::move(v[std::size_t(from)]);
+    v.erase(v.begin() + from);
+    v.insert(v.begin() + to, std::move(item));
+}
+
+}  // namespace
+
+FlexGrid::FlexGrid(QWidget* parent) : QAbstractScrollArea(parent)
+{
+    font_ = QFont(QStringLiteral("MS Sans Serif"));
+    font_.setPointSizeF(8.25);
+    text_.resize(std::size_t(rows_ * cols_));
+    colWidth_.assign(std::size_t(cols_), -1);
+    colAlignment_.assign(std::size_t(cols_), 9);
+    mergeCol_.assign(std::size_t(cols_), 0);
+    rowHeight_.assign(std::size_t(rows_), -1);
+    mergeRow_.assign(std::size_t(rows_), 0);
+    setFrameStyle(QFrame::NoFrame);
+    setViewportMargins(2, 2, 2, 2);
+    setFocusPolicy(Qt::StrongFocus);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // The grid paints every pixel of its viewport; what it does not paint (Redraw off) stays.
+    viewport()->setAutoFillBackground(false);
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    viewport()->setMouseTracking(true);
+    setMouseTracking(true);
+    resize(320, 160);
+}
+
+FlexGrid::~FlexGrid() = default;
+
+template <class F>
+void FlexGrid::Fire(F&& f)
+{
+    Dispatch(std::forward<F>(f));
+}
+
+// ---- Checks and notifications ----------------------------------------------------------------
+
+void FlexGrid::CheckRow(int row) const
+{
+    if (row < 0 || row >= rows_)
+        platform::Raise(30009, QStringLiteral("Invalid Row value"));
+}
+
+void FlexGrid::CheckCol(int col) const
+{
+    if (col < 0 || col >= cols_)
+        platform::Raise(30010, QStringLiteral("Invalid Column value"));
+}
+
+void FlexGrid::CheckCell(int row, int col) const
+{
+    if (row < 0 || row >= rows_ || col < 0 || col >= cols_)
+        BadIndex();
+}
+
+void FlexGrid::SetColour(quint32& field, quint32 value)
+{
+    field = value;
+    Changed();
+}
+
+void FlexGrid::Changed()
+{
+    if (redraw_)
+        viewport()->update();
+}
+
+void FlexGrid::LayoutChanged()
+{
+    layoutDirty_ = true;
+    if (redraw_)
+        UpdateScrollBars();
+    Changed();
+}
+
+// ---- Structure ---------------------------------------------------------------------------------
+
+void FlexGrid::SetRows(int rows)
+{
+    if (rows < 0)
+        platform::Raise(30009, QStringLiteral("Invalid Row value"));
+    if (rows == rows_)
+        return;
+    text_.resize(std::size_t(rows) * std::size_t(cols_));
+    rowHeight_.resize(std::size_t(rows), -1);
+    mergeRow_.resize(std::size_t(rows), 0);
+    if (rows < rows_)
+        for (auto it = styles_.begin(); it != styles_.end();)
+            it = int(it.key() >> 32) >= rows ? styles_.erase(it) : std::next(it);
+    rows_ = rows;
+    fixedRows_ = std::min(fixedRows_, rows_);
+    const int row = std::clamp(row_, 0, std::max(rows_ - 1, 0));
+    rowSel_ = std::clamp(rowSel_, 0, std::max(rows_ - 1, 0));
+    row_ = row;
+    topRow_ = std::clamp(topRow_, fixedRows_, std::max(fixedRows_, rows_ - 1));
+    LayoutChanged();
+}
+
+void FlexGrid::SetCols(int cols)
+{
+    if (cols < 0)
+        platform::Raise(30010, QStringLiteral("Invalid Column value"));
+    if (cols == cols_)
+        return;
+    std::vector<QString> next(std::size_t(rows_) * std::size_t(cols));
+    const int keep = std::min(cols, cols_);
+    for (int r = 0; r < rows_; ++r)
+        for (int c = 0; c < keep; ++c)
+            next[std::size_t(r) * cols + c] = std::move(text_[std::size_t(r) * cols_ + c]);
+    text_ = std::move(next);
+    colWidth_.resize(std::size_t(cols), -1);
+    colAlignment_.resize(std::size_t(cols), 9);
+    mergeCol_.resize(std::size_t(cols), 0);
+    if (cols < cols_)
+        for (auto it = styles_.begin(); it != styles_.end();)
+            it = int(it.key() & 0xFFFFFFFFu) >= cols ? styles_.erase(it) : std::next(it);
+    cols_ = cols;
+    fixedCols_ = std::min(fixedCols_, cols_);
+    col_ = std::clamp(col_, 0, std::max(cols_ - 1, 0));
+    colSel_ = std::clamp(colSel_, 0, std::max(cols_ - 1, 0));
+    leftCol_ = std::clamp(leftCol_, fixedCols_, std::max(fixedCols_, cols_ - 1));
+    LayoutChanged();
+}
+
+void FlexGrid::SetFixedRows(int rows)
+{
+    if (rows < 0 || rows > rows_)
+        platform::Raise(380, QStringLiteral("Invalid property value"));
+    fixedRows_ = rows;
+    if (row_ < fixedRows_ && fixedRows_ < rows_)
+        row_ = rowSel_ = fixedRows_;
+    topRow_ = std::max(topRow_, fixedRows_);
+    LayoutChanged();
+}
+
+void FlexGrid::SetFixedCols(int cols)
+{
+    if (cols < 0 || cols > cols_)
+        platform::Raise(380, QStringLiteral("Invalid property value"));
+    fixedCols_ = cols;
+    if (col_ < fixedCols_ && fixedCols_ < cols_)
+        col_ = colSel_ = fixedCols_;
+    leftCol_ = std::max(leftCol_, fixedCols_);
+    LayoutChanged();
+}
+
+// ---- Current cell and selection ------------------------------------------------------------
+
+void FlexGrid::SetCurrent(int row, int col, bool collapse, bool fromUser)
+{
+    const bool moved = row != row_ || col != col_;
+    if (moved) {
+        if (fromUser)
+            Fire([this] { emit LeaveCell(); });
+        else
+            emit LeaveCell();
+    }
+    row_ = row;
+    col_ = col;
+    if (collapse) {
+        rowSel_ = row;
+        colSel_ = col;
+    }
+    Changed();
+    if (moved) {
+        if (fromUser)
+            Fire([this] { emit EnterCell(); });
+        else
+            emit EnterCell();
+    }
+}
+
+void FlexGrid::SetRow(int row)
+{
+    CheckRow(row);
+    SetCurrent(row, col_, true, false);
+}
+
+void FlexGrid::SetCol(int col)
+{
+    CheckCol(col);
+    SetCurrent(row_, col, true, false);
+}
+
+void FlexGrid::SetRowSel(int row)
+{
+    CheckRow(row);
+    rowSel_ = row;
+    Changed();
+}
+
+void FlexGrid::SetColSel(int col)
+{
+    CheckCol(col);
+    colSel_ = col;
+    Changed();
+}
+
+void FlexGrid::MoveCurrentCell(int row, int col)
+{
+    CheckRow(row);
+    CheckCol(col);
+    SetCurrent(row, col, true, false);
+    EnsureVisible(row, col);
+}
+
+// ---- Texts --------------------------------------------------------------------------------------
+
+QString FlexGrid::TextMatrix(int row, int col) const
+{
+    CheckCell(row, col);
+    return text_[std::size_t(row) * cols_ + col];
+}
+
+void FlexGrid::SetTextMatrix(int row, int col, const QString& text)
+{
+    CheckCell(row, col);
+    text_[std::size_t(row) * cols_ + col] = text;
+    Changed();
+}
+
+void FlexGrid::SetRedraw(bool on)
+{
+    if (on == redraw_)
+        return;
+    redraw_ = on;
+    if (on) {
+        UpdateScrollBars();
+        viewport()->update();
+    }
+}
+
+void FlexGrid::Refresh()
+{
+    if (layoutDirty_)
+        UpdateScrollBars();
+    viewport()->repaint();
+}
+
+// ---- Layout ---------------------------------------------------------------------------------------
+
+int FlexGrid::ColWidth(int col) const
+{
+    if (col < 0 || col >= cols_)
+        BadIndex();
+    return colWidth_[std::size_t(col)] < 0 ? kDefaultColWidth : colWidth_[std::size_t(col)];
+}
+
+void FlexGrid::SetColWidth(int col, int twips)
+{
+    if (col < 0 || col >= cols_)
+        BadIndex();
+    colWidth_[std::size_t(col)] = twips < 0 ? -1 : twips;
+    LayoutChanged();
+}
+
+int FlexGrid::RowHeight(int row) const
+{
+    if (row < 0 || row >= rows_)
+        BadIndex();
+    return rowHeight_[std::size_t(row)] < 0 ? kDefaultRowHeight : rowHeight_[std::size_t(row)];
+}
+
+void FlexGrid::SetRowHeight(int row, int twips)
+{
+    if (row < 0 || row >= rows_)
+        BadIndex();
+    rowHeight_[std::size_t(row)] = twips < 0 ? -1 : twips;
+    LayoutChanged();
+}
+
+int FlexGrid::ColAlignment(int col) const
+{
+    if (col < 0 || col >= cols_)
+        BadIndex();
+    return colAlignment_[std::size_t(col)];
+}
+
+void FlexGrid::SetColAlignment(int col, int alignment)
+{
+    if (col < 0 || col >= cols_)
+        BadIndex();
+    if (alignment < 0 || alignment > 9)
+        platform::Raise(380, QStringLiteral("Invalid property value"));
+    colAlignment_[std::size_t(col)] = alignment;
+    Changed();
+}
+
+void FlexGrid::SetColPosition(int col, int pos)
+{
+    CheckCol(col);
+    CheckCol(pos);
+    if (col == pos)
+        return;
+    for (int r = 0; r < rows_; ++r) {
+        auto first = text_.begin() + std::ptrdiff_t(r) * cols_;
+        if (col < pos)
+            std::rotate(first + col, first + col + 1, first + pos + 1);
+        else
+            std::rotate(first + pos, first + col, first + col + 1);
+    }
+    MoveElement(colWidth_, col, pos);
+    MoveElement(colAlignment_, col, pos);
+    MoveElement(mergeCol_, col, pos);
+    // Cell styles follow their column.
+    QHash<quint64, CellStyle> moved;
+    for (auto it = styles_.cbegin(); it != styles_.cend(); ++it) {
+        const int r = int(it.key() >> 32);
+        int c = int(it.key() & 0xFFFFFFFFu);
+        if (c == col)
+            c = pos;
+        else if (col < pos && c > col && c <= pos)
+            --c;
+        else if (pos < col && c >= pos && c < col)
+            ++c;
+        moved.insert(Key(r, c), it.value());
+    }
+    styles_ = std::move(moved);
+    LayoutChanged();
+}
+
+void FlexGrid::SetMergeCells(int mode)
+{
+    if (mode < 0 || mode > 4)
+        platform::Raise(380, QStringLiteral("Invalid property value"));
+    mergeCells_ = mode;
+    Changed();
+}
+
+bool FlexGrid::MergeCol(int col) const
+{
+    if (col < 0 || col >= cols_)
+        BadIndex();
+    return mergeCol_[std::size_t(col)];
+}
+
+void FlexGrid::SetMergeCol(int col, bool on)
+{
+    if (col < 0 || col >= cols_)
+        BadIndex();
+    mergeCol_[std::size_t(col)] = on;
+    Changed();
+}
+
+bool FlexGrid::MergeRow(int row) const
+{
+    if (row < 0 || row >= rows_)
+        BadIndex();
+    return mergeRow_[std::size_t(row)];
+}
+
+void FlexGrid::SetMergeRow(int row, bool on)
+{
+    if (row < 0 || row >= rows_)
+        BadIndex();
+    mergeRow_[std::size_t(row)] = on;
+    Changed();
+}
+
+void FlexGrid::SetTopRow(int row)
+{
+    CheckRow(row);
+    SetTopLeft(row, leftCol_, false);
+}
+
+void FlexGrid::SetLeftCol(int col)
+{
+    CheckCol(col);
+    SetTopLeft(topRow_, col, false);
+}
+
+void FlexGrid::SetBorderStyle(int style)
+{
+    borderStyle_ = style == 0 ? 0 : 1;
+    const int m = borderStyle_ ? 2 : 0;
+    setViewportMargins(m, m, m, m);
+    LayoutChanged();
+    update();
+}
+
+void FlexGrid::SetFont(const QFont& font)
+{
+    font_ = font;
+    Changed();
+}
+
+// ---- Geometry ------------------------------------------------------------------------------------
+
+int FlexGrid::RowPx(int row) const
+{
+    const int h = rowHeight_[std::size_t(row)];
+    return TwipsToPixels(h < 0 ? kDefaultRowHeight : h);
+}
+
+int FlexGrid::ColPx(int col) const
+{
+    const int w = colWidth_[std::size_t(col)];
+    return TwipsToPixels(w < 0 ? kDefaultColWidth : w);
+}
+
+int FlexGrid::FixedRowsPx() const
+{
+    int h = 0;
+    for (int r = 0; r < fixedRows_; ++r)
+        h += RowPx(r);
+    return h;
+}
+
+int FlexGrid::FixedColsPx() const
+{
+    int w = 0;
+    for (int c = 0; c < fixedCols_; ++c)
+        w += ColPx(c);
+    return w;
+}
+
+int FlexGrid::RowY(int row) const
+{
+    if (row < fixedRows_) {
+        int y = 0;
+        for (int r = 0; r < row; ++r)
+            y += RowPx(r);
+        return y;
+    }
+    int y = FixedRowsPx();
+    if (row >= topRow_) {
+        for (int r = topRow_; r < row; ++r)
+            y += RowPx(r);
+    } else {
+        for (int r = row; r < topRow_; ++r)
+            y -= RowPx(r);
+    }
+    return y;
+}
+
+int FlexGrid::ColX(int col) const
+{
+    if (col < fixedCols_) {
+        int x = 0;
+        for (int c = 0; c < col; ++c)
+            x += ColPx(c);
+        return x;
+    }
+    int x = FixedColsPx();
+    if (col >= leftCol_) {
+        for (int c = leftCol_; c < col; ++c)
+            x += ColPx(c);
+    } else {
+        for (int c = col; c < leftCol_; ++c)
+            x -= ColPx(c);
+    }
+    return x;
+}
+
+double FlexGrid::CellLeft() const
+{
+    return PixelsToTwips(ColX(col_) + viewport()->x());
+}
+
+double FlexGrid::CellTop() const
+{
+    return PixelsToTwips(RowY(row_) + viewport()->y());
+}
+
+double FlexGrid::CellWidth() const
+{
+    return PixelsToTwips(ColPx(col_));
+}
+
+double FlexGrid::CellHeight() const
+{
+    return PixelsToTwips(RowPx(row_));
+}
+
+bool FlexGrid::CellAt(const QPoint& pos, int& row, int& col) const
+{
+    if (rows_ == 0 || cols_ == 0)
+        return false;
+    auto find = [](int p, int fixed, int first, int count, int fixedPx, auto size) {
+        int edge = 0;
+        if (p < fixedPx) {
+            for (int i = 0; i < fixed; ++i) {
+                edge += size(i);
+                if (p < edge)
+                    return i;
+            }
+        }
+        edge = fixedPx;
+        int last = std::max(fixed - 1, 0);
+        for (int i = std::max(first, fixed); i < count; ++i) {
+            edge += size(i);
+            last = i;
+            if (p < edge)
+                return i;
+        }
+        return last;
+    };
+    row = find(pos.y(), fixedRows_, topRow_, rows_, FixedRowsPx(), [this](int r) { return RowPx(r); });
+    col = find(pos.x(), fixedCols_, leftCol_, cols_, FixedColsPx(), [this](int c) { return ColPx(c); });
+    return true;
+}
+
+int FlexGrid::MaxTopRow() const
+{
+    const int available = viewport()->height() - FixedRowsPx();
+    int used = 0;
+    int top = rows_;
+    while (top > fixedRows_ && used + RowPx(top - 1) <= available) {
+        used += RowPx(top - 1);
+        --top;
+    }
+    return std::max(fixedRows_, std::min(top, rows_ - 1));
+}
+
+int FlexGrid::MaxLeftCol() const
+{
+    const int available = viewport()->width() - FixedColsPx();
+    int used = 0;
+    int left = cols_;
+    while (left > fixedCols_ && used + ColPx(left - 1) <= available) {
+        used += ColPx(left - 1);
+        --left;
+    }
+    return std::max(fixedCols_, std::min(left, cols_ - 1));
+}
+
+void FlexGrid::UpdateScrollBars()
+{
+    layoutDirty_ = false;
+    scrolling_ = true;
+    const int maxTop = MaxTopRow(), maxLeft = MaxLeftCol();
+    verticalScrollBar()->setRange(fixedRows_, maxTop);
+    horizontalScrollBar()->setRange(fixedCols_, maxLeft);
+    verticalScrollBar()->setPageStep(std::max(1, (viewport()->height() - FixedRowsPx()) / std::max(1, TwipsToPixels(kDefaultRowHeight))));
+    horizontalScrollBar()->setPageStep(std::max(1, (viewport()->width() - FixedColsPx()) / std::max(1, TwipsToPixels(kDefaultColWidth))));
+    scrolling_ = false;
+    const int top = std::clamp(topRow_, fixedRows_, maxTop), left = std::clamp(leftCol_, fixedCols_, maxLeft);
+    SetTopLeft(top, left, false);
+    scrolling_ = true;
+    verticalScrollBar()->setValue(topRow_);
+    horizontalScrollBar()->setValue(leftCol_);
+    scrolling_ = false;
+}
+
+void FlexGrid::SetTopLeft(int top, int left, bool fromUser)
+{
+    if (top == topRow_ && left == leftCol_)
+        return;
+    topRow_ = top;
+    leftCol_ = left;
+    scrolling_ = true;
+    verticalScrollBar()->setValue(topRow_);
+    horizontalScrollBar()->setValue(leftCol_);
+    scrolling_ = false;
+    Changed();
+    Fire([this] { emit Scroll(); });
+    if (sink_)
+        Fire([this] {
+            if (sink_)
+                sink_->GridScroll();
+        });
+}
+
+void FlexGrid::EnsureVisible(int row, int col)
+{
+    if (layoutDirty_)
+        UpdateScrollBars();
+    int top = topRow_, left = leftCol_;
+    if (row >= fixedRows_) {
+        if (row < top) {
+            top = row;
+        } else {
+            const int available = viewport()->height() - FixedRowsPx();
+            int used = 0;
+            for (int r = top; r <= row; ++r)
+                used += RowPx(r);
+            while (used > available && top < row)
+                used -= RowPx(top++);
+        }
+    }
+    if (col >= fixedCols_) {
+        if (col < left) {
+            left = col;
+        } else {
+            const int available = viewport()->width() - FixedColsPx();
+            int used = 0;
+            for (int c = left; c <= col; ++c)
+                used += ColPx(c);
+            while (used > available && left < col)
+                used -= ColPx(left++);
+        }
+    }
+    SetTopLeft(top, left, true);
+}
+
+void FlexGrid::scrollContentsBy(int, int)
+{
+    if (scrolling_)
+        return;
+    SetTopLeft(verticalScrollBar()->value(), horizontalScrollBar()->value(), true);
+}
+
+void FlexGrid::resizeEvent(QResizeEvent* event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    UpdateScrollBars();
+}
+
+// ---- The current cell's style ---------------------------------------------------------------------
+
+const FlexGrid::CellStyle* FlexGrid::StyleOf(int row, int col) const
+{
+    auto it = styles_.constFind(Key(row, col));
+    return it == styles_.cend() ? nullptr : &it.value();
+}
+
+FlexGrid::CellStyle& FlexGrid::CurrentStyle()
+{
+    CheckCell(row_, col_);
+    Changed();
+    return styles_[Key(row_, col_)];
+}
+
+QFont FlexGrid::CellQFont(int row, int col) const
+{
+    const CellStyle* s = StyleOf(row, col);
+    if (!s)
+        return font_;
+    QFont f = font_;
+    if (s->fontName)
+        f.setFamily(*s->fontName);
+    if (s->fontSize)
+        f.setPointSizeF(*s->fontSize);
+    if (s->bold)
+        f.setBold(*s->bold);
+    if (s->italic)
+        f.setItalic(*s->italic);
+    if (s->underline)
+        f.setUnderline(*s->underline);
+    if (s->strike)
+        f.setStrikeOut(*s->strike);
+    return f;
+}
+
+int FlexGrid::CellAlignment() const
+{
+    const CellStyle* s = StyleOf(row_, col_);
+    return s && s->alignment ? *s->alignment : ColAlignment(col_);
+}
+
+void FlexGrid::SetCellAlignment(int alignment)
+{
+    if (alignment < 0 || alignment > 9)
+        platform::Raise(380, QStringLiteral("Invalid property value"));
+    CurrentStyle().alignment = alignment;
+}
+
+quint32 FlexGrid::CellForeColor() const
+{
+    const CellStyle* s = StyleOf(row_, col_);
+    return s && s->fore ? *s->fore : 0;
+}
+
+void FlexGrid::SetCellForeColor(quint32 oleColor)
+{
+    CurrentStyle().fore = oleColor;
+}
+
+quint32 FlexGrid::CellBackColor() const
+{
+    const CellStyle* s = StyleOf(row_, col_);
+    return s && s->back ? *s->back : 0;
+}
+
+void FlexGrid::SetCellBackColor(quint32 oleColor)
+{
+    CurrentStyle().back = oleColor;
+}
+
+QString FlexGrid::CellFontName() const
+{
+    return CellQFont(row_, col_).family();
+}
+
+void FlexGrid::SetCellFontName(const QString& name)
+{
+    CurrentStyle().fontName = name;
+}
+
+float FlexGrid::CellFontSize() const
+{
+    return float(CellQFont(row_, col_).pointSizeF());
+}
+
+void FlexGrid::SetCellFontSize(float points)
+{
+    CurrentStyle().fontSize = points;
+}
+
+bool FlexGrid::CellFontBold() const
+{
+    return CellQFont(row_, col_).bold();
+}
+
+void FlexGrid::SetCellFontBold(bool on)
+{
+    CurrentStyle().bold = on;
+}
+
+bool FlexGrid::CellFontItalic() const
+{
+    return CellQFont(row_, col_).italic();
+}
+
+void FlexGrid::SetCellFontItalic(bool on)
+{
+    CurrentStyle().italic = on;
+}
+
+bool FlexGrid::CellFontUnderline() const
+{
+    return CellQFont(row_, col_).underline();
+}
+
+void FlexGrid::SetCellFontUnderline(bool on)
+{
+    CurrentStyle().underline = on;
+}
+
+bool FlexGrid::CellFontStrikeThrough() const
+{
+    return CellQFont(row_, col_).strikeOut();
+}
+
+void FlexGrid::SetCellFontStrikeThrough(bool on)
+{
+    CurrentStyle().strike = on;
+}
+
+platform::Picture FlexGrid::CellPicture() const
+{
+    const CellStyle* s = StyleOf(row_, col_);
+    return s ? s->picture : platform::Picture();
+}
+
+void FlexGrid::SetCellPicture(const platform::Picture& picture)
+{
+    CurrentStyle().picture = picture;
+}
+
+int FlexGrid::CellPictureAlignment() const
+{
+    const CellStyle* s = StyleOf(row_, col_);
+    return s ? s->pictureAlignment : 0;
+}
+
+void FlexGrid::SetCellPictureAlignment(int alignment)
+{
+    if (alignment < 0 || alignment > 9)
+        platform::Raise(380, QStringLiteral("Invalid property value"));
+    CurrentStyle().pictureAlignment = alignment;
+}
+
+// ---- Extender ------------------------------------------------------------------------------------
+
+double FlexGrid::Left() const
+{
+    return PixelsToTwips(x());
+}
+
+double FlexGrid::Top() const
+{
+    return PixelsToTwips(y());
+}
+
+double FlexGrid::Width() const
+{
+    return PixelsToTwips(width());
+}
+
+double FlexGrid::Height() const
+{
+    return PixelsToTwips(height());
+}
+
+void FlexGrid::Move(double left, std::optional<double> top, std::optional<double> width, std::optional<double> height)
+{
+    setGeometry(TwipsToPixels(left), top ? TwipsToPixels(*top) : y(), width ? TwipsToPixels(*width) : this->width(),
+                height ? TwipsToPixels(*height) : this->height());
+}
+
+void FlexGrid::SetVisible(bool visible)
+{
+    visible_ = visible;
+    if (parentWidget() || !visible)
+        QWidget::setVisible(visible);
+}
+
+void FlexGrid::SetFocus()
+{
+    setFocus(Qt::OtherFocusReason);
+}
+
+void FlexGrid::BeginDrag()
+{
+    dragging_ = true;
+}
+
+// ---- Painting ------------------------------------------------------------------------------------
+
+bool FlexGrid::MergesDown(int row, int col) const
+{
+    if (mergeCells_ == 0 || row + 1 >= rows_ || !mergeCol_[std::size_t(col)])
+        return false;
+    if (text_[std::size_t(row) * cols_ + col] != text_[std::size_t(row + 1) * cols_ + col])
+        return false;
+    const bool restricted = mergeCells_ == 3 || mergeCells_ == 4;
+    return !restricted || col == 0 || MergesDown(row, col - 1);
+}
+
+bool FlexGrid::MergesRight(int row, int col) const
+{
+    if (mergeCells_ == 0 || col + 1 >= cols_ || !mergeRow_[std::size_t(row)])
+        return false;
+    if (text_[std::size_t(row) * cols_ + col] != text_[std::size_t(row) * cols_ + col + 1])
+        return false;
+    const bool restricted = mergeCells_ == 2 || mergeCells_ == 4;
+    return !restricted || row == 0 || MergesRight(row - 1, col);
+}
+
+void FlexGrid::PaintCells(QPainter& p, const QRect& area)
+{
+    p.fillRect(area, Colour(backColorBkg_));
+    // The rows and columns in view: the fixed ones, then the scrolled ones from TopRow / LeftCol.
+    struct Span {
+        int index, pos, size;
+    };
+    std::vector<Span> rows, cols;
+    int y = 0;
+    for (int r = 0; r < fixedRows_ && y < area.height(); ++r) {
+        rows.push_back({r, y, RowPx(r)});
+        y += RowPx(r);
+    }
+    for (int r = topRow_; r < rows_ && y < area.height(); ++r) {
+        rows.push_back({r, y, RowPx(r)});
+        y += RowPx(r);
+    }
+    int x = 0;
+    for (int c = 0; c < fixedCols_ && x < area.width(); ++c) {
+        cols.push_back({c, x, ColPx(c)});
+        x += ColPx(c);
+    }
+    for (int c = leftCol_; c < cols_ && x < area.width(); ++c) {
+        cols.push_back({c, x, ColPx(c)});
+        x += ColPx(c);
+    }
+    const int selTop = std::min(row_, rowSel_), selBottom = std::max(row_, rowSel_);
+    const int selLeft = std::min(col_, colSel_), selRight = std::max(col_, colSel_);
+    const bool singleCell = selTop == selBottom && selLeft == selRight;
+    const QColor back = Colour(backColor_), fore = Colour(foreColor_);
+    const QColor backFixed = Colour(backColorFixed_), foreFixed = Colour(foreColorFixed_);
+    const QColor backSel = Colour(backColorSel_), foreSel = Colour(foreColorSel_);
+    const QColor grid = Colour(gridColor_), gridFixed = Colour(gridColorFixed_);
+    p.setFont(font_);
+    QFont current = font_;
+
+    for (std::size_t ri = 0; ri < rows.size(); ++ri) {
+        for (std::size_t ci = 0; ci < cols.size(); ++ci) {
+            const int r = rows[ri].index, c = cols[ci].index;
+            // A cell merged into the one left of it or above it is drawn by that one.
+            if (ci > 0 && cols[ci - 1].index == c - 1 && MergesRight(r, c - 1))
+                continue;
+            const bool mergedAcross = ci + 1 < cols.size() && cols[ci + 1].index == c + 1 && MergesRight(r, c);
+            if (!mergedAcross && ri > 0 && rows[ri - 1].index == r - 1 && MergesDown(r - 1, c) &&
+                !(ci > 0 && cols[ci - 1].index == c - 1 && MergesRight(r - 1, c - 1)))
+                continue;
+            QRect cell(cols[ci].pos, rows[ri].pos, cols[ci].size, rows[ri].size);
+            if (mergedAcross) {
+                for (std::size_t k = ci; k + 1 < cols.size() && cols[k + 1].index == cols[k].index + 1 &&
+                                         MergesRight(r, cols[k].index);
+                     ++k)
+                    cell.setRight(cols[k + 1].pos + cols[k + 1].size - 1);
+            } else {
+                for (std::size_t k = ri; k + 1 < rows.size() && rows[k + 1].index == rows[k].index + 1 &&
+                                         MergesDown(rows[k].index, c);
+                     ++k)
+                    cell.setBottom(rows[k + 1].pos + rows[k + 1].size - 1);
+            }
+            if (cell.width() <= 0 || cell.height() <= 0)
+                continue;
+            const bool fixed = r < fixedRows_ || c < fixedCols_;
+            const bool selected = !fixed && !singleCell && r >= selTop && r <= selBottom && c >= selLeft &&
+                                  c <= selRight && !(r == row_ && c == col_);
+            const CellStyle* style = StyleOf(r, c);
+            QColor cellBack = fixed ? backFixed : selected ? backSel : back;
+            QColor cellFore = fixed ? foreFixed : selected ? foreSel : fore;
+            if (style && !selected) {
+                if (style->back)
+                    cellBack = Colour(*style->back);
+                if (style->fore)
+                    cellFore = Colour(*style->fore);
+            }
+            const QRect inner(cell.left(), cell.top(), cell.width() - 1, cell.height() - 1);
+            p.fillRect(inner, cellBack);
+            p.setPen(fixed ? gridFixed : grid);
+            p.drawLine(cell.right(), cell.top(), cell.right(), cell.bottom());
+            p.drawLine(cell.left(), cell.bottom(), cell.right(), cell.bottom());
+            if (style && !style->picture.IsNull()) {
+                const QImage& image = style->picture.Image();
+                if (style->pictureAlignment == 9) {
+                    p.drawImage(inner, image);
+                } else {
+                    const QRect placed = QStyle::alignedRect(Qt::LeftToRight,
+                                                             AlignmentFlags(style->pictureAlignment, QString()),
+                                                             image.size(), inner);
+                    p.save();
+                    p.setClipRect(inner);
+                    p.drawImage(placed.topLeft(), image);
+                    p.restore();
+                }
+            }
+            const QString& text = text_[std::size_t(r) * cols_ + c];
+            if (text.isEmpty())
+                continue;
+            const QFont f = style ? CellQFont(r, c) : font_;
+            if (f != current) {
+                p.setFont(f);
+                current = f;
+            }
+            const int alignment = style && style->alignment ? *style->alignment : colAlignment_[std::size_t(c)];
+            p.setPen(cellFore);
+            p.drawText(inner.adjusted(kTextMargin, 0, -kTextMargin, 0),
+                       int(AlignmentFlags(alignment, text)) | Qt::TextSingleLine, text);
+        }
+    }
+    // The focus rectangle around the current cell while the grid has the focus.
+    if (hasFocus() && row_ >= fixedRows_ && col_ >= fixedCols_ && row_ < rows_ && col_ < cols_ &&
+        (row_ >= topRow_) && (col_ >= leftCol_)) {
+        const QRect cell(ColX(col_), RowY(row_), ColPx(col_) - 1, RowPx(row_) - 1);
+        QPen pen(fore);
+        pen.setStyle(Qt::DotLine);
+        p.setPen(pen);
+        p.drawRect(cell.adjusted(0, 0, -1, -1));
+    }
+}
+
+void FlexGrid::PaintEdge(QPainter& p)
+{
+    const QRect r = rect();
+    if (borderStyle_ == 0 || r.width() < 4 || r.height() < 4)
+        return;
+    // A sunken edge two pixels wide: shadow and dark shadow outside-in at the top and left,
+    // highlight and light at the bottom and right.
+    p.setPen(Colour(0x80000010));
+    p.drawLine(r.left(), r.top(), r.right() - 1, r.top());
+    p.drawLine(r.left(), r.top(), r.left(), r.bottom() - 1);
+    p.setPen(Colour(0x80000015));
+    p.drawLine(r.left() + 1, r.top() + 1, r.right() - 2, r.top() + 1);
+    p.drawLine(r.left() + 1, r.top() + 1, r.left() + 1, r.bottom() - 2);
+    p.setPen(Colour(0x80000014));
+    p.drawLine(r.left(), r.bottom(), r.right(), r.bottom());
+    p.drawLine(r.right(), r.top(), r.right(), r.bottom());
+    p.setPen(Colour(0x80000016));
+    p.drawLine(r.left() + 1, r.bottom() - 1, r.right() - 1, r.bottom() - 1);
+    p.drawLine(r.right() - 1, r.top() + 1, r.right() - 1, r.bottom() - 1);
+}
+
+void FlexGrid::paintEvent(QPaintEvent* event)
+{
+    if (!redraw_)
+        return;
+    if (layoutDirty_)
+        UpdateScrollBars();
+    QPainter p(viewport());
+    PaintCells(p, viewport()->rect());
+}
+
+bool FlexGrid::event(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::Paint: {
+        // The control's own surface: the edge and the corner between the scroll bars.
+        QPainter p(this);
+        p.fillRect(rect(), Colour(0x8000000F));
+        PaintEdge(p);
+        return true;
+    }
+    case QEvent::KeyPress: {
+        // Tab stays in the grid.
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+            keyPressEvent(key);
+            return true;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return QAbstractScrollArea::event(event);
+}
+
+bool FlexGrid::viewportEvent(QEvent* event)
+{
+    return QAbstractScrollArea::viewportEvent(event);
+}
+
+QImage FlexGrid::Snapshot()
+{
+    if (layoutDirty_)
+        UpdateScrollBars();
+    QImage image(size(), QImage::Format_RGB32);
+    image.fill(Colour(0x8000000F));
+    render(&image, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    return image;
+}
+
+// ---- Keyboard ----------------------------------------------------------------------------------
+
+void FlexGrid::keyPressEvent(QKeyEvent* event)
+{
+    int keyCode = KeyCodeOf(event);
+    int shift = ShiftCode(event->modifiers());
+    if (keyCode) {
+        Fire([&] { emit KeyDown(keyCode, shift); });
+        if (sink_)
+            Fire([&] {
+                if (sink_)
+                    sink_->GridKeyDown(keyCode, shift);
+            });
+    }
+    // The grid's own movement keys, unless a handler took the key.
+    if (keyCode && rows_ > 0 && cols_ > 0) {
+        const bool extend = shift & 1;
+        int r = extend ? rowSel_ : row_, c = extend ? colSel_ : col_;
+        const int minRow = std::min(fixedRows_, rows_ - 1), minCol = std::min(fixedCols_, cols_ - 1);
+        const int page = std::max(1, verticalScrollBar()->pageStep());
+        bool move = true;
+        switch (keyCode) {
+        case 37: c = std::max(c - 1, minCol); break;
+        case 38: r = std::max(r - 1, minRow); break;
+        case 39: c = std::min(c + 1, cols_ - 1); break;
+        case 40: r = std::min(r + 1, rows_ - 1); break;
+        case 36: c = minCol; if (shift & 2) r = minRow; break;
+        case 35: c = cols_ - 1; if (shift & 2) r = rows_ - 1; break;
+        case 33: r = std::max(r - page, minRow); break;
+        case 34: r = std::min(r + page, rows_ - 1); break;
+        default: move = false; break;
+        }
+        if (move) {
+            if (extend) {
+                rowSel_ = r;
+                colSel_ = c;
+                Changed();
+            } else {
+                SetCurrent(r, c, true, true);
+            }
+            EnsureVisible(r, c);
+        }
+    }
+    const QString text = event->text();
+    if (!text.isEmpty() && text[0].unicode() != 127 && !(event->modifiers() & Qt::AltModifier)) {
+        int ascii = text[0].unicode();
+        if (ascii > 0) {
+            Fire([&] { emit KeyPress(ascii); });
+            if (sink_ && ascii)
+                Fire([&] {
+                    if (sink_)
+                        sink_->GridKeyPress(ascii);
+                });
+        }
+    }
+    event->accept();
+}
+
+void FlexGrid::keyReleaseEvent(QKeyEvent* event)
+{
+    int keyCode = KeyCodeOf(event);
+    int shift = ShiftCode(event->modifiers());
+    if (keyCode)
+        Fire([&] { emit KeyUp(keyCode, shift); });
+    event->accept();
+}
+
+void FlexGrid::focusInEvent(QFocusEvent* event)
+{
+    QAbstractScrollArea::focusInEvent(event);
+    Changed();
+}
+
+void FlexGrid::focusOutEvent(QFocusEvent* event)
+{
+    QAbstractScrollArea::focusOutEvent(event);
+    Changed();
+}
+
+// ---- Mouse ---------------------------------------------------------------------------------------
+
+void FlexGrid::mousePressEvent(QMouseEvent* event)
+{
+    const QPoint pos = event->position().toPoint();
+    int r = 0, c = 0;
+    const bool onCell = CellAt(pos, r, c);
+    if (onCell) {
+        mouseRow_ = r;
+        mouseCol_ = c;
+    }
+    if (!hasFocus())
+        setFocus(Qt::MouseFocusReason);
+    if (onCell && event->button() == Qt::LeftButton && r >= fixedRows_ && c >= fixedCols_) {
+        if (event->modifiers() & Qt::ShiftModifier) {
+            rowSel_ = r;
+            colSel_ = c;
+            Changed();
+        } else {
+            SetCurrent(r, c, true, true);
+        }
+        selecting_ = true;
+    }
+    int button = MouseButtonCode(event->button());
+    int shift = ShiftCode(event->modifiers());
+    float x = float(PixelsToTwips(pos.x() + viewport()->x())), y = float(PixelsToTwips(pos.y() + viewport()->y()));
+    Fire([&] { emit MouseDown(button, shift, x, y); });
+    if (sink_)
+        Fire([&] {
+            if (sink_)
+                sink_->GridMouseDown(button, shift, x, y);
+        });
+    event->accept();
+}
+
+void FlexGrid::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPoint pos = event->position().toPoint();
+    int r = 0, c = 0;
+    if (CellAt(pos, r, c)) {
+        mouseRow_ = r;
+        mouseCol_ = c;
+        if (selecting_ && (event->buttons() & Qt::LeftButton)) {
+            const int rs = std::max(r, std::min(fixedRows_, rows_ - 1)), cs = std::max(c, std::min(fixedCols_, cols_ - 1));
+            if (rs != rowSel_ || cs != colSel_) {
+                rowSel_ = rs;
+                colSel_ = cs;
+                Changed();
+            }
+        }
+    }
+    int button = MouseButtonCode(event->buttons());
+    int shift = ShiftCode(event->modifiers());
+    float x = float(PixelsToTwips(pos.x() + viewport()->x())), y = float(PixelsToTwips(pos.y() + viewport()->y()));
+    Fire([&] { emit MouseMove(button, shift, x, y); });
+}
+
+void FlexGrid::mouseReleaseEvent(QMouseEvent* event)
+{
+    const QPoint pos = event->position().toPoint();
+    selecting_ = false;
+    int r = 0, c = 0;
+    if (CellAt(pos, r, c)) {
+        mouseRow_ = r;
+        mouseCol_ = c;
+    }
+    float x = float(PixelsToTwips(pos.x() + viewport()->x())), y = float(PixelsToTwips(pos.y() + viewport()->y()));
+    if (dragging_) {
+        dragging_ = false;
+        if (viewport()->rect().contains(pos)) {
+            Fire([&] { emit DragDrop(x, y); });
+            if (sink_)
+                Fire([&] {
+                    if (sink_)
+                        sink_->GridDragDrop(x, y);
+                });
+        }
+    }
+    int button = MouseButtonCode(event->button());
+    int shift = ShiftCode(event->modifiers());
+    Fire([&] { emit MouseUp(button, shift, x, y); });
+    if (viewport()->rect().contains(pos))
+        Fire([&] { emit Click(); });
+    event->accept();
+}
+
+void FlexGrid::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    Fire([&] { emit DblClick(); });
+    event->accept();
+}
+
+}  // namespace platform
