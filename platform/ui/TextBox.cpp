@@ -40,6 +40,14 @@ protected:
             Dispatch([&] { emit owner_->KeyDown(keyCode, shift); });
             if (!alive)
                 return;
+            if (keyCode != 0 && owner_->sink_) {
+                Dispatch([&] {
+                    if (owner_->sink_)
+                        owner_->sink_->BoxKeyDown(keyCode, shift);
+                });
+                if (!alive)
+                    return;
+            }
             if (keyCode == 0) {
                 event->accept();
                 return;
@@ -111,15 +119,28 @@ protected:
         QLineEdit::mouseDoubleClickEvent(event);
         owner_->IntrinsicControl::mouseDoubleClickEvent(event);
     }
+    bool event(QEvent* event) override
+    {
+        // The cell editor of a grid sees Tab as a key of its own.
+        if (event->type() == QEvent::KeyPress && owner_->sink_) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+                keyPressEvent(key);
+                return true;
+            }
+        }
+        return QLineEdit::event(event);
+    }
     void focusInEvent(QFocusEvent* event) override
     {
         QLineEdit::focusInEvent(event);
+        owner_->holdsFocus_ = true;
         Dispatch([this] { emit owner_->GotFocus(); });
     }
     void focusOutEvent(QFocusEvent* event) override
     {
         QLineEdit::focusOutEvent(event);
-        Dispatch([this] { emit owner_->LostFocus(); });
+        owner_->ReleaseFocus();
     }
 
 private:
@@ -137,6 +158,13 @@ TextBox::TextBox(QWidget* parent) : IntrinsicControl(parent), edit_(new InnerEdi
             return;
         Dispatch([this] { emit Change(); });
     });
+}
+
+TextBox::~TextBox()
+{
+    // The inner box loses the focus while it is destroyed: nothing is raised any more.
+    holdsFocus_ = false;
+    sink_ = nullptr;
 }
 
 QString TextBox::Text() const
@@ -254,6 +282,66 @@ void TextBox::ApplyColors()
     p.setColor(QPalette::Text, QColor::fromRgb(ToQRgb(OleToRgb(foreColor_))));
     p.setColor(QPalette::Base, QColor::fromRgb(ToQRgb(OleToRgb(backColor_))));
     edit_->setPalette(p);
+}
+
+void TextBox::ReleaseFocus()
+{
+    if (!holdsFocus_)
+        return;
+    holdsFocus_ = false;
+    const QPointer<TextBox> alive(this);
+    bool cancel = false;
+    Dispatch([&] { emit Validate(cancel); });
+    if (!alive)
+        return;
+    Dispatch([&] { emit LostFocus(); });
+    if (alive && sink_)
+        Dispatch([&] {
+            if (sink_)
+                sink_->BoxLostFocus();
+        });
+}
+
+namespace {
+
+void ChangeFont(QLineEdit* edit, const std::function<void(QFont&)>& change)
+{
+    QFont f = edit->font();
+    change(f);
+    edit->setFont(f);
+}
+
+}  // namespace
+
+void TextBox::SetFontBold(bool on)
+{
+    ChangeFont(edit_, [on](QFont& f) { f.setBold(on); });
+}
+
+void TextBox::SetFontItalic(bool on)
+{
+    ChangeFont(edit_, [on](QFont& f) { f.setItalic(on); });
+}
+
+void TextBox::SetFontName(const QString& name)
+{
+    ChangeFont(edit_, [&name](QFont& f) { f.setFamily(name); });
+}
+
+void TextBox::SetFontSize(float points)
+{
+    if (points > 0)
+        ChangeFont(edit_, [points](QFont& f) { f.setPointSizeF(points); });
+}
+
+void TextBox::SetFontStrikethru(bool on)
+{
+    ChangeFont(edit_, [on](QFont& f) { f.setStrikeOut(on); });
+}
+
+void TextBox::SetFontUnderline(bool on)
+{
+    ChangeFont(edit_, [on](QFont& f) { f.setUnderline(on); });
 }
 
 void TextBox::SizeChanged()

@@ -13,7 +13,13 @@
 //    (a printable code is inserted at the caret, 8 deletes as Backspace does).
 // Change is raised whenever the text changes, by typing or from code; setting the text it
 // already holds raises nothing; text set from code leaves the caret at the start. GotFocus and LostFocus follow the inner box's focus.
+//
+// A text box can be the floating cell editor of a grid (platform::EditBox): an attached grid
+// editor gets each key down right after the window's KeyDown handlers, and the box's loss of the
+// focus after Validate and LostFocus. While an editor is attached, Tab reaches KeyDown instead of
+// moving the focus.
 
+#include "platform/runtime/GridControl.h"
 #include "platform/ui/Intrinsics.h"
 
 #include <QLineEdit>
@@ -21,10 +27,11 @@
 
 namespace platform {
 
-class TextBox : public IntrinsicControl {
+class TextBox : public IntrinsicControl, public EditBox {
     Q_OBJECT
 public:
     explicit TextBox(QWidget* parent = nullptr);
+    ~TextBox() override;
 
     using IntrinsicControl::Height;
     using IntrinsicControl::Left;
@@ -79,12 +86,38 @@ public:
     // The data member name (DataField): stored only.
     QString DataField() const { return dataField_; }
     void SetDataField(const QString& name) { dataField_ = name; }
-    void SetFocus() { edit_->setFocus(Qt::OtherFocusReason); }
+    void SetFocus()
+    {
+        holdsFocus_ = true;
+        edit_->setFocus(Qt::OtherFocusReason);
+    }
 
     // The inner box (tests type into it).
     QLineEdit* Edit() const { return edit_; }
 
+    // ---- As the cell editor of a grid
+    QObject* GuardObject() override { return this; }
+    EditBoxEvents* EventSink() const override { return sink_; }
+    void SetEventSink(EditBoxEvents* sink) override { sink_ = sink; }
+    bool Visible() const override { return IntrinsicControl::Visible(); }
+    void SetVisible(bool visible) override { IntrinsicControl::SetVisible(visible); }
+    void Move(double left, double top, double width, double height) override
+    {
+        IntrinsicControl::Move(left, top, width, height);
+    }
+    void SetFontBold(bool on) override;
+    void SetFontItalic(bool on) override;
+    void SetFontName(const QString& name) override;
+    void SetFontSize(float points) override;
+    void SetFontStrikethru(bool on) override;
+    void SetFontUnderline(bool on) override;
+    // Gives up the focus now when the box holds it: Validate, LostFocus and the editor's
+    // lost-focus, once (a later focus-out event of the window system raises nothing more).
+    void ReleaseFocus() override;
+
 signals:
+    // Raised before LostFocus whenever the box loses the focus; the hosts leave Cancel alone.
+    void Validate(bool& Cancel);
     void Change();
     void KeyDown(int& KeyCode, int& Shift);
     void KeyPress(int& KeyAscii);
@@ -108,6 +141,8 @@ private:
     QString tag_;
     QString dataField_;
     bool settingText_ = false;
+    EditBoxEvents* sink_ = nullptr;
+    bool holdsFocus_ = false;
 };
 
 // A windowed push button; Click is raised when it is pressed and released, or by Space while it

@@ -1,0 +1,309 @@
+// The grid control: its store and structure, its errors, the pixels it paints, Redraw, and what
+// the user's mouse and keys do to the current cell and the selection.
+#include "platform/runtime/RunError.h"
+#include "platform/ui/FlexGrid.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QMouseEvent>
+#include <QTest>
+#include <functional>
+#include <gtest/gtest.h>
+
+using platform::FlexGrid;
+
+namespace {
+
+int ErrorOf(const std::function<void()>& f)
+{
+    try {
+        f();
+    } catch (const platform::RunError& e) {
+        return e.number();
+    }
+    return 0;
+}
+
+// A 3 x 3 grid with one fixed row and column, 30-pixel columns and 16-pixel rows, no border.
+void SmallGrid(FlexGrid& g)
+{
+    g.SetBorderStyle(0);
+    g.SetRows(3);
+    g.SetCols(3);
+    for (int c = 0; c < 3; ++c)
+        g.SetColWidth(c, 450);
+    g.resize(100, 60);
+}
+
+QRgb Px(const QImage& image, int x, int y)
+{
+    return image.pixel(x, y) & 0xFFFFFF;
+}
+
+// Text is drawn smoothed: a pixel counts as ink of a colour when it is close to it.
+bool Near(QRgb a, QRgb b)
+{
+    return std::abs(qRed(a) - qRed(b)) < 90 && std::abs(qGreen(a) - qGreen(b)) < 90 && std::abs(qBlue(a) - qBlue(b)) < 90;
+}
+
+// The columns of a cell's interior that hold ink of the colour.
+std::pair<int, int> InkSpan(const QImage& image, QRect cell, QRgb ink)
+{
+    int first = -1, last = -1;
+    for (int x = cell.left(); x <= cell.right(); ++x)
+        for (int y = cell.top(); y <= cell.bottom(); ++y)
+            if (Near(Px(image, x, y), ink)) {
+                if (first < 0)
+                    first = x;
+                last = x;
+            }
+    return {first, last};
+}
+
+class CountPaints : public QObject {
+public:
+    int count = 0;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint)
+            ++count;
+        return false;
+    }
+};
+
+void Click(FlexGrid& g, QPoint at, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers mods = {})
+{
+    QTest::mousePress(g.viewport(), button, mods, at);
+    QTest::mouseRelease(g.viewport(), button, mods, at);
+}
+
+}  // namespace
+
+TEST(FlexGridStore, RowsColsAndTextsKeepWhatTheyShould)
+{
+    FlexGrid g;
+    EXPECT_EQ(g.Rows(), 2);
+    EXPECT_EQ(g.Cols(), 2);
+    EXPECT_EQ(g.Row(), 1);
+    EXPECT_EQ(g.Col(), 1);
+    EXPECT_EQ(g.RowHeight(0), 240);
+    g.SetRows(3);
+    g.SetCols(3);
+    g.SetTextMatrix(2, 2, "x");
+    g.SetTextMatrix(1, 0, "label");
+    g.SetRows(5);
+    EXPECT_EQ(g.TextMatrix(2, 2), "x");
+    g.SetCols(4);
+    EXPECT_EQ(g.TextMatrix(2, 2), "x");
+    EXPECT_EQ(g.TextMatrix(1, 0), "label");
+    EXPECT_EQ(g.TextMatrix(4, 3), "");
+    g.SetRows(0);
+    g.SetRows(3);
+    EXPECT_EQ(g.TextMatrix(2, 2), "");
+
+    // Setting Row or Col collapses the selection; code may make a fixed cell current.
+    g.SetRowSel(2);
+    g.SetColSel(3);
+    g.SetRow(0);
+    EXPECT_EQ(g.RowSel(), 0);
+    EXPECT_EQ(g.ColSel(), g.Col());
+    g.SetText("head");
+    EXPECT_EQ(g.TextMatrix(0, g.Col()), "head");
+
+    // A column moved by ColPosition takes its texts, width and alignment along.
+    g.SetRows(2);
+    g.SetCols(4);
+    for (int c = 0; c < 4; ++c)
+        g.SetTextMatrix(1, c, QString::number(c));
+    g.SetColWidth(1, 555);
+    g.SetColAlignment(1, 4);
+    g.SetColPosition(1, 3);
+    EXPECT_EQ(g.TextMatrix(1, 0) + g.TextMatrix(1, 1) + g.TextMatrix(1, 2) + g.TextMatrix(1, 3), "0231");
+    EXPECT_EQ(g.ColWidth(3), 555);
+    EXPECT_EQ(g.ColAlignment(3), 4);
+    g.SetColPosition(3, 1);
+    EXPECT_EQ(g.TextMatrix(1, 0) + g.TextMatrix(1, 1) + g.TextMatrix(1, 2) + g.TextMatrix(1, 3), "0123");
+}
+
+TEST(FlexGridStore, IndexesOutsideTheGridRaise)
+{
+    FlexGrid g;
+    g.SetRows(3);
+    g.SetCols(2);
+    EXPECT_EQ(ErrorOf([&] { g.TextMatrix(3, 0); }), 381);
+    EXPECT_EQ(ErrorOf([&] { g.SetTextMatrix(0, -1, "x"); }), 381);
+    EXPECT_EQ(ErrorOf([&] { g.SetRow(3); }), 30009);
+    EXPECT_EQ(ErrorOf([&] { g.SetCol(2); }), 30010);
+    EXPECT_EQ(ErrorOf([&] { g.SetColWidth(5, 100); }), 381);
+    EXPECT_EQ(ErrorOf([&] { g.SetFixedRows(4); }), 380);
+    EXPECT_EQ(ErrorOf([&] { g.SetColAlignment(0, 10); }), 380);
+}
+
+TEST(FlexGridPixels, CellsLinesSelectionMergePictureAndAlignment)
+{
+    FlexGrid g;
+    SmallGrid(g);
+    g.SetTextMatrix(1, 1, "A");
+    g.SetTextMatrix(2, 1, "A");
+    g.SetMergeCells(1);
+    g.SetMergeCol(1, true);
+    g.SetColAlignment(2, 6);  // right, top
+    g.SetTextMatrix(1, 2, "88");
+    g.SetRow(1);
+    g.SetCol(2);
+    g.SetCellForeColor(0x0000FF);  // red
+    g.SetRow(2);
+    g.SetCol(2);
+    QImage green(4, 4, QImage::Format_ARGB32);
+    green.fill(QColor(0, 255, 0));
+    g.SetCellPicture(platform::Picture(green));
+    g.SetRow(1);
+    g.SetCol(1);
+    g.SetRowSel(1);
+    g.SetColSel(2);
+    const QImage image = g.Snapshot();
+    ASSERT_EQ(image.size(), QSize(100, 60));
+
+    const QRgb face = 0xD4D0C8, white = 0xFFFFFF, black = 0, lines = 0xC0C0C0, workspace = 0x808080;
+    const QRgb highlight = 0x0A246A, red = 0xFF0000, greenPx = 0x00FF00;
+    EXPECT_EQ(Px(image, 5, 3), face);        // fixed cell
+    EXPECT_EQ(Px(image, 29, 3), black);      // its right grid line
+    EXPECT_EQ(Px(image, 5, 15), black);      // its bottom grid line
+    EXPECT_EQ(Px(image, 40, 3), face);       // fixed row over column 1
+    EXPECT_EQ(Px(image, 59, 40), lines);     // right line of a non-fixed cell
+    EXPECT_EQ(Px(image, 95, 55), workspace); // beyond the last column
+    EXPECT_EQ(Px(image, 50, 43), white);    // lower half of the merged cell
+    // The current cell keeps its colours; the rest of the selection is highlighted.
+    EXPECT_EQ(Px(image, 31, 17), white);
+    EXPECT_EQ(Px(image, 61, 17), highlight);
+    // Merged column: no line between rows 1 and 2 in column 1, a line in column 2.
+    EXPECT_EQ(Px(image, 31, 31), white);
+    EXPECT_EQ(Px(image, 75, 31), lines);
+    // The picture at the cell's top left.
+    EXPECT_EQ(Px(image, 60, 32), greenPx);
+    EXPECT_EQ(Px(image, 63, 35), greenPx);
+
+    // Red text is not drawn red while highlighted; unselected it is, at the right of its cell.
+    g.SetRow(2);
+    g.SetCol(2);
+    const QImage plain = g.Snapshot();
+    const auto [first, last] = InkSpan(plain, QRect(60, 16, 29, 15), red);
+    ASSERT_GE(first, 0);
+    EXPECT_GE(first, 70);  // in the right half of the cell
+    EXPECT_LE(last, 87);
+    // The merged "A" is drawn once, centred on the two rows; left-aligned (general text).
+    const auto [aFirst, aLast] = InkSpan(plain, QRect(30, 16, 29, 31), black);
+    ASSERT_GE(aFirst, 0);
+    EXPECT_LE(aFirst, 36);
+    int top = 99, bottom = -1;
+    for (int y = 16; y < 47; ++y)
+        for (int x = 30; x < 59; ++x)
+            if (Near(Px(plain, x, y), black)) {
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    EXPECT_GT(top, 20);
+    EXPECT_LT(bottom, 43);
+    EXPECT_LT(std::abs((top + bottom) / 2 - 31), 3);
+}
+
+TEST(FlexGridPixels, MergingIsRestrictedByTheColumnToTheLeft)
+{
+    FlexGrid g;
+    SmallGrid(g);
+    g.SetFixedCols(0);
+    g.SetFixedRows(0);
+    for (int r = 0; r < 3; ++r)
+        g.SetTextMatrix(r, 1, "same");
+    g.SetTextMatrix(0, 0, "a");
+    g.SetTextMatrix(1, 0, "a");
+    g.SetTextMatrix(2, 0, "b");
+    g.SetMergeCol(0, true);
+    g.SetMergeCol(1, true);
+    g.SetMergeCells(3);
+    const QImage image = g.Snapshot();
+    const QRgb lines = 0xC0C0C0;
+    EXPECT_NE(Px(image, 2, 15), lines);   // rows 0 and 1 of column 0 merged
+    EXPECT_EQ(Px(image, 2, 31), lines);   // "a" and "b" are not
+    EXPECT_NE(Px(image, 32, 15), lines);  // column 1 follows its left neighbour
+    EXPECT_EQ(Px(image, 32, 31), lines);
+}
+
+TEST(FlexGridPaint, RedrawOffPaintsNothingAndOnRepaintsOnce)
+{
+    QWidget window;
+    FlexGrid g(&window);
+    g.SetRows(50);
+    g.SetCols(5);
+    window.resize(300, 200);
+    g.resize(300, 200);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QApplication::processEvents();
+    CountPaints counter;
+    g.viewport()->installEventFilter(&counter);
+    g.SetRedraw(false);
+    for (int r = 0; r < 50; ++r)
+        g.SetTextMatrix(r, 1, QString::number(r));
+    g.SetRows(60);
+    QApplication::processEvents();
+    EXPECT_EQ(counter.count, 0);
+    g.SetRedraw(true);
+    QApplication::processEvents();
+    EXPECT_EQ(counter.count, 1);
+}
+
+TEST(FlexGridInput, MouseAndKeysMoveTheCurrentCellAndTheSelection)
+{
+    QWidget window;
+    FlexGrid g(&window);
+    SmallGrid(g);
+    g.SetRows(5);
+    g.resize(150, 120);
+    window.resize(200, 200);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    int enterCells = 0;
+    QObject::connect(&g, &FlexGrid::EnterCell, [&] { ++enterCells; });
+    std::vector<int> pressRow;
+    QObject::connect(&g, &FlexGrid::MouseDown, [&](int&, int&, float&, float&) { pressRow.push_back(g.MouseRow()); });
+
+    Click(g, {45, 40});  // cell (2, 1)
+    EXPECT_EQ(g.Row(), 2);
+    EXPECT_EQ(g.Col(), 1);
+    EXPECT_EQ(enterCells, 1);
+    Click(g, {5, 40});  // the fixed column: not current
+    EXPECT_EQ(g.Col(), 1);
+    EXPECT_EQ(g.MouseCol(), 0);
+    Click(g, {75, 60}, Qt::RightButton);  // right press leaves the current cell
+    EXPECT_EQ(g.Row(), 2);
+    EXPECT_EQ(g.Col(), 1);
+    EXPECT_EQ(pressRow, (std::vector<int>{2, 2, 3}));
+
+    // A drag selects a rectangle; Shift+arrows extend it; a plain arrow collapses it.
+    QTest::mousePress(g.viewport(), Qt::LeftButton, {}, {35, 20});
+    QMouseEvent move(QEvent::MouseMove, QPointF(75, 55), QPointF(g.viewport()->mapToGlobal(QPoint(75, 55))),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(g.viewport(), &move);
+    QTest::mouseRelease(g.viewport(), Qt::LeftButton, {}, {75, 55});
+    EXPECT_EQ(g.Row(), 1);
+    EXPECT_EQ(g.RowSel(), 3);
+    EXPECT_EQ(g.ColSel(), 2);
+    QTest::keyClick(&g, Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(g.RowSel(), 4);
+    EXPECT_EQ(g.Row(), 1);
+    QTest::keyClick(&g, Qt::Key_Down);
+    EXPECT_EQ(g.Row(), 2);
+    EXPECT_EQ(g.RowSel(), 2);
+    QTest::keyClick(&g, Qt::Key_Up);
+    QTest::keyClick(&g, Qt::Key_Up);
+    EXPECT_EQ(g.Row(), 1);  // not into the fixed row
+    // A handler that takes the key keeps the grid from moving; Tab stays in the grid.
+    auto c = QObject::connect(&g, &FlexGrid::KeyDown, [](int& code, int&) { code = 0; });
+    QTest::keyClick(&g, Qt::Key_Down);
+    EXPECT_EQ(g.Row(), 1);
+    QObject::disconnect(c);
+    g.setFocus();
+    QTest::keyClick(&g, Qt::Key_Tab);
+    EXPECT_TRUE(g.hasFocus());
+}
