@@ -1,0 +1,29 @@
+#pragma once
+// Entries of the single-value dialog (frmFactors) and the one-series dialog (frmFactors1) for the
+// input tree and the main window's Edit1 menu. The tree sets CurrentVariable and
+// CurrentVariableText, then calls the opener with the node's number.
+
+#include <QPoint>
+#include <functional>
+
+namespace zeltan {
+
+// Shows frmFactors modally for the variables 13, 14, 15, 27 and 50 to 55; returns false, and
+// opens nothing, for any other number.
+bool OpenFactors(int variable);
+// Shows frmFactors1 modally for the variables 6, 28, 56, 57, 58, 61, 64 and 65 (28 and 64 only
+// while the case has a technology set); returns false when nothing opens.
+bool OpenFactors1(int variable);
+
+// The Edit1 items on SharedGridHelper for the one-series dialog that is open: 0 "Copy" selects
+// every value and copies it; 1 "Paste" pastes a list down the current column, reads the grid back
+// (RefreshData) and, for variable 6, derives the last interval again. Nothing without an open
+// one-series dialog.
+void SeriesDialogEdit1(int item);
+
+// The Edit1 popup menu at a screen position, which the main window provides; until it installs
+// its own, a popup menu with "Copy" and "Paste" acting through SeriesDialogEdit1.
+void SetEdit1Popup(std::function<void(const QPoint& globalPos)> popup);
+void PopupEdit1(const QPoint& globalPos);
+
+}  // namespace zeltan

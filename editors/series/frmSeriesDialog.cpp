@@ -1,0 +1,162 @@
+#include "editors/series/frmSeriesDialog.h"
+
+#include "casemodel/CaseModel.h"
+#include "controls/inputs/textbox/FlatText.h"
+#include "editors/series/GridEditor.h"
+#include "editors/series/SeriesDialogs.h"
+#include "editors/series/SeriesRules.h"
+#include "platform/runtime/VbText.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/TextBox.h"
+
+#include <QCursor>
+#include <QMenu>
+#include <QPointer>
+
+namespace zeltan {
+
+namespace {
+
+QList<QPointer<frmSeriesDialog>>& SeriesDialogs()
+{
+    static QList<QPointer<frmSeriesDialog>> dialogs;
+    return dialogs;
+}
+
+std::function<void(const QPoint&)>& Edit1Popup()
+{
+    static std::function<void(const QPoint&)> popup;
+    return popup;
+}
+
+}  // namespace
+
+frmSeriesDialog::frmSeriesDialog(const QString& name) : Form(name, nullptr, Qt::Dialog)
+{
+    SeriesDialogs().append(this);
+}
+
+frmSeriesDialog::~frmSeriesDialog() = default;
+
+frmSeriesDialog* LoadedSeriesDialog()
+{
+    frmSeriesDialog* found = nullptr;
+    for (const auto& d : SeriesDialogs())
+        if (d && d->IsLoaded())
+            found = d;
+    return found;
+}
+
+void frmSeriesDialog::BuildPattern(platform::FlexGrid* grid)
+{
+    grid_ = grid;
+    txtEditar = new platform::TextBox(grid->parentWidget());
+    txtEditar->setObjectName(QStringLiteral("txtEditar"));
+    txtEditar->SetBorderStyle(0);
+    txtEditar->SetVisible(false);
+    txtEditar->raise();
+
+    connect(grid, &platform::FlexGrid::KeyDown, this, [this](int& KeyCode, int&) {
+        KeyRule();
+        if (KeyCode == 46) {
+            txtEditar->SetText(QStringLiteral("0"));
+            Validation();
+        }
+    });
+    connect(grid, &platform::FlexGrid::MouseDown, this, [](int& Button, int&, float&, float&) {
+        if (Button == 2)
+            PopupEdit1(QCursor::pos());
+    });
+    connect(txtEditar, &platform::TextBox::KeyDown, this, [this](int& KeyCode, int&) {
+        KeyRule();
+        EditorKey();
+        if (KeyCode == 13 || (KeyCode >= 37 && KeyCode <= 40))
+            Validation();
+    });
+    connect(txtEditar, &platform::TextBox::Validate, this, [this](bool&) { Validation(); });
+}
+
+void frmSeriesDialog::CreateGridEditor()
+{
+    auto editor = std::make_shared<GridEditor>();
+    theApp().SharedGridHelper = editor;
+    editor->SetFlexGrid(grid_);
+    editor->SetTextBox(txtEditar);
+    editor->AllowMoveCols = false;
+}
+
+void frmSeriesDialog::ShowUnits()
+{
+    const AppState& app = theApp();
+    const int variable = app.CurrentVariable;
+    const QString unit = variable >= 0 && variable <= MaxNodes ? app.UnitLabels(variable) : QString();
+    lblVariable->SetCaption(UnitsCaption(unit));
+}
+
+void frmSeriesDialog::Validation()
+{
+    const QString text = txtEditar->Text();
+    if (platform::IsCellNumber(text))
+        StoreItem(grid_->Row(), grid_->Col(), platform::LocaleCDbl(text));
+}
+
+void frmSeriesDialog::GrowthRateFill()
+{
+    const int count = FillCount();
+    if (count < 1 || grid_->Rows() < 1)
+        return;
+    const std::vector<FilledItem> items =
+        GrowthFill(grid_->TextMatrix(0, grid_->Cols() - 1), txtGrowthRate->Text(), count);
+    grid_->SetRedraw(false);
+    for (int i = 1; i <= int(items.size()); ++i) {
+        StoreFilled(i, items[std::size_t(i - 1)].value);
+        if (i >= 2 && i - 1 < grid_->Rows())
+            grid_->SetTextMatrix(i - 1, grid_->Cols() - 1, items[std::size_t(i - 1)].text);
+    }
+    grid_->SetRedraw(true);
+}
+
+void frmSeriesDialog::OkClicked()
+{
+    Unload();
+}
+
+// ---- Edit1 ----------------------------------------------------------------------------------------
+
+void SeriesDialogEdit1(int item)
+{
+    frmSeriesDialog* dialog = LoadedSeriesDialog();
+    const std::shared_ptr<GridEditor> editor = theApp().SharedGridHelper;
+    if (!dialog || !editor)
+        return;
+    if (item == 0) {
+        editor->SelectAll();
+        editor->Copy();
+    } else if (item == 1) {
+        editor->CleverPaste(false);
+        dialog->AfterEdit1Paste();
+    }
+}
+
+void SetEdit1Popup(std::function<void(const QPoint&)> popup)
+{
+    Edit1Popup() = std::move(popup);
+}
+
+void PopupEdit1(const QPoint& globalPos)
+{
+    if (Edit1Popup()) {
+        Edit1Popup()(globalPos);
+        return;
+    }
+    QMenu menu;
+    QAction* copy = menu.addAction(QStringLiteral("Copy"));
+    QAction* paste = menu.addAction(QStringLiteral("Paste"));
+    QAction* chosen = menu.exec(globalPos);
+    if (chosen == copy)
+        SeriesDialogEdit1(0);
+    else if (chosen == paste)
+        SeriesDialogEdit1(1);
+}
+
+}  // namespace zeltan

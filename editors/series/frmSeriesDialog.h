@@ -1,0 +1,74 @@
+#pragma once
+// The pattern of the modal one-grid series dialogs: a grid whose fixed column holds the item
+// labels, its floating cell editor txtEditar, the units label, OK, and a growth-rate panel with
+// the "<<" fill. The dialog's grid editor is the program's SharedGridHelper, made anew when the
+// dialog loads. An accepted entry is stored through the dialog's StoreItem when Enter or an arrow
+// is pressed in the editor and whenever the editor loses the focus; Delete stores 0 for the
+// current item (the grid editor empties the selected cells); a right press pops up Edit1.
+
+#include "platform/ui/Form.h"
+
+namespace platform {
+class CommandButton;
+class FlexGrid;
+class Label;
+class TextBox;
+}  // namespace platform
+
+namespace zeltan {
+
+class FlatText;
+
+class frmSeriesDialog : public platform::Form {
+    Q_OBJECT
+public:
+    explicit frmSeriesDialog(const QString& name);
+    ~frmSeriesDialog() override;
+
+    // Reads every value cell back into the dialog's series; a cell without a number keeps its
+    // item's value and shows it again.
+    virtual void RefreshData() = 0;
+    // Edit1 "Paste" on this dialog: after CleverPaste, what the dialog reads back.
+    virtual void AfterEdit1Paste() { RefreshData(); }
+
+    platform::FlexGrid* SeriesGrid() const { return grid_; }
+    platform::TextBox* txtEditar = nullptr;
+    platform::Label* lblVariable = nullptr;
+    platform::CommandButton* cmdOK = nullptr;
+    FlatText* txtGrowthRate = nullptr;
+    platform::CommandButton* btnGrRate = nullptr;
+
+protected:
+    // Makes the editor box (in the grid's container) and wires the pattern's handlers; the grid is
+    // the dialog's own. Run once from the dialog's constructor or load.
+    void BuildPattern(platform::FlexGrid* grid);
+    // SharedGridHelper = a new grid editor on the grid and txtEditar, columns not movable.
+    void CreateGridEditor();
+    // "Units:  (unit)" of CurrentVariable.
+    void ShowUnits();
+
+    // The dialog's hooks.
+    // Run first in the grid's and the editor's key-down handlers (switching AllowEditCells).
+    virtual void KeyRule() {}
+    // Run for every key down in the editor.
+    virtual void EditorKey() {}
+    // Stores an accepted value for the grid cell (row, col).
+    virtual void StoreItem(int row, int col, double value) = 0;
+    // The growth-rate fill: the number of items and where item i (from 1) goes.
+    virtual int FillCount() const = 0;
+    virtual void StoreFilled(int item, double value) = 0;
+    virtual void OkClicked();
+
+    // The validation: the editor's text, when it is a number in the locale, is stored for the
+    // current cell.
+    void Validation();
+    void GrowthRateFill();
+
+private:
+    platform::FlexGrid* grid_ = nullptr;
+};
+
+// The one-series dialog that is loaded, if any.
+frmSeriesDialog* LoadedSeriesDialog();
+
+}  // namespace zeltan

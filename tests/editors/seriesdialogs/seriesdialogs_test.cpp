@@ -1,0 +1,344 @@
+// The single-value and one-series dialogs driven as a user drives them: typing into the grid and
+// the boxes, OK, the close box, the undo button, the growth-rate fill, Edit1 and Delete; in the C
+// and a German locale; and a case edited through them, saved and opened again.
+#include "ScriptedDialogs.h"
+#include "TestEnv.h"
+#include "casemodel/CaseFile.h"
+#include "casemodel/NewCase.h"
+#include "controls/inputs/textbox/FlatText.h"
+#include "editors/series/GridEditor.h"
+#include "editors/series/SeriesDialogs.h"
+#include "editors/series/frmFactors.h"
+#include "editors/series/frmFactors1.h"
+#include "platform/runtime/ClipboardText.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/Intrinsics.h"
+#include "platform/ui/TextBox.h"
+#include "utils/modUtilsForms.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLocale>
+#include <gtest/gtest.h>
+
+using namespace zeltan;
+using platform::FlexGrid;
+
+namespace {
+
+// A key as the keyboard sends it; a printable character carries its own key code.
+void Key(QWidget* w, int key, const QString& text = {})
+{
+    if (key == 0 && !text.isEmpty())
+        key = text[0].toUpper().unicode();
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(w, &release);
+}
+
+// Types text where a user would: the first character on the grid opens the editor, the rest go
+// into the editor; Enter commits.
+void TypeIntoGrid(frmFactors1& dialog, const QString& text)
+{
+    Key(dialog.MSFlexGridOTF, 0, text.left(1));
+    for (QChar ch : text.mid(1))
+        Key(dialog.txtEditar->Edit(), 0, QString(ch));
+    Key(dialog.txtEditar->Edit(), Qt::Key_Return, "\r");
+}
+
+class SeriesDialogs : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QLocale::setDefault(QLocale::c());
+        NewCase(theCase(), theApp());
+        theApp().UnitLabels(6) = "hours";
+        theApp().UnitLabels(13) = "%";
+    }
+    void TearDown() override
+    {
+        QLocale::setDefault(QLocale::c());
+        platform::clipboardText().Clear();
+        platform::UnloadAllForms();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    static void Select(int variable, const QString& text = QStringLiteral("Node"))
+    {
+        theApp().CurrentVariable = variable;
+        theApp().CurrentVariableText = text;
+    }
+    static QStringList Values(frmFactors1& d)
+    {
+        QStringList out;
+        for (int r = 0; r < d.MSFlexGridOTF->Rows(); ++r)
+            out << d.MSFlexGridOTF->TextMatrix(r, 1);
+        return out;
+    }
+};
+
+}  // namespace
+
+TEST_F(SeriesDialogs, SingleValueOkUndoCloseBoxAndEmptyBox)
+{
+    theCase().InterestRate = 5;
+    Select(13, "Interest rate");
+    {
+        frmFactors& d = frmFactors::instance();
+        EXPECT_EQ(d.Caption(), "Interest rate");
+        EXPECT_EQ(d.lblVariable->Caption(), "Units:  (%)");
+        EXPECT_EQ(d.txt->Text(), "5");
+        d.txt->SetText("7.5");
+        d.cmdOK_Click();
+    }
+    EXPECT_EQ(theCase().InterestRate, 7.5);
+
+    theCase().InterestRate = 5;
+    {
+        frmFactors& d = frmFactors::instance();
+        d.txt->SetText("7.5");
+        d.cmdDeselect_Click();
+        EXPECT_EQ(d.txt->Text(), "5");
+        d.cmdOK_Click();
+    }
+    EXPECT_EQ(theCase().InterestRate, 5);
+    {
+        frmFactors& d = frmFactors::instance();
+        d.txt->SetText("7.5");
+        d.close();
+    }
+    EXPECT_FALSE(IsFormLoaded("frmFactors"));
+    EXPECT_EQ(theCase().InterestRate, 5);
+    {
+        frmFactors& d = frmFactors::instance();
+        d.txt->SetText("");
+        d.cmdOK_Click();
+    }
+    EXPECT_EQ(theCase().InterestRate, 0);
+}
+
+TEST_F(SeriesDialogs, SingleValueSharedVariablesAndRememberedPlace)
+{
+    Select(50);
+    {
+        frmFactors& d = frmFactors::instance();
+        d.txt->SetText("3.25");
+        d.Move(1500, 1200);
+        d.cmdOK_Click();
+    }
+    Select(52);
+    frmFactors& d = frmFactors::instance();
+    EXPECT_EQ(d.txt->Text(), "3.25");
+    EXPECT_EQ(d.Left(), 1500);
+    EXPECT_EQ(d.Top(), 1200);
+    EXPECT_TRUE(d.windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_FALSE(OpenFactors(6));
+}
+
+TEST_F(SeriesDialogs, SingleValueShownInTheLocaleIsStoredUnchanged)
+{
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    theCase().DiscountRate = 2.5;
+    Select(15);
+    frmFactors& d = frmFactors::instance();
+    EXPECT_EQ(d.txt->Text(), "2,5");
+    EXPECT_EQ(d.OpeningValue, 2.5);
+    d.cmdOK_Click();
+    EXPECT_EQ(theCase().DiscountRate, 2.5);
+}
+
+TEST_F(SeriesDialogs, OperationTimeDerivesTheLastIntervalAndTheCloseBoxKeepsTheCaseWhole)
+{
+    CaseModel& m = theCase();
+    m.IntervalCount = 4;
+    for (int i = 1; i <= 3; ++i)
+        m.OperationTimeFraction(i) = 2000;
+    m.OperationTimeFraction(4) = 1;
+    Select(6, "Operation time");
+    frmFactors1& d = frmFactors1::instance();
+    FlexGrid& g = *d.MSFlexGridOTF;
+    EXPECT_EQ(d.lblGrid->Caption(), "Time interval");
+    EXPECT_EQ(Values(d), (QStringList{"2000.000", "2000.000", "2000.000", "2760.000"}));
+    EXPECT_EQ(m.OperationTimeFraction(4), 2760);
+    g.SetRow(3);
+    EXPECT_EQ(g.CellForeColor(), 0u);
+
+    g.SetRow(0);
+    TypeIntoGrid(d, "5000");
+    EXPECT_EQ(g.TextMatrix(0, 1), "5000");
+    EXPECT_EQ(g.Row(), 1);
+    EXPECT_EQ(g.TextMatrix(3, 1), "-240.000");
+    g.SetRow(3);
+    EXPECT_EQ(g.CellForeColor(), 255u);
+    EXPECT_EQ(m.OperationTimeFraction(4), -240);
+    EXPECT_EQ(m.OperationTimeFraction(1), 2000);  // only OK stores the edited interval
+    EXPECT_TRUE(theApp().CaseDirty);
+
+    // The last interval cannot be typed into.
+    Key(&g, 0, "7");
+    EXPECT_FALSE(d.txtEditar->Visible());
+    EXPECT_EQ(g.TextMatrix(3, 1), "-240.000");
+
+    d.close();
+    EXPECT_EQ(m.OperationTimeFraction(1), 2000);
+    EXPECT_EQ(m.OperationTimeFraction(4), 2760);  // the intervals add up to 8760 again
+}
+
+TEST_F(SeriesDialogs, OkStoresTheWorkingCopy)
+{
+    CaseModel& m = theCase();
+    m.IntervalCount = 2;
+    m.OperationTimeFraction(1) = 4000;
+    Select(6);
+    frmFactors1& d = frmFactors1::instance();
+    TypeIntoGrid(d, "6000");
+    d.cmdOK->Button()->click();
+    EXPECT_EQ(m.OperationTimeFraction(1), 6000);
+    EXPECT_EQ(m.OperationTimeFraction(2), 2760);
+    EXPECT_FALSE(IsFormLoaded("frmFactors1"));
+}
+
+TEST_F(SeriesDialogs, GrowthFillLayoutAndOpeningConditions)
+{
+    CaseModel& m = theCase();
+    m.YearCount = 3;
+    m.FreshWaterDemand(1) = 100;
+    Select(61);
+    {
+        frmFactors1& d = frmFactors1::instance();
+        EXPECT_TRUE(d.Picture2->Visible());
+        EXPECT_NEAR(d.Width(), 7600, 15);  // whole pixels
+        d.txtGrowthRate->SetText("10");
+        d.btnGrRate->Button()->click();
+        EXPECT_EQ(Values(d), (QStringList{"100.000", "110.000", "121.000"}));
+        d.cmdOK->Button()->click();
+    }
+    EXPECT_EQ(m.FreshWaterDemand(2), 110);
+    EXPECT_EQ(m.FreshWaterDemand(3), 121);
+
+    Select(56);
+    {
+        frmFactors1& d = frmFactors1::instance();
+        EXPECT_FALSE(d.Picture2->Visible());
+        EXPECT_NEAR(d.Width(), 4700, 15);
+        EXPECT_EQ(d.lblGrid->Caption(), "Year");
+        d.close();
+    }
+    ASSERT_EQ(m.GamsTechnologyCount, 0);
+    EXPECT_FALSE(OpenFactors1(28));
+    EXPECT_FALSE(OpenFactors1(64));
+    EXPECT_FALSE(OpenFactors1(13));
+}
+
+TEST_F(SeriesDialogs, Edit1PasteDeleteAndCellsWithoutANumber)
+{
+    CaseModel& m = theCase();
+    m.YearCount = 4;
+    for (int y = 1; y <= 4; ++y)
+        m.WindAvailability(y) = y;
+    Select(56);
+    frmFactors1& d = frmFactors1::instance();
+    ASSERT_NE(theApp().SharedGridHelper, nullptr);
+    platform::clipboardText().SetText("0.5\r\n1.5\r\n2.5\r\n");
+    SeriesDialogEdit1(1);
+    EXPECT_EQ(Values(d), (QStringList{"0.5", "1.5", "2.5", "4.000"}));
+    EXPECT_EQ(d.SeriesValues(1), 0.5);
+    EXPECT_EQ(d.SeriesValues(3), 2.5);
+
+    SeriesDialogEdit1(0);
+    EXPECT_EQ(platform::clipboardText().GetText(), "0.5\r\n1.5\r\n2.5\r\n4.000\r\n");
+
+    // Delete stores 0 for the current item; the grid editor empties the cell; a read-back keeps
+    // the item and shows it again, as it does for pasted text.
+    d.MSFlexGridOTF->MoveCurrentCell(1, 1);
+    Key(d.MSFlexGridOTF, Qt::Key_Delete);
+    EXPECT_EQ(d.SeriesValues(2), 0);
+    EXPECT_EQ(d.MSFlexGridOTF->TextMatrix(1, 1), "");
+    platform::clipboardText().SetText("abc\r\n");
+    d.MSFlexGridOTF->MoveCurrentCell(2, 1);
+    SeriesDialogEdit1(1);
+    EXPECT_EQ(Values(d), (QStringList{"0.5", ".000", "2.500", "4.000"}));
+    EXPECT_EQ(d.SeriesValues(3), 2.5);
+}
+
+TEST_F(SeriesDialogs, SeriesInAGermanLocaleKeepTheirDecimals)
+{
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    CaseModel& m = theCase();
+    m.YearCount = 2;
+    m.MinResShare(1) = 1.5;
+    m.MinResShare(2) = 2.25;
+    Select(65);
+    frmFactors1& d = frmFactors1::instance();
+    EXPECT_EQ(Values(d), (QStringList{"1,500", "2,250"}));
+    d.RefreshData();
+    EXPECT_EQ(d.SeriesValues(1), 1.5);
+    EXPECT_EQ(d.SeriesValues(2), 2.25);
+    d.txtGrowthRate->SetText("10");
+    d.btnGrRate->Button()->click();
+    EXPECT_EQ(Values(d), (QStringList{"1,500", "1,650"}));
+    TypeIntoGrid(d, "1,000");
+    EXPECT_EQ(d.SeriesValues(1), 1.0);
+    d.cmdOK->Button()->click();
+    EXPECT_EQ(m.MinResShare(1), 1.0);
+    EXPECT_EQ(m.MinResShare(2), 1.65);
+}
+
+TEST_F(SeriesDialogs, EditsSurviveSaveAndReopen)
+{
+    ScriptedDialogs dialogs;
+    AppState& app = theApp();
+    ASSERT_EQ(OpenCaseFile(ZELTAN_CASE_FIXTURE, theCase(), app).status, CaseReadStatus::Ok);
+    CaseModel& m = theCase();
+    ASSERT_GE(m.GamsTechnologyCount, 1);
+    ASSERT_GE(m.IntervalCount, 2);
+
+    Select(13);
+    frmFactors::instance().txt->SetText("6.75");
+    frmFactors::instance().cmdOK_Click();
+
+    Select(6);
+    TypeIntoGrid(frmFactors1::instance(), "1234.5");
+    frmFactors1::instance().cmdOK->Button()->click();
+
+    Select(61);
+    {
+        frmFactors1& d = frmFactors1::instance();
+        d.MSFlexGridOTF->MoveCurrentCell(0, 1);
+        TypeIntoGrid(d, "50");
+        d.txtGrowthRate->SetText("3");
+        d.btnGrRate->Button()->click();
+        d.cmdOK->Button()->click();
+    }
+    Select(28);
+    TypeIntoGrid(frmFactors1::instance(), "0.875");
+    frmFactors1::instance().cmdOK->Button()->click();
+
+    auto shown = [&](int variable) {
+        Select(variable);
+        QStringList texts;
+        if (variable == 13) {
+            texts << frmFactors::instance().txt->Text();
+            frmFactors::instance().close();
+        } else {
+            frmFactors1& d = frmFactors1::instance();
+            texts = Values(d);
+            for (int r = 0; r < d.MSFlexGridOTF->Rows(); ++r)
+                texts << d.MSFlexGridOTF->TextMatrix(r, 0);
+            d.cmdOK->Button()->click();
+        }
+        return texts;
+    };
+    const QList<QStringList> before{shown(13), shown(6), shown(61), shown(28)};
+    EXPECT_EQ(before[0], QStringList{"6.75"});
+    EXPECT_EQ(before[1].first(), "1234.500");
+    EXPECT_EQ(before[2].mid(0, 2), (QStringList{"50.000", "51.500"}));
+    EXPECT_EQ(before[3].first(), ".875");
+
+    app.SavePath = testenv::FreshDir("roundtrip") + "/edited.zeltan";
+    ASSERT_TRUE(WriteCaseFile(m, app));
+    NewCase(theCase(), app);
+    ASSERT_EQ(OpenCaseFile(app.SavePath, theCase(), app).status, CaseReadStatus::Ok);
+    const QList<QStringList> after{shown(13), shown(6), shown(61), shown(28)};
+    EXPECT_EQ(after, before);
+}
