@@ -334,56 +334,35 @@ void GridEditor::GridScroll()
 void GridEditor::BoxKeyDown(int& KeyCode, int& Shift)
 {
     GridControl& grid = GridOrRaise();
+    // The movement keys of the editor: each commits (the grid takes the focus) and then moves.
+    using Movement = void (GridEditor::*)(GridControl&);
+    static const struct {
+        int key;
+        bool GridEditor::*allowed;
+        Movement move;
+    } kMoves[] = {
+        {kKeyTab, &GridEditor::AllowKeyTab, &GridEditor::MoveRight},
+        {kKeyEnter, &GridEditor::AllowKeyEnter, &GridEditor::MoveDown},
+        {kKeyLeft, &GridEditor::AllowKeyLeft, &GridEditor::MoveLeft},
+        {kKeyUp, &GridEditor::AllowKeyUp, &GridEditor::MoveUp},
+        {kKeyRight, &GridEditor::AllowKeyRight, &GridEditor::MoveRight},
+        {kKeyDown, &GridEditor::AllowKeyDown, &GridEditor::MoveDown},
+    };
     Guarded([&] {
         oldText_ = grid.Text();
-        bool handled = true;
-        switch (KeyCode) {
-        case kKeyTab:
-            if ((handled = AllowKeyTab)) {
+        bool handled = false;
+        if (KeyCode == kKeyEsc && AllowKeyEsc) {
+            if (EditBox* box = Box())
+                box->SetText(oldText_);
+            FocusGrid(grid);
+            handled = true;
+        }
+        for (const auto& m : kMoves) {
+            if (KeyCode == m.key && this->*m.allowed) {
                 FocusGrid(grid);
-                MoveRight(grid);
+                (this->*m.move)(grid);
+                handled = true;
             }
-            break;
-        case kKeyEnter:
-            if ((handled = AllowKeyEnter)) {
-                FocusGrid(grid);
-                MoveDown(grid);
-            }
-            break;
-        case kKeyEsc:
-            if ((handled = AllowKeyEsc)) {
-                if (EditBox* box = Box())
-                    box->SetText(oldText_);
-                FocusGrid(grid);
-            }
-            break;
-        case kKeyLeft:
-            if ((handled = AllowKeyLeft)) {
-                FocusGrid(grid);
-                MoveLeft(grid);
-            }
-            break;
-        case kKeyUp:
-            if ((handled = AllowKeyUp)) {
-                FocusGrid(grid);
-                MoveUp(grid);
-            }
-            break;
-        case kKeyRight:
-            if ((handled = AllowKeyRight)) {
-                FocusGrid(grid);
-                MoveRight(grid);
-            }
-            break;
-        case kKeyDown:
-            if ((handled = AllowKeyDown)) {
-                FocusGrid(grid);
-                MoveDown(grid);
-            }
-            break;
-        default:
-            handled = false;
-            break;
         }
         // A key the editor acted on has no meaning of its own left in the box.
         if (handled)
