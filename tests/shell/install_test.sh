@@ -21,8 +21,11 @@ done
 # The configuration names the installed modelling system, not the build's.
 grep -q "^SYSDIR=/usr/lib/zeltan/modelsys"$'\r'"\$" "$root/lib/zeltan/ZELTAN.INI" || fail "ZELTAN.INI: $(head -c 300 "$root/lib/zeltan/ZELTAN.INI")"
 # The installed programs find their libraries.
-ldd "$root/lib/zeltan/zeltan" | grep -q "libzeltan_platform_ui.so => $root/lib/zeltan/" || fail "zeltan: $(ldd "$root/lib/zeltan/zeltan" | grep zeltan)"
-ldd "$root/lib/zeltan/modelsys/gams" | grep -q "libzeltan_platform.so => $root/lib/zeltan/" || fail "gams: $(ldd "$root/lib/zeltan/modelsys/gams" | grep zeltan)"
+# ldd's whole output is taken first: grep -q ending the pipe early would fail it under pipefail.
+libs=$(ldd "$root/lib/zeltan/zeltan")
+grep -q "libzeltan_platform_ui.so => $root/lib/zeltan/" <<<"$libs" || fail "zeltan: $(grep zeltan <<<"$libs")"
+libs=$(ldd "$root/lib/zeltan/modelsys/gams")
+grep -q "libzeltan_platform.so => $root/lib/zeltan/" <<<"$libs" || fail "gams: $(grep zeltan <<<"$libs")"
 
 desktop-file-validate "$root/share/applications/zeltan.desktop" || fail "desktop entry"
 grep -qx 'Exec=zeltan %f' "$root/share/applications/zeltan.desktop" || fail "Exec line"
