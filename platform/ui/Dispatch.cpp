@@ -4,6 +4,7 @@
 #include "platform/runtime/RunError.h"
 #include "platform/ui/Pointer.h"
 
+#include <QWidget>
 #include <QtGlobal>
 #include <new>
 
@@ -68,6 +69,24 @@ bool Dispatch(const std::function<void()>& handler)
         Application::HandleException(std::current_exception());
         return false;
     }
+}
+
+namespace {
+constexpr char kTearingDown[] = "zeltanTearingDown";
+}
+
+void MarkTearingDown(QWidget* widget)
+{
+    if (widget)
+        widget->setProperty(kTearingDown, true);
+}
+
+bool InTeardown(const QWidget* widget)
+{
+    for (const QWidget* w = widget; w; w = w->parentWidget())
+        if (w->property(kTearingDown).toBool())
+            return true;
+    return false;
 }
 
 }  // namespace platform

@@ -32,4 +32,10 @@ public:
 // Runs handler; returns true when it completed, false when it threw (the error has been shown).
 bool Dispatch(const std::function<void()>& handler);
 
+// A window or control being unloaded or destroyed is marked, so that the focus Qt takes from its
+// children on the way out raises no event into handlers of objects already half gone.
+void MarkTearingDown(QWidget* widget);
+// True when widget or one of its ancestors is marked.
+bool InTeardown(const QWidget* widget);
+
 }  // namespace platform

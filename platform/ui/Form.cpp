@@ -38,6 +38,7 @@ Form::Form(const QString& name, QWidget* parent, Qt::WindowFlags flags)
 
 Form::~Form()
 {
+    MarkTearingDown(this);
     Registry().removeAll(this);
     if (modalLoop_)
         modalLoop_->exit();
@@ -107,6 +108,7 @@ bool Form::Unload(int unloadMode)
         return false;
     }
     loaded_ = false;
+    MarkTearingDown(this);
     Registry().removeAll(this);
     hide();  // also ends a modal Show
     if (LastActive() == this)

@@ -289,6 +289,8 @@ void TextBox::ReleaseFocus()
     if (!holdsFocus_)
         return;
     holdsFocus_ = false;
+    if (InTeardown(this))
+        return;
     const QPointer<TextBox> alive(this);
     bool cancel = false;
     Dispatch([&] { emit Validate(cancel); });

@@ -380,7 +380,10 @@ UserControl::UserControl(QWidget* parent) : QWidget(parent)
     surface_.ResizeBitmap(QWidget::width(), QWidget::height(), backColor_);
 }
 
-UserControl::~UserControl() = default;
+UserControl::~UserControl()
+{
+    MarkTearingDown(this);
+}
 
 void UserControl::InitProperties()
 {

@@ -1,6 +1,7 @@
 // The text box and command button constituents: writable key codes, Change, selection,
 // alignment numbering, the beep and the queued Tab.
 #include "platform/ui/TextBox.h"
+#include "platform/ui/UserControl.h"
 
 #include <QApplication>
 #include <QTest>
@@ -98,4 +99,37 @@ TEST(TextBox, QueuedTabMovesTheFocusAndBeepsAreCounted)
     Beep();
     SetBeepHandler({});
     EXPECT_EQ(beeps, 1);
+}
+
+// A control whose box reports to it is destroyed while the box holds the focus: Qt takes the focus
+// on the way out, after the control's own part is gone, so no Validate or LostFocus may reach it.
+namespace {
+struct BoxOwner : UserControl {
+    TextBox* box;
+    bool* gone;
+    int* lateEvents;
+    BoxOwner(QWidget* parent, bool* g, int* late) : UserControl(parent), box(new TextBox(this)), gone(g), lateEvents(late)
+    {
+        box->Move(0, 0, 1500, 300);
+        setFocusProxy(box);
+        connect(box, &TextBox::LostFocus, this, [this] { *lateEvents += *gone; });
+        connect(box, &TextBox::Validate, this, [this](bool&) { *lateEvents += *gone; });
+    }
+    ~BoxOwner() override { *gone = true; }
+};
+}  // namespace
+
+TEST(TextBox, DestroyingTheOwnerOfAFocusedBoxRaisesNoEventIntoIt)
+{
+    QWidget host;
+    bool gone = false;
+    int late = 0;
+    auto* owner = new BoxOwner(&host, &gone, &late);
+    host.show();
+    QApplication::setActiveWindow(&host);
+    owner->box->SetFocus();
+    ASSERT_TRUE(owner->box->Edit()->hasFocus());
+    delete owner;
+    EXPECT_TRUE(gone);
+    EXPECT_EQ(late, 0);
 }
