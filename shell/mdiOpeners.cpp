@@ -1,5 +1,7 @@
 #include "shell/mdiOpeners.h"
 
+#include "casemodel/CaseModel.h"
+#include "editors/series/SeriesDialogs.h"
 #include "platform/runtime/Dialogs.h"
 #include "planning/frmTechDetails.h"
 #include "results/frmResults.h"
@@ -49,6 +51,9 @@ void RegisterBuiltWindows()
     RegisterWindowOpener(QStringLiteral("frmResults"), [](OpenMode) { frmResults::instance().ShowForm(); });
     RegisterWindowOpener(QStringLiteral("frmProperties"), ShowForm<frmProperties>);
     RegisterWindowOpener(QStringLiteral("frmTechDetails"), ShowForm<frmTechDetails>);
+    // The tree has set CurrentVariable to the clicked node before it opens a dialog.
+    RegisterWindowOpener(QStringLiteral("frmFactors"), [](OpenMode) { OpenFactors(theApp().CurrentVariable); });
+    RegisterWindowOpener(QStringLiteral("frmFactors1"), [](OpenMode) { OpenFactors1(theApp().CurrentVariable); });
 }
 
 }  // namespace zeltan

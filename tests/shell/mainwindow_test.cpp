@@ -16,6 +16,9 @@
 #include "results/frmResults.h"
 #include "shell/InputTree.h"
 #include "shell/frmBook.h"
+
+#include <QApplication>
+#include <QTimer>
 #include "shell/frmWelcome.h"
 #include "shell/mdiOpeners.h"
 #include "shell/mdiTabButton.h"
@@ -97,9 +100,17 @@ TEST_F(ShellWindows, TreeClicksOpenTheirWindowOrSayItIsNotBuilt)
 {
     mdiMain& main = Main();
     {
+        // Node 13 opens the single-value dialog modally; its close box ends it.
         ScriptedDialogs dialogs;
-        dialogs.ExpectMsgBox(vbOK, "frmFactors is not part of this version yet.");
+        QString opened;
+        QTimer::singleShot(0, [&opened] {
+            if (QWidget* w = QApplication::activeModalWidget()) {
+                opened = w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
+                w->close();
+            }
+        });
         main.TreeViewExplanatoryG1->ClickNode(13);
+        EXPECT_TRUE(opened.contains("frmFactors")) << opened.toStdString();
         EXPECT_EQ(theApp().CurrentVariable, 13);
         EXPECT_EQ(theApp().CurrentVariableText, "Interest Rate");
         EXPECT_TRUE(theApp().CaseDirty);
