@@ -1,13 +1,13 @@
 #include "planning/frmGAMSReport.h"
 
 #include "casemodel/CaseModel.h"
+#include "controls/buttons/StdButton.h"
 #include "planning/ModHighlight.h"
 #include "planning/ModelRunner.h"
 #include "planning/ResultsReader.h"
 #include "platform/runtime/Events.h"
 #include "platform/runtime/Files.h"
 #include "platform/runtime/HostPath.h"
-#include "platform/ui/Dispatch.h"
 #include "platform/ui/Intrinsics.h"
 #include "platform/ui/RichText.h"
 #include "platform/ui/Twips.h"
@@ -16,11 +16,27 @@
 #include "utils/modFunction.h"
 #include "utils/modUtils.h"
 
-#include <QPushButton>
+#include <QPainter>
 
 namespace zeltan {
 
 using namespace platform;
+
+namespace {
+
+// OK's picture: a green tick, 16 x 16.
+Picture TickPicture()
+{
+    QImage image(16, 16, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(0, 140, 0), 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawPolyline(QPolygonF({QPointF(3, 8.5), QPointF(6.5, 12), QPointF(13, 4)}));
+    return Picture(image);
+}
+
+}  // namespace
 
 frmGAMSReport::frmGAMSReport() : Form(QStringLiteral("frmGAMSReport"), nullptr, Qt::Dialog) {}
 
@@ -40,8 +56,12 @@ void frmGAMSReport::Form_Load()
     RTF = new RichText(this);
     RTF->setReadOnly(true);
     RTF->setFont(QFont(QStringLiteral("Courier New"), 9));
-    cmdOK = new QPushButton(QString::fromUtf8("\u2714 OK"), this);
-    connect(cmdOK, &QPushButton::clicked, this, [this] { Dispatch([this] { cmdOK_Click(); }); });
+    cmdOK = new StdButton(this);
+    cmdOK->InitProperties();
+    cmdOK->SetFont(QFont(QStringLiteral("Tahoma"), 8));
+    cmdOK->SetCaption(QStringLiteral("OK"));
+    cmdOK->SetPicture(TickPicture());
+    connect(cmdOK, &StdButton::Click, this, [this] { cmdOK_Click(); });
 
     CenterForm(*this);
     if (mdiMain* main = mdiMain::loaded()) {
@@ -51,7 +71,7 @@ void frmGAMSReport::Form_Load()
     lblSolution->SetCaption(QString());
     frmResults* results = frmResults::loaded();
     if (results)
-        results->cmdImportToExcel->setVisible(false);
+        results->cmdImportToExcel->SetVisible(false);
     const AppState& app = theApp();
     if (app.GamsReturnCode == 0 && ResultsFileExists(app)) {
         DoEvents();
@@ -60,7 +80,7 @@ void frmGAMSReport::Form_Load()
         ReadResultsFile(theCase(), theApp());
         if ((results = frmResults::loaded())) {
             results->FillG1R();
-            results->cmdImportToExcel->setVisible(true);
+            results->cmdImportToExcel->SetVisible(true);
         }
     } else if (app.GamsReturnCode == 0) {
         lblSolution->SetForeColor(255);
@@ -77,7 +97,7 @@ void frmGAMSReport::Form_Resize()
     lblStatus->Move(PixelsToTwips(12), PixelsToTwips(10), PixelsToTwips(w - 24), PixelsToTwips(20));
     lblSolution->Move(PixelsToTwips(12), PixelsToTwips(34), PixelsToTwips(w - 24), PixelsToTwips(20));
     RTF->setGeometry(12, 60, w - 24, h - 110);
-    cmdOK->setGeometry(w - 112, h - 42, 100, 30);
+    cmdOK->Move(PixelsToTwips(w - 112), PixelsToTwips(h - 42), PixelsToTwips(100), PixelsToTwips(30));
 }
 
 void frmGAMSReport::LoadGamsLog()

@@ -7,14 +7,14 @@
 
 #include <QStringList>
 
-class QPushButton;
-
 namespace platform {
 class Label;
 class RichText;
 }  // namespace platform
 
 namespace zeltan {
+
+class StdButton;
 
 class frmGAMSReport : public platform::Form {
     Q_OBJECT
@@ -28,7 +28,7 @@ public:
     platform::Label* lblStatus = nullptr;
     platform::Label* lblSolution = nullptr;
     platform::RichText* RTF = nullptr;
-    QPushButton* cmdOK = nullptr;
+    StdButton* cmdOK = nullptr;
 
 protected:
     void Form_Load() override;

@@ -2,22 +2,22 @@
 
 #include "casemodel/CaseModel.h"
 #include "controls/chrome/chChildTitleBar.h"
+#include "controls/buttons/CaptionFrame.h"
+#include "controls/buttons/StdButton.h"
 #include "controls/chrome/chContainer.h"
+#include "controls/chrome/chSContainer.h"
 #include "planning/ModelRunner.h"
-#include "platform/ui/Dispatch.h"
+#include "platform/runtime/VbText.h"
+#include "platform/ui/FlexGrid.h"
 #include "platform/ui/Twips.h"
 #include "shell/mdiMain.h"
 #include "shell/mdiOpeners.h"
 #include "shell/mdiPictures.h"
 #include "utils/modUtils.h"
 
-#include <QHeaderView>
-#include <QLabel>
 #include <QLocale>
-#include <QMouseEvent>
+#include <QPainter>
 #include <QPointer>
-#include <QPushButton>
-#include <QTableWidget>
 
 namespace zeltan {
 
@@ -60,6 +60,46 @@ QString frmResults::ResultText(double value, int decimals)
     return locale.toString(RoundTo(value, decimals), 'g', 15);
 }
 
+namespace {
+
+// Design sizes in twips.
+constexpr double kStripHeight = 750;
+constexpr double kFrameGap = 500;
+constexpr double kFrameHeight = 7500;
+constexpr double kGridTop = 360;   // below the frame's caption header
+
+// The number-format button's picture: "0.0" above a small two-way arrow, 16 x 16.
+platform::Picture DecimalsPicture()
+{
+    QImage image(16, 16, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPixelSize(9);
+    font.setBold(true);
+    p.setFont(font);
+    p.setPen(QColor(0, 0, 128));
+    p.drawText(QRect(0, 0, 16, 10), Qt::AlignCenter, QStringLiteral("0.0"));
+    p.setPen(QColor(0, 128, 0));
+    p.drawLine(3, 13, 12, 13);
+    p.drawLine(3, 13, 5, 11);
+    p.drawLine(3, 13, 5, 15);
+    p.drawLine(12, 13, 10, 11);
+    p.drawLine(12, 13, 10, 15);
+    return platform::Picture(image);
+}
+
+StdButton* MakeButton(QWidget* parent, const QString& caption)
+{
+    auto* button = new StdButton(parent);
+    button->InitProperties();
+    button->SetFont(QFont(QStringLiteral("Tahoma"), 8));
+    button->SetCaption(caption);
+    return button;
+}
+
+}  // namespace
+
 void frmResults::Form_Load()
 {
     SetCaption(QStringLiteral("Results"));
@@ -72,33 +112,48 @@ void frmResults::Form_Load()
     chTitle->InitProperties();
     chTitle->SetCaption(QStringLiteral("Results"));
     chTitle->SetFont(QFont(QStringLiteral("Tahoma"), 8, QFont::Bold));
-    pbBGButton = new QWidget(bgMain);
-    cmdUpdateResults = new QPushButton(QStringLiteral("Update Results"), pbBGButton);
-    cmdUpdateResults->setGeometry(8, 6, 140, 28);
-    cmdImportToExcel = new QPushButton(QStringLiteral("Show All Output Results in Excel"), pbBGButton);
-    cmdImportToExcel->setGeometry(156, 6, 220, 28);
-    connect(cmdUpdateResults, &QPushButton::clicked, this, [this] { Dispatch([this] { cmdUpdateResults_Click(); }); });
-    connect(cmdImportToExcel, &QPushButton::clicked, this,
-            [] { Dispatch([] { OpenWindow(QStringLiteral("ExportResultsToExcel"), OpenMode::Modeless); }); });
-    FrameTotalCapacity = new QWidget(bgMain);
-    auto* caption = new QLabel(QStringLiteral("Total Capacity (kW)"), FrameTotalCapacity);
-    caption->setFont(QFont(QStringLiteral("Tahoma"), 8, QFont::Bold));
-    caption->move(8, 2);
-    msfExplainedVariablesG1 = new QTableWidget(FrameTotalCapacity);
-    msfExplainedVariablesG1->setObjectName(QStringLiteral("msfExplainedVariablesG1"));
-    msfExplainedVariablesG1->setColumnCount(3);
-    msfExplainedVariablesG1->horizontalHeader()->hide();
-    msfExplainedVariablesG1->verticalHeader()->hide();
-    msfExplainedVariablesG1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    msfExplainedVariablesG1->setStyleSheet(QStringLiteral("QTableWidget { gridline-color: #C0C0C0; }"));
-    msfExplainedVariablesG1->viewport()->installEventFilter(this);
-    FormatRslt1 = new QPushButton(QStringLiteral("0.0"), bgMain);
-    FormatRslt1->setToolTip(QStringLiteral("Number of decimals"));
-    connect(FormatRslt1, &QPushButton::clicked, this, [] {
-        Dispatch([] {
-            theApp().FormatForResults = 1;
-            OpenWindow(QStringLiteral("frmFormatDlg"), OpenMode::Modal);
-        });
+
+    pbBGButton = new chSContainer(bgMain);
+    pbBGButton->InitProperties();
+    pbBGButton->Move(0, 0, 9000, kStripHeight);
+    cmdUpdateResults = MakeButton(pbBGButton, QStringLiteral("Update Results"));
+    cmdUpdateResults->Move(120, 165, 1800, 420);
+    cmdImportToExcel = MakeButton(pbBGButton, QStringLiteral("Show All Output Results in Excel"));
+    cmdImportToExcel->Move(2040, 165, 3300, 420);
+    connect(cmdUpdateResults, &StdButton::Click, this, [this] { cmdUpdateResults_Click(); });
+    connect(cmdImportToExcel, &StdButton::Click, this,
+            [] { OpenWindow(QStringLiteral("ExportResultsToExcel"), OpenMode::Modeless); });
+
+    FrameTotalCapacity = new CaptionFrame(bgMain);
+    FrameTotalCapacity->InitProperties();
+    FrameTotalCapacity->SetFont(QFont(QStringLiteral("Tahoma"), 8, QFont::Bold));
+    FrameTotalCapacity->SetCaption(QStringLiteral("Total Capacity (kW)"));
+
+    platform::FlexGrid* g = new platform::FlexGrid(FrameTotalCapacity);
+    msfExplainedVariablesG1 = g;
+    g->setObjectName(QStringLiteral("msfExplainedVariablesG1"));
+    g->SetRows(0);
+    g->SetCols(3);
+    g->SetFixedRows(0);
+    g->SetFixedCols(2);
+    g->SetBackColorFixed(0xD8E9EC);
+    g->SetGridColor(0xC0C0C0);
+    g->SetGridColorFixed(0x30A0B8);
+    // Below the last row the grid shows the window's white, not the workspace grey.
+    g->SetBackColorBkg(0xFFFFFF);
+    g->SetFont(QFont(QStringLiteral("Tahoma"), 8));
+    // The repeated element names of column 0 are drawn as one cell per element.
+    g->SetMergeCells(1);
+    connect(g, &platform::FlexGrid::MouseDown, this,
+            [this](int& button, int&, float&, float&) { msfExplainedVariablesG1_MouseDown(button); });
+
+    FormatRslt1 = MakeButton(bgMain, QString());
+    FormatRslt1->SetPicture(DecimalsPicture());
+    FormatRslt1->SetToolTipText(QStringLiteral("Number of decimals"));
+    FormatRslt1->Move(0, 0, 375, 330);
+    connect(FormatRslt1, &StdButton::Click, this, [] {
+        theApp().FormatForResults = 1;
+        OpenWindow(QStringLiteral("frmFormatDlg"), OpenMode::Modal);
     });
     FillGrids();
 }
@@ -106,25 +161,21 @@ void frmResults::Form_Load()
 void frmResults::FillGrids()
 {
     const CaseModel& m = theCase();
-    QTableWidget* g = msfExplainedVariablesG1;
-    g->setUpdatesEnabled(false);
+    platform::FlexGrid& g = *msfExplainedVariablesG1;
+    g.SetRedraw(false);
     rowsElements_ = m.GamsTechnologyCount;
     rowsYears_ = m.YearCount;
-    g->setRowCount(rowsYears_ * rowsElements_);
-    const QColor fixed(0xEC, 0xE9, 0xD8);
+    g.SetRows(rowsYears_ * rowsElements_);
     int r = 0;
     for (int t = 1; t <= rowsElements_; ++t)
         for (int y = 1; y <= rowsYears_; ++y) {
-            auto* year = new QTableWidgetItem(QStringLiteral(" Year ") + QString::number(y));
-            auto* name = new QTableWidgetItem(t <= m.ElementNames.UBound(1) ? m.ElementNames(t) : QString());
-            year->setBackground(fixed);
-            name->setBackground(fixed);
-            g->setItem(r, 1, year);
-            g->setItem(r, 0, name);
+            g.SetTextMatrix(r, 1, QStringLiteral(" Year ") + QString::number(y));
+            g.SetTextMatrix(r, 0, t <= m.ElementNames.UBound(1) ? m.ElementNames(t) : QString());
             ++r;
         }
+    g.SetMergeCol(0, true);
     FillG1R();
-    g->setUpdatesEnabled(true);
+    g.SetRedraw(true);
 }
 
 void frmResults::FillG1R()
@@ -140,9 +191,7 @@ void frmResults::FillG1R()
         for (int y = 1; y <= rowsYears_; ++y) {
             // Years beyond the matrix (a horizon lengthened since the last run) stay empty.
             const bool inside = t <= m.ResultsMatrix.UBound(1) && y <= m.ResultsMatrix.UBound(2);
-            auto* item = new QTableWidgetItem(inside ? ResultText(m.ResultsMatrix(t, y), decimals) : QString());
-            item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            msfExplainedVariablesG1->setItem(r, 2, item);
+            msfExplainedVariablesG1->SetTextMatrix(r, 2, inside ? ResultText(m.ResultsMatrix(t, y), decimals) : QString());
             ++r;
         }
 }
@@ -159,48 +208,54 @@ void frmResults::Form_Activate()
 {
     if (mdiMain* main = mdiMain::loaded())
         main->RegMDIChild(this);
-    cmdImportToExcel->setVisible(!theApp().CaseTextPath.isEmpty() && ResultsFileExists(theApp()));
+    cmdImportToExcel->SetVisible(!theApp().CaseTextPath.isEmpty() && ResultsFileExists(theApp()));
 }
 
 void frmResults::Form_Resize()
 {
     if (!bgMain)
         return;
-    try {
-        const int SW = width(), SH = height();
-        chcMain->Move(PixelsToTwips(1), PixelsToTwips(1), PixelsToTwips(SW - 2), PixelsToTwips(SH - 2));
-        bgMain->setGeometry(4, 4, std::max(0, SW - 8), std::max(0, SH - 8));
-        const int B = bgMain->width();
-        chTitle->Move(0, 0, PixelsToTwips(B));
-        pbBGButton->setGeometry(0, TwipsToPixels(chTitle->Height()), B, 40);
-        const int frameTop = pbBGButton->y() + pbBGButton->height() + TwipsToPixels(500);
-        FrameTotalCapacity->setGeometry(34, frameTop, std::max(0, B - 220), TwipsToPixels(7500));
-        QTableWidget* g = msfExplainedVariablesG1;
-        g->setGeometry(1, 20, std::max(0, FrameTotalCapacity->width() - 4), std::max(0, FrameTotalCapacity->height() - 24));
-        const double W = PixelsToTwips(g->viewport()->width());
-        const double c2 = RoundTo(W / 3 - 1200, 0);
-        const double c1 = RoundTo(W / 6, 0);
+    // Every step on its own: an error in one leaves the others to run.
+    auto step = [](auto&& f) {
+        try {
+            f();
+        } catch (...) {
+        }
+    };
+    const int SW = width(), SH = height();
+    step([&] { chcMain->Move(PixelsToTwips(1), PixelsToTwips(1), PixelsToTwips(SW - 2), PixelsToTwips(SH - 2)); });
+    step([&] { bgMain->setGeometry(4, 4, std::max(0, SW - 8), std::max(0, SH - 8)); });
+    const int B = bgMain->width();
+    step([&] { chTitle->Move(0, 0, PixelsToTwips(B)); });
+    step([&] { pbBGButton->Move(0, chTitle->Top() + chTitle->Height(), PixelsToTwips(B)); });
+    CaptionFrame& frame = *FrameTotalCapacity;
+    step([&] {
+        frame.Move(PixelsToTwips(34), pbBGButton->Top() + pbBGButton->Height() + kFrameGap,
+                   std::max(0.0, PixelsToTwips(B - 220)), kFrameHeight);
+    });
+    platform::FlexGrid& g = *msfExplainedVariablesG1;
+    step([&] { g.Move(10, kGridTop, std::max(0.0, PixelsToTwips(B - 220) - 50), frame.Height() - 420); });
+    step([&] {
+        const double W = g.Width();
+        const double c2 = RoundHalfEven(W / 3 - 1200);
+        const double c1 = RoundHalfEven(W / 6);
         const double c0 = W - c2 - c1 + 10 - 250;
-        g->setColumnWidth(2, std::max(20, TwipsToPixels(c2)));
-        g->setColumnWidth(1, std::max(20, TwipsToPixels(c1)));
-        g->setColumnWidth(0, std::max(20, TwipsToPixels(c0)));
-        FormatRslt1->setGeometry(FrameTotalCapacity->x() + FrameTotalCapacity->width() - 34, frameTop - 24, 30, 22);
-    } catch (...) {
-    }
+        // A negative width (a window too narrow) is refused, as the grid would refuse it.
+        for (auto [col, w] : {std::pair{2, c2}, std::pair{1, c1}, std::pair{0, c0}})
+            if (w >= 0)
+                g.SetColWidth(col, int(w));
+    });
+    step([&] { FormatRslt1->Move(frame.Left() + frame.Width() - 150, frame.Top()); });
 }
 
 void frmResults::Form_Unload(int&) { shown_ = false; }
 
-bool frmResults::eventFilter(QObject* watched, QEvent* event)
+void frmResults::msfExplainedVariablesG1_MouseDown(int Button)
 {
-    if (watched == msfExplainedVariablesG1->viewport() && event->type() == QEvent::MouseButtonPress) {
-        theApp().ActiveGrid = 5;
-        auto* me = static_cast<QMouseEvent*>(event);
-        if (me->button() == Qt::RightButton && theCase().GamsTechnologyCount >= 1)
-            if (mdiMain* main = mdiMain::loaded())
-                main->PopupEditMenu();
-    }
-    return Form::eventFilter(watched, event);
+    theApp().ActiveGrid = 5;
+    if (Button == 2 && theCase().GamsTechnologyCount >= 1)
+        if (mdiMain* main = mdiMain::loaded())
+            main->PopupEditMenu();
 }
 
 }  // namespace zeltan

@@ -4,13 +4,17 @@
 
 #include "platform/ui/Form.h"
 
-class QPushButton;
-class QTableWidget;
+namespace platform {
+class FlexGrid;
+}
 
 namespace zeltan {
 
+class CaptionFrame;
 class chChildTitleBar;
 class chContainer;
+class chSContainer;
+class StdButton;
 
 class frmResults : public platform::Form {
     Q_OBJECT
@@ -38,25 +42,26 @@ public:
     // Rewrites the value column (rebuilding the grid first when the counts changed).
     Q_INVOKABLE void FillG1R();
     void cmdUpdateResults_Click();
+    // A mouse press in the grid (Button 2 is the right button).
+    void msfExplainedVariablesG1_MouseDown(int Button);
     // The text of a capacity value as the grid shows it.
     static QString ResultText(double value, int decimals);
 
     chContainer* chcMain = nullptr;
     QWidget* bgMain = nullptr;
     chChildTitleBar* chTitle = nullptr;
-    QWidget* pbBGButton = nullptr;
-    QPushButton* cmdUpdateResults = nullptr;
-    QPushButton* cmdImportToExcel = nullptr;
-    QPushButton* FormatRslt1 = nullptr;
-    QWidget* FrameTotalCapacity = nullptr;
-    QTableWidget* msfExplainedVariablesG1 = nullptr;
+    chSContainer* pbBGButton = nullptr;
+    StdButton* cmdUpdateResults = nullptr;
+    StdButton* cmdImportToExcel = nullptr;
+    StdButton* FormatRslt1 = nullptr;
+    CaptionFrame* FrameTotalCapacity = nullptr;
+    platform::FlexGrid* msfExplainedVariablesG1 = nullptr;
 
 protected:
     void Form_Load() override;
     void Form_Activate() override;
     void Form_Resize() override;
     void Form_Unload(int& cancel) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     bool shown_ = false;

@@ -1,6 +1,7 @@
 #include "shell/frmProperties.h"
 
 #include "casemodel/CaseModel.h"
+#include "controls/inputs/textbox/FlatText.h"
 #include "platform/ui/Dispatch.h"
 #include "platform/ui/RichText.h"
 #include "shell/mdiPictures.h"
@@ -9,7 +10,6 @@
 #include <QEvent>
 #include <QImage>
 #include <QLabel>
-#include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPainter>
@@ -54,6 +54,7 @@ void frmProperties::Form_Load()
     SetCaption(QStringLiteral("Properties"));
     setWindowIcon(AppIcon());
     setFixedSize(700, 400);
+    setFont(QFont(QStringLiteral("Tahoma"), 8));
     CenterForm(*this);
 
     auto label = [this](const QString& text, int x, int y) {
@@ -61,8 +62,10 @@ void frmProperties::Form_Load()
         l->move(x, y);
     };
     label(QStringLiteral("File Description"), 12, 10);
-    txtDescription = new QLineEdit(this);
-    txtDescription->setGeometry(12, 28, 330, 22);
+    txtDescription = new FlatText(this);
+    txtDescription->InitProperties();
+    txtDescription->SetFont(font());
+    txtDescription->Move(180, 420, 4950, 330);   // twips
     label(QStringLiteral("Comments"), 12, 60);
     Comments = new RichText(this);
     Comments->setLineWrapMode(QTextEdit::WidgetWidth);
@@ -95,11 +98,11 @@ void frmProperties::Form_Load()
     if (lstStates->currentRow() >= 0)
         lstStates->currentItem()->setSelected(true);
     // Filling the boxes counts as editing them when they receive a text.
-    txtDescription->setText(m.CaseDescription);
+    txtDescription->SetText(m.CaseDescription);
     Comments->SetText(m.CaseComments);
     if (!m.CaseDescription.isEmpty() || !m.CaseComments.isEmpty())
         app.CaseDirty = true;
-    connect(txtDescription, &QLineEdit::textChanged, this, [] { theApp().CaseDirty = true; });
+    connect(txtDescription, &FlatText::Change, this, [] { theApp().CaseDirty = true; });
     connect(Comments, &QTextEdit::textChanged, this, [] { theApp().CaseDirty = true; });
 }
 
@@ -156,7 +159,7 @@ void frmProperties::picVisible_MouseDown(int x, int y)
 
 void frmProperties::Form_Unload(int&)
 {
-    theCase().CaseDescription = txtDescription->text();
+    theCase().CaseDescription = txtDescription->Text();
     QString comments = Comments->Text();
     comments.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
     theCase().CaseComments = comments;

@@ -5,7 +5,6 @@
 #include "platform/ui/Form.h"
 #include "shell/modFileProperties.h"
 
-class QLineEdit;
 class QListWidget;
 
 namespace platform {
@@ -14,6 +13,7 @@ class RichText;
 
 namespace zeltan {
 
+class FlatText;
 class RegionMap;
 
 class frmProperties : public platform::Form {
@@ -29,7 +29,7 @@ public:
     void lstStates_MouseUp();
     void picVisible_MouseDown(int x, int y);
 
-    QLineEdit* txtDescription = nullptr;
+    FlatText* txtDescription = nullptr;
     platform::RichText* Comments = nullptr;
     QListWidget* lstStates = nullptr;
     RegionMap* picVisible = nullptr;

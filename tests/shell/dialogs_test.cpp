@@ -4,6 +4,7 @@
 #include "ShellFixture.h"
 #include "TestEnv.h"
 #include "casemodel/NewCase.h"
+#include "controls/inputs/textbox/FlatText.h"
 #include "planning/TechnologySet.h"
 #include "planning/frmTechDetails.h"
 #include "platform/ui/Intrinsics.h"
@@ -16,7 +17,6 @@
 
 #include <QFile>
 #include <QApplication>
-#include <QLineEdit>
 #include <QTimer>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -218,6 +218,10 @@ TEST_F(ShellWindows, PropertiesChooseTheRegionFromTheListOrTheMap)
     EXPECT_EQ(m.CaseRegion, 6);
     EXPECT_EQ(reds(dlg.picVisible->Image), greeceReds);
     EXPECT_TRUE(app.CaseDirty);
+    dlg.txtDescription->SetText("Island case");
+    dlg.show();
+    QCoreApplication::processEvents();
+    dlg.grab().save(QString::fromLocal8Bit(qgetenv("ZELTAN_PROGRAM_DIR")) + "/properties.png");
 
     // The sea, a white country, a border and the red region change nothing but the flag.
     for (QPoint p : {QPoint(5, 340), QPoint(200, 60), QPoint(0, 0), QPoint(225, 288)}) {
@@ -244,7 +248,7 @@ TEST_F(ShellWindows, PropertiesChooseTheRegionFromTheListOrTheMap)
     dlg.lstStates_MouseUp();
     EXPECT_EQ(m.CaseRegion, 0);
 
-    dlg.txtDescription->setText("Island case");
+    dlg.txtDescription->SetText("Island case");
     dlg.Comments->SetText("line 1\r\nline 2");
     dlg.Unload();
     EXPECT_EQ(m.CaseDescription, "Island case");
@@ -257,7 +261,7 @@ TEST_F(ShellWindows, PropertiesChooseTheRegionFromTheListOrTheMap)
     EXPECT_TRUE(app.CaseDirty);
     EXPECT_EQ(again.lstStates->currentRow(), 3);
     EXPECT_EQ(again.picVisible->Image.Pixel(206, 274), kRegionRedRgb);
-    EXPECT_EQ(again.txtDescription->text(), "Island case");
+    EXPECT_EQ(again.txtDescription->Text(), "Island case");
     again.Unload();
     EXPECT_EQ(m.CaseComments, "line 1\r\nline 2");   // kept through opening and closing
 }

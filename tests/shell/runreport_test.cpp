@@ -1,29 +1,31 @@
 // The run report: its outcome per return code, the log from the execution phase coloured, the
 // kept view, OK; a failed compilation through a fake modelling system; and the whole user path
-// with the real stand-in, which leaves main-window.png and run-report.png in the build folder.
+// with the real stand-in, which leaves main-window.png, run-report.png and results-window.png in
+// the build folder.
 #include "FixtureCase.h"
 #include "ScriptedDialogs.h"
 #include "ShellFixture.h"
 #include "TestEnv.h"
 #include "TestFiles.h"
 #include "casemodel/NewCase.h"
+#include "controls/buttons/StdButton.h"
+#include "controls/chrome/chSideBar.h"
+#include "controls/chrome/chToolButton.h"
 #include "planning/frmGAMSReport.h"
 #include "planning/ModHighlight.h"
 #include "planning/ModelRunner.h"
 #include "planning/TechnologySet.h"
 #include "platform/runtime/HostPath.h"
+#include "platform/ui/FlexGrid.h"
 #include "platform/ui/Intrinsics.h"
 #include "platform/ui/RichText.h"
 #include "results/frmResults.h"
 #include "utils/modUtilsForms.h"
 
 #include <QDir>
-#include <QMenuBar>
-#include "controls/chrome/chSideBar.h"
-#include "controls/chrome/chToolButton.h"
 #include <QFile>
+#include <QMenuBar>
 #include <QPushButton>
-#include <QTableWidget>
 #include <QTimer>
 #include <functional>
 
@@ -90,7 +92,7 @@ TEST_F(ShellWindows, RunReportOutcomePerReturnCode)
         EXPECT_EQ(report.lblSolution->ForeColor(), 0u);
         EXPECT_EQ(m.ResultsMatrix(1, 1), 12.5);
         EXPECT_EQ(m.ResultsMatrix(1, 2), 8);
-        EXPECT_EQ(frmResults::instance().msfExplainedVariablesG1->item(0, 2)->text(), "12.5");
+        EXPECT_EQ(frmResults::instance().msfExplainedVariablesG1->TextMatrix(0, 2), "12.5");
         EXPECT_FALSE(frmResults::instance().cmdImportToExcel->isHidden());
         report.cmdOK_Click();
         EXPECT_EQ(main.lblStatus->Caption(), "");
@@ -217,8 +219,8 @@ TEST_F(ShellWindows, EndToEndNewSaveOpenShowAndUpdateResults)
     Settle();
     ASSERT_TRUE(IsFormLoaded("frmResults"));
     frmResults& results = frmResults::instance();
-    EXPECT_EQ(results.msfExplainedVariablesG1->rowCount(), 9);
-    EXPECT_EQ(results.msfExplainedVariablesG1->item(3, 1)->text(), " Year 1");
+    EXPECT_EQ(results.msfExplainedVariablesG1->Rows(), 9);
+    EXPECT_EQ(results.msfExplainedVariablesG1->TextMatrix(3, 1), " Year 1");
     QFile::remove(HostPath(theApp().ModelLogPath));
 
     const QString shots = QString::fromLocal8Bit(qgetenv("ZELTAN_PROGRAM_DIR"));
@@ -244,9 +246,10 @@ TEST_F(ShellWindows, EndToEndNewSaveOpenShowAndUpdateResults)
     for (int j = 1; j <= 3; ++j)
         total += theCase().ResultsMatrix(j, 1);
     EXPECT_GT(total, 0);
-    EXPECT_EQ(results.msfExplainedVariablesG1->item(0, 2)->text(), frmResults::ResultText(theCase().ResultsMatrix(1, 1), 3));
+    EXPECT_EQ(results.msfExplainedVariablesG1->TextMatrix(0, 2), frmResults::ResultText(theCase().ResultsMatrix(1, 1), 3));
     Settle();
     main.grab().save(shots + "/main-window.png");
+    results.grab().save(shots + "/results-window.png");
 }
 
 TEST_F(ShellWindows, TheStopControlEndsARunningModelAndNothingElseTakesInput)
