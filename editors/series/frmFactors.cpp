@@ -1,10 +1,12 @@
 #include "editors/series/frmFactors.h"
 
 #include "casemodel/CaseModel.h"
+#include "controls/buttons/DialogButtons.h"
 #include "controls/chrome/chSContainer.h"
 #include "controls/inputs/textbox/FlatText.h"
 #include "editors/series/SeriesDialogs.h"
 #include "editors/series/SeriesRules.h"
+#include "editors/series/frmSeriesDialog.h"
 #include "platform/runtime/VbText.h"
 #include "platform/ui/Intrinsics.h"
 #include "platform/ui/TextBox.h"
@@ -24,19 +26,17 @@ frmFactors::frmFactors() : Form(QStringLiteral("frmFactors"), nullptr, Qt::Dialo
     lblVariable->Move(120, 480, 4300, 300);
     txt = new FlatText(this);
     txt->InitProperties();
-    txt->Move(120, 900, 2400, 330);
-    cmdDeselect = new platform::CommandButton(this);
-    cmdDeselect->SetCaption(QStringLiteral("Undo"));
+    txt->Move(120, 900, 2400, 345);
+    cmdDeselect = NewDialogButton(this, QStringLiteral("cmdDeselect"), QStringLiteral("Undo"), BackColor(), UndoPicture());
     cmdDeselect->SetToolTipText(QStringLiteral("Show the value the dialog opened with"));
-    cmdDeselect->Move(2640, 900, 900, 330);
+    cmdDeselect->Move(2640, 885, 1080, 375);
     chSContainer1 = new chSContainer(this);
-    chSContainer1->Move(0, 1500, 4700, 750);
-    cmdOK = new platform::CommandButton(this);
-    cmdOK->SetCaption(QStringLiteral("OK"));
-    cmdOK->Move(3380, 1740, 1080, 375);
-    connect(cmdOK, &platform::CommandButton::Click, this, [this] { cmdOK_Click(); });
-    connect(cmdDeselect, &platform::CommandButton::Click, this, [this] { cmdDeselect_Click(); });
-    Move(Left(), Top(), 4700, 2700);
+    cmdOK = NewDialogButton(chSContainer1, QStringLiteral("cmdOK"), QStringLiteral("OK"), chSContainer1->BackColor(),
+                            TickPicture());
+    connect(cmdOK, &StdButton::Click, this, [this] { cmdOK_Click(); });
+    connect(cmdDeselect, &StdButton::Click, this, [this] { cmdDeselect_Click(); });
+    Move(Left(), Top(), 4700, 2460);
+    PlaceOkStrip(*this, *chSContainer1, *cmdOK);
 }
 
 void frmFactors::Form_Load()
@@ -48,6 +48,7 @@ void frmFactors::Form_Load()
     const QString unit = variable_ >= 0 && variable_ <= MaxNodes ? app.UnitLabels(variable_) : QString();
     lblVariable->SetCaption(UnitsCaption(unit));
     LoadFormSettings(*this, true, true, false, false);
+    PlaceOkStrip(*this, *chSContainer1, *cmdOK);
     SetTopMost(*this, true);
     const double* value = SingleValue(theCase(), variable_);
     txt->SetText(SingleValueText(value ? *value : 0));
@@ -57,6 +58,12 @@ void frmFactors::Form_Load()
 void frmFactors::Form_Unload(int& cancel)
 {
     SaveFormSettings(*this, true, true, false, false);
+}
+
+void frmFactors::Form_Resize()
+{
+    if (cmdOK)
+        PlaceOkStrip(*this, *chSContainer1, *cmdOK);
 }
 
 void frmFactors::cmdDeselect_Click()

@@ -7,13 +7,13 @@
 #include "platform/ui/Form.h"
 
 namespace platform {
-class CommandButton;
 class Label;
 }  // namespace platform
 
 namespace zeltan {
 
 class FlatText;
+class StdButton;
 class chSContainer;
 
 class frmFactors : public platform::Form {
@@ -27,8 +27,8 @@ public:
     FlatText* txt = nullptr;
     platform::Label* lblFactor = nullptr;
     platform::Label* lblVariable = nullptr;
-    platform::CommandButton* cmdOK = nullptr;
-    platform::CommandButton* cmdDeselect = nullptr;
+    StdButton* cmdOK = nullptr;
+    StdButton* cmdDeselect = nullptr;
     chSContainer* chSContainer1 = nullptr;
 
     void cmdOK_Click();
@@ -37,6 +37,7 @@ public:
 protected:
     void Form_Load() override;
     void Form_Unload(int& cancel) override;
+    void Form_Resize() override;
 
 private:
     int variable_ = 0;

@@ -1,5 +1,6 @@
 #include "editors/series/frmFactors1.h"
 
+#include "controls/buttons/DialogButtons.h"
 #include "controls/chrome/chSContainer.h"
 #include "controls/inputs/textbox/FlatText.h"
 #include "editors/series/GridEditor.h"
@@ -58,17 +59,15 @@ frmFactors1::frmFactors1() : frmSeriesDialog(QStringLiteral("frmFactors1"))
     lblFactor->Move(0, 0, 2000, 240);
     txtGrowthRate = new FlatText(Picture2);
     txtGrowthRate->InitProperties();
-    txtGrowthRate->Move(0, 300, 1200, 330);
-    btnGrRate = new platform::CommandButton(Picture2);
-    btnGrRate->SetCaption(QStringLiteral("<<"));
-    btnGrRate->Move(1320, 300, 600, 330);
-    connect(btnGrRate, &platform::CommandButton::Click, this, [this] { GrowthRateFill(); });
+    txtGrowthRate->Move(0, 300, 1200, 345);
+    btnGrRate = NewDialogButton(Picture2, QStringLiteral("btnGrRate"), QStringLiteral("<<"), Picture2->BackColor());
+    btnGrRate->Move(1320, 285, 600, 375);
+    connect(btnGrRate, &StdButton::Click, this, [this] { GrowthRateFill(); });
 
     chSContainer1 = new chSContainer(this);
-    chSContainer1->Move(0, kPicture1Top + kPicture1Height + 150, 4700, 750);
-    cmdOK = new platform::CommandButton(this);
-    cmdOK->SetCaption(QStringLiteral("OK"));
-    connect(cmdOK, &platform::CommandButton::Click, this, [this] { OkClicked(); });
+    cmdOK = NewDialogButton(chSContainer1, QStringLiteral("cmdOK"), QStringLiteral("OK"), chSContainer1->BackColor(),
+                            TickPicture());
+    connect(cmdOK, &StdButton::Click, this, [this] { OkClicked(); });
 }
 
 void frmFactors1::Form_Load()
@@ -98,8 +97,7 @@ void frmFactors1::Form_Load()
     Picture2->SetVisible(HasGrowthFill(variable_));
     const double width = elements ? 9000 : HasGrowthFill(variable_) ? 7600 : 4700;
     Move(Left(), Top(), width, kFormHeight);
-    chSContainer1->SetWidth(ScaleWidth());
-    cmdOK->Move(ScaleWidth() - 1320, chSContainer1->Top() + 240, 1080, 375);
+    PlaceOkStrip(*this, *chSContainer1, *cmdOK);
     for (int i = 1; i <= SeriesCount; ++i) {
         grid.SetTextMatrix(i - 1, 0, SeriesItemLabel(m, variable_, i));
         grid.SetTextMatrix(i - 1, 1, SeriesText(SeriesValues(i)));
@@ -127,6 +125,12 @@ void frmFactors1::Form_Unload(int& cancel)
         if (m.IntervalCount >= 1)
             m.OperationTimeFraction(m.IntervalCount) = LastInterval(m.OperationTimeFraction, m.IntervalCount);
     }
+}
+
+void frmFactors1::Form_Resize()
+{
+    if (cmdOK)
+        PlaceOkStrip(*this, *chSContainer1, *cmdOK);
 }
 
 void frmFactors1::RecalculateLastInterval()

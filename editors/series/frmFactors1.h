@@ -40,6 +40,7 @@ public:
 protected:
     void Form_Load() override;
     void Form_Unload(int& cancel) override;
+    void Form_Resize() override;
     void KeyRule() override;
     void EditorKey() override;
     void StoreItem(int row, int col, double value) override;

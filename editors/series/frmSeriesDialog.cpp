@@ -1,6 +1,7 @@
 #include "editors/series/frmSeriesDialog.h"
 
 #include "casemodel/CaseModel.h"
+#include "controls/buttons/StdButton.h"
 #include "controls/inputs/textbox/FlatText.h"
 #include "editors/series/GridEditor.h"
 #include "editors/series/SeriesDialogs.h"
@@ -45,6 +46,15 @@ frmSeriesDialog* LoadedSeriesDialog()
         if (d && d->IsLoaded())
             found = d;
     return found;
+}
+
+void PlaceOkStrip(platform::Form& form, platform::UserControl& strip, StdButton& ok)
+{
+    // Twips: the strip's height, and the OK button's size and place inside it.
+    constexpr double kStripHeight = 750, kOkWidth = 1080, kOkHeight = 375, kOkTop = 180, kOkRightGap = 240;
+    const double width = form.ScaleWidth();
+    strip.Move(0, std::max(form.ScaleHeight() - kStripHeight, 0.0), width, kStripHeight);
+    ok.Move(std::max(width - kOkWidth - kOkRightGap, 0.0), kOkTop, kOkWidth, kOkHeight);
 }
 
 void frmSeriesDialog::BuildPattern(platform::FlexGrid* grid)

@@ -9,8 +9,8 @@
 #include "platform/ui/Form.h"
 
 namespace platform {
-class CommandButton;
 class FlexGrid;
+class UserControl;
 class Label;
 class TextBox;
 }  // namespace platform
@@ -18,6 +18,7 @@ class TextBox;
 namespace zeltan {
 
 class FlatText;
+class StdButton;
 
 class frmSeriesDialog : public platform::Form {
     Q_OBJECT
@@ -34,9 +35,9 @@ public:
     platform::FlexGrid* SeriesGrid() const { return grid_; }
     platform::TextBox* txtEditar = nullptr;
     platform::Label* lblVariable = nullptr;
-    platform::CommandButton* cmdOK = nullptr;
+    StdButton* cmdOK = nullptr;
     FlatText* txtGrowthRate = nullptr;
-    platform::CommandButton* btnGrRate = nullptr;
+    StdButton* btnGrRate = nullptr;
 
 protected:
     // Makes the editor box (in the grid's container) and wires the pattern's handlers; the grid is
@@ -67,6 +68,10 @@ protected:
 private:
     platform::FlexGrid* grid_ = nullptr;
 };
+
+// Lays the OK strip of a dialog along the bottom of its inner area, the whole width, with the OK
+// button at its right.
+void PlaceOkStrip(platform::Form& form, platform::UserControl& strip, StdButton& ok);
 
 // The one-series dialog that is loaded, if any.
 frmSeriesDialog* LoadedSeriesDialog();

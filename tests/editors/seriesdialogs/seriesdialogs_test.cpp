@@ -1,10 +1,12 @@
 // The single-value and one-series dialogs driven as a user drives them: typing into the grid and
 // the boxes, OK, the close box, the undo button, the growth-rate fill, Edit1 and Delete; in the C
 // and a German locale; and a case edited through them, saved and opened again.
+#include "ControlInput.h"
 #include "ScriptedDialogs.h"
 #include "TestEnv.h"
 #include "casemodel/CaseFile.h"
 #include "casemodel/NewCase.h"
+#include "controls/buttons/StdButton.h"
 #include "controls/inputs/textbox/FlatText.h"
 #include "editors/series/GridEditor.h"
 #include "editors/series/SeriesDialogs.h"
@@ -35,6 +37,14 @@ void Key(QWidget* w, int key, const QString& text = {})
     QApplication::sendEvent(w, &press);
     QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
     QApplication::sendEvent(w, &release);
+}
+
+// A left click in the middle of a button.
+void Press(StdButton* button)
+{
+    const QPoint middle(button->width() / 2, button->height() / 2);
+    controlinput::SendMouse(button, QEvent::MouseButtonPress, middle, Qt::LeftButton, Qt::LeftButton);
+    controlinput::SendMouse(button, QEvent::MouseButtonRelease, middle);
 }
 
 // Types text where a user would: the first character on the grid opens the editor, the rest go
@@ -97,9 +107,9 @@ TEST_F(SeriesDialogs, SingleValueOkUndoCloseBoxAndEmptyBox)
     {
         frmFactors& d = frmFactors::instance();
         d.txt->SetText("7.5");
-        d.cmdDeselect_Click();
+        Press(d.cmdDeselect);
         EXPECT_EQ(d.txt->Text(), "5");
-        d.cmdOK_Click();
+        Press(d.cmdOK);
     }
     EXPECT_EQ(theCase().InterestRate, 5);
     {
@@ -192,7 +202,7 @@ TEST_F(SeriesDialogs, OkStoresTheWorkingCopy)
     Select(6);
     frmFactors1& d = frmFactors1::instance();
     TypeIntoGrid(d, "6000");
-    d.cmdOK->Button()->click();
+    Press(d.cmdOK);
     EXPECT_EQ(m.OperationTimeFraction(1), 6000);
     EXPECT_EQ(m.OperationTimeFraction(2), 2760);
     EXPECT_FALSE(IsFormLoaded("frmFactors1"));
@@ -209,9 +219,9 @@ TEST_F(SeriesDialogs, GrowthFillLayoutAndOpeningConditions)
         EXPECT_TRUE(d.Picture2->Visible());
         EXPECT_NEAR(d.Width(), 7600, 15);  // whole pixels
         d.txtGrowthRate->SetText("10");
-        d.btnGrRate->Button()->click();
+        Press(d.btnGrRate);
         EXPECT_EQ(Values(d), (QStringList{"100.000", "110.000", "121.000"}));
-        d.cmdOK->Button()->click();
+        Press(d.cmdOK);
     }
     EXPECT_EQ(m.FreshWaterDemand(2), 110);
     EXPECT_EQ(m.FreshWaterDemand(3), 121);
@@ -275,11 +285,11 @@ TEST_F(SeriesDialogs, SeriesInAGermanLocaleKeepTheirDecimals)
     EXPECT_EQ(d.SeriesValues(1), 1.5);
     EXPECT_EQ(d.SeriesValues(2), 2.25);
     d.txtGrowthRate->SetText("10");
-    d.btnGrRate->Button()->click();
+    Press(d.btnGrRate);
     EXPECT_EQ(Values(d), (QStringList{"1,500", "1,650"}));
     TypeIntoGrid(d, "1,000");
     EXPECT_EQ(d.SeriesValues(1), 1.0);
-    d.cmdOK->Button()->click();
+    Press(d.cmdOK);
     EXPECT_EQ(m.MinResShare(1), 1.0);
     EXPECT_EQ(m.MinResShare(2), 1.65);
 }
@@ -299,7 +309,7 @@ TEST_F(SeriesDialogs, EditsSurviveSaveAndReopen)
 
     Select(6);
     TypeIntoGrid(frmFactors1::instance(), "1234.5");
-    frmFactors1::instance().cmdOK->Button()->click();
+    Press(frmFactors1::instance().cmdOK);
 
     Select(61);
     {
@@ -307,12 +317,12 @@ TEST_F(SeriesDialogs, EditsSurviveSaveAndReopen)
         d.MSFlexGridOTF->MoveCurrentCell(0, 1);
         TypeIntoGrid(d, "50");
         d.txtGrowthRate->SetText("3");
-        d.btnGrRate->Button()->click();
-        d.cmdOK->Button()->click();
+        Press(d.btnGrRate);
+        Press(d.cmdOK);
     }
     Select(28);
     TypeIntoGrid(frmFactors1::instance(), "0.875");
-    frmFactors1::instance().cmdOK->Button()->click();
+    Press(frmFactors1::instance().cmdOK);
 
     auto shown = [&](int variable) {
         Select(variable);
@@ -325,7 +335,7 @@ TEST_F(SeriesDialogs, EditsSurviveSaveAndReopen)
             texts = Values(d);
             for (int r = 0; r < d.MSFlexGridOTF->Rows(); ++r)
                 texts << d.MSFlexGridOTF->TextMatrix(r, 0);
-            d.cmdOK->Button()->click();
+            Press(d.cmdOK);
         }
         return texts;
     };

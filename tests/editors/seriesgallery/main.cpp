@@ -2,6 +2,7 @@
 // small case and saves each as a picture in the folder named on the command line.
 #include "casemodel/CaseModel.h"
 #include "casemodel/NewCase.h"
+#include "controls/buttons/StdButton.h"
 #include "controls/inputs/textbox/FlatText.h"
 #include "editors/series/frmFactors.h"
 #include "editors/series/frmFactors1.h"
@@ -75,7 +76,7 @@ int main(int argc, char** argv)
         frmFactors1& d = frmFactors1::instance();
         if (s.variable == 61) {
             d.txtGrowthRate->SetText("10");
-            d.btnGrRate->Button()->click();
+            emit d.btnGrRate->Click();
             d.MSFlexGridOTF->SetRow(2);
             d.MSFlexGridOTF->SetRowSel(4);
         }
