@@ -7,6 +7,7 @@
 #include "casemodel/CaseFile.h"
 #include "casemodel/NewCase.h"
 #include "controls/buttons/StdButton.h"
+#include "controls/chrome/chSContainer.h"
 #include "controls/inputs/textbox/FlatText.h"
 #include "editors/series/GridEditor.h"
 #include "editors/series/SeriesDialogs.h"
@@ -133,7 +134,7 @@ TEST_F(SeriesDialogs, SingleValueSharedVariablesAndRememberedPlace)
     {
         frmFactors& d = frmFactors::instance();
         d.txt->SetText("3.25");
-        d.Move(1500, 1200);
+        d.Move(1500, 1200, 6000, 3000);
         d.cmdOK_Click();
     }
     Select(52);
@@ -141,6 +142,12 @@ TEST_F(SeriesDialogs, SingleValueSharedVariablesAndRememberedPlace)
     EXPECT_EQ(d.txt->Text(), "3.25");
     EXPECT_EQ(d.Left(), 1500);
     EXPECT_EQ(d.Top(), 1200);
+    // The OK strip follows the remembered size: along the bottom, the whole width, OK at its right.
+    const QRect strip = d.chSContainer1->geometry();
+    EXPECT_EQ(strip.width(), 400);
+    EXPECT_EQ(strip.bottom(), d.height() - 1);
+    EXPECT_EQ(d.cmdOK->parentWidget(), d.chSContainer1);
+    EXPECT_EQ(d.cmdOK->geometry().right(), 400 - 16 - 1);
     EXPECT_TRUE(d.windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_FALSE(OpenFactors(6));
 }
