@@ -1,55 +1,50 @@
 #include "shell/mdiTabButton.h"
 
-#include <QMouseEvent>
-#include <QPainter>
-
 namespace zeltan {
 
-TabButton::TabButton(QWidget* parent) : QWidget(parent)
+namespace {
+constexpr quint32 kTabText = 0x808080;
+constexpr quint32 kWhite = 0xFFFFFF;
+constexpr quint32 kTopBarColor = 0xD8E9EC;
+}  // namespace
+
+TabButton::TabButton(QWidget* parent) : StdButton(parent)
 {
-    setCursor(Qt::PointingHandCursor);
+    InitProperties();
+    SetFont(QFont(QStringLiteral("Tahoma"), 8));
+    SetCaptionAlign(2);
+    SetButtonStyle(4);
+    SetForeColor(kTabText);
+    SetHoverForeColor(kTabText);
+    SetShowFocusRect(false);
+    SetGradientColor(kWhite);
+    SetBackColor(kWhite);
+    SetMode(0);
 }
 
 void TabButton::SetCaption(const QString& caption)
 {
-    if (caption_ == caption)
+    if (Caption() == caption)
         return;
-    caption_ = caption;
-    setToolTip(caption);
-    update();
+    StdButton::SetCaption(caption);
+    SetToolTipText(caption);
 }
 
 void TabButton::SetSelected(bool selected, const QIcon& icon)
 {
     selected_ = selected;
-    icon_ = icon;
-    update();
-}
-
-void TabButton::paintEvent(QPaintEvent*)
-{
-    QPainter p(this);
-    const QRect r = rect();
-    p.fillRect(r, selected_ ? QColor(255, 255, 255) : QColor(0xEC, 0xE9, 0xD8));
-    p.setPen(QColor(0xA0, 0xA0, 0xA0));
-    p.drawRect(r.adjusted(0, 0, -1, 0));
-    QFont f(QStringLiteral("Tahoma"), 8);
-    f.setBold(selected_);
-    p.setFont(f);
-    QRect text = r.adjusted(6, 0, -4, 0);
-    if (selected_ && !icon_.isNull()) {
-        icon_.paint(&p, QRect(4, (r.height() - 16) / 2, 16, 16));
-        text.setLeft(24);
+    if (selected) {
+        SetButtonStyle(4);
+        SetPicture(icon.isNull() ? platform::Picture()
+                                 : platform::Picture(icon.pixmap(16, 16).toImage(), platform::PictureKind::Icon));
+        SetBackColor(kWhite);
+        SetCaptionAlign(0);
+        SetFontStyle(2);
+    } else {
+        SetFontStyle(0);
+        SetBackColor(kTopBarColor);
+        SetButtonStyle(5);
     }
-    p.setPen(selected_ ? QColor(0, 0, 0) : QColor(0x80, 0x80, 0x80));
-    const Qt::Alignment align = (selected_ ? Qt::AlignLeft : Qt::AlignHCenter) | Qt::AlignVCenter;
-    p.drawText(text, int(align), p.fontMetrics().elidedText(caption_, Qt::ElideRight, text.width()));
-}
-
-void TabButton::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        emit Click();
 }
 
 }  // namespace zeltan

@@ -1,34 +1,27 @@
 #pragma once
-// A tab of the main window's strip of open child windows: its caption, and the selected look
-// (white, bold, the window's icon, caption at the left) or the plain one (the top bar's colour,
-// regular, grey caption in the middle).
+// A tab of the main window's strip of open child windows: a standard button with the strip's
+// design settings (caption in the middle, grey text, white face, style 4, no focus rectangle).
+// The selected tab takes style 4 with the active window's icon, a white face, the caption at the
+// left and bold; the others style 5, the top bar's colour and regular text. A tab keeps the icon
+// it was last given.
+
+#include "controls/buttons/StdButton.h"
 
 #include <QIcon>
 #include <QString>
-#include <QWidget>
 
 namespace zeltan {
 
-class TabButton : public QWidget {
+class TabButton : public StdButton {
     Q_OBJECT
 public:
     explicit TabButton(QWidget* parent = nullptr);
-    QString Caption() const { return caption_; }
     void SetCaption(const QString& caption);
     bool Selected() const { return selected_; }
     void SetSelected(bool selected, const QIcon& icon);
 
-signals:
-    void Click();
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-
 private:
-    QString caption_;
     bool selected_ = false;
-    QIcon icon_;
 };
 
 }  // namespace zeltan
