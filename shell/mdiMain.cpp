@@ -2,6 +2,7 @@
 
 #include "casemodel/CaseFile.h"
 #include "casemodel/NewCase.h"
+#include "controls/buttons/GradientButton.h"
 #include "controls/chrome/chSideBar.h"
 #include "controls/chrome/chSideTab.h"
 #include "controls/chrome/chToolButton.h"
@@ -37,7 +38,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
-#include <QToolButton>
 
 namespace zeltan {
 
@@ -290,6 +290,31 @@ void mdiMain::BuildTopBar()
     });
 }
 
+namespace {
+
+// A picture button of the side-bar panels: flat until the pointer is over it, the picture above
+// the caption, a lighter picture while hovered.
+GradientButton* PictureButton(QWidget* parent, const QString& caption, const QImage& picture)
+{
+    auto* b = new GradientButton(parent);
+    PropertyBag design;
+    design.SetEntry(QStringLiteral("Caption"), caption);
+    design.SetEntry(QStringLiteral("Style"), 1);
+    design.SetEntry(QStringLiteral("Font"), QFont(QStringLiteral("Tahoma"), 8));
+    b->ReadProperties(design);
+    b->SetPicture(Picture(picture, PictureKind::Icon));
+    QImage hover = picture.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < hover.height(); ++y)
+        for (int x = 0; x < hover.width(); ++x) {
+            const QRgb c = hover.pixel(x, y);
+            hover.setPixel(x, y, qRgba((qRed(c) + 255) / 2, (qGreen(c) + 255) / 2, (qBlue(c) + 255) / 2, qAlpha(c)));
+        }
+    b->SetHoverPicture(Picture(hover, PictureKind::Icon));
+    return b;
+}
+
+}  // namespace
+
 void mdiMain::BuildSideBar()
 {
     SideBar = new chSideBar(this);
@@ -347,14 +372,17 @@ void mdiMain::BuildSideBar()
     label4->SetBackStyle(0);
     label4->SetCaption(QStringLiteral("Select a category..."));
     label4->Move(Px(210), Px(390), Px(2500), Px(255));
-    cmdInputs = new QToolButton(chtListOption[1]);
-    cmdInputs->setIcon(QIcon(QPixmap::fromImage(ToolIconImage(ToolIcon::Inputs))));
-    cmdInputs->setIconSize(QSize(30, 40));
-    cmdInputs->setAutoRaise(true);
-    cmdInputs->setGeometry(Px(1200), Px(720), Px(495), Px(735));
+    cmdInputs = PictureButton(chtListOption[1], QString(), ToolIconImage(ToolIcon::Inputs));
+    cmdInputs->Move(1200, 720, 495, 735);
     cmdInputs->setToolTip(QStringLiteral("Case set-up"));
-    cmdInputs->installEventFilter(this);
-    connect(cmdInputs, &QToolButton::clicked, this, [this] { Dispatch([this] { cmdInputs_Click(); }); });
+    connect(cmdInputs, &GradientButton::Click, this, [this] { cmdInputs_Click(); });
+    // The pointer over the button draws its description bold.
+    for (bool enter : {true, false})
+        connect(cmdInputs, enter ? &GradientButton::MouseEnter : &GradientButton::MouseLeave, this, [this, enter] {
+            QFont f = Label3->Font();
+            f.setBold(enter);
+            Label3->SetFont(f);
+        });
     Label3 = new Label(chtListOption[1]);
     Label3->SetBackStyle(0);
     Label3->SetWordWrap(true);
@@ -367,6 +395,7 @@ void mdiMain::BuildSideBar()
     connect(btnDatagenerator, &QPushButton::clicked, this, [this] { Dispatch([this] { btnDatagenerator_Click(); }); });
     ChkBoxShowBook = new QCheckBox(QStringLiteral("Read about ZELTAN"), chtListOption[1]);
     ChkBoxShowBook->setGeometry(Px(840), Px(2160), Px(2000), Px(255));
+    ChkBoxShowBook->setFont(QFont(QStringLiteral("Tahoma"), 8));
     connect(ChkBoxShowBook, &QCheckBox::toggled, this, [this](bool on) {
         Dispatch([this, on] {
             if (on) {
@@ -390,13 +419,9 @@ void mdiMain::BuildSideBar()
     const char* resultCaptions[] = {"Show", "Multi-citeria Analysis"};
     const ToolIcon resultIcons[] = {ToolIcon::Show, ToolIcon::Analysis};
     for (int i = 0; i < 2; ++i) {
-        auto* b = new QToolButton(chtListOption[2]);
-        b->setText(QString::fromLatin1(resultCaptions[i]));
-        b->setIcon(QIcon(QPixmap::fromImage(ToolIconImage(resultIcons[i]))));
-        b->setIconSize(QSize(32, 32));
-        b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-        b->setGeometry(Px(480), Px(i == 0 ? 840 : 2040), Px(2055), Px(975));
-        connect(b, &QToolButton::clicked, this, [this, i] { Dispatch([this, i] { cmdResults_Click(i); }); });
+        auto* b = PictureButton(chtListOption[2], QString::fromLatin1(resultCaptions[i]), ToolIconImage(resultIcons[i]));
+        b->Move(480, i == 0 ? 840 : 2040, 2055, 975);
+        connect(b, &GradientButton::Click, this, [this, i] { cmdResults_Click(i); });
         cmdResults[i] = b;
     }
 
@@ -541,13 +566,7 @@ void mdiMain::Form_QueryUnload(int& cancel, int unloadMode)
 
 bool mdiMain::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == cmdInputs) {
-        if (event->type() == QEvent::Enter || event->type() == QEvent::Leave) {
-            QFont f = Label3->Font();
-            f.setBold(event->type() == QEvent::Enter);
-            Label3->SetFont(f);
-        }
-    } else if (watched == Picture1) {
+    if (watched == Picture1) {
         auto* me = static_cast<QMouseEvent*>(event);
         switch (event->type()) {
         case QEvent::MouseButtonPress:

@@ -21,7 +21,6 @@ class QCheckBox;
 class QMenu;
 class QMenuBar;
 class QPushButton;
-class QToolButton;
 
 namespace platform {
 class Image;
@@ -35,6 +34,7 @@ namespace zeltan {
 class chSideBar;
 class chSideTab;
 class chToolButton;
+class GradientButton;
 class TabButton;
 
 class mdiMain : public platform::Form, public CaseCommandsHost, public RunObserver {
@@ -152,11 +152,11 @@ public:
     platform::Label* lblFormDescription = nullptr;
     platform::Label* lblAFTip = nullptr;
     platform::Label* Label3 = nullptr;
-    QToolButton* cmdInputs = nullptr;
+    GradientButton* cmdInputs = nullptr;
     QCheckBox* ChkBoxShowBook = nullptr;
     QPushButton* btnDatagenerator = nullptr;
     platform::TreeView* TreeViewExplanatoryG1 = nullptr;
-    std::array<QToolButton*, 2> cmdResults{};
+    std::array<GradientButton*, 2> cmdResults{};
     platform::Image* imgSideBarBottom = nullptr;
     QAction* mnuExport = nullptr;
     QAction* mnuPrint = nullptr;

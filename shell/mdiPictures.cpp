@@ -21,9 +21,10 @@ QImage Blank(int w, int h)
     return image;
 }
 
-void DrawTurbine(QPainter& p, QPointF base, double height, const QColor& colour)
+// A wind turbine; a pen width of 0 scales the lines with the height.
+void DrawTurbine(QPainter& p, QPointF base, double height, const QColor& colour, double penWidth = 0)
 {
-    p.setPen(QPen(colour, height / 40));
+    p.setPen(QPen(colour, penWidth > 0 ? penWidth : height / 40, Qt::SolidLine, Qt::RoundCap));
     const QPointF hub(base.x(), base.y() - height);
     p.drawLine(base, hub);
     for (int k = 0; k < 3; ++k) {
@@ -103,7 +104,7 @@ QImage ToolIconImage(ToolIcon kind, bool disabled)
         p.drawPie(QRectF(4, 4, 24, 24), 90 * 16, -130 * 16);
         break;
     case ToolIcon::Inputs:
-        DrawTurbine(p, {16, 30}, 18, disabled ? ink : kDarkBlue);
+        DrawTurbine(p, {16, 30}, 17, disabled ? ink : kDarkBlue, 2.2);
         break;
     }
     return image;

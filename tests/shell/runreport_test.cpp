@@ -1,7 +1,7 @@
 // The run report: its outcome per return code, the log from the execution phase coloured, the
 // kept view, OK; a failed compilation through a fake modelling system; and the whole user path
-// with the real stand-in, which leaves main-window.png, run-report.png and results-window.png in
-// the build folder.
+// with the real stand-in, which leaves main-window.png, run-report.png, results-window.png and
+// side-bar-results.png in the build folder.
 #include "FixtureCase.h"
 #include "ScriptedDialogs.h"
 #include "ShellFixture.h"
@@ -10,6 +10,7 @@
 #include "casemodel/NewCase.h"
 #include "controls/buttons/StdButton.h"
 #include "controls/chrome/chSideBar.h"
+#include "controls/chrome/chSideTab.h"
 #include "controls/chrome/chToolButton.h"
 #include "planning/frmGAMSReport.h"
 #include "planning/ModHighlight.h"
@@ -250,6 +251,10 @@ TEST_F(ShellWindows, EndToEndNewSaveOpenShowAndUpdateResults)
     Settle();
     main.grab().save(shots + "/main-window.png");
     results.grab().save(shots + "/results-window.png");
+    // The Results panel open, with its two picture buttons.
+    main.chtListOption[2]->HideExpand();
+    Settle();
+    main.SideBar->grab().save(shots + "/side-bar-results.png");
 }
 
 TEST_F(ShellWindows, TheStopControlEndsARunningModelAndNothingElseTakesInput)
