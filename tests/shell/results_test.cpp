@@ -121,21 +121,18 @@ TEST_F(ShellWindows, ResultsExcelButtonFollowsTheResultsFileAndTheRightPressPops
     // A right press sets the active grid; the menu pops up only with a technology set.
     FlexGrid& g = *results.msfExplainedVariablesG1;
     const QPoint cell(g.ColWidth(0) / 15 + g.ColWidth(1) / 15 + 10, 5);
-    theCase().GamsTechnologyCount = 0;
-    theApp().ActiveGrid = 0;
-    QTest::mousePress(g.viewport(), Qt::RightButton, Qt::NoModifier, cell);
-    QTest::mouseRelease(g.viewport(), Qt::RightButton, Qt::NoModifier, cell);
-    EXPECT_EQ(theApp().ActiveGrid, 5);
-    EXPECT_FALSE(main.EditMenu()->isVisible());
-    theCase().GamsTechnologyCount = 2;
-    theApp().ActiveGrid = 0;
-    QTest::mousePress(g.viewport(), Qt::LeftButton, Qt::NoModifier, cell);
-    QTest::mouseRelease(g.viewport(), Qt::LeftButton, Qt::NoModifier, cell);
-    EXPECT_EQ(theApp().ActiveGrid, 5);
-    EXPECT_FALSE(main.EditMenu()->isVisible());
-    QTest::mousePress(g.viewport(), Qt::RightButton, Qt::NoModifier, cell);
-    EXPECT_TRUE(main.EditMenu()->isVisible());
-    main.EditMenu()->hide();
-    QTest::mouseRelease(g.viewport(), Qt::RightButton, Qt::NoModifier, cell);
-
+    const struct {
+        int count;
+        Qt::MouseButton button;
+        bool menu;
+    } presses[] = {{0, Qt::RightButton, false}, {2, Qt::LeftButton, false}, {2, Qt::RightButton, true}};
+    for (const auto& p : presses) {
+        theCase().GamsTechnologyCount = p.count;
+        theApp().ActiveGrid = 0;
+        QTest::mousePress(g.viewport(), p.button, Qt::NoModifier, cell);
+        EXPECT_EQ(theApp().ActiveGrid, 5);
+        EXPECT_EQ(main.EditMenu()->isVisible(), p.menu) << p.count << " " << p.button;
+        main.EditMenu()->hide();
+        QTest::mouseRelease(g.viewport(), p.button, Qt::NoModifier, cell);
+    }
 }

@@ -27,6 +27,7 @@
 #include <QFile>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 
@@ -95,7 +96,8 @@ TEST_F(ShellWindows, RunReportOutcomePerReturnCode)
         EXPECT_EQ(m.ResultsMatrix(1, 2), 8);
         EXPECT_EQ(frmResults::instance().msfExplainedVariablesG1->TextMatrix(0, 2), "12.5");
         EXPECT_FALSE(frmResults::instance().cmdImportToExcel->isHidden());
-        report.cmdOK_Click();
+        report.show();
+        QTest::mouseClick(report.cmdOK, Qt::LeftButton, Qt::NoModifier, QPoint(20, 10));
         EXPECT_EQ(main.lblStatus->Caption(), "");
         EXPECT_FALSE(IsFormLoaded("frmGAMSReport"));
     }
@@ -174,7 +176,9 @@ TEST_F(ShellWindows, AFailedCompilationShowsItsErrorInRed)
     theApp().CasePath = dir + "/case.zeltan";
     WriteLog("--- Starting execution\r\nlast run's log\r\n");
     frmResults::instance().ShowForm();
-    WithRunReport([] { frmResults::instance().cmdUpdateResults_Click(); },
+    Settle();
+    StdButton* update = frmResults::instance().cmdUpdateResults;
+    WithRunReport([&] { QTest::mouseClick(update, Qt::LeftButton, Qt::NoModifier, QPoint(20, 10)); },
                   [&](frmGAMSReport& report) {
                       EXPECT_EQ(report.lblStatus->Caption(), "Error  2: compilation error");
                       EXPECT_EQ(report.lblStatus->ForeColor(), 255u);
