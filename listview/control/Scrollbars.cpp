@@ -1,13 +1,144 @@
 #include "listview/control/Scrollbars.h"
 
+#include "platform/ui/Window.h"
+
 #include <QAbstractSlider>
+#include <QGuiApplication>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QScrollBar>
+#include <QStyleHints>
 #include <QWheelEvent>
 #include <QWidget>
 #include <algorithm>
 
 namespace lorvax {
+
+namespace {
+
+// One of the window's own bars. It plays the system's part: what the user does with it reaches
+// the window as the window's messages (scroll requests, wheel turns, non-client button presses),
+// and it shows the page model its owner keeps, never a value of its own.
+class WindowBar final : public QScrollBar {
+public:
+    WindowBar(int eBar, QWidget* window) : QScrollBar(eBar == 1 ? Qt::Vertical : Qt::Horizontal, window), bar_(eBar)
+    {
+        setObjectName(eBar == 1 ? QStringLiteral("VerticalBar") : QStringLiteral("HorizontalBar"));
+        setFocusPolicy(Qt::NoFocus);
+        hide();
+        connect(this, &QAbstractSlider::actionTriggered, this, [this](int action) { OnAction(action); });
+    }
+
+    // Shows the owner's page model (the position runs from min to max - page + 1).
+    void Show(int min, int max, int page, int smallChange, int pos, bool enabled)
+    {
+        shown_ = pos;
+        setRange(min, std::max(min, max - std::max(page - 1, 0)));
+        setPageStep(std::max(page, 1));
+        setSingleStep(std::max(smallChange, 1));
+        setValue(pos);
+        setEnabled(enabled);
+    }
+
+protected:
+    void wheelEvent(QWheelEvent* event) override
+    {
+        // A wheel turn over a bar is the window's wheel message.
+        const QPoint p = event->globalPosition().toPoint();
+        const quint32 delta = quint16(qint16(event->angleDelta().y()));
+        if (delta != 0)
+            Send(WM_MOUSEWHEEL, delta << 16, platform::MakePointParam(p.x(), p.y()));
+        event->accept();
+    }
+
+    // The bars are the window's non-client area: a disabled bar still takes the mouse (a press is
+    // still the window's non-client press, the wheel still the window's wheel), so that nothing
+    // of it reaches the window's client area beneath.
+    bool event(QEvent* event) override
+    {
+        if (!isEnabled()) {
+            switch (event->type()) {
+            case QEvent::MouseButtonPress: Pressed(static_cast<QMouseEvent*>(event)); return true;
+            case QEvent::Wheel: wheelEvent(static_cast<QWheelEvent*>(event)); return true;
+            case QEvent::MouseButtonRelease:
+            case QEvent::MouseButtonDblClick:
+            case QEvent::MouseMove: event->accept(); return true;
+            default: break;
+            }
+        }
+        return QScrollBar::event(event);
+    }
+
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        const QPointer<QScrollBar> alive(this);
+        Pressed(event);
+        // The middle button does nothing on the window's bars.
+        if (alive && event->button() != Qt::MiddleButton)
+            QScrollBar::mousePressEvent(event);
+    }
+
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        const QPointer<QScrollBar> alive(this);
+        QScrollBar::mouseReleaseEvent(event);
+        if (alive && event->button() == Qt::LeftButton)
+            Send(BarMessage(), SB_ENDSCROLL, 0);
+    }
+
+private:
+    // The window's non-client press on this bar.
+    void Pressed(QMouseEvent* event)
+    {
+        unsigned msg = 0;
+        switch (event->button()) {
+        case Qt::LeftButton: msg = WM_NCLBUTTONDOWN; break;
+        case Qt::RightButton: msg = WM_NCRBUTTONDOWN; break;
+        case Qt::MiddleButton: msg = WM_NCMBUTTONDOWN; break;
+        default: return;
+        }
+        const QPoint p = event->globalPosition().toPoint();
+        Send(msg, bar_ == 1 ? HTVSCROLL : HTHSCROLL, platform::MakePointParam(p.x(), p.y()));
+        event->accept();
+    }
+
+    unsigned BarMessage() const { return bar_ == 1 ? WM_VSCROLL : WM_HSCROLL; }
+
+    void Send(unsigned msg, quint32 wParam, qint32 lParam)
+    {
+        if (QWidget* window = parentWidget())
+            platform::SendMessage(platform::WindowHandle(window), msg, wParam, lParam);
+    }
+
+    void OnAction(int action)
+    {
+        int code = -1;
+        switch (action) {
+        case QAbstractSlider::SliderSingleStepSub: code = SB_LINEUP; break;
+        case QAbstractSlider::SliderSingleStepAdd: code = SB_LINEDOWN; break;
+        case QAbstractSlider::SliderPageStepSub: code = SB_PAGEUP; break;
+        case QAbstractSlider::SliderPageStepAdd: code = SB_PAGEDOWN; break;
+        case QAbstractSlider::SliderToMinimum: code = SB_TOP; break;
+        case QAbstractSlider::SliderToMaximum: code = SB_BOTTOM; break;
+        case QAbstractSlider::SliderMove: code = SB_THUMBTRACK; break;
+        default: return;
+        }
+        // The request's high word carries the thumb's position, as far as 16 bits hold it; the
+        // owner reads the whole tracking position from the bar.
+        const quint32 track = code == SB_THUMBTRACK ? quint32(quint16(sliderPosition())) << 16 : 0u;
+        const QPointer<QScrollBar> alive(this);
+        Send(BarMessage(), quint32(code) | track, 0);
+        // The bar shows the owner's value, not the one it computed itself (also when nobody
+        // handled the request).
+        if (alive)
+            setSliderPosition(shown_);
+    }
+
+    int bar_;
+    int shown_ = 0;
+};
+
+}  // namespace
 
 Scrollbars::Scrollbars() = default;
 
@@ -15,30 +146,32 @@ Scrollbars::~Scrollbars() { Terminate(); }
 
 void Scrollbars::Create(QWidget* window)
 {
-    if (!window || window_)
+    if (!window || subclassed_)
         return;
+    Terminate();
     window_ = window;
     for (int b = 0; b < 2; ++b) {
-        auto* bar = new QScrollBar(b == 1 ? Qt::Vertical : Qt::Horizontal, window);
-        bar->setObjectName(b == 1 ? QStringLiteral("VerticalBar") : QStringLiteral("HorizontalBar"));
-        bar->setFocusPolicy(Qt::NoFocus);
-        bar->hide();
-        bar->installEventFilter(this);
-        connect(bar, &QAbstractSlider::actionTriggered, this, [this, b](int action) { OnAction(b, action); });
-        connect(bar, &QAbstractSlider::sliderReleased, this,
-                [this, b] { ISubclass_WndProc(b == 1 ? WM_VSCROLL : WM_HSCROLL, SB_ENDSCROLL, 0); });
-        widgets_[size_t(b)] = bar;
+        widgets_[size_t(b)] = new WindowBar(b, window);
         Mirror(b);
     }
-    window->installEventFilter(this);
-    wheelLines_ = 3;
+    const platform::HWND hWnd = platform::WindowHandle(window);
+    if (subclasser_.Subclass(hWnd, this, 0, true)) {
+        subclassed_ = true;
+        for (const unsigned msg : {WM_HSCROLL, WM_VSCROLL, WM_MOUSEWHEEL, WM_NCLBUTTONDOWN, WM_NCMBUTTONDOWN,
+                                   WM_NCRBUTTONDOWN})
+            subclasser_.AddMsg(hWnd, qint32(msg), platform::Subclasser::MSG_AFTER);
+        SetWheelLines(QGuiApplication::styleHints()->wheelScrollLines());
+    }
 }
 
 void Scrollbars::Terminate()
 {
     if (!window_)
         return;
-    window_->removeEventFilter(this);
+    if (subclassed_) {
+        subclassed_ = false;
+        subclasser_.UnSubclass(platform::WindowHandle(window_));
+    }
     for (auto& w : widgets_)
         delete w.data();
     window_ = nullptr;
@@ -56,18 +189,11 @@ void Scrollbars::SetPos(int eBar, int pos)
 
 void Scrollbars::Mirror(int eBar)
 {
-    QScrollBar* bar = widgets_[Bar(eBar)];
+    auto* bar = static_cast<WindowBar*>(widgets_[Bar(eBar)].data());
     if (!bar)
         return;
     const BarState& s = bars_[Bar(eBar)];
-    mirroring_ = true;
-    const int top = std::max(s.min, s.max - std::max(s.page - 1, 0));
-    bar->setRange(s.min, top);
-    bar->setPageStep(std::max(s.page, 1));
-    bar->setSingleStep(std::max(s.smallChange, 1));
-    bar->setValue(s.pos);
-    bar->setEnabled(s.enabled);
-    mirroring_ = false;
+    bar->Show(s.min, s.max, s.page, s.smallChange, s.pos, s.enabled);
 }
 
 void Scrollbars::SetOrientation(int eOrientation)
@@ -140,34 +266,14 @@ void Scrollbars::ReportChange(int eBar, bool scroll)
         emit Change(bar);
 }
 
-void Scrollbars::OnAction(int eBar, int action)
+void Scrollbars::WndProc(bool bBefore, bool&, qint32& lReturn, platform::HWND, unsigned uMsg, quint32 wParam, qint32,
+                         qint32&)
 {
-    if (mirroring_)
-        return;
-    const int msg = eBar == 1 ? WM_VSCROLL : WM_HSCROLL;
-    switch (action) {
-    case QAbstractSlider::SliderSingleStepSub: ISubclass_WndProc(msg, SB_LINEUP, 0); break;
-    case QAbstractSlider::SliderSingleStepAdd: ISubclass_WndProc(msg, SB_LINEDOWN, 0); break;
-    case QAbstractSlider::SliderPageStepSub: ISubclass_WndProc(msg, SB_PAGEUP, 0); break;
-    case QAbstractSlider::SliderPageStepAdd: ISubclass_WndProc(msg, SB_PAGEDOWN, 0); break;
-    case QAbstractSlider::SliderToMinimum: ISubclass_WndProc(msg, SB_TOP, 0); break;
-    case QAbstractSlider::SliderToMaximum: ISubclass_WndProc(msg, SB_BOTTOM, 0); break;
-    case QAbstractSlider::SliderMove: {
-        const int track = widgets_[Bar(eBar)]->sliderPosition();
-        tracking_ = true;
-        ISubclass_WndProc(msg, SB_THUMBTRACK, track);
-        tracking_ = false;
-        break;
-    }
-    default:
-        return;
-    }
-    // The bar shows our value, not the one it computed itself.
-    if (QScrollBar* bar = widgets_[Bar(eBar)])
-        bar->setSliderPosition(Value(eBar));
+    if (!bBefore && ISubclass_WndProc(uMsg, wParam))
+        lReturn = 1;
 }
 
-bool Scrollbars::ISubclass_WndProc(int uMsg, qint64 wParam, qint64 lParam)
+bool Scrollbars::ISubclass_WndProc(unsigned uMsg, quint32 wParam)
 {
     switch (uMsg) {
     case WM_NCLBUTTONDOWN:
@@ -188,35 +294,33 @@ bool Scrollbars::ISubclass_WndProc(int uMsg, qint64 wParam, qint64 lParam)
         const int eBar = uMsg == WM_VSCROLL ? 1 : 0;
         const int code = int(wParam & 0xFFFF);
         const int v = Value(eBar);
-        auto set = [&](int value) {
+        auto set = [&](int value, bool scroll) {
             if (value != v) {
                 SetPos(eBar, value);
-                ReportChange(eBar, false);
+                ReportChange(eBar, scroll);
             }
         };
         switch (code) {
-        case SB_LINEUP: set(std::max(v - SmallChange(eBar), Min(eBar))); break;
-        case SB_LINEDOWN: set(std::min(v + SmallChange(eBar), Max(eBar) + 1)); break;
-        case SB_PAGEUP: set(v - LargeChange(eBar)); break;
-        case SB_PAGEDOWN: set(v + LargeChange(eBar)); break;
+        case SB_LINEUP: set(std::max(v - SmallChange(eBar), Min(eBar)), false); break;
+        case SB_LINEDOWN: set(std::min(v + SmallChange(eBar), Max(eBar) + 1), false); break;
+        case SB_PAGEUP: set(v - LargeChange(eBar), false); break;
+        case SB_PAGEDOWN: set(v + LargeChange(eBar), false); break;
         case SB_THUMBTRACK: {
-            // The tracking position (32 bits, unlike the message's high word).
-            const int track = int(lParam);
-            if (track != v) {
-                SetPos(eBar, track);
-                ReportChange(eBar, true);
-            }
+            // The whole tracking position is read from the bar; the message's high word is
+            // only its low 16 bits.
+            const QScrollBar* bar = widgets_[Bar(eBar)];
+            set(bar ? bar->sliderPosition() : int(wParam >> 16), true);
             break;
         }
-        case SB_TOP: set(Min(eBar)); break;
-        case SB_BOTTOM: set(Max(eBar)); break;
+        case SB_TOP: set(Min(eBar), false); break;
+        case SB_BOTTOM: set(Max(eBar), false); break;
         case SB_ENDSCROLL: ReportChange(eBar, false); break;
         default: break;
         }
         return false;
     }
     case WM_MOUSEWHEEL: {
-        const int delta = int(qint16(quint16((wParam >> 16) & 0xFFFF)));
+        const int delta = int(qint16(quint16(wParam >> 16)));
         int amount = -(delta / 120) * wheelLines_ * SmallChange(1);
         int bar = 1;
         emit MouseWheel(bar, amount);
@@ -230,26 +334,6 @@ bool Scrollbars::ISubclass_WndProc(int uMsg, qint64 wParam, qint64 lParam)
     default:
         return false;
     }
-}
-
-bool Scrollbars::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::Wheel && (watched == window_ || watched == widgets_[0] || watched == widgets_[1])) {
-        const auto* wheel = static_cast<QWheelEvent*>(event);
-        const int delta = wheel->angleDelta().y();
-        if (delta != 0)
-            ISubclass_WndProc(WM_MOUSEWHEEL, qint64(quint16(qint16(delta))) << 16, 0);
-        return true;
-    }
-    if (event->type() == QEvent::MouseButtonPress && (watched == widgets_[0] || watched == widgets_[1])) {
-        const auto* press = static_cast<QMouseEvent*>(event);
-        const int code = watched == widgets_[1] ? HTVSCROLL : HTHSCROLL;
-        if (press->button() == Qt::LeftButton)
-            ISubclass_WndProc(WM_NCLBUTTONDOWN, code, 0);
-        else if (press->button() == Qt::RightButton)
-            ISubclass_WndProc(WM_NCRBUTTONDOWN, code, 0);
-    }
-    return QObject::eventFilter(watched, event);
 }
 
 }  // namespace lorvax

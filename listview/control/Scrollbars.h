@@ -3,7 +3,11 @@
 // SmallChange, LargeChange) over the platform's page model (minimum, maximum, page, position,
 // the position kept within minimum .. maximum - page + 1), shown as two 17-pixel bars at the
 // right and bottom edge of the window, outside its client area. The window's scroll, wheel and
-// bar-press messages become the events ScrollClick, Scroll, Change and MouseWheel.
+// bar-press messages become the events ScrollClick, Scroll, Change and MouseWheel; they are seen
+// through a subclass of the window, after the window's own handling. The bars themselves only
+// show the page model and turn what the user does with them into those messages to the window.
+
+#include "platform/ui/Subclasser.h"
 
 #include <QObject>
 #include <QPointer>
@@ -29,7 +33,7 @@ enum ScrollRequest : int {
 };
 enum HitTestCode : int { HTHSCROLL = 6, HTVSCROLL = 7 };
 
-class Scrollbars : public QObject {
+class Scrollbars : public QObject, public platform::ISubclass {
     Q_OBJECT
 public:
     static constexpr int kBarSize = 17;
@@ -37,7 +41,11 @@ public:
     Scrollbars();
     ~Scrollbars() override;
 
+    // Attaches to the window: makes its bars and subclasses it for the scroll, wheel and bar-press
+    // messages. Nothing happens for no window or when a window is subclassed already; when the
+    // subclass fails the bars show and can be set, but the user's scrolling raises nothing.
     void Create(QWidget* window);
+    // Detaches: ends the subclass and removes the bars.
     void Terminate();
     QWidget* Window() const { return window_; }
 
@@ -72,9 +80,9 @@ public:
     };
     Info RawInfo(int eBar) const;
 
-    // The window messages, after the window's own handling. Returns true when the message's
-    // result becomes 1 (a wheel turn that scrolled).
-    bool ISubclass_WndProc(int uMsg, qint64 wParam, qint64 lParam);
+    // The subclass callback: the listed messages after the window's own handling.
+    void WndProc(bool bBefore, bool& bHandled, qint32& lReturn, platform::HWND lng_hWnd, unsigned uMsg,
+                 quint32 wParam, qint32 lParam, qint32& lParamUser) override;
 
     // The bars' widgets (for the window's layout and for tests).
     QScrollBar* BarWidget(int eBar) const { return widgets_[Bar(eBar)]; }
@@ -87,9 +95,6 @@ signals:
     // A bar was shown or hidden: the window's client area changed.
     void BarsChanged();
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     struct BarState : Info {
         int smallChange = 1;
@@ -101,15 +106,16 @@ private:
     void SetPos(int eBar, int pos);
     void Mirror(int eBar);
     void ReportChange(int eBar, bool scroll);
-    void OnAction(int eBar, int action);
+    // One message; true when its result becomes 1 (a wheel turn that scrolled).
+    bool ISubclass_WndProc(unsigned uMsg, quint32 wParam);
 
     QPointer<QWidget> window_;
     std::array<BarState, 2> bars_;
     std::array<QPointer<QScrollBar>, 2> widgets_;
     int orientation_ = 2;
     int wheelLines_ = 3;
-    bool tracking_ = false;
-    bool mirroring_ = false;
+    platform::Subclasser subclasser_;
+    bool subclassed_ = false;
 };
 
 }  // namespace lorvax
