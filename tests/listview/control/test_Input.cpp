@@ -385,3 +385,86 @@ TEST(ListInput, PressesOutsideTheRows)
     EXPECT_EQ(lv->RowFromPoint(50, user.RowY(5), true), -1);
     EXPECT_EQ(lv->RowFromPoint(50, user.RowY(5)), 5);
 }
+
+TEST(ListInput, DragSelectionAndItsTimer)
+{
+    auto lv = ListOfRows(40);
+    User user{*lv};
+    // A client 400 high: rows of 15 below a header of 19, so (399 - 19 + 1) / 15 + 0.5 = 25.9
+    // gives 26 visible rows and the vertical positions 0 to 40 - 26 + 1 = 15.
+    ASSERT_EQ(lv->ItemHeight(), 15);
+    ASSERT_EQ(lv->HeaderHeight(), 19);
+    ASSERT_EQ(lv->VisibleRowCount(), 26);
+    user.Press(50, user.RowY(2));
+    EXPECT_EQ(lv->MouseMode(), 2);
+    EXPECT_TRUE(lv->MoveTimer().Enabled());
+    user.Move(50, user.RowY(5));
+    EXPECT_EQ(Selected(*lv), (std::vector<int>{2, 3, 4, 5}));
+    EXPECT_EQ(lv->SelectedItem(), 5);
+    user.Move(50, user.RowY(0));   // back above the anchor
+    EXPECT_EQ(Selected(*lv), (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(lv->SelectedItem(), 0);
+
+    // The pointer held 10 pixels below the rows: each tick scrolls one row, and the move it
+    // runs scrolls one more.
+    const QPoint below = lv->mapToGlobal(lv->ClientRect().topLeft() + QPoint(50, 400 + 10));
+    platform::SetCursorPosProvider([below] { return below; });
+    lv->HandleTimer();
+    EXPECT_EQ(lv->Bars().Value(1), 2);
+    // The row under y 410 at the value 1 the tick scrolled to: (410 - 19) / 15 - 0.5 = 25.57,
+    // so row 26 + 1 = 27.
+    EXPECT_EQ(lv->SelectedItem(), 27);
+    EXPECT_EQ(Selected(*lv).front(), 2);
+    EXPECT_EQ(Selected(*lv).back(), 27);
+    for (int i = 0; i < 30; ++i)
+        lv->HandleTimer();
+    EXPECT_EQ(lv->Bars().Value(1), 15);   // no further than the range allows
+    EXPECT_EQ(lv->SelectedItem(), 39);
+    platform::SetCursorPosProvider({});
+    user.Release(50, 410);
+    EXPECT_EQ(lv->MouseMode(), 0);
+    EXPECT_FALSE(lv->MoveTimer().Enabled());
+}
+
+TEST(ListInput, MakeSureVisibleKeepsToTheRange)
+{
+    auto lv = ListOfRows(40);
+    lv->MakeSureVisible(5);
+    EXPECT_EQ(lv->Bars().Value(1), 5);
+    // 26 of 40 rows show (see above): in the last page only as far as position 15.
+    lv->MakeSureVisible(38);
+    EXPECT_EQ(lv->Bars().Value(1), 15);
+    lv->MakeSureVisible(0);
+    EXPECT_EQ(lv->Bars().Value(1), 0);
+}
+
+TEST(ListInput, DisabledAndDoubleClicks)
+{
+    auto lv = ListOfRows(5);
+    EventLog log;
+    lv->Advise(&log);
+    User user{*lv};
+    user.ClickRow(1);
+    QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(51, user.RowY(1) + 1), lv->mapToGlobal(QPointF(51, user.RowY(1) + 1)),
+                    Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(lv.get(), &dbl);
+    ASSERT_EQ(log.Count(EVENT_DblClick), 1);
+    // With the focus row not selected there is no DblClick.
+    user.ClickRow(1, Qt::ControlModifier);
+    ASSERT_FALSE(lv->ItemSelected(1));
+    QApplication::sendEvent(lv.get(), &dbl);
+    EXPECT_EQ(log.Count(EVENT_DblClick), 1);
+
+    // Not Enabled: presses, moves and keys do nothing and raise nothing; a release still ends a
+    // drag and raises MouseUp.
+    user.Press(50, user.RowY(3));
+    lv->SetEnabled(false);
+    log.events.clear();
+    user.Press(50, user.RowY(2));
+    user.Key(Qt::Key_Down);
+    EXPECT_EQ(Selected(*lv), std::vector<int>{3});
+    EXPECT_EQ(log.Count(EVENT_MouseDown) + log.Count(EVENT_KeyDown), 0);
+    user.Release(50, user.RowY(2));
+    EXPECT_EQ(lv->MouseMode(), 0);
+    EXPECT_EQ(log.Count(EVENT_MouseUp), 1);
+}
