@@ -324,7 +324,7 @@ void mdiMain::BuildSideBar()
     connect(SideBar, &chSideBar::Resize, this, [this] { SideBarResize(); });
     connect(SideBar, &chSideBar::CtlsScroll, this, [this] {
         try {
-            imgSideBarBottom->SetTop(SideBar->Height() - imgSideBarBottom->Height());
+            imgSideBarBottom->SetTop(SideBar->ScaleHeight() - imgSideBarBottom->Height());
         } catch (...) {
         }
     });
@@ -427,7 +427,8 @@ void mdiMain::BuildSideBar()
 
     imgSideBarBottom = new Image(SideBar);
     imgSideBarBottom->SetStretch(true);
-    imgSideBarBottom->Move(0, 0, 3150, 60);
+    // Placed in the side bar's own scale (pixels), so it never counts as content below the bottom.
+    imgSideBarBottom->Move(0, 0, SideBar->ScaleWidth(), 4);
 
     Picture1 = new QWidget(this);
     Paint(Picture1, 0xC0C0C0);
@@ -870,7 +871,7 @@ void mdiMain::SideBarResize()
     else if (shift < 0)
         SideBar->MoveDownControls(qint16(-shift));
     try {
-        imgSideBarBottom->SetTop(SideBar->Height() - imgSideBarBottom->Height());
+        imgSideBarBottom->SetTop(SideBar->ScaleHeight() - imgSideBarBottom->Height());
     } catch (...) {
     }
 }

@@ -180,6 +180,14 @@ TEST_F(ShellWindows, SideBarPanelsAndWidth)
     EXPECT_FALSE(main.chtListOption[1]->Expanded());   // panels with AutoExpand contract each other
     results->trigger();
     EXPECT_FALSE(main.chtListOption[2]->Expanded());
+    // Everything fits: no scroll arrow, which would scroll the panels out of view.
+    main.resize(1100, 760);
+    Settle();
+    for (const char* arrow : {"bgUP", "bgDOWN"}) {
+        const QWidget* box = main.SideBar->findChild<QWidget*>(arrow);
+        ASSERT_NE(box, nullptr);
+        EXPECT_TRUE(box->isHidden()) << arrow;
+    }
 
     // A double click at the standard width changes nothing.
     const double treeWidth = main.TreeViewExplanatoryG1->width();

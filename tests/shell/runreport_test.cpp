@@ -1,13 +1,14 @@
 // The run report: its outcome per return code, the log from the execution phase coloured, the
 // kept view, OK; a failed compilation through a fake modelling system; and the whole user path
-// with the real stand-in, which leaves main-window.png, run-report.png, results-window.png and
-// side-bar-results.png in the build folder.
+// with the real stand-in, which leaves main-window.png, run-report.png and results-window.png in
+// the build folder.
 #include "FixtureCase.h"
 #include "ScriptedDialogs.h"
 #include "ShellFixture.h"
 #include "TestEnv.h"
 #include "TestFiles.h"
 #include "casemodel/NewCase.h"
+#include "controls/buttons/GradientButton.h"
 #include "controls/buttons/StdButton.h"
 #include "controls/chrome/chSideBar.h"
 #include "controls/chrome/chSideTab.h"
@@ -220,7 +221,11 @@ TEST_F(ShellWindows, EndToEndNewSaveOpenShowAndUpdateResults)
     ASSERT_EQ(theCase().GamsTechnologyCount, 3);
     EXPECT_FALSE(theApp().CaseDirty);
 
-    main.cmdResults_Click(0);
+    // "Show" in the opened Results panel.
+    main.chtListOption[2]->HideExpand();
+    Settle();
+    ASSERT_TRUE(main.cmdResults[0]->isVisible());
+    QTest::mouseClick(main.cmdResults[0], Qt::LeftButton, Qt::NoModifier, QPoint(30, 30));
     Settle();
     ASSERT_TRUE(IsFormLoaded("frmResults"));
     frmResults& results = frmResults::instance();
@@ -255,10 +260,6 @@ TEST_F(ShellWindows, EndToEndNewSaveOpenShowAndUpdateResults)
     Settle();
     main.grab().save(shots + "/main-window.png");
     results.grab().save(shots + "/results-window.png");
-    // The Results panel open, with its two picture buttons.
-    main.chtListOption[2]->HideExpand();
-    Settle();
-    main.SideBar->grab().save(shots + "/side-bar-results.png");
 }
 
 TEST_F(ShellWindows, TheStopControlEndsARunningModelAndNothingElseTakesInput)
