@@ -235,7 +235,7 @@ TEST_F(ShellWindows, EndToEndNewSaveOpenShowAndUpdateResults)
 
     const QString shots = QString::fromLocal8Bit(qgetenv("ZELTAN_PROGRAM_DIR"));
     main.resize(1100, 760);
-    WithRunReport([&] { results.cmdUpdateResults_Click(); },
+    WithRunReport([&] { QTest::mouseClick(results.cmdUpdateResults, Qt::LeftButton, Qt::NoModifier, QPoint(20, 10)); },
                   [&](frmGAMSReport& report) {
                       EXPECT_EQ(main.lblStatus->Caption(), "Gams completed successfully.");
                       EXPECT_EQ(main.lblStatus->ForeColor(), 0u);
