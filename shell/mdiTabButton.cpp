@@ -11,15 +11,18 @@ constexpr quint32 kTopBarColor = 0xD8E9EC;
 TabButton::TabButton(QWidget* parent) : StdButton(parent)
 {
     InitProperties();
+    SetForeColor(kTabText);   // draws at once whatever the delay
+    // One drawing after the other settings, not one per setting.
+    DelayDrawing(true);
     SetFont(QFont(QStringLiteral("Tahoma"), 8));
     SetCaptionAlign(2);
     SetButtonStyle(4);
-    SetForeColor(kTabText);
     SetHoverForeColor(kTabText);
     SetShowFocusRect(false);
     SetGradientColor(kWhite);
     SetBackColor(kWhite);
     SetMode(0);
+    DelayDrawing(false);
 }
 
 void TabButton::SetCaption(const QString& caption)
@@ -33,6 +36,7 @@ void TabButton::SetCaption(const QString& caption)
 void TabButton::SetSelected(bool selected, const QIcon& icon)
 {
     selected_ = selected;
+    DelayDrawing(true);
     if (selected) {
         SetButtonStyle(4);
         SetPicture(icon.isNull() ? platform::Picture()
@@ -45,6 +49,7 @@ void TabButton::SetSelected(bool selected, const QIcon& icon)
         SetBackColor(kTopBarColor);
         SetButtonStyle(5);
     }
+    DelayDrawing(false);
 }
 
 }  // namespace zeltan
