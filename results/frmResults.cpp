@@ -1,9 +1,9 @@
 #include "results/frmResults.h"
 
 #include "casemodel/CaseModel.h"
-#include "controls/chrome/chChildTitleBar.h"
 #include "controls/buttons/CaptionFrame.h"
 #include "controls/buttons/StdButton.h"
+#include "controls/chrome/chChildTitleBar.h"
 #include "controls/chrome/chContainer.h"
 #include "controls/chrome/chSContainer.h"
 #include "planning/ModelRunner.h"
@@ -74,12 +74,15 @@ platform::Picture DecimalsPicture()
     QImage image(16, 16, QImage::Format_ARGB32);
     image.fill(Qt::transparent);
     QPainter p(&image);
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPixelSize(9);
-    font.setBold(true);
-    p.setFont(font);
+    // Two zeros as small pixel outlines around a decimal point.
     p.setPen(QColor(0, 0, 128));
-    p.drawText(QRect(0, 0, 16, 10), Qt::AlignCenter, QStringLiteral("0.0"));
+    for (int left : {2, 10}) {
+        p.drawLine(left + 1, 1, left + 2, 1);
+        p.drawLine(left + 1, 8, left + 2, 8);
+        p.drawLine(left, 2, left, 7);
+        p.drawLine(left + 3, 2, left + 3, 7);
+    }
+    p.fillRect(7, 7, 2, 2, QColor(0, 0, 128));
     p.setPen(QColor(0, 128, 0));
     p.drawLine(3, 13, 12, 13);
     p.drawLine(3, 13, 5, 11);
