@@ -5,6 +5,7 @@
 #include "TestEnv.h"
 #include "casemodel/CaseFile.h"
 #include "casemodel/NewCase.h"
+#include "controls/buttons/GradientButton.h"
 #include "controls/chrome/chSideBar.h"
 #include "controls/chrome/chSideTab.h"
 #include "controls/chrome/chToolButton.h"
@@ -18,6 +19,7 @@
 #include "shell/frmBook.h"
 
 #include <QApplication>
+#include <QMouseEvent>
 #include <QTimer>
 #include "shell/frmWelcome.h"
 #include "shell/mdiOpeners.h"
@@ -62,6 +64,17 @@ TEST_F(ShellWindows, LoadShowsANewCaseTheWelcomePageAndTheTree)
     EXPECT_EQ(tree->Item(1)->childCount(), 12);   // 5..15 and 67
     EXPECT_EQ(tree->Text(42), "Purchased  power for loads of electric power");
     EXPECT_FALSE(tree->Bold(5));
+
+    // The pointer over the case set-up button draws its description bold, until it leaves.
+    QWidget* inputs = main.cmdInputs;
+    const QPoint at(inputs->width() / 2, inputs->height() / 2);
+    QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(inputs->mapToGlobal(at)), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(inputs, &move);
+    EXPECT_TRUE(main.Label3->Font().bold());
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(inputs, &leave);
+    EXPECT_FALSE(main.Label3->Font().bold());
 }
 
 TEST_F(ShellWindows, TabsFollowTheChildrenAndTheWelcomePageReturns)
