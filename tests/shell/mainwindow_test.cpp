@@ -99,6 +99,26 @@ TEST_F(ShellWindows, TabsFollowTheChildrenAndTheWelcomePageReturns)
     frmResults::instance().ShowForm();
     Settle();
     EXPECT_EQ(main.TabCount(), 1);
+    EXPECT_EQ(main.Tab(0)->ButtonStyle(), 4);
+    EXPECT_EQ(main.Tab(0)->FontStyle(), 2);
+    EXPECT_EQ(main.Tab(0)->CaptionAlign(), 0);
+
+    // A second child: its tab is the selected one, the other tab takes the plain look.
+    auto* other = new Form("frmOther");
+    other->SetCaption("Other");
+    main.AddChild(other);
+    Settle();
+    ASSERT_EQ(main.TabCount(), 2);
+    EXPECT_EQ(main.Tab(1)->Caption(), "Other");
+    EXPECT_TRUE(main.Tab(1)->Selected());
+    EXPECT_EQ(main.Tab(1)->ButtonStyle(), 4);
+    EXPECT_FALSE(main.Tab(0)->Selected());
+    EXPECT_EQ(main.Tab(0)->ButtonStyle(), 5);
+    EXPECT_EQ(main.Tab(0)->FontStyle(), 0);
+    EXPECT_EQ(main.Tab(0)->BackColor(), 0xD8E9ECu);
+    other->Unload();
+    Settle();
+    EXPECT_EQ(main.TabCount(), 1);
 
     frmResults::instance().Unload();
     Settle();
