@@ -90,6 +90,15 @@ void StdButton::Info(const QString& text, const QString& title)
         MsgBox(text, vbInformation, title);
 }
 
+bool StdButton::StoreEnum(int& field, int value, int highest, const char* key)
+{
+    if (value < 0 || value > highest)
+        return false;
+    field = value;
+    MarkChanged(key);
+    return true;
+}
+
 void StdButton::MarkChanged(const char* key)
 {
     PropertyChanged(QString::fromLatin1(key));
@@ -209,11 +218,9 @@ void StdButton::UserControl_WriteProperties(PropertyBag& PropBag)
 
 void StdButton::SetButtonStyle(int value)
 {
-    if (value < 0 || value > 7)
-        return;
     const int old = m_ButtonStyle;
-    m_ButtonStyle = value;
-    MarkChanged("BackStyle");
+    if (!StoreEnum(m_ButtonStyle, value, 7, "BackStyle"))
+        return;
     if (m_ButtonShape < 4 || ((old == 5 || value == 5) && m_ButtonShape < 7))
         BuildShapeRegion();
     bool rebuild = false;
@@ -242,9 +249,7 @@ void StdButton::SetCaption(const QString& value)
     SetAccessKeyFrom(value);
     m_Caption = value;
     MarkChanged("Caption");
-    bool rebuild = false;
-    LayoutCaption(rebuild);
-    Redraw();
+    Relayout();
 }
 
 void StdButton::SetCaptionAlign(int value)
@@ -257,30 +262,21 @@ void StdButton::SetCaptionAlign(int value)
     }
     m_CaptionAlign = value;
     MarkChanged("CapAlign");
-    bool rebuild = false;
-    LayoutCaption(rebuild);
-    Redraw();
+    Relayout();
 }
 
 void StdButton::SetCaptionStyle(int value)
 {
-    if (value < 0 || value > 2)
+    if (!StoreEnum(m_CaptionStyle, value, 2, "CapStyle"))
         return;
-    m_CaptionStyle = value;
-    MarkChanged("CapStyle");
-    if (!m_Caption.isEmpty()) {
-        bool rebuild = false;
-        LayoutCaption(rebuild);
-        Redraw();
-    }
+    if (!m_Caption.isEmpty())
+        Relayout();
 }
 
 void StdButton::SetCustomClick(int value)
 {
-    if (value < 0 || value > 8)
+    if (!StoreEnum(m_CustomClick, value, 8, "CustomClick"))
         return;
-    m_CustomClick = value;
-    MarkChanged("CustomClick");
     if (value >= 1 && m_ButtonShape < 7)
         Info(QStringLiteral("This property has no effect unless the Button Shape is a custom shape."));
 }
@@ -315,9 +311,7 @@ void StdButton::SetPicture(const platform::Picture& value)
         m_PicturePixels = 16;
     UpdateResource(QStringLiteral("Picture"));
     if (m_ButtonShape < 7) {
-        bool rebuild = true;
-        LayoutCaption(rebuild);
-        Redraw();
+        Relayout(true);
     } else {
         if (value.IsNull()) {
             SetButtonShape(0);
@@ -333,15 +327,11 @@ void StdButton::SetPicture(const platform::Picture& value)
 
 void StdButton::SetPictureAlign(int value)
 {
-    if (value < 0 || value > 5)
+    if (!StoreEnum(m_PictureAlign, value, 5, "ImgAlign"))
         return;
-    m_PictureAlign = value;
-    MarkChanged("ImgAlign");
     if (value == 4 || value == 5)
         SetCaptionAlign(2);
-    bool rebuild = false;
-    LayoutCaption(rebuild);
-    Redraw();
+    Relayout();
 }
 
 void StdButton::SetEnabled(bool value)
@@ -407,9 +397,7 @@ void StdButton::SetPictureSize(int value)
     }
     m_PicturePixels = (value + 2) * 8;
     MarkChanged("ImgSize");
-    bool rebuild = true;
-    LayoutCaption(rebuild);
-    Redraw();
+    Relayout(true);
 }
 
 int StdButton::MousePointer() const
@@ -439,9 +427,7 @@ void StdButton::SetFont(const QFont& value)
     UserControl::SetFont(value);
     UpdateResource(QStringLiteral("Font"));
     MarkChanged("Font");
-    bool rebuild = false;
-    LayoutCaption(rebuild);
-    Redraw();
+    Relayout();
 }
 
 int StdButton::FontStyle() const
@@ -493,10 +479,8 @@ void StdButton::SetGradientColor(quint32 value)
 
 void StdButton::SetGradientMode(int value)
 {
-    if (value < 0 || value > 4)
+    if (!StoreEnum(m_GradientMode, value, 4, "Gradient"))
         return;
-    m_GradientMode = value;
-    MarkChanged("Gradient");
     if (m_HoverColorLocks == 0 || m_HoverColorLocks == 2) {
         m_HoverBackColor = value == 0 ? m_BackColor : m_GradientColor;
         UpdateResource(QStringLiteral("BackColor"));
@@ -865,9 +849,7 @@ void StdButton::ResizeHandling()
     PrepareSurface(true);
     if (!m_DrawingDelayed) {
         BuildShapeRegion();
-        bool rebuild = false;
-        LayoutCaption(rebuild);
-        Redraw();
+        Relayout();
     }
 }
 
@@ -1179,6 +1161,12 @@ void StdButton::UpdateResource(const QString& what)
             break;
         }
     }
+}
+
+void StdButton::Relayout(bool rebuildPicture)
+{
+    LayoutCaption(rebuildPicture);
+    Redraw();
 }
 
 void StdButton::LayoutCaption(bool& rebuildPicture)

@@ -177,6 +177,9 @@ private:
     void Info(const QString& text, const QString& title = {});
     void SetAccessKeyFrom(const QString& caption);
     void MarkChanged(const char* key);
+    // An enumerated property: a value from 0 to highest is stored and its key marked changed;
+    // false, and nothing changes, for any other.
+    bool StoreEnum(int& field, int value, int highest, const char* key);
 
     // Input and hover.
     void ClickHandling();
@@ -196,6 +199,8 @@ private:
     void PrepareSurface(bool prepare);
     void UpdateResource(const QString& what);
     void LayoutCaption(bool& rebuildPicture);
+    // The caption laid out again, then a repaint.
+    void Relayout(bool rebuildPicture = false);
     bool ApplyDisplacement();
     void FillBox(int x1, int y1, int x2, int y2, qint64 fill, qint64 line, int penWidth, int penStyle);
     void SelectPen(qint64 colour, int width, int style);

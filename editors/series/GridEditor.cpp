@@ -53,6 +53,19 @@ void Guarded(F&& body)
     }
 }
 
+// The clipboard's text handed to paste, which says whether it pasted; false without text. Errors
+// other than the editor's own are ignored on the way, as everywhere in the editor.
+template <class F>
+bool PasteClipboard(F&& paste)
+{
+    platform::ClipboardText& clipboard = platform::clipboardText();
+    if (!clipboard.HasText())
+        return false;
+    bool result = false;
+    Guarded([&] { result = paste(clipboard.GetText()); });
+    return result;
+}
+
 // The grid's redrawing off for the life of the object, on again at its end (also on an error).
 class RedrawOff {
 public:
@@ -81,20 +94,20 @@ GridEditor::GridEditor() = default;
 
 GridEditor::~GridEditor()
 {
-    ReleaseGrid();
-    ReleaseBox();
+    grid_.Release(this);
+    box_.Release(this);
 }
 
 // ---- Attaching ---------------------------------------------------------------------------------
 
 GridControl* GridEditor::Grid() const
 {
-    return gridGuard_ ? grid_ : nullptr;
+    return grid_.Get();
 }
 
 EditBox* GridEditor::Box() const
 {
-    return boxGuard_ ? box_ : nullptr;
+    return box_.Get();
 }
 
 GridControl& GridEditor::GridOrRaise() const
@@ -113,43 +126,16 @@ EditBox& GridEditor::BoxOrRaise(const QString& source) const
     return *box;
 }
 
-void GridEditor::ReleaseGrid()
-{
-    if (GridControl* grid = Grid())
-        if (grid->EventSink() == this)
-            grid->SetEventSink(nullptr);
-    grid_ = nullptr;
-    gridGuard_ = nullptr;
-}
-
-void GridEditor::ReleaseBox()
-{
-    if (EditBox* box = Box())
-        if (box->EventSink() == this)
-            box->SetEventSink(nullptr);
-    box_ = nullptr;
-    boxGuard_ = nullptr;
-}
-
 void GridEditor::SetFlexGrid(GridControl* MSFlexGridX)
 {
-    ReleaseGrid();
-    if (!MSFlexGridX)
-        return;
-    grid_ = MSFlexGridX;
-    gridGuard_ = MSFlexGridX->GuardObject();
-    MSFlexGridX->SetEventSink(this);
+    grid_.Attach(MSFlexGridX, this);
 }
 
 void GridEditor::SetTextBox(EditBox* TextBoxX)
 {
-    ReleaseBox();
-    if (!TextBoxX)
-        return;
-    box_ = TextBoxX;
-    boxGuard_ = TextBoxX->GuardObject();
-    TextBoxX->SetEventSink(this);
-    TextBoxX->SetVisible(false);
+    box_.Attach(TextBoxX, this);
+    if (TextBoxX)
+        TextBoxX->SetVisible(false);
 }
 
 // ---- Cell editing ------------------------------------------------------------------------------
@@ -473,12 +459,8 @@ void GridEditor::Copy()
 bool GridEditor::Paste(bool AllowError)
 {
     GridControl& grid = GridOrRaise();
-    platform::ClipboardText& clipboard = platform::clipboardText();
-    if (!clipboard.HasText())
-        return false;
-    bool result = false;
-    Guarded([&] {
-        const QStringList lines = clipboard.GetText().split(kCrLf);
+    return PasteClipboard([&](const QString& text) {
+        const QStringList lines = text.split(kCrLf);
         RedrawOff off(grid);
         const int row = grid.Row(), col = grid.Col();
         for (int i = 0; i < lines.size(); ++i) {
@@ -500,9 +482,8 @@ bool GridEditor::Paste(bool AllowError)
                 grid.SetTextMatrix(row + i, col + j, pieces[j]);
             }
         }
-        result = true;
+        return true;
     });
-    return result;
 }
 
 int GridEditor::RowsInClipboard()
@@ -585,16 +566,11 @@ bool GridEditor::CleverPasteR(bool AllowError)
 bool GridEditor::Paste1D(bool alongRow)
 {
     GridControl& grid = GridOrRaise();
-    platform::ClipboardText& clipboard = platform::clipboardText();
-    if (!clipboard.HasText())
-        return false;
-    bool result = false;
-    Guarded([&] {
-        const QString text = clipboard.GetText();
+    return PasteClipboard([&](const QString& text) {
         const QStringList lines = text.split(kCrLf);
         const QStringList pieces = text.split(kTab);
         if (lines.size() >= 3 && pieces.size() >= 3)
-            return;  // a block of rows and columns
+            return false;  // a block of rows and columns
         const QStringList& list = lines.size() > pieces.size() ? lines : pieces;
         RedrawOff off(grid);
         const int row = grid.Row(), col = grid.Col();
@@ -606,9 +582,8 @@ bool GridEditor::Paste1D(bool alongRow)
                 grid.SetTextMatrix(row + i, col, list[i]);
             }
         }
-        result = true;
+        return true;
     });
-    return result;
 }
 
 }  // namespace zeltan

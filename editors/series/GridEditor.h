@@ -103,8 +103,6 @@ private:
     platform::EditBox* Box() const;
     platform::GridControl& GridOrRaise() const;  // errNoFlexGrid
     platform::EditBox& BoxOrRaise(const QString& source) const;  // errNoTextBox
-    void ReleaseGrid();
-    void ReleaseBox();
 
     void OpenEditor(const QString& text, bool typed, const QString& source);
     void PlaceBox(platform::GridControl& grid, platform::EditBox& box);
@@ -120,10 +118,37 @@ private:
     bool Paste1D(bool alongRow);
     bool HasNonFixedCells(const platform::GridControl& grid) const;
 
-    platform::GridControl* grid_ = nullptr;
-    QPointer<QObject> gridGuard_;
-    platform::EditBox* box_ = nullptr;
-    QPointer<QObject> boxGuard_;
+    // A control the editor is attached to, used only while the control's guard object lives;
+    // attached, it sends its events to the editor, released, no longer.
+    template <class Control, class Sink>
+    class Attached {
+    public:
+        Control* Get() const { return guard_ ? control_ : nullptr; }
+        void Attach(Control* control, Sink* sink)
+        {
+            Release(sink);
+            if (!control)
+                return;
+            control_ = control;
+            guard_ = control->GuardObject();
+            control->SetEventSink(sink);
+        }
+        void Release(Sink* sink)
+        {
+            if (Control* control = Get())
+                if (control->EventSink() == sink)
+                    control->SetEventSink(nullptr);
+            control_ = nullptr;
+            guard_ = nullptr;
+        }
+
+    private:
+        Control* control_ = nullptr;
+        QPointer<QObject> guard_;
+    };
+
+    Attached<platform::GridControl, platform::GridEvents> grid_;
+    Attached<platform::EditBox, platform::EditBoxEvents> box_;
     int editRow_ = 0;
     int editCol_ = 0;
     int movingCol_ = -1;

@@ -1,7 +1,9 @@
 #pragma once
 // Input for tests of controls: manual timers, a manual tick count and an injected cursor for one
-// test, synthetic mouse events, and the deletions a control's handler left for later.
+// test, synthetic mouse events, one-colour pictures, and the deletions a control's handler left
+// for later.
 
+#include "platform/ui/Picture.h"
 #include "platform/ui/TickCount.h"
 #include "platform/ui/UserControl.h"
 
@@ -34,6 +36,14 @@ inline void SendMouse(QWidget* w, QEvent::Type type, QPoint pos, Qt::MouseButton
 {
     QMouseEvent e(type, QPointF(pos), QPointF(w->mapToGlobal(pos)), button, held, Qt::NoModifier);
     QApplication::sendEvent(w, &e);
+}
+
+// A picture of one colour, w x h pixels.
+inline platform::Picture SolidPicture(int w, int h, QRgb colour)
+{
+    QImage image(w, h, QImage::Format_ARGB32);
+    image.fill(colour);
+    return platform::Picture(image);
 }
 
 inline void RunDeferredDeletes()

@@ -5,6 +5,7 @@
 #include "platform/ui/Twips.h"
 
 #include <QLocale>
+#include <type_traits>
 
 namespace zeltan {
 
@@ -65,8 +66,8 @@ CaptionedText::CaptionedText(QWidget* parent)
     connect(CommandButton1, &CommandButton::GotFocus, this, [] { QueueTab(); });
 
     // Start-up.
-    normalFont_ = MakeFont(QStringLiteral("Arial"), 8);
-    focusFont_ = MakeFont(QStringLiteral("Arial"), 8, true);
+    normal_.font = MakeFont(QStringLiteral("Arial"), 8);
+    focus_.font = MakeFont(QStringLiteral("Arial"), 8, true);
     SetColorFrom(0x009E9EFF);
     SetColorTo(0x00F0F0FF);
     SetRoundedCorner(false);
@@ -105,11 +106,7 @@ void CaptionedText::BoxGotFocus()
         txttext->SetSelStart(0);
         txttext->SetSelLength(int(txttext->Text().size()));
     }
-    txttext->SetBackColor(focusBack_);
-    txttext->SetForeColor(focusFore_);
-    shpShape->SetBorderColor(focusBorder_);
-    shpShape->SetBorderStyle(focusPattern_);
-    txttext->SetFont(focusFont_);
+    ShowLook(focus_);
 }
 
 QString CaptionedText::Formatted(const QString& text) const
@@ -121,11 +118,7 @@ void CaptionedText::BoxLostFocus()
 {
     filter_.CapitalizeNext = true;
     focusLook_ = false;
-    txttext->SetBackColor(normalBack_);
-    txttext->SetForeColor(normalFore_);
-    shpShape->SetBorderColor(normalBorder_);
-    shpShape->SetBorderStyle(normalPattern_);
-    txttext->SetFont(normalFont_);
+    ShowLook(normal_);
     if (filter_.InputType == NumbersOnly && !IsNumeric(txttext->Text(), QLocale()))
         txttext->SetText(QStringLiteral("0"));
     txttext->SetText(Formatted(txttext->Text()));
@@ -161,13 +154,32 @@ void CaptionedText::UserControl_Resize()
     Layout();
 }
 
-void CaptionedText::ApplyNormalLook()
+void CaptionedText::ShowLook(const Look& look)
 {
-    shpShape->SetBorderColor(normalBorder_);
-    txttext->SetBackColor(normalBack_);
-    txttext->SetForeColor(normalFore_);
-    shpShape->SetBorderStyle(normalPattern_);
-    txttext->SetFont(normalFont_);
+    txttext->SetBackColor(look.back);
+    txttext->SetForeColor(look.fore);
+    shpShape->SetBorderColor(look.border);
+    shpShape->SetBorderStyle(look.pattern);
+    txttext->SetFont(look.font);
+}
+
+template <class T>
+void CaptionedText::StoreLook(Look& look, T Look::*part, const T& value, const char* property)
+{
+    look.*part = value;
+    if (&look == &normal_) {
+        if constexpr (std::is_same_v<T, QFont>)
+            txttext->SetFont(value);
+        else if constexpr (std::is_same_v<T, short>)
+            shpShape->SetBorderStyle(value);
+        else if (part == &Look::back)
+            txttext->SetBackColor(value);
+        else if (part == &Look::fore)
+            txttext->SetForeColor(value);
+        else
+            shpShape->SetBorderColor(value);
+    }
+    PropertyChanged(QString::fromLatin1(property));
 }
 
 // ---- Properties ---------------------------------------------------------------------------------
@@ -205,35 +217,27 @@ void CaptionedText::SetOnFocusSelect(bool on)
 
 void CaptionedText::SetNormalBackColor(quint32 color)
 {
-    normalBack_ = color;
-    txttext->SetBackColor(color);
-    PropertyChanged(QStringLiteral("NormalBackColor"));
+    StoreLook(normal_, &Look::back, color, "NormalBackColor");
 }
 
 void CaptionedText::SetFocusBackColor(quint32 color)
 {
-    focusBack_ = color;
-    PropertyChanged(QStringLiteral("FocusBackColor"));
+    StoreLook(focus_, &Look::back, color, "FocusBackColor");
 }
 
 void CaptionedText::SetNormalFontColor(quint32 color)
 {
-    normalFore_ = color;
-    txttext->SetForeColor(color);
-    PropertyChanged(QStringLiteral("NormalFontColor"));
+    StoreLook(normal_, &Look::fore, color, "NormalFontColor");
 }
 
 void CaptionedText::SetFocusFontColor(quint32 color)
 {
-    focusFore_ = color;
-    PropertyChanged(QStringLiteral("FocusFontColor"));
+    StoreLook(focus_, &Look::fore, color, "FocusFontColor");
 }
 
 void CaptionedText::SetNormalFont(const QFont& font)
 {
-    normalFont_ = font;
-    txttext->SetFont(font);
-    PropertyChanged(QStringLiteral("NormalFont"));
+    StoreLook(normal_, &Look::font, font, "NormalFont");
 }
 
 qint32 CaptionedText::TextAlign() const
@@ -319,8 +323,7 @@ void CaptionedText::SetEnabledAll(bool on)
 
 void CaptionedText::SetFocusFont(const QFont& font)
 {
-    focusFont_ = font;
-    PropertyChanged(QStringLiteral("FocusFont"));
+    StoreLook(focus_, &Look::font, font, "FocusFont");
 }
 
 QString CaptionedText::Text() const
@@ -362,28 +365,22 @@ void CaptionedText::SetLocked(bool on)
 
 void CaptionedText::SetNormalBorderPattern(short style)
 {
-    normalPattern_ = style;
-    shpShape->SetBorderStyle(style);
-    PropertyChanged(QStringLiteral("NormalBorderPattern"));
+    StoreLook(normal_, &Look::pattern, style, "NormalBorderPattern");
 }
 
 void CaptionedText::SetFocusBorderPattern(short style)
 {
-    focusPattern_ = style;
-    PropertyChanged(QStringLiteral("FocusBorderPattern"));
+    StoreLook(focus_, &Look::pattern, style, "FocusBorderPattern");
 }
 
 void CaptionedText::SetNormalBorderColor(quint32 color)
 {
-    normalBorder_ = color;
-    shpShape->SetBorderColor(color);
-    PropertyChanged(QStringLiteral("NormalBorderColor"));
+    StoreLook(normal_, &Look::border, color, "NormalBorderColor");
 }
 
 void CaptionedText::SetFocusBorderColor(quint32 color)
 {
-    focusBorder_ = color;
-    PropertyChanged(QStringLiteral("FocusBorderColor"));
+    StoreLook(focus_, &Look::border, color, "FocusBorderColor");
 }
 
 QString CaptionedText::PasswordChar() const
@@ -482,27 +479,27 @@ void CaptionedText::UserControl_ReadProperties(const PropertyBag& PropBag)
     f->SetTxtBoxShadow(read("HeaderBoxShadow", qint32(0)));
     textBoxTop_ = read("TextBoxTop", qint32(0));
     enabledAll_ = read("EnabledAll", true);
-    normalBack_ = read("NormalBackColor", quint32(0x00FFFFFF));
-    focusBack_ = read("FocusBackColor", quint32(0x00C0FFFF));
-    normalFore_ = read("NormalFontColor", quint32(0));
-    focusFore_ = read("FocusFontColor", quint32(0x00C00000));
-    normalFont_ = read("NormalFont", NewDefaultFont());
-    focusFont_ = read("FocusFont", NewDefaultFont());
+    normal_.back = read("NormalBackColor", quint32(0x00FFFFFF));
+    focus_.back = read("FocusBackColor", quint32(0x00C0FFFF));
+    normal_.fore = read("NormalFontColor", quint32(0));
+    focus_.fore = read("FocusFontColor", quint32(0x00C00000));
+    normal_.font = read("NormalFont", NewDefaultFont());
+    focus_.font = read("FocusFont", NewDefaultFont());
     txttext->SetText(read("Text", QString()));
     filter_.EnterExitKey = read("EnterExitKey", false);
     enabled_ = read("Enabled", true);
     txttext->SetLocked(read("Locked", false));
-    normalPattern_ = read("NormalBorderPattern", qint16(1));
-    focusPattern_ = read("FocusBorderPattern", qint16(1));
-    focusBorder_ = read("FocusBorderColor", quint32(0x00800000));
-    normalBorder_ = read("NormalBorderColor", quint32(0x00800000));
+    normal_.pattern = read("NormalBorderPattern", qint16(1));
+    focus_.pattern = read("FocusBorderPattern", qint16(1));
+    focus_.border = read("FocusBorderColor", quint32(0x00800000));
+    normal_.border = read("NormalBorderColor", quint32(0x00800000));
     txttext->SetMaxLength(read("MaxLength", qint16(25)));
     autoTab_ = read("AutoTab", false);
     txttext->SetPasswordChar(read("PasswordChar", QString()));
     txttext->SetTag(read("Tag", QString()));
     textFormat_ = read("TextFormat", QString());
     filter_.SpecialCharacter = read("SpecialCharacter", QString());
-    ApplyNormalLook();
+    ShowLook(normal_);
     f->SetThemeColor(read("ThemeColor", qint32(2)));
     if (enabledAll_) {
         f->SetEnabled(true);
@@ -547,20 +544,20 @@ void CaptionedText::UserControl_WriteProperties(PropertyBag& PropBag)
     write("TextBoxTop", textBoxTop_, qint32(0));
     write("EnabledAll", enabledAll_, true);
     write("ThemeColor", qint32(f->ThemeColor()), qint32(2));
-    write("NormalBackColor", normalBack_, quint32(0x00FFFFFF));
-    write("FocusBackColor", focusBack_, quint32(0x00C0FFFF));
-    write("NormalFontColor", normalFore_, quint32(0));
-    write("FocusFontColor", focusFore_, quint32(0x00C00000));
-    always("NormalFont", normalFont_);
-    always("FocusFont", focusFont_);
+    write("NormalBackColor", normal_.back, quint32(0x00FFFFFF));
+    write("FocusBackColor", focus_.back, quint32(0x00C0FFFF));
+    write("NormalFontColor", normal_.fore, quint32(0));
+    write("FocusFontColor", focus_.fore, quint32(0x00C00000));
+    always("NormalFont", normal_.font);
+    always("FocusFont", focus_.font);
     write("Text", txttext->Text(), QString());
     write("EnterExitKey", filter_.EnterExitKey, false);
     write("Enabled", enabled_, true);
     write("Locked", txttext->Locked(), false);
-    write("NormalBorderPattern", normalPattern_, qint16(1));
-    write("FocusBorderPattern", focusPattern_, qint16(1));
-    write("NormalBorderColor", normalBorder_, quint32(0x00800000));
-    write("FocusBorderColor", focusBorder_, quint32(0x00800000));
+    write("NormalBorderPattern", normal_.pattern, qint16(1));
+    write("FocusBorderPattern", focus_.pattern, qint16(1));
+    write("NormalBorderColor", normal_.border, quint32(0x00800000));
+    write("FocusBorderColor", focus_.border, quint32(0x00800000));
     always("PasswordChar", txttext->PasswordChar());
     always("Tag", txttext->Tag());
     always("TextFormat", textFormat_);

@@ -25,15 +25,15 @@ public:
     void SetCaption(const QString& caption);
     bool OnFocusSelect() const { return onFocusSelect_; }
     void SetOnFocusSelect(bool on);
-    quint32 NormalBackColor() const { return normalBack_; }
+    quint32 NormalBackColor() const { return normal_.back; }
     void SetNormalBackColor(quint32 color);
-    quint32 FocusBackColor() const { return focusBack_; }
+    quint32 FocusBackColor() const { return focus_.back; }
     void SetFocusBackColor(quint32 color);
-    quint32 NormalFontColor() const { return normalFore_; }
+    quint32 NormalFontColor() const { return normal_.fore; }
     void SetNormalFontColor(quint32 color);
-    quint32 FocusFontColor() const { return focusFore_; }
+    quint32 FocusFontColor() const { return focus_.fore; }
     void SetFocusFontColor(quint32 color);
-    QFont NormalFont() const { return normalFont_; }
+    QFont NormalFont() const { return normal_.font; }
     void SetNormalFont(const QFont& font);
     qint32 TextAlign() const;
     void SetTextAlign(qint32 align);
@@ -81,7 +81,7 @@ public:
     void SetTextBoxTop(qint32 twips);
     bool EnabledAll() const { return enabledAll_; }
     void SetEnabledAll(bool on);
-    QFont FocusFont() const { return focusFont_; }
+    QFont FocusFont() const { return focus_.font; }
     void SetFocusFont(const QFont& font);
     QString Text() const;
     void SetText(const QString& text);
@@ -91,13 +91,13 @@ public:
     void SetEnabled(bool on);
     bool Locked() const;
     void SetLocked(bool on);
-    short NormalBorderPattern() const { return normalPattern_; }
+    short NormalBorderPattern() const { return normal_.pattern; }
     void SetNormalBorderPattern(short style);
-    short FocusBorderPattern() const { return focusPattern_; }
+    short FocusBorderPattern() const { return focus_.pattern; }
     void SetFocusBorderPattern(short style);
-    quint32 NormalBorderColor() const { return normalBorder_; }
+    quint32 NormalBorderColor() const { return normal_.border; }
     void SetNormalBorderColor(quint32 color);
-    quint32 FocusBorderColor() const { return focusBorder_; }
+    quint32 FocusBorderColor() const { return focus_.border; }
     void SetFocusBorderColor(quint32 color);
     // At most one character; a longer text is refused with a message.
     QString PasswordChar() const;
@@ -140,8 +140,20 @@ public:
     platform::Shape* shpShape;
 
 private:
+    // The look of the box without and with the focus.
+    struct Look {
+        quint32 back;
+        quint32 fore;
+        quint32 border;
+        short pattern;
+        QFont font;
+    };
+
     void Layout();
-    void ApplyNormalLook();
+    void ShowLook(const Look& look);
+    // Stores one value of a look; a value of the normal look shows at once.
+    template <class T>
+    void StoreLook(Look& look, T Look::*part, const T& value, const char* property);
     void KeyFilterPress(int& KeyAscii);
     void TextChanged();
     void BoxGotFocus();
@@ -151,19 +163,11 @@ private:
     KeyFilter filter_;
     bool onFocusSelect_ = true;
     bool autoTab_ = false;
-    short normalPattern_ = 1;
-    short focusPattern_ = 1;
-    quint32 normalBack_ = 0x00FFFFFF;
-    quint32 focusBack_ = 0x00C0FFFF;
-    quint32 normalFore_ = 0x00000000;
-    quint32 focusFore_ = 0x00C00000;
-    quint32 normalBorder_ = 0x00808080;
-    quint32 focusBorder_ = 0x000080FF;
+    Look normal_{0x00FFFFFF, 0x00000000, 0x00808080, 1, {}};
+    Look focus_{0x00C0FFFF, 0x00C00000, 0x000080FF, 1, {}};
     qint32 textBoxTop_ = 0;
     bool enabledAll_ = true;
     bool enabled_ = true;
-    QFont normalFont_;
-    QFont focusFont_;
     QString textFormat_;
     bool focusLook_ = false;
     bool laying_ = false;

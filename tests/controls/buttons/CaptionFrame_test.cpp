@@ -36,13 +36,6 @@ struct Placed {
     COLORREF Px(int x, int y) const { return frame->Surface().GetPixel(x, y); }
 };
 
-Picture Solid(int w, int h, QRgb colour)
-{
-    QImage image(w, h, QImage::Format_ARGB32);
-    image.fill(colour);
-    return Picture(image);
-}
-
 }  // namespace
 
 TEST(CaptionFrame, BagRoundTripKeepsOrderDefaultsAndLowerCaseKeys)
@@ -53,7 +46,7 @@ TEST(CaptionFrame, BagRoundTripKeepsOrderDefaultsAndLowerCaseKeys)
     saved.frame->SetCaption(QStringLiteral("Input by Year"));
     saved.frame->SetIconSize(24);
     saved.frame->SetThemeColor(4);
-    saved.frame->SetPicture(Solid(16, 16, qRgb(255, 0, 0)));
+    saved.frame->SetPicture(controlinput::SolidPicture(16, 16, qRgb(255, 0, 0)));
     PropertyBag bag;
     saved.frame->WriteProperties(bag);
     // Style 3's preset: frame and text colour 0 (their defaults, not stored), a light yellow

@@ -48,13 +48,6 @@ struct Placed {
     }
 };
 
-Picture Solid(int w, int h, QRgb colour)
-{
-    QImage image(w, h, QImage::Format_RGB32);
-    image.fill(colour);
-    return Picture(image);
-}
-
 }  // namespace
 
 TEST(GradientButton, BagColumnsNewLoadAndSave)
@@ -219,7 +212,7 @@ TEST(GradientButton, GlossOn75x23)
 TEST(GradientButton, HoverThroughTheSubclass)
 {
     Placed p(75, 23, 0);
-    p.button->SetPicture(Solid(8, 8, qRgb(255, 0, 0)));
+    p.button->SetPicture(controlinput::SolidPicture(8, 8, qRgb(255, 0, 0)));
     QFont bold = p.button->Font();
     bold.setBold(true);
     p.button->SetFont(bold);
@@ -236,12 +229,12 @@ TEST(GradientButton, HoverThroughTheSubclass)
     EXPECT_TRUE(p.button->Hover());
     EXPECT_TRUE(p.button->Picture().IsNull());   // no hover picture: none shown
     EXPECT_EQ(p.Px(10, 1), RGB(255, 240, 202)); // the orange rim
-    p.button->SetPicture(Solid(8, 8, qRgb(0, 255, 0)));   // set while hovered: lost at the leave
+    p.button->SetPicture(controlinput::SolidPicture(8, 8, qRgb(0, 255, 0)));   // set while hovered: lost at the leave
     p.Leave();
     p.Leave();
     EXPECT_EQ(leaves, 1);
     EXPECT_FALSE(p.button->Hover());
-    EXPECT_EQ(p.button->Picture(), Solid(8, 8, qRgb(255, 0, 0)));
+    EXPECT_EQ(p.button->Picture(), controlinput::SolidPicture(8, 8, qRgb(255, 0, 0)));
     EXPECT_FALSE(p.button->Font().bold());   // the designed bold is gone after a hover
     EXPECT_EQ(MessageHook::LinkCount(p.button), 1);
 }

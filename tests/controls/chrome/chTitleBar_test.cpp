@@ -54,13 +54,6 @@ bool ShadowShown(const chTitleBar& bar)
     return false;
 }
 
-Picture Solid(int w, int h, QRgb colour)
-{
-    QImage image(w, h, QImage::Format_ARGB32);
-    image.fill(colour);
-    return Picture(image);
-}
-
 }  // namespace
 
 TEST(chTitleBar, BagRoundTripWithTheParentsCaptionAsDefaultAndTheIconAlwaysWritten)
@@ -75,7 +68,7 @@ TEST(chTitleBar, BagRoundTripWithTheParentsCaptionAsDefaultAndTheIconAlwaysWritt
     saved.bar->SetFontStrikeThru(true);
     saved.bar->SetForeColor(0x0000FF00);
     saved.bar->SetAutoFunction(false);
-    saved.bar->SetIcon(Solid(16, 16, qRgb(255, 0, 0)));
+    saved.bar->SetIcon(controlinput::SolidPicture(16, 16, qRgb(255, 0, 0)));
     saved.bar->SetShadowVisible(false);
     saved.form->SetCaption(QStringLiteral("Other"));
     PropertyBag bag;

@@ -30,13 +30,6 @@ void ClickOn(QWidget* w)
     Send(w, QEvent::MouseButtonRelease);
 }
 
-Picture Solid(int w, int h, QRgb colour)
-{
-    QImage image(w, h, QImage::Format_ARGB32);
-    image.fill(colour);
-    return Picture(image);
-}
-
 // A button on a shown host, placed in pixels.
 struct Placed {
     QWidget host;
@@ -55,7 +48,7 @@ struct Placed {
 TEST(chToolButton, BagRoundTripKeepsTheValuesAndAbsentKeysTakeTheReadDefaults)
 {
     chToolButton saved;
-    saved.SetPicture(Solid(32, 32, qRgb(1, 2, 3)));
+    saved.SetPicture(controlinput::SolidPicture(32, 32, qRgb(1, 2, 3)));
     saved.SetAlignment(2);
     saved.SetBackColor(0x00112233);
     saved.SetCaption(QStringLiteral("Export"));
@@ -66,7 +59,7 @@ TEST(chToolButton, BagRoundTripKeepsTheValuesAndAbsentKeysTakeTheReadDefaults)
     saved.SetForeColor(0x000000FF);
     saved.SetFontUnderLine(true);
     saved.SetEnabled(false);
-    saved.SetDisabledPicture(Solid(32, 32, qRgb(9, 9, 9)));
+    saved.SetDisabledPicture(controlinput::SolidPicture(32, 32, qRgb(9, 9, 9)));
     saved.SetForeColor(0x000000FF);   // shown at once while disabled, so it is what is saved
     PropertyBag bag;
     saved.WriteProperties(bag);
@@ -137,7 +130,7 @@ TEST(chToolButton, LayoutPlacesTheFrameAndPutsTheCaptionBesideOrOverTheIcon)
     };
     for (const Case& c : cases) {
         Placed p(c.w, c.h);
-        p.button->SetPicture(Solid(c.icon, c.icon, qRgb(0, 0, 255)));
+        p.button->SetPicture(controlinput::SolidPicture(c.icon, c.icon, qRgb(0, 0, 255)));
         const QSize caption = p.button->lblCaption->size();
         const int left = c.beside ? 5 + c.icon + 3 : int(std::nearbyint((c.w - caption.width()) / 2.0));
         const int top = int(std::nearbyint(c.h / 2.0 - caption.height() / 2.0));
@@ -166,7 +159,7 @@ TEST(chToolButton, CaptionAndPictureLayOutAgainButFontsWaitForTheNextLayout)
     p.button->SetCaption(QStringLiteral("Open"));
     const int height = p.button->lblCaption->height();
     EXPECT_EQ(p.button->lblCaption->y(), int(std::nearbyint(41 / 2.0 - height / 2.0)));
-    p.button->SetPicture(Solid(48, 48, qRgb(0, 0, 0)));
+    p.button->SetPicture(controlinput::SolidPicture(48, 48, qRgb(0, 0, 0)));
     EXPECT_EQ(p.button->lblCaption->x(), 5 + 48 + 3);
 }
 
@@ -257,8 +250,8 @@ TEST(chToolButton, DisabledLookSwapsTheIconAndGreysTheCaptionAndTakesNoInput)
     Placed p;
     chToolButton* b = p.button;
     b->SetForeColor(0x00000080);
-    b->SetPicture(Solid(32, 32, qRgb(0, 0, 255)));
-    b->SetDisabledPicture(Solid(32, 32, qRgb(128, 128, 128)));
+    b->SetPicture(controlinput::SolidPicture(32, 32, qRgb(0, 0, 255)));
+    b->SetDisabledPicture(controlinput::SolidPicture(32, 32, qRgb(128, 128, 128)));
     QStringList changed;
     QObject::connect(b, &chToolButton::propertyChanged, [&](const QString& name) { changed << name; });
 
