@@ -17,11 +17,14 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Intrinsics.h"
 #include "platform/ui/TextBox.h"
+#include "shell/InputTree.h"
+#include "shell/mdiOpeners.h"
 #include "utils/modUtilsForms.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLocale>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace zeltan;
@@ -358,4 +361,54 @@ TEST_F(SeriesDialogs, EditsSurviveSaveAndReopen)
     ASSERT_EQ(OpenCaseFile(app.SavePath, theCase(), app).status, CaseReadStatus::Ok);
     const QList<QStringList> after{shown(13), shown(6), shown(61), shown(28)};
     EXPECT_EQ(after, before);
+}
+
+// A click on the input tree's node as the main window handles it: which dialog opened, with which
+// caption and units; each is closed by its close box at once.
+static QString OpenedByNode(int node)
+{
+    QString opened;
+    QTimer::singleShot(0, [&opened] {
+        QWidget* modal = QApplication::activeModalWidget();
+        platform::Label* units = nullptr;
+        if (auto* single = qobject_cast<frmFactors*>(modal))
+            units = single->lblVariable;
+        else if (auto* series = qobject_cast<frmFactors1*>(modal))
+            units = series->lblVariable;
+        if (units) {
+            auto* form = static_cast<platform::Form*>(modal);
+            opened = form->Name() + " | " + form->Caption() + " | " + units->Caption();
+            form->close();
+        }
+    });
+    const InputNode& n = InputTreeNode(node);
+    const TreeClickAction a = ClickInputNode(node, QString::fromLatin1(n.text), theCase(), theApp(), false);
+    if (a.kind == TreeClickAction::ShowModal)
+        OpenWindow(a.window, OpenMode::Modal);
+    QCoreApplication::processEvents();
+    return opened;
+}
+
+TEST_F(SeriesDialogs, TheInputTreeOpensBothDialogs)
+{
+    RegisterBuiltWindows();
+    InitUnits(theApp());
+    CaseModel& m = theCase();
+    const auto expected = [](const char* window, int node) {
+        const InputNode& n = InputTreeNode(node);
+        return QString::fromLatin1(window) + " | " + QString::fromLatin1(n.text) + " | Units:  (" +
+               QString::fromLatin1(n.unit) + ")";
+    };
+    for (int node : {13, 14, 15, 27, 50, 51, 52, 53, 54, 55})
+        EXPECT_EQ(OpenedByNode(node), expected("frmFactors", node)) << node;
+    for (int node : {6, 56, 57, 58, 61, 65})
+        EXPECT_EQ(OpenedByNode(node), expected("frmFactors1", node)) << node;
+    // Without a technology set 28 and 64 open nothing; with one they open the series of elements.
+    ASSERT_EQ(m.GamsTechnologyCount, 0);
+    EXPECT_EQ(OpenedByNode(28), "");
+    EXPECT_EQ(OpenedByNode(64), "");
+    m.GamsTechnologyCount = 2;
+    m.ElementNames.ReDim(2);
+    for (int node : {28, 64})
+        EXPECT_EQ(OpenedByNode(node), expected("frmFactors1", node)) << node;
 }
