@@ -112,17 +112,9 @@ private:
 
     void OnAction(int action)
     {
-        int code = -1;
-        switch (action) {
-        case QAbstractSlider::SliderSingleStepSub: code = SB_LINEUP; break;
-        case QAbstractSlider::SliderSingleStepAdd: code = SB_LINEDOWN; break;
-        case QAbstractSlider::SliderPageStepSub: code = SB_PAGEUP; break;
-        case QAbstractSlider::SliderPageStepAdd: code = SB_PAGEDOWN; break;
-        case QAbstractSlider::SliderToMinimum: code = SB_TOP; break;
-        case QAbstractSlider::SliderToMaximum: code = SB_BOTTOM; break;
-        case QAbstractSlider::SliderMove: code = SB_THUMBTRACK; break;
-        default: return;
-        }
+        const int code = platform::ScrollRequestOfSliderAction(action);
+        if (code < 0)
+            return;
         // The request's high word carries the thumb's position, as far as 16 bits hold it; the
         // owner reads the whole tracking position from the bar.
         const quint32 track = code == SB_THUMBTRACK ? quint32(quint16(sliderPosition())) << 16 : 0u;

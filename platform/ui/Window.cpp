@@ -2,6 +2,7 @@
 
 #include "platform/ui/MessageHook.h"
 
+#include <QAbstractSlider>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QHash>
@@ -204,6 +205,20 @@ void ClearPostedMessages()
 }
 
 // ---- Keys -------------------------------------------------------------------------------------
+
+int ScrollRequestOfSliderAction(int action)
+{
+    switch (action) {
+    case QAbstractSlider::SliderSingleStepSub: return 0;
+    case QAbstractSlider::SliderSingleStepAdd: return 1;
+    case QAbstractSlider::SliderPageStepSub: return 2;
+    case QAbstractSlider::SliderPageStepAdd: return 3;
+    case QAbstractSlider::SliderMove: return 5;
+    case QAbstractSlider::SliderToMinimum: return 6;
+    case QAbstractSlider::SliderToMaximum: return 7;
+    default: return -1;
+    }
+}
 
 int QtKeyOfVirtualKey(int vk)
 {

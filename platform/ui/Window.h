@@ -125,6 +125,11 @@ void ClearPostedMessages();
 
 // The Qt key of a virtual key code (the reverse of KeyCodeOf); Qt::Key_unknown for none.
 int QtKeyOfVirtualKey(int vk);
+
+// The scroll request in the low word of WM_HSCROLL / WM_VSCROLL (line up 0, line down 1, page
+// up 2, page down 3, thumb track 5, top 6, bottom 7) that an action of a QAbstractSlider stands
+// for; -1 for an action without one.
+int ScrollRequestOfSliderAction(int action);
 // The keyboard scan code of a virtual key (arrow Right 77, Down 80, Left 75, Up 72, Enter 28,
 // Escape 1, ...); 0 for a key without one.
 int ScanCodeOfVirtualKey(int vk);

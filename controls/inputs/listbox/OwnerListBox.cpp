@@ -56,17 +56,7 @@ OwnerListBox::OwnerListBox(QWidget* parent) : UserControl(parent), bar_(new QScr
     bar_->hide();
     bar_->setFocusPolicy(Qt::NoFocus);
     connect(bar_, &QScrollBar::actionTriggered, this, [this](int action) {
-        int code = -1;
-        switch (action) {
-        case QAbstractSlider::SliderSingleStepSub: code = SB_LINEUP; break;
-        case QAbstractSlider::SliderSingleStepAdd: code = SB_LINEDOWN; break;
-        case QAbstractSlider::SliderPageStepSub: code = SB_PAGEUP; break;
-        case QAbstractSlider::SliderPageStepAdd: code = SB_PAGEDOWN; break;
-        case QAbstractSlider::SliderMove: code = SB_THUMBTRACK; break;
-        case QAbstractSlider::SliderToMinimum: code = SB_TOP; break;
-        case QAbstractSlider::SliderToMaximum: code = SB_BOTTOM; break;
-        default: break;
-        }
+        const int code = ScrollRequestOfSliderAction(action);
         if (code < 0)
             return;
         // The bar reports to the list's window, as a scroll message through its hook.
