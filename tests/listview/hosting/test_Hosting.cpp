@@ -13,6 +13,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTemporaryDir>
+#include <QWheelEvent>
 #include <QWidget>
 #include <dlfcn.h>
 #include <gtest/gtest.h>
@@ -154,6 +155,18 @@ TEST(ListViewHosting, AnalysisWindowList)
     EXPECT_EQ(list.ItemText(3, 3), QStringLiteral("C:\\c.zeltan"));
     EXPECT_EQ(list.ItemText(1, 3), QStringLiteral("C:\\d.zeltan"));
     EXPECT_TRUE(list.ItemSelected(2) && list.ItemSelected(3) && !list.ItemSelected(1));
+
+    // A wheel notch toward the user over the list shows row 3 at the top: the library's bars see
+    // the window's wheel message through the window's subclass.
+    for (int i = 0; i < 20; ++i)
+        list.AddItem(-1, QString());
+    QWheelEvent wheel(QPointF(200, 100), widget->mapToGlobal(QPointF(200, 100)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    EXPECT_EQ(list.RowFromPoint(200, 9), 0);   // no header in this design
+    QApplication::sendEvent(widget, &wheel);
+    EXPECT_EQ(list.RowFromPoint(200, 9), 3);
+    while (list.ItemCount() > 4)
+        list.RemoveItem(4);
 
     list.RemoveItem(0);
     EXPECT_EQ(list.ItemCount(), 3);
