@@ -468,3 +468,32 @@ TEST(ListInput, DisabledAndDoubleClicks)
     EXPECT_EQ(lv->MouseMode(), 0);
     EXPECT_EQ(log.Count(EVENT_MouseUp), 1);
 }
+
+TEST(ListInput, KeysScrollTheFocusIntoView)
+{
+    // 40 rows of which 26 show (see above), vertical positions 0 to 15; v the position before
+    // the key, n = 26.
+    struct Case {
+        int focus, v, key;
+        int newFocus, newV;
+    };
+    const std::vector<Case> cases = {
+        {23, 0, Qt::Key_Down, 24, 0},       // 24 is not beyond v + n - 2 = 24
+        {24, 0, Qt::Key_Down, 25, 1},       // 25 is: scroll to v + 1
+        {10, 10, Qt::Key_Up, 9, 9},         // above v: scroll to v - 1
+        {0, 0, Qt::Key_PageDown, 25, 15},   // scroll to v + n - 1 = 25, held at 15
+        {30, 15, Qt::Key_PageUp, 5, 0},     // scroll to v - n + 1 = -10, held at 0
+        {39, 15, Qt::Key_PageDown, 39, 15},
+        {39, 15, Qt::Key_Down, 39, 15},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "focus " << c.focus << " v " << c.v << " key " << c.key);
+        auto lv = ListOfRows(40);
+        lv->SetSelectedItem(c.focus);
+        lv->Bars().SetValue(1, c.v);
+        User{*lv}.Key(c.key);
+        EXPECT_EQ(lv->SelectedItem(), c.newFocus);
+        EXPECT_EQ(lv->Bars().Value(1), c.newV);
+        EXPECT_EQ(Selected(*lv), std::vector<int>{c.newFocus});
+    }
+}
