@@ -1825,6 +1825,15 @@ void StdButton::PaintOther(EdgePointArray& pts, EdgeColorArray& cols, int& faceS
             for (int l : lines)
                 cols[size_t(l)] = c;
         };
+        // The thin look of styles 4 and 5: only the outer ring, raised (face state 1) or sunken.
+        auto thinEdges = [&] {
+            if (down)
+                faceState = 2;
+            else if (faceState < 2)
+                faceState = 1;
+            set({9, 10}, faceState == 1 ? 0x00FFFFFF : 0x00808080);
+            set({11, 12}, faceState == 1 ? 0x00808080 : 0x00FFFFFF);
+        };
         switch (style) {
         case 0: {
             if (down)
@@ -1870,22 +1879,12 @@ void StdButton::PaintOther(EdgePointArray& pts, EdgeColorArray& cols, int& faceS
             break;
         case 4:
             set({1, 2, 3, 4, 5, 6, 7, 8}, -1);
-            if (down)
-                faceState = 2;
-            else if (faceState < 2)
-                faceState = 1;
-            set({9, 10}, faceState == 1 ? 0x00FFFFFF : 0x00808080);
-            set({11, 12}, faceState == 1 ? 0x00808080 : 0x00FFFFFF);
+            thinEdges();
             break;
         case 5:
             set({1, 2, 3, 4, 5, 6, 7, 8}, -1);
             if ((m_ButtonState & Hot) || m_Value) {
-                if (down)
-                    faceState = 2;
-                else if (faceState < 2)
-                    faceState = 1;
-                set({9, 10}, faceState == 1 ? 0x00FFFFFF : 0x00808080);
-                set({11, 12}, faceState == 1 ? 0x00808080 : 0x00FFFFFF);
+                thinEdges();
             } else if (designMode) {
                 const quint32 c = S(m_ContainerBackColor, -64);
                 set({9, 10, 11, 12}, c == 0 ? 0x00FFFFFF : c);

@@ -369,43 +369,32 @@ bool GridEditor::HasNonFixedCells(const GridControl& grid) const
     return grid.Rows() > grid.FixedRows() && grid.Cols() > grid.FixedCols();
 }
 
-void GridEditor::SelectAll()
+void GridEditor::SelectCells(std::optional<int> row, std::optional<int> col)
 {
     GridControl* grid = Grid();
     if (!grid)
         platform::Raise(platform::errObjectNotSet);
     if (!HasNonFixedCells(*grid))
         return;
-    grid->SetRow(grid->FixedRows());
-    grid->SetCol(grid->FixedCols());
-    grid->SetRowSel(grid->Rows() - 1);
-    grid->SetColSel(grid->Cols() - 1);
+    grid->SetRow(row.value_or(grid->FixedRows()));
+    grid->SetCol(col.value_or(grid->FixedCols()));
+    grid->SetRowSel(row.value_or(grid->Rows() - 1));
+    grid->SetColSel(col.value_or(grid->Cols() - 1));
+}
+
+void GridEditor::SelectAll()
+{
+    SelectCells(std::nullopt, std::nullopt);
 }
 
 void GridEditor::SelectColumn(int colind)
 {
-    GridControl* grid = Grid();
-    if (!grid)
-        platform::Raise(platform::errObjectNotSet);
-    if (!HasNonFixedCells(*grid))
-        return;
-    grid->SetRow(grid->FixedRows());
-    grid->SetCol(colind);
-    grid->SetRowSel(grid->Rows() - 1);
-    grid->SetColSel(colind);
+    SelectCells(std::nullopt, colind);
 }
 
 void GridEditor::SelectRow(int rowind)
 {
-    GridControl* grid = Grid();
-    if (!grid)
-        platform::Raise(platform::errObjectNotSet);
-    if (!HasNonFixedCells(*grid))
-        return;
-    grid->SetRow(rowind);
-    grid->SetCol(grid->FixedCols());
-    grid->SetRowSel(rowind);
-    grid->SetColSel(grid->Cols() - 1);
+    SelectCells(rowind, std::nullopt);
 }
 
 void GridEditor::ClearCells()

@@ -15,6 +15,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <optional>
 
 namespace zeltan {
 
@@ -117,6 +118,9 @@ private:
     void MoveHome(platform::GridControl& grid);
     bool Paste1D(bool alongRow);
     bool HasNonFixedCells(const platform::GridControl& grid) const;
+    // Selects the one row or column given, or every non-fixed one; nothing on a grid without
+    // non-fixed cells.
+    void SelectCells(std::optional<int> row, std::optional<int> col);
 
     // A control the editor is attached to, used only while the control's guard object lives;
     // attached, it sends its events to the editor, released, no longer.
