@@ -188,7 +188,28 @@ void Form::Move(double left, std::optional<double> top, std::optional<double> wi
     const int y = top ? TwipsToPixels(*top) : frame.y();
     const int w = width ? TwipsToPixels(*width) - (frame.width() - QWidget::width()) : QWidget::width();
     const int h = height ? TwipsToPixels(*height) - (frame.height() - QWidget::height()) : QWidget::height();
+    // Before the window is first shown its frame is not known and counts as none; the size given
+    // is then taken as the outer size again once the frame is there, so that a size saved from
+    // Width and Height comes back as it was instead of growing by the frame each time.
+    if ((width || height) && !isVisible() && frame.size() == size())
+        pendingOuter_ = QSize(width ? TwipsToPixels(*width) : -1, height ? TwipsToPixels(*height) : -1);
+    else if (width || height)
+        pendingOuter_.reset();
     move(x, y);
+    resize(std::max(w, 0), std::max(h, 0));
+}
+
+void Form::ApplyPendingOuterSize()
+{
+    if (!pendingOuter_ || !isVisible())
+        return;
+    const QRect frame = frameGeometry();
+    if (frame.size() == size())
+        return;   // the frame is not known yet
+    const QSize outer = *pendingOuter_;
+    pendingOuter_.reset();
+    const int w = outer.width() >= 0 ? outer.width() - (frame.width() - QWidget::width()) : QWidget::width();
+    const int h = outer.height() >= 0 ? outer.height() - (frame.height() - QWidget::height()) : QWidget::height();
     resize(std::max(w, 0), std::max(h, 0));
 }
 
@@ -222,6 +243,9 @@ void Form::SetForeColor(quint32 oleColor)
 bool Form::event(QEvent* event)
 {
     const bool result = QWidget::event(event);
+    if (pendingOuter_ && (event->type() == QEvent::Show || event->type() == QEvent::Move ||
+                          event->type() == QEvent::Resize || event->type() == QEvent::WindowActivate))
+        ApplyPendingOuterSize();
     if (event->type() == QEvent::WindowActivate && loaded_ && !unloading_ && isWindow() && LastActive() != this) {
         LastActive() = this;
         Dispatch([this] { Form_Activate(); });

@@ -155,6 +155,24 @@ TEST_F(SeriesDialogs, SingleValueSharedVariablesAndRememberedPlace)
     EXPECT_FALSE(OpenFactors(6));
 }
 
+TEST_F(SeriesDialogs, SingleValueOpensAgainAtTheSizeItClosedWith)
+{
+    // The size is saved with the window's frame and given back before the window is shown, when
+    // its frame is not known yet; it must not grow by the frame at every opening.
+    Select(14);
+    QSize first;
+    for (int opening = 0; opening < 3; ++opening) {
+        frmFactors& d = frmFactors::instance();
+        d.show();
+        QApplication::processEvents();
+        const QSize outer = d.frameGeometry().size();
+        if (opening == 0)
+            first = outer;
+        EXPECT_EQ(outer, first) << opening;
+        d.close();
+    }
+}
+
 TEST_F(SeriesDialogs, SingleValueShownInTheLocaleIsStoredUnchanged)
 {
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
