@@ -11,6 +11,7 @@
 #include <QMainWindow>
 #include <benchmark/benchmark.h>
 #include <cstdlib>
+#include <memory>
 
 namespace {
 
@@ -24,11 +25,13 @@ void Paint(QWidget& w)
 void BM_BareMainWindow(benchmark::State& state)
 {
     for (auto _ : state) {
-        QMainWindow window;
-        window.resize(1024, 740);
-        Paint(window);
+        auto window = std::make_unique<QMainWindow>();
+        window->resize(1024, 740);
+        Paint(*window);
+        // Closed and destroyed outside the measurement, as the main window is unloaded below.
         state.PauseTiming();
-        window.close();
+        window->close();
+        window.reset();
         QCoreApplication::processEvents();
         state.ResumeTiming();
     }

@@ -8,9 +8,63 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdlib>
+#include <new>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace platform {
+
+namespace detail {
+
+// The storage of an array. Cells of numbers and Booleans come zeroed from the system, which is
+// their T{}: a large array that is sized but not yet written costs no memory pages until used.
+// Other cells are constructed as usual.
+template <typename C, bool Zeroed>
+struct ArrayStorage {
+    using value_type = C;
+    template <typename U>
+    struct rebind {
+        using other = ArrayStorage<U, Zeroed>;
+    };
+
+    ArrayStorage() = default;
+    template <typename U>
+    ArrayStorage(const ArrayStorage<U, Zeroed>&) noexcept
+    {
+    }
+
+    C* allocate(std::size_t n)
+    {
+        if constexpr (Zeroed) {
+            void* p = std::calloc(n, sizeof(C));
+            if (!p && n)
+                throw std::bad_alloc();
+            return static_cast<C*>(p);
+        } else {
+            return std::allocator<C>().allocate(n);
+        }
+    }
+    void deallocate(C* p, std::size_t n) noexcept
+    {
+        if constexpr (Zeroed)
+            std::free(p);
+        else
+            std::allocator<C>().deallocate(p, n);
+    }
+    // A default cell of zeroed storage is already in place; copies are constructed.
+    template <typename U, typename... A>
+    void construct(U* p, A&&... args)
+    {
+        if constexpr (!Zeroed || sizeof...(A) != 0)
+            ::new (static_cast<void*>(p)) U(std::forward<A>(args)...);
+    }
+
+    friend bool operator==(const ArrayStorage&, const ArrayStorage&) noexcept { return true; }
+};
+
+}  // namespace detail
 
 template <typename T, int N>
 class VbArray {
@@ -32,7 +86,7 @@ public:
                 Raise(errSubscript);
         upper_ = u;
         allocated_ = true;
-        std::vector<Cell>(Count()).swap(data_);
+        Cells(Count()).swap(data_);
     }
 
     // Sizes like ReDim but keeps the elements whose indexes exist in both shapes.
@@ -169,10 +223,12 @@ private:
         T v{};
         bool operator==(const Cell&) const = default;
     };
+    // Storage is only ever made whole by ReDim (never grown), so zeroed cells stay valid.
+    using Cells = std::vector<Cell, detail::ArrayStorage<Cell, std::is_arithmetic_v<T>>>;
 
     std::array<int, N> upper_{};
     bool allocated_ = false;
-    std::vector<Cell> data_;
+    Cells data_;
 };
 
 }  // namespace platform

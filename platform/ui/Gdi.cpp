@@ -484,6 +484,11 @@ void Gdi::FillSpan(int y, int x0, int x1, const Brush& brush)
         return;
     QRgb* line = reinterpret_cast<QRgb*>(image_.scanLine(y));
     auto fill = [&](int a, int b) {
+        if (brush.kind == Brush::Solid) {
+            if (b > a)
+                std::fill(line + a, line + b, ToQRgb(brush.color));
+            return;
+        }
         for (int x = a; x < b; ++x) {
             bool draw = false;
             const COLORREF c = BrushPixel(brush, x, y, &draw);
@@ -643,10 +648,14 @@ struct Mask {
     std::vector<QPoint> PeelBoundary()
     {
         std::vector<QPoint> ring;
-        for (int y = top; y < top + height; ++y)
-            for (int x = left; x < left + width; ++x)
-                if (At(x, y) && (!At(x - 1, y) || !At(x + 1, y) || !At(x, y - 1) || !At(x, y + 1)))
-                    ring.push_back(QPoint(x, y));
+        for (int j = 0; j < height; ++j) {
+            const char* row = bits.data() + size_t(j) * size_t(width);
+            const char* up = j > 0 ? row - width : nullptr;
+            const char* down = j + 1 < height ? row + width : nullptr;
+            for (int i = 0; i < width; ++i)
+                if (row[i] && (i == 0 || !row[i - 1] || i + 1 == width || !row[i + 1] || !up || !up[i] || !down || !down[i]))
+                    ring.push_back(QPoint(left + i, top + j));
+        }
         for (const QPoint& p : ring)
             Clear(p.x(), p.y());
         return ring;
@@ -689,8 +698,8 @@ void Gdi::DrawShape(const detail::Spans& spans, const detail::Spans& nullPenSpan
         std::vector<QPoint> peeled = mask.PeelBoundary();
         ring.insert(ring.end(), peeled.begin(), peeled.end());
     }
-    // The inside.
-    for (int y = mask.top; y < mask.top + mask.height; ++y) {
+    // The inside (nothing to do with a hollow brush).
+    for (int y = mask.top; brush_.kind != Brush::Null && y < mask.top + mask.height; ++y) {
         int x = mask.left;
         while (x < mask.left + mask.width) {
             if (!mask.At(x, y)) {

@@ -388,8 +388,38 @@ QImage Image::Render() const
     if (picture_.IsNull() || size().isEmpty())
         return {};
     if (stretch_)
-        return picture_.Image().scaled(size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        return StretchPicture(picture_.Image(), size());
     return picture_.Image();
+}
+
+QImage StretchPicture(const QImage& source, const QSize& size)
+{
+    // Nearest-neighbour scaling picks rows and columns independently, so a picture one pixel
+    // wide (or high), such as the gradient strips of the chrome, is scaled along its length only
+    // and the result repeated across: the same pixels as scaling the whole area, at a fraction
+    // of the work.
+    const auto scaled = [&](const QSize& s) { return source.scaled(s, Qt::IgnoreAspectRatio, Qt::FastTransformation); };
+    if (source.depth() == 32 && source.width() == 1 && size.width() > 1) {
+        const QImage column = scaled(QSize(1, size.height()));
+        if (column.depth() == 32) {
+            QImage out(size, column.format());
+            for (int y = 0; y < size.height(); ++y)
+                std::fill_n(reinterpret_cast<QRgb*>(out.scanLine(y)), size.width(),
+                            reinterpret_cast<const QRgb*>(column.constScanLine(y))[0]);
+            return out;
+        }
+    }
+    if (source.depth() == 32 && source.height() == 1 && size.height() > 1) {
+        const QImage row = scaled(QSize(size.width(), 1));
+        if (row.depth() == 32) {
+            QImage out(size, row.format());
+            for (int y = 0; y < size.height(); ++y)
+                std::copy_n(reinterpret_cast<const QRgb*>(row.constScanLine(0)), size.width(),
+                            reinterpret_cast<QRgb*>(out.scanLine(y)));
+            return out;
+        }
+    }
+    return scaled(size);
 }
 
 // ---- Label ------------------------------------------------------------------------------------

@@ -145,6 +145,9 @@ void AddConstituents(QWidget* container, std::initializer_list<QWidget*> designO
 
 // ---- Image ------------------------------------------------------------------------------------
 
+// A picture scaled to size, nearest pixel, as an Image with Stretch shows it.
+QImage StretchPicture(const QImage& source, const QSize& size);
+
 // A windowless picture. Without Stretch the control takes the size of its picture whenever the
 // picture is set (a null picture leaves the size); with Stretch the picture is scaled to the
 // control's size, nearest pixel. Pixels with alpha show what lies below.

@@ -74,9 +74,7 @@ QRgb BlendRgb(QRgb a, QRgb b, int row, int rows)
                 Blend(qBlue(a), qBlue(b), row, rows));
 }
 
-}  // namespace
-
-Picture HandPicture()
+Picture DrawHandPicture()
 {
     // The hand as a union of rounded pieces; its pixels with a neighbour outside become the
     // outline, the rest the white fill, and short strokes mark the folded fingers apart.
@@ -105,6 +103,15 @@ Picture HandPicture()
         for (int y = 15; y < 19 + (x - 15) / 4; ++y)
             image.setPixel(x, y, ink);
     return Picture(image);
+}
+
+}  // namespace
+
+Picture HandPicture()
+{
+    // Every button and panel keeps a copy; the pixels are drawn once and shared.
+    static const Picture hand = DrawHandPicture();
+    return hand;
 }
 
 Picture ClosePicture(bool hover)

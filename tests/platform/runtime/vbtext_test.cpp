@@ -235,6 +235,35 @@ TEST(VbArray, BoundsAndReDim)
     EXPECT_EQ(ErrorOf([&] { a.ReDim(-1, 3); }), 9);
 }
 
+TEST(VbArray, EveryReDimStartsFromZeroWhateverTheStorageHeldBefore)
+{
+    // Large and small arrays, written all over, copied, freed and sized again: storage handed
+    // back and reused must still read as zero, and copies keep their values.
+    for (const int n : {3, 200, 2000}) {
+        VbArray<double, 2> a;
+        a.ReDim(n, 99);
+        a.ForEach([](double& v) { v = 7.5; });
+        const VbArray<double, 2> copy = a;
+        EXPECT_TRUE(copy == a);
+        a.Erase();
+        VbArray<int, 2> b;
+        b.ReDim(n, 99);
+        long long sum = 0;
+        b.ForEach([&](int v) { sum += v; });
+        EXPECT_EQ(sum, 0);
+        b.ForEach([](int& v) { v = -1; });
+        b.ReDim(n, 99);
+        b.ForEach([&](int v) { sum += v; });
+        EXPECT_EQ(sum, 0);
+        double total = 0;
+        copy.ForEach([&](double v) { total += v; });
+        EXPECT_EQ(total, 7.5 * double(n + 1) * 100);
+        a.ReDim(n, 99);
+        a.ForEach([&](double v) { total -= v; });
+        EXPECT_EQ(total, 7.5 * double(n + 1) * 100);
+    }
+}
+
 TEST(VbArray, PreserveBoolAndStrings)
 {
     VbArray<QString, 1> s;

@@ -209,6 +209,30 @@ TEST(Intrinsics, ImagesTakeThePictureSizeUnlessStretched)
     EXPECT_EQ(PixelOf(&s.host, 12, 12), kWhite);
 }
 
+TEST(Intrinsics, StretchedStripsMatchScalingTheWholeArea)
+{
+    // Strips one pixel wide or high, with opaque and half-transparent pixels, against Qt's own
+    // nearest-pixel scaling of the whole area.
+    const auto strip = [](int w, int h) {
+        QImage image(w, h, QImage::Format_ARGB32);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const int k = x + y;
+                image.setPixel(x, y, qRgba(k * 37 % 256, k * 91 % 256, k * 13 % 256, k % 3 == 0 ? 128 : 255));
+            }
+        return image;
+    };
+    for (const QImage& source : {strip(1, 17), strip(1, 23), strip(1, 46), strip(1, 1), strip(17, 1), strip(3, 1)})
+        for (const QSize size : {QSize(1333, 41), QSize(78, 23), QSize(2, 5), QSize(5, 2), QSize(196, 23), QSize(1, 40),
+                                 QSize(40, 1), QSize(7, 100), QSize(100, 7)}) {
+            const QImage expected = source.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+            const QImage got = StretchPicture(source, size);
+            EXPECT_EQ(got.format(), expected.format());
+            EXPECT_TRUE(got == expected) << source.width() << "x" << source.height() << " to " << size.width() << "x"
+                                         << size.height();
+        }
+}
+
 TEST(Intrinsics, LabelsSizeToTheirTextAndDrawOnlyTheTextWhenTransparent)
 {
     Shown s;
