@@ -196,7 +196,9 @@ QImage AboutArtwork()
     return Landscape(QStringLiteral("ZELTAN"), QStringLiteral("Decision support for regional energy planning"));
 }
 
-QImage WelcomeArtwork()
+namespace {
+
+QImage DrawWelcomeArtwork()
 {
     QImage image(600, 480, QImage::Format_RGB32);
     image.fill(Qt::white);
@@ -216,6 +218,15 @@ QImage WelcomeArtwork()
         p.drawText(QPointF(20 + 37 * k, 70 + 85 * k), QString::fromUtf8(lines[k]));
     }
     return image;
+}
+
+}  // namespace
+
+QImage WelcomeArtwork()
+{
+    // The welcome page comes back whenever no other window is open: its picture is drawn once.
+    static const QImage artwork = DrawWelcomeArtwork();
+    return artwork;
 }
 
 QImage ArrowImage(bool up)

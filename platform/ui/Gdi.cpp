@@ -690,6 +690,8 @@ void Gdi::DrawShape(const detail::Spans& spans, const detail::Spans& nullPenSpan
                 FillSpan(nullPenSpans.top + int(i), x0, x1, brush_);
         return;
     }
+    if (DashPattern(pen_.style).empty() && DrawSolidRectangle(spans))
+        return;
     Mask mask(spans);
     if (mask.width == 0)
         return;
@@ -727,6 +729,41 @@ void Gdi::DrawShape(const detail::Spans& spans, const detail::Spans& nullPenSpan
         else if (bkMode_ == OPAQUE)
             Plot(p.x(), p.y(), bkColor_);
     }
+}
+
+bool Gdi::DrawSolidRectangle(const detail::Spans& spans)
+{
+    // Spans of one run per row, the same on every row: a plain rectangle. Peeling its boundary
+    // w times takes exactly the pixels less than w from an edge, so the outline of a solid pen
+    // and the inside are known without the mask.
+    if (spans.rows.empty())
+        return false;
+    const auto& first = spans.rows.front();
+    if (first.size() != 1 || first[0].first >= first[0].second)
+        return false;
+    for (const auto& row : spans.rows)
+        if (row.size() != 1 || row[0] != first[0])
+            return false;
+    const int x0 = first[0].first;
+    const int x1 = first[0].second;
+    const int height = int(spans.rows.size());
+    const int w = std::max(pen_.width, 1);
+    for (int j = 0; j < height; ++j) {
+        const int y = spans.top + j;
+        if (j < w || j >= height - w) {
+            for (int x = x0; x < x1; ++x)
+                Plot(x, y, pen_.color);
+            continue;
+        }
+        const int inner0 = std::min(x0 + w, x1);
+        const int inner1 = std::max(x1 - w, inner0);
+        FillSpan(y, inner0, inner1, brush_);
+        for (int x = x0; x < inner0; ++x)
+            Plot(x, y, pen_.color);
+        for (int x = inner1; x < x1; ++x)
+            Plot(x, y, pen_.color);
+    }
+    return true;
 }
 
 bool Gdi::Rectangle(int left, int top, int right, int bottom)

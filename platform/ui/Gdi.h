@@ -341,6 +341,8 @@ private:
     void PenLine(int x0, int y0, int x1, int y1);
     void StampPen(int x, int y);
     void DrawShape(const detail::Spans& spans, const detail::Spans& nullPenSpans);
+    // A plain rectangle with a solid pen, drawn directly; false when the spans are not one.
+    bool DrawSolidRectangle(const detail::Spans& spans);
     QRect ShapeLimit() const;
     void UpdateClipRows();
     QList<TextLine> LayoutText(const QString& text, const Rect& rect, unsigned format) const;

@@ -458,7 +458,10 @@ void UserControl::NotifyResize()
     if (notifiedSize_ && *notifiedSize_ == size())
         return;
     notifiedSize_ = size();
-    surface_.ResizeBitmap(QWidget::width(), QWidget::height(), backColor_);
+    // Without AutoRedraw every paint starts from a cleared surface, so its size is brought up to
+    // date only when it is drawn on; the steps of a growing panel allocate no bitmap each.
+    if (autoRedraw_)
+        surface_.ResizeBitmap(QWidget::width(), QWidget::height(), backColor_);
     UserControl_Resize();
 }
 
@@ -507,6 +510,8 @@ QPointF UserControl::ToScale(const QPointF& pixels) const
 
 Gdi& UserControl::Surface()
 {
+    if (surface_.Width() != QWidget::width() || surface_.Height() != QWidget::height())
+        surface_.ResizeBitmap(QWidget::width(), QWidget::height(), backColor_);
     if (!painting_)
         update();
     return surface_;

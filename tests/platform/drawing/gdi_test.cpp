@@ -226,6 +226,27 @@ TEST(Gdi, RoundedFiguresKeepTheirCornersAndMatchTheirRegions)
     }
 }
 
+TEST(Gdi, WidePensOutlineRectanglesInsideTheirBox)
+{
+    // A pen w pixels wide takes every pixel of the box less than w from its edge; the brush
+    // fills the rest; nothing outside the box changes. Boxes thinner than two pens are all pen.
+    for (const int w : {1, 2, 3, 5})
+        for (const QSize box : {QSize(9, 7), QSize(4, 12), QSize(1, 1), QSize(2, 9), QSize(13, 3)}) {
+            Gdi dc = Filled(16, 15, kWhite);
+            dc.SelectObject(CreatePen(PS_SOLID, w, kRed));
+            dc.SelectObject(CreateSolidBrush(kBlue));
+            dc.Rectangle(2, 1, 2 + box.width(), 1 + box.height());
+            for (int y = 0; y < 15; ++y)
+                for (int x = 0; x < 16; ++x) {
+                    const bool in = x >= 2 && x < 2 + box.width() && y >= 1 && y < 1 + box.height();
+                    const int edge = std::min({x - 2, 1 + box.width() - x, y - 1, box.height() - y});
+                    const COLORREF expected = !in ? kWhite : edge < w ? kRed : kBlue;
+                    ASSERT_EQ(dc.GetPixel(x, y), expected) << "pen " << w << ", box " << box.width() << "x"
+                                                           << box.height() << ", pixel " << x << "," << y;
+                }
+        }
+}
+
 TEST(Gdi, FiguresFarLargerThanTheBitmapDrawOnlyWhatItShows)
 {
     Gdi dc = Filled(6, 4, kWhite);
