@@ -539,14 +539,20 @@ void Gdi::PenLine(int x0, int y0, int x1, int y1)
 {
     if (pen_.style == PS_NULL)
         return;
-    const int dx = std::abs(x1 - x0);
-    const int dy = -std::abs(y1 - y0);
-    const int sx = x0 < x1 ? 1 : -1;
-    const int sy = y0 < y1 ? 1 : -1;
-    int err = dx + dy;
-    int x = x0;
-    int y = y0;
-    while (x != x1 || y != y1) {
+    // The pixel nearest the ideal line in each column (flat lines) or row (steep lines). A line
+    // passing exactly midway between two pixels lights the upper one (flat) or the left one
+    // (steep), whichever way it is drawn, as the system's diamond rule does.
+    const long long dx = x1 - x0, dy = y1 - y0;
+    const bool flat = std::abs(dx) >= std::abs(dy);
+    const long long n = flat ? std::abs(dx) : std::abs(dy);
+    // num / n rounded to nearest, halves towards minus infinity: ceil((2 num - n) / 2n).
+    auto nearest = [n](long long num) {
+        const long long a = 2 * num - n, b = 2 * n;
+        return a >= 0 ? (a + b - 1) / b : -((-a) / b);
+    };
+    for (long long i = 0; i < n; ++i) {
+        const int x = int(flat ? x0 + (dx > 0 ? i : -i) : x0 + nearest(i * dx));
+        const int y = int(flat ? y0 + nearest(i * dy) : y0 + (dy > 0 ? i : -i));
         if (DashOn(pen_.style, styleStep_))
             StampPen(x, y);
         else if (bkMode_ == OPAQUE) {
@@ -556,15 +562,6 @@ void Gdi::PenLine(int x0, int y0, int x1, int y1)
             pen_ = pen;
         }
         ++styleStep_;
-        const int e2 = 2 * err;
-        if (e2 >= dy) {
-            err += dy;
-            x += sx;
-        }
-        if (e2 <= dx) {
-            err += dx;
-            y += sy;
-        }
     }
 }
 

@@ -16,6 +16,8 @@
 //   the filled shape is one pixel smaller on the right and at the bottom, as the system does.
 // - MoveToEx/LineTo, Line and Polyline draw each segment from its start point up to, not
 //   including, its end point (Bresenham). Polygon closes the figure, so every corner is drawn.
+//   A line passing midway between two pixels takes the upper one when it is flatter than 45
+//   degrees, the left one when it is steeper, in whichever direction it is drawn.
 // - Ellipse and RoundRect cover the pixel sets of CreateEllipticRgn and CreateRoundRectRgn
 //   (Region.h) for the same coordinates: a one-pixel pen draws the pixels of the set that have a
 //   left, right, upper or lower neighbour outside it, the brush the rest. Polygon fills the pixel

@@ -145,6 +145,25 @@ TEST(Gdi, LinesLeaveOutTheirEndPoint)
                                  ".....B",
                              }));
 
+    // Midway between two pixels a flat line takes the upper one, a steep line the left one,
+    // drawn either way.
+    struct Tie {
+        QPoint from, to;
+        std::vector<std::string> grid;
+    } ties[] = {
+        {{0, 0}, {4, 2}, {"RR...", "..RR.", "....."}},
+        {{4, 2}, {0, 0}, {".R...", "..RR.", "....R"}},
+        {{0, 0}, {2, 4}, {"R....", "R....", ".R...", ".R...", "....."}},
+        {{2, 4}, {0, 0}, {".....", "R....", ".R...", ".R...", "..R.."}},
+    };
+    for (const Tie& t : ties) {
+        Gdi tie = Filled(5, int(t.grid.size()), kWhite);
+        tie.SelectObject(CreatePen(PS_SOLID, 1, kRed));
+        tie.MoveToEx(t.from.x(), t.from.y());
+        tie.LineTo(t.to.x(), t.to.y());
+        EXPECT_EQ(Grid(tie, kRB), t.grid) << t.from.x() << "," << t.from.y();
+    }
+
     // A polyline leaves out its last point; a polygon closes the figure, so every corner shows.
     Gdi poly = Filled(5, 4, kWhite);
     poly.SelectObject(CreatePen(PS_SOLID, 1, kRed));
