@@ -95,6 +95,16 @@ public:
         Fill(l, 0, r, kHeader, kFace);
         EdgeLine(EdgeLine({l, 0, r - l, kHeader}, k3DLight, kDkShadow, "LTB"), kHilight, kShadow, "LTB");
     }
+    // A header of raised buttons (caption, width) from x = 0 and the filler up to the right edge.
+    void Header(const std::vector<std::pair<QString, int>>& columns)
+    {
+        int left = 0;
+        for (const auto& [caption, width] : columns) {
+            Button(left, left + width, false, caption);
+            left += width;
+        }
+        Filler(left, Width());
+    }
     void Text(const QString& text, int l, int t, int r, int b, COLORREF colour, unsigned format = kLeftText)
     {
         if (text.isEmpty() || r <= l)
@@ -213,14 +223,8 @@ TEST(ListPixels, EmptyListsAndTheirHeader)
             lv->AddColumn(caption, caption, 0, width);
 
         Scene want(200, 90);
-        int left = 0;
-        if (c.header) {
-            for (const auto& [caption, width] : c.columns) {
-                want.Button(left, left + width, false, caption);
-                left += width;
-            }
-            want.Filler(left, 200);
-        }
+        if (c.header)
+            want.Header(c.columns);
         // Under the header: one fill in the background colour.
         want.Fill(0, c.header ? kHeader : 0, 200, 90, back);
         EXPECT_TRUE(Shows(*lv, want));
@@ -302,10 +306,8 @@ TEST(ListPixels, CheckBoxesAndTicks)
 
         Scene want(160, 100);
         const int top0 = c.header ? kHeader : 0;
-        if (c.header) {
-            want.Button(0, 120, false, QStringLiteral("Case"));
-            want.Filler(120, 160);
-        }
+        if (c.header)
+            want.Header({{QStringLiteral("Case"), 120}});
         int top = top0;
         for (int r = 0; r < 3; ++r) {
             const bool selected = r == 2;
@@ -341,9 +343,7 @@ TEST(ListPixels, FocusOutlineSolidAndDotted)
     // Rows of 15 under the header; the outline runs along the columns (end = 150), not the filler.
     auto scene = [&](int focusRow, char style) {
         Scene want(200, 80);
-        want.Button(0, 70, false, QStringLiteral("A"));
-        want.Button(70, 150, false, QStringLiteral("B"));
-        want.Filler(150, 200);
+        want.Header({{QStringLiteral("A"), 70}, {QStringLiteral("B"), 80}});
         for (int r = 0; r < 3; ++r) {
             const int top = kHeader + 15 * r, bottom = top + 15;
             const bool selected = r == 2;
@@ -419,9 +419,7 @@ TEST(ListPixels, PicturesAtRowTopPlusFour)
 
     auto scene = [&](bool pictures) {
         Scene want(180, 130);
-        want.Button(0, 100, false, QStringLiteral("File"));
-        want.Button(100, 160, false, QStringLiteral("Size"));
-        want.Filler(160, 180);
+        want.Header({{QStringLiteral("File"), 100}, {QStringLiteral("Size"), 60}});
         for (int r = 0; r < 5; ++r) {
             const int top = kHeader + 19 * r, bottom = top + 19;
             want.Fill(0, top, 180, bottom, kWindow);
@@ -482,9 +480,7 @@ TEST(ListPixels, CallbackColours)
     lv->SetDrawCallback(&host);
 
     Scene want(220, 70);
-    for (int c = 0; c < 3; ++c)
-        want.Button(60 * c, 60 * c + 60, false, QString(QChar(u'A' + c)));
-    want.Filler(180, 220);
+    want.Header({{QStringLiteral("A"), 60}, {QStringLiteral("B"), 60}, {QStringLiteral("C"), 60}});
     for (int r = 0; r < 2; ++r) {
         const int top = kHeader + 15 * r, bottom = top + 15;
         for (int c = 0; c < 3; ++c) {
