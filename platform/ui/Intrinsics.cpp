@@ -684,6 +684,21 @@ QImage Shape::Render() const
 {
     const int w = QWidget::width();
     const int h = QWidget::height();
+    if (shape_ == 0 && backStyle_ == 0 && fillStyle_ == 1 && borderStyle_ == 1 && w > 0 && h > 0) {
+        // A hollow rectangle with a solid outline on a transparent ground: only the pixels less
+        // than the border width from its edge are drawn, so they are set directly instead of
+        // drawing on two grounds.
+        QImage out(w, h, QImage::Format_ARGB32);
+        out.fill(Qt::transparent);
+        const QRgb pen = ToQRgb(OleToRgb(borderColor_)) | 0xFF000000u;
+        for (int y = 0; y < h; ++y) {
+            QRgb* row = reinterpret_cast<QRgb*>(out.scanLine(y));
+            for (int x = 0; x < w; ++x)
+                if (std::min({x, w - 1 - x, y, h - 1 - y}) < borderWidth_)
+                    row[x] = pen;
+        }
+        return out;
+    }
     Rect box{0, 0, w, h};
     if (shape_ == 1 || shape_ == 3 || shape_ == 5) {
         const int side = std::min(w, h);

@@ -298,6 +298,25 @@ TEST(Intrinsics, LinesLeaveOutTheirEndPointAndShapesDrawInsideTheirRectangle)
     EXPECT_EQ(outline.pixelColor(29, 15), kRed);
     EXPECT_EQ(outline.pixelColor(25, 12), kWhite);   // transparent inside
     EXPECT_EQ(outline.pixelColor(30, 12), kWhite);
+    // A wide outline on a coloured ground: the border width inside the rectangle, the ground
+    // through the rest, against the same shape drawn with a (transparent) fill of its own.
+    shape->SetBorderWidth(3);
+    shape->Move(20, 10, 12, 9);
+    s.host.SetBackColor(RGB(0, 0, 255));
+    const QImage wide = s.host.grab().toImage();
+    for (int y = 9; y < 20; ++y)
+        for (int x = 19; x < 33; ++x) {
+            const bool in = x >= 20 && x < 32 && y >= 10 && y < 19;
+            const int edge = std::min({x - 20, 31 - x, y - 10, 18 - y});
+            EXPECT_EQ(wide.pixelColor(x, y), in && edge < 3 ? kRed : QColor(0, 0, 255)) << x << "," << y;
+        }
+    shape->SetBackStyle(1);
+    shape->SetBackColor(RGB(0, 0, 255));
+    EXPECT_EQ(s.host.grab().toImage(), wide);
+    shape->SetBackStyle(0);
+    s.host.SetBackColor(RGB(255, 255, 255));
+    shape->SetBorderWidth(1);
+    shape->Move(20, 10, 10, 6);
     shape->SetFillStyle(0);
     shape->SetFillColor(RGB(0, 255, 0));
     EXPECT_EQ(PixelOf(&s.host, 25, 12), QColor(0, 255, 0));
