@@ -2,6 +2,8 @@
 
 #include "casemodel/CaseFile.h"
 #include "casemodel/NewCase.h"
+#include "editors/series/GridEditor.h"
+#include "editors/series/SeriesDialogs.h"
 #include "controls/buttons/GradientButton.h"
 #include "controls/chrome/chSideBar.h"
 #include "controls/chrome/chSideTab.h"
@@ -79,12 +81,58 @@ QString AskText(Form* form, const char* member)
     return result;
 }
 
-// The Edit menus' grid editors and members, found on the loaded grid windows by name.
+// The menus' operations on a grid editor held in the program state.
+class EditorOps : public GridEditorOps {
+public:
+    explicit EditorOps(std::shared_ptr<GridEditor> editor) : editor_(std::move(editor)) {}
+    void SelectAll() override { editor_->SelectAll(); }
+    void SelectColumn(int column) override { editor_->SelectColumn(column); }
+    void SelectRow(int row) override { editor_->SelectRow(row); }
+    void Copy() override { editor_->Copy(); }
+    bool CleverPaste(bool flag) override { return editor_->CleverPaste(flag); }
+    bool CleverPasteR(bool flag) override { return editor_->CleverPasteR(flag); }
+
+private:
+    std::shared_ptr<GridEditor> editor_;
+};
+
+// The grid editors of the program state by name; nullptr for another name.
+std::shared_ptr<GridEditor> StateGridEditor(const QString& name)
+{
+    struct Entry {
+        const char* name;
+        std::shared_ptr<GridEditor> AppState::*member;
+    };
+    static const Entry entries[] = {
+        {"GridHelper1", &AppState::GridHelper1},     {"GridHelper2", &AppState::GridHelper2},
+        {"GridHelper3", &AppState::GridHelper3},     {"GridHelper4", &AppState::GridHelper4},
+        {"GridHelper8", &AppState::GridHelper8},     {"GridHelper9", &AppState::GridHelper9},
+        {"GridHelper10", &AppState::GridHelper10},   {"GridHelper11", &AppState::GridHelper11},
+        {"GridHelper12", &AppState::GridHelper12},   {"GridHelper13", &AppState::GridHelper13},
+        {"GridHelper14", &AppState::GridHelper14},   {"GridHelper15", &AppState::GridHelper15},
+        {"GridHelper16", &AppState::GridHelper16},   {"GridHelper17", &AppState::GridHelper17},
+        {"GridHelperC1", &AppState::GridHelperC1},   {"GridHelper101", &AppState::GridHelper101},
+        {"GridHelper102", &AppState::GridHelper102}, {"FuelGridHelper", &AppState::FuelGridHelper},
+        {"SharedGridHelper", &AppState::SharedGridHelper},
+        {"IndicatorGridHelper", &AppState::IndicatorGridHelper},
+        {"GeneratorGridHelper", &AppState::GeneratorGridHelper},
+    };
+    for (const Entry& e : entries)
+        if (name == QLatin1String(e.name))
+            return theApp().*(e.member);
+    return nullptr;
+}
+
+// The Edit menus' grid editors and members: the editors the grid windows keep in the program
+// state, or an object a loaded grid window publishes under the editor's name.
 class WindowEditTargets : public EditTargets {
 public:
     GridEditorOps* Helper(const QString& name) override
     {
-        // A grid window publishes its grid-editor object under the object's name.
+        if (std::shared_ptr<GridEditor> editor = StateGridEditor(name)) {
+            ops_ = std::make_unique<EditorOps>(std::move(editor));
+            return ops_.get();
+        }
         for (Form* f : LoadedForms())
             if (auto* ops = dynamic_cast<GridEditorOps*>(f->findChild<QObject*>(name)))
                 return ops;
@@ -108,6 +156,9 @@ public:
                                           Q_ARG(QObject*, f->findChild<QObject*>(grid)), Q_ARG(int, kind));
         OpenWindow(QStringLiteral("frmPrintGrid"), OpenMode::Modeless);
     }
+
+private:
+    std::unique_ptr<EditorOps> ops_;
 };
 
 WindowEditTargets& DefaultEditTargets()
@@ -118,12 +169,22 @@ WindowEditTargets& DefaultEditTargets()
 
 Picture Pic(const QImage& image) { return Picture(image); }
 
+// The main window whose Edit1 menu the one-series dialogs show.
+const mdiMain*& Edit1PopupOwner()
+{
+    static const mdiMain* owner = nullptr;
+    return owner;
+}
+
 }  // namespace
 
 mdiMain::mdiMain() : Form(QStringLiteral("mdiMain"))
 {
     commands_ = std::make_unique<CaseCommands>(theCase(), theApp(), *this);
     editTargets_ = &DefaultEditTargets();
+    // A right press in a one-series dialog shows this window's Edit1 menu.
+    Edit1PopupOwner() = this;
+    SetEdit1Popup([this](const QPoint& globalPos) { PopupEdit1At(globalPos); });
     Shared() = this;
 }
 
@@ -131,6 +192,10 @@ mdiMain::~mdiMain()
 {
     theApp().StatusTextChanged = nullptr;
     theApp().ElementCountChanged = nullptr;
+    if (Edit1PopupOwner() == this) {   // a newer main window may have installed its own
+        Edit1PopupOwner() = nullptr;
+        SetEdit1Popup({});
+    }
 }
 
 mdiMain& mdiMain::instance() { return platform::instance<mdiMain>(); }
@@ -952,7 +1017,23 @@ void mdiMain::PopupEditMenu()
     mnuEdit->popup(QCursor::pos());
 }
 
-void mdiMain::PopupEdit1Menu() { mnuEdit1->popup(QCursor::pos()); }
+void mdiMain::PopupEdit1Menu() { PopupEdit1At(QCursor::pos()); }
+
+void mdiMain::PopupEdit1At(const QPoint& globalPos)
+{
+    // Over a modal dialog the menu belongs to the dialog, since the main window takes no input
+    // then; its items are the Edit1 menu's own.
+    QWidget* owner = QApplication::activeModalWidget();
+    if (!owner || owner == this) {
+        mnuEdit1->popup(globalPos);
+        return;
+    }
+    auto* menu = new QMenu(owner);
+    menu->setObjectName(QStringLiteral("mnuEdit1"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->addActions(mnuEdit1->actions());
+    menu->popup(globalPos);
+}
 
 void mdiMain::mnuEdit_Click(int index)
 {

@@ -105,6 +105,7 @@ public:
     // Pops up the Edit menu at the pointer with Paste enabled as the clipboard holds text.
     void PopupEditMenu();
     void PopupEdit1Menu();
+    void PopupEdit1At(const QPoint& globalPos);
     void mnuEdit_Click(int index);
     void mnuEdit1_Click(int index);
     // The grid editors and members the menus act on; the grid windows' entries by default.

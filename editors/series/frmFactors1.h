@@ -22,8 +22,8 @@ public:
     frmFactors1();
     static frmFactors1& instance() { return platform::instance<frmFactors1>(); }
 
-    void RecalculateLastInterval();
-    void RefreshData() override;
+    Q_INVOKABLE void RecalculateLastInterval();
+    Q_INVOKABLE void RefreshData() override;
     void AfterEdit1Paste() override;
 
     VbArray<double, 1> SeriesValues;

@@ -28,7 +28,8 @@ public:
 
     // Reads every value cell back into the dialog's series; a cell without a number keeps its
     // item's value and shows it again.
-    virtual void RefreshData() = 0;
+    // Invokable by name: the main window's Edit1 menu calls it after a paste.
+    Q_INVOKABLE virtual void RefreshData() = 0;
     // Edit1 "Paste" on this dialog: after CleverPaste, what the dialog reads back.
     virtual void AfterEdit1Paste() { RefreshData(); }
 

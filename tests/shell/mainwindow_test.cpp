@@ -17,6 +17,9 @@
 #include "results/frmResults.h"
 #include "shell/InputTree.h"
 #include "shell/frmBook.h"
+#include "editors/series/frmFactors1.h"
+#include "platform/runtime/ClipboardText.h"
+#include "platform/ui/FlexGrid.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -29,7 +32,9 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QFile>
+#include <QMenu>
 #include <QMenuBar>
+#include <QTest>
 
 using namespace zeltan;
 using namespace platform;
@@ -164,6 +169,40 @@ TEST_F(ShellWindows, TreeClicksOpenTheirWindowOrSayItIsNotBuilt)
         dialogs.ExpectMsgBox(vbOK, NotBuiltMessage(window));
         main.TreeViewExplanatoryG1->ClickNode(n);
     }
+}
+
+TEST_F(ShellWindows, RightPressInTheOneSeriesDialogShowsTheEdit1MenuThatPastesAndCopies)
+{
+    mdiMain& main = Main();
+    ScriptedDialogs dialogs;
+    QStringList items;
+    QString afterPaste, copied;
+    double first = -1;
+    QTimer::singleShot(0, [&] {
+        frmFactors1& d = frmFactors1::instance();
+        FlexGrid& grid = *d.MSFlexGridOTF;
+        grid.MoveCurrentCell(0, 1);
+        QTest::mousePress(grid.viewport(), Qt::RightButton, {}, QPoint(grid.viewport()->width() - 10, 5));
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (menu) {
+            for (QAction* a : menu->actions())
+                items << a->text();
+            clipboardText().SetText("0.5\r\n1.5\r\n");
+            menu->actions().at(1)->trigger();   // Paste
+            for (int r = 0; r < grid.Rows(); ++r)
+                afterPaste += grid.TextMatrix(r, 1) + "|";
+            first = d.SeriesValues(1);   // read back into the series by RefreshData
+            menu->actions().at(0)->trigger();   // Copy
+            copied = clipboardText().GetText();
+            menu->close();
+        }
+        d.close();
+    });
+    main.TreeViewExplanatoryG1->ClickNode(56);
+    EXPECT_EQ(items, (QStringList{"Copy", "Paste"}));
+    EXPECT_TRUE(afterPaste.startsWith("0.5|1.5|")) << afterPaste.toStdString();
+    EXPECT_EQ(first, 0.5);
+    EXPECT_TRUE(copied.startsWith("0.5\r\n1.5\r\n")) << copied.toStdString();
 }
 
 TEST_F(ShellWindows, TheHelpBookFollowsTheTreeAndCloses)
