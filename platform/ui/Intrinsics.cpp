@@ -243,14 +243,19 @@ bool IntrinsicControl::event(QEvent* event)
     return result;
 }
 
-void IntrinsicControl::paintEvent(QPaintEvent*)
+void IntrinsicControl::paintEvent(QPaintEvent* event)
 {
     if (!rendered_)
         rendered_ = Render();
     if (rendered_->isNull())
         return;
+    // Only the part to be painted: a control reaching far beyond its container (a stretched
+    // ground) blends no pixels that cannot show.
+    const QRect part = event->rect() & rendered_->rect();
+    if (part.isEmpty())
+        return;
     QPainter painter(this);
-    painter.drawImage(0, 0, *rendered_);
+    painter.drawImage(part.topLeft(), *rendered_, part);
 }
 
 void IntrinsicControl::resizeEvent(QResizeEvent* event)
