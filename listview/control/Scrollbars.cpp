@@ -5,8 +5,11 @@
 #include <QAbstractSlider>
 #include <QGuiApplication>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPointer>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QStyleHints>
 #include <QWheelEvent>
 #include <QWidget>
@@ -41,6 +44,21 @@ public:
     }
 
 protected:
+    // A disabled bar shows its arrows and track but no thumb, as the system draws it.
+    void paintEvent(QPaintEvent* event) override
+    {
+        if (isEnabled()) {
+            QScrollBar::paintEvent(event);
+            return;
+        }
+        QStyleOptionSlider option;
+        initStyleOption(&option);
+        option.subControls = QStyle::SubControls(QStyle::SC_All);
+        option.subControls &= ~QStyle::SubControls(QStyle::SC_ScrollBarSlider);
+        QPainter painter(this);
+        style()->drawComplexControl(QStyle::CC_ScrollBar, &option, &painter, this);
+    }
+
     void wheelEvent(QWheelEvent* event) override
     {
         // A wheel turn over a bar is the window's wheel message.

@@ -8,10 +8,13 @@
 #include "platform/ui/Window.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QWheelEvent>
 #include <QWidget>
 #include <gtest/gtest.h>
+#include <set>
 
 using namespace lorvax;
 
@@ -297,4 +300,23 @@ TEST(Scrollbars, ListScrollsByWheel)
     EXPECT_EQ(lv->RowFromPoint(10, lv->HeaderHeight() + lv->ItemHeight() / 2), 3);
     SendWheelEvent(lv.get(), 240);
     EXPECT_EQ(lv->Bars().Value(1), 0);
+}
+
+// A disabled bar shows its arrows and an empty track, no thumb; an enabled one shows its thumb.
+TEST(Scrollbars, ADisabledBarDrawsNoThumb)
+{
+    Attached a;
+    a.VerticalUpTo25();
+    QScrollBar* bar = a.bars.BarWidget(1);
+    bar->resize(17, 200);
+    const auto trackColours = [bar] {
+        const QImage image = bar->grab().toImage();
+        std::set<QRgb> colours;
+        for (int y = 20; y < image.height() - 20; ++y)
+            colours.insert(image.pixel(8, y));
+        return colours.size();
+    };
+    EXPECT_GT(trackColours(), 1u);
+    a.bars.SetEnabled(1, false);
+    EXPECT_EQ(trackColours(), 1u);
 }
