@@ -1,6 +1,7 @@
 #include "planning/frmGAMSReport.h"
 
 #include "casemodel/CaseModel.h"
+#include "controls/buttons/DialogButtons.h"
 #include "controls/buttons/StdButton.h"
 #include "planning/ModHighlight.h"
 #include "planning/ModelRunner.h"
@@ -16,27 +17,9 @@
 #include "utils/modFunction.h"
 #include "utils/modUtils.h"
 
-#include <QPainter>
-
 namespace zeltan {
 
 using namespace platform;
-
-namespace {
-
-// OK's picture: a green tick, 16 x 16.
-Picture TickPicture()
-{
-    QImage image(16, 16, QImage::Format_ARGB32);
-    image.fill(Qt::transparent);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(0, 140, 0), 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.drawPolyline(QPolygonF({QPointF(3, 8.5), QPointF(6.5, 12), QPointF(13, 4)}));
-    return Picture(image);
-}
-
-}  // namespace
 
 frmGAMSReport::frmGAMSReport() : Form(QStringLiteral("frmGAMSReport"), nullptr, Qt::Dialog) {}
 
