@@ -15,7 +15,6 @@
 #include "shell/mdiPictures.h"
 #include "utils/modUtils.h"
 
-#include <QLocale>
 #include <QPainter>
 #include <QPointer>
 
@@ -55,9 +54,7 @@ void frmResults::ShowForm()
 
 QString frmResults::ResultText(double value, int decimals)
 {
-    QLocale locale;
-    locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    return locale.toString(RoundTo(value, decimals), 'g', 15);
+    return platform::LocaleValueText(RoundTo(value, decimals));
 }
 
 namespace {

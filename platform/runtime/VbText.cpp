@@ -216,6 +216,15 @@ QString ValueText(double v)
     return QString::fromLatin1(buf, static_cast<qsizetype>(n));
 }
 
+QString LocaleValueText(double v, const QLocale& locale)
+{
+    QString text = ValueText(v);
+    const QString separator = locale.decimalPoint();
+    if (separator != QLatin1String("."))
+        text.replace(QLatin1Char('.'), separator);
+    return text;
+}
+
 QString Str(double v)
 {
     char buf[kValueTextMax + 1];

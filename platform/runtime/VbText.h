@@ -19,6 +19,10 @@ QString ValueText(double v);
 // The same into a caller's buffer of at least kValueTextMax bytes; returns the length written.
 std::size_t ValueTextChars(double v, char* out);
 
+// The value text as the runtime shows a number to the user: the same digits and exponent form,
+// with the locale's decimal separator ("0,25" in de_DE); no group separators.
+QString LocaleValueText(double v, const QLocale& locale = QLocale());
+
 // Str: the value text with a leading blank for a value that is not negative (" 3", "-1").
 QString Str(double v);
 

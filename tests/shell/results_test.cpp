@@ -8,6 +8,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "results/frmResults.h"
 
+#include <QLocale>
 #include <QMenu>
 #include <QTest>
 
@@ -96,9 +97,17 @@ TEST(ResultText, RoundsHalvesToEvenWithoutTrailingZeros)
         {123.5, 3, "123.5"}, {12, 3, "12"},          {0.125, 2, "0.12"},         {0.375, 2, "0.38"},
         {12.5, 0, "12"},     {13.5, 0, "14"},        {2.0 / 3, 10, "0.6666666667"}, {1e-12, 10, "0"},
         {-1.25, 1, "-1.2"},  {1234567.891, 0, "1234568"},
+        // The runtime's own general text: its exponent form and plain small numbers.
+        {1e15, 0, "1E+15"},  {0.00001, 5, "0.00001"}, {1.5e16, 0, "1.5E+16"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(frmResults::ResultText(c.value, c.decimals), c.text) << c.value << " " << c.decimals;
+    // Shown in the user's locale.
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    EXPECT_EQ(frmResults::ResultText(1234.5, 2), "1234,5");
+    EXPECT_EQ(frmResults::ResultText(2.5e15, 0), "2,5E+15");
+    QLocale::setDefault(before);
 }
 
 TEST_F(ShellWindows, ResultsExcelButtonFollowsTheResultsFileAndTheRightPressPopsTheEditMenu)
