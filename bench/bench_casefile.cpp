@@ -3,7 +3,7 @@
 // snprintf("%.15G") into one buffer and writes it with one fwrite.
 #include "LimitCase.h"
 #include "casemodel/CaseFile.h"
-#include "planning/TechnologySet.h"
+#include "casemodel/TechnologySet.h"
 #include "platform/runtime/Files.h"
 
 #include <QDir>

@@ -3,8 +3,8 @@
 // the same sizes by one fwrite each.
 #include "LimitCase.h"
 #include "casemodel/IndicatorTable.h"
+#include "casemodel/TechnologySet.h"
 #include "planning/IncludeFiles.h"
-#include "planning/TechnologySet.h"
 #include "platform/runtime/HostPath.h"
 
 #include <QFile>

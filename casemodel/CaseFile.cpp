@@ -1,9 +1,9 @@
 #include "casemodel/CaseFile.h"
 
+#include "casemodel/CaseTextPath.h"
 #include "casemodel/NewCase.h"
+#include "casemodel/TechnologySet.h"
 #include "casemodel/cReadWriteBinaryFile.h"
-#include "planning/CaseTextPath.h"
-#include "planning/TechnologySet.h"
 #include "platform/runtime/Ansi.h"
 #include "platform/runtime/Dialogs.h"
 #include "platform/runtime/Files.h"

@@ -1,8 +1,8 @@
 #include "planning/IncludeFiles.h"
 
+#include "casemodel/TechnologySet.h"
 #include "planning/IncludeData.h"
 #include "planning/IncludeSets.h"
-#include "planning/TechnologySet.h"
 #include "platform/runtime/Dialogs.h"
 #include "platform/runtime/Events.h"
 #include "platform/runtime/HostPath.h"

@@ -1,6 +1,6 @@
 #include "planning/IncludeGroups.h"
 
-#include "planning/TechnologySet.h"
+#include "casemodel/TechnologySet.h"
 #include "platform/runtime/Ansi.h"
 #include "platform/runtime/Files.h"
 #include "platform/runtime/HostPath.h"

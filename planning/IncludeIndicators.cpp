@@ -1,8 +1,8 @@
 #include "planning/IncludeIndicators.h"
 
+#include "casemodel/TechnologySet.h"
 #include "planning/IncludeData.h"
 #include "planning/IncludeSets.h"
-#include "planning/TechnologySet.h"
 #include "platform/runtime/VbText.h"
 
 namespace zeltan {

@@ -1,8 +1,8 @@
 #include "planning/IncludeSets.h"
 
-#include "planning/CaseTextPath.h"
+#include "casemodel/CaseTextPath.h"
+#include "casemodel/TechnologySet.h"
 #include "planning/IncludeData.h"
-#include "planning/TechnologySet.h"
 #include "platform/runtime/Events.h"
 
 #include <QList>

@@ -1,6 +1,6 @@
 #include "planning/ModelRunner.h"
 
-#include "planning/CaseTextPath.h"
+#include "casemodel/CaseTextPath.h"
 #include "planning/IncludeFiles.h"
 #include "planning/RunChecks.h"
 #include "platform/runtime/Dialogs.h"
@@ -8,8 +8,8 @@
 #include "platform/runtime/Files.h"
 #include "platform/runtime/HostPath.h"
 #include "platform/runtime/Process.h"
-#include "platform/runtime/VbText.h"
 #include "platform/runtime/RunError.h"
+#include "platform/runtime/VbText.h"
 #include "utils/modUtils.h"
 
 #include <QFileInfo>

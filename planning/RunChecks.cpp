@@ -1,7 +1,7 @@
 #include "planning/RunChecks.h"
 
-#include "planning/CaseTextPath.h"
-#include "planning/TechnologySet.h"
+#include "casemodel/CaseTextPath.h"
+#include "casemodel/TechnologySet.h"
 #include "platform/runtime/Ansi.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "planning/frmTechDetails.h"
 
 #include "casemodel/CaseModel.h"
-#include "planning/TechnologySet.h"
+#include "casemodel/TechnologySet.h"
 #include "platform/ui/Intrinsics.h"
 #include "utils/modFunction.h"
 

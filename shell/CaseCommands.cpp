@@ -1,8 +1,8 @@
 #include "shell/CaseCommands.h"
 
 #include "casemodel/CaseFile.h"
+#include "casemodel/CaseTextPath.h"
 #include "casemodel/NewCase.h"
-#include "planning/CaseTextPath.h"
 #include "platform/runtime/Dialogs.h"
 #include "utils/modUtils.h"
 

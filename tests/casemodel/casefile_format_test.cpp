@@ -5,9 +5,9 @@
 #include "ScriptedDialogs.h"
 #include "TestEnv.h"
 #include "casemodel/CaseFile.h"
+#include "casemodel/CaseTextPath.h"
 #include "casemodel/NewCase.h"
-#include "planning/CaseTextPath.h"
-#include "planning/TechnologySet.h"
+#include "casemodel/TechnologySet.h"
 #include "platform/runtime/Files.h"
 #include "platform/runtime/HostPath.h"
 

@@ -5,10 +5,10 @@
 #include "ReferenceSolver.h"
 #include "TestEnv.h"
 #include "casemodel/NewCase.h"
+#include "casemodel/TechnologySet.h"
 #include "planning/IncludeFiles.h"
 #include "planning/ModelRunner.h"
 #include "planning/ResultsReader.h"
-#include "planning/TechnologySet.h"
 #include "platform/runtime/HostPath.h"
 
 #include <QFile>

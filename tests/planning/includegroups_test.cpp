@@ -1,8 +1,8 @@
 // Group set include files: the "j" files of elements serving the same load, the sector files of
 // distributed electric elements, and s1.txt .. s7.txt.
 #include "TestFiles.h"
+#include "casemodel/TechnologySet.h"
 #include "planning/IncludeGroups.h"
-#include "planning/TechnologySet.h"
 #include "platform/runtime/HostPath.h"
 
 #include <QDir>

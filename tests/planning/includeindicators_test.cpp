@@ -2,9 +2,9 @@
 // multi-criteria indicator lists, the chosen indicator sets and the import prices.
 #include "TestFiles.h"
 #include "casemodel/IndicatorTable.h"
+#include "casemodel/TechnologySet.h"
 #include "planning/IncludeIndicators.h"
 #include "planning/IncludeSets.h"
-#include "planning/TechnologySet.h"
 #include "platform/runtime/HostPath.h"
 
 #include <QDir>

@@ -1,12 +1,12 @@
 // The write sequence of the include files: the input folder, the order of every file written for
 // an empty case and for a case at the limits, and a write that fails.
 #include "DataFolder.h"
-#include "ScriptedDialogs.h"
 #include "LimitCase.h"
+#include "ScriptedDialogs.h"
 #include "TestEnv.h"
 #include "casemodel/NewCase.h"
+#include "casemodel/TechnologySet.h"
 #include "planning/IncludeFiles.h"
-#include "planning/TechnologySet.h"
 #include "platform/runtime/HostPath.h"
 
 #include <QDir>

@@ -2,9 +2,9 @@
 // of the set, group and indicator writers on the shared fixture case against golden files.
 #include "TestFiles.h"
 #include "casemodel/IndicatorTable.h"
+#include "casemodel/TechnologySet.h"
 #include "planning/IncludeData.h"
 #include "planning/IncludeSets.h"
-#include "planning/TechnologySet.h"
 #include "platform/runtime/HostPath.h"
 
 #include <QDir>

@@ -7,8 +7,8 @@
 #include "TestFiles.h"
 #include "casemodel/CaseFile.h"
 #include "casemodel/NewCase.h"
+#include "casemodel/TechnologySet.h"
 #include "planning/ModelRunner.h"
-#include "planning/TechnologySet.h"
 #include "platform/runtime/HostPath.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "FixtureCase.h"
 
-#include "planning/TechnologySet.h"
+#include "casemodel/TechnologySet.h"
 
 namespace fixtures {
 

@@ -1,6 +1,6 @@
 #include "LimitCase.h"
 
-#include "planning/TechnologySet.h"
+#include "casemodel/TechnologySet.h"
 
 namespace fixtures {
 

@@ -1,4 +1,4 @@
-#include "planning/TechnologySet.h"
+#include "casemodel/TechnologySet.h"
 
 #include "platform/runtime/RunError.h"
 #include "platform/runtime/VbText.h"

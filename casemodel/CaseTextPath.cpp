@@ -1,4 +1,4 @@
-#include "planning/CaseTextPath.h"
+#include "casemodel/CaseTextPath.h"
 
 #include <algorithm>
 

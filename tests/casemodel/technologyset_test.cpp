@@ -1,6 +1,6 @@
 // The technology set: element names and numbering, labels, renewable and desalination lists,
 // the name parser, and the clearing of the per-element arrays on a rebuild.
-#include "planning/TechnologySet.h"
+#include "casemodel/TechnologySet.h"
 #include "platform/runtime/RunError.h"
 
 #include <QStringList>
