@@ -1,8 +1,8 @@
 #include "editors/series/GridEditor.h"
 
+#include "editors/series/TypedNumber.h"
 #include "platform/runtime/ClipboardText.h"
 #include "platform/runtime/RunError.h"
-#include "platform/runtime/VbText.h"
 
 #include <QStringList>
 #include <algorithm>
@@ -184,8 +184,10 @@ void GridEditor::Commit()
     GridControl& grid = GridOrRaise();
     EditBox* box = Box();
     if (box) {
+        // A text left as the cell holds it (Esc, or an editor closed unchanged) is not checked
+        // again; a changed one is written only when it is a number, else the cell keeps its text.
         const QString text = box->Text();
-        if (platform::IsCellNumber(text))
+        if (text != grid.TextMatrix(editRow_, editCol_) && CheckTypedNumber(text) == TypedEntry::Number)
             grid.SetTextMatrix(editRow_, editCol_, text);
     }
     grid.SetFocus();

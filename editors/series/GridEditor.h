@@ -1,7 +1,8 @@
 #pragma once
 // The grid editor: makes one grid of a window editable. It lays the window's hidden text box over
 // the current cell when the user starts typing, writes the typed text back into the cell when the
-// box loses the focus (only a number, in the user's locale), moves the current cell on Tab, Enter
+// box loses the focus (only a number in the user's locale; any other text is refused with a message
+// through CheckTypedNumber and the cell keeps its text), moves the current cell on Tab, Enter
 // and the arrow keys, lets a column be dragged by its header, and selects, clears, copies and
 // pastes cells through the clipboard as text (TAB between cells, CR LF after every row).
 //

@@ -1,5 +1,7 @@
 #include "editors/series/SeriesRules.h"
 
+#include "editors/series/TypedNumber.h"
+
 #include "platform/runtime/VbText.h"
 
 namespace zeltan {
@@ -42,9 +44,14 @@ QString SingleValueText(double value, const QLocale& locale)
     return platform::Format(value, QString(), locale);
 }
 
-double SingleValueFromText(const QString& text, const QLocale& locale)
+std::optional<double> SingleValueFromText(const QString& text, const QLocale& locale)
 {
-    return platform::LocaleVal(text, locale);
+    switch (CheckTypedNumber(text, locale)) {
+    case TypedEntry::Number: return platform::LocaleCDbl(text, locale);
+    case TypedEntry::Empty: return 0.0;
+    case TypedEntry::NotANumber: break;
+    }
+    return std::nullopt;
 }
 
 bool IsOneSeriesVariable(int variable)

@@ -8,6 +8,7 @@
 
 #include <QLocale>
 #include <QString>
+#include <optional>
 #include <vector>
 
 namespace zeltan {
@@ -26,8 +27,9 @@ bool IsSingleValueVariable(int variable);
 double* SingleValue(CaseModel& m, int variable);
 // The box text of a value: the locale's general number text.
 QString SingleValueText(double value, const QLocale& locale = QLocale());
-// The value OK stores: the leading number of the text in the locale, 0 when there is none.
-double SingleValueFromText(const QString& text, const QLocale& locale = QLocale());
+// The value OK stores: the typed number in the locale, 0 for an empty box; nullopt for any other
+// text, which is refused with a message (the case value stays).
+std::optional<double> SingleValueFromText(const QString& text, const QLocale& locale = QLocale());
 
 // ---- One series (variables 6, 28, 56, 57, 58, 61, 64, 65) ------------------------------------
 

@@ -73,8 +73,16 @@ void frmFactors::cmdDeselect_Click()
 
 void frmFactors::cmdOK_Click()
 {
+    const std::optional<double> typed = SingleValueFromText(txt->Text());
+    if (!typed) {
+        // Refused: the dialog stays open with the text selected for the user to put right.
+        txt->SetSelStart(0);
+        txt->SetSelLength(int(txt->Text().size()));
+        txt->MyTxt->SetFocus();
+        return;
+    }
     if (double* value = SingleValue(theCase(), variable_))
-        *value = SingleValueFromText(txt->Text());
+        *value = *typed;
     Unload();
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // frmFactors: the single-value dialog. It edits one rate, factor or efficiency of the case (tree
-// variables 13, 14, 15, 27, 50 to 55) in a box shown in the user's locale; OK stores it, the
-// close box does not, and the undo button shows the opening value again. The dialog keeps its
+// variables 13, 14, 15, 27, 50 to 55) in a box shown in the user's locale; OK stores it (an empty
+// box stores 0, text that is not a number is refused and the dialog stays open), the close box
+// does not, and the undo button shows the opening value again. The dialog keeps its
 // place and size between uses and stays above other windows.
 
 #include "platform/ui/Form.h"

@@ -6,7 +6,7 @@
 #include "editors/series/GridEditor.h"
 #include "editors/series/SeriesDialogs.h"
 #include "editors/series/SeriesRules.h"
-#include "platform/runtime/VbText.h"
+#include "editors/series/TypedNumber.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/TextBox.h"
 
@@ -105,15 +105,18 @@ void frmSeriesDialog::ShowUnits()
 
 void frmSeriesDialog::Validation()
 {
-    const QString text = txtEditar->Text();
-    if (platform::IsCellNumber(text))
-        StoreItem(grid_->Row(), grid_->Col(), platform::LocaleCDbl(text));
+    // Quiet: the grid editor's commit of the same text tells the user when it is refused.
+    if (const std::optional<double> value = TypedNumberValue(txtEditar->Text()))
+        StoreItem(grid_->Row(), grid_->Col(), *value);
 }
 
 void frmSeriesDialog::GrowthRateFill()
 {
     const int count = FillCount();
     if (count < 1 || grid_->Rows() < 1)
+        return;
+    // A rate that is not a number fills nothing; an empty one is a rate of 0.
+    if (CheckTypedNumber(txtGrowthRate->Text()) == TypedEntry::NotANumber)
         return;
     const std::vector<FilledItem> items =
         GrowthFill(grid_->TextMatrix(0, grid_->Cols() - 1), txtGrowthRate->Text(), count);

@@ -62,7 +62,7 @@ protected:
     virtual void OkClicked();
 
     // The validation: the editor's text, when it is a number in the locale, is stored for the
-    // current cell.
+    // current cell (quietly; the grid editor's commit refuses other text with a message).
     void Validation();
     void GrowthRateFill();
 

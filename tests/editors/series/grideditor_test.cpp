@@ -1,6 +1,7 @@
 // The grid editor's rules on a grid and a box without windows: opening and committing the cell
 // editor, the key map, the column drag, selection, clearing, copying and every paste.
 #include "FakeGrid.h"
+#include "ScriptedDialogs.h"
 #include "editors/series/GridEditor.h"
 #include "platform/runtime/ClipboardText.h"
 #include "platform/runtime/RunError.h"
@@ -125,6 +126,42 @@ TEST(GridEditorEditing, F2PutsTheCaretAtTheEndAndEscRestoresTheCellsText)
     EXPECT_EQ(f.box.text, "12.000");
     EXPECT_EQ(f.grid.TextMatrix(0, 1), "12.000");
     EXPECT_EQ(f.after, QStringList{"12.000"});
+}
+
+TEST(GridEditorEditing, AChangedTextThatIsNoNumberIsRefusedOnceAndTheCellKeepsItsText)
+{
+    // Each case types into the cell (0, 1), which shows "12.000"; refused texts are named in one
+    // message, whichever key or focus change commits them. A text left as the cell holds it is
+    // not checked again, so Esc and an unchanged editor say nothing even on a cell without a number.
+    struct Case {
+        const char* name;
+        std::function<void(Fixture&)> act;
+        const char* refused;  // the text named in the message, nullptr for none
+        const char* cell;     // text of (0, 1) afterwards
+        int row, col;         // current cell afterwards
+    } cases[] = {
+        {"Enter", [](Fixture& f) { f.grid.Type("a"); f.box.Type("bc"); f.box.KeyDown(13); }, "abc", "12.000", 1, 1},
+        {"Tab", [](Fixture& f) { f.grid.Type("7"); f.box.Type(" m3"); f.box.KeyDown(9); }, "7 m3", "12.000", 0, 1},
+        {"a scroll", [](Fixture& f) { f.grid.Type("7"); f.box.Type(",5"); f.grid.Scrolled(); }, "7,5", "12.000", 0, 1},
+        {"Esc", [](Fixture& f) { f.grid.Type("a"); f.box.Type("bc"); f.box.KeyDown(27); }, nullptr, "12.000", 0, 1},
+        {"F2 and Enter on a cell without a number",
+         [](Fixture& f) { f.grid.SetTextMatrix(0, 1, "n/a"); f.grid.KeyDown(113); f.box.KeyDown(13); }, nullptr, "n/a", 1, 1},
+        {"a number", [](Fixture& f) { f.grid.Type("1"); f.box.Type("E3"); f.box.KeyDown(13); }, nullptr, "1E3", 1, 1},
+    };
+    for (const Case& c : cases) {
+        ScriptedDialogs dialogs;
+        if (c.refused)
+            dialogs.ExpectMsgBox(platform::vbOK, QStringLiteral("\"%1\" is not a number.").arg(c.refused));
+        Fixture f;
+        c.act(f);
+        EXPECT_EQ(f.grid.TextMatrix(0, 1), c.cell) << c.name;
+        EXPECT_EQ(f.grid.Row(), c.row) << c.name;
+        EXPECT_EQ(f.grid.Col(), c.col) << c.name;
+        EXPECT_FALSE(f.box.visible) << c.name;
+        EXPECT_EQ(f.after, QStringList{c.cell}) << c.name;
+        for (const auto& q : dialogs.asked())
+            EXPECT_EQ(q.title, "ZELTAN") << c.name;
+    }
 }
 
 TEST(GridEditorEditing, SwitchedOffEditingOpensNothing)

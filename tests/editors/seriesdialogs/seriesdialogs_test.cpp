@@ -24,8 +24,10 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLocale>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace zeltan;
 using platform::FlexGrid;
@@ -183,6 +185,85 @@ TEST_F(SeriesDialogs, SingleValueShownInTheLocaleIsStoredUnchanged)
     EXPECT_EQ(d.OpeningValue, 2.5);
     d.cmdOK_Click();
     EXPECT_EQ(theCase().DiscountRate, 2.5);
+}
+
+TEST_F(SeriesDialogs, TypedNumbersAreTakenWholeInTheLocaleOrRefusedWithAMessage)
+{
+    // Typed as a user types: over the single-value dialog's box and then OK, and into a cell of
+    // the one-series dialog and then Enter. Refused texts are named in one message; the value stays.
+    const QLocale c = QLocale::c();
+    const QLocale de(QLocale::German, QLocale::Germany);
+    struct Case {
+        QLocale locale;
+        const char* typed;
+        std::optional<double> stored;  // nullopt: refused
+    } cases[] = {
+        {de, "7,5", 7.5},          {c, "7.5", 7.5},           {c, "7,5", std::nullopt}, {de, "7.5", std::nullopt},
+        {c, "abc", std::nullopt},  {de, "abc", std::nullopt}, {c, "7 m3", std::nullopt}, {de, "7 m3", std::nullopt},
+        {c, " 12 ", 12.0},         {de, " 12 ", 12.0},        {c, "1E3", 1000.0},        {de, "1E3", 1000.0},
+    };
+    for (const Case& k : cases) {
+        QLocale::setDefault(k.locale);
+        const QString typed = QString::fromLatin1(k.typed);
+        const std::string where = k.locale.name().toStdString() + " \"" + k.typed + "\"";
+        const QString message = "\"" + typed + "\" is not a number.";
+        {
+            ScriptedDialogs dialogs;
+            if (!k.stored)
+                dialogs.ExpectMsgBox(platform::vbOK, message);
+            theCase().InterestRate = 5;
+            Select(13);
+            frmFactors& d = frmFactors::instance();
+            QWidget* box = d.txt->MyTxt->Edit();
+            QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(box, typed);
+            ASSERT_EQ(d.txt->Text(), typed) << where;
+            Press(d.cmdOK);
+            EXPECT_EQ(theCase().InterestRate, k.stored.value_or(5)) << where;
+            // Refused, the dialog stays open with the text selected for the user to put right.
+            EXPECT_EQ(IsFormLoaded("frmFactors"), !k.stored) << where;
+            if (!k.stored) {
+                EXPECT_EQ(d.txt->SelText(), typed) << where;
+                for (const auto& q : dialogs.asked())
+                    EXPECT_EQ(q.title, "ZELTAN") << where;
+                d.close();
+            }
+        }
+        {
+            ScriptedDialogs dialogs;
+            if (!k.stored)
+                dialogs.ExpectMsgBox(platform::vbOK, message);
+            theCase().YearCount = 2;
+            theCase().WindAvailability(1) = 4;
+            Select(56);
+            frmFactors1& d = frmFactors1::instance();
+            FlexGrid& g = *d.MSFlexGridOTF;
+            const QString shown = g.TextMatrix(0, 1);
+            TypeIntoGrid(d, typed);
+            EXPECT_EQ(g.TextMatrix(0, 1), k.stored ? typed : shown) << where;
+            EXPECT_EQ(g.Row(), 1) << where;  // Enter moves on either way
+            EXPECT_FALSE(d.txtEditar->Visible()) << where;
+            Press(d.cmdOK);
+            EXPECT_EQ(theCase().WindAvailability(1), k.stored.value_or(4)) << where;
+        }
+    }
+}
+
+TEST_F(SeriesDialogs, AGrowthRateThatIsNotANumberFillsNothing)
+{
+    ScriptedDialogs dialogs;
+    dialogs.ExpectMsgBox(platform::vbOK, "\"10 %\" is not a number.");
+    CaseModel& m = theCase();
+    m.YearCount = 3;
+    m.FreshWaterDemand(1) = 100;
+    Select(61);
+    frmFactors1& d = frmFactors1::instance();
+    QWidget* rate = d.txtGrowthRate->MyTxt->Edit();
+    QTest::keyClick(rate, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(rate, "10 %");
+    Press(d.btnGrRate);
+    EXPECT_EQ(Values(d), (QStringList{"100.000", ".000", ".000"}));
+    d.close();
 }
 
 TEST_F(SeriesDialogs, OperationTimeDerivesTheLastIntervalAndTheCloseBoxKeepsTheCaseWhole)

@@ -1,0 +1,32 @@
+#pragma once
+// Numbers the user types into a box or a grid cell. A typed number is taken only when the whole
+// text is a number in the user's locale: blanks around it, an optional sign, digits with the
+// locale's decimal separator, an optional exponent ("7,5" and "1E3" in de_DE, "7.5" in C). Any
+// other text is refused with a short message and the value it was meant for stays as it was.
+//
+// Every commit of a typed number goes through CheckTypedNumber, which tells the user once. A
+// window that also stores the value of a grid's cell editor from the editor box's own key and
+// validate events reads it with TypedNumberValue, which says nothing: the grid editor's commit of
+// the same text has told the user already. Pasted blocks are not typed numbers and keep their
+// own reading.
+
+#include <QLocale>
+#include <QString>
+#include <optional>
+
+namespace zeltan {
+
+enum class TypedEntry {
+    Number,      // the whole text is a number: store it
+    Empty,       // nothing but blanks: each caller keeps its own rule for an empty entry
+    NotANumber,  // refused: the user has been told, nothing is stored
+};
+
+// The check at the commit of a typed number. For a text that is neither a number nor empty it
+// shows "\"abc\" is not a number." (title "ZELTAN") before it answers NotANumber.
+TypedEntry CheckTypedNumber(const QString& text, const QLocale& locale = QLocale());
+
+// The value of a typed text that is a number in the locale; nullopt for any other text. Quiet.
+std::optional<double> TypedNumberValue(const QString& text, const QLocale& locale = QLocale());
+
+}  // namespace zeltan
