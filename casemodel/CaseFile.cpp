@@ -3,6 +3,7 @@
 #include "casemodel/CaseTextPath.h"
 #include "casemodel/NewCase.h"
 #include "casemodel/TechnologySet.h"
+#include "casemodel/UnknownEntries.h"
 #include "casemodel/cReadWriteBinaryFile.h"
 #include "platform/runtime/Ansi.h"
 #include "platform/runtime/Dialogs.h"
@@ -553,7 +554,8 @@ void ReadFields(CaseModel& m, CaseReader& r, ReadOutcome& out)
     m.SolarSelIndex = r.Ranged(38, "SolarSelIndex", 0, MaxTechnologies);
     m.PhotovoltaicSelIndex = r.Ranged(39, "PhotovoltaicSelIndex", 0, MaxTechnologies);
     // 40-45: the kinds index the keyword tables of the technology set. Load numbers are kept as
-    // stored, also beyond 1..10 (the windows show such a load empty): nothing indexes by them.
+    // stored, also beyond 1..10 (the windows show such a load empty); the open tells of them and
+    // a run refuses them, for the include files would name groups of loads that do not exist.
     for (int k = 1; k <= m.SelectedTechnologyCount; ++k) {
         const int t = m.SelectedTechnologyNumbers(k);
         for (int s = 1; s <= MaxSectors; ++s) {
@@ -900,6 +902,21 @@ CaseReadResult ReadCaseFile(CaseModel& fresh, const QByteArray& bytes)
                                 "element) cannot be matched to the elements and were not read; they are empty.")
                      .arg(outcome.storedElements)
                      .arg(outcome.builtElements);
+    // Entries naming a source, fuel, load or sector that is not known here stay as stored; the
+    // user learns which, for the model cannot be run until they are chosen again.
+    QStringList unknown = UnknownCaseEntries(fresh);
+    if (!unknown.isEmpty()) {
+        constexpr int shown = 8;
+        if (unknown.size() > shown) {
+            const qsizetype more = unknown.size() - shown;
+            unknown = unknown.mid(0, shown);
+            unknown << QStringLiteral("... and %1 more.").arg(more);
+        }
+        notes << QStringLiteral("Some entries of this case name a source, fuel, load or sector that is not known "
+                                "here. They were read as stored; the model cannot be run until they are chosen "
+                                "again.\n\n") +
+                     unknown.join(QStringLiteral("\n\n"));
+    }
     result.message = notes.join(QStringLiteral("\n\n"));
     return result;
 }

@@ -36,7 +36,8 @@ bool BuildCaseBytes(const CaseModel& m, QByteArray* bytes, QString* error = null
 bool WriteCaseFile(const CaseModel& m, AppState& app, QString* error = nullptr);
 
 enum class CaseReadStatus {
-    Ok,          // read through; message may still hold a notice (stored element count differed)
+    Ok,          // read through; message may still hold notices (stored element count differed,
+                 // entries name an unknown source, fuel, load or sector)
     Incomplete,  // the file ended early: loaded, the missing values are empty; message says so
     Refused,     // not a usable case file: nothing was changed; message says why
 };
@@ -60,7 +61,8 @@ CaseReadResult ReadCaseFile(CaseModel& fresh, const QByteArray& bytes);
 CaseReadResult LoadCaseBytes(const QByteArray& bytes, const QString& path, CaseModel& openCase, AppState& app);
 
 // Open: reads the file at path and loads it as above; a file that cannot be read is refused.
-// A refusal, an incomplete file and a differing element count are told to the user.
+// A refusal, an incomplete file, a differing element count and entries that name an unknown
+// source, fuel, load or sector are told to the user.
 CaseReadResult OpenCaseFile(const QString& path, CaseModel& openCase, AppState& app);
 
 }  // namespace zeltan

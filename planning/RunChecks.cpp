@@ -2,6 +2,7 @@
 
 #include "casemodel/CaseTextPath.h"
 #include "casemodel/TechnologySet.h"
+#include "casemodel/UnknownEntries.h"
 #include "platform/runtime/Ansi.h"
 
 #include <algorithm>
@@ -9,8 +10,6 @@
 namespace zeltan {
 
 namespace {
-
-const QString kSetUpWindow = QStringLiteral("the \"Description of scenario to be optimised\" window");
 
 // The characters of text that the code page of the include files cannot hold, each once.
 QString Unmappable(const QString& text)
@@ -64,31 +63,6 @@ void CheckResultsPath(const AppState& app, QStringList& problems)
                         .arg(name, CharactersPhrase(bad), why);
 }
 
-void CheckPrimaryRows(const CaseModel& m, QStringList& problems)
-{
-    const int sources = Upper(m.SourceNames);
-    const int rows = std::min(m.PrimaryFormCount, Upper(m.PrimaryForms));
-    for (int r = 1; r <= rows; ++r) {
-        const PrimarySourceRecord& row = m.PrimaryForms(r);
-        if (row.Source < 0 || row.Source > sources)
-            problems << QStringLiteral("Primary energy source row %1 names source number %2, but SOURCES.INI lists %3 "
-                                       "source(s). Choose the row's source again under \"Primary energy source "
-                                       "production\" in %4, or run the case with the SOURCES.INI it was made with.")
-                            .arg(r)
-                            .arg(row.Source)
-                            .arg(sources)
-                            .arg(kSetUpWindow);
-        if (row.Product < 0 || row.Product > m.FuelCount)
-            problems << QStringLiteral("Primary energy source row %1 names product fuel %2, but the case has %3 "
-                                       "fuel(s). Choose the row's product again under \"Primary energy source "
-                                       "production\" in %4, or add the fuel under \"Fuels\".")
-                            .arg(r)
-                            .arg(row.Product)
-                            .arg(m.FuelCount)
-                            .arg(kSetUpWindow);
-    }
-}
-
 void CheckFuelNames(const CaseModel& m, QStringList& problems)
 {
     const int fuels = std::min(m.FuelCount, Upper(m.FuelNames));
@@ -101,47 +75,15 @@ void CheckFuelNames(const CaseModel& m, QStringList& problems)
                 problems << QStringLiteral("Fuel %1, \"%2\", holds %3, which the model input files use as a "
                                            "separator. Rename the fuel under \"Fuels\" in %4.")
                                 .arg(f)
-                                .arg(m.FuelNames(f), QLatin1String(what), kSetUpWindow);
+                                .arg(m.FuelNames(f), QLatin1String(what), SetUpWindowPhrase());
         const qsizetype before = written.indexOf(name);
         if (before >= 0)
             problems << QStringLiteral("Fuels %1 and %2 are both written as \"%3\" in the model input files (blanks "
                                        "become \"_\"). Give them different names under \"Fuels\" in %4.")
                             .arg(before + 1)
                             .arg(f)
-                            .arg(name, kSetUpWindow);
+                            .arg(name, SetUpWindowPhrase());
         written << name;
-    }
-}
-
-void CheckAssignments(const CaseModel& m, QStringList& problems)
-{
-    const int selected = std::min(m.SelectedTechnologyCount, Upper(m.SelectedTechnologyNumbers));
-    for (int thermal = 0; thermal <= 1; ++thermal) {
-        const VbArray<LoadAssignment, 3>& table = thermal ? m.ThermalAssignment : m.ElectricAssignment;
-        const VbArray<QString, 1>& kinds = thermal ? m.HeatDemandKinds : m.GenerationKinds;
-        for (int k = 1; k <= selected; ++k) {
-            const int t = m.SelectedTechnologyNumbers(k);
-            for (int slot = 1; slot <= 2; ++slot)
-                for (int s = 1; s <= MaxSectors; ++s) {
-                    if (!table.InBounds(t, s, slot))
-                        continue;
-                    const LoadAssignment& a = table(t, s, slot);
-                    if (a.Kind <= 0 || a.Load >= 1)
-                        continue;
-                    const QString kind = kinds.InBounds(a.Kind) ? kinds(a.Kind) : QString::number(a.Kind);
-                    const QString sector = m.SectorNames.InBounds(s) ? m.SectorNames(s) : QString();
-                    const QString tech = m.TechnologyTable.InBounds(t) ? m.TechnologyTable(t).Name : QString();
-                    problems << QStringLiteral("Technology \"%1\" serves a %2 %3 load in sector %4 (\"%5\") with load "
-                                               "number %6. Choose a load from 1 to %7 in the \"%8\" table of %9, or "
-                                               "clear the entry.")
-                                    .arg(tech, kind, thermal ? QStringLiteral("thermal") : QStringLiteral("electric"))
-                                    .arg(s)
-                                    .arg(sector)
-                                    .arg(a.Load)
-                                    .arg(MaxLoads)
-                                    .arg(thermal ? QStringLiteral("Thermal") : QStringLiteral("Electric"), kSetUpWindow);
-                }
-        }
     }
 }
 
@@ -151,9 +93,8 @@ QStringList CaseRunProblems(const CaseModel& m, const AppState& app)
 {
     QStringList problems;
     CheckResultsPath(app, problems);
-    CheckPrimaryRows(m, problems);
+    problems << UnknownCaseEntries(m);
     CheckFuelNames(m, problems);
-    CheckAssignments(m, problems);
     return problems;
 }
 

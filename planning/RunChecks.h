@@ -11,9 +11,8 @@ namespace zeltan {
 
 // One sentence per problem, each naming the value and the window where it is changed; empty
 // when the case can be run. Looks at: the results path (its characters must fit the code page of
-// the include files), the source and product numbers of the primary-energy rows, the fuel names
-// (distinct, and without "," "/" or tab) and the electric and thermal assignments of the selected
-// technologies (a kind needs a load number).
+// the include files), the entries that name an unknown source, fuel, load or sector
+// (UnknownCaseEntries), and the fuel names (distinct, and without "," "/" or tab).
 QStringList CaseRunProblems(const CaseModel& m, const AppState& app);
 
 }  // namespace zeltan

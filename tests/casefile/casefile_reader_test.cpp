@@ -158,7 +158,10 @@ TEST_F(CaseFileReading, HandWrittenFileOpensWithItsValues)
     int statusCleared = 0;
     app.ElementCountChanged = [&](int n) { elementCount = n; };
     app.StatusTextChanged = [&](const QString& text) { statusCleared += text.isEmpty(); };
-    ScriptedDialogs dialogs;  // nothing to tell
+    // Its source rows name product fuels beyond its three fuels: the case opens as stored and
+    // the user is told.
+    ScriptedDialogs dialogs;
+    dialogs.ExpectMsgBox(platform::vbOK, "Primary energy source row 1 names product fuel 15, but the case has 3 fuel(s)");
     const CaseReadResult r = OpenCaseFile(path, m, app);
     ASSERT_EQ(r.status, CaseReadStatus::Ok) << r.message.toStdString();
 
@@ -255,7 +258,8 @@ TEST_F(CaseFileReading, HandWrittenFileOpensWithItsValues)
     CaseModel trailing = NewModel();
     const CaseReadResult more = ReadCaseFile(trailing, fixture_ + QByteArray("\x03" "abc" "\xff"));
     EXPECT_EQ(more.status, CaseReadStatus::Ok);
-    EXPECT_TRUE(more.message.isEmpty());
+    CaseModel plain = NewModel();
+    EXPECT_EQ(more.message, ReadCaseFile(plain, fixture_).message);
     EXPECT_TRUE(CaseBytes(trailing) == fixture_);
 }
 

@@ -319,9 +319,10 @@ TEST_F(CaseFileFormat, LimitCaseRoundTrip)
     const QByteArray first = Bytes(original);
 
     CaseModel read = NewModel();
+    read.SourceNames = original.SourceNames;  // the installation knows the case's sources
     const CaseReadResult result = ReadCaseFile(read, first);
     ASSERT_EQ(result.status, CaseReadStatus::Ok) << result.message.toStdString();
-    EXPECT_TRUE(result.message.isEmpty());
+    EXPECT_TRUE(result.message.isEmpty()) << result.message.toStdString();
     ExpectSameStoredCase(original, read);
     EXPECT_EQ(read.YearElementRows, 400);
     EXPECT_EQ(read.YearElementIntervalRows, 3200);
@@ -417,8 +418,9 @@ TEST_F(CaseFileFormat, SaveWithoutRoomIsToldAndTheCaseStaysUnsaved)
         AppState app;
         app.SavePath = dir + "/" + c.name;
         app.CaseDirty = true;
-        if (c.existing)
+        if (c.existing) {
             ASSERT_TRUE(platform::SaveFileAtomic(app.SavePath, old));
+        }
         const int outcome = testfiles::RunWithFileSizeLimit(c.room, [&] {
             ScriptedDialogs dialogs;
             dialogs.ExpectMsgBox(platform::vbOK, "could not be saved");

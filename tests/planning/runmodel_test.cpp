@@ -350,3 +350,82 @@ TEST_F(RunModel, CasesTheModelWouldRejectAreRefusedBeforeAnythingIsWritten)
             EXPECT_TRUE(dialogs.prompts()[0].contains(part)) << part.toStdString() << "\n" << dialogs.prompts()[0].toStdString();
     }
 }
+
+TEST_F(RunModel, EntriesNamingUnknownSourcesFuelsLoadsOrSectorsAreToldAtOpenAndRefuseTheRun)
+{
+    // Each case file is sound but for one entry; an empty list of words marks the sound case.
+    const struct {
+        const char* name;
+        std::function<void(CaseModel&)> spoil;
+        QStringList told;
+    } cases[] = {
+        {"nothing unknown", [](CaseModel&) {}, {}},
+        {"a source of an installation with a longer SOURCES.INI", [](CaseModel& m) { m.PrimaryForms(2).Source = 9; },
+         {"Primary energy source row 2 names source number 9, but SOURCES.INI lists 5 source(s)"}},
+        {"a product beyond the case's fuels", [](CaseModel& m) { m.PrimaryForms(1).Product = 7; },
+         {"Primary energy source row 1 names product fuel 7, but the case has 3 fuel(s)"}},
+        {"a product fuel list entry beyond the case's fuels",
+         [](CaseModel& m) {
+             m.ProductFuelCount = 2;
+             m.ProductFuels(1) = 1;
+             m.ProductFuels(2) = 12;
+         },
+         {"Entry 2 of the case's list of product fuels names fuel 12, but the case has 3 fuel(s)"}},
+        {"an electric load beyond 10", [](CaseModel& m) { m.ElectricAssignment(3, 2, 1) = {1, 11}; },
+         {"serves a centralised electric load in sector 2", "load number 11", "\"Electric\" table"}},
+        {"a thermal load beyond 10", [](CaseModel& m) { m.ThermalAssignment(3, 5, 2) = {3, 12}; },
+         {"thermal load in sector 5", "load number 12", "\"Thermal\" table"}},
+        {"an other-power electric part beyond 10", [](CaseModel& m) { m.OtherAssignment(3, 4) = {15, 0}; },
+         {"electric part of other power in sector 4", "load number 15", "\"Other\" table"}},
+        {"an other-power thermal part below 0", [](CaseModel& m) { m.OtherAssignment(3, 4) = {0, -2}; },
+         {"thermal part of other power in sector 4", "load number -2"}},
+        {"a desalination sector beyond 10", [](CaseModel& m) { m.DesalinationSector = 14; },
+         {"sector 14 as its desalination sector", "\"Energy Sectors\""}},
+        {"a transport sector beyond 10", [](CaseModel& m) { m.TransportSector = 11; },
+         {"sector 11 as its transport sector"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fresh();
+        FakeModel("exit 0");
+        // Three fuels, two source rows, one technology serving one electric load.
+        m.FuelCount = 3;
+        m.PrimaryFormCount = 2;
+        m.PrimaryForms(1) = {1, 1, 2.5, 1};
+        m.PrimaryForms(2) = {2, 3, 1, 2};
+        Select(m, 3);
+        m.ElectricAssignment(3, 1, 1) = {1, 2};
+        c.spoil(m);
+        BuildTechnologySet(m);
+        QByteArray bytes;
+        ASSERT_TRUE(BuildCaseBytes(m, &bytes));
+
+        // Opened, the case keeps every entry as stored, and the notice names the unknown one.
+        NewCase(m, app);
+        const CaseReadResult opened = LoadCaseBytes(bytes, app.CasePath, m, app);
+        ASSERT_EQ(opened.status, CaseReadStatus::Ok);
+        QByteArray again;
+        ASSERT_TRUE(BuildCaseBytes(m, &again));
+        EXPECT_TRUE(again == bytes);
+        if (c.told.isEmpty()) {
+            EXPECT_EQ(opened.message, "");
+            Observer o;
+            EXPECT_EQ(RunGamsModel(m, app, o), 0);
+            continue;
+        }
+        for (const QString& part : c.told)
+            EXPECT_TRUE(opened.message.contains(part)) << part.toStdString() << "\n" << opened.message.toStdString();
+
+        // Its run is refused before anything is written, naming the same entry.
+        ScriptedDialogs dialogs;
+        dialogs.ExpectMsgBox(platform::vbOK);
+        Observer o;
+        ExpectRefused(o, RunGamsModel(m, app, o));
+        EXPECT_FALSE(QFileInfo::exists(InputFolder()));
+        EXPECT_EQ(dialogs.prompts().size(), 1);
+        const QString told = dialogs.prompts().value(0);
+        for (const QString& part : c.told)
+            EXPECT_TRUE(told.contains(part)) << part.toStdString() << "\n" << told.toStdString();
+        EXPECT_FALSE(told.contains("Subscript out of range")) << told.toStdString();
+    }
+}

@@ -405,7 +405,9 @@ TEST_F(SeriesDialogs, SeriesInAGermanLocaleKeepTheirDecimals)
 
 TEST_F(SeriesDialogs, EditsSurviveSaveAndReopen)
 {
+    // The fixture's source rows name product fuels beyond its three fuels: both openings say so.
     ScriptedDialogs dialogs;
+    dialogs.ExpectMsgBox(platform::vbOK, "names product fuel 15").ExpectMsgBox(platform::vbOK, "names product fuel 15");
     AppState& app = theApp();
     ASSERT_EQ(OpenCaseFile(ZELTAN_CASE_FIXTURE, theCase(), app).status, CaseReadStatus::Ok);
     CaseModel& m = theCase();
