@@ -61,6 +61,22 @@ QString GamsLogText(const QByteArray& log)
     return text;
 }
 
+QString LogCauseLine(const QString& reportText)
+{
+    QString text = reportText;
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(u'\r', u'\n');
+    const QStringList lines = text.split(u'\n');
+    for (auto it = lines.crbegin(); it != lines.crend(); ++it)
+        if (it->contains(QLatin1String("*** Error")))
+            return it->trimmed();
+    for (auto it = lines.crbegin(); it != lines.crend(); ++it)
+        for (const QString& word : ErrorWords())
+            if (!WholeWordSpans(*it, word).empty())
+                return it->trimmed();
+    return {};
+}
+
 QStringList StatusWords() { return QStringLiteral("MODEL STATUS|SOLVER STATUS|STATUS|Status|Normal completion").split(u'|'); }
 QStringList ErrorWords() { return QStringLiteral("ERROR|Error").split(u'|'); }
 

@@ -19,6 +19,10 @@ QStringList ReadLogItems(const QByteArray& bytes);
 // execution phase) is shown whole.
 QString GamsLogText(const QByteArray& log);
 
+// The line of the report text that says why a run failed: the last line holding "*** Error", else
+// the last line holding one of the error words as a whole word; empty when none does.
+QString LogCauseLine(const QString& reportText);
+
 // "MODEL STATUS|SOLVER STATUS|STATUS|Status|Normal completion" and "ERROR|Error", split at "|".
 QStringList StatusWords();
 QStringList ErrorWords();

@@ -12,14 +12,31 @@
 #include "platform/ui/Intrinsics.h"
 #include "platform/ui/RichText.h"
 #include "platform/ui/Twips.h"
-#include "results/frmResults.h"
-#include "shell/mdiMain.h"
+#include "utils/MainServices.h"
 #include "utils/modFunction.h"
 #include "utils/modUtils.h"
 
 namespace zeltan {
 
 using namespace platform;
+
+namespace {
+
+// The results window follows the run's results when it is open; it is reached by name through the
+// forms registry, so the run report needs nothing of its class.
+void TellResultsWindow(const char* member)
+{
+    if (Form* results = FindLoadedForm(QStringLiteral("frmResults")))
+        QMetaObject::invokeMethod(results, member, Qt::DirectConnection);
+}
+
+void TellResultsWindow(const char* member, bool value)
+{
+    if (Form* results = FindLoadedForm(QStringLiteral("frmResults")))
+        QMetaObject::invokeMethod(results, member, Qt::DirectConnection, Q_ARG(bool, value));
+}
+
+}  // namespace
 
 frmGAMSReport::frmGAMSReport() : Form(QStringLiteral("frmGAMSReport"), nullptr, Qt::Dialog) {}
 
@@ -36,8 +53,11 @@ void frmGAMSReport::Form_Load()
     lblSolution = new Label(this);
     lblSolution->SetFont(tahoma);
     lblSolution->SetBackStyle(0);
+    lblSolution->SetWordWrap(true);
     RTF = new RichText(this);
     RTF->setReadOnly(true);
+    // Lines longer than the box scroll sideways.
+    RTF->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     RTF->setFont(QFont(QStringLiteral("Courier New"), 9));
     cmdOK = new StdButton(this);
     cmdOK->InitProperties();
@@ -47,29 +67,35 @@ void frmGAMSReport::Form_Load()
     connect(cmdOK, &StdButton::Click, this, [this] { cmdOK_Click(); });
 
     CenterForm(*this);
-    if (mdiMain* main = mdiMain::loaded()) {
-        lblStatus->SetForeColor(main->lblStatus->ForeColor());
-        lblStatus->SetCaption(main->lblStatus->Caption());
+    if (MainServices* main = MainWindow()) {
+        lblStatus->SetForeColor(main->StatusColor());
+        lblStatus->SetCaption(main->StatusText());
     }
     lblSolution->SetCaption(QString());
-    frmResults* results = frmResults::loaded();
-    if (results)
-        results->cmdImportToExcel->SetVisible(false);
+    TellResultsWindow("SetImportVisible", false);
     const AppState& app = theApp();
     if (app.GamsReturnCode == 0 && ResultsFileExists(app)) {
         DoEvents();
         lblSolution->SetForeColor(0);
         lblSolution->SetCaption(QStringLiteral("Solution Found; Check below for feasibility"));
         ReadResultsFile(theCase(), theApp());
-        if ((results = frmResults::loaded())) {
-            results->FillG1R();
-            results->cmdImportToExcel->SetVisible(true);
-        }
+        TellResultsWindow("FillG1R");
+        TellResultsWindow("SetImportVisible", true);
     } else if (app.GamsReturnCode == 0) {
         lblSolution->SetForeColor(255);
         lblSolution->SetCaption(QStringLiteral("Unfeasible Solution"));
     }
     LoadGamsLog();
+    if (app.GamsReturnCode != 0) {
+        // A failed run says why beside its headline, and the log opens at its end, where the
+        // modelling system wrote the cause.
+        const QString cause = LogCauseLine(RTF->Text());
+        lblSolution->SetForeColor(255);
+        lblSolution->SetCaption(cause);
+        lblSolution->SetToolTipText(cause);
+        RTF->moveCursor(QTextCursor::End);
+        RTF->ensureCursorVisible();
+    }
 }
 
 void frmGAMSReport::Form_Resize()
@@ -78,8 +104,9 @@ void frmGAMSReport::Form_Resize()
         return;
     const int w = width(), h = height();
     lblStatus->Move(PixelsToTwips(12), PixelsToTwips(10), PixelsToTwips(w - 24), PixelsToTwips(20));
-    lblSolution->Move(PixelsToTwips(12), PixelsToTwips(34), PixelsToTwips(w - 24), PixelsToTwips(20));
-    RTF->setGeometry(12, 60, w - 24, h - 110);
+    // The second line may hold a long cause of a failed run: two lines, broken at blanks.
+    lblSolution->Move(PixelsToTwips(12), PixelsToTwips(34), PixelsToTwips(w - 24), PixelsToTwips(34));
+    RTF->setGeometry(12, 72, w - 24, h - 122);
     cmdOK->Move(PixelsToTwips(w - 112), PixelsToTwips(h - 42), PixelsToTwips(100), PixelsToTwips(30));
 }
 
@@ -99,7 +126,7 @@ void frmGAMSReport::LoadGamsLog()
 
 void frmGAMSReport::cmdOK_Click()
 {
-    if (mdiMain* main = mdiMain::loaded())
+    if (MainServices* main = MainWindow())
         main->ClearStatus();
     Unload();
 }

@@ -10,9 +10,9 @@
 #include "platform/runtime/VbText.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Twips.h"
-#include "shell/mdiMain.h"
-#include "shell/mdiOpeners.h"
-#include "shell/mdiPictures.h"
+#include "utils/MainServices.h"
+#include "utils/ProgramPictures.h"
+#include "utils/WindowOpeners.h"
 #include "utils/modUtils.h"
 
 #include <QPainter>
@@ -43,12 +43,17 @@ frmResults* frmResults::loaded()
 
 void frmResults::ShowForm()
 {
-    mdiMain& main = mdiMain::instance();
+    MainServices* main = MainWindow();
+    if (!main) {   // no main window (a test of the window alone): a window of its own
+        shown_ = true;
+        Show();
+        return;
+    }
     if (!shown_) {
         shown_ = true;
-        main.AddChild(this);
+        main->AddChild(this);
     } else {
-        main.RefitAndActivateChild(Name());
+        main->RefitAndActivateChild(Name());
     }
 }
 
@@ -199,14 +204,14 @@ void frmResults::FillG1R()
 void frmResults::cmdUpdateResults_Click()
 {
     RunObserver fallback;
-    mdiMain* main = mdiMain::loaded();
-    RunGamsModel(theCase(), theApp(), main ? static_cast<RunObserver&>(*main) : fallback);
+    MainServices* main = MainWindow();
+    RunGamsModel(theCase(), theApp(), main ? main->Runner() : fallback);
     theApp().CaseDirty = true;
 }
 
 void frmResults::Form_Activate()
 {
-    if (mdiMain* main = mdiMain::loaded())
+    if (MainServices* main = MainWindow())
         main->RegMDIChild(this);
     cmdImportToExcel->SetVisible(!theApp().CaseTextPath.isEmpty() && ResultsFileExists(theApp()));
 }
@@ -248,13 +253,19 @@ void frmResults::Form_Resize()
     step([&] { FormatRslt1->Move(frame.Left() + frame.Width() - 150, frame.Top()); });
 }
 
+void frmResults::SetImportVisible(bool visible)
+{
+    if (cmdImportToExcel)
+        cmdImportToExcel->SetVisible(visible);
+}
+
 void frmResults::Form_Unload(int&) { shown_ = false; }
 
 void frmResults::msfExplainedVariablesG1_MouseDown(int Button)
 {
     theApp().ActiveGrid = 5;
     if (Button == 2 && theCase().GamsTechnologyCount >= 1)
-        if (mdiMain* main = mdiMain::loaded())
+        if (MainServices* main = MainWindow())
             main->PopupEditMenu();
 }
 

@@ -41,6 +41,8 @@ public:
     Q_INVOKABLE void FillGrids();
     // Rewrites the value column (rebuilding the grid first when the counts changed).
     Q_INVOKABLE void FillG1R();
+    // Shows or hides the export button (the run report hides it while a run's results are read).
+    Q_INVOKABLE void SetImportVisible(bool visible);
     void cmdUpdateResults_Click();
     // A mouse press in the grid (Button 2 is the right button).
     void msfExplainedVariablesG1_MouseDown(int Button);

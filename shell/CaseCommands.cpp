@@ -4,11 +4,27 @@
 #include "casemodel/CaseTextPath.h"
 #include "casemodel/NewCase.h"
 #include "platform/runtime/Dialogs.h"
+#include "platform/runtime/HostPath.h"
 #include "utils/modUtils.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 namespace zeltan {
 
 using namespace platform;
+
+QString CaseDialogFolder(const AppState& app)
+{
+    if (!app.CasePath.isEmpty()) {
+        const QFileInfo file(HostPath(app.CasePath));
+        if (file.absoluteDir().exists())
+            return file.absolutePath();
+    }
+    const QString data = DataFolder();
+    QDir().mkpath(data);
+    return data;
+}
 
 QString CaseFileFilter() { return QStringLiteral("ZELTAN files (*.zeltan)|*.zeltan|All Files (*.*)|*.*"); }
 
@@ -61,6 +77,7 @@ void CaseCommands::Open()
     FileDialogRequest request;
     request.title = QStringLiteral("Open ZELTAN file");
     request.filter = CaseFileFilter();
+    request.initialDir = CaseDialogFolder(app_);
     const std::optional<QString> chosen = dialogs().OpenFile(request);
     if (!chosen || chosen->isEmpty())
         return;
@@ -79,6 +96,7 @@ bool CaseCommands::Save()
     FileDialogRequest request;
     request.title = QStringLiteral("Save as ZELTAN file");
     request.filter = CaseFileFilter();
+    request.initialDir = CaseDialogFolder(app_);
     request.defaultExt = QStringLiteral("zeltan");
     request.overwritePrompt = false;   // the command asks its own question
     request.fileMustExist = false;

@@ -23,6 +23,8 @@ public:
 
 // The case-file filter of the open and save dialogs.
 QString CaseFileFilter();
+// The folder the open and save dialogs start in: the open case's folder, else the data folder.
+QString CaseDialogFolder(const AppState& app);
 
 class CaseCommands {
 public:

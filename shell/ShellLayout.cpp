@@ -3,6 +3,7 @@
 #include "platform/runtime/VbText.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace zeltan {
 
@@ -70,6 +71,38 @@ int SideBarResizeShift(const std::vector<PanelBox>& panels, int p, double barHei
         return -free;
     }
     return 0;
+}
+
+double AnimatedExpansionEnd(double h0, double maxHeight, double twipsPerPixel)
+{
+    const double step = Int16(2.0 * (maxHeight - h0) / twipsPerPixel);
+    if (step <= 0)
+        return std::max(h0, maxHeight);
+    double h = h0;
+    while (h < maxHeight)
+        h += step;
+    return h;
+}
+
+double LargestMaxHeightWithin(double h0, double room, double twipsPerPixel)
+{
+    for (double h = std::floor(room / twipsPerPixel) * twipsPerPixel; h > h0; h -= twipsPerPixel)
+        if (AnimatedExpansionEnd(h0, h, twipsPerPixel) <= room)
+            return h;
+    return h0;
+}
+
+int SettlePanelsShift(const std::vector<PanelBox>& panels, double barHeight)
+{
+    if (panels.empty())
+        return 0;
+    const double top = panels.front().top;
+    const double bottom = panels.back().top + panels.back().height;
+    // The highest the first top may lie: 0. The lowest: so that the stack still ends at the bar's
+    // bottom, or 0 when the whole stack fits.
+    const double lowest = std::min(0.0, barHeight - (bottom - top));
+    const double settled = std::clamp(top, lowest, 0.0);
+    return -Int16(settled - top);
 }
 
 }  // namespace zeltan

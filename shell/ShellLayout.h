@@ -39,5 +39,17 @@ qint16 StackPanels(std::vector<PanelBox>& panels, int i, double barHeight, doubl
 // The side bar changed size, panel p being the one last expanded: a positive result moves the
 // contents up by that much, a negative one down by its magnitude, 0 leaves them.
 int SideBarResizeShift(const std::vector<PanelBox>& panels, int p, double barHeight);
+// The move that settles the stacked panels after any change: while they fit the bar, the first
+// panel's top goes back to 0, so every header shows; when they do not fit, the stack is moved no
+// further than needed to end at the bar's bottom and never below 0. Positive moves the contents
+// up, negative down, 0 leaves them.
+int SettlePanelsShift(const std::vector<PanelBox>& panels, double barHeight);
+// The height an animated expansion from h0 towards maxHeight ends at: the steps of
+// 2 * (maxHeight - h0) / twipsPerPixel twips (a 16-bit integer) until it reaches maxHeight, so
+// it may end above it by less than one step.
+double AnimatedExpansionEnd(double h0, double maxHeight, double twipsPerPixel);
+// The largest MaxHeight (a whole number of pixels) whose animated expansion from h0 ends within
+// room; h0 when even the smallest does not.
+double LargestMaxHeightWithin(double h0, double room, double twipsPerPixel);
 
 }  // namespace zeltan

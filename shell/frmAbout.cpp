@@ -2,7 +2,7 @@
 
 #include "platform/runtime/Events.h"
 #include "platform/ui/SysColors.h"
-#include "shell/mdiPictures.h"
+#include "utils/ProgramPictures.h"
 #include "utils/modFunction.h"
 #include "utils/modUtilsForms.h"
 
@@ -11,7 +11,12 @@
 
 namespace zeltan {
 
-frmAbout::frmAbout() : Form(QStringLiteral("frmAbout"), nullptr, Qt::Tool | Qt::FramelessWindowHint) {}
+// Created on top already: its activation keeps it there without recreating the window, which
+// would take the activation away and start the fade at once.
+frmAbout::frmAbout()
+    : Form(QStringLiteral("frmAbout"), nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+{
+}
 
 frmAbout& frmAbout::instance() { return platform::instance<frmAbout>(); }
 

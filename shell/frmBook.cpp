@@ -4,7 +4,7 @@
 #include "platform/runtime/HostPath.h"
 #include "platform/ui/HtmlView.h"
 #include "shell/mdiMain.h"
-#include "shell/mdiPictures.h"
+#include "utils/ProgramPictures.h"
 #include "utils/modUtilsForms.h"
 
 #include <QCheckBox>

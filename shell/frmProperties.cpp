@@ -4,7 +4,7 @@
 #include "controls/inputs/textbox/FlatText.h"
 #include "platform/ui/Dispatch.h"
 #include "platform/ui/RichText.h"
-#include "shell/mdiPictures.h"
+#include "utils/ProgramPictures.h"
 #include "utils/modFunction.h"
 
 #include <QEvent>

@@ -2,7 +2,7 @@
 
 #include "platform/runtime/Events.h"
 #include "platform/ui/Dispatch.h"
-#include "shell/mdiPictures.h"
+#include "utils/ProgramPictures.h"
 #include "utils/modFunction.h"
 
 #include <QMouseEvent>

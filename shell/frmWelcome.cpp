@@ -4,7 +4,7 @@
 #include "platform/ui/HtmlView.h"
 #include "platform/ui/Twips.h"
 #include "shell/mdiMain.h"
-#include "shell/mdiPictures.h"
+#include "utils/ProgramPictures.h"
 
 #include <QPixmap>
 #include <QTextDocument>

@@ -9,6 +9,7 @@
 #include "controls/chrome/chSideTab.h"
 #include "controls/chrome/chToolButton.h"
 #include "planning/frmGAMSReport.h"
+#include "planning/frmTechDetails.h"
 #include "platform/runtime/Dialogs.h"
 #include "platform/runtime/HostPath.h"
 #include "platform/ui/Clipboard.h"
@@ -24,7 +25,8 @@
 #include "shell/frmBook.h"
 #include "shell/frmWelcome.h"
 #include "shell/mdiOpeners.h"
-#include "shell/mdiPictures.h"
+#include "utils/ProgramPictures.h"
+#include "utils/WindowOpeners.h"
 #include "shell/mdiTabButton.h"
 #include "utils/modUtils.h"
 #include "utils/modUtilsForms.h"
@@ -33,6 +35,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCursor>
+#include <QFontMetrics>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMetaObject>
@@ -61,6 +64,13 @@ QPointer<mdiMain>& Shared()
 
 constexpr quint32 kTopBarColor = 0xD8E9EC;   // OLE &HD8E9EC
 constexpr double kTopBarHeight = 1095;
+// The smallest main window: the side bar, the tool buttons and room for the case name beside
+// them; three panel headers and the tree's first lines.
+constexpr int kMinimumWidth = 700;
+constexpr int kMinimumHeight = 480;
+// The least the Model Formulation panel and its tree keep in a low window.
+constexpr double kSmallestModelPanel = 3600;
+constexpr double kSmallestTree = 900;
 
 void Paint(QWidget* w, quint32 ole)
 {
@@ -169,11 +179,10 @@ WindowEditTargets& DefaultEditTargets()
 
 Picture Pic(const QImage& image) { return Picture(image); }
 
-// The main window whose Edit1 menu the one-series dialogs show.
-const mdiMain*& Edit1PopupOwner()
+// The desktop had no program for a link of the Help menu: the user hears it.
+void TellLaunchFailed(const QString& what)
 {
-    static const mdiMain* owner = nullptr;
-    return owner;
+    MsgBox(what, vbOKOnly + vbExclamation, QStringLiteral("ZELTAN"));
 }
 
 }  // namespace
@@ -182,9 +191,6 @@ mdiMain::mdiMain() : Form(QStringLiteral("mdiMain"))
 {
     commands_ = std::make_unique<CaseCommands>(theCase(), theApp(), *this);
     editTargets_ = &DefaultEditTargets();
-    // A right press in a one-series dialog shows this window's Edit1 menu.
-    Edit1PopupOwner() = this;
-    SetEdit1Popup([this](const QPoint& globalPos) { PopupEdit1At(globalPos); });
     Shared() = this;
 }
 
@@ -192,10 +198,8 @@ mdiMain::~mdiMain()
 {
     theApp().StatusTextChanged = nullptr;
     theApp().ElementCountChanged = nullptr;
-    if (Edit1PopupOwner() == this) {   // a newer main window may have installed its own
-        Edit1PopupOwner() = nullptr;
-        SetEdit1Popup({});
-    }
+    if (MainWindow() == this)   // a newer main window may have taken the place
+        SetMainWindow(nullptr);
 }
 
 mdiMain& mdiMain::instance() { return platform::instance<mdiMain>(); }
@@ -245,10 +249,19 @@ void mdiMain::BuildMenus()
     });
 
     QMenu* help = MenuBar->addMenu(QStringLiteral("&Help"));
-    connect(help->addAction(QStringLiteral("Ask ZELTAN Support")), &QAction::triggered, this,
-            [] { Dispatch([] { SendMail(QString(), QStringLiteral("ZELTAN")); }); });
-    connect(help->addAction(QStringLiteral("Visit ZELTAN Home Page")), &QAction::triggered, this,
-            [] { Dispatch([] { OpenURL(HostPath(theApp().HelpPagePath)); }); });
+    connect(help->addAction(QStringLiteral("Ask ZELTAN Support")), &QAction::triggered, this, [] {
+        Dispatch([] {
+            if (!SendMail(QString(), QStringLiteral("ZELTAN")))
+                TellLaunchFailed(QStringLiteral("No mail program of this desktop could be started for a mail to ZELTAN support."));
+        });
+    });
+    connect(help->addAction(QStringLiteral("Visit ZELTAN Home Page")), &QAction::triggered, this, [] {
+        Dispatch([] {
+            const QString page = HostPath(theApp().HelpPagePath);
+            if (!OpenURL(page))
+                TellLaunchFailed(QStringLiteral("No browser of this desktop could be started for the page\n%1").arg(page));
+        });
+    });
     connect(help->addAction(QStringLiteral("About ZELTAN")), &QAction::triggered, this, [this] { Dispatch([this] { ShowAboutBox(); }); });
 
     // The popup menus of the grids.
@@ -520,6 +533,8 @@ void mdiMain::BuildTree()
 
 void mdiMain::Form_Load()
 {
+    // The other windows reach the main window through its services from now on.
+    SetMainWindow(this);
     SetCaption(QStringLiteral("ZELTAN"));
     setWindowIcon(AppIcon());
     SetBackColor(0xFFFFFF);
@@ -531,6 +546,8 @@ void mdiMain::Form_Load()
     connect(Client_, &MdiArea::ActiveChildChanged, this,
             [this](Form* now, Form* before) { Dispatch([this, now, before] { ActiveChildChanged(now, before); }); });
     RegisterBuiltWindows();
+    // Below this the tool buttons would cover the case name and the side bar its panels.
+    setMinimumSize(kMinimumWidth, kMinimumHeight);
     resize(1024, 740);
 
     theApp().StatusTextChanged = [this](const QString& text) { SetStatus(text, lblStatus->ForeColor()); };
@@ -548,7 +565,7 @@ void mdiMain::Form_Load()
         chtListOption[i]->SetLeft(0);
     }
     // 5, 6.
-    lblCurrentUserName->SetCaption(QStringLiteral("New Case"));
+    ShowCaseName(QStringLiteral("New Case"));
     EnableExportPrint(true);
     // 7.
     chtListOption[0]->SetCaption(QStringLiteral("Info"));
@@ -599,6 +616,7 @@ void mdiMain::Form_Resize()
         bgTool->move(width() - bgTool->width(), bgTool->y());
     } catch (...) {
     }
+    FitCaseName();
     RedrawFormTabs();
 }
 
@@ -628,6 +646,12 @@ void mdiMain::Form_QueryUnload(int& cancel, int unloadMode)
                 f->Unload();
             } catch (...) {
             }
+}
+
+void mdiMain::Form_Unload(int&)
+{
+    if (MainWindow() == this)
+        SetMainWindow(nullptr);
 }
 
 bool mdiMain::eventFilter(QObject* watched, QEvent* event)
@@ -860,6 +884,14 @@ void mdiMain::TreeViewExplanatoryG1_NodeClick(int n)
     }
 }
 
+void mdiMain::ShowTechDetails(int element) { frmTechDetails::ShowTechDetails(element); }
+
+void mdiMain::HideTechDetails()
+{
+    if (Form* f = FindLoadedForm(QStringLiteral("frmTechDetails")))
+        f->Unload();
+}
+
 void mdiMain::ShowAboutBox() { frmAbout::instance().ShowAbout(); }
 
 void mdiMain::ShowProperties() { OpenWindow(QStringLiteral("frmProperties"), OpenMode::Modal); }
@@ -907,6 +939,7 @@ void mdiMain::PanelContracted(int i)
         SideBar->MoveDownControls(Int16(-chtListOption[0]->Top()));
     if (i == 0)
         chtListOption[0]->SetForeColor(chtListOption[0]->ContractedForeColor());
+    SettleSideBar();
 }
 
 void mdiMain::PanelResized(int i)
@@ -923,6 +956,35 @@ void mdiMain::PanelResized(int i)
         chtListOption[k]->SetTop(boxes[std::size_t(k)].top);
     if (over > 0)
         SideBar->MoveUpControls(over);
+    SettleSideBar();
+}
+
+void mdiMain::FitModelPanel()
+{
+    // The Model Formulation panel takes its full height (longer with the long tree) as far as the
+    // bar leaves room beside the other panels, so that their headers stay in view; the tree
+    // shrinks with it and scrolls its own nodes.
+    const double full = longTree_ ? 8000 : 5500;
+    const double tree = longTree_ ? 5755 : 3255;
+    const double others = chtListOption[0]->Height() + chtListOption[2]->Height();
+    // An animated expansion ends up to one step above its MaxHeight: the end must fit.
+    const double room = SideBar->Height() - others + PixelsToTwips(2);   // the panels overlap by a pixel
+    const double caption = PixelsToTwips(23);
+    const double height = std::clamp(LargestMaxHeightWithin(caption, room, PixelsToTwips(1)), kSmallestModelPanel, full);
+    chtListOption[1]->SetMaxHeight(Int16(height));
+    TreeViewExplanatoryG1->resize(TreeViewExplanatoryG1->width(), Px(std::max(kSmallestTree, tree - (full - height))));
+    const double end = AnimatedExpansionEnd(caption, height, PixelsToTwips(1));
+    if (chtListOption[1]->Expanded() && chtListOption[1]->Height() > end)
+        chtListOption[1]->Move(chtListOption[1]->Left(), chtListOption[1]->Top(), chtListOption[1]->Width(), end);
+}
+
+void mdiMain::SettleSideBar()
+{
+    const int shift = SettlePanelsShift(Panels(), SideBar->Height());
+    if (shift > 0)
+        SideBar->MoveUpControls(qint16(shift));
+    else if (shift < 0)
+        SideBar->MoveDownControls(qint16(-shift));
     SideBar->CheckExceedControl();
 }
 
@@ -930,11 +992,13 @@ void mdiMain::SideBarResize()
 {
     if (!chtListOption[2])
         return;
+    FitModelPanel();
     const int shift = SideBarResizeShift(Panels(), LastExpandedTab, SideBar->Height());
     if (shift > 0)
         SideBar->MoveUpControls(qint16(shift));
     else if (shift < 0)
         SideBar->MoveDownControls(qint16(-shift));
+    SettleSideBar();
     try {
         imgSideBarBottom->SetTop(SideBar->ScaleHeight() - imgSideBarBottom->Height());
     } catch (...) {
@@ -1001,8 +1065,8 @@ void mdiMain::Image1_DblClick()
 
 void mdiMain::ImageUpDown(bool down)
 {
-    chtListOption[1]->SetMaxHeight(down ? 8000 : 5500);
-    TreeViewExplanatoryG1->resize(TreeViewExplanatoryG1->width(), Px(down ? 5755 : 3255));
+    longTree_ = down;
+    FitModelPanel();
     if (chtListOption[1]->Expanded()) {
         chtListOption[1]->HideExpand();
         chtListOption[1]->HideExpand();
@@ -1089,6 +1153,10 @@ void mdiMain::ShowRunReport() { frmGAMSReport::instance().Show(vbModal); }
 
 void mdiMain::ClearStatus() { lblStatus->SetCaption(QString()); }
 
+QString mdiMain::StatusText() const { return lblStatus->Caption(); }
+
+quint32 mdiMain::StatusColor() const { return lblStatus->ForeColor(); }
+
 void mdiMain::CloseChildWindows()
 {
     for (Form* f : QList<Form*>(LoadedForms()))
@@ -1099,7 +1167,27 @@ void mdiMain::CloseChildWindows()
             }
 }
 
-void mdiMain::ShowCaseName(const QString& text) { lblCurrentUserName->SetCaption(text); }
+void mdiMain::ShowCaseName(const QString& text)
+{
+    caseName_ = text;
+    FitCaseName();
+}
+
+void mdiMain::FitCaseName()
+{
+    if (!lblCurrentUserName || !bgTool)
+        return;
+    // The name ends before the tool buttons; a longer one loses its middle, and the whole text is
+    // the tip.
+    const int room = std::max(0, bgTool->x() - lblCurrentUserName->x() - 8);
+    const QFontMetrics metrics(lblCurrentUserName->Font());
+    const QString shown = metrics.horizontalAdvance(caseName_) <= room
+                              ? caseName_
+                              : metrics.elidedText(caseName_, Qt::ElideMiddle, room);
+    lblCurrentUserName->SetWidth(PixelsToTwips(room));
+    lblCurrentUserName->SetCaption(shown);
+    lblCurrentUserName->SetToolTipText(shown == caseName_ ? QString() : caseName_);
+}
 
 void mdiMain::EndProgram()
 {

@@ -9,6 +9,7 @@
 #include "shell/CaseCommands.h"
 #include "shell/EditMenus.h"
 #include "shell/ShellLayout.h"
+#include "utils/MainServices.h"
 
 #include <QList>
 #include <QPointer>
@@ -37,7 +38,7 @@ class chToolButton;
 class GradientButton;
 class TabButton;
 
-class mdiMain : public platform::Form, public CaseCommandsHost, public RunObserver {
+class mdiMain : public platform::Form, public CaseCommandsHost, public RunObserver, public MainServices {
     Q_OBJECT
 public:
     mdiMain();
@@ -50,14 +51,14 @@ public:
     static void SetCommandLine(const QString& text);
 
     // ---- Child windows ----
-    void AddChild(platform::Form* child);
-    void RegMDIChild(platform::Form* child);
-    void RefitAndActivateChild(const QString& name);
-    void RefreshActiveForm();
+    void AddChild(platform::Form* child) override;
+    void RegMDIChild(platform::Form* child) override;
+    void RefitAndActivateChild(const QString& name) override;
+    void RefreshActiveForm() override;
     void LockApp() {}
     QString ActiveFormDescription() const;
     QString ActiveFormTip() const;
-    platform::Form* ActiveChild() const;
+    platform::Form* ActiveChild() const override;
     platform::MdiArea* Client() const { return Client_; }
 
     // ---- Tab strip ----
@@ -68,8 +69,10 @@ public:
     TabButton* Tab(int i) const { return cmdOpenForms.value(i); }
 
     // ---- Help ----
-    void ShowBookTopic(const QString& topic);
-    void ShowHelpTopic(const QString& topic);
+    void ShowBookTopic(const QString& topic) override;
+    void ShowHelpTopic(const QString& topic) override;
+    void ShowTechDetails(int element) override;
+    void HideTechDetails() override;
     void ShowProperties();
 
     // ---- Commands ----
@@ -93,6 +96,10 @@ public:
     void PanelExpanded(int i);
     void PanelContracted(int i);
     void PanelResized(int i);
+    // Moves the stacked panels so that every header shows while they fit the bar.
+    void SettleSideBar();
+    // Fits the Model Formulation panel's height and its tree into the room the bar leaves.
+    void FitModelPanel();
     // Splitter: a release d twips right of the splitter's left edge.
     void SplitterRelease(double d);
     double SplitterMove(double pointerX);
@@ -103,9 +110,9 @@ public:
     QMenu* EditMenu() const { return mnuEdit; }
     QMenu* Edit1Menu() const { return mnuEdit1; }
     // Pops up the Edit menu at the pointer with Paste enabled as the clipboard holds text.
-    void PopupEditMenu();
+    void PopupEditMenu() override;
     void PopupEdit1Menu();
-    void PopupEdit1At(const QPoint& globalPos);
+    void PopupEdit1At(const QPoint& globalPos) override;
     void mnuEdit_Click(int index);
     void mnuEdit1_Click(int index);
     // The grid editors and members the menus act on; the grid windows' entries by default.
@@ -118,7 +125,10 @@ public:
     void ShowRunReport() override;
     // The stop control of a running model (shown only while one runs).
     void cmdStopRun_Click();
-    void ClearStatus();
+    void ClearStatus() override;
+    QString StatusText() const override;
+    quint32 StatusColor() const override;
+    RunObserver& Runner() override { return *this; }
 
     // ---- CaseCommandsHost ----
     void CloseChildWindows() override;
@@ -177,6 +187,7 @@ protected:
     void Form_Activate() override;
     void Form_Resize() override;
     void Form_QueryUnload(int& cancel, int unloadMode) override;
+    void Form_Unload(int& cancel) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -185,6 +196,7 @@ private:
     void BuildSideBar();
     void BuildTree();
     void LayoutClient();
+    void FitCaseName();
     void ActiveChildChanged(platform::Form* now, platform::Form* before);
     std::vector<PanelBox> Panels() const;
     void ApplySideBarWidth(double width);
@@ -193,6 +205,8 @@ private:
     platform::MdiArea* Client_ = nullptr;
     EditTargets* editTargets_ = nullptr;
     QWidget* Form1 = nullptr;
+    QString caseName_;
+    bool longTree_ = false;
     bool ending_ = false;
     bool welcomePending_ = false;
     bool stopRequested_ = false;

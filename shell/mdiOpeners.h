@@ -1,29 +1,9 @@
 #pragma once
-// The one table of windows the main window, the input tree and the menus open by name. A window
-// whose part of the program is not built yet has no entry; opening it tells the user so.
-
-#include <QString>
-#include <functional>
+// Start-up registration of every folder's window openers.
 
 namespace zeltan {
 
-enum class OpenMode {
-    Child,      // ShowForm of a child window of the main window
-    Modal,      // a dialog, shown modally
-    Modeless,   // a separate window, shown without waiting
-};
-
-using WindowOpener = std::function<void(OpenMode mode)>;
-
-// Adds or replaces the opener of a window.
-void RegisterWindowOpener(const QString& window, WindowOpener opener);
-bool HasWindowOpener(const QString& window);
-// Opens the window in that mode; for a window without an opener, the message
-// "<window> is not part of this version yet." (title "ZELTAN", information icon).
-void OpenWindow(const QString& window, OpenMode mode);
-// The message shown for a window that is not built yet.
-QString NotBuiltMessage(const QString& window);
-// Registers the windows of this version; called once by the main window's load.
+// Registers the openers of every folder of windows; called once by the main window's load.
 void RegisterBuiltWindows();
 
 }  // namespace zeltan

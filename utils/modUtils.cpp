@@ -58,14 +58,14 @@ QString MailLink(const QString& address, const QString& subject)
            QStringLiteral("?Subject=") + QString::fromLatin1(QUrl::toPercentEncoding(subject));
 }
 
-void SendMail(const QString& address, const QString& subject)
+bool SendMail(const QString& address, const QString& subject)
 {
-    platform::shell().OpenUrl(MailLink(address, subject));
+    return platform::shell().OpenUrl(MailLink(address, subject));
 }
 
-void OpenURL(const QString& address, quintptr /*parentWindow*/)
+bool OpenURL(const QString& address, quintptr /*parentWindow*/)
 {
-    platform::shell().OpenUrl(address);
+    return platform::shell().OpenUrl(address);
 }
 
 QString ExcelColumnName(int column)

@@ -24,9 +24,10 @@ bool AnythingAtPath(const QString& path);
 void FileOperation(int operation, const QString& source, const QString& target);
 
 // Opens a mail to address with the subject through the desktop; both are encoded into the link.
-void SendMail(const QString& address, const QString& subject);
-// Opens an address or document with the desktop's default application.
-void OpenURL(const QString& address, quintptr parentWindow = 0);
+// False when the desktop could not hand the link to a program.
+bool SendMail(const QString& address, const QString& subject);
+// Opens an address or document with the desktop's default application; false when it could not.
+bool OpenURL(const QString& address, quintptr parentWindow = 0);
 // The mailto link SendMail opens.
 QString MailLink(const QString& address, const QString& subject);
 

@@ -49,11 +49,17 @@ std::optional<int> ReadLong(const QString& section, const QString& key)
 
 int SetTopMost(platform::Form& form, bool onTop)
 {
+    // Changing the flags hides a window (and takes its activation): only when they change.
+    if (form.windowFlags().testFlag(Qt::WindowStaysOnTopHint) == onTop)
+        return 1;
     const bool visible = form.isVisible();
+    const bool active = form.isActiveWindow();
     form.setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
-    // Changing the flags hides a window; show it again where it was.
+    // Show it again where it was, active again when it was.
     if (visible)
         form.show();
+    if (visible && active)
+        form.activateWindow();
     return 1;
 }
 

@@ -4,7 +4,6 @@
 // CurrentVariableText, then calls the opener with the node's number.
 
 #include <QPoint>
-#include <functional>
 
 namespace zeltan {
 
@@ -21,9 +20,8 @@ bool OpenFactors1(int variable);
 // one-series dialog.
 void SeriesDialogEdit1(int item);
 
-// The Edit1 popup menu at a screen position, which the main window provides; until it installs
-// its own, a popup menu with "Copy" and "Paste" acting through SeriesDialogEdit1.
-void SetEdit1Popup(std::function<void(const QPoint& globalPos)> popup);
+// The main window's Edit1 popup menu at a screen position; without a main window, a popup menu
+// with "Copy" and "Paste" acting through SeriesDialogEdit1.
 void PopupEdit1(const QPoint& globalPos);
 
 }  // namespace zeltan

@@ -9,6 +9,7 @@
 #include "editors/series/TypedNumber.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/TextBox.h"
+#include "utils/MainServices.h"
 
 #include <QCursor>
 #include <QMenu>
@@ -22,12 +23,6 @@ QList<QPointer<frmSeriesDialog>>& SeriesDialogs()
 {
     static QList<QPointer<frmSeriesDialog>> dialogs;
     return dialogs;
-}
-
-std::function<void(const QPoint&)>& Edit1Popup()
-{
-    static std::function<void(const QPoint&)> popup;
-    return popup;
 }
 
 }  // namespace
@@ -151,15 +146,10 @@ void SeriesDialogEdit1(int item)
     }
 }
 
-void SetEdit1Popup(std::function<void(const QPoint&)> popup)
-{
-    Edit1Popup() = std::move(popup);
-}
-
 void PopupEdit1(const QPoint& globalPos)
 {
-    if (Edit1Popup()) {
-        Edit1Popup()(globalPos);
+    if (MainServices* main = MainWindow()) {
+        main->PopupEdit1At(globalPos);
         return;
     }
     QMenu menu;

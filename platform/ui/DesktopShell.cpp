@@ -5,11 +5,16 @@
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QUrl>
 
 namespace platform {
 
 namespace {
+
+// How long the opener may take to start, and to answer before it counts as having succeeded.
+constexpr int kStartWait = 5000;
+constexpr int kAnswerWait = 2000;
 
 class DesktopShell final : public Shell {
 public:
@@ -21,7 +26,21 @@ public:
         const QUrl url = urlOrDocument.startsWith(QLatin1Char('/')) || QFileInfo::exists(urlOrDocument)
                              ? QUrl::fromLocalFile(urlOrDocument)
                              : QUrl(urlOrDocument, QUrl::TolerantMode);
-        return QDesktopServices::openUrl(url);
+        const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+        if (opener.isEmpty())
+            return QDesktopServices::openUrl(url);
+        // The desktop's opener says within a moment whether it found a program for the link (it
+        // ends with a failure code when none is there); one still running has started it.
+        auto* process = new QProcess;
+        QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
+        process->start(opener, {url.toString(QUrl::FullyEncoded)});
+        if (!process->waitForStarted(kStartWait)) {
+            process->deleteLater();
+            return false;
+        }
+        if (process->waitForFinished(kAnswerWait))
+            return process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0;
+        return true;
     }
     bool StartProgram(const QString& program, const QStringList& args) override
     {

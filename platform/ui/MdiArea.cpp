@@ -95,6 +95,12 @@ QList<Form*> MdiArea::Children() const
 
 void MdiArea::OnSubWindowActivated(QMdiSubWindow* sub)
 {
+    // The area reports no active window when the main window itself loses the activation to
+    // another top-level window of the program (the About box, a dialog): its active child stays
+    // the active child while it is shown.
+    if (!sub && active_ && active_->IsLoaded() && active_->isVisible())
+        if (QMdiSubWindow* current = SubOf(active_); current && current->isVisible())
+            return;
     Form* now = sub ? qobject_cast<Form*>(sub->widget()) : nullptr;
     if (now && !now->IsLoaded())
         now = nullptr;

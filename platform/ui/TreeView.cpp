@@ -3,6 +3,7 @@
 #include "platform/runtime/RunError.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 
 namespace platform {
 
@@ -73,6 +74,20 @@ int TreeView::IndexAt(const QPoint& viewportPos) const
 {
     QTreeWidgetItem* item = itemAt(viewportPos);
     return item ? item->data(0, kIndexRole).toInt() : 0;
+}
+
+void TreeView::keyPressEvent(QKeyEvent* event)
+{
+    const int key = event->key();
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) &&
+        !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        if (QTreeWidgetItem* item = currentItem()) {
+            event->accept();
+            emit NodeClick(item->data(0, kIndexRole).toInt());
+            return;
+        }
+    }
+    QTreeWidget::keyPressEvent(event);
 }
 
 void TreeView::ClickNode(int index)

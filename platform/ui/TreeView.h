@@ -34,6 +34,10 @@ public:
 signals:
     void NodeClick(int index);
 
+protected:
+    // Enter, Return and Space on the current node act as a click on it.
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     std::vector<QTreeWidgetItem*> nodes_;
 };

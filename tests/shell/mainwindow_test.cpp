@@ -26,6 +26,7 @@
 #include <QTimer>
 #include "shell/frmWelcome.h"
 #include "shell/mdiOpeners.h"
+#include "utils/WindowOpeners.h"
 #include "shell/mdiTabButton.h"
 #include "utils/modUtilsForms.h"
 

@@ -183,7 +183,7 @@ TEST_F(ShellWindows, AFailedCompilationShowsItsErrorInRed)
                   [&](frmGAMSReport& report) {
                       EXPECT_EQ(report.lblStatus->Caption(), "Error  2: compilation error");
                       EXPECT_EQ(report.lblStatus->ForeColor(), 255u);
-                      EXPECT_EQ(report.lblSolution->Caption(), "");
+                      EXPECT_EQ(report.lblSolution->Caption(), "*** Error 140 in model.gms");
                       const QString text = report.RTF->Text();
                       EXPECT_FALSE(text.contains("last run"));
                       EXPECT_TRUE(text.contains("Unknown symbol"));

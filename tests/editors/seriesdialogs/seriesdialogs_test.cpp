@@ -18,7 +18,8 @@
 #include "platform/ui/Intrinsics.h"
 #include "platform/ui/TextBox.h"
 #include "shell/InputTree.h"
-#include "shell/mdiOpeners.h"
+#include "editors/series/SeriesWindows.h"
+#include "utils/WindowOpeners.h"
 #include "utils/modUtilsForms.h"
 
 #include <QApplication>
@@ -492,7 +493,7 @@ static QString OpenedByNode(int node)
 
 TEST_F(SeriesDialogs, TheInputTreeOpensBothDialogs)
 {
-    RegisterBuiltWindows();
+    RegisterSeriesWindows();
     InitUnits(theApp());
     CaseModel& m = theCase();
     const auto expected = [](const char* window, int node) {

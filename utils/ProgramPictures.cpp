@@ -1,4 +1,4 @@
-#include "shell/mdiPictures.h"
+#include "utils/ProgramPictures.h"
 
 #include <QFont>
 #include <QLinearGradient>

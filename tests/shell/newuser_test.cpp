@@ -1,0 +1,271 @@
+// What a new user met in the main window: About over an open child window, the keyboard on the
+// tree and the properties dialog, the side bar's headers, a long case path and a small window, a
+// link the desktop cannot open, where the file dialogs start, and why a run failed.
+#include "ScriptedDialogs.h"
+#include "ShellFixture.h"
+#include "TestEnv.h"
+#include "TestFiles.h"
+#include "controls/chrome/chSideBar.h"
+#include "controls/chrome/chSideTab.h"
+#include "planning/ModHighlight.h"
+#include "planning/frmGAMSReport.h"
+#include "platform/runtime/HostPath.h"
+#include "platform/runtime/Shell.h"
+#include "platform/ui/DesktopShell.h"
+#include "platform/ui/Intrinsics.h"
+#include "platform/ui/RichText.h"
+#include "platform/ui/TreeView.h"
+#include "platform/ui/Twips.h"
+#include "results/frmResults.h"
+#include "shell/CaseCommands.h"
+#include "shell/ShellLayout.h"
+#include "shell/frmAbout.h"
+#include "shell/frmProperties.h"
+#include "utils/WindowOpeners.h"
+#include "utils/modUtilsForms.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QMenuBar>
+#include <QScrollBar>
+#include <QTest>
+
+using namespace zeltan;
+using namespace platform;
+
+namespace {
+
+// Every panel header of the side bar lies inside the bar.
+void ExpectHeadersShown(mdiMain& main, const char* when)
+{
+    const double barHeight = main.SideBar->Height();
+    for (int k = 0; k < 3; ++k) {
+        const chSideTab* tab = main.chtListOption[std::size_t(k)];
+        EXPECT_GE(tab->Top(), 0) << when << ", panel " << k;
+        EXPECT_LE(tab->Top() + PixelsToTwips(23), barHeight) << when << ", panel " << k;
+    }
+    EXPECT_EQ(main.chtListOption[0]->Top(), 0) << when;
+}
+
+QAction* HelpAction(mdiMain& main, const QString& text)
+{
+    for (QAction* menu : main.MenuBar->actions())
+        if (menu->menu())
+            for (QAction* a : menu->menu()->actions())
+                if (a->text() == text)
+                    return a;
+    return nullptr;
+}
+
+}  // namespace
+
+TEST_F(ShellWindows, AboutStaysOverAnOpenChildAndFadesWhenLeftClosingNothing)
+{
+    mdiMain& main = Main();
+    main.activateWindow();
+    frmResults::instance().ShowForm();
+    Settle();
+    ASSERT_EQ(main.ActiveChild()->Name(), "frmResults");
+
+    QAction* about = HelpAction(main, "About ZELTAN");
+    ASSERT_NE(about, nullptr);
+    about->trigger();
+    Settle();
+    ASSERT_TRUE(IsFormLoaded("frmAbout"));
+    frmAbout& box = frmAbout::instance();
+    EXPECT_TRUE(box.isVisible());
+    EXPECT_TRUE(box.isEnabled());   // not fading
+    EXPECT_TRUE(IsFormLoaded("frmResults"));
+    EXPECT_FALSE(IsFormLoaded("frmWelcome"));
+    EXPECT_EQ(main.ActiveChild()->Name(), "frmResults");
+
+    // Back to the main window: the box fades and goes; the child window stays.
+    main.activateWindow();
+    Settle();
+    for (int tick = 0; tick < 10 && IsFormLoaded("frmAbout"); ++tick)
+        box.Timer1.Fire();
+    EXPECT_FALSE(IsFormLoaded("frmAbout"));
+    EXPECT_TRUE(IsFormLoaded("frmResults"));
+    EXPECT_FALSE(IsFormLoaded("frmWelcome"));
+}
+
+TEST_F(ShellWindows, EnterAndSpaceOnATreeNodeActAsItsClick)
+{
+    mdiMain& main = Main();
+    TreeView* tree = main.TreeViewExplanatoryG1;
+    // Node 5 opens a window of a later version: the user is told so, as by a click.
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+        ScriptedDialogs dialogs;
+        dialogs.ExpectMsgBox(vbOK, "is not part of this version yet");
+        theApp().CurrentVariable = 0;
+        tree->setCurrentItem(tree->Item(5));
+        tree->setFocus();
+        QTest::keyClick(tree, key);
+        Settle();
+        EXPECT_EQ(theApp().CurrentVariable, 5) << key;
+        EXPECT_TRUE(theApp().CaseDirty);
+        theApp().CaseDirty = false;
+    }
+}
+
+TEST_F(ShellWindows, EscapeClosesThePropertiesDialog)
+{
+    Main();
+    frmProperties& dlg = frmProperties::instance();
+    dlg.Show(vbModeless);
+    Settle();
+    ASSERT_TRUE(dlg.isVisible());
+    QTest::keyClick(&dlg, Qt::Key_Escape);
+    Settle();
+    EXPECT_FALSE(IsFormLoaded("frmProperties"));
+}
+
+TEST_F(ShellWindows, SideBarHeadersStayInViewWhateverThePanelsDo)
+{
+    mdiMain& main = Main();
+    main.resize(1024, 600);
+    Settle();
+    // A child window opened and closed: the welcome page returns and opens Model Formulation.
+    frmResults::instance().ShowForm();
+    Settle();
+    frmResults::instance().Unload();
+    Settle();
+    for (int i = 0; i < 40; ++i)
+        Timer::FireAll();
+    Settle();
+    ASSERT_TRUE(IsFormLoaded("frmWelcome"));
+    ExpectHeadersShown(main, "after the welcome page came back");
+
+    // The longer tree, then Model Formulation closed and opened again.
+    main.ImageUpDown(true);
+    for (bool expanded : {false, true}) {
+        main.chtListOption[1]->SetExpanded(expanded);
+        for (int i = 0; i < 40; ++i)
+            Timer::FireAll();
+        Settle();
+    }
+    ExpectHeadersShown(main, "after the longer tree");
+    main.ImageUpDown(false);
+    for (int i = 0; i < 40; ++i)
+        Timer::FireAll();
+    Settle();
+    ExpectHeadersShown(main, "after the shorter tree");
+}
+
+TEST(SideBarArithmetic, AnAnimatedExpansionEndsAboveItsHeightByLessThanAStep)
+{
+    EXPECT_EQ(AnimatedExpansionEnd(345, 3000, 15), 3177);   // eight steps of 354 twips
+    EXPECT_EQ(AnimatedExpansionEnd(345, 345, 15), 345);
+    // The largest height whose expansion still ends inside 3000 twips.
+    const double h = LargestMaxHeightWithin(345, 3000, 15);
+    EXPECT_LE(AnimatedExpansionEnd(345, h, 15), 3000);
+    EXPECT_GT(AnimatedExpansionEnd(345, h + 15, 15), 3000);
+    EXPECT_EQ(LargestMaxHeightWithin(345, 300, 15), 345);
+}
+
+TEST_F(ShellWindows, ALongCasePathLosesItsMiddleBeforeTheToolButtons)
+{
+    mdiMain& main = Main();
+    const QString path = "/home/analyst/" + QString(60, u'x') + "/Mein Fall äö é/Fallstudie der Insel.zeltan";
+    for (int width : {1024, 700}) {
+        main.resize(width, 600);
+        Settle();
+        main.ShowCaseName(path);
+        Label* label = main.lblCurrentUserName;
+        const QString shown = label->Caption();
+        EXPECT_TRUE(shown.contains(QChar(0x2026))) << width << ": " << shown.toStdString();
+        EXPECT_TRUE(shown.startsWith("/home/")) << width;
+        EXPECT_TRUE(shown.endsWith("Insel.zeltan")) << width;
+        EXPECT_EQ(label->toolTip(), path);
+        EXPECT_LE(label->x() + QFontMetrics(label->Font()).horizontalAdvance(shown), main.bgTool->x()) << width;
+    }
+    main.ShowCaseName("New Case");
+    EXPECT_EQ(main.lblCurrentUserName->Caption(), "New Case");
+    EXPECT_EQ(main.lblCurrentUserName->toolTip(), "");
+
+    // The smallest window keeps the tool buttons clear of the side bar.
+    main.resize(150, 100);
+    Settle();
+    EXPECT_GE(main.width(), 640);
+    EXPECT_GE(main.height(), 480);
+    EXPECT_GE(main.bgTool->x(), TwipsToPixels(main.SideBar->Width()));
+}
+
+TEST_F(ShellWindows, AHelpLinkTheDesktopCannotOpenSaysSo)
+{
+    mdiMain& main = Main();
+    // A desktop opener that finds no program for any link.
+    const QString bin = testenv::FreshDir("noopener");
+    const QString opener = bin + "/xdg-open";
+    testfiles::WriteFile(opener, "#!/bin/sh\nexit 3\n");
+    QFile::setPermissions(opener, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QByteArray oldPath = qgetenv("PATH");
+    qputenv("PATH", bin.toLocal8Bit() + ":" + oldPath);
+    InstallDesktopShell();
+    {
+        ScriptedDialogs dialogs;
+        dialogs.ExpectMsgBox(vbOK, "No browser");
+        dialogs.ExpectMsgBox(vbOK, "No mail program");
+        HelpAction(main, "Visit ZELTAN Home Page")->trigger();
+        HelpAction(main, "Ask ZELTAN Support")->trigger();
+        Settle();
+    }
+    setShell(nullptr);
+    qputenv("PATH", oldPath);
+}
+
+TEST(CaseDialogs, OpenAndSaveStartInTheCaseFolderElseTheDataFolder)
+{
+    AppState app;
+    EXPECT_EQ(CaseDialogFolder(app), DataFolder());
+    EXPECT_TRUE(QDir(DataFolder()).exists());
+    const QString dir = testenv::FreshDir("casefolder");
+    app.CasePath = dir + "/case.zeltan";
+    EXPECT_EQ(CaseDialogFolder(app), dir);
+    app.CasePath = dir + "/gone/case.zeltan";   // a folder removed since: the data folder
+    EXPECT_EQ(CaseDialogFolder(app), DataFolder());
+}
+
+TEST(RunReportText, TheCauseOfAFailedRunIsItsLastErrorLine)
+{
+    const struct {
+        const char* log;
+        const char* cause;
+    } cases[] = {
+        {"--- Starting execution\r\n*** Error: first\r\nmore\r\n*** Error: the results file /r/c.txt cannot be written: "
+         "Read-only file system\r\n*** Status: execution error\r\n",
+         "*** Error: the results file /r/c.txt cannot be written: Read-only file system"},
+        {"--- Starting execution\r\nline\r\nError in the solver\r\nErrors are words too\r\n", "Error in the solver"},
+        {"--- Starting execution\r\nSOLVER STATUS 1 Normal Completion\r\n", ""},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(LogCauseLine(QString::fromUtf8(c.log)), QString::fromUtf8(c.cause)) << c.log;
+}
+
+TEST_F(ShellWindows, AFailedRunShowsItsCauseAndOpensTheLogAtItsEnd)
+{
+    mdiMain& main = Main();
+    QDir().mkpath(DataFolder());
+    QByteArray log = "--- Starting execution\r\n";
+    for (int i = 0; i < 60; ++i)
+        log += "--- line " + QByteArray::number(i) + " of a long log that runs far past the right edge of the report box, "
+               "far past it\r\n";
+    log += "*** Error: the results file /home/analyst/case.txt cannot be written: Read-only file system\r\n";
+    log += "*** Status: execution error\r\n";
+    testfiles::WriteFile(HostPath(theApp().ModelLogPath), log);
+    main.SetStatus("Error  3: execution error", 255);
+    theApp().GamsReturnCode = 3;
+    frmGAMSReport& report = frmGAMSReport::instance();
+    report.show();
+    Settle();
+    EXPECT_EQ(report.lblStatus->Caption(), "Error  3: execution error");
+    EXPECT_EQ(report.lblSolution->Caption(),
+              "*** Error: the results file /home/analyst/case.txt cannot be written: Read-only file system");
+    EXPECT_EQ(report.lblSolution->ForeColor(), 255u);
+    // Opened at its end, where the cause stands; long lines scroll sideways.
+    EXPECT_GT(report.RTF->FirstVisibleLine(), 30);
+    EXPECT_GT(report.RTF->horizontalScrollBar()->maximum(), 0);
+    report.Unload();
+}
