@@ -1,6 +1,7 @@
 #include "shell/mdiOpeners.h"
 
 #include "editors/series/SeriesWindows.h"
+#include "editors/setup/SetupWindows.h"
 #include "planning/PlanningWindows.h"
 #include "results/ResultsWindows.h"
 #include "shell/ShellWindows.h"
@@ -11,6 +12,7 @@ void RegisterBuiltWindows()
 {
     RegisterShellWindows();
     RegisterPlanningWindows();
+    RegisterSetupWindows();
     RegisterSeriesWindows();
     RegisterResultsWindows();
 }
