@@ -58,12 +58,11 @@ void FlatText::NormalRepaint()
 {
     UserControl::SetBackColor(0x00FFFFFF);
     MyTxt->SetBorderStyle(0);
-    DrawFrame(borderColor_);
-    // The box is made white, enabled and editable again; hosts that want it locked or disabled
-    // set that again after a resize.
+    // A disabled box keeps its disabled frame. The repaint restores only the ground and the
+    // frame: the box's Locked and Enabled stay as the host set them, since a window lays out and
+    // resizes its controls at any time and a locked box must not become editable by itself.
+    DrawFrame(MyTxt->Enabled() ? borderColor_ : kDisabledBorder);
     MyTxt->SetBackColor(0x00FFFFFF);
-    MyTxt->SetEnabled(true);
-    MyTxt->SetLocked(false);
 }
 
 void FlatText::SelectAll()

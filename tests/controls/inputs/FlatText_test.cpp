@@ -60,12 +60,36 @@ TEST(FlatText, FrameAndInnerBoxLayout)
     p.text->Move(0, 0, 100, 330);
     EXPECT_EQ(p.text->MyTxt->Width(), 1500 - 120);
     EXPECT_EQ(p.text->MyTxt->Left(), 60);
-    // A resize makes a locked, disabled box editable again (the hosts lock it again).
+}
+
+TEST(FlatText, ResizesKeepTheHostsLockedAndEnabled)
+{
+    Placed p;
+    p.text->SetText(QStringLiteral("42"));
     p.text->SetLocked(true);
+    for (const double w : {2000.0, 900.0, 1700.0, 2400.0}) {
+        p.text->Move(0, 0, w, 330 + w / 10);
+        QApplication::processEvents();
+    }
+    EXPECT_TRUE(p.text->Locked());
+    EXPECT_EQ(p.At(1, 1), RGB(255, 255, 255));
+    EXPECT_EQ(p.At(0, 0), OleToRgb(FlatText::kBorderColor));
+    p.text->MyTxt->SetFocus();
+    QApplication::processEvents();
+    QTest::keyClicks(p.text->MyTxt->Edit(), QStringLiteral("7x"));
+    QTest::keyClick(p.text->MyTxt->Edit(), Qt::Key_Backspace);
+    EXPECT_EQ(p.text->Text(), QStringLiteral("42"));
+
+    // A disabled box stays disabled, and keeps its disabled frame, through resizes and a new
+    // border colour.
+    p.other->setFocus();
     p.text->SetEnabled(false);
-    p.text->Move(0, 0, 2000, 330);
-    EXPECT_FALSE(p.text->Locked());
-    EXPECT_TRUE(p.text->Enabled());
+    p.text->Move(0, 0, 1500, 330);
+    p.text->SetBorderColor(0x000000FF);
+    EXPECT_FALSE(p.text->Enabled());
+    EXPECT_FALSE(p.text->MyTxt->Edit()->isEnabled());
+    EXPECT_EQ(p.At(0, 0), OleToRgb(FlatText::kDisabledBorder));
+    EXPECT_EQ(p.At(1, 1), RGB(255, 255, 255));
 }
 
 TEST(FlatText, ValueAlignmentKeysAndAutoSelect)
