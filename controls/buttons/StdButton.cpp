@@ -61,6 +61,8 @@ constexpr QPoint kPressedOffset[9] = {{0, 0},  {0, -1}, {1, -1}, {-1, -1}, {1, 1
 StdButton::StdButton(QWidget* parent) : UserControl(parent), m_HoverTimer(this, 50, false)
 {
     SetAutoRedraw(true);
+    // A push button of its host: the focus gives it the default look (its focus mark) and Enter.
+    SetDefaultCancel(true);
     UserControl::SetScaleMode(vbPixels);
     m_Font = MakeFont(QStringLiteral("Times New Roman"), 9);
     UserControl::SetFont(m_Font);

@@ -1109,8 +1109,9 @@ void FlexGrid::keyPressEvent(QKeyEvent* event)
         }
     }
     const QString text = event->text();
+    int ascii = -1;
     if (!text.isEmpty() && text[0].unicode() != 127 && !(event->modifiers() & Qt::AltModifier)) {
-        int ascii = text[0].unicode();
+        ascii = text[0].unicode();
         if (ascii > 0) {
             Fire([&] { emit KeyPress(ascii); });
             if (sink_ && ascii)
@@ -1120,7 +1121,12 @@ void FlexGrid::keyPressEvent(QKeyEvent* event)
                 });
         }
     }
-    event->accept();
+    // Esc means nothing to the grid itself: unless a handler took it, the window gets it (a
+    // dialog closes).
+    if (event->key() == Qt::Key_Escape && keyCode != 0 && ascii != 0)
+        event->ignore();
+    else
+        event->accept();
 }
 
 void FlexGrid::keyReleaseEvent(QKeyEvent* event)

@@ -7,6 +7,7 @@
 
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <QPalette>
 #include <algorithm>
 
@@ -278,6 +279,27 @@ void Form::closeEvent(QCloseEvent* event)
         event->accept();
     else
         event->ignore();
+}
+
+bool Form::ClosesOnEscape() const
+{
+    if (!isWindow())
+        return false;
+    const Qt::WindowType type = windowType();
+    return type == Qt::Dialog || type == Qt::Tool || windowModality() != Qt::NonModal;
+}
+
+void Form::keyPressEvent(QKeyEvent* event)
+{
+    // An Esc that reaches the window itself was taken by no control.
+    if (event->key() == Qt::Key_Escape && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
+        ClosesOnEscape()) {
+        event->accept();
+        if (!event->isAutoRepeat())
+            close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void Form::hideEvent(QHideEvent* event)

@@ -23,7 +23,9 @@
 // Show() loads when needed and shows; Hide() hides and keeps it loaded; Unload() asks
 // Form_QueryUnload and Form_Unload (either may cancel), then hides the form, removes it from the
 // registry and deletes it later. Closing the window from its title bar (or close()) is an Unload
-// with unload mode vbFormControlMenu.
+// with unload mode vbFormControlMenu. Esc in a dialog (a top-level window of type Qt::Dialog or
+// Qt::Tool, or any form shown modally) closes it the same way, when no control took the key: a
+// grid's cell editor or a control whose key handler set the code to 0 keeps it.
 //
 // Errors: hooks run from code (Load, Show, Unload) pass exceptions to the caller; hooks run from
 // window-system events (activation, resize, title-bar close) are entered through Dispatch, so an
@@ -76,6 +78,9 @@ public:
     // true when the form was unloaded or was not loaded.
     bool Unload(int unloadMode = vbFormCode);
 
+    // Whether Esc closes the form as its close box does (see above).
+    bool ClosesOnEscape() const;
+
     QString Caption() const;
     void SetCaption(const QString& caption);
     // A form embedded in the main window's client area became the active child window: runs
@@ -122,6 +127,7 @@ protected:
     bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:

@@ -372,6 +372,17 @@ bool CommandButton::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == button_ && event->type() == QEvent::FocusIn)
         Dispatch([this] { emit GotFocus(); });
+    // Enter presses the focused button, as Space does, ahead of any default button of the window.
+    if (watched == button_ && (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+            (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            key->accept();
+            if (event->type() == QEvent::KeyPress && !key->isAutoRepeat() && button_->isEnabled())
+                button_->click();
+            return true;
+        }
+    }
     return IntrinsicControl::eventFilter(watched, event);
 }
 

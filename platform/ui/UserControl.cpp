@@ -655,9 +655,22 @@ void UserControl::SetDefault(bool on)
             RemoveProp(form, kDefaultControl);
         }
     }
+    // A focused push button keeps the default look until the focus leaves it.
+    SetDisplayAsDefault(form && (on || (defaultCancel_ && hasFocus())));
+}
+
+void UserControl::SetDisplayAsDefault(bool on)
+{
     AmbientProperties ambient = ambient_;
-    ambient.DisplayAsDefault = on && form;
+    ambient.DisplayAsDefault = on;
     SetAmbient(ambient);
+}
+
+UserControl* UserControl::OtherDefaultControl() const
+{
+    auto* form = qobject_cast<Form*>(Parent());
+    auto* control = form ? qobject_cast<UserControl*>(GetPropObject(form, kDefaultControl)) : nullptr;
+    return control == this ? nullptr : control;
 }
 
 void UserControl::SetCancel(bool on)
@@ -780,22 +793,42 @@ void UserControl::mouseDoubleClickEvent(QMouseEvent* event)
     Dispatch([this] { UserControl_DblClick(); });
 }
 
+namespace {
+
+bool IsEnterKey(const QKeyEvent* event)
+{
+    return (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+           (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
+}  // namespace
+
 void UserControl::keyPressEvent(QKeyEvent* event)
 {
+    if (defaultCancel_ && IsEnterKey(event)) {
+        if (!event->isAutoRepeat())
+            Dispatch([this] { UserControl_AccessKeyPress(13); });
+        return;
+    }
     int keyCode = KeyCodeOf(event);
     int shift = ShiftCode(event->modifiers());
     const QPointer<UserControl> self(this);
     Dispatch([&] { UserControl_KeyDown(keyCode, shift); });
     const QString text = event->text();
+    int keyAscii = -1;
     if (self && !text.isEmpty() && text[0].unicode() < 256) {
-        int keyAscii = text[0].unicode();
+        keyAscii = text[0].unicode();
         Dispatch([&] { UserControl_KeyPress(keyAscii); });
     }
+    // An Esc the control did not take (no handler set its code to 0) goes on to the window,
+    // which closes a dialog with it.
+    if (event->key() == Qt::Key_Escape && keyCode != 0 && keyAscii != 0)
+        event->ignore();
 }
 
 void UserControl::keyReleaseEvent(QKeyEvent* event)
 {
-    if (event->isAutoRepeat())
+    if (event->isAutoRepeat() || (defaultCancel_ && IsEnterKey(event)))
         return;
     int keyCode = KeyCodeOf(event);
     int shift = ShiftCode(event->modifiers());
@@ -805,13 +838,33 @@ void UserControl::keyReleaseEvent(QKeyEvent* event)
 void UserControl::focusInEvent(QFocusEvent* event)
 {
     QWidget::focusInEvent(event);
+    if (defaultCancel_ && qobject_cast<Form*>(Parent())) {
+        if (UserControl* other = OtherDefaultControl())
+            Dispatch([other] { other->SetDisplayAsDefault(false); });
+        Dispatch([this] { SetDisplayAsDefault(true); });
+    }
     Dispatch([this] { UserControl_GotFocus(); });
 }
 
 void UserControl::focusOutEvent(QFocusEvent* event)
 {
     QWidget::focusOutEvent(event);
+    if (defaultCancel_ && qobject_cast<Form*>(Parent())) {
+        Dispatch([this] { SetDisplayAsDefault(default_ && qobject_cast<Form*>(Parent())); });
+        if (UserControl* other = OtherDefaultControl())
+            Dispatch([other] { other->SetDisplayAsDefault(true); });
+    }
     Dispatch([this] { UserControl_LostFocus(); });
+}
+
+bool UserControl::event(QEvent* event)
+{
+    // A focused push button takes Enter itself, ahead of the form's default control.
+    if (event->type() == QEvent::ShortcutOverride && defaultCancel_ && IsEnterKey(static_cast<QKeyEvent*>(event))) {
+        event->accept();
+        return true;
+    }
+    return QWidget::event(event);
 }
 
 }  // namespace platform

@@ -397,6 +397,13 @@ public:
     bool Cancel() const { return cancel_; }
     void SetCancel(bool on);
 
+    // ---- DefaultCancel: the control is a push button of its host. While it has the focus it
+    // looks like the default button (ambient DisplayAsDefault true, the form's default control
+    // gives up that look meanwhile) and Enter runs its own UserControl_AccessKeyPress(13), not
+    // the default control's and with no KeyDown or KeyUp. The look needs a Form host, as Default.
+    bool DefaultCancel() const { return defaultCancel_; }
+    void SetDefaultCancel(bool on) { defaultCancel_ = on; }
+
     // Whether the control takes the focus (CanGetFocus); true by default.
     bool CanGetFocus() const { return focusPolicy() != Qt::NoFocus; }
     void SetCanGetFocus(bool can) { setFocusPolicy(can ? Qt::StrongFocus : Qt::NoFocus); }
@@ -447,8 +454,13 @@ protected:
     void keyReleaseEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
+    // Sets the ambient DisplayAsDefault, running UserControl_AmbientChanged when it changes.
+    void SetDisplayAsDefault(bool on);
+    // The form's default control, when it is another control than this one.
+    UserControl* OtherDefaultControl() const;
     void ApplyGeometry();
     void NotifyResize();
     void SelectSurfaceTools();
@@ -477,6 +489,7 @@ private:
     QList<QShortcut*> shortcuts_;
     bool default_ = false;
     bool cancel_ = false;
+    bool defaultCancel_ = false;
     QList<QShortcut*> defaultKeys_;
     QList<QShortcut*> cancelKeys_;
     bool pressed_ = false;

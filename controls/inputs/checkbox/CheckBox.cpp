@@ -72,6 +72,9 @@ void CheckBox::DrawStateIcon(bool pressed)
         Surface().DrawImage(1, 1, side_ - 2, side_ - 2, icon);
     else
         Surface().DrawImage(0, 0, side_, side_, icon);
+    // The focus on the icon's clear outer ring.
+    if (hasFocus())
+        Surface().DrawFocusRect({0, 0, side_, side_});
 }
 
 void CheckBox::Toggle()
@@ -275,6 +278,10 @@ void CheckBox::UserControl_MouseUp(int Button, int Shift, float X, float Y)
 void CheckBox::UserControl_KeyDown(int& KeyCode, int& Shift)
 {
     emit KeyDown(KeyCode, Shift);
+    if (KeyCode == 32 && !spaceDown_) {
+        spaceDown_ = true;
+        DrawStateIcon(true);
+    }
 }
 
 void CheckBox::UserControl_KeyPress(int& KeyAscii)
@@ -285,11 +292,26 @@ void CheckBox::UserControl_KeyPress(int& KeyAscii)
 void CheckBox::UserControl_KeyUp(int& KeyCode, int& Shift)
 {
     emit KeyUp(KeyCode, Shift);
+    if (KeyCode == 32 && spaceDown_) {
+        spaceDown_ = false;
+        Toggle();
+    }
 }
 
 void CheckBox::UserControl_AccessKeyPress(int)
 {
     Toggle();
+}
+
+void CheckBox::UserControl_GotFocus()
+{
+    DrawStateIcon(false);
+}
+
+void CheckBox::UserControl_LostFocus()
+{
+    spaceDown_ = false;
+    DrawStateIcon(false);
 }
 
 }  // namespace zeltan

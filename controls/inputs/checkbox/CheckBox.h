@@ -1,8 +1,8 @@
 #pragma once
 // CheckBox: a three-state check box that is one icon (unchecked, checked, grayed) at the top-left
 // corner, in steps of 8 pixels. A left press and release inside the control, or its access key,
-// switches between unchecked and checked and raises Click; the grayed state comes only from the
-// host. The caption, back style and picture are kept and saved but never drawn.
+// switches between unchecked and checked and raises Click, as Space does while it has the focus
+// (shown by a dotted rectangle around the icon); the grayed state comes only from the host. The caption, back style and picture are kept and saved but never drawn.
 
 #include "platform/ui/Picture.h"
 #include "platform/ui/UserControl.h"
@@ -68,6 +68,8 @@ protected:
     void UserControl_KeyPress(int& KeyAscii) override;
     void UserControl_KeyUp(int& KeyCode, int& Shift) override;
     void UserControl_AccessKeyPress(int KeyAscii) override;
+    void UserControl_GotFocus() override;
+    void UserControl_LostFocus() override;
 
 private:
     void LayoutBox();
@@ -89,6 +91,7 @@ private:
     platform::Rect hit_;
     bool pressed_ = false;
     bool inside_ = false;
+    bool spaceDown_ = false;
     bool layoutBusy_ = false;
 };
 

@@ -6,7 +6,10 @@
 #include "ScriptedDialogs.h"
 
 #include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QScreen>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -28,7 +31,10 @@ struct Hooks {
 
 class TestForm : public Form {
 public:
-    TestForm(const QString& name, Hooks& hooks) : Form(name), hooks_(hooks) {}
+    TestForm(const QString& name, Hooks& hooks, Qt::WindowFlags flags = Qt::Window)
+        : Form(name, nullptr, flags), hooks_(hooks)
+    {
+    }
 
 protected:
     void Form_Load() override { ++hooks_.loads; }
@@ -161,6 +167,81 @@ TEST_F(FormTest, QueryUnloadAndUnloadCanCancelFromCodeAndFromTheCloseButton)
         form->Unload();
         DeleteUnloaded();
     }
+}
+
+// A child that takes Esc for itself, as a cell editor does.
+class EscTaker : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+    int taken = 0;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->key() == Qt::Key_Escape) {
+            ++taken;
+            event->accept();
+            return;
+        }
+        QLineEdit::keyPressEvent(event);
+    }
+};
+
+TEST_F(FormTest, EscClosesADialogAsItsCloseBoxDoesAndNoOtherWindow)
+{
+    struct Case {
+        const char* what;
+        Qt::WindowFlags flags;
+        int cancelQuery;
+        bool closes;
+    };
+    const Case cases[] = {
+        {"dialog", Qt::Dialog, 0, true},
+        {"tool dialog", Qt::Tool, 0, true},
+        {"dialog whose QueryUnload refuses", Qt::Dialog, 1, false},
+        {"plain window", Qt::Window, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Hooks hooks;
+        hooks.cancelQuery = c.cancelQuery;
+        QPointer<TestForm> form = new TestForm(QStringLiteral("frmEsc"), hooks, c.flags);
+        auto* plain = new QLineEdit(form);        // leaves Esc to its window
+        form->Show();
+        plain->setFocus();
+        QTest::keyClick(plain, Qt::Key_Escape);
+        EXPECT_EQ(FindLoadedForm(QStringLiteral("frmEsc")) == nullptr, c.closes);
+        EXPECT_EQ(hooks.unloadModes, c.flags == Qt::Window ? QList<int>{} : QList<int>{vbFormControlMenu});
+        if (!c.closes) {
+            EXPECT_TRUE(form->isVisible());
+            hooks.cancelQuery = 0;
+            form->Unload();
+        }
+        DeleteUnloaded();
+        EXPECT_TRUE(form.isNull());
+    }
+
+    // A control that takes Esc keeps it; the dialog stays.
+    Hooks hooks;
+    QPointer<TestForm> form = new TestForm(QStringLiteral("frmEsc"), hooks, Qt::Dialog);
+    auto* taker = new EscTaker(form);
+    form->Show();
+    QTest::keyClick(taker, Qt::Key_Escape);
+    EXPECT_EQ(taker->taken, 1);
+    EXPECT_TRUE(form->IsLoaded());
+    EXPECT_TRUE(hooks.unloadModes.isEmpty());
+    form->Unload();
+    DeleteUnloaded();
+}
+
+TEST_F(FormTest, EscEndsAModalShowOfAnyWindow)
+{
+    QPointer<frmAlpha> form = &frmAlpha::instance();
+    QTimer::singleShot(0, form, [form] { QTest::keyClick(form, Qt::Key_Escape); });
+    form->Show(vbModal);
+    DeleteUnloaded();
+    EXPECT_TRUE(form.isNull());
+    EXPECT_EQ(frmAlpha::hooks.unloadModes, QList<int>{vbFormControlMenu});
 }
 
 TEST_F(FormTest, UnloadAllFormsSparesTheExceptionAndFormsThatCancel)
