@@ -82,13 +82,19 @@ private:
     int unmappable_ = 0;
 };
 
-// Rough size of the file, so that the buffer is allocated once.
+// Bytes enough for the whole file, so that the buffer is allocated once and never grows: the
+// count of records (within a few hundred of the true one) times the longest record, a length
+// byte and a value text of at most 22 characters ("-1.23456789012345E-300"), plus the few texts
+// of up to 255. A buffer reserved too small grows by reallocation, copying everything written so
+// far; those copies grew faster than the file (a 20-year case was copied 1.3 times over).
 qsizetype EstimatedSize(const CaseModel& m)
 {
     const qint64 n = m.GamsTechnologyCount, y = m.YearCount, i = m.IntervalCount;
     const qint64 records = 2000 + n * (9 * y + 4 * y * i + 30 + 3 * y + 36 + 30 * y * i + MaxFuels * y + 12) +
                            400 * y * i + 20 * y * i + 60 * y + 120 * y;
-    return static_cast<qsizetype>(std::min<qint64>(records * 4, qint64(1) << 30));
+    constexpr qint64 longestRecord = 1 + 22;
+    constexpr qint64 texts = 64 * 256;
+    return static_cast<qsizetype>(std::min<qint64>(records * longestRecord + texts, qint64(1) << 30));
 }
 
 void WriteFields(const CaseModel& m, CaseWriter& w)
