@@ -87,4 +87,10 @@ CaseModel SizedModel();
 // stored value filled with deterministic values of every form.
 void FillLimitCase(CaseModel& m);
 
+// The limit case's counts, names and assignments with values of a real plan instead: positive,
+// of the magnitudes the model's units give (kW, Euros/kW, t/MWh, hours), load-duration curves
+// that fall over the intervals and constraints that leave the plan feasible, so that the
+// modelling system can solve it.
+void FillRealisticLimitCase(CaseModel& m);
+
 }  // namespace fixtures
