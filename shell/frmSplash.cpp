@@ -16,6 +16,12 @@ bool& SplashDone()
     return done;
 }
 
+int& SplashOpaqueMs()
+{
+    static int ms = 5000;
+    return ms;
+}
+
 frmSplash::frmSplash() : Form(QStringLiteral("frmSplash"), nullptr, Qt::SplashScreen | Qt::FramelessWindowHint)
 {
 }
@@ -36,7 +42,7 @@ void frmSplash::Form_Load()
         fading_ = true;
         FadeOut();
     });
-    tmrFOSplash.SetInterval(5000);
+    tmrFOSplash.SetInterval(SplashOpaqueMs());
     tmrFOSplash.SetEnabled(true);
 }
 

@@ -11,6 +11,9 @@ namespace zeltan {
 
 // Set once the splash has faded out and closed.
 bool& SplashDone();
+// How long the splash stays opaque before it fades, in milliseconds (5000; the start-up
+// benchmark's switch shortens it).
+int& SplashOpaqueMs();
 
 class frmSplash : public platform::Form {
     Q_OBJECT
