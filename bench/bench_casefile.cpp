@@ -1,19 +1,35 @@
 // Saving and opening a case at the limits (20 years, 8 intervals, 20 technologies making 167
-// elements, about 900 000 records), against a baseline that formats the same records with
-// snprintf("%.15G") into one buffer and writes it with one fwrite.
+// elements, about 900 000 records), each against a baseline that does the same file work with
+// the C library:
+// - open: read the file and parse its records (numbers with strtod) against reading the case
+//   file into a fresh case; the opens run first, on a heap that no save has warmed, and each
+//   reports its first (cold) iteration as first_ms beside the warm mean;
+// - save: format the records with snprintf("%.15G") into one buffer, write it to a temporary
+//   file beside the target, fsync and rename it over the target, against writing the case file
+//   (which also writes a temporary file, syncs and renames);
+// - the case bytes alone for 5 and 20 years, whose bytes per second should match if the save
+//   grows linearly with the years.
 #include "LimitCase.h"
+#include "RatioReporter.h"
 #include "casemodel/CaseFile.h"
-#include "casemodel/TechnologySet.h"
 #include "platform/runtime/Files.h"
 
 #include <QDir>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <optional>
+#include <string>
 #include <variant>
 #include <vector>
 
@@ -41,25 +57,62 @@ const QByteArray& LimitBytes()
     return bytes;
 }
 
-// The records of the limit case: the numbers as doubles, every other record as its text.
-const std::vector<std::variant<double, std::string>>& BaselineRecords()
+using Record = std::variant<double, std::string>;
+
+// Splits case bytes into records: a record whose whole text strtod reads is a number, any
+// other record keeps its text.
+std::vector<Record> ParseRecords(const char* p, std::size_t size)
 {
-    static const auto records = [] {
-        std::vector<std::variant<double, std::string>> out;
-        const QByteArray& b = LimitBytes();
-        for (qsizetype p = 0; p < b.size();) {
-            const int n = static_cast<unsigned char>(b[p]);
-            const std::string text(b.constData() + p + 1, static_cast<std::size_t>(n));
-            char* end = nullptr;
-            const double v = std::strtod(text.c_str(), &end);
-            if (n > 0 && end == text.c_str() + n)
-                out.emplace_back(v);
-            else
-                out.emplace_back(text);
-            p += 1 + n;
-        }
-        return out;
-    }();
+    std::vector<Record> out;
+    char text[256];
+    for (std::size_t at = 0; at < size;) {
+        const std::size_t n = static_cast<unsigned char>(p[at]);
+        if (at + 1 + n > size)
+            break;
+        std::memcpy(text, p + at + 1, n);
+        text[n] = '\0';
+        char* end = nullptr;
+        const double v = std::strtod(text, &end);
+        if (n > 0 && end == text + n)
+            out.emplace_back(v);
+        else
+            out.emplace_back(std::string(text, n));
+        at += 1 + n;
+    }
+    return out;
+}
+
+// What the open baseline keeps of a file: its numbers and its other texts, each in order.
+struct ParsedFile {
+    std::vector<double> numbers;
+    std::vector<std::string> texts;
+};
+
+ParsedFile ParseFile(const char* p, std::size_t size)
+{
+    ParsedFile out;
+    char text[256];
+    for (std::size_t at = 0; at < size;) {
+        const std::size_t n = static_cast<unsigned char>(p[at]);
+        if (at + 1 + n > size)
+            break;
+        std::memcpy(text, p + at + 1, n);
+        text[n] = '\0';
+        char* end = nullptr;
+        const double v = std::strtod(text, &end);
+        if (n > 0 && end == text + n)
+            out.numbers.push_back(v);
+        else
+            out.texts.emplace_back(text, n);
+        at += 1 + n;
+    }
+    return out;
+}
+
+const std::vector<Record>& BaselineRecords()
+{
+    static const std::vector<Record> records =
+        ParseRecords(LimitBytes().constData(), static_cast<std::size_t>(LimitBytes().size()));
     return records;
 }
 
@@ -69,14 +122,97 @@ QString Folder()
     return dir.path();
 }
 
-void BM_BaselineSnprintfFwrite(benchmark::State& state)
+QString OpenPath()
+{
+    static const QString path = [] {
+        const QString p = Folder() + "/open.zeltan";
+        platform::SaveFileAtomic(p, LimitBytes());
+        return p;
+    }();
+    return path;
+}
+
+// Times the first iteration a benchmark ever runs (Google Benchmark calls a function several
+// times while it settles the iteration count) and reports it as first_ms in each of its runs.
+class FirstIteration {
+public:
+    explicit FirstIteration(const char* name) : first_(firsts_.try_emplace(name, -1.0).first->second) {}
+    void Start()
+    {
+        if (first_ < 0)
+            start_ = std::chrono::steady_clock::now();
+    }
+    void Stop()
+    {
+        if (first_ < 0)
+            first_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start_).count();
+    }
+    void Report(benchmark::State& state) const { state.counters["first_ms"] = first_; }
+
+private:
+    static inline std::map<std::string, double> firsts_;
+    double& first_;
+    std::chrono::steady_clock::time_point start_;
+};
+
+// ---- Open ----------------------------------------------------------------------------------
+
+void BM_BaselineOpenFreadStrtod(benchmark::State& state)
+{
+    const QByteArray path = OpenPath().toLocal8Bit();
+    FirstIteration first("open baseline");
+    std::size_t records = 0;
+    for (auto _ : state) {
+        first.Start();
+        std::FILE* f = std::fopen(path.constData(), "rb");
+        if (!f) {
+            state.SkipWithError("cannot open the file");
+            return;
+        }
+        std::fseek(f, 0, SEEK_END);
+        const long size = std::ftell(f);
+        std::fseek(f, 0, SEEK_SET);
+        std::vector<char> bytes(static_cast<std::size_t>(size));
+        const std::size_t got = std::fread(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+        const ParsedFile parsed = ParseFile(bytes.data(), got);
+        records = parsed.numbers.size() + parsed.texts.size();
+        benchmark::DoNotOptimize(parsed.numbers.data());
+        first.Stop();
+    }
+    first.Report(state);
+    state.counters["records"] = static_cast<double>(records);
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(LimitBytes().size()));
+}
+
+void BM_OpenCaseFile(benchmark::State& state)
+{
+    const QString path = OpenPath();
+    const CaseModel fresh = fixtures::SizedModel();
+    FirstIteration first("open");
+    for (auto _ : state) {
+        first.Start();
+        CaseModel m = fresh;
+        const std::optional<QByteArray> bytes = platform::ReadFileBytes(path);
+        const CaseReadResult r = ReadCaseFile(m, *bytes);
+        benchmark::DoNotOptimize(r.status);
+        first.Stop();
+    }
+    first.Report(state);
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(LimitBytes().size()));
+}
+
+// ---- Save ----------------------------------------------------------------------------------
+
+void BM_BaselineSaveSnprintfSyncRename(benchmark::State& state)
 {
     const auto& records = BaselineRecords();
-    const QByteArray path = (Folder() + "/baseline.bin").toLocal8Bit();
+    const std::string target = (Folder() + "/baseline.bin").toStdString();
+    const std::string temporary = target + ".tmp";
     std::size_t size = 0;
     for (auto _ : state) {
         std::vector<char> buffer;
-        buffer.reserve(LimitBytes().size() + 1024);
+        buffer.reserve(static_cast<std::size_t>(LimitBytes().size()) + 1024);
         char text[256];
         for (const auto& r : records) {
             int n;
@@ -90,23 +226,16 @@ void BM_BaselineSnprintfFwrite(benchmark::State& state)
             buffer.push_back(static_cast<char>(n));
             buffer.insert(buffer.end(), text, text + n);
         }
-        std::FILE* f = std::fopen(path.constData(), "wb");
-        std::fwrite(buffer.data(), 1, buffer.size(), f);
-        std::fclose(f);
+        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        if (fd < 0 || ::write(fd, buffer.data(), buffer.size()) != static_cast<ssize_t>(buffer.size()) ||
+            ::fsync(fd) != 0 || ::close(fd) != 0 || std::rename(temporary.c_str(), target.c_str()) != 0) {
+            state.SkipWithError("cannot write the file");
+            return;
+        }
         size = buffer.size();
     }
     state.counters["records"] = static_cast<double>(records.size());
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(size));
-}
-
-void BM_BuildCaseBytes(benchmark::State& state)
-{
-    for (auto _ : state) {
-        QByteArray bytes;
-        BuildCaseBytes(LimitCase(), &bytes);
-        benchmark::DoNotOptimize(bytes.size());
-    }
-    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(LimitBytes().size()));
 }
 
 void BM_WriteCaseFile(benchmark::State& state)
@@ -118,24 +247,49 @@ void BM_WriteCaseFile(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(LimitBytes().size()));
 }
 
-void BM_OpenCaseBytes(benchmark::State& state)
+long MinorFaults()
 {
-    const QString path = Folder() + "/open.zeltan";
-    platform::SaveFileAtomic(path, LimitBytes());
-    const CaseModel fresh = fixtures::SizedModel();
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
+// The case bytes in memory for the limit case cut to range(0) years, with the page faults
+// (fresh memory the kernel had to map) per megabyte written.
+void BM_BuildCaseBytes(benchmark::State& state)
+{
+    CaseModel m = LimitCase();
+    m.YearCount = static_cast<int>(state.range(0));
+    QByteArray sized;
+    BuildCaseBytes(m, &sized);
+    const long faultsBefore = MinorFaults();
     for (auto _ : state) {
-        CaseModel m = fresh;
-        const std::optional<QByteArray> bytes = platform::ReadFileBytes(path);
-        const CaseReadResult r = ReadCaseFile(m, *bytes);
-        benchmark::DoNotOptimize(r.status);
+        QByteArray bytes;
+        BuildCaseBytes(m, &bytes);
+        benchmark::DoNotOptimize(bytes.size());
     }
-    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(LimitBytes().size()));
+    state.counters["faults_per_MB"] = static_cast<double>(MinorFaults() - faultsBefore) /
+                                      static_cast<double>(state.iterations()) / (sized.size() / 1048576.0);
+    state.counters["bytes"] = static_cast<double>(sized.size());
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(sized.size()));
 }
 
 }  // namespace
 
-BENCHMARK(BM_BaselineSnprintfFwrite)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BuildCaseBytes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BaselineOpenFreadStrtod)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenCaseFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BaselineSaveSnprintfSyncRename)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteCaseFile)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OpenCaseBytes)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+BENCHMARK(BM_BuildCaseBytes)->Unit(benchmark::kMillisecond)->Arg(5)->Arg(10)->Arg(20);
+
+int main(int argc, char** argv)
+{
+    // The fixture, its bytes and the file to open are made before anything is timed.
+    OpenPath();
+    BaselineRecords();
+    bench::RatioReporter reporter;
+    reporter.AddRatio("open / fread and strtod", "BM_OpenCaseFile", "BM_BaselineOpenFreadStrtod");
+    reporter.AddRatio("save / snprintf, write, fsync and rename", "BM_WriteCaseFile",
+                      "BM_BaselineSaveSnprintfSyncRename");
+    return bench::RunWith(reporter, argc, argv);
+}

@@ -1,6 +1,7 @@
 // The cost of the message hook for messages nobody listed: a million mouse moves sent to a widget
 // whose subclass lists 32 other messages before and after, against the same moves to a widget
-// without a hook. Prints the ratio of the two times at the end.
+// without a hook. Five repetitions each; prints the ratio of the medians at the end.
+#include "RatioReporter.h"
 #include "platform/ui/Subclasser.h"
 #include "platform/ui/Window.h"
 
@@ -10,8 +11,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-#include <map>
-#include <string>
 
 namespace {
 
@@ -58,31 +57,8 @@ void BM_MovesHookedForOtherMessages(benchmark::State& state)
     sc.Terminate();
 }
 
-BENCHMARK(BM_MovesWithoutHook)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_MovesHookedForOtherMessages)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-
-// Keeps each run's time per iteration and prints the ratio of the hooked run to the baseline.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration)
-                times_[run.run_name.function_name] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        const auto base = times_.find("BM_MovesWithoutHook");
-        const auto hooked = times_.find("BM_MovesHookedForOtherMessages");
-        if (base != times_.end() && hooked != times_.end() && base->second > 0)
-            GetOutputStream() << "ratio hooked / without hook: " << hooked->second / base->second << "\n";
-    }
-
-private:
-    std::map<std::string, double> times_;
-};
+BENCHMARK(BM_MovesWithoutHook)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5);
+BENCHMARK(BM_MovesHookedForOtherMessages)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5);
 
 }  // namespace
 
@@ -91,9 +67,7 @@ int main(int argc, char** argv)
     if (!std::getenv("QT_QPA_PLATFORM"))
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    bench::RatioReporter reporter;
+    reporter.AddRatio("ratio hooked / without hook (medians)", "BM_MovesHookedForOtherMessages", "BM_MovesWithoutHook");
+    return bench::RunWith(reporter, argc, argv);
 }

@@ -1,7 +1,10 @@
 // Writing the whole input folder of the model for a case at the limits (20 years, 8 intervals,
-// 20 technologies, 167 elements, 18 fuels), against a baseline that writes the same files with
-// the same sizes by one fwrite each.
+// 20 technologies, 167 elements, 18 fuels), against two baselines on the same files:
+// - the same numbers formatted with std::to_chars (15 significant digits) between the same
+//   texts, each file built in memory and written by one fopen, fwrite and fclose;
+// - the bytes already formatted, with the same sizes, by one fwrite each (the file work alone).
 #include "LimitCase.h"
+#include "RatioReporter.h"
 #include "casemodel/IndicatorTable.h"
 #include "casemodel/TechnologySet.h"
 #include "planning/IncludeFiles.h"
@@ -11,8 +14,12 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <cstdio>
 #include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 using namespace zeltan;
@@ -31,12 +38,55 @@ void MakeLimitCase(CaseModel& m, AppState& app)
         m.IndicatorChosen(i) = true;
 }
 
+// One written file taken apart: the texts between its numbers and the numbers themselves, in
+// order (texts[k] comes before numbers[k]; texts has one entry more).
+struct Pieces {
+    std::vector<std::string> texts;
+    std::vector<double> numbers;
+};
+
+// A number is a run of characters that strtod reads whole, between blanks, line ends, "/", ","
+// or the ends of the file; keys such as "1.2.3" and labels stay text.
+Pieces Split(const QByteArray& bytes)
+{
+    auto delimiter = [](char c) { return c == ' ' || c == '\r' || c == '\n' || c == '/' || c == ','; };
+    Pieces out;
+    std::string text;
+    const qsizetype n = bytes.size();
+    for (qsizetype p = 0; p < n;) {
+        if (delimiter(bytes[p])) {
+            text += bytes[p++];
+            continue;
+        }
+        qsizetype e = p;
+        while (e < n && !delimiter(bytes[e]))
+            ++e;
+        const std::string word(bytes.constData() + p, static_cast<std::size_t>(e - p));
+        char* end = nullptr;
+        const double v = std::strtod(word.c_str(), &end);
+        const bool number = end == word.c_str() + word.size() && (std::isdigit(static_cast<unsigned char>(word[0])) ||
+                                                                   word[0] == '-' || word[0] == '.');
+        if (number) {
+            out.texts.push_back(std::move(text));
+            text.clear();
+            out.numbers.push_back(v);
+        } else {
+            text += word;
+        }
+        p = e;
+    }
+    out.texts.push_back(std::move(text));
+    return out;
+}
+
 struct Fixture {
     QTemporaryDir data;
     CaseModel m;
     AppState app;
     std::vector<std::pair<QByteArray, long long>> writes;  // host path and final size of each write
+    std::vector<Pieces> pieces;                             // the content of each write
     long long totalBytes = 0;
+    long long numbers = 0;
 
     Fixture()
     {
@@ -49,6 +99,10 @@ struct Fixture {
             const long long size = QFileInfo(path).size();
             writes.emplace_back(QFile::encodeName(path), size);
             totalBytes += size;
+            QFile file(path);
+            file.open(QIODevice::ReadOnly);
+            pieces.push_back(Split(file.readAll()));
+            numbers += static_cast<long long>(pieces.back().numbers.size());
         }
     }
 };
@@ -66,7 +120,40 @@ void BM_WriteGamsInputFiles(benchmark::State& state)
         WriteGamsInputFiles(f.m, f.app);
     state.SetBytesProcessed(state.iterations() * f.totalBytes);
     state.counters["files"] = static_cast<double>(f.writes.size());
+    state.counters["numbers"] = static_cast<double>(f.numbers);
     state.counters["elements"] = f.m.GamsTechnologyCount;
+}
+
+void BM_BaselineToCharsFwrite(benchmark::State& state)
+{
+    Fixture& f = TheFixture();
+    std::string buffer;
+    long long bytes = 0;
+    for (auto _ : state) {
+        bytes = 0;
+        for (std::size_t w = 0; w < f.writes.size(); ++w) {
+            const Pieces& p = f.pieces[w];
+            buffer.clear();
+            char text[32];
+            for (std::size_t k = 0; k < p.numbers.size(); ++k) {
+                buffer += p.texts[k];
+                const auto r = std::to_chars(text, text + sizeof text, p.numbers[k], std::chars_format::general, 15);
+                buffer.append(text, r.ptr);
+            }
+            buffer += p.texts.back();
+            std::FILE* file = std::fopen(f.writes[w].first.constData(), "wb");
+            if (!file) {
+                state.SkipWithError("cannot open a file");
+                return;
+            }
+            std::fwrite(buffer.data(), 1, buffer.size(), file);
+            std::fclose(file);
+            bytes += static_cast<long long>(buffer.size());
+        }
+    }
+    state.SetBytesProcessed(state.iterations() * bytes);
+    state.counters["files"] = static_cast<double>(f.writes.size());
+    state.counters["numbers"] = static_cast<double>(f.numbers);
 }
 
 // The same files, each written with its size by one fopen, fwrite and fclose.
@@ -95,5 +182,15 @@ void BM_BaselineOneFwritePerFile(benchmark::State& state)
 }  // namespace
 
 BENCHMARK(BM_WriteGamsInputFiles)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BaselineToCharsFwrite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BaselineOneFwritePerFile)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+
+int main(int argc, char** argv)
+{
+    TheFixture();
+    bench::RatioReporter reporter;
+    reporter.AddRatio("include files / to_chars and fwrite", "BM_WriteGamsInputFiles", "BM_BaselineToCharsFwrite");
+    reporter.AddRatio("include files / fwrite of formatted bytes", "BM_WriteGamsInputFiles",
+                      "BM_BaselineOneFwritePerFile");
+    return bench::RunWith(reporter, argc, argv);
+}

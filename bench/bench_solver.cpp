@@ -1,7 +1,8 @@
 // Solve time of the planning model of a case at the limits (20 years, 8 intervals, 167
 // elements as the limit case's technology set makes them, 18 fuels) with Clp against GLPK on
-// the same linear program. Both timings include loading the LP into the solver. The closing
-// line reports the ratio and the size of the LP.
+// the same linear program. Both timings include loading the LP into the solver. Five
+// repetitions each; the closing line reports the ratio of the medians and the size of the LP.
+#include "RatioReporter.h"
 #include "modelsys/LpModel.h"
 #include "modelsys/ModelData.h"
 #include "modelsys/PlanningModel.h"
@@ -11,8 +12,8 @@
 
 #include <cmath>
 #include <cstdio>
-#include <map>
 #include <random>
+#include <string>
 
 using namespace zeltan::modelsys;
 
@@ -234,40 +235,17 @@ void BM_Glpk(benchmark::State& state)
     state.counters["objective"] = obj;
 }
 
-// Prints the ratio of the two solvers' times after the table.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration && !r.error_occurred)
-                times_[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        const auto clp = times_.find("BM_Clp");
-        const auto glpk = times_.find("BM_Glpk");
-        if (clp != times_.end() && glpk != times_.end() && glpk->second > 0)
-            std::printf("Clp / GLPK solve time: %.3f (LP of %d rows, %d columns, %zu non-zeros)\n",
-                        clp->second / glpk->second, Plan().lp.Rows(), Plan().lp.Columns(), Plan().lp.Nonzeros());
-    }
-
-private:
-    std::map<std::string, double> times_;
-};
-
 }  // namespace
 
-BENCHMARK(BM_Clp)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Glpk)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Clp)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_Glpk)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    bench::RatioReporter reporter;
+    reporter.AddRatio("Clp / GLPK solve time (medians, LP of " + std::to_string(Plan().lp.Rows()) + " rows, " +
+                          std::to_string(Plan().lp.Columns()) + " columns, " + std::to_string(Plan().lp.Nonzeros()) +
+                          " non-zeros)",
+                      "BM_Clp", "BM_Glpk");
+    return bench::RunWith(reporter, argc, argv);
 }

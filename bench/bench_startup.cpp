@@ -1,72 +1,60 @@
-// Start-up from the configuration read to the main window painted, against showing a bare
-// QMainWindow of the same size in the same program. The waits of the start-up are taken out:
-// the splash is not shown and the side-bar panel's expansion does not pause between its steps.
+// Start-up of the program as a whole process, from the spawn to its end once the main window has
+// been shown and painted, against a Qt Widgets process that shows and paints one main window of
+// the same size and ends (bench/baseline/bare_window.cpp). Both are started the same way, on the
+// offscreen platform in the same temporary home; peak_rss_MB is the child's largest resident
+// set. The program runs with ZELTAN_STARTUP_BENCH set, its start-up benchmark switch: the splash
+// stays opaque for 1 ms instead of 5000 (its fade still runs) and the program ends after the
+// first paint of the main window instead of entering its event loop.
+#include "ChildProcess.h"
+#include "RatioReporter.h"
 #include "TestEnv.h"
-#include "platform/ui/Form.h"
-#include "platform/ui/TickCount.h"
-#include "shell/mdiMain.h"
-#include "shell/mdiStartup.h"
 
-#include <QApplication>
-#include <QMainWindow>
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
 #include <cstdlib>
-#include <memory>
+#include <string>
 
 namespace {
 
-void Paint(QWidget& w)
+void TimeStarts(benchmark::State& state, const char* program)
 {
-    w.show();
-    w.repaint();
-    QCoreApplication::processEvents();
+    long peakKb = 0;
+    for (auto _ : state) {
+        const bench::ChildRun run = bench::Spawn({program});
+        if (run.exitCode != 0) {
+            state.SkipWithError((std::string(program) + " ended with " + std::to_string(run.exitCode)).c_str());
+            return;
+        }
+        state.SetIterationTime(run.seconds);
+        peakKb = std::max(peakKb, run.peakKb);
+    }
+    state.counters["peak_rss_MB"] = static_cast<double>(peakKb) / 1024.0;
 }
 
-void BM_BareMainWindow(benchmark::State& state)
+void BM_BaselineBareWindowProcess(benchmark::State& state)
 {
-    for (auto _ : state) {
-        auto window = std::make_unique<QMainWindow>();
-        window->resize(1024, 740);
-        Paint(*window);
-        // Closed and destroyed outside the measurement, as the main window is unloaded below.
-        state.PauseTiming();
-        window->close();
-        window.reset();
-        QCoreApplication::processEvents();
-        state.ResumeTiming();
-    }
+    TimeStarts(state, ZELTAN_BARE_WINDOW_EXE);
 }
-BENCHMARK(BM_BareMainWindow)->Unit(benchmark::kMillisecond);
 
 void BM_StartUpToMainWindowPainted(benchmark::State& state)
 {
-    for (auto _ : state) {
-        if (zeltan::StartUp({}, false) != 0) {
-            state.SkipWithError("the configuration could not be read");
-            return;
-        }
-        Paint(zeltan::mdiMain::instance());
-        state.PauseTiming();
-        platform::UnloadAllForms();
-        QCoreApplication::processEvents();
-        state.ResumeTiming();
-    }
+    TimeStarts(state, ZELTAN_EXE);
 }
-BENCHMARK(BM_StartUpToMainWindowPainted)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+BENCHMARK(BM_BaselineBareWindowProcess)->Unit(benchmark::kMillisecond)->UseManualTime()->Repetitions(5);
+BENCHMARK(BM_StartUpToMainWindowPainted)->Unit(benchmark::kMillisecond)->UseManualTime()->Repetitions(5);
 
 int main(int argc, char** argv)
 {
     testenv::SetUp();
     if (!std::getenv("QT_QPA_PLATFORM"))
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    if (!std::getenv("ZELTAN_PROGRAM_DIR"))
-        ::setenv("ZELTAN_PROGRAM_DIR", ZELTAN_BUILD_DIR, 1);
-    QApplication app(argc, argv);
-    platform::SetManualTickCount(true);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    ::setenv("ZELTAN_STARTUP_BENCH", "1", 1);
+    bench::RatioReporter reporter;
+    reporter.AddRatio("start-up / bare window process (medians)", "BM_StartUpToMainWindowPainted",
+                      "BM_BaselineBareWindowProcess");
+    return bench::RunWith(reporter, argc, argv);
 }
