@@ -25,8 +25,9 @@ bool cBmpReader::LoadStream(const QByteArray& inStream, cImage32& cHost, qint64 
             return false;
         const qint64 offset = v.U32LE(10);
         const qint64 rows = height < 0 ? -height : height;
-        const qint64 pixelBytes = 4 * width * rows;
-        if (bitCount == 32 && v.U32LE(30) == 0 && pixelBytes <= ImageByteCap() && offset + pixelBytes <= v.size()) {
+        qint64 pixelBytes = 0;
+        if (bitCount == 32 && v.U32LE(30) == 0 && CheckedProduct(4, width, rows, pixelBytes) &&
+            pixelBytes <= ImageByteCap() && v.Has(offset, pixelBytes)) {
             if (!cHost.InitializeDIB(int(width), int(rows)))
                 return false;
             uint8_t* bits = cHost.BitsPointer();

@@ -11,6 +11,7 @@
 #include <QImageWriter>
 #include <QPainter>
 #include <QSaveFile>
+#include <climits>
 #include <cmath>
 
 namespace lorvax {
@@ -83,7 +84,9 @@ bool cGdiPlusAccess::Draw(const cImage32& image, const DrawSurface& target, doub
 {
     if (opacity == 0)
         return true;
-    if (!image.Handle() || !target.valid() || srcWidth <= 0 || srcHeight <= 0 || destWidth == 0 || destHeight == 0)
+    // A side of INT_MIN has a length no int holds.
+    if (!image.Handle() || !target.valid() || srcWidth <= 0 || srcHeight <= 0 || destWidth == 0 || destHeight == 0 ||
+        destWidth == INT_MIN || destHeight == INT_MIN)
         return false;
     // The source rectangle, upright, mirrored as the destination's signs ask.
     QImage source = image.ToQImage().copy(srcX, srcY, srcWidth, srcHeight);

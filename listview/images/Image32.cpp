@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QSaveFile>
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 
@@ -69,8 +70,8 @@ bool cImage32::InitializeDIB(int width, int height)
     const qint64 h = std::abs(qint64(height));
     if (w < 1 || h < 1)
         return false;
-    const qint64 bytes = w * h * 4;
-    if (bytes > INT32_MAX || !AllocateBytes(pixels_, bytes))
+    qint64 bytes = 0;
+    if (!CheckedProduct(w, h, 4, bytes) || bytes > INT32_MAX || !AllocateBytes(pixels_, bytes))
         return false;
     width_ = int(w);
     height_ = int(h);
@@ -312,7 +313,9 @@ bool cImage32::RenderOn(const Target& target, int destX, int destY, int destWidt
 bool cImage32::RenderOwn(const Target& target, int destX, int destY, int destWidth, int destHeight, int srcX,
                          int srcY, int srcWidth, int srcHeight, int opacity, bool replace)
 {
-    if (srcWidth < 1 || srcHeight < 1 || destWidth == 0 || destHeight == 0)
+    // A side of INT_MIN has a length no int holds.
+    if (srcWidth < 1 || srcHeight < 1 || destWidth == 0 || destHeight == 0 || destWidth == INT_MIN ||
+        destHeight == INT_MIN)
         return false;
     // The source rectangle, mirrored as the destination's signs ask, as a working buffer with
     // rows top first.

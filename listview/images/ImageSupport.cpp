@@ -188,11 +188,12 @@ QImage StreamBytesToPicture(const QByteArray& bytes, qint64 first, qint64 length
     QImageReader reader(&buffer);
     // Qt's own limit on the decoded size, in MiB, follows the library's cap.
     reader.setAllocationLimit(int(std::max<qint64>(1, ImageByteCap() >> 20)));
+    qint64 pixelBytes = 0;
     const QSize size = reader.size();
-    if (size.isValid() && qint64(size.width()) * size.height() * 4 > ImageByteCap())
+    if (size.isValid() && (!CheckedProduct(size.width(), size.height(), 4, pixelBytes) || pixelBytes > ImageByteCap()))
         return {};
     QImage image = reader.read();
-    if (!image.isNull() && qint64(image.width()) * image.height() * 4 > ImageByteCap())
+    if (!image.isNull() && (!CheckedProduct(image.width(), image.height(), 4, pixelBytes) || pixelBytes > ImageByteCap()))
         return {};
     return image;
 }

@@ -33,6 +33,21 @@ bool AllocateBytes(std::vector<uint8_t>& buffer, qint64 n);
 // Reads a whole file through the cap; false when it cannot be read or is larger than the cap.
 bool ReadFileBytes(const QString& path, QByteArray& bytes);
 
+// ---- Sizes ----------------------------------------------------------------------------------
+
+// a * b * c into product; false (product 0) when a factor is negative or the product does not
+// fit in 64 bits. Sizes claimed by a file or a caller are multiplied through this, so that a size
+// check never compares a wrapped product.
+inline bool CheckedProduct(qint64 a, qint64 b, qint64 c, qint64& product)
+{
+    qint64 ab = 0;
+    if (a < 0 || b < 0 || c < 0 || __builtin_mul_overflow(a, b, &ab) || __builtin_mul_overflow(ab, c, &product)) {
+        product = 0;
+        return false;
+    }
+    return true;
+}
+
 // ---- Byte ranges ----------------------------------------------------------------------------
 
 // A read-only view of bytes with checked reads: every read outside the view gives 0 and sets

@@ -148,7 +148,8 @@ private:
             return false;
         if ((colourType_ == 2 || colourType_ == 4 || colourType_ == 6) && depth_ < 8)
             return false;
-        if (qint64(width_) * 4 * height_ > INT32_MAX)
+        qint64 pixelBytes = 0;
+        if (!CheckedProduct(width_, height_, 4, pixelBytes) || pixelBytes > INT32_MAX)
             return false;
         const int channels = colourType_ == 2 ? 3 : colourType_ == 4 ? 2 : colourType_ == 6 ? 4 : 1;
         bitsPerPixel_ = channels * depth_;
@@ -157,10 +158,13 @@ private:
         for (int p = interlace_ ? 0 : 7; p < (interlace_ ? 7 : 8); ++p) {
             const qint64 cols = PassCount(width_, kPasses[p].firstCol, kPasses[p].colStep);
             const qint64 rows = PassCount(height_, kPasses[p].firstRow, kPasses[p].rowStep);
-            if (cols > 0 && rows > 0)
-                expected_ += rows * (RowBytes(cols) + 1);
+            qint64 passBytes = 0;
+            if (cols > 0 && rows > 0 &&
+                (!CheckedProduct(rows, RowBytes(cols) + 1, 1, passBytes) || passBytes > ImageByteCap() - expected_))
+                return false;
+            expected_ += passBytes;
         }
-        return expected_ > 0 && expected_ <= ImageByteCap();
+        return expected_ > 0;
     }
 
     static qint64 PassCount(qint64 size, int first, int step)

@@ -7,10 +7,28 @@
 #include "platform/ui/Gdi.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 
 namespace lorvax {
+
+namespace {
+
+// The length of a side whose sign asks for mirroring; 0, which no image takes, for INT_MIN,
+// whose length no int holds.
+int SideLength(int signedSide)
+{
+    return signedSide == INT_MIN ? 0 : std::abs(signedSide);
+}
+
+// A computed size as an int, ending at the edges of its range.
+int SizeToInt(double size)
+{
+    return int(std::clamp(size, double(INT_MIN), double(INT_MAX)));
+}
+
+}  // namespace
 
 void cImage32::ScaleImage(int destWidth, int destHeight, int& newWidth, int& newHeight, int ScaleMode) const
 {
@@ -30,8 +48,8 @@ void cImage32::ScaleImage(int destWidth, int destHeight, int& newWidth, int& new
     float factor = std::min(xr, yr);
     if (ScaleMode == scaleDownAsNeeded && xr > 1 && yr > 1)
         factor = 1;
-    newWidth = int(std::floor(double(width_) * factor));
-    newHeight = int(std::floor(double(height_) * factor));
+    newWidth = SizeToInt(std::floor(double(width_) * factor));
+    newHeight = SizeToInt(std::floor(double(height_) * factor));
 }
 
 // Draws this image over the whole of target (newWidth x newHeight, signs mirroring). Qt's
@@ -58,14 +76,14 @@ void cImage32::CopyImageTo(std::unique_ptr<cImage32>& cDIBclass, int newWidth, i
         newWidth = width_;
     if (newHeight == 0)
         newHeight = height_;
-    const int w = std::abs(newWidth), h = std::abs(newHeight);
+    const int w = SideLength(newWidth), h = SideLength(newHeight);
     if (!cDIBclass) {
         cDIBclass = std::make_unique<cImage32>();
         cDIBclass->setGDIplusEnabled(isGDIplusEnabled());
         cDIBclass->setHighQualityInterpolation(highQuality_);
         if (!cDIBclass->InitializeDIB(w, h))
             return;
-    } else if (cDIBclass->Width() != w || cDIBclass->Height() != h) {
+    } else if (w == 0 || h == 0 || cDIBclass->Width() != w || cDIBclass->Height() != h) {
         if (!cDIBclass->InitializeDIB(w, h))
             return;
     }
@@ -98,7 +116,7 @@ bool cImage32::Resize(int newWidth, int newHeight)
     if (newWidth == width_ && newHeight == height_)
         return true;
     cImage32 next;
-    if (!next.InitializeDIB(std::abs(newWidth), std::abs(newHeight)))
+    if (!next.InitializeDIB(SideLength(newWidth), SideLength(newHeight)))
         return false;
     if (highQuality_ && isGDIplusEnabled()) {
         Target t;
@@ -271,6 +289,8 @@ bool cImage32::RotateOn(const Target& target, double angle, int topX, int topY, 
         return true;
 
     // Own rotation. The source rectangle, mirrored as negative sizes ask, as a bottom-first buffer.
+    if (destWidth == INT_MIN || destHeight == INT_MIN)
+        return false;
     const bool mirrorX = destWidth < 0, mirrorY = destHeight < 0;
     if (mirrorX)
         topX -= (destWidth = -destWidth);

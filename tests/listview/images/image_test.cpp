@@ -59,7 +59,9 @@ TEST(Image32, StorageSizesAndTheCap)
         int w, h;
         bool ok;
     } cases[] = {{0, 5, false}, {-1, 5, false}, {5, 0, false}, {5, -3, true}, {1, 1, true},
-                 {INT_MAX, 1, false}, {46341, 46341, false}, {INT_MIN, INT_MIN, false}, {1, INT_MIN, false}};
+                 {INT_MAX, 1, false}, {46341, 46341, false}, {INT_MIN, INT_MIN, false}, {1, INT_MIN, false},
+                 {INT_MAX, INT_MIN, false}, {INT_MAX, INT_MAX, false}, {INT_MAX, -INT_MAX, false},
+                 {65536, 65536, false}};
     for (const auto& c : cases) {
         EXPECT_EQ(img.InitializeDIB(c.w, c.h), c.ok) << c.w << "x" << c.h;
         if (c.ok) {
@@ -438,6 +440,10 @@ TEST(Image32, OwnRotation)
         CapOf cap(1 << 20);
         EXPECT_FALSE(img.RotateAtTopLeft(&dc, 45, 0, 0, 4000, 4000)) << "the working image obeys the cap";
     }
+    // Sizes near 2^31: a working image of 2121320344 squared, or a mirrored side of 2^31.
+    EXPECT_FALSE(img.RotateAtTopLeft(&dc, 45, 0, 0, 1500000000, 1500000000));
+    EXPECT_FALSE(img.RotateAtTopLeft(&dc, 45, 0, 0, INT_MIN, 4));
+    EXPECT_FALSE(img.RotateAtTopLeft(&dc, 45, 0, 0, 4, INT_MIN));
 }
 
 // ---- Transforms ----------------------------------------------------------------------------------
@@ -461,6 +467,10 @@ TEST(Image32, ScaleImageComputesSizes)
     img.ScaleImage(30, 20, w, h, scaleToSize);
     EXPECT_EQ(w, 20);
     EXPECT_EQ(h, 20);
+    // A size past the range of int ends at its edge.
+    ASSERT_TRUE(img.InitializeDIB(3, 1));
+    img.ScaleImage(INT_MAX, INT_MAX, w, h, scaleToSize);
+    EXPECT_EQ(w, INT_MAX);
 }
 
 TEST(Image32, CopyAndResize)
@@ -486,6 +496,32 @@ TEST(Image32, CopyAndResize)
     EXPECT_EQ(img.Width(), 4);
     EXPECT_EQ(Pixel(img, 0, 2), 0xFFFF0000u);
     EXPECT_EQ(Pixel(img, 3, 0), 0x80000080u);
+
+    // Sides whose size no image takes: Resize keeps the image, the copy is left empty.
+    for (const auto& [w, h] : {std::pair{INT_MIN, 1}, {1, INT_MIN}, {INT_MAX, INT_MAX}, {65536, -65536}}) {
+        EXPECT_FALSE(img.Resize(w, h)) << w << "x" << h;
+        EXPECT_EQ(img.Width(), 4);
+        img.CopyImageTo(copy, 2, 1);
+        img.CopyImageTo(copy, w, h);
+        EXPECT_EQ(copy->Handle(), 0u) << w << "x" << h;
+        img.CopyImageTo(copy, w, h);
+        EXPECT_EQ(copy->Handle(), 0u) << w << "x" << h;
+    }
+    for (const auto& [w, h] : {std::pair{INT_MIN, 1}, {1, INT_MIN}}) {
+        std::unique_ptr<cImage32> fresh;
+        img.CopyImageTo(fresh, w, h);
+        ASSERT_TRUE(fresh);
+        EXPECT_EQ(fresh->Handle(), 0u);
+    }
+    platform::Gdi dc(4, 4);
+    for (bool own : {false, true}) {
+        // Qt's painting first, then the own code.
+        img.setGDIplusEnabled(!own);
+        img.setAlphaBlendFriendly(false);
+        ASSERT_EQ(img.isGDIplusEnabled(), !own);
+        EXPECT_FALSE(img.Render(&dc, 0, 0, INT_MIN, 4)) << own;
+        EXPECT_FALSE(img.Render(&dc, 0, 0, 4, INT_MIN)) << own;
+    }
 }
 
 TEST(Image32, TrimImage)

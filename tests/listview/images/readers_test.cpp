@@ -702,3 +702,95 @@ TEST(BmpReader, HostileHeadersFailCleanly)
             EXPECT_LE(img.Height(), 65535) << c.name;
     }
 }
+
+// ---- Sizes near 2^31 ----------------------------------------------------------------------------
+
+namespace {
+
+// A 4 x 4 bitmap whose header then claims width x height.
+QByteArray BmpClaiming(quint32 width, quint32 height, int bitCount)
+{
+    Bmp bmp;
+    bmp.width = 4;
+    bmp.height = 4;
+    bmp.bitCount = bitCount;
+    bmp.pixels.assign(16, 0xFF123456);
+    QByteArray b = WriteBmp(bmp);
+    qToLittleEndian(width, b.data() + 18);
+    qToLittleEndian(height, b.data() + 22);
+    return b;
+}
+
+QByteArray PngClaiming(quint32 width, quint32 height, int depth, int colourType, int interlace)
+{
+    return Chunks({{"IHDR", Ihdr(int32_t(width), int32_t(height), depth, colourType, interlace)},
+                   {"IDAT", Idat(QByteArray("\x00\x7F\x7F\x7F\x7F", 5))},
+                   {"IEND", {}}});
+}
+
+QByteArray IconHolding(const QByteArray& png)
+{
+    IconEntry e;
+    e.png = png;
+    return WriteIcon(1, {e});
+}
+
+}  // namespace
+
+// Every reader checks a claimed size without a product that can wrap: each header is refused,
+// nothing is allocated for it, and the sanitizer build reports nothing.
+TEST(HostileSizes, HeadersNear2To31AreRefusedCleanly)
+{
+    QByteArray gifHuge = WriteGif(SmallGif());
+    for (int at : {6, 7, 8, 9, 13 + 12 + 5, 13 + 12 + 6, 13 + 12 + 7, 13 + 12 + 8})
+        gifHuge[at] = '\xFF';
+    struct Case {
+        const char* name;
+        char kind;   // 'b' BMP, 'p' PNG, 'i' icon, 'g' GIF
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {"BMP 0x7FFFFFFF x 0x80000000", 'b', BmpClaiming(0x7FFFFFFF, 0x80000000, 32)},
+        {"BMP 0x7FFFFFFF x 0x7FFFFFFF", 'b', BmpClaiming(0x7FFFFFFF, 0x7FFFFFFF, 32)},
+        {"BMP 0x7FFFFFFF x -0x7FFFFFFF", 'b', BmpClaiming(0x7FFFFFFF, 0x80000001, 32)},
+        {"BMP 0x40000000 x 0x80000000", 'b', BmpClaiming(0x40000000, 0x80000000, 32)},
+        {"BMP 0xFFFFFFFF x 2", 'b', BmpClaiming(0xFFFFFFFF, 2, 32)},
+        {"BMP 65536 x 65536", 'b', BmpClaiming(65536, 65536, 32)},
+        {"BMP 65536 x -65536", 'b', BmpClaiming(65536, quint32(-65536), 32)},
+        {"BMP 24-bit 0x7FFFFFFF x 0x7FFFFFFF", 'b', BmpClaiming(0x7FFFFFFF, 0x7FFFFFFF, 24)},
+        {"BMP 24-bit 0x7FFFFFFF x 0x80000000", 'b', BmpClaiming(0x7FFFFFFF, 0x80000000, 24)},
+        {"PNG 0x7FFFFFFF x 0x7FFFFFFF", 'p', PngClaiming(0x7FFFFFFF, 0x7FFFFFFF, 8, 6, 0)},
+        {"PNG 0x7FFFFFFF x 0x7FFFFFFF 16-bit interlaced", 'p', PngClaiming(0x7FFFFFFF, 0x7FFFFFFF, 16, 6, 1)},
+        {"PNG 0x7FFFFFFF x 0x80000000", 'p', PngClaiming(0x7FFFFFFF, 0x80000000, 8, 6, 0)},
+        {"PNG 0x40000000 x 0x40000000", 'p', PngClaiming(0x40000000, 0x40000000, 1, 0, 0)},
+        {"PNG 0xFFFFFFFF x 2", 'p', PngClaiming(0xFFFFFFFF, 2, 8, 0, 0)},
+        {"PNG 65536 x 65536", 'p', PngClaiming(65536, 65536, 8, 0, 0)},
+        {"icon holding PNG 0x7FFFFFFF x 0x7FFFFFFF", 'i', IconHolding(PngClaiming(0x7FFFFFFF, 0x7FFFFFFF, 8, 6, 0))},
+        {"icon holding PNG 65536 x 65536", 'i', IconHolding(PngClaiming(65536, 65536, 16, 6, 1))},
+        {"GIF screen and frame 65535 x 65535", 'g', gifHuge},
+    };
+    for (const Case& c : cases) {
+        cImage32 img;
+        bool taken = false;
+        switch (c.kind) {
+        case 'b': taken = cBmpReader().LoadStream(c.bytes, img); break;
+        case 'p': taken = LoadPng(c.bytes, img); break;
+        case 'i': taken = cIconReader().LoadStream(c.bytes, 0, 0, img); break;
+        default: taken = cGifReader().LoadStream(c.bytes, img); break;
+        }
+        // PNG and icon readers take data of their format even when they cannot decode it.
+        EXPECT_EQ(taken, c.kind == 'p' || c.kind == 'i') << c.name;
+        EXPECT_EQ(img.Handle(), 0u) << c.name;
+        // Through the dispatcher, which offers the bytes to every reader in turn.
+        EXPECT_FALSE(img.LoadPicture_Stream(c.bytes)) << c.name;
+        EXPECT_EQ(img.Width(), 0) << c.name;
+    }
+
+    // A GIF screen of 65535 x 65535 around a small frame: the frame decodes at its own size.
+    Gif wide = SmallGif();
+    wide.screenWidth = wide.screenHeight = 65535;
+    cImage32 img;
+    ASSERT_TRUE(cGifReader().LoadStream(WriteGif(wide), img));
+    EXPECT_EQ(img.Width(), 3);
+    EXPECT_EQ(img.Height(), 2);
+}
