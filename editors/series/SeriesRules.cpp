@@ -1,5 +1,6 @@
 #include "editors/series/SeriesRules.h"
 
+#include "editors/series/GrowthFill.h"
 #include "editors/series/TypedNumber.h"
 
 #include "platform/runtime/VbText.h"
@@ -132,17 +133,10 @@ std::vector<FilledItem> GrowthFill(const QString& firstCellText, const QString& 
                                    const QLocale& locale)
 {
     std::vector<FilledItem> items;
-    if (count < 1)
-        return items;
-    double v = platform::LocaleVal(firstCellText, locale);
-    const double f = 1 + platform::LocaleVal(rateText, locale) / 100;
-    QString text = SeriesText(v, locale);
-    items.push_back({SeriesValueOf(text, locale), text});
-    for (int i = 2; i <= count; ++i) {
-        v = v * f;
-        text = SeriesText(v, locale);
-        items.push_back({SeriesValueOf(text, locale), text});
-    }
+    const double factor = GrowthFactor(platform::LocaleVal(rateText, locale));
+    for (const GrowthValue& v : GrowthSeries(platform::LocaleVal(firstCellText, locale), factor, count,
+                                             GrowthStorage::Rounded, SeriesPattern(), locale))
+        items.push_back({v.stored, v.text});
     return items;
 }
 

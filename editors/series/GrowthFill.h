@@ -1,0 +1,81 @@
+#pragma once
+// Growth-rate fills: one procedure makes the running values of a series from a start value and a
+// yearly rate, and each editor's fill is a variant of it that says where the start comes from,
+// which items it stores (rounded as shown or unrounded) and which cells it rewrites. The running
+// value is never rounded; a value "stored as shown" is the value formatted "#######.000" and read
+// back, that is rounded to three decimals.
+
+#include "casemodel/CaseModel.h"
+
+#include <QLocale>
+#include <QString>
+#include <functional>
+#include <vector>
+
+namespace platform {
+class GridControl;
+}
+
+namespace zeltan {
+
+// The pattern of series cells and of the fuel shares.
+QString SeriesPattern();   // "#######.000"
+QString SharePattern();    // "#######.0"
+
+// 1 + rate / 100.
+double GrowthFactor(double ratePercent);
+// v formatted "#######.000" and read back.
+double Round3(double v);
+
+enum class GrowthStorage { Rounded, Unrounded };
+
+struct GrowthValue {
+    double running;   // the unrounded running value
+    double stored;    // what a variant stores: Round3(running) or running
+    QString text;     // running formatted with the variant's pattern in the locale
+};
+
+// The one procedure: count values, the first the start itself, each next one the previous
+// running value times factor.
+std::vector<GrowthValue> GrowthSeries(double start, double factor, int count, GrowthStorage storage,
+                                      const QString& pattern = SeriesPattern(), const QLocale& locale = QLocale());
+
+// ---- Variants ---------------------------------------------------------------------------------------
+
+// The growth dialogs of the editors by technology and by fuel: the base box's leading number
+// starts the series, and every year 1..yearCount of table(kind, row, y) is stored rounded.
+void GrowthDialogFill(VbArray<double, 3>& table, int kind, int row, int yearCount, const QString& baseText,
+                      const QString& rateText, const QLocale& locale = QLocale());
+
+// The dialogs by year and interval: a grid of one row per year and interval, year-major
+// ((y - 1) * intervals + (i - 1)), values in the last column.
+enum class IntervalFill {
+    All,      // "<<": every interval from its year-1 cell; years 1..Y stored rounded, cells 2..Y
+    Year,     // "<< Year": interval 1 from its year-1 cell; years 1..Y stored, cells 2..Y
+    Period,   // "<< Period": intervals 2..I of one year from the case's interval 1 of that year
+};
+struct IntervalSeries {
+    int years = 0;
+    int intervals = 0;
+    // "<< Year" stores the running value unrounded (demands by load) or rounded (engine demands).
+    bool yearUnrounded = false;
+    // The year "<< Period" fills.
+    int periodYear = 0;
+    std::function<double(int y, int i)> caseValue;
+    std::function<void(int y, int i, double value)> store;
+};
+void IntervalGrowthFill(platform::GridControl& grid, IntervalFill which, const QString& rateText,
+                        const IntervalSeries& series, const QLocale& locale = QLocale());
+
+// The fuel-mix dialog's "^": the grid row's year-1 cell (column 1) starts the series; years
+// 1..Cols - 1 are stored unrounded through store(y, value), cells 2..Cols - 1 show "#######.0".
+void FuelMixGrowthFill(platform::GridControl& grid, int row, const QString& rateText,
+                       const std::function<void(int y, double value)>& store, const QLocale& locale = QLocale());
+
+// The data maker's "<<": only its grid (values in column 1, row x - 1 for x): from the value of
+// row lb - 1, the rows lb..ub - 1 (x = lb + 1..ub) get the grown values. A range that is empty
+// or lies outside the grid changes nothing.
+void GeneratorGrowthFill(platform::GridControl& grid, int lb, int ub, const QString& rateText,
+                         const QLocale& locale = QLocale());
+
+}  // namespace zeltan
