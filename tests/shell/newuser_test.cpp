@@ -109,6 +109,18 @@ TEST_F(ShellWindows, EnterAndSpaceOnATreeNodeActAsItsClick)
     }
 }
 
+TEST_F(ShellWindows, EscapeClosesThePropertiesDialog)
+{
+    Main();
+    frmProperties& dlg = frmProperties::instance();
+    dlg.Show(vbModeless);
+    Settle();
+    ASSERT_TRUE(dlg.isVisible());
+    QTest::keyClick(&dlg, Qt::Key_Escape);
+    Settle();
+    EXPECT_FALSE(IsFormLoaded("frmProperties"));
+}
+
 TEST_F(ShellWindows, SideBarHeadersStayInViewWhateverThePanelsDo)
 {
     mdiMain& main = Main();
