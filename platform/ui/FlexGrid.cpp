@@ -169,6 +169,7 @@ void FlexGrid::SetCols(int cols)
     col_ = std::clamp(col_, 0, std::max(cols_ - 1, 0));
     colSel_ = std::clamp(colSel_, 0, std::max(cols_ - 1, 0));
     leftCol_ = std::clamp(leftCol_, fixedCols_, std::max(fixedCols_, cols_ - 1));
+    leftCut_ = 0;
     LayoutChanged();
 }
 
@@ -176,10 +177,12 @@ void FlexGrid::SetFixedRows(int rows)
 {
     if (rows < 0 || rows > rows_)
         platform::Raise(380, QStringLiteral("Invalid property value"));
+    // A grid not scrolled stays so: its first scrolling row is at the top.
+    const bool unscrolled = topRow_ == fixedRows_;
     fixedRows_ = rows;
     if (row_ < fixedRows_ && fixedRows_ < rows_)
         row_ = rowSel_ = fixedRows_;
-    topRow_ = std::max(topRow_, fixedRows_);
+    topRow_ = unscrolled ? fixedRows_ : std::max(topRow_, fixedRows_);
     LayoutChanged();
 }
 
@@ -187,10 +190,12 @@ void FlexGrid::SetFixedCols(int cols)
 {
     if (cols < 0 || cols > cols_)
         platform::Raise(380, QStringLiteral("Invalid property value"));
+    const bool unscrolled = leftCol_ == fixedCols_ && leftCut_ == 0;
     fixedCols_ = cols;
     if (col_ < fixedCols_ && fixedCols_ < cols_)
         col_ = colSel_ = fixedCols_;
-    leftCol_ = std::max(leftCol_, fixedCols_);
+    leftCol_ = unscrolled ? fixedCols_ : std::max(leftCol_, fixedCols_);
+    leftCut_ = 0;
     LayoutChanged();
 }
 
@@ -410,13 +415,13 @@ void FlexGrid::SetMergeRow(int row, bool on)
 void FlexGrid::SetTopRow(int row)
 {
     CheckRow(row);
-    SetTopLeft(row, leftCol_, false);
+    SetTopLeft(row, leftCol_, leftCut_, false);
 }
 
 void FlexGrid::SetLeftCol(int col)
 {
     CheckCol(col);
-    SetTopLeft(topRow_, col, false);
+    SetTopLeft(topRow_, col, 0, false);
 }
 
 void FlexGrid::SetBorderStyle(int style)
@@ -491,7 +496,7 @@ int FlexGrid::ColX(int col) const
             x += ColPx(c);
         return x;
     }
-    int x = FixedColsPx();
+    int x = FixedColsPx() - leftCut_;
     if (col >= leftCol_) {
         for (int c = leftCol_; c < col; ++c)
             x += ColPx(c);
@@ -526,7 +531,7 @@ bool FlexGrid::CellAt(const QPoint& pos, int& row, int& col) const
 {
     if (rows_ == 0 || cols_ == 0)
         return false;
-    auto find = [](int p, int fixed, int first, int count, int fixedPx, auto size) {
+    auto find = [](int p, int fixed, int first, int count, int fixedPx, int cut, auto size) {
         int edge = 0;
         if (p < fixedPx) {
             for (int i = 0; i < fixed; ++i) {
@@ -535,7 +540,7 @@ bool FlexGrid::CellAt(const QPoint& pos, int& row, int& col) const
                     return i;
             }
         }
-        edge = fixedPx;
+        edge = fixedPx - cut;
         int last = std::max(fixed - 1, 0);
         for (int i = std::max(first, fixed); i < count; ++i) {
             edge += size(i);
@@ -545,8 +550,8 @@ bool FlexGrid::CellAt(const QPoint& pos, int& row, int& col) const
         }
         return last;
     };
-    row = find(pos.y(), fixedRows_, topRow_, rows_, FixedRowsPx(), [this](int r) { return RowPx(r); });
-    col = find(pos.x(), fixedCols_, leftCol_, cols_, FixedColsPx(), [this](int c) { return ColPx(c); });
+    row = find(pos.y(), fixedRows_, topRow_, rows_, FixedRowsPx(), 0, [this](int r) { return RowPx(r); });
+    col = find(pos.x(), fixedCols_, leftCol_, cols_, FixedColsPx(), leftCut_, [this](int c) { return ColPx(c); });
     return true;
 }
 
@@ -574,33 +579,78 @@ int FlexGrid::MaxLeftCol() const
     return std::max(fixedCols_, std::min(left, cols_ - 1));
 }
 
-void FlexGrid::UpdateScrollBars()
+int FlexGrid::ColStartPx(int col) const
 {
-    layoutDirty_ = false;
-    scrolling_ = true;
-    const int maxTop = MaxTopRow(), maxLeft = MaxLeftCol();
-    verticalScrollBar()->setRange(fixedRows_, maxTop);
-    horizontalScrollBar()->setRange(fixedCols_, maxLeft);
-    verticalScrollBar()->setPageStep(std::max(1, (viewport()->height() - FixedRowsPx()) / std::max(1, TwipsToPixels(kDefaultRowHeight))));
-    horizontalScrollBar()->setPageStep(std::max(1, (viewport()->width() - FixedColsPx()) / std::max(1, TwipsToPixels(kDefaultColWidth))));
-    scrolling_ = false;
-    const int top = std::clamp(topRow_, fixedRows_, maxTop), left = std::clamp(leftCol_, fixedCols_, maxLeft);
-    SetTopLeft(top, left, false);
-    scrolling_ = true;
-    verticalScrollBar()->setValue(topRow_);
-    horizontalScrollBar()->setValue(leftCol_);
-    scrolling_ = false;
+    int x = 0;
+    for (int c = fixedCols_; c < col; ++c)
+        x += ColPx(c);
+    return x;
 }
 
-void FlexGrid::SetTopLeft(int top, int left, bool fromUser)
+int FlexGrid::MaxLeftPx() const
 {
-    if (top == topRow_ && left == leftCol_)
+    // Every whole-column position the columns allow, and beyond that as far as needed to show the
+    // right edge of the last column when it does not fit (a column wider than the room left).
+    const int available = viewport()->width() - FixedColsPx();
+    const int total = ColStartPx(cols_);
+    return std::max({0, ColStartPx(MaxLeftCol()), total - std::max(available, 0)});
+}
+
+void FlexGrid::UpdateScrollBars()
+{
+    if (updatingBars_)
+        return;
+    updatingBars_ = true;
+    layoutDirty_ = false;
+    // A bar that appears or goes changes the room for the cells, and so the ranges: again until
+    // the viewport keeps its size.
+    for (int pass = 0; pass < 3; ++pass) {
+        const QSize before = viewport()->size();
+        scrolling_ = true;
+        const int maxTop = MaxTopRow(), maxLeftPx = MaxLeftPx();
+        verticalScrollBar()->setRange(fixedRows_, maxTop);
+        horizontalScrollBar()->setRange(0, maxLeftPx);
+        verticalScrollBar()->setPageStep(std::max(1, (viewport()->height() - FixedRowsPx()) / std::max(1, TwipsToPixels(kDefaultRowHeight))));
+        horizontalScrollBar()->setPageStep(std::max(1, viewport()->width() - FixedColsPx()));
+        horizontalScrollBar()->setSingleStep(std::max(1, TwipsToPixels(kDefaultRowHeight)));
+        scrolling_ = false;
+        const int top = std::clamp(topRow_, fixedRows_, maxTop);
+        int left = std::clamp(leftCol_, fixedCols_, std::max(fixedCols_, cols_ - 1));
+        int cut = leftCut_ < ColPx(left) ? leftCut_ : 0;
+        const int offset = ColStartPx(left) + cut;
+        if (offset > maxLeftPx)
+            LeftAtOffset(maxLeftPx, left, cut);
+        SetTopLeft(top, left, cut, false);
+        scrolling_ = true;
+        verticalScrollBar()->setValue(topRow_);
+        horizontalScrollBar()->setValue(ColStartPx(leftCol_) + leftCut_);
+        scrolling_ = false;
+        if (viewport()->size() == before)
+            break;
+    }
+    updatingBars_ = false;
+}
+
+void FlexGrid::LeftAtOffset(int offset, int& col, int& cut) const
+{
+    col = fixedCols_;
+    while (col < cols_ - 1 && offset >= ColPx(col)) {
+        offset -= ColPx(col);
+        ++col;
+    }
+    cut = col < cols_ ? std::clamp(offset, 0, std::max(ColPx(col) - 1, 0)) : 0;
+}
+
+void FlexGrid::SetTopLeft(int top, int left, int cut, bool fromUser)
+{
+    if (top == topRow_ && left == leftCol_ && cut == leftCut_)
         return;
     topRow_ = top;
     leftCol_ = left;
+    leftCut_ = cut;
     scrolling_ = true;
     verticalScrollBar()->setValue(topRow_);
-    horizontalScrollBar()->setValue(leftCol_);
+    horizontalScrollBar()->setValue(ColStartPx(leftCol_) + leftCut_);
     scrolling_ = false;
     Changed();
     Fire([this] { emit Scroll(); });
@@ -615,7 +665,7 @@ void FlexGrid::EnsureVisible(int row, int col)
 {
     if (layoutDirty_)
         UpdateScrollBars();
-    int top = topRow_, left = leftCol_;
+    int top = topRow_, left = leftCol_, cut = leftCut_;
     if (row >= fixedRows_) {
         if (row < top) {
             top = row;
@@ -629,31 +679,47 @@ void FlexGrid::EnsureVisible(int row, int col)
         }
     }
     if (col >= fixedCols_) {
-        if (col < left) {
+        if (col < left || (col == left && cut > 0)) {
             left = col;
+            cut = 0;
         } else {
+            // Whole columns scroll in, the column partly cut on the left first.
             const int available = viewport()->width() - FixedColsPx();
-            int used = 0;
+            int used = -cut;
             for (int c = left; c <= col; ++c)
                 used += ColPx(c);
-            while (used > available && left < col)
-                used -= ColPx(left++);
+            while (used > available && left < col) {
+                used -= ColPx(left++) - cut;
+                cut = 0;
+            }
         }
     }
-    SetTopLeft(top, left, true);
+    SetTopLeft(top, left, cut, true);
 }
 
 void FlexGrid::scrollContentsBy(int, int)
 {
     if (scrolling_)
         return;
-    SetTopLeft(verticalScrollBar()->value(), horizontalScrollBar()->value(), true);
+    int left = 0, cut = 0;
+    LeftAtOffset(horizontalScrollBar()->value(), left, cut);
+    SetTopLeft(verticalScrollBar()->value(), left, cut, true);
 }
 
 void FlexGrid::resizeEvent(QResizeEvent* event)
 {
     QAbstractScrollArea::resizeEvent(event);
     UpdateScrollBars();
+}
+
+void FlexGrid::SetScrollBars(int bars)
+{
+    if (bars < 0 || bars > 3)
+        platform::Raise(380, QStringLiteral("Invalid property value"));
+    scrollBars_ = bars;
+    setHorizontalScrollBarPolicy(bars & 1 ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(bars & 2 ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    LayoutChanged();
 }
 
 // ---- The current cell's style ---------------------------------------------------------------------
@@ -900,6 +966,11 @@ void FlexGrid::PaintCells(QPainter& p, const QRect& area)
         cols.push_back({c, x, ColPx(c)});
         x += ColPx(c);
     }
+    // The scrolling columns start under the fixed ones by the part of LeftCol scrolled out; what
+    // lies left of the fixed columns' edge is clipped away.
+    const int scrollEdge = x;
+    const QRect scrollArea(scrollEdge, 0, std::max(area.width() - scrollEdge, 0), area.height());
+    x -= leftCut_;
     for (int c = leftCol_; c < cols_ && x < area.width(); ++c) {
         cols.push_back({c, x, ColPx(c)});
         x += ColPx(c);
@@ -939,6 +1010,18 @@ void FlexGrid::PaintCells(QPainter& p, const QRect& area)
             if (cell.width() <= 0 || cell.height() <= 0)
                 continue;
             const bool fixed = r < fixedRows_ || c < fixedCols_;
+            const bool clipped = c >= fixedCols_ && cell.left() < scrollEdge;
+            if (clipped)
+                p.setClipRect(scrollArea);
+            struct ClipEnd {
+                QPainter& p;
+                bool on;   // clipping was set for this cell
+                ~ClipEnd()
+                {
+                    if (on)
+                        p.setClipping(false);
+                }
+            } clipEnd{p, clipped};
             const bool selected = !fixed && !singleCell && r >= selTop && r <= selBottom && c >= selLeft &&
                                   c <= selRight && !(r == row_ && c == col_);
             const CellStyle* style = StyleOf(r, c);
@@ -964,7 +1047,7 @@ void FlexGrid::PaintCells(QPainter& p, const QRect& area)
                                                              AlignmentFlags(style->pictureAlignment, QString()),
                                                              image.size(), inner);
                     p.save();
-                    p.setClipRect(inner);
+                    p.setClipRect(inner, clipped ? Qt::IntersectClip : Qt::ReplaceClip);
                     p.drawImage(placed.topLeft(), image);
                     p.restore();
                 }
@@ -983,15 +1066,24 @@ void FlexGrid::PaintCells(QPainter& p, const QRect& area)
                        int(AlignmentFlags(alignment, text)) | Qt::TextSingleLine, text);
         }
     }
-    // The focus rectangle around the current cell while the grid has the focus.
-    if (hasFocus() && row_ >= fixedRows_ && col_ >= fixedCols_ && row_ < rows_ && col_ < cols_ &&
-        (row_ >= topRow_) && (col_ >= leftCol_)) {
+    // The focus rectangle around the current cell while the grid has the focus, on the cell's
+    // outermost pixels inside its grid lines.
+    if (FocusRectShown()) {
         const QRect cell(ColX(col_), RowY(row_), ColPx(col_) - 1, RowPx(row_) - 1);
         QPen pen(fore);
         pen.setStyle(Qt::DotLine);
         p.setPen(pen);
+        if (cell.left() < scrollEdge)
+            p.setClipRect(scrollArea);
         p.drawRect(cell.adjusted(0, 0, -1, -1));
+        p.setClipping(false);
     }
+}
+
+bool FlexGrid::FocusRectShown() const
+{
+    return hasFocus() && row_ >= fixedRows_ && col_ >= fixedCols_ && row_ < rows_ && col_ < cols_ &&
+           row_ >= topRow_ && col_ >= leftCol_;
 }
 
 void FlexGrid::PaintEdge(QPainter& p)
@@ -1052,7 +1144,10 @@ bool FlexGrid::event(QEvent* event)
 
 bool FlexGrid::viewportEvent(QEvent* event)
 {
-    return QAbstractScrollArea::viewportEvent(event);
+    const bool result = QAbstractScrollArea::viewportEvent(event);
+    if (event->type() == QEvent::Resize && !updatingBars_ && redraw_)
+        UpdateScrollBars();
+    return result;
 }
 
 QImage FlexGrid::Snapshot()

@@ -86,6 +86,11 @@ public:
     void SetTopRow(int row);
     int LeftCol() const { return leftCol_; }
     void SetLeftCol(int col);
+    // 0 none, 1 horizontal, 2 vertical, 3 (default) both: the bars that may appear, each only
+    // while the cells do not fit the grid that way. The vertical bar steps by rows (TopRow); the
+    // horizontal one by pixels, LeftCol being the column at the left edge, partly cut at most.
+    int ScrollBars() const { return scrollBars_; }
+    void SetScrollBars(int bars);
     // 0 none, 1 (default) a sunken edge.
     int BorderStyle() const { return borderStyle_; }
     void SetBorderStyle(int style);
@@ -232,7 +237,13 @@ private:
     void UpdateScrollBars();
     void SetCurrent(int row, int col, bool collapse, bool fromUser);
     void EnsureVisible(int row, int col);
-    void SetTopLeft(int top, int left, bool fromUser);
+    // cut: pixels of the column LeftCol scrolled out on the left.
+    void SetTopLeft(int top, int left, int cut, bool fromUser);
+    // The column and cut at a horizontal scroll offset (pixels from the first scrolling column).
+    void LeftAtOffset(int offset, int& col, int& cut) const;
+    // Pixels from the first scrolling column to the left edge of col.
+    int ColStartPx(int col) const;
+    int MaxLeftPx() const;
 
     int RowPx(int row) const;
     int ColPx(int col) const;
@@ -249,6 +260,8 @@ private:
     int MaxLeftCol() const;
     void PaintCells(QPainter& p, const QRect& area);
     void PaintEdge(QPainter& p);
+    // The current cell is in view and the grid has the focus: its focus rectangle is drawn.
+    bool FocusRectShown() const;
 
     // Raises a signal and then the editor's handler, each through the dispatcher.
     template <class F>
@@ -256,7 +269,9 @@ private:
 
     int rows_ = 2, cols_ = 2, fixedRows_ = 1, fixedCols_ = 1;
     int row_ = 1, col_ = 1, rowSel_ = 1, colSel_ = 1;
-    int topRow_ = 1, leftCol_ = 1;
+    int topRow_ = 1, leftCol_ = 1, leftCut_ = 0;
+    int scrollBars_ = 3;
+    bool updatingBars_ = false;
     int mouseRow_ = 0, mouseCol_ = 0;
     int mergeCells_ = 0;
     int borderStyle_ = 1;

@@ -1,11 +1,12 @@
-// The grid control: its store and structure, its errors, the pixels it paints, Redraw, and what
-// the user's mouse and keys do to the current cell and the selection.
+// The grid control: its store and structure, its errors, the pixels it paints, Redraw, what the
+// user's mouse and keys do to the current cell and the selection, and its scroll bars.
 #include "platform/runtime/RunError.h"
 #include "platform/ui/FlexGrid.h"
 
 #include <QApplication>
 #include <QImage>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
@@ -306,4 +307,118 @@ TEST(FlexGridInput, MouseAndKeysMoveTheCurrentCellAndTheSelection)
     g.setFocus();
     QTest::keyClick(&g, Qt::Key_Tab);
     EXPECT_TRUE(g.hasFocus());
+}
+
+// A grid in a shown window, w x h pixels without a border, 20-pixel rows and the columns given.
+struct ScrollGrid {
+    QWidget window;
+    FlexGrid g{&window};
+    ScrollGrid(int w, int h, int rows, const std::vector<int>& colPx, int fixedCols = 1)
+    {
+        g.SetBorderStyle(0);
+        g.SetRows(rows);
+        g.SetCols(int(colPx.size()));
+        g.SetFixedCols(fixedCols);
+        for (int c = 0; c < int(colPx.size()); ++c)
+            g.SetColWidth(c, colPx[std::size_t(c)] * 15);
+        for (int r = 0; r < rows; ++r)
+            g.SetRowHeight(r, 300);
+        window.resize(w + 50, h + 50);
+        g.resize(w, h);
+        window.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QApplication::processEvents();
+    }
+    bool HBar() const { return g.horizontalScrollBar()->isVisible(); }
+    bool VBar() const { return g.verticalScrollBar()->isVisible(); }
+};
+
+TEST(FlexGridScroll, BarsAppearExactlyWhenTheCellsDoNotFitTheViewport)
+{
+    struct Case {
+        const char* what;
+        int w, h, rows;
+        std::vector<int> cols;
+        int fixedCols;
+        bool hbar, vbar;
+    };
+    const Case cases[] = {
+        {"everything fits", 200, 100, 4, {60, 60, 60}, 1, false, false},
+        {"too many rows", 200, 100, 8, {60, 60, 60}, 1, false, true},
+        {"too many columns", 200, 100, 4, {60, 60, 60, 60}, 1, true, false},
+        // One scrolling column beside wide fixed ones, wider than the room they leave.
+        {"one column wider than the room", 200, 100, 4, {120, 40, 60}, 2, true, false},
+        // The columns fit only until the vertical bar takes its room.
+        {"fits but for the vertical bar", 200, 100, 8, {120, 40, 38}, 2, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScrollGrid s(c.w, c.h, c.rows, c.cols, c.fixedCols);
+        EXPECT_EQ(s.HBar(), c.hbar);
+        EXPECT_EQ(s.VBar(), c.vbar);
+    }
+}
+
+TEST(FlexGridScroll, TheBarsFollowTheScrollBarsSetting)
+{
+    for (int bars = 0; bars <= 3; ++bars) {
+        SCOPED_TRACE(bars);
+        ScrollGrid s(200, 100, 8, {60, 60, 60, 60});
+        s.g.SetScrollBars(bars);
+        QApplication::processEvents();
+        EXPECT_EQ(s.g.ScrollBars(), bars);
+        EXPECT_EQ(s.HBar(), (bars & 1) != 0);
+        EXPECT_EQ(s.VBar(), (bars & 2) != 0);
+    }
+    FlexGrid g;
+    EXPECT_EQ(g.ScrollBars(), 3);
+    EXPECT_EQ(ErrorOf([&] { g.SetScrollBars(4); }), 380);
+}
+
+TEST(FlexGridScroll, TheBarsScrollTopRowAndLeftColAndShowTheCutColumn)
+{
+    ScrollGrid s(200, 100, 12, {60, 60, 60, 60, 60});
+    int scrolls = 0;
+    QObject::connect(&s.g, &FlexGrid::Scroll, [&] { ++scrolls; });
+    s.g.verticalScrollBar()->setValue(5);
+    EXPECT_EQ(s.g.TopRow(), 5);
+    s.g.horizontalScrollBar()->setValue(60);   // one column's width
+    EXPECT_EQ(s.g.LeftCol(), 2);
+    EXPECT_EQ(scrolls, 2);
+    // Code scrolls the bars along.
+    s.g.SetTopRow(3);
+    EXPECT_EQ(s.g.verticalScrollBar()->value(), 3);
+    s.g.SetLeftCol(1);
+    EXPECT_EQ(s.g.horizontalScrollBar()->value(), 0);
+
+    // Without fixed rows and columns a new grid shows its first row and column, not the second.
+    FlexGrid plain;
+    plain.SetFixedRows(0);
+    plain.SetFixedCols(0);
+    plain.SetRows(20);
+    EXPECT_EQ(plain.TopRow(), 0);
+    EXPECT_EQ(plain.LeftCol(), 0);
+    s.g.SetFixedRows(0);   // a scrolled grid stays where it was
+    EXPECT_EQ(s.g.TopRow(), 3);
+
+    // A value column wider than the room beside the fixed ones: at the bar's end its right edge
+    // (and the right-aligned number there) is in view, and the fixed columns stay whole.
+    ScrollGrid r(200, 100, 4, {120, 40, 60}, 2);
+    r.g.SetColAlignment(2, 7);
+    r.g.SetTextMatrix(1, 2, QStringLiteral("88"));
+    r.g.SetTextMatrix(1, 1, QStringLiteral("x"));
+    const QRgb lines = 0xC0C0C0;
+    r.g.horizontalScrollBar()->setValue(r.g.horizontalScrollBar()->maximum());
+    EXPECT_EQ(r.g.LeftCol(), 2);
+    const QImage image = r.g.Snapshot();
+    const int vw = r.g.viewport()->width();
+    EXPECT_EQ(Px(image, vw - 1, 30), lines);    // the value column's right grid line
+    EXPECT_EQ(Px(image, 159, 30), 0u);          // the fixed columns' right line (fixed grid colour)
+    const auto [first, last] = InkSpan(image, QRect(160, 21, vw - 160, 18), 0);
+    EXPECT_GE(first, 160);
+    EXPECT_LE(last, vw - 2);
+    EXPECT_GE(last, vw - 8);
+    // Clicking the cut column makes it current.
+    Click(r.g, {vw - 10, 30});
+    EXPECT_EQ(r.g.Col(), 2);
 }
