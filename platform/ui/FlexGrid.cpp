@@ -978,6 +978,7 @@ void FlexGrid::PaintCells(QPainter& p, const QRect& area)
     const int selTop = std::min(row_, rowSel_), selBottom = std::max(row_, rowSel_);
     const int selLeft = std::min(col_, colSel_), selRight = std::max(col_, colSel_);
     const bool singleCell = selTop == selBottom && selLeft == selRight;
+    const bool focusCell = FocusRectShown();
     const QColor back = Colour(backColor_), fore = Colour(foreColor_);
     const QColor backFixed = Colour(backColorFixed_), foreFixed = Colour(foreColorFixed_);
     const QColor backSel = Colour(backColorSel_), foreSel = Colour(foreColorSel_);
@@ -1062,13 +1063,21 @@ void FlexGrid::PaintCells(QPainter& p, const QRect& area)
             }
             const int alignment = style && style->alignment ? *style->alignment : colAlignment_[std::size_t(c)];
             p.setPen(cellFore);
-            p.drawText(inner.adjusted(kTextMargin, 0, -kTextMargin, 0),
-                       int(AlignmentFlags(alignment, text)) | Qt::TextSingleLine, text);
+            // The cell with the focus rectangle lays its text out inside it, its margin measured
+            // from the rectangle, so that the dotted lines never run into the text.
+            QRect textRect = inner.adjusted(kTextMargin, 0, -kTextMargin, 0);
+            if (focusCell && r == row_ && c == col_ && cell.size() == QSize(cols[ci].size, rows[ri].size)) {
+                const QRect interior = inner.adjusted(1, 1, -1, -1);
+                textRect = interior.adjusted(kTextMargin, 0, -kTextMargin, 0);
+                p.setClipRect(interior, clipped ? Qt::IntersectClip : Qt::ReplaceClip);
+                clipEnd.on = true;
+            }
+            p.drawText(textRect, int(AlignmentFlags(alignment, text)) | Qt::TextSingleLine, text);
         }
     }
     // The focus rectangle around the current cell while the grid has the focus, on the cell's
     // outermost pixels inside its grid lines.
-    if (FocusRectShown()) {
+    if (focusCell) {
         const QRect cell(ColX(col_), RowY(row_), ColPx(col_) - 1, RowPx(row_) - 1);
         QPen pen(fore);
         pen.setStyle(Qt::DotLine);

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTest>
@@ -228,6 +229,49 @@ TEST(FlexGridPixels, MergingIsRestrictedByTheColumnToTheLeft)
     EXPECT_EQ(Px(image, 2, 31), lines);   // "a" and "b" are not
     EXPECT_NE(Px(image, 32, 15), lines);  // column 1 follows its left neighbour
     EXPECT_EQ(Px(image, 32, 31), lines);
+}
+
+TEST(FlexGridPixels, TheFocusedCellsTextKeepsItsMarginInsideTheFocusRectangle)
+{
+    // Full blocks: their ink fills their advance, so the layout shows pixel for pixel.
+    const QString blocks = QStringLiteral("\u2588\u2588");
+    for (const int alignment : {7, 1}) {   // right, left
+        SCOPED_TRACE(alignment);
+        QWidget window;
+        FlexGrid g(&window);
+        QLineEdit elsewhere(&window);
+        elsewhere.move(0, 150);
+        g.SetBorderStyle(0);
+        g.SetRows(3);
+        g.SetCols(3);
+        for (int c = 0; c < 3; ++c)
+            g.SetColWidth(c, 600);   // 40 pixels
+        for (int r = 0; r < 3; ++r)
+            g.SetRowHeight(r, 300);  // 20 pixels
+        g.resize(150, 100);
+        g.SetColAlignment(1, alignment);
+        g.SetTextMatrix(1, 1, blocks);
+        g.SetRow(1);
+        g.SetCol(1);
+        window.resize(200, 200);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        // The cell spans x 40..78 and y 20..38 inside its grid lines; the focus rectangle lies on
+        // those outermost pixels, the text between them.
+        const QRect interior(41, 21, 37, 17);
+        elsewhere.setFocus();
+        QApplication::processEvents();
+        const auto [plainFirst, plainLast] = InkSpan(g.Snapshot(), interior, 0);
+        g.setFocus();
+        QApplication::processEvents();
+        const QImage focused = g.Snapshot();
+        EXPECT_NE(Px(focused, 40, 25) == 0, Px(focused, 40, 26) == 0);   // the dotted left line
+        const auto [first, last] = InkSpan(focused, interior, 0);
+        ASSERT_GE(first, 0);
+        EXPECT_GE(first, 40 + 3);   // two clear columns from the rectangle's left line
+        EXPECT_LE(last, 78 - 3);    // and from its right line
+        EXPECT_EQ(last - first, plainLast - plainFirst);   // all of the text, nothing cut
+    }
 }
 
 TEST(FlexGridPaint, RedrawOffPaintsNothingAndOnRepaintsOnce)
