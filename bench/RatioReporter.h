@@ -5,6 +5,7 @@
 // missing side prints nothing.
 
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <map>
 #include <ostream>
@@ -15,6 +16,9 @@ namespace bench {
 
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
+    // Colours only on a terminal (the library's --benchmark_color applies to its own reporter).
+    RatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
+
     // Prints "<label>: <measured / baseline>" at the end; the names are function names
     // ("BM_Clp"), without arguments or options.
     void AddRatio(std::string label, std::string measured, std::string baseline)
