@@ -135,7 +135,7 @@ struct CaseModel {
     VbArray<double, 1> WindAvailability;        // (y)
     VbArray<double, 1> WindPowerCoefficient;    // (y)
     VbArray<double, 2> PrimaryDemandLevel;      // (r, y)
-    VbArray<double, 1> DesalinationConsumption; // (1 electric, 2 thermal, 3 mechanical)
+    VbArray<double, 1> DesalinationConsumption; // MWh/m3: (1 mechanical electric, 2 mechanical thermal, 3 thermal thermal)
     VbArray<double, 1> FreshWaterDemand;        // (y)
     VbArray<double, 1> TechnologyPercentage;    // (j)
     VbArray<double, 1> MinResShare;             // (y)
