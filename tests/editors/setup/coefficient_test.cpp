@@ -3,7 +3,10 @@
 // opened through the input tree and driven by keys and mouse, in the C and a German locale. Each
 // test of a dialog leaves a picture of it in the working folder.
 #include "ControlInput.h"
+#include "FixtureCase.h"
 #include "ScriptedDialogs.h"
+#include "TestEnv.h"
+#include "casemodel/CaseFile.h"
 #include "casemodel/NewCase.h"
 #include "controls/buttons/StdButton.h"
 #include "controls/inputs/textbox/FlatText.h"
@@ -611,4 +614,90 @@ TEST_F(Coefficients, DesalinationReadsTheGermanDecimalComma)
     }));
     EXPECT_EQ(theCase().DesalinationConsumption(1), 0.5);
     EXPECT_EQ(theCase().DesalinationConsumption(3), 7.25);
+}
+
+TEST_F(Coefficients, EscapeLeavesDesalinationAsTheCloseBoxDoes)
+{
+    ScriptedDialogs dialogs;
+    theCase().DesalinationConsumption(2) = 0.01;
+    EXPECT_TRUE(OpenByNode<frmDesalination>(60, [&](frmDesalination& d) {
+        FlatText* box = d.txt[2];
+        box->MyTxt->SetFocus();
+        box->SetText("abc");  // no number, and no message as the window goes
+        Key(box->MyTxt->Edit(), Qt::Key_Escape);
+        EXPECT_FALSE(d.isVisible());
+    }));
+    EXPECT_EQ(theCase().DesalinationConsumption(2), 0.01);
+}
+
+// ---- Save and open -------------------------------------------------------------------------------
+
+TEST_F(Coefficients, ValuesEditedInTheDialogsSurviveSaveAndOpen)
+{
+    ScriptedDialogs dialogs;
+    CaseModel& m = theCase();
+    AppState& app = theApp();
+    NewCase(m, app);
+    fixtures::FillFixtureCase(m);
+    InitUnits(app);
+    ASSERT_GE(m.GamsTechnologyCount, 2);
+    ASSERT_GE(m.FuelCount, 3);
+    ASSERT_TRUE(ElectricLoadShared(m, 1));
+
+    OpenByNode<frmSpecificFuelConsumption>(30, [](frmSpecificFuelConsumption& d) {
+        ClickNode(d.trTech, 3);
+        ClickCell(d.msfFuels, 0, 0);
+        ClickCell(d.msfFuels, 1, 1);
+        TypeIntoGrid(d.msfFuels, d.txtEditar_F, "0.35");
+    });
+    OpenByNode<frmPolutantFactors>(33, [](frmPolutantFactors& d) {
+        ClickNode(d.trTech, 4);
+        ClickCell(d.msfPolutants, 1, 1);
+        TypeIntoGrid(d.msfPolutants, d.txtEditar, "2.5");
+    });
+    OpenByNode<frmTransmissionLosses>(37, [](frmTransmissionLosses& d) {
+        ClickCell(d.PEGrid, 0, 1);
+        TypeIntoGrid(d.PEGrid, d.txtEditar, "0.05");
+        Press(d.cmdOK);
+    });
+    OpenByNode<frmDesalination>(60, [](frmDesalination& d) {
+        d.txt[1]->SetText("0.0035");
+        d.txt[3]->SetText("0.07");
+        Press(d.cmdOK);
+    });
+
+    // What the four dialogs show, one line each.
+    const auto shown = [] {
+        QStringList out;
+        OpenByNode<frmSpecificFuelConsumption>(30, [&](frmSpecificFuelConsumption& d) {
+            ClickNode(d.trTech, 3);
+            d.msfFuels->SetRow(0);
+            d.msfFuels->SetCol(0);
+            out << Column(*d.msfFuels, 1).join('|') + (d.msfFuels->CellFontBold() ? " used" : " unused");
+        });
+        OpenByNode<frmPolutantFactors>(33, [&](frmPolutantFactors& d) {
+            ClickNode(d.trTech, 4);
+            out << Column(*d.msfPolutants, 1).join('|');
+        });
+        OpenByNode<frmTransmissionLosses>(37, [&](frmTransmissionLosses& d) {
+            out << Column(*d.PEGrid, 1).join('|') + " / " + Column(*d.PEGrid, 2).join('|');
+        });
+        OpenByNode<frmDesalination>(60, [&](frmDesalination& d) {
+            out << d.txt[1]->Text() + "|" + d.txt[2]->Text() + "|" + d.txt[3]->Text();
+        });
+        return out;
+    };
+    const QStringList before = shown();
+    ASSERT_EQ(before.size(), 4);
+    EXPECT_EQ(before[0].section('|', 1, 1), "0.35");
+    EXPECT_TRUE(before[0].endsWith(" used"));
+    EXPECT_EQ(before[1].section('|', 1, 1), "2.5");
+    EXPECT_TRUE(before[2].startsWith("0.05|"));
+    EXPECT_EQ(before[3], "0.0035|0|0.07");
+
+    app.SavePath = testenv::FreshDir("coefficients") + "/edited.zeltan";
+    ASSERT_TRUE(WriteCaseFile(m, app));
+    NewCase(theCase(), app);
+    ASSERT_EQ(OpenCaseFile(app.SavePath, theCase(), app).status, CaseReadStatus::Ok);
+    EXPECT_EQ(shown(), before);
 }
