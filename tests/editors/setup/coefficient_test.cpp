@@ -367,14 +367,18 @@ TEST_F(Coefficients, FuelConsumptionTicksAndKeepsTypedValuesAcrossSwitchAndClose
         EXPECT_FALSE(g->Visible());
         EXPECT_EQ(d.ShownElement, 0);
         EXPECT_EQ(m.TechnologyFuel(2, 3).SpecificConsumption, 1.25);
-        // A value typed last is kept by the close box.
+        // A value typed last is kept by the close box, even one still in the cell editor.
         ClickNode(d.trTech, 2);  // element 1
         ClickCell(g, 3, 1);
         TypeIntoGrid(g, d.txtEditar_F, "0.5");
+        ClickCell(g, 2, 1);
+        Key(g, 0, "3");
+        ASSERT_TRUE(d.txtEditar_F->Visible());
         d.close();
     }));
     EXPECT_FALSE(IsFormLoaded("frmSpecificFuelConsumption"));
     EXPECT_EQ(m.TechnologyFuel(1, 4).SpecificConsumption, 0.5);
+    EXPECT_EQ(m.TechnologyFuel(1, 3).SpecificConsumption, 3);
     EXPECT_EQ(m.TechnologyFuel(2, 2).SpecificConsumption, 0.35);
     EXPECT_EQ(m.TechnologyFuel(2, 4), (FuelUseRecord{true, 0.2}));
     EXPECT_EQ(m.TechnologyFuel(2, 5), (FuelUseRecord{true, 8}));
