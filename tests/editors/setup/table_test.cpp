@@ -77,6 +77,8 @@ protected:
         platform::UnloadAllForms();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+    // No window here asks the user anything unless a test expects it.
+    ScriptedDialogs unexpected;
     int beeps = 0;
 };
 
@@ -825,6 +827,8 @@ TEST_F(Tables, TablesAndSourcesSetUpThroughTheWindowsSurviveSaveAndOpen)
     app.SavePath = testenv::FreshDir("tables-roundtrip") + "/tables.zeltan";
     ASSERT_TRUE(WriteCaseFile(m, app));
     NewCase(theCase(), app);
+    // No technology set was built: the reader says so and reads the tables all the same.
+    unexpected.ExpectMsgBox(1, QStringLiteral("cannot be matched to the elements"));
     ASSERT_EQ(OpenCaseFile(app.SavePath, theCase(), app).status, CaseReadStatus::Ok);
     SizeSourceNames(theCase(), 2);
     theCase().SourceNames(1) = "Sunflower";
