@@ -136,7 +136,7 @@ public:
     void EndProgram() override;
 
     // Export and Print (tool buttons and File entries) enabled together.
-    void EnableExportPrint(bool enabled);
+    void EnableExportPrint(bool enabled) override;
 
     // Controls (public for the tests).
     QMenuBar* MenuBar = nullptr;

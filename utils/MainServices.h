@@ -35,6 +35,9 @@ public:
     // The active child window, or nullptr.
     virtual platform::Form* ActiveChild() const = 0;
 
+    // Enables or disables the Export and Print tool buttons and File menu items.
+    virtual void EnableExportPrint(bool enabled) = 0;
+
     // ---- Case name and run status lines ----
     virtual void ShowCaseName(const QString& text) = 0;
     virtual QString StatusText() const = 0;
