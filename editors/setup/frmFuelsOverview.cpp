@@ -9,6 +9,10 @@
 #include "utils/ProgramPictures.h"
 #include "utils/modFunction.h"
 
+#include <QTimer>
+#include <functional>
+#include <memory>
+
 namespace zeltan {
 
 using namespace platform;
@@ -23,6 +27,25 @@ constexpr int kNameLeft = 70;
 constexpr int kNameWidth = 220;
 constexpr int kBioLeft = kNameLeft + kNameWidth + 24;
 constexpr int kCountLeft = kBioLeft + 60;
+
+
+// A spin button acts when a mouse button goes down on it; Space or Enter on the focused button
+// act as a left press. The click that ends a mouse press belongs to that press.
+void WireSpin(StdButton* b, QObject* context, std::function<void(int button)> step)
+{
+    auto pressed = std::make_shared<bool>(false);
+    QObject::connect(b, &StdButton::MouseDown, context, [pressed, step](int& Button, int&, float&, float&) {
+        *pressed = true;
+        step(Button);
+    });
+    QObject::connect(b, &StdButton::MouseUp, context, [pressed, b](int&, int&, float&, float&) {
+        QTimer::singleShot(0, b, [pressed] { *pressed = false; });
+    });
+    QObject::connect(b, &StdButton::Click, context, [pressed, step] {
+        if (!*pressed)
+            step(1);
+    });
+}
 
 }  // namespace
 
@@ -80,12 +103,7 @@ void frmFuelsOverview::Form_Load()
         s.button->SetToolTipText(QStringLiteral("You can use your Right Mouse Button"));
         s.button->Move(Px(s.left), Px(kRowTop + 24), Px(30), Px(24));
         const bool up = s.button == StdButton4;
-        connect(s.button, &StdButton::MouseDown, this, [this, up](int& Button, int&, float&, float&) { CountPressed(up, Button); });
-        // Space on a focused button steps by one, as a left press does.
-        connect(s.button, &StdButton::KeyUp, this, [this, up](int& KeyCode, int&) {
-            if (KeyCode == 32)
-                CountPressed(up, 1);
-        });
+        WireSpin(s.button, this, [this, up](int Button) { CountPressed(up, Button); });
     }
     txtNumber->setObjectName(QStringLiteral("txtNumber"));
     txtNumber->InitProperties();

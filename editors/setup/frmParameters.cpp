@@ -16,6 +16,9 @@
 #include "utils/WindowOpeners.h"
 
 #include <QPointer>
+#include <QTimer>
+#include <functional>
+#include <memory>
 #include <cmath>
 
 namespace zeltan {
@@ -57,6 +60,25 @@ void UnloadByName(const QString& name)
             f->Unload();
     } catch (...) {
     }
+}
+
+
+// A spin button acts when a mouse button goes down on it; Space or Enter on the focused button
+// act as a left press. The click that ends a mouse press belongs to that press.
+void WireSpin(StdButton* b, QObject* context, std::function<void(int button)> step)
+{
+    auto pressed = std::make_shared<bool>(false);
+    QObject::connect(b, &StdButton::MouseDown, context, [pressed, step](int& Button, int&, float&, float&) {
+        *pressed = true;
+        step(Button);
+    });
+    QObject::connect(b, &StdButton::MouseUp, context, [pressed, b](int&, int&, float&, float&) {
+        QTimer::singleShot(0, b, [pressed] { *pressed = false; });
+    });
+    QObject::connect(b, &StdButton::Click, context, [pressed, step] {
+        if (!*pressed)
+            step(1);
+    });
 }
 
 }  // namespace
@@ -124,13 +146,7 @@ void frmParameters::Form_Load()
         up->Move(Px(168), Px(28), Px(30), Px(24));
         for (StdButton* b : {down, up}) {
             b->SetToolTipText(QString::fromLatin1(kSpinTip));
-            connect(b, &StdButton::MouseDown, this,
-                    [this, b](int& Button, int&, float&, float&) { SpinPressed(b, Button); });
-            // Space on a focused spin button steps by one, as a left press does.
-            connect(b, &StdButton::KeyUp, this, [this, b](int& KeyCode, int&) {
-                if (KeyCode == 32)
-                    SpinPressed(b, 1);
-            });
+            WireSpin(b, this, [this, b](int Button) { SpinPressed(b, Button); });
         }
         return frame;
     };

@@ -140,10 +140,17 @@ TEST_F(CatalogueWindows, SetupWindowStepsTheCountsAndTicksTechnologies)
     ClickWith(p.StdButton4, Qt::RightButton);
     EXPECT_EQ(m.IntervalCount, 8);
     EXPECT_EQ(p.txtTimeIntervals->Text(), "8");
-    // Space on the focused "<" steps by one.
+    // Space and Enter on the focused "<" step by one each; a left click steps once.
     p.StdButton3->setFocus();
     QTest::keyClick(p.StdButton3, Qt::Key_Space);
     EXPECT_EQ(m.IntervalCount, 7);
+    QTest::keyClick(p.StdButton3, Qt::Key_Return);
+    EXPECT_EQ(m.IntervalCount, 6);
+    ClickWith(p.StdButton3);
+    Settle();
+    EXPECT_EQ(m.IntervalCount, 5);
+    QTest::keyClick(p.StdButton3, Qt::Key_Space);
+    EXPECT_EQ(m.IntervalCount, 4);
 
     // Ticking 7 and then 3 gives 3, 7 and turns Export and Print on; unticking both turns them off.
     theApp().CaseDirty = false;
