@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollBar>
 #include <QStyle>
 #include <algorithm>
@@ -1137,10 +1138,14 @@ bool FlexGrid::event(QEvent* event)
         return true;
     }
     case QEvent::KeyPress: {
-        // Tab stays in the grid.
+        // Tab is the grid's key first: a handler that takes it (the cell editor moving the cell)
+        // keeps the focus in the grid; otherwise the focus moves on as from any control.
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+            const QPointer<FlexGrid> self(this);
             keyPressEvent(key);
+            if (self && !keyTaken_ && hasFocus())
+                focusNextPrevChild(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
             return true;
         }
         break;
@@ -1183,6 +1188,7 @@ void FlexGrid::keyPressEvent(QKeyEvent* event)
                     sink_->GridKeyDown(keyCode, shift);
             });
     }
+    keyTaken_ = KeyCodeOf(event) != 0 && keyCode == 0;
     // The grid's own movement keys, unless a handler took the key.
     if (keyCode && rows_ > 0 && cols_ > 0) {
         const bool extend = shift & 1;

@@ -10,8 +10,9 @@
 //
 // The user moves the current cell with the mouse and the movement keys and extends the selection
 // by dragging or with Shift; the user cannot make a fixed cell current (code can); a right press
-// leaves the current cell; Tab and Enter stay in the grid (their meaning is the attached
-// editor's), Esc goes on to the window unless a handler took it. Redraw False paints nothing until it is True again, which repaints once. In a column
+// leaves the current cell; Enter stays in the grid (its meaning is the attached editor's), Tab
+// stays only when a handler took it (the editor moving the cell) and else moves the focus on, Esc
+// goes on to the window unless a handler took it. Redraw False paints nothing until it is True again, which repaints once. In a column
 // flagged with MergeCol (a row flagged with MergeRow) equal adjacent texts are drawn as one cell,
 // under MergeCells 1 freely, under 2 to 4 only where the cells to their left (above) are merged
 // too. An index outside the grid raises a run-time error (30009 row, 30010 column, 381 others).
@@ -272,6 +273,7 @@ private:
     int topRow_ = 1, leftCol_ = 1, leftCut_ = 0;
     int scrollBars_ = 3;
     bool updatingBars_ = false;
+    bool keyTaken_ = false;   // a KeyDown handler set the last key's code to 0
     int mouseRow_ = 0, mouseCol_ = 0;
     int mergeCells_ = 0;
     int borderStyle_ = 1;

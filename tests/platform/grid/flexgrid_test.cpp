@@ -343,14 +343,27 @@ TEST(FlexGridInput, MouseAndKeysMoveTheCurrentCellAndTheSelection)
     QTest::keyClick(&g, Qt::Key_Up);
     QTest::keyClick(&g, Qt::Key_Up);
     EXPECT_EQ(g.Row(), 1);  // not into the fixed row
-    // A handler that takes the key keeps the grid from moving; Tab stays in the grid.
+    // A handler that takes the key keeps the grid from moving, and keeps Tab in the grid; a Tab
+    // nobody takes moves the focus on, Shift+Tab back.
     auto c = QObject::connect(&g, &FlexGrid::KeyDown, [](int& code, int&) { code = 0; });
     QTest::keyClick(&g, Qt::Key_Down);
     EXPECT_EQ(g.Row(), 1);
-    QObject::disconnect(c);
+    QLineEdit before(&window), after(&window);
+    before.move(0, 150);
+    after.move(0, 175);
+    QWidget::setTabOrder(&before, &g);
+    QWidget::setTabOrder(&g, &after);
+    before.show();
+    after.show();
     g.setFocus();
     QTest::keyClick(&g, Qt::Key_Tab);
     EXPECT_TRUE(g.hasFocus());
+    QObject::disconnect(c);
+    QTest::keyClick(&g, Qt::Key_Tab);
+    EXPECT_TRUE(after.hasFocus());
+    g.setFocus();
+    QTest::keyClick(&g, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_TRUE(before.hasFocus());
 }
 
 // A grid in a shown window, w x h pixels without a border, 20-pixel rows and the columns given.
