@@ -78,6 +78,7 @@ public:
     void RefitAndActivateChild(const QString&) override {}
     void RefreshActiveForm() override {}
     platform::Form* ActiveChild() const override { return nullptr; }
+    void EnableExportPrint(bool) override {}
     void ShowCaseName(const QString&) override {}
     QString StatusText() const override { return {}; }
     quint32 StatusColor() const override { return 0; }
