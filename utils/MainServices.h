@@ -35,8 +35,9 @@ public:
     // The active child window, or nullptr.
     virtual platform::Form* ActiveChild() const = 0;
 
-    // Enables or disables the Export and Print tool buttons and File menu items.
-    virtual void EnableExportPrint(bool enabled) = 0;
+    // Enables or disables the Export and Print tool buttons and File menu items (nothing where
+    // there are none).
+    virtual void EnableExportPrint(bool enabled) {}
 
     // ---- Case name and run status lines ----
     virtual void ShowCaseName(const QString& text) = 0;
