@@ -13,6 +13,7 @@
 #include "editors/setup/CoefficientRules.h"
 #include "editors/setup/SetupWindows.h"
 #include "editors/setup/TableRules.h"
+#include "editors/setup/frmParameters.h"
 #include "editors/setup/frmPrimaryEnergy.h"
 #include "editors/setup/frmTableParts.h"
 #include "editors/setup/frmTables.h"
@@ -842,4 +843,32 @@ TEST_F(Tables, TablesAndSourcesSetUpThroughTheWindowsSurviveSaveAndOpen)
     EXPECT_EQ(before[3].mid(12, 2), "01");  // Otto on in sector 7
     EXPECT_TRUE(before[4].contains("Olive," + m.FuelNames(11)));
     EXPECT_EQ(before.last(), "2");
+}
+
+// ---- Opened by the set-up window's buttons ----------------------------------------------------------
+
+TEST_F(Tables, TheSetUpWindowsButtonsOpenEachWindow)
+{
+    RegisterSetupWindows();
+    CaseModel& m = theCase();
+    SelectSlots(m, {1, 16});
+    frmParameters& setup = frmParameters::instance();
+    const auto opened = [&](StdButton* button) {
+        QString shown;
+        Later([&] {
+            if (auto* form = qobject_cast<platform::Form*>(QApplication::activeModalWidget())) {
+                shown = form->Name() + " | " + form->Caption();
+                form->close();
+            }
+        });
+        Press(button);
+        QCoreApplication::processEvents();
+        return shown;
+    };
+    EXPECT_EQ(opened(setup.cmdTechSec[1]), "frmTables | Electric power");
+    EXPECT_EQ(theApp().TablesMode, 1);
+    EXPECT_EQ(opened(setup.cmdTechSec[2]), "frmTables | Thermal power");
+    EXPECT_EQ(opened(setup.cmdTechSec[3]), "frmTablesOther | ");
+    EXPECT_EQ(theApp().TablesMode, 3);
+    EXPECT_EQ(opened(setup.cmdPrimEnergy), "frmPrimaryEnergy | Primary energy source production");
 }
