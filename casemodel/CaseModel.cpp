@@ -1,5 +1,7 @@
 #include "casemodel/CaseModel.h"
 
+#include <algorithm>
+
 namespace zeltan {
 
 CaseModel::CaseModel()
@@ -120,6 +122,9 @@ void SizePerElementArrays(CaseModel& m)
 {
     const int n = m.GamsTechnologyCount;
     const int y = MaxYears;
+    // The constraint pages index these arrays by technology slot 1..20 (the case file keeps their
+    // elements 1..n), so their first dimension never shrinks below the slots.
+    const int slotBound = std::max(n, MaxTechnologies);
     m.TechYearData.ReDim(8, n, y);
     m.ResultsFromExcel.ReDim(n, y);
     m.AvailabilityFactor.ReDim(n);
@@ -132,17 +137,17 @@ void SizePerElementArrays(CaseModel& m)
     m.ProtectedAreaPerCapacity.ReDim(n);
     m.EmployeesPerMWh.ReDim(n);
     m.TechnologyPercentage.ReDim(n);
-    m.ConstraintResPotential.ReDim(n, y);
-    m.ConstraintFuelLower.ReDim(n, y);
-    m.ConstraintFuelUpper.ReDim(n, y);
-    m.ConstraintEmissionCO2.ReDim(n, y);
-    m.ConstraintEmissionNOx.ReDim(n, y);
-    m.ConstraintEmissionParticles.ReDim(n, y);
+    m.ConstraintResPotential.ReDim(slotBound, y);
+    m.ConstraintFuelLower.ReDim(slotBound, y);
+    m.ConstraintFuelUpper.ReDim(slotBound, y);
+    m.ConstraintEmissionCO2.ReDim(slotBound, y);
+    m.ConstraintEmissionNOx.ReDim(slotBound, y);
+    m.ConstraintEmissionParticles.ReDim(slotBound, y);
     m.TechYearIntervalData.ReDim(4, n, y, MaxIntervals);
     m.PowerOutput.ReDim(n, y, MaxIntervals);
-    m.TechnologyServesDemand.ReDim(n, MaxSectors, 3);
+    m.TechnologyServesDemand.ReDim(slotBound, MaxSectors, 3);
     m.TechnologyFuel.ReDim(n, MaxFuels);
-    m.ConstraintBalance.ReDim(n, y, MaxIntervals, MaxSectors, 3);
+    m.ConstraintBalance.ReDim(slotBound, y, MaxIntervals, MaxSectors, 3);
     m.FuelMixPercent.ReDim(MaxFuels, n, y);
     SizeResultsMatrix(m);
 }

@@ -335,7 +335,8 @@ AppState& theApp();
 // New case: every array of the case to its fixed maxima, the element dimension to 0..20;
 // the fixed arrays, the technology-set arrays, the selection lists and SourceNames keep theirs.
 void SizeNewCaseArrays(CaseModel& m, AppState& app);
-// Technology-set build: every per-element array to 0..GamsTechnologyCount.
+// Technology-set build: every per-element array to 0..GamsTechnologyCount; the constraint arrays
+// indexed by technology slot to at least 0..20.
 void SizePerElementArrays(CaseModel& m);
 // Selection change and case reading: the selection lists to 0..SelectedTechnologyCount.
 void SizeSelectionArrays(CaseModel& m);

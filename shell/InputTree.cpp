@@ -1,5 +1,7 @@
 #include "shell/InputTree.h"
 
+#include "editors/setup/ConstraintRules.h"
+
 #include "platform/runtime/RunError.h"
 
 namespace zeltan {
@@ -147,6 +149,13 @@ TreeClickAction ClickInputNode(int n, const QString& text, const CaseModel& m, A
     if (n < 66 || n == 67) {
         a.followBook = true;
         a.bookTopic = app.HelpKeys(n);
+    }
+    // The constraint nodes open the constraint pages at the node's page.
+    if (const int page = ConstraintPageOfNode(n)) {
+        app.ConstraintPage = page;
+        a.window = QStringLiteral("frmConstraints");
+        a.kind = TreeClickAction::ShowChild;
+        return a;
     }
     const QString editor = QString::fromLatin1(node.editor);
     if (editor.isEmpty())

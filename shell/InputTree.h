@@ -61,7 +61,8 @@ struct TreeClickAction {
 };
 
 // A click on node n with the node's text: sets CaseDirty (every click counts as a change),
-// CurrentVariableText, CurrentVariable, the kind and caption variables, and decides what opens.
+// CurrentVariableText, CurrentVariable, the kind and caption variables (ConstraintPage for the
+// constraint nodes), and decides what opens.
 // childLoaded says whether the node's child window (frmExplanatory1 or frmFuelCosts) is loaded.
 TreeClickAction ClickInputNode(int n, const QString& text, const CaseModel& m, AppState& app, bool childLoaded);
 

@@ -373,9 +373,10 @@ TEST_F(TechnologySetTest, BuildClearsEveryPerElementArrayAndKeepsTheOthers)
     EXPECT_EQ(sum, 0);
 
     EXPECT_EQ(m.TechYearData.UBound(2), 2);
-    EXPECT_EQ(m.ConstraintBalance.UBound(1), 2);
+    // The constraint arrays are indexed by technology slot: never below 0..20.
+    EXPECT_EQ(m.ConstraintBalance.UBound(1), MaxTechnologies);
     EXPECT_EQ(m.FuelMixPercent.UBound(2), 2);
-    EXPECT_EQ(m.TechnologyServesDemand.UBound(1), 2);
+    EXPECT_EQ(m.TechnologyServesDemand.UBound(1), MaxTechnologies);
     EXPECT_EQ(m.ResultsMatrix.UBound(1), 2);
     EXPECT_EQ(m.ResultsMatrix.UBound(2), m.YearCount);
 
@@ -391,9 +392,12 @@ TEST_F(TechnologySetTest, BuildClearsEveryPerElementArrayAndKeepsTheOthers)
     EXPECT_EQ(m.ElementCount, 0);
     for (int ub : {m.ElementNames.UBound(), m.ElementTechnologyCode.UBound(), m.ElementRenewable.UBound(),
                    m.TechYearData.UBound(2), m.AvailabilityFactor.UBound(), m.EmployeesPerMWh.UBound(),
-                   m.PowerOutput.UBound(1), m.TechnologyFuel.UBound(1), m.ConstraintFuelUpper.UBound(1),
+                   m.PowerOutput.UBound(1), m.TechnologyFuel.UBound(1),
                    m.FuelMixPercent.UBound(2), m.ResultsMatrix.UBound(1)})
         EXPECT_EQ(ub, 0);
+    for (int ub : {m.ConstraintFuelUpper.UBound(1), m.ConstraintResPotential.UBound(1), m.ConstraintEmissionCO2.UBound(1),
+                   m.TechnologyServesDemand.UBound(1), m.ConstraintBalance.UBound(1)})
+        EXPECT_EQ(ub, MaxTechnologies);
     EXPECT_EQ(m.ResultsMatrix.UBound(2), m.YearCount);
     EXPECT_EQ(m.TechYearData.UBound(3), MaxYears);
 }

@@ -145,7 +145,7 @@ TEST(InputTree, ClicksDecideAsDesigned)
     EXPECT_EQ(ClickInputNode(59, "x", m, app, false).window, "frmDemandLevel");
 
     // A root or group node follows the book and opens nothing.
-    for (int n : {1, 11, 26, 49}) {
+    for (int n : {1, 11, 21, 49}) {
         a = ClickInputNode(n, "x", m, app, false);
         EXPECT_EQ(a.kind, TreeClickAction::Nothing) << n;
         EXPECT_TRUE(a.followBook);

@@ -1,0 +1,1116 @@
+#include "editors/setup/frmConstraints.h"
+
+#include "casemodel/CaseModel.h"
+#include "controls/buttons/CaptionFrame.h"
+#include "controls/buttons/StdButton.h"
+#include "controls/chrome/chChildTitleBar.h"
+#include "controls/chrome/chContainer.h"
+#include "controls/chrome/chSContainer.h"
+#include "controls/inputs/checkbox/ImageCheck.h"
+#include "controls/inputs/listbox/OwnerListBox.h"
+#include "controls/inputs/textbox/FlatText.h"
+#include "editors/series/GridEditor.h"
+#include "editors/series/TypedNumber.h"
+#include "platform/runtime/VbText.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/Intrinsics.h"
+#include "platform/ui/TextBox.h"
+#include "platform/ui/Twips.h"
+#include "utils/MainServices.h"
+#include "utils/ProgramPictures.h"
+
+#include <QPainter>
+#include <QPointer>
+
+namespace zeltan {
+
+using platform::FlexGrid;
+using platform::PixelsToTwips;
+using platform::RoundHalfEven;
+
+namespace {
+
+QPointer<frmConstraints>& Shared()
+{
+    static QPointer<frmConstraints> form;
+    return form;
+}
+
+// Colours (OLE BGR): the fixed cells, the grid lines, read-only value cells, the note's text.
+constexpr quint32 kFixedBack = 0xD8E9EC;
+constexpr quint32 kReadOnlyBack = 0xE0E0E0;
+constexpr quint32 kNoteColour = 0x000080;
+
+double tw(double px) { return PixelsToTwips(int(std::lround(px))); }
+
+// Runs one step of a layout; an error in it leaves the next steps to run.
+template <class F>
+void Step(F&& f)
+{
+    try {
+        f();
+    } catch (...) {
+    }
+}
+
+// The pictures of a ticked and an empty matrix cell: a 13 x 13 box, ticked with a dark check.
+platform::Picture CellBox(bool ticked)
+{
+    QImage image(13, 13, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    p.setPen(QColor(0x1C, 0x51, 0x80));
+    p.drawRect(0, 0, 12, 12);
+    if (ticked) {
+        p.setPen(QPen(QColor(0x21, 0xA1, 0x21), 2));
+        p.drawLine(3, 6, 5, 9);
+        p.drawLine(5, 9, 10, 3);
+    }
+    p.end();
+    return platform::Picture(image);
+}
+
+StdButton* MakeButton(QWidget* parent, const QString& caption, int mode = 0)
+{
+    auto* b = new StdButton(parent);
+    b->InitProperties();
+    b->SetFont(QFont(QStringLiteral("Tahoma"), 8));
+    b->SetMode(mode);
+    b->SetCaption(caption);
+    return b;
+}
+
+platform::Label* MakeLabel(QWidget* parent, const QString& caption, bool bold = false)
+{
+    auto* l = new platform::Label(parent);
+    l->SetFont(QFont(QStringLiteral("Tahoma"), 8, bold ? QFont::Bold : QFont::Normal));
+    l->SetBackStyle(0);
+    l->SetCaption(caption);
+    return l;
+}
+
+CaptionFrame* MakeFrame(QWidget* parent, const QString& caption)
+{
+    auto* f = new CaptionFrame(parent);
+    f->InitProperties();
+    f->SetFont(QFont(QStringLiteral("Tahoma"), 8, QFont::Bold));
+    f->SetCaption(caption);
+    return f;
+}
+
+ImageCheck* MakeCheck(QWidget* parent)
+{
+    auto* c = new ImageCheck(parent);
+    c->InitProperties();
+    c->SetFont(QFont(QStringLiteral("Tahoma"), 8));
+    c->SetCaption(QStringLiteral("Include This Constraint"));
+    return c;
+}
+
+QString ValueText(double v) { return platform::LocaleValueText(v); }
+
+int GridIdOf(int page, bool byTechnology) { return 9 + (page - 4) * 2 + (byTechnology ? 0 : 1); }
+
+std::shared_ptr<GridEditor>& HelperOf(int page, bool byTechnology)
+{
+    AppState& app = theApp();
+    switch (GridIdOf(page, byTechnology)) {
+    case 9: return app.GridHelper9;
+    case 10: return app.GridHelper10;
+    case 11: return app.GridHelper11;
+    case 12: return app.GridHelper12;
+    case 13: return app.GridHelper13;
+    case 14: return app.GridHelper14;
+    case 15: return app.GridHelper15;
+    default: return app.GridHelper16;
+    }
+}
+
+std::shared_ptr<GridEditor> NewEditor(FlexGrid* grid, platform::TextBox* box)
+{
+    auto e = std::make_shared<GridEditor>();
+    e->SetFlexGrid(grid);
+    e->SetTextBox(box);
+    e->AllowMoveCols = false;
+    return e;
+}
+
+const char* const kPageTitles[] = {
+    "",
+    "Legend: 1 - Electric power demand   2 - Thermal power demand   3 - Other power demand",
+    "",
+    "Availability Factor",
+    "RES Potential",
+    "Fuel Conspumption: Lower Bounds, Upper Bounds",
+    "Emission Limits for CO2, NOx, and particles",
+    "",
+    "Annual factor of availability, Mean coefficient of power",
+    "",
+};
+
+}  // namespace
+
+frmConstraints::frmConstraints() : Form(QStringLiteral("frmConstraints")) { Shared() = this; }
+frmConstraints::~frmConstraints() = default;
+
+frmConstraints& frmConstraints::instance() { return platform::instance<frmConstraints>(); }
+
+frmConstraints* frmConstraints::loaded()
+{
+    frmConstraints* f = Shared();
+    return f && f->IsLoaded() ? f : nullptr;
+}
+
+FlexGrid* frmConstraints::Grid(int page, bool byTechnology) const
+{
+    if (page < 4 || page > 7)
+        return nullptr;
+    return byTechnology ? Page(page).gridT : Page(page).gridY;
+}
+
+platform::TextBox* frmConstraints::Editor(int page, bool byTechnology) const
+{
+    if (page < 4 || page > 7)
+        return nullptr;
+    return byTechnology ? Page(page).boxT : Page(page).boxY;
+}
+
+void frmConstraints::SetDirty() { theApp().CaseDirty = true; }
+
+// ---- Showing --------------------------------------------------------------------------------------
+
+void frmConstraints::ShowForm()
+{
+    MainServices* main = MainWindow();
+    if (!formShown_) {
+        formShown_ = true;
+        if (main)
+            main->AddChild(this);
+        else
+            Show();   // no main window (a test of the window alone): a window of its own
+        InitConstraintControls();
+        FillGrids4();
+    } else if (main) {
+        main->RefitAndActivateChild(Name());
+    } else {
+        Show();
+    }
+    // Another page asked for on an open window: lay it out now.
+    if (laidOut_ != theApp().ConstraintPage)
+        ReArrangeControls();
+}
+
+void frmConstraints::Form_Activate()
+{
+    if (MainServices* main = MainWindow())
+        main->RegMDIChild(this);
+}
+
+void frmConstraints::Form_Resize() { ReArrangeControls(); }
+
+void frmConstraints::Form_Unload(int&)
+{
+    formShown_ = false;
+    laidOut_ = 0;
+    // The grid editors go with their grids.
+    AppState& app = theApp();
+    for (auto* h : {&app.GridHelperC1, &app.GridHelper8, &app.GridHelper9, &app.GridHelper10, &app.GridHelper11,
+                    &app.GridHelper12, &app.GridHelper13, &app.GridHelper14, &app.GridHelper15, &app.GridHelper16,
+                    &app.GridHelper17})
+        h->reset();
+}
+
+// ---- Controls -------------------------------------------------------------------------------------
+
+FlexGrid* frmConstraints::MakeGrid(QWidget* parent, const QString& name, int cols, int fixedCols, int rows, int fixedRows)
+{
+    auto* g = new FlexGrid(parent);
+    g->setObjectName(name);
+    g->SetCols(cols);
+    g->SetFixedCols(fixedCols);
+    g->SetRows(std::max(rows, fixedRows + 1));
+    g->SetFixedRows(fixedRows);
+    g->SetRows(rows);
+    g->SetBackColorFixed(kFixedBack);
+    g->SetGridColor(0xC0C0C0);
+    g->SetGridColorFixed(0x30A0B8);
+    g->SetBackColorBkg(0xFFFFFF);
+    g->SetFont(QFont(QStringLiteral("Tahoma"), 8));
+    g->SetMergeCells(1);
+    return g;
+}
+
+platform::TextBox* frmConstraints::MakeEditor(FlexGrid* grid, const QString& name)
+{
+    auto* box = new platform::TextBox(grid->parentWidget());
+    box->setObjectName(name);
+    box->SetBorderStyle(0);
+    box->SetVisible(false);
+    box->raise();
+    return box;
+}
+
+void frmConstraints::Form_Load()
+{
+    SetCaption(QStringLiteral("Constraints"));
+    setWindowIcon(QIcon(QPixmap::fromImage(ToolIconImage(ToolIcon::Show))));
+    SetBackColor(0xFFFFFF);
+    chcMain = new chContainer(this);
+    chcMain->InitProperties();
+    bgMain = new QWidget(this);
+    bgMain->setAutoFillBackground(true);
+    bgMain->setPalette(QPalette(Qt::white));
+    chTitle = new chChildTitleBar(bgMain);
+    chTitle->InitProperties();
+    chTitle->SetCaption(QStringLiteral("Contraints"));
+    chTitle->SetFont(QFont(QStringLiteral("Tahoma"), 8, QFont::Bold));
+
+    pbBGButton = new chSContainer(bgMain);
+    pbBGButton->InitProperties();
+    pbBGButton->Move(0, 0, 9000, 450);
+    // The page title lies over the strip (a label is painted by a plain container only).
+    lblVariableName = MakeLabel(bgMain, QString(), true);
+
+    pbBGButton1 = new chSContainer(bgMain);
+    pbBGButton1->InitProperties();
+    pbBGButton1->Move(0, 0, 9000, 660);
+    pbBGButton1->SetVisible(false);
+    picSector = new QWidget(pbBGButton1);
+    picSector->setGeometry(0, 0, 600, 20);
+    picDemand = new QWidget(pbBGButton1);
+    picDemand->setGeometry(0, 20, 600, 20);
+    cmdSector[1] = MakeButton(picSector, QString(), 2);
+    cmdDemand[1] = MakeButton(picDemand, QString(), 2);
+    for (int i = 2; i <= 3; ++i)
+        cmdDemand[std::size_t(i)] = MakeButton(picDemand, QString(), 2);
+    for (int i = 1; i <= 3; ++i)
+        connect(cmdDemand[std::size_t(i)], &StdButton::Click, this, [this, i] {
+            balanceKind_ = i;
+            lblVariableName1->SetCaption(cmdDemand[std::size_t(i)]->Caption());
+            FillGrids4();
+        });
+
+    lblConstraintName = MakeLabel(bgMain, QStringLiteral("Constraint Description"), true);
+    lblPageNote = MakeLabel(bgMain, QString());
+    lblPageNote->SetForeColor(kNoteColour);
+    lblPageNote->SetAlignment(1);
+    lblPageNote->setObjectName(QStringLiteral("lblPageNote"));
+
+    for (int n = 1; n <= ConstraintPageCount; ++n) {
+        auto* pic = new QWidget(bgMain);
+        pic->setObjectName(QStringLiteral("ConstraintPic%1").arg(n));
+        pic->setAutoFillBackground(true);
+        pic->setPalette(QPalette(Qt::white));
+        pic->hide();
+        ConstraintPic[std::size_t(n)] = pic;
+    }
+    BuildPageControls();
+}
+
+void frmConstraints::BuildPageControls()
+{
+    // Page 1: the peak demands above the check matrix.
+    QWidget* p1 = ConstraintPic[1];
+    MSFlexGrid2 = MakeGrid(p1, QStringLiteral("MSFlexGrid2"), 11, 1, 4, 1);
+    MSFlexGrid1 = MakeGrid(p1, QStringLiteral("MSFlexGrid1"), 31, 0, 2, 2);
+    for (int i = 0; i <= 10; ++i) {
+        auto* line = new QWidget(p1);
+        line->setAutoFillBackground(true);
+        line->setPalette(QPalette(QColor(0x30, 0x60, 0x90)));
+        picSepLine[std::size_t(i)] = line;
+    }
+    txtEditar = MakeEditor(MSFlexGrid2, QStringLiteral("txtEditar"));
+    connect(MSFlexGrid1, &FlexGrid::Click, this, [this] { MatrixClick(); });
+    connect(MSFlexGrid2, &FlexGrid::KeyDown, this, [this](int& KeyCode, int&) {
+        if (KeyCode == 46) {
+            txtEditar->SetText(QStringLiteral("0"));
+            CommitPeakDemand();
+            SetDirty();
+        }
+    });
+    connect(txtEditar, &platform::TextBox::KeyDown, this, [this](int& KeyCode, int&) {
+        SetDirty();
+        if (KeyCode == 13 || (KeyCode >= 37 && KeyCode <= 40))
+            CommitPeakDemand();
+    });
+    connect(txtEditar, &platform::TextBox::Validate, this, [this](bool&) { CommitPeakDemand(); });
+
+    // Page 3: the availability factors.
+    FrameYear = MakeFrame(ConstraintPic[3], QString());
+    msfConstraint3Y = MakeGrid(FrameYear, QStringLiteral("msfConstraint3Y"), 2, 1);
+    txtEditar2 = MakeEditor(msfConstraint3Y, QStringLiteral("txtEditar2"));
+    connect(msfConstraint3Y, &FlexGrid::KeyDown, this, [this](int& KeyCode, int&) {
+        if (KeyCode == 46) {
+            txtEditar2->SetText(QStringLiteral("0"));
+            CommitAvailabilityFactor();
+            SetDirty();
+        }
+    });
+    connect(msfConstraint3Y, &FlexGrid::MouseDown, this, [this](int& Button, int&, float&, float&) {
+        GridMouseDown(8, msfConstraint3Y, Button, false);
+    });
+    connect(txtEditar2, &platform::TextBox::KeyDown, this, [this](int& KeyCode, int&) {
+        SetDirty();
+        if (KeyCode == 13 || (KeyCode >= 37 && KeyCode <= 40))
+            CommitAvailabilityFactor();
+    });
+    connect(txtEditar2, &platform::TextBox::Validate, this, [this](bool&) { CommitAvailabilityFactor(); });
+
+    // Pages 4 to 7: a grid by technology beside a grid by year.
+    for (int page = 4; page <= 7; ++page) {
+        GridPage& gp = Page(page);
+        QWidget* pic = ConstraintPic[std::size_t(page)];
+        const int labels = page == 7 ? 3 : 2;
+        gp.frameT = MakeFrame(pic, QStringLiteral("Input by Technology"));
+        gp.frameY = MakeFrame(pic, QStringLiteral("Input by Year"));
+        const int cols = labels + ValueColumnCount(page);
+        gp.gridT = MakeGrid(gp.frameT, QStringLiteral("msfConstraint%1T").arg(page), cols, labels);
+        gp.gridY = MakeGrid(gp.frameY, QStringLiteral("msfConstraint%1Y").arg(page), cols, labels);
+        const int n = (page - 4) * 2 + 3;
+        gp.boxT = MakeEditor(gp.gridT, QStringLiteral("txtEditar%1").arg(n));
+        gp.boxY = MakeEditor(gp.gridY, QStringLiteral("txtEditar%1").arg(n + 1));
+        for (bool byTech : {true, false}) {
+            FlexGrid* g = byTech ? gp.gridT : gp.gridY;
+            platform::TextBox* box = byTech ? gp.boxT : gp.boxY;
+            connect(g, &FlexGrid::KeyDown, this, [this, page, byTech, box](int& KeyCode, int&) {
+                GuardRow(page, byTech);
+                if (KeyCode == 46) {
+                    box->SetText(QStringLiteral("0"));
+                    CommitGridCell(page, byTech);
+                }
+            });
+            connect(g, &FlexGrid::MouseDown, this, [this, page, byTech, g](int& Button, int&, float&, float&) {
+                GridMouseDown(GridIdOf(page, byTech), g, Button, page >= 5);
+            });
+            connect(box, &platform::TextBox::KeyDown, this, [this, page, byTech](int& KeyCode, int&) {
+                SetDirty();
+                if (KeyCode == 13 || (KeyCode >= 37 && KeyCode <= 40))
+                    CommitGridCell(page, byTech);
+            });
+            connect(box, &platform::TextBox::Validate, this, [this, page, byTech](bool&) { CommitGridCell(page, byTech); });
+        }
+    }
+    lblVariableName1 = MakeLabel(ConstraintPic[7], QString(), true);
+
+    // Page 8: the wind series, the wind constraint's switch and sign.
+    QWidget* p8 = ConstraintPic[8];
+    picC8 = new QWidget(p8);
+    picC8->resize(260, 110);
+    ImageCheckInclC8 = MakeCheck(picC8);
+    ImageCheckInclC8->Move(150, 150, 3300, 300);
+    lblC8 = MakeLabel(picC8, QStringLiteral("Select the sign of the constraint"));
+    lblC8->Move(150, 600, 3300, 250);
+    for (int i = 1; i <= 2; ++i) {
+        cmdC8[std::size_t(i)] = MakeButton(picC8, QString(), 2);
+        cmdC8[std::size_t(i)]->Move(150 + (i - 1) * 800, 900, 700, 375);
+        connect(cmdC8[std::size_t(i)], &StdButton::Click, this, [this, i] {
+            theCase().WindConstraintSign = i;
+            SetDirty();
+        });
+    }
+    connect(ImageCheckInclC8, &ImageCheck::Click, this, [this] {
+        theCase().WindConstraintOn = !theCase().WindConstraintOn;
+        SetDirty();
+    });
+    FrameYear5 = MakeFrame(p8, QString());
+    msfConstraint8 = MakeGrid(FrameYear5, QStringLiteral("msfConstraint8"), 3, 1);
+    txtEditar11 = MakeEditor(msfConstraint8, QStringLiteral("txtEditar11"));
+    connect(msfConstraint8, &FlexGrid::KeyDown, this, [this](int& KeyCode, int&) {
+        if (KeyCode == 46) {
+            txtEditar11->SetText(QStringLiteral("0"));
+            CommitWind();
+            SetDirty();
+        }
+    });
+    connect(msfConstraint8, &FlexGrid::MouseDown, this, [this](int& Button, int&, float&, float&) {
+        GridMouseDown(17, msfConstraint8, Button, true);
+    });
+    connect(txtEditar11, &platform::TextBox::KeyDown, this, [this](int& KeyCode, int&) {
+        SetDirty();
+        if (KeyCode == 13 || (KeyCode >= 37 && KeyCode <= 40))
+            CommitWind();
+    });
+    connect(txtEditar11, &platform::TextBox::Validate, this, [this](bool&) { CommitWind(); });
+
+    // Page 9: the kind of demand, the technology, the sign and the percentage.
+    QWidget* p9 = ConstraintPic[9];
+    Label2 = MakeLabel(p9, QStringLiteral("Select the kind of power demand"));
+    Label2->Move(tw(20), tw(12), tw(260), 250);
+    lstPowerDemand = new OwnerListBox(p9);
+    lstPowerDemand->InitProperties();
+    lstPowerDemand->setObjectName(QStringLiteral("lstPowerDemand"));
+    lstPowerDemand->Move(tw(20), tw(32), tw(260), tw(70));
+    Label3 = MakeLabel(p9, QStringLiteral("Select the technology"));
+    Label3->Move(tw(300), tw(12), tw(300), 250);
+    lstTechnologies = new OwnerListBox(p9);
+    lstTechnologies->InitProperties();
+    lstTechnologies->setObjectName(QStringLiteral("lstTechnologies"));
+    lstTechnologies->Move(tw(300), tw(32), tw(300), tw(230));
+    Picture1 = new QWidget(p9);
+    Picture1->setGeometry(580, 32, 220, 110);
+    ImageCheckInclC9 = MakeCheck(Picture1);
+    ImageCheckInclC9->Move(150, 150, 3300, 300);
+    Label1 = MakeLabel(Picture1, QStringLiteral("Select the sign of the constraint"));
+    Label1->Move(150, 600, 3300, 250);
+    for (int i = 1; i <= 3; ++i) {
+        cmdC9[std::size_t(i)] = MakeButton(Picture1, QString(), 2);
+        cmdC9[std::size_t(i)]->Move(150 + (i - 1) * 800, 900, 700, 375);
+        connect(cmdC9[std::size_t(i)], &StdButton::Click, this, [this, i] {
+            theCase().ShareConstraintSign = i;
+            SetDirty();
+        });
+    }
+    connect(ImageCheckInclC9, &ImageCheck::Click, this, [this] {
+        theCase().ShareConstraintOn = !theCase().ShareConstraintOn;
+        SetDirty();
+    });
+    InputPercent = MakeFrame(p9, QStringLiteral("Input Percentage (%)"));
+    InputPercent->Move(tw(580), tw(160), tw(220), tw(80));
+    btnIL = MakeButton(InputPercent, QStringLiteral("<<"));
+    btnFL = MakeButton(InputPercent, QStringLiteral("<"));
+    txtInputPercentage = new FlatText(InputPercent);
+    txtInputPercentage->InitProperties();
+    txtInputPercentage->setObjectName(QStringLiteral("txtInputPercentage"));
+    btnFR = MakeButton(InputPercent, QStringLiteral(">"));
+    btnIR = MakeButton(InputPercent, QStringLiteral(">>"));
+    btnIL->Move(tw(8), tw(38), tw(30), tw(24));
+    btnFL->Move(tw(42), tw(38), tw(26), tw(24));
+    txtInputPercentage->Move(tw(72), tw(38), tw(76), tw(24));
+    btnFR->Move(tw(152), tw(38), tw(26), tw(24));
+    btnIR->Move(tw(182), tw(38), tw(30), tw(24));
+    const std::pair<StdButton*, PercentButton> arrows[] = {
+        {btnFL, PercentButton::FL}, {btnFR, PercentButton::FR}, {btnIL, PercentButton::IL}, {btnIR, PercentButton::IR}};
+    for (auto [button, which] : arrows)
+        connect(button, &StdButton::MouseDown, this,
+                [this, which](int& Button, int&, float&, float&) { StepPercent(which, Button); });
+    connect(lstPowerDemand, &OwnerListBox::SelChange, this, [this] {
+        const int k = lstPowerDemand->ListIndex() + 1;
+        if (k == shareListKind_)
+            return;
+        shareListKind_ = k;
+        CaseModel& m = theCase();
+        m.ShareDemandKind = lstPowerDemand->ListIndex();
+        m.ShareListIndex = 0;
+        if (!settingUp_)
+            SetDirty();
+        FillShareTechnologyList();
+    });
+    connect(lstTechnologies, &OwnerListBox::SelChange, this, [this] {
+        CaseModel& m = theCase();
+        const int p = lstTechnologies->ListIndex();
+        const int slot = p >= 0 && p < int(shareSlots_.size()) ? shareSlots_[std::size_t(p)] : 0;
+        if (m.ShareTechnology != slot || m.ShareListIndex != p) {
+            m.ShareTechnology = slot;
+            m.ShareListIndex = p;
+            if (!settingUp_)
+                SetDirty();
+        }
+    });
+}
+
+void frmConstraints::PlaceBalanceButtons()
+{
+    const int w = pbBGButton1->width();
+    picSector->setGeometry(0, 0, w, 20);
+    picDemand->setGeometry(0, 20, w, 20);
+    for (int i = 1; i <= 10; ++i)
+        if (StdButton* b = cmdSector[std::size_t(i)])
+            b->Move(tw((i - 1) * w / 10.0), 0, tw(w / 10.0), 300);
+    for (int i = 1; i <= 3; ++i)
+        cmdDemand[std::size_t(i)]->Move(tw((i - 1) * w / 3.0), 0, tw(w / 3.0), 300);
+}
+
+void frmConstraints::InitConstraintControls()
+{
+    const CaseModel& m = theCase();
+    for (int i = 2; i <= 10; ++i)
+        if (!cmdSector[std::size_t(i)]) {
+            cmdSector[std::size_t(i)] = MakeButton(picSector, QString(), 2);
+        }
+    PlaceBalanceButtons();
+    for (int i = 1; i <= 10; ++i) {
+        StdButton* b = cmdSector[std::size_t(i)];
+        b->SetCaption(m.SectorNames(i));
+        b->SetVisible(true);
+        disconnect(b, &StdButton::Click, this, nullptr);
+        connect(b, &StdButton::Click, this, [this, i] {
+            balanceSector_ = i;
+            FillGrids4();
+        });
+    }
+    cmdSector[1]->Setvalue(true);
+    balanceSector_ = 1;
+    static const char* const kinds[] = {"", "Electric power demand", "Thermal power demand", "Other power demand"};
+    for (int i = 1; i <= 3; ++i)
+        cmdDemand[std::size_t(i)]->SetCaption(QString::fromLatin1(kinds[i]));
+    cmdDemand[1]->Setvalue(true);
+    balanceKind_ = 1;
+    lblVariableName1->SetCaption(cmdDemand[1]->Caption());
+
+    for (int i = 1; i <= 2; ++i)
+        cmdC8[std::size_t(i)]->SetCaption(SignButtonCaption(i));
+    cmdC8[m.WindConstraintSign == 1 ? 1 : 2]->Setvalue(true);
+    ImageCheckInclC8->Setvalue(m.WindConstraintOn ? 1 : 0);
+    for (int i = 1; i <= 3; ++i)
+        cmdC9[std::size_t(i)]->SetCaption(SignButtonCaption(i));
+    if (m.ShareConstraintSign >= 1 && m.ShareConstraintSign <= 3)
+        cmdC9[std::size_t(m.ShareConstraintSign)]->Setvalue(true);
+    ImageCheckInclC9->Setvalue(m.ShareConstraintOn ? 1 : 0);
+    txtInputPercentage->SetLocked(true);
+}
+
+// ---- Layout ---------------------------------------------------------------------------------------
+
+void frmConstraints::ReArrangeControls()
+{
+    if (!bgMain)
+        return;
+    const int page = theApp().ConstraintPage;
+    const int SW = width(), SH = height();
+    Step([&] { chcMain->Move(PixelsToTwips(1), PixelsToTwips(1), PixelsToTwips(SW - 2), PixelsToTwips(SH - 2)); });
+    Step([&] { bgMain->setGeometry(4, 4, std::max(0, SW - 8), std::max(0, SH - 8)); });
+    const int W = bgMain->width(), H = bgMain->height();
+    Step([&] { chTitle->Move(0, 0, tw(W)); });
+    const int top = int(std::lround((chTitle->Top() + chTitle->Height()) / platform::TwipsPerPixelY));
+    Step([&] { pbBGButton->Move(0, tw(top), tw(W)); });
+    Step([&] { pbBGButton1->Move(0, tw(top), tw(W)); });
+    Step([&] { PlaceBalanceButtons(); });
+    const int buttonBottom = top + (page == 7 ? pbBGButton1->height() : pbBGButton->height());
+    Step([&] { lblConstraintName->setGeometry(5, buttonBottom + 5, std::max(0, W / 3 - 5), 16); });
+    Step([&] { lblPageNote->setGeometry(W / 3, buttonBottom + 5, std::max(0, W - W / 3 - 5), 16); });
+    Step([&] {
+        lblVariableName->setGeometry(5, top + 7, std::max(0, W - 10), 16);
+        lblVariableName->raise();
+    });
+    // Only the page asked for is shown.
+    for (int n = 1; n <= ConstraintPageCount; ++n)
+        if (n != page)
+            ConstraintPic[std::size_t(n)]->hide();
+    laidOut_ = page;
+    if (page < 1 || page > ConstraintPageCount)
+        return;
+    QWidget* pic = ConstraintPic[std::size_t(page)];
+    const int picTop = buttonBottom + 5 + 16;
+    Step([&] { pic->setGeometry(0, picTop, W, std::max(0, H - picTop)); });
+    pic->show();
+    Step([&] { LayoutPage(page, W); });
+    Step([&] { SetUpPage(page); });
+}
+
+void frmConstraints::LayoutPage(int page, int W)
+{
+    auto widths = [](FlexGrid* g, std::initializer_list<std::pair<int, double>> cols) {
+        for (auto [c, w] : cols)
+            Step([&] {
+                if (c < g->Cols() && w >= 0)
+                    g->SetColWidth(c, int(RoundHalfEven(w)));
+            });
+    };
+    switch (page) {
+    case 1: {
+        QWidget* pic = ConstraintPic[1];
+        FlexGrid& g1 = *MSFlexGrid1;
+        FlexGrid& g2 = *MSFlexGrid2;
+        const double top1 = tw(80) + 1200;
+        g1.Move(g1.Left(), top1, tw(W - 1), std::max(0.0, tw(pic->height()) - top1));
+        g1.SetColWidth(0, 3500);
+        const double cw = RoundHalfEven((g1.Width() - 3500) / 30);
+        for (int c = 1; c <= 30 && c < g1.Cols(); ++c)
+            g1.SetColWidth(c, int(std::max(0.0, cw)));
+        const double y = g1.Top() + 30;
+        const double h = MatrixTechnologyRows(theCase()) * 300 + 480 + 30;
+        for (int i = 0; i <= 10; ++i)
+            picSepLine[std::size_t(i)]->setGeometry(platform::TwipsToPixels(g1.ColWidth(0) + i * 3 * cw),
+                                                    platform::TwipsToPixels(y), 2, platform::TwipsToPixels(h));
+        g2.Move(g2.Left(), tw(5), tw(W - 1), std::max(0.0, g1.Top() - tw(5) - 330 + tw(17)));
+        g2.SetColWidth(0, 3500);
+        const double cw2 = RoundHalfEven((g2.Width() - 3500) / 10 - 13);
+        for (int c = 1; c <= 10; ++c)
+            g2.SetColWidth(c, int(std::max(0.0, cw2)));
+        break;
+    }
+    case 3: {
+        const double f = (W - 120) / 2.5;
+        FrameYear->Move(tw((W - f) / 2), 50, tw(f), 7500);
+        FlexGrid& g = *msfConstraint3Y;
+        g.Move(10, 360, std::max(0.0, tw(f) - 50), FrameYear->Height() - 440);
+        const double c0 = RoundHalfEven(g.Width() / 3);
+        widths(&g, {{0, c0}, {1, g.Width() - c0 + 10 - 250}});
+        break;
+    }
+    case 4: case 5: case 6: case 7: {
+        GridPage& gp = Page(page);
+        const double g = (W - 120) / 2.0;
+        const double frameTop = page == 7 ? 220 : 50;
+        if (page == 7)
+            lblVariableName1->Move(tw(5), 0, tw(W - 10), 220);
+        gp.frameT->Move(tw(34), frameTop, tw(g), 7500);
+        gp.frameY->Move(tw(g + 34 + 50), frameTop, tw(g), 7500);
+        gp.gridT->Move(10, 360, std::max(0.0, tw(g) - 50), gp.frameT->Height() - 420);
+        gp.gridY->Move(10, 360, std::max(0.0, tw(g) - 50), gp.frameY->Height() - 440);
+        for (bool byTech : {true, false}) {
+            FlexGrid* grid = byTech ? gp.gridT : gp.gridY;
+            const double w = grid->Width();
+            const int a = byTech ? 0 : 1, b = byTech ? 1 : 0;   // technology and year label columns
+            const double sixth = RoundHalfEven(w / 6);
+            switch (page) {
+            case 4: {
+                const double c2 = RoundHalfEven(w / 3 - 250);
+                widths(grid, {{2, c2}, {b, sixth}, {a, w - c2 - sixth + 10 - 250}});
+                break;
+            }
+            case 5: {
+                const double c3 = RoundHalfEven(w / 3 - 550);
+                widths(grid, {{3, c3}, {2, c3}, {b, sixth}, {a, w - 2 * c3 - sixth + 10 - 250}});
+                break;
+            }
+            case 6: {
+                const double c4 = RoundHalfEven(w / 4 - 550);
+                widths(grid, {{4, c4}, {3, c4}, {2, c4}, {b, sixth}, {a, w - 3 * c4 - sixth + 10 - 250}});
+                break;
+            }
+            default: {
+                const double c3 = RoundHalfEven(w / 3 - 250);
+                const double c2 = RoundHalfEven(w / 6 + 200);
+                widths(grid, {{3, c3}, {2, c2}, {b, sixth}, {a, w - c3 - c2 - sixth + 10 - 250}});
+                break;
+            }
+            }
+        }
+        break;
+    }
+    case 8: {
+        const double g = (W - 120) / 2.0;
+        FrameYear5->Move(tw(34), 50, tw(g), 7500);
+        picC8->move(int(g + 34 + 50), platform::TwipsToPixels(1200));
+        FlexGrid& grid = *msfConstraint8;
+        grid.Move(10, 360, std::max(0.0, tw(g) - 50), FrameYear5->Height() - 420);
+        const double c2 = RoundHalfEven(grid.Width() / 3 - 250);
+        widths(&grid, {{2, c2}, {1, c2}, {0, grid.Width() - 2 * c2 + 10 - 250}});
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void frmConstraints::ShowNote(const QString& note) { lblPageNote->SetCaption(note); }
+
+void frmConstraints::SetUpPage(int page)
+{
+    pbBGButton1->SetVisible(page == 7);
+    pbBGButton->SetVisible(page != 7);
+    lblVariableName->SetCaption(QString::fromLatin1(kPageTitles[page]));
+    lblVariableName->SetVisible(page != 2 && page != 7 && page != 9);
+    AppState& app = theApp();
+    ShowNote(QString());
+    switch (page) {
+    case 1:
+        app.GridHelperC1 = NewEditor(MSFlexGrid2, txtEditar);
+        SetUpPage1();
+        break;
+    case 3:
+        app.GridHelper8 = NewEditor(msfConstraint3Y, txtEditar2);
+        FillGrids();
+        break;
+    case 4: case 5: case 6: case 7: {
+        GridPage& gp = Page(page);
+        HelperOf(page, true) = NewEditor(gp.gridT, gp.boxT);
+        HelperOf(page, false) = NewEditor(gp.gridY, gp.boxY);
+        BuildGridPage(page);
+        break;
+    }
+    case 8:
+        app.GridHelper17 = NewEditor(msfConstraint8, txtEditar11);
+        FillGrids5();
+        break;
+    case 9:
+        SetUpPage9();
+        break;
+    default:
+        break;
+    }
+}
+
+// ---- Page 1 ---------------------------------------------------------------------------------------
+
+void frmConstraints::SetUpPage1()
+{
+    const CaseModel& m = theCase();
+    FlexGrid& g = *MSFlexGrid1;
+    const int n = MatrixTechnologyRows(m);
+    g.SetRedraw(false);
+    g.SetRow(0);
+    g.SetCol(0);
+    g.SetRows(n + 2);
+    g.SetCols(31);
+    g.SetTextMatrix(0, 0, QStringLiteral("Technology"));
+    for (int s = 1; s <= MaxSectors; ++s)
+        for (int k = 1; k <= 3; ++k) {
+            const int c = (s - 1) * 3 + k;
+            g.SetTextMatrix(0, c, m.SectorNames(s));
+            g.SetTextMatrix(1, c, QString::number(k));
+            g.SetColAlignment(c, 4);
+        }
+    g.SetMergeRow(0, true);
+    const platform::Picture ticked = CellBox(true), empty = CellBox(false);
+    matrixSlots_.assign(std::size_t(n), 0);
+    std::vector<int> slotList;
+    for (int r = 2; r <= n + 1; ++r) {
+        const int slot = m.SelectedTechnologyNumbers(r - 1);
+        matrixSlots_[std::size_t(r - 2)] = slot;
+        slotList.push_back(slot);
+        g.SetTextMatrix(r, 0, m.SelectedTechnologyNames(r - 1));
+        g.SetRowHeight(r, 300);
+        for (int c = 1; c <= 30; ++c) {
+            const MatrixColumn mc = MatrixColumnOf(c);
+            g.SetRow(r);
+            g.SetCol(c);
+            const bool on = slot >= 0 && slot <= m.TechnologyServesDemand.UBound(1) &&
+                            m.TechnologyServesDemand(slot, mc.sector, mc.kind);
+            g.SetCellPictureAlignment(4);
+            g.SetCellPicture(on ? ticked : empty);
+            if (!SlotInCaseFile(m, slot))
+                g.SetCellBackColor(kReadOnlyBack);
+        }
+    }
+    g.SetRow(0);
+    g.SetCol(0);
+    g.SetLeftCol(0);
+    g.SetRedraw(true);
+
+    FlexGrid& p = *MSFlexGrid2;
+    p.SetRedraw(false);
+    p.SetRow(0);
+    p.SetCol(0);
+    p.SetRows(4);
+    p.SetCols(11);
+    p.SetTextMatrix(0, 0, QStringLiteral("Power demand"));
+    for (int s = 1; s <= MaxSectors; ++s) {
+        p.SetTextMatrix(0, s, m.SectorNames(s));
+        p.SetTextMatrix(1, s, ValueText(m.PeakDemandElectric(s)));
+        p.SetTextMatrix(2, s, ValueText(m.PeakDemandThermal(s)));
+        p.SetTextMatrix(3, s, ValueText(m.PeakDemandOther(s)));
+    }
+    p.SetTextMatrix(1, 0, QStringLiteral("Electric"));
+    p.SetTextMatrix(2, 0, QStringLiteral("Thermal"));
+    p.SetTextMatrix(3, 0, QStringLiteral("Other"));
+    p.SetRow(1);
+    p.SetCol(1);
+    p.SetRedraw(true);
+    ShowNote(ConstraintPageNote(m, 1, slotList));
+}
+
+void frmConstraints::MatrixClick()
+{
+    FlexGrid& g = *MSFlexGrid1;
+    const int row = g.Row(), col = g.Col();
+    if (row <= 1 || col == 0 || row - 2 >= int(matrixSlots_.size()))
+        return;
+    CaseModel& m = theCase();
+    const int slot = matrixSlots_[std::size_t(row - 2)];
+    // A slot without a place in the case file stays as it is (the note says why).
+    if (!SlotInCaseFile(m, slot) || slot > m.TechnologyServesDemand.UBound(1))
+        return;
+    const MatrixColumn mc = MatrixColumnOf(col);
+    if (mc.sector == 0)
+        return;
+    bool& served = m.TechnologyServesDemand(slot, mc.sector, mc.kind);
+    served = !served;
+    g.SetCellPicture(CellBox(served));
+    g.SetRow(row);
+    g.SetCol(col);
+    SetDirty();
+}
+
+void frmConstraints::CommitPeakDemand()
+{
+    const std::optional<double> v = TypedNumberValue(txtEditar->Text());
+    if (!v)
+        return;
+    if (double* d = PeakDemand(theCase(), MSFlexGrid2->Row(), MSFlexGrid2->Col()))
+        *d = *v;
+}
+
+// ---- Page 3 ---------------------------------------------------------------------------------------
+
+void frmConstraints::FillGrids()
+{
+    const CaseModel& m = theCase();
+    FlexGrid& g = *msfConstraint3Y;
+    g.SetRedraw(false);
+    g.SetRows(m.GamsTechnologyCount);
+    for (int i = 1; i <= m.GamsTechnologyCount; ++i)
+        g.SetTextMatrix(i - 1, 0, i <= m.ElementNames.UBound() ? m.ElementNames(i) : QString());
+    FillG1Y();
+    g.SetRedraw(true);
+}
+
+void frmConstraints::FillG1Y()
+{
+    const CaseModel& m = theCase();
+    for (int i = 1; i <= m.GamsTechnologyCount && i <= msfConstraint3Y->Rows(); ++i)
+        msfConstraint3Y->SetTextMatrix(i - 1, 1,
+                                       i <= m.AvailabilityFactor.UBound() ? ValueText(m.AvailabilityFactor(i)) : QString());
+}
+
+void frmConstraints::CommitAvailabilityFactor()
+{
+    const std::optional<double> v = TypedNumberValue(txtEditar2->Text());
+    CaseModel& m = theCase();
+    const int j = msfConstraint3Y->Row() + 1;
+    if (v && j >= 1 && j <= m.AvailabilityFactor.UBound() && msfConstraint3Y->Rows() > 0)
+        m.AvailabilityFactor(j) = *v;
+}
+
+void frmConstraints::FromGridToArrayG2_C3()
+{
+    CaseModel& m = theCase();
+    FlexGrid& g = *msfConstraint3Y;
+    for (int r = 0; r < g.Rows(); ++r) {
+        if (r + 1 > m.AvailabilityFactor.UBound())
+            break;
+        if (const std::optional<double> v = CellNumber(g.TextMatrix(r, 1)))
+            m.AvailabilityFactor(r + 1) = *v;
+        else
+            g.SetTextMatrix(r, 1, ValueText(m.AvailabilityFactor(r + 1)));
+    }
+    SetDirty();
+}
+
+// ---- Pages 4 to 7 ---------------------------------------------------------------------------------
+
+void frmConstraints::FillGrids1() { BuildGridPage(4); }
+void frmConstraints::FillGrids2() { BuildGridPage(5); }
+void frmConstraints::FillGrids3() { BuildGridPage(6); }
+void frmConstraints::FillGrids4() { BuildGridPage(7); }
+
+bool frmConstraints::RowEditable(int page, const ConstraintRow& r) const
+{
+    // Page 6 is never saved; the other pages keep only the slotList the case file has.
+    return page == 6 || SlotInCaseFile(theCase(), r.slot);
+}
+
+void frmConstraints::BuildGridPage(int page)
+{
+    const CaseModel& m = theCase();
+    GridPage& gp = Page(page);
+    const std::vector<ListedTechnology> listed = ListedTechnologies(m, page, balanceSector_, balanceKind_);
+    gp.intervals = page == 7 ? m.IntervalCount : 0;
+    gp.listedCount = int(listed.size());
+    gp.rowsT = RowsByTechnology(listed, m.YearCount, gp.intervals);
+    gp.rowsY = RowsByYear(listed, m.YearCount, gp.intervals);
+    for (bool byTech : {true, false}) {
+        FlexGrid& g = byTech ? *gp.gridT : *gp.gridY;
+        const std::vector<ConstraintRow>& rows = byTech ? gp.rowsT : gp.rowsY;
+        const int nameCol = byTech ? 0 : 1, yearCol = byTech ? 1 : 0;
+        g.SetRedraw(false);
+        g.SetRows(0);
+        g.SetRows(int(rows.size()));
+        for (int r = 0; r < int(rows.size()); ++r) {
+            const ConstraintRow& row = rows[std::size_t(r)];
+            g.SetTextMatrix(r, yearCol, YearLabel(row.year));
+            g.SetTextMatrix(r, nameCol, listed[std::size_t(row.position - 1)].name);
+            if (page == 7)
+                g.SetTextMatrix(r, 2, PeriodLabel(row.interval));
+            if (!RowEditable(page, row))
+                for (int c = FirstValueColumn(page); c < g.Cols(); ++c) {
+                    g.SetRow(r);
+                    g.SetCol(c);
+                    g.SetCellBackColor(kReadOnlyBack);
+                }
+        }
+        if (!rows.empty()) {
+            g.SetRow(0);
+            g.SetCol(FirstValueColumn(page));
+        }
+        g.SetMergeCol(0, true);
+        if (page == 7)
+            g.SetMergeCol(1, true);
+        FillValues(page, byTech);
+        g.SetRedraw(true);
+    }
+    if (laidOut_ == page) {
+        std::vector<int> slotList;
+        for (const ListedTechnology& t : listed)
+            slotList.push_back(t.slot);
+        ShowNote(ConstraintPageNote(m, page, slotList));
+    }
+}
+
+void frmConstraints::FillValues(int page, bool byTechnology)
+{
+    CaseModel& m = theCase();
+    GridPage& gp = Page(page);
+    FlexGrid& g = byTechnology ? *gp.gridT : *gp.gridY;
+    const std::vector<ConstraintRow>& rows = byTechnology ? gp.rowsT : gp.rowsY;
+    const int first = FirstValueColumn(page);
+    for (int r = 0; r < int(rows.size()) && r < g.Rows(); ++r)
+        for (int v = 0; v < ValueColumnCount(page); ++v) {
+            const double* d = ConstraintValue(m, page, rows[std::size_t(r)], v, balanceSector_, balanceKind_);
+            g.SetTextMatrix(r, first + v, d ? ValueText(*d) : QString());
+        }
+}
+
+void frmConstraints::ReadBack(int page, bool byTechnology)
+{
+    CaseModel& m = theCase();
+    GridPage& gp = Page(page);
+    FlexGrid& g = byTechnology ? *gp.gridT : *gp.gridY;
+    const std::vector<ConstraintRow>& rows = byTechnology ? gp.rowsT : gp.rowsY;
+    const int first = FirstValueColumn(page);
+    for (int r = 0; r < int(rows.size()) && r < g.Rows(); ++r)
+        for (int v = 0; v < ValueColumnCount(page); ++v) {
+            double* d = ConstraintValue(m, page, rows[std::size_t(r)], v, balanceSector_, balanceKind_);
+            if (!d)
+                continue;
+            const std::optional<double> n = CellNumber(g.TextMatrix(r, first + v));
+            if (n && RowEditable(page, rows[std::size_t(r)]))
+                *d = *n;
+            else
+                g.SetTextMatrix(r, first + v, ValueText(*d));
+        }
+    SetDirty();
+}
+
+void frmConstraints::CommitGridCell(int page, bool byTechnology)
+{
+    GridPage& gp = Page(page);
+    FlexGrid& g = byTechnology ? *gp.gridT : *gp.gridY;
+    platform::TextBox& box = byTechnology ? *gp.boxT : *gp.boxY;
+    const std::vector<ConstraintRow>& rows = byTechnology ? gp.rowsT : gp.rowsY;
+    const std::optional<double> v = TypedNumberValue(box.Text());
+    const int r = g.Row(), c = g.Col();
+    if (!v || r < 0 || r >= int(rows.size()))
+        return;
+    const ConstraintRow& row = rows[std::size_t(r)];
+    if (!RowEditable(page, row))
+        return;
+    double* d = ConstraintValue(theCase(), page, row, c - FirstValueColumn(page), balanceSector_, balanceKind_);
+    if (!d)
+        return;
+    *d = *v;
+    SetDirty();
+    // The same cell in the other grid shows the text as typed.
+    FlexGrid& other = byTechnology ? *gp.gridY : *gp.gridT;
+    const int mirror = byTechnology ? ByYearRow(row, gp.listedCount, gp.intervals)
+                                    : ByTechnologyRow(row, theCase().YearCount, gp.intervals);
+    if (mirror >= 0 && mirror < other.Rows())
+        other.SetTextMatrix(mirror, c, box.Text());
+}
+
+void frmConstraints::GuardRow(int page, bool byTechnology)
+{
+    GridPage& gp = Page(page);
+    FlexGrid& g = byTechnology ? *gp.gridT : *gp.gridY;
+    const std::vector<ConstraintRow>& rows = byTechnology ? gp.rowsT : gp.rowsY;
+    const int r = g.Row();
+    const bool editable = r >= 0 && r < int(rows.size()) && RowEditable(page, rows[std::size_t(r)]);
+    if (const std::shared_ptr<GridEditor>& h = HelperOf(page, byTechnology)) {
+        h->AllowEditCells = editable;
+        h->AllowKeyDel = editable;
+    }
+}
+
+void frmConstraints::GridMouseDown(int id, FlexGrid* grid, int button, bool recordColumn)
+{
+    AppState& app = theApp();
+    if (recordColumn)
+        app.ClickedColumn = grid->Col();
+    app.ActiveGrid = id;
+    if (button == 2 && theCase().GamsTechnologyCount >= 1)
+        if (MainServices* main = MainWindow())
+            main->PopupEditMenu();
+}
+
+// ---- Page 8 ---------------------------------------------------------------------------------------
+
+void frmConstraints::FillGrids5()
+{
+    const CaseModel& m = theCase();
+    FlexGrid& g = *msfConstraint8;
+    g.SetRedraw(false);
+    g.SetRows(0);
+    g.SetRows(m.YearCount);
+    for (int y = 1; y <= m.YearCount; ++y) {
+        g.SetTextMatrix(y - 1, 0, YearLabel(y));
+        g.SetTextMatrix(y - 1, 1, y <= m.WindAvailability.UBound() ? ValueText(m.WindAvailability(y)) : QString());
+        g.SetTextMatrix(y - 1, 2,
+                        y <= m.WindPowerCoefficient.UBound() ? ValueText(m.WindPowerCoefficient(y)) : QString());
+    }
+    if (m.YearCount > 0) {
+        g.SetRow(0);
+        g.SetCol(1);
+    }
+    g.SetRedraw(true);
+}
+
+void frmConstraints::CommitWind()
+{
+    const std::optional<double> v = TypedNumberValue(txtEditar11->Text());
+    CaseModel& m = theCase();
+    const int y = msfConstraint8->Row() + 1;
+    if (!v || msfConstraint8->Rows() == 0)
+        return;
+    VbArray<double, 1>& a = msfConstraint8->Col() == 1 ? m.WindAvailability : m.WindPowerCoefficient;
+    if (y >= 1 && y <= a.UBound())
+        a(y) = *v;
+}
+
+void frmConstraints::FromGridToArrayG1_C8()
+{
+    CaseModel& m = theCase();
+    FlexGrid& g = *msfConstraint8;
+    for (int y = 1; y <= m.YearCount && y <= g.Rows(); ++y)
+        for (int c = 1; c <= 2; ++c) {
+            VbArray<double, 1>& a = c == 1 ? m.WindAvailability : m.WindPowerCoefficient;
+            if (y > a.UBound())
+                continue;
+            if (const std::optional<double> v = CellNumber(g.TextMatrix(y - 1, c)))
+                a(y) = *v;
+            else
+                g.SetTextMatrix(y - 1, c, ValueText(a(y)));
+        }
+    SetDirty();
+}
+
+// ---- Page 9 ---------------------------------------------------------------------------------------
+
+void frmConstraints::SetUpPage9()
+{
+    const CaseModel& m = theCase();
+    settingUp_ = true;
+    lstPowerDemand->Clear();
+    lstPowerDemand->AddItem(QStringLiteral("Electric power demand"), -1, -1, false);
+    lstPowerDemand->AddItem(QStringLiteral("Thermal power demand"), -1, -1, false);
+    lstPowerDemand->AddItem(QStringLiteral("Other power demand"), -1, -1, false);
+    lstPowerDemand->Refresh();
+    shareListKind_ = m.ShareDemandKind + 1;
+    lstPowerDemand->SetListIndex(m.ShareDemandKind);
+    FillShareTechnologyList();
+    lstTechnologies->SetListIndex(m.ShareListIndex);
+    lstTechnologies->Refresh();
+    txtInputPercentage->SetText(PercentText(m.SharePercentage));
+    settingUp_ = false;
+}
+
+void frmConstraints::FillShareTechnologyList()
+{
+    const CaseModel& m = theCase();
+    lstTechnologies->Clear();
+    shareSlots_ = ShareTechnologySlots(m, shareListKind_);
+    for (int slot : shareSlots_)
+        lstTechnologies->AddItem(m.TechnologyTable(slot).Name, -1, -1, false);
+    lstTechnologies->SetListIndex(m.ShareListIndex);
+    lstTechnologies->Refresh();
+}
+
+void frmConstraints::StepPercent(PercentButton button, int mouseButton)
+{
+    CaseModel& m = theCase();
+    m.SharePercentage = StepPercentage(m.SharePercentage, button, mouseButton == 2);
+    txtInputPercentage->SetText(PercentText(m.SharePercentage));
+    SetDirty();
+}
+
+}  // namespace zeltan

@@ -1,0 +1,515 @@
+// The constraint pages: their rules without a window (listed technologies, row maps, labels,
+// sign captions, percentage steps, notes, the slot-indexed arrays), and the window opened from
+// the input tree and driven by keys and mouse, with a picture of every page.
+#include "ControlInput.h"
+#include "ScriptedDialogs.h"
+#include "casemodel/CaseFile.h"
+#include "casemodel/NewCase.h"
+#include "casemodel/TechnologySet.h"
+#include "controls/buttons/StdButton.h"
+#include "controls/inputs/checkbox/ImageCheck.h"
+#include "controls/inputs/listbox/OwnerListBox.h"
+#include "controls/inputs/textbox/FlatText.h"
+#include "editors/setup/ConstraintRules.h"
+#include "editors/setup/SetupWindows.h"
+#include "editors/setup/frmConstraints.h"
+#include "platform/runtime/RunError.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/Intrinsics.h"
+#include "platform/ui/TextBox.h"
+#include "platform/ui/Twips.h"
+#include "platform/ui/TreeView.h"
+#include "shell/InputTree.h"
+#include "shell/mdiMain.h"
+#include "utils/WindowOpeners.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLocale>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace zeltan;
+using platform::FlexGrid;
+
+namespace {
+
+// Three selected technologies: slotList 2 and 5 renewable, slot 9 not; slot 5 and 9 share no name.
+void ThreeTechnologies(CaseModel& m, int elements)
+{
+    NewCase(m, theApp());
+    const struct {
+        int slot;
+        const char* name;
+        bool renewable;
+    } techs[] = {{2, "Wind turbine", true}, {5, "Solar collectors", true}, {9, "Steam turbine", false}};
+    for (int t = 1; t <= MaxTechnologies; ++t)
+        m.TechnologyTable(t).Selected = false;
+    m.SelectedTechnologyCount = 3;
+    SizeSelectionArrays(m);
+    for (int k = 1; k <= 3; ++k) {
+        m.TechnologyTable(techs[k - 1].slot) = {techs[k - 1].name, true, techs[k - 1].renewable};
+        m.SelectedTechnologyNumbers(k) = techs[k - 1].slot;
+        m.SelectedTechnologyNames(k) = techs[k - 1].name;
+    }
+    m.GamsTechnologyCount = elements;
+    m.ElementNames.ReDim(elements);
+    for (int j = 1; j <= elements; ++j)
+        m.ElementNames(j) = QStringLiteral("element_%1").arg(j);
+    m.AvailabilityFactor.ReDim(elements);
+}
+
+// A key as the keyboard sends it; a printable character carries its own key code.
+void Key(QWidget* w, int key, const QString& text = {})
+{
+    if (key == 0 && !text.isEmpty())
+        key = text[0].toUpper().unicode();
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(w, &release);
+}
+
+// Types into cell (row, col) as a user does: the first character opens the editor, Enter commits.
+void TypeIntoCell(FlexGrid* grid, platform::TextBox* box, int row, int col, const QString& text)
+{
+    grid->MoveCurrentCell(row, col);
+    grid->setFocus();
+    Key(grid, 0, text.left(1));
+    for (QChar ch : text.mid(1))
+        Key(box->Edit(), 0, QString(ch));
+    Key(box->Edit(), Qt::Key_Return, "\r");
+}
+
+// A left click in the middle of a cell.
+void ClickCell(FlexGrid* grid, int row, int col)
+{
+    grid->MoveCurrentCell(row, col);
+    const QPoint at(platform::TwipsToPixels(grid->CellLeft()) - grid->viewport()->x() + 4,
+                    platform::TwipsToPixels(grid->CellTop()) - grid->viewport()->y() + 4);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+}
+
+void Press(QWidget* w, Qt::MouseButton button = Qt::LeftButton)
+{
+    const QPoint middle(w->width() / 2, w->height() / 2);
+    controlinput::SendMouse(w, QEvent::MouseButtonPress, middle, button, button);
+    controlinput::SendMouse(w, QEvent::MouseButtonRelease, middle, button);
+}
+
+// Chooses list entry `index` as the list's own click does.
+void ClickListEntry(OwnerListBox* list, int index)
+{
+    list->SetListIndex(index);
+}
+
+}  // namespace
+
+// ---- Rules without a window -----------------------------------------------------------------------
+
+TEST(ConstraintRules, NodesOpenTheirPages)
+{
+    const std::pair<int, int> cases[] = {{20, 1}, {21, 0}, {22, 3}, {23, 4}, {24, 5}, {25, 6},
+                                         {26, 7}, {46, 8}, {62, 9}, {27, 0}, {63, 0}};
+    for (auto [node, page] : cases)
+        EXPECT_EQ(ConstraintPageOfNode(node), page) << node;
+}
+
+TEST(ConstraintRules, LabelsSignsAndPercentSteps)
+{
+    EXPECT_EQ(YearLabel(12), " Year 12");
+    EXPECT_EQ(YearLabel(12).size(), 8);
+    EXPECT_EQ(YearFromLabel(YearLabel(12)), 12);
+    EXPECT_EQ(PeriodFromLabel(PeriodLabel(3)), 3);
+    EXPECT_EQ(YearFromLabel(" Year "), 0);
+
+    // The stored code is the button's index: 1 shows "=", 2 "<=".
+    EXPECT_EQ(SignButtonCaption(1), "=");
+    EXPECT_EQ(SignButtonCaption(2), "<=");
+    EXPECT_EQ(SignButtonCaption(3), ">=");
+    EXPECT_EQ(SignButtonCaption(4), "");
+
+    const QLocale c = QLocale::c();
+    const struct {
+        double from;
+        PercentButton button;
+        bool right;
+        const char* shown;
+    } steps[] = {
+        {99.995, PercentButton::FR, false, "100.00"}, {4, PercentButton::IL, true, "0.00"},
+        {30, PercentButton::FL, false, "29.99"},      {30, PercentButton::FR, true, "30.10"},
+        {95, PercentButton::IR, true, "100.00"},      {0.005, PercentButton::FL, false, "0.00"},
+        {30, PercentButton::IR, false, "31.00"},
+    };
+    for (const auto& s : steps)
+        EXPECT_EQ(PercentText(StepPercentage(s.from, s.button, s.right), c), s.shown) << s.from;
+    EXPECT_EQ(PercentText(30, QLocale(QLocale::German)), "30,00");
+}
+
+TEST(ConstraintRules, ListedTechnologiesAndRowMaps)
+{
+    CaseModel m;
+    ThreeTechnologies(m, 12);
+    auto slotList = [](const std::vector<ListedTechnology>& l) {
+        std::vector<int> s;
+        for (const auto& t : l)
+            s.push_back(t.slot);
+        return s;
+    };
+    EXPECT_EQ(slotList(ListedTechnologies(m, 4)), (std::vector<int>{2, 5}));
+    EXPECT_EQ(slotList(ListedTechnologies(m, 5)), (std::vector<int>{2, 5, 9}));
+    EXPECT_EQ(slotList(ListedTechnologies(m, 6)), (std::vector<int>{2, 5, 9}));
+    EXPECT_TRUE(ListedTechnologies(m, 7, 1, 1).empty());
+    m.TechnologyServesDemand(9, 1, 1) = true;
+    m.TechnologyServesDemand(5, 2, 1) = true;
+    EXPECT_EQ(slotList(ListedTechnologies(m, 7, 1, 1)), (std::vector<int>{9}));
+    EXPECT_TRUE(ListedTechnologies(m, 7, 0, 1).empty());
+
+    // Same-named technologies keep their own slotList: a row stands for its slot, not its name.
+    m.TechnologyTable(5).Name = m.SelectedTechnologyNames(2) = "Wind turbine";
+    const std::vector<ListedTechnology> listed = ListedTechnologies(m, 4);
+    const std::vector<ConstraintRow> byTech = RowsByTechnology(listed, 3, 0);
+    const std::vector<ConstraintRow> byYear = RowsByYear(listed, 3, 0);
+    ASSERT_EQ(byTech.size(), 6u);
+    EXPECT_EQ(byTech[3], (ConstraintRow{5, 2, 1, 0}));
+    EXPECT_EQ(byYear[1], (ConstraintRow{5, 2, 1, 0}));
+    *ConstraintValue(m, 4, byTech[3], 0) = 7;
+    EXPECT_EQ(m.ConstraintResPotential(5, 1), 7);
+    EXPECT_EQ(m.ConstraintResPotential(2, 1), 0);
+
+    // Every row finds its twin in the other grid, with and without periods.
+    for (int intervals : {0, 4}) {
+        const auto t = RowsByTechnology(listed, 3, intervals);
+        const auto y = RowsByYear(listed, 3, intervals);
+        for (int r = 0; r < int(t.size()); ++r) {
+            EXPECT_EQ(y[std::size_t(ByYearRow(t[std::size_t(r)], 2, intervals))], t[std::size_t(r)]);
+            EXPECT_EQ(ByTechnologyRow(y[std::size_t(r)], 3, intervals), int(std::find(t.begin(), t.end(), y[std::size_t(r)]) - t.begin()));
+        }
+    }
+    // Page 7 addresses the balance of the chosen sector and kind; outside the array nothing.
+    *ConstraintValue(m, 7, {9, 1, 2, 3}, 0, 4, 2) = 1.5;
+    EXPECT_EQ(m.ConstraintBalance(9, 2, 3, 4, 2), 1.5);
+    EXPECT_EQ(ConstraintValue(m, 7, {9, 1, 2, 9}, 0, 4, 2), nullptr);
+    EXPECT_EQ(ConstraintValue(m, 5, {9, 1, 2, 0}, 2), nullptr);
+    EXPECT_EQ(MatrixColumnOf(6).sector, 2);
+    EXPECT_EQ(MatrixColumnOf(6).kind, 3);
+    EXPECT_EQ(MatrixColumnOf(0).sector, 0);
+}
+
+TEST(ConstraintRules, NotesSayWhatIsNotSaved)
+{
+    CaseModel m;
+    ThreeTechnologies(m, 6);
+    EXPECT_TRUE(ConstraintPageNote(m, 5, {2, 5}).isEmpty());
+    EXPECT_TRUE(ConstraintPageNote(m, 5, {2, 5, 9}).contains("above 6"));
+    EXPECT_TRUE(ConstraintPageNote(m, 1, {9}).contains("Read-only"));
+    EXPECT_TRUE(ConstraintPageNote(m, 3, {9}).isEmpty());
+    EXPECT_TRUE(ConstraintPageNote(m, 6, {}).contains("not saved"));
+}
+
+// After a technology-set build the slot-indexed arrays still reach slot 20, and what lies beyond
+// the elements never reaches the case file.
+TEST(ConstraintRules, SlotArraysReachEverySlotAndTheFileKeepsItsBytes)
+{
+    CaseModel m;
+    ThreeTechnologies(m, 0);
+    BuildTechnologySet(m);
+    ASSERT_LT(m.GamsTechnologyCount, MaxTechnologies);
+    QByteArray before;
+    ASSERT_TRUE(BuildCaseBytes(m, &before));
+    m.TechnologyServesDemand(20, 10, 3) = true;
+    m.ConstraintResPotential(20, 20) = 1;
+    m.ConstraintFuelLower(20, 20) = 1;
+    m.ConstraintFuelUpper(20, 20) = 1;
+    m.ConstraintEmissionCO2(20, 20) = 1;
+    m.ConstraintBalance(20, 20, 8, 10, 3) = 1;
+    QByteArray after;
+    ASSERT_TRUE(BuildCaseBytes(m, &after));
+    EXPECT_EQ(before, after);
+    EXPECT_EQ(ShareTechnologySlots(m, 3), std::vector<int>{});
+}
+
+// ---- The window -----------------------------------------------------------------------------------
+
+class ConstraintWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QLocale::setDefault(QLocale::c());
+        platform::Timer::SetManualMode(true);
+        mdiMain::SetCommandLine(QString());
+        RegisterSetupWindows();
+        main_ = &mdiMain::instance();
+        main_->Show();
+        QCoreApplication::processEvents();
+        ThreeTechnologies(theCase(), 12);
+        theApp().CaseDirty = false;
+    }
+    void TearDown() override
+    {
+        theApp().CaseDirty = false;
+        platform::UnloadAllForms();
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    // Clicks the tree node as the user does and returns the window it opened.
+    frmConstraints& Open(int node)
+    {
+        main_->TreeViewExplanatoryG1->ClickNode(node);
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+        frmConstraints* f = frmConstraints::loaded();
+        EXPECT_NE(f, nullptr);
+        return *f;
+    }
+    static void Picture(frmConstraints& f, int page)
+    {
+        // Into the test's working folder, the build folder of these tests.
+        f.grab().save(QStringLiteral("frmConstraints-page%1.png").arg(page));
+    }
+    static int VisiblePages(const frmConstraints& f)
+    {
+        int shown = 0;
+        for (int n = 1; n <= 9; ++n)
+            shown += f.ConstraintPic[std::size_t(n)]->isVisible() ? n : 0;
+        return shown;
+    }
+    mdiMain* main_ = nullptr;
+};
+
+TEST_F(ConstraintWindow, TreeNodesOpenTheirPagesOneAtATime)
+{
+    frmConstraints& f = Open(20);
+    EXPECT_EQ(theApp().ConstraintPage, 1);
+    EXPECT_EQ(f.LaidOutPage(), 1);
+    EXPECT_EQ(VisiblePages(f), 1);
+    EXPECT_TRUE(theApp().CaseDirty);   // a tree click counts as a change
+    const std::pair<int, int> nodes[] = {{22, 3}, {23, 4}, {24, 5}, {25, 6}, {26, 7}, {46, 8}, {62, 9}};
+    for (auto [node, page] : nodes) {
+        Open(node);
+        EXPECT_EQ(f.LaidOutPage(), page) << node;
+        EXPECT_EQ(VisiblePages(f), page) << node;
+        EXPECT_EQ(&f, frmConstraints::loaded());
+    }
+    // Node 21 (the empty page) opens nothing: the window stays on page 9.
+    main_->TreeViewExplanatoryG1->ClickNode(21);
+    EXPECT_EQ(f.LaidOutPage(), 9);
+    EXPECT_EQ(f.Form_Description(), "Shows Constraints");
+}
+
+TEST_F(ConstraintWindow, Page1TogglesServedDemandsAndTakesPeakDemands)
+{
+    frmConstraints& f = Open(20);
+    FlexGrid* matrix = f.MSFlexGrid1;
+    ASSERT_EQ(matrix->Rows(), 5);
+    EXPECT_EQ(matrix->TextMatrix(4, 0), "Steam turbine");
+    EXPECT_EQ(matrix->TextMatrix(0, 6), theCase().SectorNames(2));
+    EXPECT_EQ(matrix->TextMatrix(1, 6), "3");
+    theApp().CaseDirty = false;
+    // Sector 2, kind 3 of slot 9 (row 4): on, then off again.
+    ClickCell(matrix, 4, 6);
+    EXPECT_TRUE(theCase().TechnologyServesDemand(9, 2, 3));
+    EXPECT_TRUE(theApp().CaseDirty);
+    Picture(f, 1);
+    ClickCell(matrix, 4, 6);
+    EXPECT_FALSE(theCase().TechnologyServesDemand(9, 2, 3));
+    ClickCell(matrix, 1, 6);   // a header row changes nothing
+    EXPECT_FALSE(theCase().TechnologyServesDemand(9, 2, 3));
+
+    theApp().CaseDirty = false;
+    TypeIntoCell(f.MSFlexGrid2, f.txtEditar, 2, 4, "12.5");
+    EXPECT_EQ(theCase().PeakDemandThermal(4), 12.5);
+    EXPECT_TRUE(theApp().CaseDirty);
+    // A text that is not a number is refused with a message; the value stays.
+    {
+        ScriptedDialogs dialogs;
+        dialogs.ExpectMsgBox(platform::vbOK, "\"abc\" is not a number.");
+        TypeIntoCell(f.MSFlexGrid2, f.txtEditar, 2, 4, "abc");
+    }
+    EXPECT_EQ(theCase().PeakDemandThermal(4), 12.5);
+    f.MSFlexGrid2->MoveCurrentCell(2, 4);
+    Key(f.MSFlexGrid2, Qt::Key_Delete);
+    EXPECT_EQ(theCase().PeakDemandThermal(4), 0);
+}
+
+TEST_F(ConstraintWindow, Page1RowsOfSlotsWithoutAPlaceInTheFileAreReadOnly)
+{
+    ThreeTechnologies(theCase(), 6);
+    frmConstraints& f = Open(20);
+    EXPECT_TRUE(f.lblPageNote->Caption().contains("above 6"));
+    ClickCell(f.MSFlexGrid1, 4, 1);   // slot 9
+    EXPECT_FALSE(theCase().TechnologyServesDemand(9, 1, 1));
+    ClickCell(f.MSFlexGrid1, 3, 1);   // slot 5
+    EXPECT_TRUE(theCase().TechnologyServesDemand(5, 1, 1));
+}
+
+TEST_F(ConstraintWindow, Page3TypesIntoTheAvailabilityOfTheFirstElement)
+{
+    frmConstraints& f = Open(22);
+    FlexGrid* g = f.msfConstraint3Y;
+    ASSERT_EQ(g->Rows(), 12);
+    EXPECT_EQ(g->TextMatrix(0, 0), "element_1");
+    theApp().CaseDirty = false;
+    TypeIntoCell(g, f.txtEditar2, 0, 1, "0.85");
+    EXPECT_EQ(theCase().AvailabilityFactor(1), 0.85);
+    EXPECT_TRUE(theApp().CaseDirty);
+    // A pasted text without a number keeps the case value and shows it again.
+    g->SetTextMatrix(0, 1, "x");
+    g->SetTextMatrix(1, 1, "0.5");
+    f.FromGridToArrayG2_C3();
+    EXPECT_EQ(theCase().AvailabilityFactor(1), 0.85);
+    EXPECT_EQ(g->TextMatrix(0, 1), "0.85");
+    EXPECT_EQ(theCase().AvailabilityFactor(2), 0.5);
+    Picture(f, 3);
+}
+
+TEST_F(ConstraintWindow, Page4ByYearEntryIsMirroredIntoTheByTechnologyGrid)
+{
+    frmConstraints& f = Open(23);
+    const int years = theCase().YearCount;
+    FlexGrid* byYear = f.Grid(4, false);
+    FlexGrid* byTech = f.Grid(4, true);
+    ASSERT_EQ(byYear->Rows(), 2 * years);
+    // Year 3, second listed technology (slot 5).
+    const int row = (3 - 1) * 2 + 1;
+    EXPECT_EQ(byYear->TextMatrix(row, 1), "Solar collectors");
+    EXPECT_EQ(byYear->TextMatrix(row, 0), " Year 3");
+    TypeIntoCell(byYear, f.Editor(4, false), row, 2, "7");
+    EXPECT_EQ(theCase().ConstraintResPotential(5, 3), 7);
+    EXPECT_EQ(byTech->TextMatrix(years + 2, 2), "7");
+    EXPECT_TRUE(theApp().CaseDirty);
+    // The Edit menu's read-back of the by-technology grid, then the refill of the other.
+    byTech->SetTextMatrix(0, 2, "4.5");
+    f.FromGridToArrayG1_C4();
+    f.FillG1Y_C4();
+    EXPECT_EQ(theCase().ConstraintResPotential(2, 1), 4.5);
+    EXPECT_EQ(byYear->TextMatrix(0, 2), "4.5");
+    Picture(f, 4);
+}
+
+TEST_F(ConstraintWindow, GridPagesKeepSlotsAboveTheElementsReadOnlyAndPage6SaysItIsNotSaved)
+{
+    ThreeTechnologies(theCase(), 6);
+    frmConstraints& f = Open(24);
+    EXPECT_TRUE(f.lblPageNote->Caption().contains("above 6"));
+    const int years = theCase().YearCount;
+    FlexGrid* g = f.Grid(5, true);
+    ASSERT_EQ(g->Rows(), 3 * years);
+    EXPECT_EQ(g->TextMatrix(2 * years, 0), "Steam turbine");
+    TypeIntoCell(g, f.Editor(5, true), 2 * years, 3, "9");
+    EXPECT_EQ(theCase().ConstraintFuelUpper(9, 1), 0);
+    TypeIntoCell(g, f.Editor(5, true), 0, 3, "9");
+    EXPECT_EQ(theCase().ConstraintFuelUpper(2, 1), 9);
+    EXPECT_EQ(f.Grid(5, false)->TextMatrix(0, 3), "9");
+    Picture(f, 5);
+
+    Open(25);
+    EXPECT_TRUE(f.lblPageNote->Caption().contains("not saved"));
+    TypeIntoCell(f.Grid(6, true), f.Editor(6, true), 2 * years, 4, "3");
+    EXPECT_EQ(theCase().ConstraintEmissionParticles(9, 1), 3);
+    Picture(f, 6);
+}
+
+TEST_F(ConstraintWindow, Page7ListsTheTechnologiesServingTheChosenSectorAndKind)
+{
+    theCase().TechnologyServesDemand(9, 1, 1) = true;
+    theCase().TechnologyServesDemand(5, 2, 2) = true;
+    frmConstraints& f = Open(26);
+    const int rowsPerTech = theCase().YearCount * theCase().IntervalCount;
+    EXPECT_EQ(f.Grid(7, true)->Rows(), rowsPerTech);
+    EXPECT_EQ(f.Grid(7, true)->TextMatrix(1, 2), " Period 2");
+    Press(f.cmdSector[2]);
+    Press(f.cmdDemand[2]);
+    EXPECT_EQ(f.BalanceSector(), 2);
+    EXPECT_EQ(f.BalanceDemandKind(), 2);
+    EXPECT_EQ(f.lblVariableName1->Caption(), "Thermal power demand");
+    ASSERT_EQ(f.Grid(7, true)->Rows(), rowsPerTech);
+    EXPECT_EQ(f.Grid(7, true)->TextMatrix(0, 0), "Solar collectors");
+    TypeIntoCell(f.Grid(7, true), f.Editor(7, true), 2, 3, "1.5");
+    EXPECT_EQ(theCase().ConstraintBalance(5, 1, 3, 2, 2), 1.5);
+    Picture(f, 7);
+}
+
+TEST_F(ConstraintWindow, Page8SignAndSwitchAndWindSeries)
+{
+    theCase().WindConstraintSign = 2;
+    frmConstraints& f = Open(46);
+    EXPECT_EQ(f.cmdC8[1]->Caption(), "=");
+    EXPECT_EQ(f.cmdC8[2]->Caption(), "<=");
+    EXPECT_TRUE(f.cmdC8[2]->value());
+    theApp().CaseDirty = false;
+    Press(f.cmdC8[1]);
+    EXPECT_EQ(theCase().WindConstraintSign, 1);
+    EXPECT_TRUE(theApp().CaseDirty);
+    const bool on = theCase().WindConstraintOn;
+    Press(f.ImageCheckInclC8);
+    EXPECT_NE(theCase().WindConstraintOn, on);
+    Press(f.ImageCheckInclC8);
+    EXPECT_EQ(theCase().WindConstraintOn, on);
+    TypeIntoCell(f.msfConstraint8, f.txtEditar11, 1, 2, "0.4");
+    EXPECT_EQ(theCase().WindPowerCoefficient(2), 0.4);
+    Picture(f, 8);
+}
+
+TEST_F(ConstraintWindow, Page9ThermalListSignAndPercentage)
+{
+    theCase().TechnologyServesDemand(5, 3, 2) = true;
+    theCase().TechnologyServesDemand(9, 1, 2) = true;
+    theCase().TechnologyServesDemand(2, 1, 1) = true;
+    frmConstraints& f = Open(62);
+    EXPECT_EQ(f.lstPowerDemand->ListIndex(), 0);
+    EXPECT_EQ(f.lstTechnologies->ListCount(), 1);
+    EXPECT_EQ(f.txtInputPercentage->Text(), "30.00");
+    EXPECT_TRUE(f.cmdC9[1]->value());
+    EXPECT_EQ(f.cmdC9[1]->Caption(), "=");
+    theApp().CaseDirty = false;
+
+    ClickListEntry(f.lstPowerDemand, 1);
+    EXPECT_EQ(theCase().ShareDemandKind, 1);
+    ASSERT_EQ(f.lstTechnologies->ListCount(), 2);
+    EXPECT_EQ(f.lstTechnologies->List(0), "Solar collectors");
+    EXPECT_EQ(f.lstTechnologies->List(1), "Steam turbine");
+    EXPECT_EQ(theCase().ShareTechnology, 5);
+    EXPECT_TRUE(theApp().CaseDirty);
+    ClickListEntry(f.lstTechnologies, 1);
+    EXPECT_EQ(theCase().ShareTechnology, 9);
+    EXPECT_EQ(theCase().ShareListIndex, 1);
+
+    Press(f.cmdC9[2]);
+    EXPECT_EQ(theCase().ShareConstraintSign, 2);
+    Press(f.btnFL);
+    EXPECT_EQ(f.txtInputPercentage->Text(), "29.99");
+    theCase().SharePercentage = 4;
+    Press(f.btnIL, Qt::RightButton);
+    EXPECT_EQ(f.txtInputPercentage->Text(), "0.00");
+    theCase().SharePercentage = 99.995;
+    Press(f.btnFR);
+    EXPECT_EQ(theCase().SharePercentage, 100);
+    EXPECT_EQ(f.txtInputPercentage->Text(), "100.00");
+    Picture(f, 9);
+
+    // Other power demand: nobody serves it, the list is empty and no technology is chosen.
+    ClickListEntry(f.lstPowerDemand, 2);
+    EXPECT_EQ(f.lstTechnologies->ListCount(), 0);
+    EXPECT_EQ(theCase().ShareTechnology, 0);
+}
+
+// The page settings kept by value (not by element) come back from the case file.
+TEST_F(ConstraintWindow, PagesSurviveSaveAndReopen)
+{
+    frmConstraints& f = Open(20);
+    TypeIntoCell(f.MSFlexGrid2, f.txtEditar, 1, 3, "2.5");
+    Open(62);
+    Press(f.cmdC9[3]);
+    Press(f.btnIR);
+    Press(f.ImageCheckInclC9);
+    QByteArray bytes;
+    ASSERT_TRUE(BuildCaseBytes(theCase(), &bytes));
+    CaseModel back;
+    NewCase(back, theApp());
+    ReadCaseFile(back, bytes);
+    EXPECT_EQ(back.PeakDemandElectric(3), 2.5);
+    EXPECT_EQ(back.ShareConstraintSign, 3);
+    EXPECT_EQ(back.SharePercentage, 31);
+    EXPECT_EQ(back.ShareConstraintOn, theCase().ShareConstraintOn);
+}
