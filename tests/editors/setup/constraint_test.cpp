@@ -19,6 +19,7 @@
 #include "platform/ui/TextBox.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/TreeView.h"
+#include "shell/EditMenus.h"
 #include "shell/InputTree.h"
 #include "shell/mdiMain.h"
 #include "utils/WindowOpeners.h"
@@ -512,4 +513,44 @@ TEST_F(ConstraintWindow, PagesSurviveSaveAndReopen)
     EXPECT_EQ(back.ShareConstraintSign, 3);
     EXPECT_EQ(back.SharePercentage, 31);
     EXPECT_EQ(back.ShareConstraintOn, theCase().ShareConstraintOn);
+}
+
+// The main window's Edit menu reaches every read-back and refill of the constraint grids by name.
+TEST_F(ConstraintWindow, EditMenuMembersExistForEveryConstraintGrid)
+{
+    frmConstraints& f = Open(22);
+    for (int id = 8; id <= 17; ++id) {
+        const EditGrid* g = FindEditGrid(id);
+        ASSERT_NE(g, nullptr) << id;
+        EXPECT_NE(f.findChild<QObject*>(QString::fromLatin1(g->grid)), nullptr) << g->grid;
+        for (const QString& member : EditPasteMembers(id, 0))
+            EXPECT_TRUE(QMetaObject::invokeMethod(&f, member.toLatin1().constData(), Qt::DirectConnection))
+                << qPrintable(member);
+    }
+}
+
+TEST_F(ConstraintWindow, DeleteStoresZeroAndAPressMakesTheGridActive)
+{
+    frmConstraints& f = Open(24);
+    const int years = theCase().YearCount;
+    theCase().ConstraintFuelUpper(5, 2) = 8;
+    f.FillG1T_C5();
+    f.FillG1Y_C5();
+    FlexGrid* byTech = f.Grid(5, true);
+    byTech->MoveCurrentCell(years + 1, 3);
+    Key(byTech, Qt::Key_Delete);
+    EXPECT_EQ(theCase().ConstraintFuelUpper(5, 2), 0);
+    // Year 2, second of three listed technologies in the by-year grid.
+    EXPECT_EQ(f.Grid(5, false)->TextMatrix((2 - 1) * 3 + 1, 3), "0");
+
+    // A right press with no technology set opens no menu but makes the grid the active one.
+    theCase().GamsTechnologyCount = 0;
+    byTech->MoveCurrentCell(0, 2);
+    ClickCell(byTech, 0, 2);
+    EXPECT_EQ(theApp().ActiveGrid, 11);
+    EXPECT_EQ(theApp().ClickedColumn, 2);
+    Open(22);
+    QTest::mousePress(f.msfConstraint3Y->viewport(), Qt::RightButton, {}, QPoint(5, 5));
+    QTest::mouseRelease(f.msfConstraint3Y->viewport(), Qt::RightButton, {}, QPoint(5, 5));
+    EXPECT_EQ(theApp().ActiveGrid, 8);
 }
