@@ -447,11 +447,11 @@ void frmConstraints::BuildPageControls()
     lstTechnologies->setObjectName(QStringLiteral("lstTechnologies"));
     lstTechnologies->Move(tw(300), tw(32), tw(300), tw(230));
     Picture1 = new QWidget(p9);
-    Picture1->setGeometry(580, 32, 220, 110);
+    Picture1->setGeometry(612, 32, 190, 110);
     ImageCheckInclC9 = MakeCheck(Picture1);
-    ImageCheckInclC9->Move(150, 150, 3300, 300);
+    ImageCheckInclC9->Move(150, 150, 2700, 300);
     Label1 = MakeLabel(Picture1, QStringLiteral("Select the sign of the constraint"));
-    Label1->Move(150, 600, 3300, 250);
+    Label1->Move(150, 600, 2700, 250);
     for (int i = 1; i <= 3; ++i) {
         cmdC9[std::size_t(i)] = MakeButton(Picture1, QString(), 2);
         cmdC9[std::size_t(i)]->Move(150 + (i - 1) * 800, 900, 700, 375);
@@ -465,7 +465,7 @@ void frmConstraints::BuildPageControls()
         SetDirty();
     });
     InputPercent = MakeFrame(p9, QStringLiteral("Input Percentage (%)"));
-    InputPercent->Move(tw(580), tw(160), tw(220), tw(80));
+    InputPercent->Move(tw(612), tw(160), tw(190), tw(80));
     btnIL = MakeButton(InputPercent, QStringLiteral("<<"));
     btnFL = MakeButton(InputPercent, QStringLiteral("<"));
     txtInputPercentage = new FlatText(InputPercent);
@@ -473,11 +473,11 @@ void frmConstraints::BuildPageControls()
     txtInputPercentage->setObjectName(QStringLiteral("txtInputPercentage"));
     btnFR = MakeButton(InputPercent, QStringLiteral(">"));
     btnIR = MakeButton(InputPercent, QStringLiteral(">>"));
-    btnIL->Move(tw(8), tw(38), tw(30), tw(24));
-    btnFL->Move(tw(42), tw(38), tw(26), tw(24));
-    txtInputPercentage->Move(tw(72), tw(38), tw(76), tw(24));
-    btnFR->Move(tw(152), tw(38), tw(26), tw(24));
-    btnIR->Move(tw(182), tw(38), tw(30), tw(24));
+    btnIL->Move(tw(6), tw(38), tw(28), tw(24));
+    btnFL->Move(tw(36), tw(38), tw(24), tw(24));
+    txtInputPercentage->Move(tw(62), tw(38), tw(66), tw(24));
+    btnFR->Move(tw(130), tw(38), tw(24), tw(24));
+    btnIR->Move(tw(156), tw(38), tw(28), tw(24));
     const std::pair<StdButton*, PercentButton> arrows[] = {
         {btnFL, PercentButton::FL}, {btnFR, PercentButton::FR}, {btnIL, PercentButton::IL}, {btnIR, PercentButton::IR}};
     for (auto [button, which] : arrows)
