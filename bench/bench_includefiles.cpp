@@ -30,12 +30,7 @@ void MakeLimitCase(CaseModel& m, AppState& app)
 {
     fixtures::SizeAsNewCase(m, app);
     fixtures::FillLimitCase(m);
-    const char* const pollutants[] = {"CO2", "NOx", "SOx", "CO", "UHC", "PM"};
-    for (int p = 1; p <= MaxPollutants; ++p)
-        m.PollutantNames(p) = pollutants[p - 1];
-    FillIndicatorCodes(m);
-    for (int i = 1; i <= MaxIndicators; ++i)
-        m.IndicatorChosen(i) = true;
+    fixtures::ChooseAllPollutantsAndIndicators(m);
 }
 
 // One written file taken apart: the texts between its numbers and the numbers themselves, in

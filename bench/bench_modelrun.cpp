@@ -44,12 +44,7 @@ struct Fixture {
         AppState app;
         fixtures::SizeAsNewCase(m, app);
         fixtures::FillRealisticLimitCase(m);
-        const char* const pollutants[] = {"CO2", "NOx", "SOx", "CO", "UHC", "PM"};
-        for (int p = 1; p <= MaxPollutants; ++p)
-            m.PollutantNames(p) = pollutants[p - 1];
-        FillIndicatorCodes(m);
-        for (int i = 1; i <= MaxIndicators; ++i)
-            m.IndicatorChosen(i) = true;
+        fixtures::ChooseAllPollutantsAndIndicators(m);
         app.CasePath = QStringLiteral("C:\\Zeltan\\limit.zeltan");
         IncludeSession s(m, app);
         WriteGamsInputFiles(m, app, &s);

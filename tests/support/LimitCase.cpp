@@ -1,5 +1,7 @@
 #include "LimitCase.h"
 
+#include "casemodel/IndicatorTable.h"
+
 #include "casemodel/TechnologySet.h"
 
 #include <cmath>
@@ -292,6 +294,16 @@ void FillRealisticLimitCase(CaseModel& m)
                 for (int i = 1; i <= MaxIntervals; ++i)
                     m.OtherDemand(k, s, y, i) = std::round(level * (1 + 0.02 * y) * (1.0 - 0.08 * (i - 1)));
         }
+}
+
+void ChooseAllPollutantsAndIndicators(CaseModel& m)
+{
+    const char* const pollutants[] = {"CO2", "NOx", "SOx", "CO", "UHC", "PM"};
+    for (int p = 1; p <= MaxPollutants; ++p)
+        m.PollutantNames(p) = QString::fromLatin1(pollutants[p - 1]);
+    FillIndicatorCodes(m);
+    for (int i = 1; i <= MaxIndicators; ++i)
+        m.IndicatorChosen(i) = true;
 }
 
 }  // namespace fixtures

@@ -93,4 +93,7 @@ void FillLimitCase(CaseModel& m);
 // modelling system can solve it.
 void FillRealisticLimitCase(CaseModel& m);
 
+// Names the six pollutants and chooses every indicator, as the include files of a whole run need.
+void ChooseAllPollutantsAndIndicators(CaseModel& m);
+
 }  // namespace fixtures
