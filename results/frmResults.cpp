@@ -11,6 +11,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Twips.h"
 #include "utils/MainServices.h"
+#include "utils/modUtilsForms.h"
 #include "utils/ProgramPictures.h"
 #include "utils/WindowOpeners.h"
 #include "utils/modUtils.h"
@@ -43,18 +44,7 @@ frmResults* frmResults::loaded()
 
 void frmResults::ShowForm()
 {
-    MainServices* main = MainWindow();
-    if (!main) {   // no main window (a test of the window alone): a window of its own
-        shown_ = true;
-        Show();
-        return;
-    }
-    if (!shown_) {
-        shown_ = true;
-        main->AddChild(this);
-    } else {
-        main->RefitAndActivateChild(Name());
-    }
+    ShowChildWindow(*this, shown_);
 }
 
 QString frmResults::ResultText(double value, int decimals)

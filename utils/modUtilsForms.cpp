@@ -1,5 +1,7 @@
 #include "utils/modUtilsForms.h"
 
+#include "utils/MainServices.h"
+
 #include "platform/runtime/Dialogs.h"
 #include "platform/runtime/RunError.h"
 #include "platform/runtime/Settings.h"
@@ -46,6 +48,20 @@ std::optional<int> ReadLong(const QString& section, const QString& key)
 }
 
 }  // namespace
+
+bool ShowChildWindow(platform::Form& form, bool& shown)
+{
+    const bool first = !shown;
+    shown = true;
+    MainServices* main = MainWindow();
+    if (!main)
+        form.Show();
+    else if (first)
+        main->AddChild(&form);
+    else
+        main->RefitAndActivateChild(form.Name());
+    return first;
+}
 
 int SetTopMost(platform::Form& form, bool onTop)
 {

@@ -22,6 +22,11 @@ void SaveFormSettings(platform::Form& form, bool width, bool height, bool colors
 // and silently; the window moves only in the last step, so it keeps its place then.
 void LoadFormSettings(platform::Form& form, bool width, bool height, bool colors, bool caption);
 
+// Shows a child window of the main window: the first time it is added to the main window, after
+// that refitted and brought to the front; without a main window (a window tested alone) it is
+// shown as a window of its own. Returns whether this was the first showing.
+bool ShowChildWindow(platform::Form& form, bool& shown);
+
 // Whether a window of that name (letter case counts) is loaded; never loads one.
 bool IsFormLoaded(const QString& name);
 

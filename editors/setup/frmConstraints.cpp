@@ -17,6 +17,7 @@
 #include "platform/ui/TextBox.h"
 #include "platform/ui/Twips.h"
 #include "utils/MainServices.h"
+#include "utils/modUtilsForms.h"
 #include "utils/ProgramPictures.h"
 
 #include <QPainter>
@@ -181,19 +182,9 @@ void frmConstraints::SetDirty() { theApp().CaseDirty = true; }
 
 void frmConstraints::ShowForm()
 {
-    MainServices* main = MainWindow();
-    if (!formShown_) {
-        formShown_ = true;
-        if (main)
-            main->AddChild(this);
-        else
-            Show();   // no main window (a test of the window alone): a window of its own
+    if (ShowChildWindow(*this, formShown_)) {
         InitConstraintControls();
         FillGrids4();
-    } else if (main) {
-        main->RefitAndActivateChild(Name());
-    } else {
-        Show();
     }
     // Another page asked for on an open window: lay it out now.
     if (laidOut_ != theApp().ConstraintPage)

@@ -12,6 +12,7 @@
 #include "platform/runtime/Dialogs.h"
 #include "platform/ui/Twips.h"
 #include "utils/MainServices.h"
+#include "utils/modUtilsForms.h"
 #include "utils/ProgramPictures.h"
 #include "utils/WindowOpeners.h"
 
@@ -96,18 +97,7 @@ frmParameters* frmParameters::loaded()
 
 void frmParameters::ShowForm()
 {
-    MainServices* main = MainWindow();
-    if (!main) {   // no main window (a test of the window alone): a window of its own
-        shown_ = true;
-        Show();
-        return;
-    }
-    if (!shown_) {
-        shown_ = true;
-        main->AddChild(this);
-    } else {
-        main->RefitAndActivateChild(Name());
-    }
+    ShowChildWindow(*this, shown_);
 }
 
 void frmParameters::Form_Load()
