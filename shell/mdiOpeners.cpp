@@ -1,5 +1,6 @@
 #include "shell/mdiOpeners.h"
 
+#include "analysis/AnalysisWindows.h"
 #include "editors/series/SeriesWindows.h"
 #include "editors/setup/SetupWindows.h"
 #include "planning/PlanningWindows.h"
@@ -15,6 +16,7 @@ void RegisterBuiltWindows()
     RegisterSetupWindows();
     RegisterSeriesWindows();
     RegisterResultsWindows();
+    RegisterAnalysisWindows();
 }
 
 }  // namespace zeltan

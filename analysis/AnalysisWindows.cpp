@@ -1,0 +1,10 @@
+#include "analysis/AnalysisWindows.h"
+
+namespace zeltan {
+
+void RegisterAnalysisWindows()
+{
+    RegisterAnalysisIndicatorWindows();
+}
+
+}  // namespace zeltan

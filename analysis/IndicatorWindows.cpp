@@ -1,0 +1,9 @@
+#include "analysis/AnalysisWindows.h"
+
+namespace zeltan {
+
+void RegisterAnalysisIndicatorWindows()
+{
+}
+
+}  // namespace zeltan
