@@ -4,6 +4,7 @@
 #include "modelsys/IncludeParser.h"
 #include "modelsys/ModelData.h"
 #include "modelsys/PlanningModel.h"
+#include "modelsys/Ranking.h"
 #include "platform/runtime/Ansi.h"
 #include "platform/runtime/Files.h"
 #include "platform/runtime/HostPath.h"
@@ -213,6 +214,43 @@ int Execute(const Options& options, const ModelData& data, RunLog& log)
     return kExitNormal;
 }
 
+// The ranking model of the multi-criteria analysis: reads the analysis files, scores the
+// scenarios and writes zeltanMA.txt.
+int RunRankingModel(RankingMethod method, RunLog& log)
+{
+    const IncludeFolder folder(platform::HostPath(QStringLiteral("C:\\Zeltan\\input\\")));
+    log.Line(QStringLiteral("--- Input folder %1").arg(folder.folder()));
+    RankingData data;
+    try {
+        data = ReadRankingData(folder, [&](const QString& name) { log.Line(QStringLiteral("--- Include %1").arg(name)); });
+    } catch (const CompileError& e) {
+        log.Line(QStringLiteral("*** Error: ") + e.message());
+        log.Line(QStringLiteral("*** Status: compilation error"));
+        return kExitCompilation;
+    }
+    log.Line(QStringLiteral("--- Compilation done: %1 scenarios, %2 indicators").arg(data.scenarios.size()).arg(data.codes.size()));
+    log.Line(QStringLiteral("--- Starting execution"));
+    log.Line(method == RankingMethod::WeightFactors ? QStringLiteral("--- Method: weight factors")
+                                                    : QStringLiteral("--- Method: target levels"));
+    const std::vector<double> scores = RankScenarios(data, method);
+    QByteArray bytes;
+    for (qsizetype j = 0; j < data.scenarios.size(); ++j) {
+        const QString line = data.scenarios[j] + QLatin1Char(' ') + Number(scores[static_cast<std::size_t>(j)]);
+        log.Line(QStringLiteral("--- ") + line);
+        bytes += platform::Ansi::Encode(line) + "\r\n";
+    }
+    const QString path = folder.PathOf(QStringLiteral("zeltanMA.txt"));
+    QString error;
+    if (!platform::SaveFileAtomic(path, bytes, &error)) {
+        log.Line(QStringLiteral("*** Error: the ranking file %1 cannot be written: %2").arg(path, error));
+        log.Line(QStringLiteral("*** Status: execution error"));
+        return kExitExecution;
+    }
+    log.Line(QStringLiteral("--- Ranking written to %1").arg(path));
+    log.Line(QStringLiteral("*** Status: Normal completion"));
+    return kExitNormal;
+}
+
 }  // namespace
 
 int RunModel(const QStringList& arguments)
@@ -237,6 +275,9 @@ int RunModel(const QStringList& arguments)
         log.Line(QStringLiteral("*** Status: compilation error"));
         return kExitCompilation;
     }
+    RankingMethod method;
+    if (RankingModelOf(options.modelFile, &method))
+        return RunRankingModel(method, log);
     const IncludeFolder folder(platform::HostPath(QStringLiteral("C:\\Zeltan\\input\\")));
     log.Line(QStringLiteral("--- Input folder %1").arg(folder.folder()));
     ModelData data;

@@ -1,0 +1,72 @@
+#include "analysis/CaseScan.h"
+
+#include "analysis/PartialCaseReader.h"
+#include "analysis/ScenarioCollection.h"
+#include "platform/runtime/Files.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace zeltan {
+
+const QStringList& ManagerRegionNames()
+{
+    static const QStringList names = {QString(), "Germany", "Italy", "Serbia", "Albania", "FYROM", "Greece"};
+    return names;
+}
+
+bool FolderExists(const QString& path)
+{
+    return !path.isEmpty() && QFileInfo(path).isDir();
+}
+
+QList<ScannedFileInfo> ScanFolder(const QString& folder)
+{
+    QList<ScannedFileInfo> out;
+    const QDir dir(folder);
+    const QFileInfoList files =
+        dir.entryInfoList({QStringLiteral("*.zeltan")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+    for (const QFileInfo& f : files) {
+        ScannedFileInfo info;
+        info.Path = f.absoluteFilePath();
+        info.CaseName = f.fileName().chopped(7);
+        const CaseHeaderResult r = ReadCaseHeader(info.Path);
+        info.Readable = r.ok();
+        info.Problem = r.reason;
+        if (r.ok()) {
+            const CaseHeader& h = r.header;
+            info.NYears = h.YearCount;
+            info.NLDC = h.IntervalCount;
+            info.NBaseTechnologies = h.SelectedTechnologyCount;
+            info.NTechnologies = h.ElementCount;
+            const QStringList& regions = ManagerRegionNames();
+            info.Region = h.Region > 0 && h.Region < regions.size() ? regions[h.Region] : QString();
+            info.ShortDescription = h.Description == QLatin1String("0") ? QString() : h.Description;
+            info.Comment = h.Comments == QLatin1String("0") ? QString() : h.Comments;
+        }
+        const QString results = ScenarioResultsPath(info.Path);
+        info.Solved = !results.isEmpty() && platform::FileExistsOrdinary(results);
+        out.append(info);
+    }
+    return out;
+}
+
+QStringList ScannedRowTexts(const ScannedFileInfo& info)
+{
+    if (!info.Readable)
+        return {info.CaseName, {}, {}, {}, {}, {}, {}};
+    return {info.CaseName,
+            QString::number(info.NYears),
+            QString::number(info.NLDC),
+            QString::number(info.NBaseTechnologies),
+            QString::number(info.NTechnologies),
+            info.Region,
+            info.ShortDescription};
+}
+
+QString ScanCountText(int count)
+{
+    return QStringLiteral("Total ZELTAN File(s) in Selected Directory:  ") + QString::number(count);
+}
+
+}  // namespace zeltan

@@ -1,0 +1,36 @@
+#include "planning/MaModelRun.h"
+
+#include "platform/runtime/Dialogs.h"
+#include "platform/runtime/Events.h"
+#include "platform/runtime/HostPath.h"
+
+namespace zeltan {
+
+QString RankingModelPath(int method)
+{
+    return platform::ProgramFolder() + QStringLiteral("\\") +
+           (method == 1 ? QStringLiteral("modelMAW.gms") : QStringLiteral("modelMAT.gms"));
+}
+
+int RunGamsMaModel(AppState& app, RunObserver& observer, const std::function<void()>& readRanking, QString* failure)
+{
+    if (ModelRunActive()) {
+        platform::MsgBox(QStringLiteral("The model is running already. Wait for the run to end, or stop it."),
+                         platform::vbExclamation);
+        if (failure)
+            *failure = QStringLiteral("another model run is under way");
+        return -1;
+    }
+    platform::DoEvents();
+    app.ModelMAPath = RankingModelPath(app.MAMethod);
+    GamsOutcome outcome;
+    RunGamsCommand(app, {platform::HostPath(app.ModelMAPath)}, 3, true, observer, &outcome);
+    app.GamsReturnCode = outcome.code;
+    if (failure)
+        *failure = outcome.failure;
+    if (readRanking)
+        readRanking();
+    return outcome.code;
+}
+
+}  // namespace zeltan

@@ -1,0 +1,25 @@
+#pragma once
+// The run of the ranking model of the multi-criteria analysis: the weight model (modelMAW.gms)
+// or the target model (modelMAT.gms) of the program folder, run by the modelling system on the
+// analysis files of the input folder, then the ranking read back.
+
+#include "casemodel/CaseModel.h"
+#include "planning/ModelRunner.h"
+
+#include <functional>
+
+namespace zeltan {
+
+// The system path of the ranking model for method: "<program folder>\modelMAW.gms" for 1
+// (weight factors), "<program folder>\modelMAT.gms" for anything else (target levels).
+QString RankingModelPath(int method);
+
+// Sets ModelMAPath from MAMethod, runs the modelling system on it (the model path its only
+// argument) and waits, stores the exit code in GamsReturnCode (-1 when it gave none; *failure
+// then says why), then calls readRanking whatever the code: the analysis window's ranking reader
+// with its outcome dialog. Returns the code. Refuses (-1, with a message) while another model
+// run is under way, without calling readRanking.
+int RunGamsMaModel(AppState& app, RunObserver& observer, const std::function<void()>& readRanking,
+                   QString* failure = nullptr);
+
+}  // namespace zeltan
