@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs the build into a staging folder and checks the installed tree, the desktop entry and
-# the case-file type. Arguments: the build folder, a scratch folder.
+# Installs the build into a staging folder and checks the installed tree, the desktop entry,
+# the case-file type and the list-view library. Arguments: the build folder, a scratch folder,
+# the control probe.
 set -euo pipefail
 build="$1"
 stage="$2/stage"
@@ -12,6 +13,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 for f in lib/zeltan/zeltan lib/zeltan/libzeltan_platform.so lib/zeltan/libzeltan_platform_ui.so \
          lib/zeltan/ZELTAN.INI lib/zeltan/SOURCES.INI lib/zeltan/model.gms lib/zeltan/ZRA.htm \
          lib/zeltan/ZMARA.htm lib/zeltan/samples/Sample.zeltan lib/zeltan/modelsys/gams \
+         lib/zeltan/liblorvax.so lib/zeltan/modelMAW.gms lib/zeltan/modelMAT.gms \
          share/applications/zeltan.desktop share/mime/packages/zeltan.xml \
          share/icons/hicolor/scalable/apps/zeltan.svg; do
   [ -e "$root/$f" ] || fail "missing $f"
@@ -26,6 +28,14 @@ libs=$(ldd "$root/lib/zeltan/zeltan")
 grep -q "libzeltan_platform_ui.so => $root/lib/zeltan/" <<<"$libs" || fail "zeltan: $(grep zeltan <<<"$libs")"
 libs=$(ldd "$root/lib/zeltan/modelsys/gams")
 grep -q "libzeltan_platform.so => $root/lib/zeltan/" <<<"$libs" || fail "gams: $(grep zeltan <<<"$libs")"
+libs=$(ldd "$root/lib/zeltan/liblorvax.so")
+grep -q "libzeltan_platform_ui.so => $root/lib/zeltan/" <<<"$libs" || fail "liblorvax: $(grep zeltan <<<"$libs")"
+# The program finds the list-view library in its own folder, registers and loads it.
+settings="$2/probe-settings"
+rm -rf "$settings"
+mkdir -p "$settings"
+loaded=$(ZELTAN_PROGRAM_DIR="$root/lib/zeltan" QT_QPA_PLATFORM=offscreen "$3" "$settings") || fail "the installed list-view library was not loaded"
+[ "$loaded" = "$root/lib/zeltan/liblorvax.so" ] || fail "loaded $loaded instead of the installed library"
 
 desktop-file-validate "$root/share/applications/zeltan.desktop" || fail "desktop entry"
 grep -qx 'Exec=zeltan %f' "$root/share/applications/zeltan.desktop" || fail "Exec line"
