@@ -19,6 +19,7 @@ void RegisterSeriesWindows()
         w.raise();
         w.activateWindow();
     });
+    RegisterSeriesExplanatoryWindows();
 }
 
 }  // namespace zeltan

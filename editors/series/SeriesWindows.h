@@ -4,5 +4,7 @@
 namespace zeltan {
 
 void RegisterSeriesWindows();
+// The child editors by technology and their growth dialogs (called by RegisterSeriesWindows).
+void RegisterSeriesExplanatoryWindows();
 
 }  // namespace zeltan

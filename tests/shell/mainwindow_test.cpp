@@ -218,6 +218,9 @@ TEST_F(ShellWindows, TheHelpBookFollowsTheTreeAndCloses)
     EXPECT_FALSE(page->ShowsErrorPage());
     main.TreeViewExplanatoryG1->ClickNode(7);
     EXPECT_TRUE(page->LocationURL().endsWith("/ZRA.htm#inv_cost"));
+    // Node 7 opened its series editor; closed again, so that the welcome page is the next child.
+    if (Form* f = FindLoadedForm("frmExplanatory1"))
+        f->Unload();
     main.ShowBookTopic("description");
     EXPECT_TRUE(page->LocationURL().endsWith("#description"));
 

@@ -94,10 +94,9 @@ TEST_F(ShellWindows, EnterAndSpaceOnATreeNodeActAsItsClick)
 {
     mdiMain& main = Main();
     TreeView* tree = main.TreeViewExplanatoryG1;
-    // Node 5 opens a window of a later version: the user is told so, as by a click.
+    // Node 5 opens its series editor, as by a click.
     for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
         ScriptedDialogs dialogs;
-        dialogs.ExpectMsgBox(vbOK, "is not part of this version yet");
         theApp().CurrentVariable = 0;
         tree->setCurrentItem(tree->Item(5));
         tree->setFocus();
@@ -105,6 +104,9 @@ TEST_F(ShellWindows, EnterAndSpaceOnATreeNodeActAsItsClick)
         Settle();
         EXPECT_EQ(theApp().CurrentVariable, 5) << key;
         EXPECT_TRUE(theApp().CaseDirty);
+        EXPECT_TRUE(IsFormLoaded("frmExplanatory1")) << key;
+        if (Form* f = FindLoadedForm("frmExplanatory1"))
+            f->Unload();
         theApp().CaseDirty = false;
     }
 }

@@ -1,0 +1,74 @@
+#pragma once
+// The parts the two child series editors share: their frame, title bar, button strip and units
+// line, the captioned frames and grids with their floating cell editors, and the common steps of
+// their layout.
+
+#include <QString>
+#include <array>
+#include <memory>
+
+class QWidget;
+
+namespace platform {
+class FlexGrid;
+class Form;
+class Label;
+class TextBox;
+}  // namespace platform
+
+namespace zeltan {
+
+class CaptionFrame;
+class chChildTitleBar;
+class chContainer;
+class chSContainer;
+class GridEditor;
+class StdButton;
+
+namespace explanatory {
+
+// The grid's top inside its frame, below the frame's caption (twips).
+inline constexpr double kGridTop = 360;
+
+// Pixels to twips.
+double Tw(double pixels);
+
+// Runs one step of a layout; an error in it leaves the next steps to run.
+template <class F>
+void Step(F&& f)
+{
+    try {
+        f();
+    } catch (...) {
+    }
+}
+
+// The frame, background, title bar, strip with the "Switch Inputs" button, and the units line.
+void BuildChildFrame(platform::Form& form, const QString& title, chContainer*& chcMain, QWidget*& bgMain,
+                     chChildTitleBar*& chTitle, chSContainer*& pbBGButton, StdButton*& cmdInputByTechnology,
+                     platform::Label*& lblVariable);
+platform::Label* MakeUnitsLabel(QWidget* parent);
+CaptionFrame* MakeGridFrame(QWidget* parent, const QString& caption);
+// A grid of the series editors: no fixed row, `fixedCols` fixed columns, their colours.
+platform::FlexGrid* MakeSeriesGrid(QWidget* parent, const QString& name, int cols, int fixedCols);
+// The hidden floating editor box of a grid.
+platform::TextBox* MakeCellEditor(platform::FlexGrid* grid, const QString& name);
+// A grid editor on the grid and box; columns cannot be moved.
+std::shared_ptr<GridEditor> NewGridEditor(platform::FlexGrid* grid, platform::TextBox* box);
+
+// The first layout steps: chcMain 1 pixel and bgMain 4 pixels inside the window, the title bar
+// across the top, the strip under it, the units line under the strip. Returns the strip's bottom
+// in twips.
+double LayOutChildFrame(platform::Form& form, chContainer* chcMain, QWidget* bgMain, chChildTitleBar* chTitle,
+                        chSContainer* pbBGButton, platform::Label* lblVariable);
+
+// Column widths by column; a negative width (a very small window) is left out.
+void SetColumnWidths(platform::FlexGrid& grid, const int* widths, int count);
+template <std::size_t N>
+void SetColumnWidths(platform::FlexGrid& grid, const std::array<int, N>& widths)
+{
+    SetColumnWidths(grid, widths.data(), int(N));
+}
+
+}  // namespace explanatory
+}  // namespace zeltan

@@ -1,0 +1,529 @@
+// The child series editors by technology and their growth dialogs, driven as a user drives them:
+// opened from the input tree, typed into, Delete, the main window's Edit menu popped up on a grid
+// (Copy, Paste, Fill with Growth Rate), the element details while a name is pressed, and values
+// entered, saved and shown again after the case is opened. Each window leaves its picture in the
+// build folder.
+#include "ControlInput.h"
+#include "FixtureCase.h"
+#include "ScriptedDialogs.h"
+#include "TestEnv.h"
+#include "casemodel/CaseFile.h"
+#include "casemodel/NewCase.h"
+#include "controls/buttons/StdButton.h"
+#include "controls/buttons/CaptionFrame.h"
+#include "controls/inputs/textbox/FlatText.h"
+#include "editors/series/SeriesWindows.h"
+#include "editors/series/frmExplanatory1.h"
+#include "editors/series/frmExplanatory2.h"
+#include "editors/series/frmGrowthDialog.h"
+#include "platform/runtime/ClipboardText.h"
+#include "platform/runtime/VbText.h"
+#include "platform/ui/Clipboard.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/Intrinsics.h"
+#include "platform/ui/TextBox.h"
+#include "platform/ui/TreeView.h"
+#include "platform/ui/Twips.h"
+#include "shell/InputTree.h"
+#include "shell/mdiMain.h"
+#include "utils/WindowOpeners.h"
+#include "utils/modUtilsForms.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <functional>
+
+using namespace zeltan;
+using platform::FlexGrid;
+
+namespace {
+
+void Key(QWidget* w, int key, const QString& text = {})
+{
+    if (key == 0 && !text.isEmpty())
+        key = text[0].toUpper().unicode();
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(w, &release);
+}
+
+// Types into cell (row, col) as a user does: the first character opens the editor, Enter commits.
+void TypeIntoCell(FlexGrid* grid, platform::TextBox* box, int row, int col, const QString& text)
+{
+    grid->MoveCurrentCell(row, col);
+    grid->setFocus();
+    Key(grid, 0, text.left(1));
+    for (QChar ch : text.mid(1))
+        Key(box->Edit(), 0, QString(ch));
+    Key(box->Edit(), Qt::Key_Return, "\r");
+}
+
+// The middle of cell (row, col) in the grid's viewport.
+QPoint CellPoint(FlexGrid* grid, int row, int col)
+{
+    const int keepRow = grid->Row(), keepCol = grid->Col();
+    grid->SetRow(row);
+    grid->SetCol(col);
+    const QPoint at(platform::TwipsToPixels(grid->CellLeft() + grid->CellWidth() / 2) - grid->viewport()->x(),
+                    platform::TwipsToPixels(grid->CellTop() + grid->CellHeight() / 2) - grid->viewport()->y());
+    grid->SetRow(keepRow);
+    grid->SetCol(keepCol);
+    return at;
+}
+
+void Press(QWidget* w)
+{
+    const QPoint middle(w->width() / 2, w->height() / 2);
+    controlinput::SendMouse(w, QEvent::MouseButtonPress, middle, Qt::LeftButton, Qt::LeftButton);
+    controlinput::SendMouse(w, QEvent::MouseButtonRelease, middle);
+}
+
+QStringList Column(const FlexGrid& g, int col)
+{
+    QStringList out;
+    for (int r = 0; r < g.Rows(); ++r)
+        out << g.TextMatrix(r, col);
+    return out;
+}
+
+// The fixture case: three elements (the wind turbine's the renewable one), three years, two
+// intervals, two selected technologies.
+void FixtureCase()
+{
+    NewCase(theCase(), theApp());
+    fixtures::FillFixtureCase(theCase());
+}
+
+class ExplanatoryWindows : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QLocale::setDefault(QLocale::c());
+        platform::Timer::SetManualMode(true);
+        // The program's one clipboard, which the grid editors and the Edit menu's Paste item share.
+        platform::InstallQtClipboard();
+        InitUnits(theApp());
+        mdiMain::SetCommandLine(QString());
+        RegisterSeriesWindows();
+        main_ = &mdiMain::instance();
+        main_->Show();
+        QCoreApplication::processEvents();
+        FixtureCase();
+        theApp().CaseDirty = false;
+    }
+    void TearDown() override
+    {
+        QLocale::setDefault(QLocale::c());
+        platform::clipboardText().Clear();
+        theApp().CaseDirty = false;
+        platform::UnloadAllForms();
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        platform::setClipboardText(nullptr);
+    }
+    // Clicks the tree node as the user does; returns the series editor by technology and year.
+    frmExplanatory1& Open(int node)
+    {
+        main_->TreeViewExplanatoryG1->ClickNode(node);
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+        EXPECT_TRUE(IsFormLoaded("frmExplanatory1"));
+        return frmExplanatory1::instance();
+    }
+    // Right press on a cell: the main window's Edit menu pops up over the grid.
+    void RightPress(FlexGrid* grid, int row, int col)
+    {
+        grid->MoveCurrentCell(row, col);
+        const QPoint at = CellPoint(grid, row, col);
+        QTest::mousePress(grid->viewport(), Qt::RightButton, {}, at);
+        QTest::mouseRelease(grid->viewport(), Qt::RightButton, {}, at);
+    }
+    // Chooses an item of the Edit menu as it is popped up.
+    void Choose(int item)
+    {
+        QMenu* menu = main_->EditMenu();
+        ASSERT_TRUE(menu->isVisible());
+        QAction* a = menu->actions().at(item);
+        ASSERT_TRUE(a->isEnabled());
+        menu->close();
+        a->trigger();
+        QCoreApplication::processEvents();
+    }
+    // Runs `drive` on the modal dialog that `open` shows.
+    static void WithModal(const std::function<void()>& open, const std::function<void(QWidget*)>& drive)
+    {
+        bool driven = false;
+        QTimer::singleShot(0, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            driven = modal != nullptr;
+            if (modal)
+                drive(modal);
+        });
+        open();
+        EXPECT_TRUE(driven);
+    }
+    static std::vector<double> Row(const VbArray<double, 3>& a, int kind, int row, int years)
+    {
+        std::vector<double> out;
+        for (int y = 1; y <= years; ++y)
+            out.push_back(a(kind, row, y));
+        return out;
+    }
+    mdiMain* main_ = nullptr;
+};
+
+int RenewableElement()
+{
+    for (int e = 1; e <= theCase().GamsTechnologyCount; ++e)
+        if (theCase().ElementRenewable(e))
+            return e;
+    return 0;
+}
+
+}  // namespace
+
+// ---- By technology and year ------------------------------------------------------------------------
+
+TEST_F(ExplanatoryWindows, TreeNodesShowTheirTablesAndASecondClickOnlyBringsTheWindowForward)
+{
+    const CaseModel& m = theCase();
+    ASSERT_EQ(m.GamsTechnologyCount, 3);
+    frmExplanatory1& f = Open(7);
+    FlexGrid* g = f.msfExplanatoryVariables1T;
+    EXPECT_EQ(theApp().Explanatory1Kind, 2);
+    EXPECT_EQ(f.lblVariable->Caption(), "Investment cost (Euros/kW)");
+    ASSERT_EQ(g->Rows(), 9);
+    EXPECT_EQ(m.YearElementRows, 9);
+    EXPECT_EQ(g->TextMatrix(3, 0), m.ElementNames(2));
+    EXPECT_EQ(g->TextMatrix(4, 1), " Year 2");
+    EXPECT_EQ(g->TextMatrix(0, 2), TechYearValueText(m.TechYearData(2, 1, 1), false));
+    EXPECT_TRUE(g->TextMatrix(0, 2).endsWith(".000"));
+    EXPECT_TRUE(f.FrameTech->isVisible());
+    EXPECT_FALSE(f.FrameYear->isVisible());
+    EXPECT_FALSE(f.cmdInputByTechnology->isVisible());
+    EXPECT_EQ(f.Form_Description(), "Displays Explanatory Variables");
+    f.grab().save(QStringLiteral("frmExplanatory1.png"));
+
+    // The same node again: the grid keeps what it shows.
+    g->SetTextMatrix(0, 2, "kept");
+    Open(7);
+    EXPECT_EQ(g->TextMatrix(0, 2), "kept");
+    // Another node refills the window in place.
+    Open(5);
+    EXPECT_EQ(&f, &frmExplanatory1::instance());
+    EXPECT_EQ(f.lblVariable->Caption(), "Already installed capacity (kW)");
+    EXPECT_EQ(g->TextMatrix(0, 2), TechYearValueText(m.TechYearData(1, 1, 1), false));
+
+    // The renewables potential lists the renewable element alone, in plain number text.
+    const int wind = RenewableElement();
+    ASSERT_GT(wind, 0);
+    Open(29);
+    ASSERT_EQ(g->Rows(), 3);
+    EXPECT_EQ(g->TextMatrix(0, 0), m.ElementNames(wind));
+    EXPECT_EQ(Column(*g, 2), (QStringList{"2000", "2000", "2000"}));
+    f.grab().save(QStringLiteral("frmExplanatory1-renewables.png"));
+}
+
+// Rows stand for their element by place: with two elements of one name, an entry in the second's
+// row goes into the second. A text that is no number is refused and changes nothing.
+TEST_F(ExplanatoryWindows, EntriesGoIntoTheRowsElementAndYear)
+{
+    CaseModel& m = theCase();
+    m.ElementNames(3) = m.ElementNames(1);
+    frmExplanatory1& f = Open(9);
+    FlexGrid* g = f.msfExplanatoryVariables1T;
+    TypeIntoCell(g, f.txtEditar, 7, 2, "12.5");
+    EXPECT_EQ(m.TechYearData(4, 3, 2), 12.5);
+    EXPECT_EQ(m.TechYearData(4, 1, 2), 30);
+    EXPECT_EQ(f.EditElement, 3);
+    EXPECT_EQ(f.EditYear, 2);
+    EXPECT_TRUE(theApp().CaseDirty);
+    {
+        ScriptedDialogs dialogs;
+        dialogs.ExpectMsgBox(platform::vbOK, "\"abc\" is not a number.");
+        TypeIntoCell(g, f.txtEditar, 7, 2, "abc");
+    }
+    EXPECT_EQ(m.TechYearData(4, 3, 2), 12.5);
+
+    // Delete stores 0 for the current row and marks the case changed.
+    theApp().CaseDirty = false;
+    g->MoveCurrentCell(6, 2);
+    Key(g, Qt::Key_Delete);
+    EXPECT_EQ(m.TechYearData(4, 3, 1), 0);
+    EXPECT_EQ(m.TechYearData(4, 1, 1), 30);
+    EXPECT_EQ(g->TextMatrix(6, 2), "");
+    EXPECT_TRUE(theApp().CaseDirty);
+
+    // A key in the editor counts as a change even when Esc abandons the entry.
+    theApp().CaseDirty = false;
+    g->MoveCurrentCell(0, 2);
+    g->setFocus();
+    Key(g, 0, "7");
+    Key(f.txtEditar->Edit(), Qt::Key_Escape);
+    EXPECT_TRUE(theApp().CaseDirty);
+    EXPECT_EQ(m.TechYearData(4, 1, 1), 30);
+}
+
+TEST_F(ExplanatoryWindows, EditMenuCopiesPastesAndFillsByGrowthRate)
+{
+    CaseModel& m = theCase();
+    frmExplanatory1& f = Open(7);
+    FlexGrid* g = f.msfExplanatoryVariables1T;
+    RightPress(g, 4, 2);
+    EXPECT_EQ(theApp().ActiveGrid, 1);
+    EXPECT_EQ(theApp().GrowthRow, 2);
+    Choose(2);
+    QString copied;
+    for (int r = 0; r < 9; ++r)
+        copied += g->TextMatrix(r, 2) + "\r\n";
+    EXPECT_EQ(platform::clipboardText().GetText(), copied);
+
+    // Paste down from the current row; every row is read back, a cell without a number stores 0.
+    theApp().CaseDirty = false;
+    platform::clipboardText().SetText("1\r\n2.5\r\nabc\r\n");
+    RightPress(g, 3, 2);
+    Choose(3);
+    EXPECT_EQ(Row(m.TechYearData, 2, 2, 3), (std::vector<double>{1, 2.5, 0}));
+    EXPECT_EQ(m.TechYearData(2, 1, 1), 800);
+    EXPECT_TRUE(theApp().CaseDirty);
+
+    // Fill with Growth Rate on element 3's row: base 100, 10 % a year.
+    theApp().CaseDirty = false;
+    RightPress(g, 8, 2);
+    EXPECT_EQ(theApp().GrowthRow, 3);
+    WithModal([&] { Choose(0); },
+              [&](QWidget* modal) {
+                  auto* d = qobject_cast<frmGrowthDialogG1*>(modal);
+                  ASSERT_NE(d, nullptr);
+                  EXPECT_EQ(d->Caption(), m.ElementNames(3));
+                  EXPECT_EQ(d->txtBaseYear->Text(), platform::LocaleValueText(m.TechYearData(2, 3, 1)));
+                  EXPECT_EQ(d->txtGrowthRate->Text(), "0");
+                  d->txtBaseYear->SetText("100");
+                  d->txtGrowthRate->SetText("10");
+                  d->grab().save(QStringLiteral("frmGrowthDialogG1.png"));
+                  Press(d->cmdOK);
+              });
+    EXPECT_FALSE(IsFormLoaded("frmGrowthDialogG1"));
+    EXPECT_EQ(Row(m.TechYearData, 2, 3, 3), (std::vector<double>{100, 110, 121}));
+    EXPECT_EQ(Column(*g, 2).mid(6), (QStringList{"100.000", "110.000", "121.000"}));
+    EXPECT_TRUE(theApp().CaseDirty);
+
+    // Closed with its close box, the dialog stores nothing.
+    RightPress(g, 8, 2);
+    WithModal([&] { Choose(0); },
+              [&](QWidget* modal) {
+                  static_cast<frmGrowthDialog*>(modal)->txtGrowthRate->SetText("50");
+                  modal->close();
+              });
+    EXPECT_EQ(Row(m.TechYearData, 2, 3, 3), (std::vector<double>{100, 110, 121}));
+}
+
+TEST_F(ExplanatoryWindows, WithoutElementsTheGridIsEmptyAndNoPopupOpens)
+{
+    CaseModel& m = theCase();
+    m.GamsTechnologyCount = 0;
+    frmExplanatory1& f = Open(7);
+    EXPECT_EQ(f.msfExplanatoryVariables1T->Rows(), 0);
+    theApp().ActiveGrid = 0;
+    QTest::mousePress(f.msfExplanatoryVariables1T->viewport(), Qt::RightButton, {}, QPoint(5, 5));
+    QTest::mouseRelease(f.msfExplanatoryVariables1T->viewport(), Qt::RightButton, {}, QPoint(5, 5));
+    EXPECT_EQ(theApp().ActiveGrid, 1);
+    EXPECT_FALSE(main_->EditMenu()->isVisible());
+}
+
+// A press on an element's name shows what the element stands for; the release closes it.
+TEST_F(ExplanatoryWindows, PressOnANameShowsTheElementsDetails)
+{
+    frmExplanatory1& f = Open(7);
+    FlexGrid* g = f.msfExplanatoryVariables1T;
+    const QPoint name = CellPoint(g, 3, 0);
+    QTest::mousePress(g->viewport(), Qt::LeftButton, {}, name);
+    EXPECT_TRUE(IsFormLoaded("frmTechDetails"));
+    EXPECT_EQ(theApp().TechDetails.BaseTechnology, theCase().TechnologyTable(theCase().ElementTechnologyCode(2)).Name);
+    QTest::mouseRelease(g->viewport(), Qt::LeftButton, {}, name);
+    EXPECT_FALSE(IsFormLoaded("frmTechDetails"));
+    // A press on a value shows nothing.
+    QTest::mousePress(g->viewport(), Qt::LeftButton, {}, CellPoint(g, 3, 2));
+    EXPECT_FALSE(IsFormLoaded("frmTechDetails"));
+    QTest::mouseRelease(g->viewport(), Qt::LeftButton, {}, CellPoint(g, 3, 2));
+}
+
+TEST_F(ExplanatoryWindows, ValuesEnteredSurviveSaveAndReopen)
+{
+    frmExplanatory1* f = &Open(8);
+    TypeIntoCell(f->msfExplanatoryVariables1T, f->txtEditar, 1, 2, "45.25");
+    Open(29);
+    TypeIntoCell(f->msfExplanatoryVariables1T, f->txtEditar, 2, 2, "2500.5");
+    const QStringList stripping = (Open(8), Column(*f->msfExplanatoryVariables1T, 2));
+    const QStringList potential = (Open(29), Column(*f->msfExplanatoryVariables1T, 2));
+    EXPECT_EQ(stripping.at(1), "45.250");
+    EXPECT_EQ(potential.at(2), "2500.5");
+
+    AppState& app = theApp();
+    app.SavePath = testenv::FreshDir("explanatory1") + "/edited.zeltan";
+    ASSERT_TRUE(WriteCaseFile(theCase(), app));
+    platform::UnloadAllForms(main_);
+    NewCase(theCase(), app);
+    ASSERT_EQ(OpenCaseFile(app.SavePath, theCase(), app).status, CaseReadStatus::Ok);
+    f = &Open(8);
+    EXPECT_EQ(Column(*f->msfExplanatoryVariables1T, 2), stripping);
+    Open(29);
+    EXPECT_EQ(Column(*f->msfExplanatoryVariables1T, 2), potential);
+}
+
+// ---- The fuel-cost growth dialog -------------------------------------------------------------------
+
+TEST_F(ExplanatoryWindows, FuelGrowthDialogFillsTheFuelsRow)
+{
+    CaseModel& m = theCase();
+    AppState& app = theApp();
+    app.FuelCostKind = 1;
+    app.GrowthRow = 2;
+    const struct {
+        const char* base;
+        const char* rate;
+        std::vector<double> row;
+    } cases[] = {{"200", "5", {200, 210, 220.5}}, {"100", "-10", {100, 90, 81}}, {"100", "-100", {100, 0, 0}}};
+    for (const auto& c : cases) {
+        app.CaseDirty = false;
+        WithModal([] { OpenWindow("frmGrowthDialogF1", OpenMode::Modal); },
+                  [&](QWidget* modal) {
+                      auto* d = qobject_cast<frmGrowthDialogF1*>(modal);
+                      ASSERT_NE(d, nullptr);
+                      EXPECT_EQ(d->Caption(), m.FuelNames(2));
+                      d->txtBaseYear->SetText(c.base);
+                      d->txtGrowthRate->SetText(c.rate);
+                      d->grab().save(QStringLiteral("frmGrowthDialogF1.png"));
+                      Press(d->cmdOK);
+                  });
+        EXPECT_EQ(Row(m.FuelCosts, 1, 2, 3), c.row) << c.rate;
+        EXPECT_TRUE(app.CaseDirty);
+    }
+    // The base box starts with the row's first year, in the user's locale.
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    m.FuelCosts(1, 2, 1) = 60.5;
+    WithModal([] { OpenWindow("frmGrowthDialogF1", OpenMode::Modal); },
+              [&](QWidget* modal) {
+                  auto* d = static_cast<frmGrowthDialog*>(modal);
+                  EXPECT_EQ(d->txtBaseYear->Text(), "60,5");
+                  d->txtGrowthRate->SetText("10");
+                  Press(d->cmdOK);
+              });
+    EXPECT_EQ(Row(m.FuelCosts, 1, 2, 3), (std::vector<double>{60.5, 66.55, 73.205}));
+}
+
+// ---- By technology, year and interval --------------------------------------------------------------
+
+class Explanatory2Window : public ExplanatoryWindows {
+protected:
+    frmExplanatory2& Open2()
+    {
+        theApp().Explanatory2Kind = 2;
+        theApp().Explanatory2Caption = "Interval table";
+        OpenWindow("frmExplanatory2", OpenMode::Child);
+        QCoreApplication::processEvents();
+        return frmExplanatory2::instance();
+    }
+};
+
+TEST_F(Explanatory2Window, TwelveRowsInEachGridAndEntriesShowInBoth)
+{
+    CaseModel& m = theCase();
+    ASSERT_EQ(m.SelectedTechnologyCount, 2);
+    frmExplanatory2& f = Open2();
+    FlexGrid* byTech = f.msfExplanatoryVariables1T;
+    FlexGrid* byYear = f.msfExplanatoryVariables1Y;
+    EXPECT_EQ(f.lblVariable->Caption(), "Interval table");
+    ASSERT_EQ(byTech->Rows(), 12);
+    ASSERT_EQ(byYear->Rows(), 12);
+    EXPECT_EQ(Column(*byTech, 0).mid(0, 6), QStringList(6, m.SelectedTechnologyNames(1)));
+    EXPECT_EQ(Column(*byTech, 1).mid(0, 6),
+              (QStringList{" Year 1", " Year 1", " Year 2", " Year 2", " Year 3", " Year 3"}));
+    EXPECT_EQ(Column(*byTech, 2).mid(0, 6),
+              (QStringList{" Period 1", " Period 2", " Period 1", " Period 2", " Period 1", " Period 2"}));
+    EXPECT_EQ(Column(*byYear, 1).mid(0, 4), (QStringList{m.SelectedTechnologyNames(1), m.SelectedTechnologyNames(1),
+                                                         m.SelectedTechnologyNames(2), m.SelectedTechnologyNames(2)}));
+    EXPECT_EQ(Column(*byYear, 0).mid(0, 4), QStringList(4, " Year 1"));
+
+    // Technology 2, year 3, period 2 typed by technology shows by year; the reverse as well.
+    TypeIntoCell(byTech, f.txtEditar, 11, 3, "7.5");
+    EXPECT_EQ(m.TechYearIntervalData(2, 2, 3, 2), 7.5);
+    EXPECT_EQ(byYear->TextMatrix(11, 3), "7.5");
+    EXPECT_TRUE(theApp().CaseDirty);
+    TypeIntoCell(byYear, f.txtEditar1, 2, 3, "3.25");   // year 1, technology 2, period 1
+    EXPECT_EQ(m.TechYearIntervalData(2, 2, 1, 1), 3.25);
+    EXPECT_EQ(byTech->TextMatrix(6, 3), "3.25");
+
+    // Delete stores 0 from either grid and shows "0" in the other.
+    for (bool fromTech : {true, false}) {
+        theApp().CaseDirty = false;
+        FlexGrid* g = fromTech ? byTech : byYear;
+        g->MoveCurrentCell(fromTech ? 11 : 2, 3);
+        Key(g, Qt::Key_Delete);
+        EXPECT_TRUE(theApp().CaseDirty);
+    }
+    EXPECT_EQ(m.TechYearIntervalData(2, 2, 3, 2), 0);
+    EXPECT_EQ(byYear->TextMatrix(11, 3), "0");
+    EXPECT_EQ(m.TechYearIntervalData(2, 2, 1, 1), 0);
+    EXPECT_EQ(byTech->TextMatrix(6, 3), "0");
+
+    // "Switch Inputs" twice gives back the first arrangement.
+    const double techLeft = f.FrameTech->Left(), yearLeft = f.FrameYear->Left();
+    Press(f.cmdInputByTechnology);
+    EXPECT_EQ(f.FrameTech->Left(), yearLeft);
+    Press(f.cmdInputByTechnology);
+    EXPECT_EQ(f.FrameTech->Left(), techLeft);
+    f.grab().save(QStringLiteral("frmExplanatory2.png"));
+}
+
+TEST_F(Explanatory2Window, EditMenuCopiesAndPastesIntoTheOtherGrid)
+{
+    CaseModel& m = theCase();
+    frmExplanatory2& f = Open2();
+    FlexGrid* byYear = f.msfExplanatoryVariables1Y;
+    m.TechYearIntervalData(2, 1, 1, 2) = 4;
+    f.FillGrids();
+    RightPress(byYear, 0, 3);
+    EXPECT_EQ(theApp().ActiveGrid, 4);
+    Choose(2);
+    EXPECT_EQ(platform::clipboardText().GetText(), "0\r\n4\r\n" + QString("0\r\n").repeated(10));
+
+    // Fill with Growth Rate does nothing for these grids.
+    RightPress(byYear, 0, 3);
+    Choose(0);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+
+    theApp().CaseDirty = false;
+    platform::clipboardText().SetText("9\r\n8.5\r\nx\r\n");
+    RightPress(byYear, 1, 3);
+    Choose(3);
+    EXPECT_EQ(m.TechYearIntervalData(2, 1, 1, 2), 9);
+    EXPECT_EQ(m.TechYearIntervalData(2, 2, 1, 1), 8.5);
+    EXPECT_EQ(m.TechYearIntervalData(2, 2, 1, 2), 0);
+    EXPECT_EQ(f.msfExplanatoryVariables1T->TextMatrix(1, 3), "9");
+    EXPECT_EQ(f.msfExplanatoryVariables1T->TextMatrix(6, 3), "8.5");
+    EXPECT_TRUE(theApp().CaseDirty);
+}
+
+TEST_F(Explanatory2Window, ValuesEnteredSurviveSaveAndReopen)
+{
+    frmExplanatory2* f = &Open2();
+    TypeIntoCell(f->msfExplanatoryVariables1T, f->txtEditar, 5, 3, "11.75");
+    TypeIntoCell(f->msfExplanatoryVariables1Y, f->txtEditar1, 11, 3, "0.5");
+    const QStringList shown = Column(*f->msfExplanatoryVariables1T, 3);
+    EXPECT_EQ(shown.at(5), "11.75");
+
+    AppState& app = theApp();
+    app.SavePath = testenv::FreshDir("explanatory2") + "/edited.zeltan";
+    ASSERT_TRUE(WriteCaseFile(theCase(), app));
+    platform::UnloadAllForms(main_);
+    NewCase(theCase(), app);
+    ASSERT_EQ(OpenCaseFile(app.SavePath, theCase(), app).status, CaseReadStatus::Ok);
+    f = &Open2();
+    EXPECT_EQ(Column(*f->msfExplanatoryVariables1T, 3), shown);
+}
