@@ -323,6 +323,24 @@ TEST_F(ExplanatoryWindows, EditMenuCopiesPastesAndFillsByGrowthRate)
     EXPECT_EQ(Row(m.TechYearData, 2, 3, 3), (std::vector<double>{100, 110, 121}));
 }
 
+// In a locale with a decimal comma the grid shows, takes and reads back numbers with the comma,
+// so a pasted grid left as shown keeps its values.
+TEST_F(ExplanatoryWindows, ACommaLocaleShowsTypesAndReadsBackWithTheComma)
+{
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    CaseModel& m = theCase();
+    m.TechYearData(2, 1, 1) = 12.5;
+    frmExplanatory1& f = Open(7);
+    FlexGrid* g = f.msfExplanatoryVariables1T;
+    EXPECT_EQ(g->TextMatrix(0, 2), "12,500");
+    TypeIntoCell(g, f.txtEditar, 1, 2, "7,25");
+    EXPECT_EQ(m.TechYearData(2, 1, 2), 7.25);
+    platform::clipboardText().SetText("1,5\r\n");
+    RightPress(g, 2, 2);
+    Choose(3);
+    EXPECT_EQ(Row(m.TechYearData, 2, 1, 3), (std::vector<double>{12.5, 7.25, 1.5}));
+}
+
 TEST_F(ExplanatoryWindows, WithoutElementsTheGridIsEmptyAndNoPopupOpens)
 {
     CaseModel& m = theCase();
