@@ -313,6 +313,21 @@ TEST_F(ExplanatoryWindows, EditMenuCopiesPastesAndFillsByGrowthRate)
     EXPECT_EQ(Column(*g, 2).mid(6), (QStringList{"100.000", "110.000", "121.000"}));
     EXPECT_TRUE(theApp().CaseDirty);
 
+    // Under the renewables potential the editor is refilled with the renewable element alone.
+    const int wind = RenewableElement();
+    Open(29);
+    RightPress(g, 0, 2);
+    EXPECT_EQ(theApp().GrowthRow, wind);
+    WithModal([&] { Choose(0); },
+              [&](QWidget* modal) {
+                  auto* d = static_cast<frmGrowthDialog*>(modal);
+                  d->txtGrowthRate->SetText("5");
+                  Press(d->cmdOK);
+              });
+    EXPECT_EQ(Row(m.TechYearData, 8, wind, 3), (std::vector<double>{2000, 2100, 2205}));
+    EXPECT_EQ(Column(*g, 2), (QStringList{"2000", "2100", "2205"}));
+    Open(7);
+
     // Closed with its close box, the dialog stores nothing.
     RightPress(g, 8, 2);
     WithModal([&] { Choose(0); },
