@@ -12,6 +12,8 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # spreadsheets, the modelling-system stand-in's solver, the reference solver of its tests
   libxlsxwriter-dev coinor-libclp-dev libglpk-dev
+  # reading the written spreadsheets back in the tests
+  python3-openpyxl
   # zlib for the image library
   zlib1g-dev
   # fonts metric-compatible with the system's look

@@ -1,0 +1,601 @@
+#include "platform/runtime/Spreadsheet.h"
+
+#include "platform/runtime/Files.h"
+#include "platform/runtime/HostPath.h"
+#include "platform/runtime/Shell.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTemporaryFile>
+
+#include <xlsxwriter.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <tuple>
+
+namespace platform {
+
+namespace {
+
+constexpr int kMaxRows = 1048576;
+constexpr int kMaxCols = 16384;
+
+bool ValidCell(int row, int col) { return row >= 1 && row <= kMaxRows && col >= 1 && col <= kMaxCols; }
+
+// The default palette of the spreadsheet program, indexes 1 to 56.
+constexpr uint32_t kPalette[56] = {
+    0x000000, 0xFFFFFF, 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0xFF00FF, 0x00FFFF,
+    0x800000, 0x008000, 0x000080, 0x808000, 0x800080, 0x008080, 0xC0C0C0, 0x808080,
+    0x9999FF, 0x993366, 0xFFFFCC, 0xCCFFFF, 0x660066, 0xFF8080, 0x0066CC, 0xCCCCFF,
+    0x000080, 0xFF00FF, 0xFFFF00, 0x00FFFF, 0x800080, 0x800000, 0x008080, 0x0000FF,
+    0x00CCFF, 0xCCFFFF, 0xCCFFCC, 0xFFFF99, 0x99CCFF, 0xFF99CC, 0xCC99FF, 0xFFCC99,
+    0x3366FF, 0x33CCCC, 0x99CC00, 0xFFCC00, 0xFF9900, 0xFF6600, 0x666699, 0x969696,
+    0x003366, 0x339966, 0x003300, 0x333300, 0x993300, 0x993366, 0x333399, 0x333333,
+};
+
+int ColumnNumber(const QString& letters)
+{
+    int n = 0;
+    for (QChar c : letters) {
+        n = n * 26 + (c.toUpper().unicode() - 'A' + 1);
+        if (n > kMaxCols)
+            return 0;
+    }
+    return n;
+}
+
+// Advance widths of the default font (11 pt) in units of 1/2048 em, for the printable ASCII
+// characters from the blank on; other characters count as a digit.
+constexpr int kAdvance[95] = {
+    463,  463,  723,  1014, 1040, 1465, 1400, 452,  621,  621,  1022, 1014, 511,  627,  517,  791,
+    1038, 1038, 1038, 1038, 1038, 1038, 1038, 1038, 1038, 1038, 548,  548,  1014, 1014, 1014, 941,
+    1823, 1185, 1114, 1092, 1260, 1000, 941,  1292, 1276, 516,  653,  1064, 861,  1751, 1322, 1356,
+    1058, 1378, 1112, 941,  998,  1314, 1162, 1822, 1063, 998,  959,  628,  791,  628,  1014, 1018,
+    586,  981,  1076, 866,  1076, 1019, 625,  964,  1076, 470,  490,  931,  470,  1636, 1076, 1080,
+    1076, 1076, 714,  801,  686,  1076, 925,  1464, 887,  927,  809,  714,  943,  714,  1014,
+};
+
+// The width in pixels of a text in the default font at 96 dots per inch.
+double TextPixels(const QString& text, bool bold)
+{
+    double units = 0;
+    for (QChar c : text) {
+        const ushort u = c.unicode();
+        units += (u >= 32 && u < 127) ? kAdvance[u - 32] : 1038;
+    }
+    const double px = units / 2048.0 * (11.0 * 96.0 / 72.0);
+    return bold ? px * 1.06 : px;
+}
+
+// The text that the General format shows for a number in a fitted column: at most 11
+// characters, fewer significant digits until it fits.
+QString GeneralText(double v)
+{
+    for (int digits = 15; digits >= 1; --digits) {
+        QString s = QString::number(v, 'g', digits);
+        if (s.size() <= 11)
+            return s;
+    }
+    return QString::number(v, 'E', 2);
+}
+
+// A column width in characters for a text of px pixels: the digit width is 7 pixels and the
+// cell adds 5 pixels of padding, in steps of 1/256 character.
+double WidthForPixels(double px) { return std::floor((std::ceil(px) + 5) / 7.0 * 256.0) / 256.0; }
+
+QByteArray Utf8(const QString& s) { return s.toUtf8(); }
+
+}  // namespace
+
+bool CellStyle::operator<(const CellStyle& o) const
+{
+    auto key = [](const CellStyle& s) {
+        return std::tuple(s.bold, s.fill.has_value(), s.fill.value_or(0), s.thinBorders, int(s.hAlign),
+                          int(s.vAlign));
+    };
+    return key(*this) < key(o);
+}
+
+std::optional<CellRange> ParseCellRange(const QString& address)
+{
+    static const QRegularExpression re(
+        QStringLiteral("^\\$?([A-Za-z]{1,3})\\$?(\\d{1,7})(?::\\$?([A-Za-z]{1,3})\\$?(\\d{1,7}))?$"));
+    const auto m = re.match(address.trimmed());
+    if (!m.hasMatch())
+        return std::nullopt;
+    CellRange r;
+    r.firstCol = ColumnNumber(m.captured(1));
+    r.firstRow = m.captured(2).toInt();
+    r.lastCol = m.captured(3).isEmpty() ? r.firstCol : ColumnNumber(m.captured(3));
+    r.lastRow = m.captured(4).isEmpty() ? r.firstRow : m.captured(4).toInt();
+    if (!ValidCell(r.firstRow, r.firstCol) || !ValidCell(r.lastRow, r.lastCol))
+        return std::nullopt;
+    if (r.firstRow > r.lastRow)
+        std::swap(r.firstRow, r.lastRow);
+    if (r.firstCol > r.lastCol)
+        std::swap(r.firstCol, r.lastCol);
+    return r;
+}
+
+QString SpreadsheetColumnLetters(int col)
+{
+    QString s;
+    while (col > 0) {
+        const int d = (col - 1) % 26;
+        s.prepend(QChar('A' + d));
+        col = (col - 1) / 26;
+    }
+    return s;
+}
+
+std::optional<uint32_t> PaletteColor(int index)
+{
+    if (index < 1 || index > 56)
+        return std::nullopt;
+    return kPalette[index - 1];
+}
+
+// ---- Worksheet ----
+
+void Worksheet::SetText(int row, int col, const QString& text)
+{
+    Cell& c = cells_[{row, col}];
+    c.number = false;
+    c.hasValue = true;
+    c.text = text;
+    c.value = 0;
+}
+
+void Worksheet::SetNumber(int row, int col, double value)
+{
+    Cell& c = cells_[{row, col}];
+    c.number = true;
+    c.hasValue = true;
+    c.text.clear();
+    c.value = value;
+}
+
+bool Worksheet::HasValue(int row, int col) const
+{
+    auto it = cells_.find({row, col});
+    return it != cells_.end() && it->second.hasValue;
+}
+
+bool Worksheet::IsNumber(int row, int col) const
+{
+    auto it = cells_.find({row, col});
+    return it != cells_.end() && it->second.hasValue && it->second.number;
+}
+
+QString Worksheet::Text(int row, int col) const
+{
+    auto it = cells_.find({row, col});
+    return it != cells_.end() ? it->second.text : QString();
+}
+
+double Worksheet::Number(int row, int col) const
+{
+    auto it = cells_.find({row, col});
+    return it != cells_.end() ? it->second.value : 0;
+}
+
+int Worksheet::LastRow() const
+{
+    int last = 0;
+    for (const auto& [key, cell] : cells_)
+        if (cell.hasValue)
+            last = std::max(last, key.first);
+    return last;
+}
+
+int Worksheet::LastCol() const
+{
+    int last = 0;
+    for (const auto& [key, cell] : cells_)
+        if (cell.hasValue)
+            last = std::max(last, key.second);
+    return last;
+}
+
+template <typename F>
+void Worksheet::ForEach(const CellRange& range, F&& f)
+{
+    if (!ValidCell(range.firstRow, range.firstCol) || !ValidCell(range.lastRow, range.lastCol))
+        return;
+    for (int r = range.firstRow; r <= range.lastRow; ++r)
+        for (int c = range.firstCol; c <= range.lastCol; ++c)
+            f(cells_[{r, c}].style);
+}
+
+void Worksheet::SetAlignment(const CellRange& range, HAlign h, VAlign v)
+{
+    ForEach(range, [&](CellStyle& s) {
+        s.hAlign = h;
+        s.vAlign = v;
+    });
+}
+
+void Worksheet::Merge(const CellRange& range)
+{
+    // A single cell merged changes nothing; a range overlapping an earlier merge replaces it.
+    if (range.firstRow == range.lastRow && range.firstCol == range.lastCol)
+        return;
+    if (!ValidCell(range.firstRow, range.firstCol) || !ValidCell(range.lastRow, range.lastCol))
+        return;
+    std::erase_if(merges_, [&](const CellRange& m) {
+        return !(m.lastRow < range.firstRow || m.firstRow > range.lastRow || m.lastCol < range.firstCol ||
+                 m.firstCol > range.lastCol);
+    });
+    merges_.push_back(range);
+}
+
+void Worksheet::SetThinBorders(const CellRange& range)
+{
+    ForEach(range, [](CellStyle& s) { s.thinBorders = true; });
+}
+
+void Worksheet::SetFill(const CellRange& range, uint32_t rgb)
+{
+    ForEach(range, [&](CellStyle& s) { s.fill = rgb & 0xFFFFFF; });
+}
+
+bool Worksheet::SetFillIndex(const CellRange& range, int paletteIndex)
+{
+    const auto rgb = PaletteColor(paletteIndex);
+    if (!rgb)
+        return false;
+    SetFill(range, *rgb);
+    return true;
+}
+
+void Worksheet::SetBold(const CellRange& range)
+{
+    ForEach(range, [](CellStyle& s) { s.bold = true; });
+}
+
+CellStyle Worksheet::Style(int row, int col) const
+{
+    auto it = cells_.find({row, col});
+    return it != cells_.end() ? it->second.style : CellStyle{};
+}
+
+void Worksheet::SetColumnWidth(int col, double width)
+{
+    if (col >= 1 && col <= kMaxCols)
+        widths_[col] = std::clamp(width, 0.0, 255.0);
+}
+
+std::optional<double> Worksheet::ColumnWidth(int col) const
+{
+    auto it = widths_.find(col);
+    if (it == widths_.end())
+        return std::nullopt;
+    return it->second;
+}
+
+void Worksheet::AutoFitColumns()
+{
+    std::map<int, double> widest;
+    for (const auto& [key, cell] : cells_) {
+        if (!cell.hasValue)
+            continue;
+        const auto [row, col] = key;
+        bool spans = false;
+        for (const CellRange& m : merges_)
+            if (m.Contains(row, col) && m.firstCol != m.lastCol)
+                spans = true;
+        if (spans)
+            continue;
+        const QString shown = cell.number ? GeneralText(cell.value) : cell.text;
+        double px = 0;
+        // A text of several lines is as wide as its widest line.
+        for (const QString& line : shown.split(QLatin1Char('\n')))
+            px = std::max(px, TextPixels(line, cell.style.bold));
+        double& w = widest[col];
+        w = std::max(w, px);
+    }
+    for (const auto& [col, px] : widest)
+        SetColumnWidth(col, px > 0 ? WidthForPixels(px) : 0.0);
+}
+
+void Worksheet::SetMargins(double leftInches, double rightInches)
+{
+    margins_ = std::pair(leftInches, rightInches);
+}
+
+// ---- Spreadsheet ----
+
+Spreadsheet::Spreadsheet() = default;
+Spreadsheet::~Spreadsheet() = default;
+
+Worksheet& Spreadsheet::AddSheet(const QString& name)
+{
+    QString n = name;
+    if (n.isEmpty()) {
+        for (int i = int(sheets_.size()) + 1;; ++i) {
+            n = QStringLiteral("Sheet%1").arg(i);
+            bool taken = false;
+            for (const auto& s : sheets_)
+                taken = taken || s->Name().compare(n, Qt::CaseInsensitive) == 0;
+            if (!taken)
+                break;
+        }
+    }
+    sheets_.push_back(std::make_unique<Worksheet>(n));
+    return *sheets_.back();
+}
+
+Worksheet* Spreadsheet::Sheet(int index)
+{
+    return index >= 1 && index <= int(sheets_.size()) ? sheets_[index - 1].get() : nullptr;
+}
+
+const Worksheet* Spreadsheet::Sheet(int index) const
+{
+    return index >= 1 && index <= int(sheets_.size()) ? sheets_[index - 1].get() : nullptr;
+}
+
+namespace {
+
+class Writer {
+public:
+    explicit Writer(lxw_workbook* wb) : wb_(wb) {}
+
+    lxw_format* Format(const CellStyle& s)
+    {
+        if (s == CellStyle{})
+            return nullptr;
+        auto it = formats_.find(s);
+        if (it != formats_.end())
+            return it->second;
+        lxw_format* f = workbook_add_format(wb_);
+        if (s.bold)
+            format_set_bold(f);
+        if (s.fill) {
+            format_set_pattern(f, LXW_PATTERN_SOLID);
+            format_set_bg_color(f, *s.fill);
+        }
+        if (s.thinBorders)
+            format_set_border(f, LXW_BORDER_THIN);
+        switch (s.hAlign) {
+        case HAlign::Left: format_set_align(f, LXW_ALIGN_LEFT); break;
+        case HAlign::Center: format_set_align(f, LXW_ALIGN_CENTER); break;
+        case HAlign::Right: format_set_align(f, LXW_ALIGN_RIGHT); break;
+        case HAlign::General: break;
+        }
+        switch (s.vAlign) {
+        case VAlign::Center: format_set_align(f, LXW_ALIGN_VERTICAL_CENTER); break;
+        case VAlign::Top: format_set_align(f, LXW_ALIGN_VERTICAL_TOP); break;
+        case VAlign::Bottom: break;
+        }
+        formats_[s] = f;
+        return f;
+    }
+
+private:
+    lxw_workbook* wb_;
+    std::map<CellStyle, lxw_format*> formats_;
+};
+
+QString LibraryError(lxw_error e) { return QString::fromUtf8(lxw_strerror(e)); }
+
+}  // namespace
+
+bool Spreadsheet::Save(const QString& path, bool replace, QString* error) const
+{
+    auto fail = [&](const QString& why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    const QFileInfo target(path);
+    if (!replace && target.exists())
+        return fail(QStringLiteral("%1 already exists.").arg(path));
+    // The library writes the whole file at close; it goes to a temporary name beside the target.
+    QTemporaryFile temp(target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".XXXXXX"));
+    if (!temp.open())
+        return fail(QStringLiteral("Cannot write in %1: %2").arg(target.absolutePath(), temp.errorString()));
+    const QString tempPath = temp.fileName();
+    temp.close();
+
+    const QByteArray tempName = QFile::encodeName(tempPath);
+    lxw_workbook* wb = workbook_new(tempName.constData());
+    if (!wb)
+        return fail(QStringLiteral("The spreadsheet library could not start a workbook."));
+    Writer writer(wb);
+    QString problem;
+    auto check = [&](lxw_error e, const QString& what) {
+        if (e != LXW_NO_ERROR && problem.isEmpty())
+            problem = QStringLiteral("%1: %2").arg(what, LibraryError(e));
+    };
+
+    const std::vector<std::unique_ptr<Worksheet>>& sheets = sheets_;
+    std::vector<const Worksheet*> list;
+    for (const auto& s : sheets)
+        list.push_back(s.get());
+    if (list.empty()) {
+        workbook_add_worksheet(wb, nullptr);
+    }
+    std::vector<std::pair<const Worksheet*, lxw_worksheet*>> written;
+    for (const Worksheet* s : list) {
+        const QByteArray name = Utf8(s->Name());
+        const lxw_error valid = workbook_validate_sheet_name(wb, name.constData());
+        if (valid != LXW_NO_ERROR) {
+            check(valid, QStringLiteral("Sheet name \"%1\"").arg(s->Name()));
+            break;
+        }
+        lxw_worksheet* ws = workbook_add_worksheet(wb, name.constData());
+        if (!ws) {
+            problem = QStringLiteral("The spreadsheet library could not add the sheet \"%1\".").arg(s->Name());
+            break;
+        }
+        written.emplace_back(s, ws);
+    }
+
+    for (const auto& [s, ws] : written) {
+        if (!problem.isEmpty())
+            break;
+        for (const auto& [col, w] : s->widths_)
+            check(worksheet_set_column(ws, lxw_col_t(col - 1), lxw_col_t(col - 1), w, nullptr),
+                  QStringLiteral("Column width"));
+        // Merges first: the library writes an empty first cell and blanks; the cells written
+        // after them carry their own values and formats.
+        for (const CellRange& m : s->merges_) {
+            check(worksheet_merge_range(ws, lxw_row_t(m.firstRow - 1), lxw_col_t(m.firstCol - 1),
+                                        lxw_row_t(m.lastRow - 1), lxw_col_t(m.lastCol - 1), "",
+                                        writer.Format(s->Style(m.firstRow, m.firstCol))),
+                  QStringLiteral("Merge"));
+        }
+        for (const auto& [key, cell] : s->cells_) {
+            const lxw_row_t r = lxw_row_t(key.first - 1);
+            const lxw_col_t c = lxw_col_t(key.second - 1);
+            lxw_format* f = writer.Format(cell.style);
+            if (!cell.hasValue) {
+                if (f)
+                    check(worksheet_write_blank(ws, r, c, f), QStringLiteral("Cell"));
+            } else if (cell.number) {
+                check(worksheet_write_number(ws, r, c, cell.value, f), QStringLiteral("Cell"));
+            } else if (cell.text.isEmpty()) {
+                check(worksheet_write_blank(ws, r, c, f), QStringLiteral("Cell"));
+            } else {
+                const QByteArray text = Utf8(cell.text);
+                check(worksheet_write_string(ws, r, c, text.constData(), f),
+                      QStringLiteral("Cell %1%2").arg(SpreadsheetColumnLetters(key.second)).arg(key.first));
+            }
+        }
+        if (s->margins_)
+            worksheet_set_margins(ws, s->margins_->first, s->margins_->second, -1, -1);
+        if (s->landscape_)
+            worksheet_set_landscape(ws);
+        if (s->paper_ > 0 && s->paper_ < 256)
+            worksheet_set_paper(ws, uint8_t(s->paper_));
+
+        for (const BarChart& b : s->charts_) {
+            lxw_chart* chart = workbook_add_chart(wb, LXW_CHART_BAR);
+            if (!chart) {
+                problem = QStringLiteral("The spreadsheet library could not add a chart.");
+                break;
+            }
+            const QByteArray sheetName = Utf8(b.sheet.isEmpty() ? s->Name() : b.sheet);
+            lxw_chart_series* series = chart_add_series(chart, nullptr, nullptr);
+            chart_series_set_values(series, sheetName.constData(), lxw_row_t(b.values.firstRow - 1),
+                                    lxw_col_t(b.values.firstCol - 1), lxw_row_t(b.values.lastRow - 1),
+                                    lxw_col_t(b.values.lastCol - 1));
+            if (b.categories)
+                chart_series_set_categories(series, sheetName.constData(), lxw_row_t(b.categories->firstRow - 1),
+                                            lxw_col_t(b.categories->firstCol - 1),
+                                            lxw_row_t(b.categories->lastRow - 1),
+                                            lxw_col_t(b.categories->lastCol - 1));
+            const QByteArray title = Utf8(b.title);
+            if (b.title.isEmpty())
+                chart_title_off(chart);
+            else
+                chart_title_set_name(chart, title.constData());
+            if (!b.legend)
+                chart_legend_set_position(chart, LXW_CHART_LEGEND_NONE);
+            // In a bar chart the category axis is the chart's y axis, the values its x axis.
+            lxw_chart_axis* categoryAxis = chart->y_axis;
+            lxw_chart_axis* valueAxis = chart->x_axis;
+            const QByteArray catTitle = Utf8(b.categoryAxisTitle);
+            const QByteArray valTitle = Utf8(b.valueAxisTitle);
+            if (!b.categoryAxisTitle.isEmpty())
+                chart_axis_set_name(categoryAxis, catTitle.constData());
+            if (!b.valueAxisTitle.isEmpty())
+                chart_axis_set_name(valueAxis, valTitle.constData());
+            if (b.reverseCategories)
+                chart_axis_set_reverse(categoryAxis);
+            if (b.valueAxisAtMaximumCategory) {
+                chart_axis_set_crossing_max(categoryAxis);
+                chart_axis_set_position(categoryAxis, LXW_CHART_AXIS_POSITION_BETWEEN);
+            }
+            if (b.dataLabels)
+                chart_series_set_labels(series);
+            if (b.chartAreaColor) {
+                lxw_chart_fill fill{};
+                fill.color = *b.chartAreaColor;
+                chart_chartarea_set_fill(chart, &fill);
+            }
+            if (b.plotAreaNoFill) {
+                lxw_chart_fill fill{};
+                fill.none = 1;
+                chart_plotarea_set_fill(chart, &fill);
+            }
+            if (b.seriesColor) {
+                lxw_chart_fill fill{};
+                fill.color = *b.seriesColor;
+                chart_series_set_fill(series, &fill);
+            }
+            lxw_chart_options opt{};
+            opt.x_offset = int32_t(std::lround(b.leftPoints * 96.0 / 72.0));
+            opt.y_offset = int32_t(std::lround(b.topPoints * 96.0 / 72.0));
+            check(worksheet_insert_chart_opt(ws, 0, 0, chart, &opt), QStringLiteral("Chart"));
+        }
+    }
+
+    const lxw_error closed = workbook_close(wb);
+    if (problem.isEmpty() && closed != LXW_NO_ERROR)
+        problem = QStringLiteral("Writing %1 failed: %2").arg(path, LibraryError(closed));
+    if (!problem.isEmpty()) {
+        QFile::remove(tempPath);
+        return fail(problem);
+    }
+    if (replace) {
+        std::error_code ec;
+        std::filesystem::rename(std::filesystem::path(QFile::encodeName(tempPath).toStdString()),
+                                std::filesystem::path(QFile::encodeName(path).toStdString()), ec);
+        if (ec) {
+            QFile::remove(tempPath);
+            return fail(QStringLiteral("Cannot write %1: %2").arg(path, QString::fromStdString(ec.message())));
+        }
+    } else if (!QFile::rename(tempPath, path)) {  // never replaces an existing file
+        QFile::remove(tempPath);
+        return fail(QStringLiteral("Cannot write %1.").arg(path));
+    }
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    return true;
+}
+
+QString SpreadsheetTempFolder() { return DataFolder() + QStringLiteral("/temp"); }
+
+std::optional<QString> OpenWorkbookOnDesktop(const Spreadsheet& book, const QString& stem, QString* error)
+{
+    const QString folder = SpreadsheetTempFolder();
+    if (!MakeDirectory(folder)) {
+        if (error)
+            *error = QStringLiteral("Cannot create the folder %1.").arg(folder);
+        return std::nullopt;
+    }
+    QString base = stem;
+    base.replace(QRegularExpression(QStringLiteral("[/\\\\:*?\"<>|\\x00-\\x1f]")), QStringLiteral("_"));
+    if (base.isEmpty())
+        base = QStringLiteral("Book");
+    QString lastError;
+    for (int n = 1; n < 1000; ++n) {
+        const QString path = folder + QLatin1Char('/') + base + (n == 1 ? QString() : QStringLiteral(" %1").arg(n)) +
+                             QStringLiteral(".xlsx");
+        if (QFileInfo::exists(path))
+            continue;
+        if (!book.Save(path, false, &lastError)) {
+            // Another program took the name between the test and the rename: try the next one.
+            if (QFileInfo::exists(path))
+                continue;
+            break;
+        }
+        if (!shell().OpenUrl(path)) {
+            if (error)
+                *error = QStringLiteral("The workbook %1 was written, but no program could be started to open it.")
+                             .arg(path);
+            return std::nullopt;
+        }
+        return path;
+    }
+    if (error)
+        *error = lastError.isEmpty() ? QStringLiteral("No free file name in %1.").arg(folder) : lastError;
+    return std::nullopt;
+}
+
+}  // namespace platform

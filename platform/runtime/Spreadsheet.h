@@ -1,0 +1,171 @@
+#pragma once
+// Spreadsheet workbooks written as .xlsx files. A workbook is built in memory the way the program
+// drives a spreadsheet program (values first, then alignment, merges, borders, fills and bold over
+// ranges, then column fitting) and written out in one go by Save. Rows and columns count from 1,
+// as the spreadsheet program counts them (column 1 is "A"). Needs no window system.
+
+#include <QString>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace platform {
+
+// A block of cells, both corners included.
+struct CellRange {
+    int firstRow = 1;
+    int firstCol = 1;
+    int lastRow = 1;
+    int lastCol = 1;
+    bool Contains(int row, int col) const
+    {
+        return row >= firstRow && row <= lastRow && col >= firstCol && col <= lastCol;
+    }
+};
+
+// "A1:C9", "B10" or "$A$1:$C$9" as a range with its corners ordered; nullopt when the text is no
+// address.
+std::optional<CellRange> ParseCellRange(const QString& address);
+// The letters of a column number (1 "A", 27 "AA"); empty below 1.
+QString SpreadsheetColumnLetters(int col);
+
+// The colour (0xRRGGBB) of an index of the spreadsheet's default 56-colour palette (40 is
+// 0xFFCC99); nullopt outside 1 to 56.
+std::optional<uint32_t> PaletteColor(int index);
+
+enum class HAlign : uint8_t { General, Left, Center, Right };
+enum class VAlign : uint8_t { Bottom, Center, Top };
+
+// A clustered bar chart of one series, placed on a worksheet. Gradient fills are written as
+// solid fills of their first colour.
+struct BarChart {
+    QString title;                // empty: no title
+    bool legend = false;
+    QString categoryAxisTitle;
+    QString valueAxisTitle;
+    QString sheet;                // the sheet that holds the values and categories
+    CellRange values;
+    std::optional<CellRange> categories;
+    bool reverseCategories = false;          // the first category at the top
+    bool valueAxisAtMaximumCategory = false; // the value axis crosses at the last category
+    bool dataLabels = false;
+    std::optional<uint32_t> chartAreaColor;  // 0xRRGGBB
+    bool plotAreaNoFill = false;
+    std::optional<uint32_t> seriesColor;     // 0xRRGGBB
+    double leftPoints = 0;                   // place of the chart's top left corner on the sheet
+    double topPoints = 0;
+};
+
+struct CellStyle {
+    bool bold = false;
+    std::optional<uint32_t> fill;  // solid fill 0xRRGGBB
+    bool thinBorders = false;      // thin lines on all four sides of the cell
+    HAlign hAlign = HAlign::General;
+    VAlign vAlign = VAlign::Bottom;
+    bool operator<(const CellStyle& o) const;
+    bool operator==(const CellStyle& o) const = default;
+};
+
+class Worksheet {
+public:
+    explicit Worksheet(QString name) : name_(std::move(name)) {}
+
+    QString Name() const { return name_; }
+
+    // Cell values. A text cell holds the text as given; a number cell a double.
+    void SetText(int row, int col, const QString& text);
+    void SetNumber(int row, int col, double value);
+    bool HasValue(int row, int col) const;
+    bool IsNumber(int row, int col) const;
+    QString Text(int row, int col) const;     // "" for a number or an empty cell
+    double Number(int row, int col) const;    // 0 for a text or an empty cell
+    int LastRow() const;                      // 0 for an empty sheet
+    int LastCol() const;
+
+    // Formatting over a range; each adds to what the cells already have.
+    void SetAlignment(const CellRange& range, HAlign h, VAlign v);
+    void Merge(const CellRange& range);
+    // Thin continuous lines on every edge and every inside line of the range, no diagonals.
+    void SetThinBorders(const CellRange& range);
+    void SetFill(const CellRange& range, uint32_t rgb);
+    // False (nothing changed) for an index outside the palette.
+    bool SetFillIndex(const CellRange& range, int paletteIndex);
+    void SetBold(const CellRange& range);
+    CellStyle Style(int row, int col) const;
+    const std::vector<CellRange>& Merges() const { return merges_; }
+
+    // Column widths in characters of the default font's digits.
+    void SetColumnWidth(int col, double width);
+    std::optional<double> ColumnWidth(int col) const;
+    // Fits every column that holds a value to its widest text, as the spreadsheet program's
+    // column fitting does: a cell merged across several columns does not count.
+    void AutoFitColumns();
+
+    // Page set-up.
+    void SetMargins(double leftInches, double rightInches);
+    void SetLandscape() { landscape_ = true; }
+    void SetPaper(int paperCode) { paper_ = paperCode; }  // 9 is A4
+    void ClearPrintArea() {}  // a new sheet has no print area; kept for the callers' sequence
+
+    void AddBarChart(const BarChart& chart) { charts_.push_back(chart); }
+    const std::vector<BarChart>& Charts() const { return charts_; }
+
+private:
+    friend class Spreadsheet;
+    struct Cell {
+        bool number = false;
+        bool hasValue = false;
+        QString text;
+        double value = 0;
+        CellStyle style;
+    };
+    template <typename F>
+    void ForEach(const CellRange& range, F&& f);
+
+    QString name_;
+    std::map<std::pair<int, int>, Cell> cells_;
+    std::vector<CellRange> merges_;
+    std::map<int, double> widths_;
+    std::optional<std::pair<double, double>> margins_;
+    bool landscape_ = false;
+    int paper_ = 0;
+    std::vector<BarChart> charts_;
+};
+
+class Spreadsheet {
+public:
+    Spreadsheet();
+    ~Spreadsheet();
+    Spreadsheet(const Spreadsheet&) = delete;
+    Spreadsheet& operator=(const Spreadsheet&) = delete;
+
+    // Adds a sheet; an empty name gives "Sheet" and the next free number.
+    Worksheet& AddSheet(const QString& name = {});
+    int SheetCount() const { return int(sheets_.size()); }
+    // Sheets count from 1; nullptr outside.
+    Worksheet* Sheet(int index);
+    const Worksheet* Sheet(int index) const;
+
+    // Writes the workbook to path: into a temporary file in the same folder, then renamed over
+    // path (replace) or only when no file of that name exists (!replace). False with *error on
+    // any failure; an existing file is then left as it was.
+    bool Save(const QString& path, bool replace = true, QString* error = nullptr) const;
+
+private:
+    std::vector<std::unique_ptr<Worksheet>> sheets_;
+};
+
+// The folder where workbooks handed to the desktop are written: <data folder>/temp.
+QString SpreadsheetTempFolder();
+
+// Writes the workbook as a new file "<stem>.xlsx" (or "<stem> 2.xlsx", "<stem> 3.xlsx" ...) in
+// SpreadsheetTempFolder(), never over an existing file, and opens it with the desktop's default
+// program through platform::shell(). Returns the file's path, or nullopt with *error.
+std::optional<QString> OpenWorkbookOnDesktop(const Spreadsheet& book, const QString& stem,
+                                             QString* error = nullptr);
+
+}  // namespace platform
