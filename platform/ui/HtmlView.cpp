@@ -1,5 +1,11 @@
 #include "platform/ui/HtmlView.h"
 
+#include "platform/runtime/Dialogs.h"
+#include "platform/ui/CurrentPrinter.h"
+
+#include <QFile>
+#include <QPrinter>
+
 #include <QFileInfo>
 #include <QScrollBar>
 #include <QTextDocument>
@@ -58,6 +64,42 @@ void HtmlView::SetHtml(const QString& html)
     location_.clear();
     error_ = false;
     QTextBrowser::setHtml(html);
+}
+
+HtmlView::PrintOutcome HtmlView::PrintWithDialog(QString* error)
+{
+    PrintRequest request;
+    request.printerName = CurrentPrinter().DeviceName;
+    const std::optional<PrintChoice> choice = dialogs().ChoosePrinter(request);
+    if (!choice)
+        return PrintOutcome::Cancelled;
+    QPrinter printer(QPrinter::HighResolution);
+    QString pdf;
+    if (!choice->deviceName.isEmpty() && InstalledPrinters().contains(choice->deviceName)) {
+        printer.setPrinterName(choice->deviceName);
+        printer.setCopyCount(std::max(1, choice->copies));
+    } else {
+        FileDialogRequest save;
+        save.title = QStringLiteral("Print to PDF file");
+        save.filter = QStringLiteral("PDF files (*.pdf)|*.pdf|All Files (*.*)|*.*");
+        save.defaultExt = QStringLiteral("pdf");
+        save.fileMustExist = false;
+        const std::optional<QString> path = dialogs().SaveFile(save);
+        if (!path || path->isEmpty())
+            return PrintOutcome::Cancelled;
+        pdf = *path;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+    }
+    printer.setPageOrientation(choice->orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
+    document()->print(&printer);
+    if (printer.printerState() == QPrinter::Error || (!pdf.isEmpty() && !QFile::exists(pdf))) {
+        if (error)
+            *error = pdf.isEmpty() ? QStringLiteral("The page could not be printed on %1.").arg(choice->deviceName)
+                                   : QStringLiteral("The PDF file %1 could not be written.").arg(pdf);
+        return PrintOutcome::Failed;
+    }
+    return PrintOutcome::Printed;
 }
 
 }  // namespace platform

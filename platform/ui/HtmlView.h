@@ -25,6 +25,12 @@ public:
     // A picture the pages refer to by that file name, supplied by the program.
     void SetImage(const QString& fileName, const QImage& image);
 
+    enum class PrintOutcome { Printed, Cancelled, Failed };
+    // Prints the shown page after the print dialog (platform::dialogs().ChoosePrinter): to the
+    // chosen printer, or, when the choice names no installed printer, to a PDF file whose name the
+    // user gives in a save dialog. Failed comes with *error.
+    PrintOutcome PrintWithDialog(QString* error = nullptr);
+
 protected:
     QVariant loadResource(int type, const QUrl& name) override;
 

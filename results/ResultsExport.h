@@ -1,0 +1,62 @@
+#pragma once
+// The spreadsheet exports of a case: the capacity table, the whole results file imported as
+// delimited text, the sheet of the case's inputs and the capacity page shown in the HTML viewer.
+// The workbooks are written as new files in the data folder's temporary area and opened with the
+// desktop's default program; a failure is told in a message box and returned, never thrown.
+
+#include "casemodel/CaseModel.h"
+#include "platform/runtime/Spreadsheet.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <variant>
+#include <vector>
+
+namespace zeltan {
+
+class HtmlViewer;
+
+struct ExportStatus {
+    bool ok = false;
+    QString path;     // the workbook or page written
+    QString message;  // why it failed
+};
+
+// ExcelColumnName(col) & row & ":" & ExcelColumnName(col + colCount - 1) & (row + rowCount - 1).
+QString CellRangeAddress(int row, int col, int colCount, int rowCount);
+// No diagonals; thin lines on the edges and inside lines of the range. An address that is no
+// range changes nothing.
+void FormatRangeBorders(const QString& address, platform::Worksheet& sheet);
+
+// The capacity table: headers in row 1, one row per element and year, the element's name merged
+// over its years, borders, the shaded bold header and fitted columns. Values outside the results
+// matrix (a horizon lengthened since the last read) stay empty.
+void BuildCapacityTable(const CaseModel& m, int decimals, platform::Worksheet& sheet);
+
+// One field of the imported results text: a number or a text.
+using ImportedField = std::variant<double, QString>;
+// The results text split as the text import is set up: tabs and blanks delimit, a run of them
+// counts as one, '"' quotes a field, numbers ("." decimal, a trailing minus read as negative) are
+// numbers, everything else text. One row per line.
+std::vector<std::vector<ImportedField>> ParseResultsText(const QString& text);
+// A number of the import, or nullopt when the field is text.
+std::optional<double> ImportNumber(const QString& field);
+// Writes the rows from cell A1 on.
+void WriteImportedRows(const std::vector<std::vector<ImportedField>>& rows, platform::Worksheet& sheet);
+
+// The sheet of the case's inputs: rates, peak demands, the yearly and the period blocks.
+void BuildInputsSheet(const CaseModel& m, platform::Worksheet& sheet);
+
+// A worksheet as a static HTML page: one table with its merges, borders, fills and bold cells.
+QString WorksheetHtml(const platform::Worksheet& sheet);
+
+// The commands. Each tells the user about a failure and returns it.
+ExportStatus ExportResultsToExcel(const AppState& app);
+ExportStatus ExportCapacityToExcel(const CaseModel& m, const AppState& app);
+ExportStatus ExportInputsToExcel(const CaseModel& m);
+// Builds the capacity sheet with its page set-up, writes it as the page "page.html" of the
+// program folder (PublishedPagePath), and shows it in the viewer, moving its progress bar.
+ExportStatus ExportCapacityWorkbook(const CaseModel& m, AppState& app, HtmlViewer* viewer);
+
+}  // namespace zeltan

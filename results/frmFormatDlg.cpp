@@ -1,0 +1,70 @@
+#include "results/frmFormatDlg.h"
+
+#include "casemodel/CaseModel.h"
+#include "controls/buttons/StdButton.h"
+#include "platform/ui/Twips.h"
+#include "utils/modFunction.h"
+
+#include <QMetaObject>
+#include <QSlider>
+
+namespace zeltan {
+
+using namespace platform;
+
+frmFormatDlg::frmFormatDlg()
+    : Form(QStringLiteral("frmFormatDlg"), nullptr,
+           Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+{
+}
+
+namespace {
+StdButton* MakeButton(QWidget* parent, const QString& caption)
+{
+    auto* b = new StdButton(parent);
+    b->InitProperties();
+    b->SetFont(QFont(QStringLiteral("Tahoma"), 8));
+    b->SetCaption(caption);
+    return b;
+}
+}  // namespace
+
+void frmFormatDlg::Form_Load()
+{
+    SetCaption(QStringLiteral("ZELTAN"));
+    SetBackColor(0xFFFFFF);
+    setFixedSize(TwipsToPixels(4200), TwipsToPixels(1800));
+
+    Slider1 = new QSlider(Qt::Horizontal, this);
+    Slider1->setObjectName(QStringLiteral("Slider1"));
+    Slider1->setGeometry(TwipsToPixels(240), TwipsToPixels(240), TwipsToPixels(3720), TwipsToPixels(600));
+    Slider1->setTickPosition(QSlider::TicksBelow);
+    Slider1->setTickInterval(1);
+    Slider1->setPageStep(1);
+    Slider1->setMaximum(10);
+    Slider1->setMinimum(0);
+    const AppState& app = theApp();
+    Slider1->setValue(app.FormatForResults == 1 ? app.ResultDecimals : app.DefaultDecimals);
+
+    cmdOK = MakeButton(this, QStringLiteral("OK"));
+    cmdOK->Move(1320, 1080, 1215, 420);
+    cmdCancel = MakeButton(this, QStringLiteral("Cancel"));
+    cmdCancel->Move(2700, 1080, 1215, 420);
+    connect(cmdOK, &StdButton::Click, this, [this] { cmdOK_Click(); });
+    connect(cmdCancel, &StdButton::Click, this, [this] { cmdCancel_Click(); });
+    setTabOrder(Slider1, cmdOK);
+    setTabOrder(cmdOK, cmdCancel);
+    CenterForm(*this);
+}
+
+void frmFormatDlg::cmdOK_Click()
+{
+    theApp().ResultDecimals = Slider1->value();
+    if (Form* results = FindLoadedForm(QStringLiteral("frmResults")))
+        QMetaObject::invokeMethod(results, "FillG1R", Qt::DirectConnection);
+    Unload();
+}
+
+void frmFormatDlg::cmdCancel_Click() { Unload(); }
+
+}  // namespace zeltan

@@ -1,0 +1,30 @@
+#pragma once
+// The number-format dialog of the results window: a slider for the number of decimals (0 to 10)
+// of the capacity values; OK stores it and rewrites the results window's value column.
+
+#include "platform/ui/Form.h"
+
+class QSlider;
+
+namespace zeltan {
+
+class StdButton;
+
+class frmFormatDlg : public platform::Form {
+    Q_OBJECT
+public:
+    frmFormatDlg();
+    static frmFormatDlg& instance() { return platform::instance<frmFormatDlg>(); }
+
+    void cmdOK_Click();
+    void cmdCancel_Click();
+
+    QSlider* Slider1 = nullptr;
+    StdButton* cmdOK = nullptr;
+    StdButton* cmdCancel = nullptr;
+
+protected:
+    void Form_Load() override;
+};
+
+}  // namespace zeltan

@@ -1,0 +1,262 @@
+#include "results/frmHTML.h"
+
+#include "casemodel/CaseModel.h"
+#include "controls/buttons/StdButton.h"
+#include "controls/chrome/FlatProgressBar.h"
+#include "platform/runtime/Ansi.h"
+#include "platform/runtime/Dialogs.h"
+#include "platform/runtime/Files.h"
+#include "platform/runtime/HostPath.h"
+#include "platform/ui/HtmlView.h"
+#include "platform/ui/Twips.h"
+#include "utils/ProgramPictures.h"
+#include "utils/modFunction.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPainter>
+
+namespace zeltan {
+
+using namespace platform;
+
+namespace {
+
+// Design sizes in twips.
+constexpr double kClientWidth = 8880;
+constexpr double kClientHeight = 8490;
+constexpr double kBarHeight = 975;
+constexpr double kPanelWidth = 6495;
+constexpr double kPanelHeight = 1815;
+
+void Place(QWidget* w, double left, double top, double width, double height)
+{
+    w->setGeometry(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width), TwipsToPixels(height));
+}
+
+// The Quit button's picture: a red cross, 16 x 16.
+QImage QuitImage()
+{
+    QImage image(16, 16, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(192, 0, 0), 2.5, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(4, 4), QPointF(12, 12));
+    p.drawLine(QPointF(12, 4), QPointF(4, 12));
+    return image;
+}
+
+StdButton* MakeButton(QWidget* parent, const QString& caption, const QImage& picture)
+{
+    auto* b = new StdButton(parent);
+    b->InitProperties();
+    b->SetButtonStyle(2);
+    b->SetCaptionAlign(2);
+    b->SetFont(QFont(QStringLiteral("Tahoma"), 8));
+    b->SetCaption(caption);
+    b->SetPicture(platform::Picture(picture));
+    return b;
+}
+
+}  // namespace
+
+frmHTML::frmHTML() : Form(QStringLiteral("frmHTML")) {}
+frmHTML::~frmHTML() = default;
+
+frmHTML& frmHTML::instance() { return platform::instance<frmHTML>(); }
+
+void frmHTML::Form_Load()
+{
+    SetCaption(QStringLiteral("Zeltan"));
+    setWindowIcon(QIcon(QPixmap::fromImage(ToolIconImage(ToolIcon::Show))));
+    resize(TwipsToPixels(kClientWidth), TwipsToPixels(kClientHeight));
+
+    WebBrowser1 = new HtmlView(this);
+    WebBrowser1->setObjectName(QStringLiteral("WebBrowser1"));
+    // An empty document is there from the start, so a caller can put its page in at once.
+    WebBrowser1->SetHtml(QString());
+
+    Picture1 = new QWidget(this);
+    Picture1->setObjectName(QStringLiteral("Picture1"));
+    Picture1->setAutoFillBackground(true);
+    cmdSaveAsHTML = MakeButton(Picture1, QStringLiteral("Save as HTML"), ToolIconImage(ToolIcon::Save));
+    cmdSaveAsHTML->Move(480, 240, 1575, 495);
+    cmdPrint = MakeButton(Picture1, QStringLiteral("Print"), ToolIconImage(ToolIcon::Print));
+    cmdPrint->Move(4560, 240, 1095, 495);
+    cmdQuit = MakeButton(Picture1, QStringLiteral("Quit"), QuitImage());
+    cmdQuit->Move(7920, 240, 975, 495);
+    connect(cmdSaveAsHTML, &StdButton::Click, this, [this] { cmdSaveAsHTML_Click(); });
+    connect(cmdPrint, &StdButton::Click, this, [this] { cmdPrint_Click(); });
+    connect(cmdQuit, &StdButton::Click, this, [this] { cmdQuit_Click(); });
+
+    // The progress panel stands over the browser.
+    Picture2 = new QWidget(this);
+    Picture2->setObjectName(QStringLiteral("Picture2"));
+    Picture2->setAutoFillBackground(true);
+    QPalette white = Picture2->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    Picture2->setPalette(white);
+    Place(Picture2, 1560, 4800, kPanelWidth, kPanelHeight);
+    Label1 = new QLabel(QStringLiteral("Please wait ..."), Picture2);
+    Label1->setFont(QFont(QStringLiteral("Tahoma"), 8));
+    Place(Label1, 120, 120, 2895, 495);
+    FlatProgressBar1 = new FlatProgressBar(Picture2);
+    FlatProgressBar1->InitProperties();
+    FlatProgressBar1->SetMin(0);
+    FlatProgressBar1->SetMax(100);
+    FlatProgressBar1->SetBrushStyle(0);
+    FlatProgressBar1->Move(480, 600, 5535, 615);
+    Picture2->raise();
+
+    FlatProgressBar1->SetColor(7777923);
+    FlatProgressBar1->Setvalue(0);
+    WebBrowser1->move(0, 0);
+    SetQuitEnabled(false);
+    SetPrintEnabled(false);
+    SetSaveEnabled(false);
+    CenterForm(*this);
+}
+
+void frmHTML::Form_Resize()
+{
+    if (!WebBrowser1 || resizing_)
+        return;
+    resizing_ = true;
+    // Every step on its own: an error in one leaves the others to run.
+    auto step = [](auto&& f) {
+        try {
+            f();
+        } catch (...) {
+        }
+    };
+    const HtmlViewerLayout l = LayoutHtmlViewer(Width(), Height());
+    step([&] {
+        if (Width() < kHtmlViewerMinimum)
+            SetWidth(kHtmlViewerMinimum);
+    });
+    step([&] {
+        if (Height() < kHtmlViewerMinimum)
+            SetHeight(kHtmlViewerMinimum);
+    });
+    // The button bar follows the bottom edge over the whole width.
+    step([&] {
+        Picture1->setGeometry(0, std::max(0, height() - TwipsToPixels(kBarHeight)), width(), TwipsToPixels(kBarHeight));
+    });
+    step([&] { cmdQuit->Move(l.quitLeft); });
+    step([&] { cmdPrint->Move(l.printLeft); });
+    step([&] { WebBrowser1->resize(TwipsToPixels(l.browserWidth), std::max(0, TwipsToPixels(l.browserHeight))); });
+    step([&] { Place(Picture2, l.panelLeft, l.panelTop, kPanelWidth, kPanelHeight); });
+    resizing_ = false;
+}
+
+void frmHTML::SetProgress(int percent)
+{
+    if (FlatProgressBar1)
+        FlatProgressBar1->Setvalue(std::clamp(percent, 0, 100));
+}
+
+void frmHTML::SetProgressVisible(bool visible)
+{
+    if (Picture2)
+        Picture2->setVisible(visible);
+}
+
+void frmHTML::Refresh() { repaint(); }
+
+void frmHTML::SetDocument(const QString& html)
+{
+    text_ = html;
+    WebBrowser1->SetHtml(html);
+}
+
+bool frmHTML::NavigatePage(const QString& path)
+{
+    // The program's pages are Windows-1252 files; the page is read as such, not by the
+    // browser's guess at its code page.
+    const std::optional<QByteArray> bytes = ReadFileBytes(path);
+    if (!bytes) {
+        WebBrowser1->Navigate(path);  // shows the error page naming it
+        return false;
+    }
+    // The page's own text is what Save as HTML writes for it.
+    text_ = Ansi::Decode(*bytes);
+    WebBrowser1->SetHtml(text_);
+    return true;
+}
+
+void frmHTML::SetQuitEnabled(bool enabled) { cmdQuit->SetEnabled(enabled); }
+void frmHTML::SetPrintEnabled(bool enabled) { cmdPrint->SetEnabled(enabled); }
+void frmHTML::SetSaveEnabled(bool enabled) { cmdSaveAsHTML->SetEnabled(enabled); }
+
+void frmHTML::ShowBuildFailure(const QString& message)
+{
+    SetProgressVisible(false);
+    SetQuitEnabled(true);
+    MsgBox(message, vbExclamation, QStringLiteral("Zeltan"));
+}
+
+void frmHTML::cmdSaveAsHTML_Click()
+{
+    AppState& app = theApp();
+    FileDialogRequest request;
+    request.title = QStringLiteral("Save as HTML file");
+    request.filter = QStringLiteral("ZELTAN files (*.html)|*.html|All Files (*.*)|*.*");
+    request.fileMustExist = false;
+    request.overwritePrompt = false;  // the window asks itself
+    const std::optional<QString> chosen = dialogs().SaveFile(request);
+    app.SavePath = chosen.value_or(QString());
+    if (!chosen || app.SavePath.isEmpty())
+        return;
+    const QString path = HostPath(app.SavePath);
+    if (QFileInfo(path).exists()) {
+        app.MsgTitle = QStringLiteral("The file with this name already exists");
+        app.MsgPrompt = QStringLiteral("           File already exists !!!  ") + QChar(13) + QChar(13) +
+                        QStringLiteral("Do you want to overwrite the existing file?");
+        const int answer = MsgBox(app.MsgPrompt, vbYesNo + vbExclamation, app.MsgTitle);
+        app.MsgAnswer = QString::number(answer);
+        if (answer != vbYes)
+            return;
+        // The old file stays until the new one is complete: the write below replaces it.
+    }
+    int unmappable = 0;
+    const QByteArray bytes = HtmlSaveBytes(text_, &unmappable);
+    QString error;
+    if (!SaveFileAtomic(path, bytes, &error)) {
+        MsgBox(QStringLiteral("The file %1 could not be saved.\n%2").arg(app.SavePath, error), vbExclamation,
+               QStringLiteral("Save as HTML file"));
+        return;
+    }
+    if (unmappable > 0)
+        MsgBox(QStringLiteral("%1 character(s) of the page have no place in the Windows-1252 code page and were "
+                              "saved as \"?\".")
+                   .arg(unmappable),
+               vbExclamation, QStringLiteral("Save as HTML file"));
+}
+
+void frmHTML::cmdPrint_Click()
+{
+    QString error;
+    if (WebBrowser1->PrintWithDialog(&error) == HtmlView::PrintOutcome::Failed)
+        MsgBox(error, vbExclamation, QStringLiteral("Print"));
+}
+
+void frmHTML::cmdQuit_Click() { Unload(); }
+
+void frmHTML::Form_QueryUnload(int& cancel, int)
+{
+    // While the page is being produced the window stays, whether closed by Quit or its close box.
+    if (!cmdQuit || !cmdQuit->Enabled())
+        cancel = 1;
+}
+
+void frmHTML::Form_Unload(int&)
+{
+    const QString page = theApp().PublishedPagePath;
+    if (!page.isEmpty())
+        DeleteFile(HostPath(page));  // a failure does not stop the close
+}
+
+}  // namespace zeltan

@@ -1,0 +1,65 @@
+#pragma once
+// The HTML viewer: a top-level window that shows a page the program produced (the case report,
+// the capacity page), with a progress panel over it while the page is produced and the buttons
+// "Save as HTML", "Print" and "Quit". The callers drive it through HtmlViewer.
+
+#include "platform/ui/Form.h"
+#include "results/HtmlViewer.h"
+
+class QLabel;
+
+namespace platform {
+class HtmlView;
+}
+
+namespace zeltan {
+
+class FlatProgressBar;
+class StdButton;
+
+class frmHTML : public platform::Form, public HtmlViewer {
+    Q_OBJECT
+public:
+    frmHTML();
+    ~frmHTML() override;
+    static frmHTML& instance();
+
+    // HtmlViewer.
+    void SetProgress(int percent) override;
+    void SetProgressVisible(bool visible) override;
+    void Refresh() override;
+    void SetDocument(const QString& html) override;
+    bool NavigatePage(const QString& path) override;
+    void SetQuitEnabled(bool enabled) override;
+    void SetPrintEnabled(bool enabled) override;
+    void SetSaveEnabled(bool enabled) override;
+    void ShowBuildFailure(const QString& message) override;
+
+    // The text Save as HTML writes.
+    const QString& SavedText() const { return text_; }
+
+    void cmdSaveAsHTML_Click();
+    void cmdPrint_Click();
+    void cmdQuit_Click();
+
+    QWidget* Picture2 = nullptr;
+    QLabel* Label1 = nullptr;
+    FlatProgressBar* FlatProgressBar1 = nullptr;
+    QWidget* Picture1 = nullptr;
+    StdButton* cmdSaveAsHTML = nullptr;
+    StdButton* cmdPrint = nullptr;
+    StdButton* cmdQuit = nullptr;
+    platform::HtmlView* WebBrowser1 = nullptr;
+
+protected:
+    void Form_Load() override;
+    void Form_Resize() override;
+    void Form_QueryUnload(int& cancel, int unloadMode) override;
+    void Form_Unload(int& cancel) override;
+
+private:
+    QString text_;
+    bool resizing_ = false;
+};
+
+}  // namespace zeltan

@@ -1,0 +1,353 @@
+// The spreadsheet exports of the results and the inputs, read back by openpyxl; the results-text
+// import; the capacity page in the viewer; failures told as messages.
+
+#include "ScriptedDialogs.h"
+#include "TestEnv.h"
+#include "XlsxDump.h"
+#include "casemodel/NewCase.h"
+#include "platform/runtime/HostPath.h"
+#include "platform/runtime/Shell.h"
+#include "results/HtmlViewer.h"
+#include "results/ResultsExport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+
+#include <gtest/gtest.h>
+
+using namespace zeltan;
+using zeltan::test::DumpCell;
+using zeltan::test::DumpSheet;
+using zeltan::test::DumpXlsx;
+
+namespace {
+
+class RecordingShell : public platform::Shell {
+public:
+    RecordingShell() { old_ = platform::setShell(this); }
+    ~RecordingShell() override { platform::setShell(old_); }
+    bool OpenUrl(const QString& u) override
+    {
+        opened.push_back(u);
+        return true;
+    }
+    bool StartProgram(const QString&, const QStringList&) override { return false; }
+    QStringList opened;
+
+private:
+    platform::Shell* old_ = nullptr;
+};
+
+// Two elements over three years; element t in year y has 100 t + y + 0.125.
+void TwoByThree(CaseModel& m, AppState& app)
+{
+    NewCase(m, app);
+    m.GamsTechnologyCount = 2;
+    m.YearCount = 3;
+    m.ElementNames.ReDim(2);
+    m.ElementNames(1) = "distr_Wind_turbine_1_1";
+    m.ElementNames(2) = "distr_Steam_turbine_2_2";
+    m.ResultsMatrix.ReDim(2, 3);
+    for (int t = 1; t <= 2; ++t)
+        for (int y = 1; y <= 3; ++y)
+            m.ResultsMatrix(t, y) = 100 * t + y + 0.125;
+}
+
+QJsonArray Thin() { return QJsonArray({"thin", "thin", "thin", "thin"}); }
+
+}  // namespace
+
+TEST(ExportRules, CellRangeAddress)
+{
+    EXPECT_EQ(CellRangeAddress(1, 1, 3, 9), "A1:C9");
+    EXPECT_EQ(CellRangeAddress(10, 2, 6, 9), "B10:G18");
+    EXPECT_EQ(CellRangeAddress(1, 26, 2, 1), "Z1:AA1");
+}
+
+TEST(ExportRules, CapacityExportReadsBackWithItsFormatting)
+{
+    CaseModel m;
+    AppState app;
+    TwoByThree(m, app);
+    app.ResultDecimals = 2;
+    RecordingShell shell;
+    const ExportStatus status = ExportCapacityToExcel(m, app);
+    ASSERT_TRUE(status.ok) << status.message.toStdString();
+    EXPECT_EQ(shell.opened, QStringList({status.path}));
+    const QJsonObject s = DumpSheet(DumpXlsx(status.path));
+    EXPECT_EQ(DumpCell(s, "A1")["value"].toString(), "Technology");
+    EXPECT_EQ(DumpCell(s, "B1")["value"].toString(), "Year");
+    EXPECT_EQ(DumpCell(s, "C1")["value"].toString(), "Total Capacity (kW)");
+    EXPECT_EQ(DumpCell(s, "A2")["value"].toString(), "distr_Wind_turbine_1_1");
+    EXPECT_EQ(DumpCell(s, "A5")["value"].toString(), "distr_Steam_turbine_2_2");
+    EXPECT_TRUE(DumpCell(s, "A3")["value"].isNull());
+    EXPECT_EQ(s["merges"].toArray(), QJsonArray({"A2:A4", "A5:A7"}));
+    EXPECT_EQ(DumpCell(s, "A5")["h"].toString(), "left");
+    EXPECT_EQ(DumpCell(s, "A5")["v"].toString(), "center");
+    // Bare years and values rounded as the window rounds them (101.125 to 101.12).
+    EXPECT_EQ(DumpCell(s, "B4")["type"].toString(), "int");
+    EXPECT_EQ(DumpCell(s, "B4")["value"].toInt(), 3);
+    EXPECT_DOUBLE_EQ(DumpCell(s, "C2")["value"].toDouble(), 101.12);
+    EXPECT_DOUBLE_EQ(DumpCell(s, "C7")["value"].toDouble(), 203.12);
+    for (const char* a : {"A1", "B1", "C1"}) {
+        EXPECT_EQ(DumpCell(s, a)["fill"].toString(), "FFCC99") << a;
+        EXPECT_TRUE(DumpCell(s, a)["bold"].toBool()) << a;
+    }
+    for (const char* a : {"A1", "C1", "A2", "B4", "C7"})
+        EXPECT_EQ(DumpCell(s, a)["border"].toArray(), Thin()) << a;
+    EXPECT_TRUE(DumpCell(s, "A8").isEmpty());
+    EXPECT_TRUE(DumpCell(s, "D2").isEmpty());
+    const QJsonObject w = s["widths"].toObject();
+    EXPECT_GT(w["A"].toDouble(), 20);  // the element names
+    EXPECT_LT(w["B"].toDouble(), 8);   // "Year"
+    EXPECT_GT(w["C"].toDouble(), 15);  // the bold header
+}
+
+TEST(ExportRules, CapacityTableNeverReadsPastTheResults)
+{
+    CaseModel m;
+    AppState app;
+    TwoByThree(m, app);
+    // No technology set: the header row alone, bordered, shaded and bold.
+    {
+        CaseModel empty;
+        AppState a;
+        NewCase(empty, a);
+        empty.GamsTechnologyCount = 0;
+        platform::Spreadsheet book;
+        platform::Worksheet& ws = book.AddSheet();
+        BuildCapacityTable(empty, 3, ws);
+        EXPECT_EQ(ws.LastRow(), 1);
+        EXPECT_TRUE(ws.Style(1, 3).thinBorders && ws.Style(1, 3).bold && ws.Style(1, 3).fill);
+    }
+    // A horizon and an element count grown since the results were read: rows for all of them,
+    // values only inside the matrix, names only for known elements.
+    m.YearCount = 4;
+    m.GamsTechnologyCount = 3;
+    platform::Spreadsheet book;
+    platform::Worksheet& ws = book.AddSheet();
+    BuildCapacityTable(m, 3, ws);
+    EXPECT_EQ(ws.LastRow(), 13);
+    EXPECT_EQ(ws.Number(4, 3), 103.125);
+    EXPECT_FALSE(ws.HasValue(5, 3));   // year 4 of element 1
+    EXPECT_TRUE(ws.IsNumber(5, 2));
+    EXPECT_FALSE(ws.HasValue(10, 1));  // element 3 has no name
+    EXPECT_FALSE(ws.HasValue(13, 3));
+}
+
+TEST(ExportRules, ResultsTextSplitsAsTheImportIsSetUp)
+{
+    const auto rows = ParseResultsText(
+        "1 2 14\r\n"
+        "label  \t 12.5\t\t-3 4- 1E+15\n"
+        "\"a quoted, \"\"field\"\" \" 0.000\r"
+        "\r\n"
+        "-x 5.- +2 1.2.3\r\n");
+    ASSERT_EQ(rows.size(), 5u);
+    auto num = [](const ImportedField& f) { return std::get<double>(f); };
+    auto txt = [](const ImportedField& f) { return std::get<QString>(f); };
+    ASSERT_EQ(rows[0].size(), 3u);
+    EXPECT_EQ(num(rows[0][2]), 14);
+    // A run of blanks and tabs is one delimiter; a trailing minus is a negative number.
+    ASSERT_EQ(rows[1].size(), 5u);
+    EXPECT_EQ(txt(rows[1][0]), "label");
+    EXPECT_EQ(num(rows[1][1]), 12.5);
+    EXPECT_EQ(num(rows[1][2]), -3);
+    EXPECT_EQ(num(rows[1][3]), -4);
+    EXPECT_EQ(num(rows[1][4]), 1e15);
+    ASSERT_EQ(rows[2].size(), 2u);
+    EXPECT_EQ(txt(rows[2][0]), "a quoted, \"field\" ");
+    EXPECT_EQ(num(rows[2][1]), 0);
+    EXPECT_TRUE(rows[3].empty());
+    ASSERT_EQ(rows[4].size(), 4u);
+    EXPECT_EQ(txt(rows[4][0]), "-x");
+    EXPECT_EQ(num(rows[4][1]), -5);
+    EXPECT_EQ(num(rows[4][2]), 2);
+    EXPECT_EQ(txt(rows[4][3]), "1.2.3");
+    EXPECT_FALSE(ImportNumber("-5-"));
+    EXPECT_FALSE(ImportNumber(""));
+}
+
+TEST(ExportRules, ResultsFileOpensAsAWorkbookWithNumbersAsNumbers)
+{
+    AppState app;
+    const QString dir = testenv::FreshDir("results-text");
+    app.CaseTextPath = dir + "/Sample.txt";
+    {
+        QFile f(app.CaseTextPath);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("1 2\r\n0.5 7- 3\r\nElement 1 2\r\nr\xe9seau_1  \t 1250.5 0\r\n");
+    }
+    RecordingShell shell;
+    const ExportStatus status = ExportResultsToExcel(app);
+    ASSERT_TRUE(status.ok) << status.message.toStdString();
+    EXPECT_EQ(QFileInfo(status.path).fileName(), "Sample.xlsx");
+    const QJsonObject s = DumpSheet(DumpXlsx(status.path));
+    EXPECT_EQ(s["name"].toString(), "Sample");
+    EXPECT_EQ(DumpCell(s, "B1")["type"].toString(), "int");
+    EXPECT_DOUBLE_EQ(DumpCell(s, "A2")["value"].toDouble(), 0.5);
+    EXPECT_DOUBLE_EQ(DumpCell(s, "B2")["value"].toDouble(), -7);
+    EXPECT_EQ(DumpCell(s, "A3")["value"].toString(), "Element");
+    EXPECT_EQ(DumpCell(s, "A4")["value"].toString(), QString::fromUtf8("r\u00e9seau_1"));
+    EXPECT_DOUBLE_EQ(DumpCell(s, "B4")["value"].toDouble(), 1250.5);
+    EXPECT_EQ(DumpCell(s, "C4")["type"].toString(), "int");
+    EXPECT_TRUE(DumpCell(s, "D4").isEmpty());
+    EXPECT_GT(s["widths"].toObject()["A"].toDouble(), 7);
+}
+
+TEST(ExportRules, FailuresAreMessagesNotAborts)
+{
+    AppState app;
+    RecordingShell shell;
+    {
+        ScriptedDialogs dialogs;
+        dialogs.ExpectMsgBox(platform::vbOK, "run the model first");
+        EXPECT_FALSE(ExportResultsToExcel(app).ok);
+    }
+    app.CaseTextPath = testenv::FreshDir("gone") + "/case.txt";
+    {
+        ScriptedDialogs dialogs;
+        dialogs.ExpectMsgBox(platform::vbOK, "cannot be read");
+        EXPECT_FALSE(ExportResultsToExcel(app).ok);
+    }
+    // The temporary area cannot be made: a file stands where its folder should be.
+    CaseModel m;
+    TwoByThree(m, app);
+    QFile::remove(platform::SpreadsheetTempFolder());
+    QDir(platform::SpreadsheetTempFolder()).removeRecursively();
+    {
+        QFile f(platform::SpreadsheetTempFolder());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    {
+        ScriptedDialogs dialogs;
+        dialogs.ExpectMsgBox(platform::vbOK, "could not be opened");
+        EXPECT_FALSE(ExportCapacityToExcel(m, app).ok);
+    }
+    QFile::remove(platform::SpreadsheetTempFolder());
+    EXPECT_TRUE(shell.opened.isEmpty());
+}
+
+TEST(ExportRules, InputsSheetLabelsAndBlocks)
+{
+    CaseModel m;
+    AppState app;
+    NewCase(m, app);
+    m.YearCount = 2;
+    m.IntervalCount = 3;
+    m.GamsTechnologyCount = 2;
+    m.ElementNames.ReDim(2);
+    m.ElementNames(1) = "Steam";
+    m.ElementNames(2) = "Wind";
+    m.DiscountRate = 0.08;
+    m.DemandGrowthRate = 0.03;
+    m.PeakDemandElectric(1) = 1500;
+    m.PeakDemandOther(10) = 7;
+    // Element-indexed arrays sized to the elements (element 2 beyond the yearly data).
+    m.TechYearData.ReDim(8, 1, 2);
+    m.TechYearData(1, 1, 2) = 950;
+    m.TechYearData(5, 1, 1) = 20;
+    m.ResultsFromExcel.ReDim(2, 2);
+    m.ResultsFromExcel(2, 1) = 33;
+    m.TechYearIntervalData.ReDim(4, 2, 2, 3);
+    m.TechYearIntervalData(2, 2, 1, 3) = 0.12;
+    m.PowerOutput.ReDim(2, 2, 3);
+    m.PowerOutput(1, 2, 2) = 44;
+
+    RecordingShell shell;
+    const ExportStatus status = ExportInputsToExcel(m);
+    ASSERT_TRUE(status.ok) << status.message.toStdString();
+    const QJsonObject s = DumpSheet(DumpXlsx(status.path));
+    auto text = [&](const char* a) { return DumpCell(s, a)["value"].toString(); };
+    auto num = [&](const char* a) { return DumpCell(s, a)["value"].toDouble(); };
+    const char* labels[][2] = {{"A1", "Discount Rate"},
+                               {"A5", "Annual Growt Rate on Demand"},
+                               {"A8", "Other Demand Peak"},
+                               {"A13", "Capital Cost"},
+                               {"A17", "Already Existing Capacity"},
+                               {"A18", "Additional Power"},
+                               {"A24", "Operation Time Fraction"},
+                               {"A27", "Unit cost external impacts"},
+                               {"A28", "Power output"},
+                               {"B10", "Additional Power"},
+                               {"B11", "Steam"},
+                               {"D11", "Wind"},
+                               {"B12", " Year1"},
+                               {"C12", " Year2"},
+                               {"E12", " Year2"},
+                               {"B20", "Power output"},
+                               {"B21", "Steam"},
+                               {"H21", "Wind"},
+                               {"B22", " Year1"},
+                               {"E22", " Year2"},
+                               {"B23", " Period1"},
+                               {"D23", " Period3"},
+                               {"E23", " Period1"}};
+    for (const auto& l : labels)
+        EXPECT_EQ(text(l[0]), l[1]) << l[0];
+    EXPECT_DOUBLE_EQ(num("B1"), 0.08);
+    EXPECT_DOUBLE_EQ(num("B5"), 0.03);
+    EXPECT_DOUBLE_EQ(num("B6"), 1500);
+    EXPECT_DOUBLE_EQ(num("K8"), 7);
+    EXPECT_DOUBLE_EQ(num("C13"), 950);
+    EXPECT_DOUBLE_EQ(num("B17"), 20);
+    EXPECT_DOUBLE_EQ(num("D18"), 33);
+    EXPECT_TRUE(DumpCell(s, "D13")["value"].isNull());  // element 2 has no yearly data
+    EXPECT_DOUBLE_EQ(num("J25"), 0.12);                  // element 2, year 1, period 3
+    EXPECT_DOUBLE_EQ(num("F28"), 44);                    // element 1, year 2, period 2
+    const QJsonArray merges = s["merges"].toArray();
+    for (const char* r : {"B10:E10", "B11:C11", "D11:E11", "B20:M20", "B21:G21", "H21:M21", "B22:D22", "E22:G22"})
+        EXPECT_TRUE(merges.contains(QString::fromLatin1(r))) << r;
+    EXPECT_EQ(DumpCell(s, "B21")["h"].toString(), "center");
+    EXPECT_TRUE(DumpCell(s, "B21")["v"].isNull());  // bottom, the default
+    for (const char* a : {"B10", "E18", "B20", "M28", "H23"})
+        EXPECT_EQ(DumpCell(s, a)["border"].toArray(), Thin()) << a;
+    EXPECT_NE(DumpCell(s, "F10")["border"].toArray(), Thin());
+    EXPECT_NE(DumpCell(s, "A13")["border"].toArray(), Thin());
+}
+
+namespace {
+class RecordingViewer : public HtmlViewer {
+public:
+    void SetProgress(int p) override { events << QStringLiteral("progress %1").arg(p); }
+    void SetProgressVisible(bool v) override { events << (v ? "panel shown" : "panel hidden"); }
+    void Refresh() override {}
+    void SetDocument(const QString&) override { events << "document"; }
+    bool NavigatePage(const QString& path) override
+    {
+        QFile f(path);
+        page = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        events << "navigate";
+        return !page.isEmpty();
+    }
+    void SetQuitEnabled(bool) override { events << "quit"; }
+    void SetPrintEnabled(bool) override { events << "print"; }
+    void SetSaveEnabled(bool) override { events << "save"; }
+    void ShowBuildFailure(const QString& m) override { events << "failure: " + m; }
+    QStringList events;
+    QByteArray page;
+};
+}  // namespace
+
+TEST(ExportRules, CapacityPageIsShownInTheViewer)
+{
+    CaseModel m;
+    AppState app;
+    TwoByThree(m, app);
+    app.ResultDecimals = 1;
+    RecordingViewer viewer;
+    const ExportStatus status = ExportCapacityWorkbook(m, app, &viewer);
+    ASSERT_TRUE(status.ok) << status.message.toStdString();
+    EXPECT_EQ(app.PublishedPagePath, platform::ProgramFolder() + "/page.html");
+    EXPECT_EQ(viewer.events, QStringList({"progress 5", "progress 10", "progress 15", "progress 95", "progress 100",
+                                          "panel hidden", "navigate", "save", "print", "quit"}));
+    // The table: merged names, header shading, values rounded to one decimal.
+    EXPECT_TRUE(viewer.page.contains("<td rowspan=\"3\""));
+    EXPECT_TRUE(viewer.page.contains("distr_Steam_turbine_2_2"));
+    EXPECT_TRUE(viewer.page.contains("bgcolor=\"#FFCC99\""));
+    EXPECT_TRUE(viewer.page.contains(">203.1<"));
+    EXPECT_TRUE(viewer.page.contains("<b>Total Capacity (kW)</b>"));
+    QFile::remove(status.path);
+}

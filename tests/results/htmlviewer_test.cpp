@@ -1,0 +1,302 @@
+// The HTML viewer window: its start state, the progress panel, the close guard, the layout with
+// its minimum size, saving (bytes, code page, replacing, failures) and printing to a PDF file.
+
+#include "ScriptedDialogs.h"
+#include "TestEnv.h"
+#include "casemodel/CaseModel.h"
+#include "controls/buttons/StdButton.h"
+#include "controls/chrome/FlatProgressBar.h"
+#include "platform/runtime/Files.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/HtmlView.h"
+#include "platform/ui/Twips.h"
+#include "results/HtmlViewer.h"
+#include "results/ResultsWindows.h"
+#include "results/frmHTML.h"
+#include "utils/WindowOpeners.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QTest>
+#include <QTextDocument>
+
+#include <gtest/gtest.h>
+
+using namespace zeltan;
+
+namespace {
+
+QByteArray Read(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+void Write(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+class HtmlViewerWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        theApp().PublishedPagePath.clear();
+        RegisterResultsWindows();
+    }
+    void TearDown() override
+    {
+        if (platform::FindLoadedForm("frmHTML")) {
+            frmHTML::instance().SetQuitEnabled(true);
+            frmHTML::instance().Unload();
+        }
+    }
+    // The viewer filled as the report fills it: panel, progress, page, buttons.
+    frmHTML& Filled(const QString& html)
+    {
+        HtmlViewer* v = ShowHtmlViewer();
+        EXPECT_NE(v, nullptr);
+        v->SetProgress(5);
+        v->SetProgressVisible(false);
+        v->SetProgressVisible(true);
+        v->SetProgress(100);
+        v->SetProgressVisible(false);
+        v->SetDocument(html);
+        v->SetQuitEnabled(true);
+        v->SetPrintEnabled(true);
+        v->SetSaveEnabled(true);
+        return frmHTML::instance();
+    }
+};
+
+}  // namespace
+
+TEST(HtmlViewerRules, LayoutFollowsTheOuterSizeWithItsMinimum)
+{
+    // At the minimum outer size.
+    HtmlViewerLayout l = LayoutHtmlViewer(9000, 9000);
+    EXPECT_DOUBLE_EQ(l.quitLeft, 7537.5);
+    EXPECT_DOUBLE_EQ(l.printLeft, 4008.75);
+    EXPECT_DOUBLE_EQ(l.browserWidth, 8900);
+    EXPECT_DOUBLE_EQ(l.browserHeight, 7525);
+    EXPECT_DOUBLE_EQ(l.panelLeft, 1252.5);
+    EXPECT_DOUBLE_EQ(l.panelTop, 2855);
+    // Below the minimum each dimension snaps back on its own.
+    l = LayoutHtmlViewer(5000, 12000);
+    EXPECT_DOUBLE_EQ(l.width, 9000);
+    EXPECT_DOUBLE_EQ(l.height, 12000);
+    EXPECT_DOUBLE_EQ(l.browserHeight, 12000 - 975 - 500);
+}
+
+TEST(HtmlViewerRules, SaveBytesAreWindows1252WithAFinalCrLf)
+{
+    // The report's own lines end in CR LF, so the file ends with two.
+    const QString text = QString::fromUtf8("<p>Caf\u00e9 \u2022 x\u00a0</p>\r\n");
+    EXPECT_EQ(HtmlSaveBytes(text), QByteArray("<p>Caf\xe9 \x95 x\xa0</p>\r\n\r\n"));
+    int unmappable = 0;
+    EXPECT_EQ(HtmlSaveBytes(QString::fromUtf8("\u4e2d"), &unmappable), QByteArray("?\r\n"));
+    EXPECT_EQ(unmappable, 1);
+}
+
+TEST_F(HtmlViewerWindow, StartsBusyAndCannotBeClosedUntilQuitIsEnabled)
+{
+    ASSERT_TRUE(HasWindowOpener("frmHTML"));
+    OpenWindow("frmHTML", OpenMode::Modeless);
+    frmHTML& f = frmHTML::instance();
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(f.Caption(), "Zeltan");
+    EXPECT_TRUE(f.Picture2->isVisible());
+    EXPECT_EQ(f.Label1->text(), "Please wait ...");
+    EXPECT_EQ(f.FlatProgressBar1->value(), 0);
+    EXPECT_EQ(f.FlatProgressBar1->Color(), 7777923u);
+    for (StdButton* b : {f.cmdQuit, f.cmdPrint, f.cmdSaveAsHTML})
+        EXPECT_FALSE(b->Enabled()) << b->Caption().toStdString();
+    EXPECT_GE(f.Width(), kHtmlViewerMinimum);
+    EXPECT_GE(f.Height(), kHtmlViewerMinimum);
+
+    // A click on the disabled Quit and the close box both leave the window open.
+    QTest::mouseClick(f.cmdQuit, Qt::LeftButton);
+    f.close();
+    QApplication::processEvents();
+    ASSERT_TRUE(platform::FindLoadedForm("frmHTML"));
+    EXPECT_TRUE(f.isVisible());
+
+    // A build that fails: Quit comes back, the error is shown, the window closes.
+    {
+        ScriptedDialogs dialogs;
+        dialogs.ExpectMsgBox(platform::vbOK, "Subscript out of range");
+        f.ShowBuildFailure("Run-time error 9: Subscript out of range");
+    }
+    EXPECT_FALSE(f.Picture2->isVisible());
+    EXPECT_TRUE(f.cmdQuit->Enabled());
+    EXPECT_FALSE(f.cmdSaveAsHTML->Enabled());
+    QTest::mouseClick(f.cmdQuit, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_FALSE(platform::FindLoadedForm("frmHTML"));
+}
+
+TEST_F(HtmlViewerWindow, ShowsTheDocumentWithItsAnchorsAndSnapsToItsMinimumSize)
+{
+    frmHTML& f = Filled("<html><body><h1><a name=\"C1\">One</a></h1><table><tr><td bgcolor=\"#FFCC99\">cell</td>"
+                        "</tr></table><p style=\"margin-top:2000px\"><a name=\"C68\">Far</a></p></body></html>");
+    EXPECT_TRUE(f.WebBrowser1->toPlainText().contains("cell"));
+    EXPECT_TRUE(f.WebBrowser1->toPlainText().contains("Far"));
+    EXPECT_FALSE(f.Picture2->isVisible());
+    f.WebBrowser1->scrollToAnchor("C68");
+    QApplication::processEvents();
+
+    f.resize(200, 200);
+    QApplication::processEvents();
+    // Outer size in twips, frame included.
+    EXPECT_DOUBLE_EQ(f.Width(), kHtmlViewerMinimum);
+    EXPECT_DOUBLE_EQ(f.Height(), kHtmlViewerMinimum);
+    const HtmlViewerLayout l = LayoutHtmlViewer(f.Width(), f.Height());
+    EXPECT_DOUBLE_EQ(f.cmdQuit->Left(), l.quitLeft);
+    EXPECT_DOUBLE_EQ(f.cmdPrint->Left(), l.printLeft);
+    EXPECT_EQ(f.WebBrowser1->width(), platform::TwipsToPixels(l.browserWidth));
+    // The button bar lies along the bottom edge.
+    EXPECT_EQ(f.Picture1->geometry().bottom(), f.height() - 1);
+
+    f.SetProgressVisible(true);
+    f.SetProgress(40);
+    EXPECT_EQ(f.FlatProgressBar1->value(), 40);
+    QApplication::processEvents();
+    EXPECT_TRUE(f.grab().save("frmHTML.png"));
+    f.SetProgressVisible(false);
+}
+
+TEST_F(HtmlViewerWindow, SavesTheGivenTextReplacingOnlyAfterYes)
+{
+    const QString dir = testenv::FreshDir("viewer-save");
+    const QString report = QString::fromUtf8("<h1>Case \u2022 r\u00e9sum\u00e9</h1>\r\n<td>\u00a0</td>\r\n");
+    frmHTML& f = Filled(report);
+    const QByteArray expected = QByteArray("<h1>Case \x95 r\xe9sum\xe9</h1>\r\n<td>\xa0</td>\r\n\r\n");
+    const QString first = dir + "/report.html";
+    const QString second = dir + "/copy.html";
+    {
+        ScriptedDialogs dialogs;
+        dialogs.ExpectSaveFile(first).ExpectSaveFile(second);
+        QTest::mouseClick(f.cmdSaveAsHTML, Qt::LeftButton);
+        QTest::mouseClick(f.cmdSaveAsHTML, Qt::LeftButton);
+        EXPECT_EQ(dialogs.asked()[0].prompt, "Save as HTML file");
+        EXPECT_EQ(dialogs.asked()[0].request.filter, "ZELTAN files (*.html)|*.html|All Files (*.*)|*.*");
+    }
+    EXPECT_EQ(Read(first), expected);
+    EXPECT_EQ(Read(second), expected);
+    EXPECT_EQ(theApp().SavePath, second);
+
+    // No keeps the old file; Yes replaces it. The question is the window's own.
+    Write(first, "old");
+    {
+        ScriptedDialogs dialogs;
+        dialogs.ExpectSaveFile(first).ExpectMsgBox(platform::vbNo, "Do you want to overwrite the existing file?");
+        QTest::mouseClick(f.cmdSaveAsHTML, Qt::LeftButton);
+        EXPECT_EQ(dialogs.asked()[1].buttons, 52);
+        EXPECT_EQ(dialogs.asked()[1].title, "The file with this name already exists");
+        EXPECT_EQ(dialogs.asked()[1].prompt,
+                  "           File already exists !!!  \r\rDo you want to overwrite the existing file?");
+    }
+    EXPECT_EQ(Read(first), "old");
+    EXPECT_EQ(theApp().MsgAnswer, "7");
+    {
+        ScriptedDialogs dialogs;
+        dialogs.ExpectSaveFile(first).ExpectMsgBox(platform::vbYes);
+        QTest::mouseClick(f.cmdSaveAsHTML, Qt::LeftButton);
+    }
+    EXPECT_EQ(Read(first), expected);
+    EXPECT_EQ(theApp().MsgAnswer, "6");
+
+    // A cancelled dialog writes nothing and leaves the path empty.
+    {
+        ScriptedDialogs dialogs;
+        dialogs.ExpectSaveFile(std::nullopt);
+        QTest::mouseClick(f.cmdSaveAsHTML, Qt::LeftButton);
+    }
+    EXPECT_EQ(theApp().SavePath, "");
+    EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden).size(), 2);
+}
+
+TEST_F(HtmlViewerWindow, ASaveThatFailsIsReportedAndKeepsTheOldFile)
+{
+    const QString dir = testenv::FreshDir("viewer-fail");
+    frmHTML& f = Filled("<p>new</p>");
+    {
+        // A folder that does not exist.
+        ScriptedDialogs dialogs;
+        dialogs.ExpectSaveFile(dir + "/missing/report.html").ExpectMsgBox(platform::vbOK, "could not be saved");
+        QTest::mouseClick(f.cmdSaveAsHTML, Qt::LeftButton);
+    }
+    // A read-only folder: Yes to replacing, the write fails, the old file is still there.
+    const QString locked = dir + "/locked";
+    ASSERT_TRUE(QDir().mkpath(locked));
+    Write(locked + "/report.html", "old");
+    QFile::setPermissions(locked, QFile::ReadOwner | QFile::ExeOwner);
+    const bool writable = QFileInfo(locked).isWritable();  // root writes anywhere
+    {
+        ScriptedDialogs dialogs;
+        dialogs.ExpectSaveFile(locked + "/report.html").ExpectMsgBox(platform::vbYes);
+        if (!writable)
+            dialogs.ExpectMsgBox(platform::vbOK, "could not be saved");
+        QTest::mouseClick(f.cmdSaveAsHTML, Qt::LeftButton);
+    }
+    if (!writable)
+        EXPECT_EQ(Read(locked + "/report.html"), "old");
+    QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    // A character outside the code page is written as "?" and the user is told.
+    f.SetDocument(QString::fromUtf8("<p>\u4e2d</p>"));
+    {
+        ScriptedDialogs dialogs;
+        dialogs.ExpectSaveFile(dir + "/cjk.html").ExpectMsgBox(platform::vbOK, "1 character");
+        QTest::mouseClick(f.cmdSaveAsHTML, Qt::LeftButton);
+    }
+    EXPECT_EQ(Read(dir + "/cjk.html"), "<p>?</p>\r\n");
+}
+
+TEST_F(HtmlViewerWindow, PrintsToAPdfFileWithoutAPrinterAndDeletesThePublishedPageOnClose)
+{
+    const QString dir = testenv::FreshDir("viewer-print");
+    const QString page = dir + "/page.html";
+    Write(page, "<html><body><table border=1><tr><td>Hydro</td><td>12.5</td></tr></table></body></html>");
+    HtmlViewer* v = ShowHtmlViewer();
+    ASSERT_TRUE(v->NavigatePage(page));
+    theApp().PublishedPagePath = page;
+    v->SetQuitEnabled(true);
+    v->SetPrintEnabled(true);
+    v->SetSaveEnabled(true);
+    frmHTML& f = frmHTML::instance();
+    EXPECT_TRUE(f.WebBrowser1->toPlainText().contains("Hydro"));
+    {
+        platform::PrintChoice choice;  // names no installed printer
+        ScriptedDialogs dialogs;
+        dialogs.ExpectChoosePrinter(choice).ExpectSaveFile(dir + "/page.pdf");
+        QTest::mouseClick(f.cmdPrint, Qt::LeftButton);
+        EXPECT_EQ(dialogs.asked()[1].prompt, "Print to PDF file");
+    }
+    EXPECT_TRUE(Read(dir + "/page.pdf").startsWith("%PDF"));
+    {
+        ScriptedDialogs dialogs;
+        dialogs.ExpectChoosePrinter(std::nullopt);  // cancelled: nothing more is asked
+        QTest::mouseClick(f.cmdPrint, Qt::LeftButton);
+    }
+    // Save as HTML writes the page's own text.
+    {
+        ScriptedDialogs dialogs;
+        dialogs.ExpectSaveFile(dir + "/saved.html");
+        QTest::mouseClick(f.cmdSaveAsHTML, Qt::LeftButton);
+    }
+    EXPECT_EQ(Read(dir + "/saved.html"), Read(page) + "\r\n");
+    QTest::mouseClick(f.cmdQuit, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_FALSE(platform::FindLoadedForm("frmHTML"));
+    EXPECT_FALSE(QFileInfo::exists(page));
+    theApp().PublishedPagePath.clear();
+    // A page that does not exist shows the error page.
+    v = ShowHtmlViewer();
+    EXPECT_FALSE(v->NavigatePage(dir + "/none.html"));
+}
