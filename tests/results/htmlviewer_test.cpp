@@ -11,6 +11,7 @@
 #include "platform/ui/HtmlView.h"
 #include "platform/ui/Twips.h"
 #include "results/HtmlViewer.h"
+#include "results/ResultsExport.h"
 #include "results/ResultsWindows.h"
 #include "results/frmHTML.h"
 #include "utils/WindowOpeners.h"
@@ -44,6 +45,11 @@ void Write(const QString& path, const QByteArray& bytes)
 
 class HtmlViewerWindow : public ::testing::Test {
 protected:
+    static void Settle()
+    {
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+    }
     void SetUp() override
     {
         theApp().PublishedPagePath.clear();
@@ -299,4 +305,36 @@ TEST_F(HtmlViewerWindow, PrintsToAPdfFileWithoutAPrinterAndDeletesThePublishedPa
     // A page that does not exist shows the error page.
     v = ShowHtmlViewer();
     EXPECT_FALSE(v->NavigatePage(dir + "/none.html"));
+}
+
+TEST_F(HtmlViewerWindow, CapacityPageShowsTheTableAndGoesWithTheWindow)
+{
+    CaseModel m;
+    AppState& app = theApp();
+    m.GamsTechnologyCount = 2;
+    m.YearCount = 2;
+    m.ElementNames.ReDim(2);
+    m.ElementNames(1) = "distr_Steam_turbine_1_1";
+    m.ElementNames(2) = "distr_Wind_turbine_1_1";
+    m.ResultsMatrix.ReDim(2, 2);
+    m.ResultsMatrix(1, 1) = 421.6875;
+    m.ResultsMatrix(2, 2) = 228.3125;
+    app.ResultDecimals = 3;
+    const ExportStatus status = ExportCapacityWorkbook(m, app, ShowHtmlViewer());
+    ASSERT_TRUE(status.ok) << status.message.toStdString();
+    frmHTML& f = frmHTML::instance();
+    EXPECT_FALSE(f.Picture2->isVisible());
+    EXPECT_EQ(f.FlatProgressBar1->value(), 100);
+    for (StdButton* b : {f.cmdQuit, f.cmdPrint, f.cmdSaveAsHTML})
+        EXPECT_TRUE(b->Enabled());
+    const QString text = f.WebBrowser1->toPlainText();
+    for (const char* word : {"Technology", "Total Capacity (kW)", "distr_Steam_turbine_1_1", "421.688", "228.312"})
+        EXPECT_TRUE(text.contains(word)) << word;
+    Settle();
+    EXPECT_TRUE(f.grab().save("frmHTML-capacity.png"));
+    ASSERT_TRUE(QFileInfo::exists(status.path));
+    QTest::mouseClick(f.cmdQuit, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_FALSE(QFileInfo::exists(status.path));
+    app.PublishedPagePath.clear();
 }

@@ -1,0 +1,317 @@
+// The results window on the fixture solved by the modelling-system stand-in: "Update Results"
+// runs the model and marks the case, the grid's rows and rounding for 0 to 10 decimals through the
+// number-format dialog, the Excel button following the results file, the export it starts, and
+// the right press that pops the Edit menu up only with elements.
+
+#include "FixtureCase.h"
+#include "ScriptedDialogs.h"
+#include "TestEnv.h"
+#include "XlsxDump.h"
+#include "casemodel/ConfigFile.h"
+#include "casemodel/NewCase.h"
+#include "controls/buttons/StdButton.h"
+#include "planning/ModelRunner.h"
+#include "planning/frmGAMSReport.h"
+#include "platform/runtime/HostPath.h"
+#include "platform/runtime/Shell.h"
+#include "platform/ui/FlexGrid.h"
+#include "results/ResultsWindows.h"
+#include "results/frmFormatDlg.h"
+#include "results/frmResults.h"
+#include "utils/MainServices.h"
+#include "utils/WindowOpeners.h"
+#include "utils/modUtils.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QSlider>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using namespace zeltan;
+
+namespace {
+
+// The run report as the main window shows it: loading it reads the results and tells the results
+// window; here it is closed at once.
+struct ReportingRunner : RunObserver {
+    void ShowRunReport() override
+    {
+        ++reports;
+        frmGAMSReport::instance().Unload();
+    }
+    int reports = 0;
+};
+
+class FakeMain : public MainServices {
+public:
+    void AddChild(platform::Form* child) override
+    {
+        child->resize(760, 640);
+        child->Show();
+    }
+    void RegMDIChild(platform::Form*) override { ++registered; }
+    void RefitAndActivateChild(const QString&) override { ++refits; }
+    void RefreshActiveForm() override {}
+    platform::Form* ActiveChild() const override { return nullptr; }
+    void ShowCaseName(const QString&) override {}
+    QString StatusText() const override { return {}; }
+    quint32 StatusColor() const override { return 0; }
+    void ClearStatus() override {}
+    void PopupEditMenu() override { ++popups; }
+    void PopupEdit1At(const QPoint&) override {}
+    void ShowHelpTopic(const QString&) override {}
+    void ShowBookTopic(const QString&) override {}
+    void ShowTechDetails(int) override {}
+    void HideTechDetails() override {}
+    RunObserver& Runner() override { return runner; }
+    ReportingRunner runner;
+    int registered = 0;
+    int refits = 0;
+    int popups = 0;
+};
+
+class RecordingShell : public platform::Shell {
+public:
+    RecordingShell() { old_ = platform::setShell(this); }
+    ~RecordingShell() override { platform::setShell(old_); }
+    bool OpenUrl(const QString& u) override
+    {
+        opened << u;
+        return true;
+    }
+    bool StartProgram(const QString&, const QStringList&) override { return false; }
+    QStringList opened;
+
+private:
+    platform::Shell* old_ = nullptr;
+};
+
+class ResultsWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        RegisterResultsWindows();
+        SetMainWindow(&main);
+        CaseModel& m = theCase();
+        AppState& app = theApp();
+        ReadIniFile(m, app);
+        NewCase(m, app);
+        ReadSources(m);
+        fixtures::FillFixtureCase(m);
+        dir = testenv::FreshDir("results-window");
+        app.CasePath = dir + "/fixture.zeltan";
+        app.CaseTextPath.clear();
+        app.CaseDirty = false;
+    }
+    void TearDown() override
+    {
+        platform::UnloadAllForms();
+        QApplication::processEvents();
+        SetMainWindow(nullptr);
+        theApp().CaseDirty = false;
+    }
+    static void Settle()
+    {
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+    }
+    frmResults& Open()
+    {
+        OpenWindow("frmResults", OpenMode::Child);
+        Settle();
+        return frmResults::instance();
+    }
+    // Chooses decimals in the number-format dialog with the keyboard, then presses OK (or Cancel).
+    void ChooseDecimals(frmResults& results, int decimals, bool ok = true)
+    {
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            frmFormatDlg& dlg = frmFormatDlg::instance();
+            seen = dlg.isVisible();
+            QTest::keyClick(dlg.Slider1, Qt::Key_Home);
+            for (int k = 0; k < decimals; ++k)
+                QTest::keyClick(dlg.Slider1, Qt::Key_Right);
+            QTest::mouseClick(ok ? dlg.cmdOK : dlg.cmdCancel, Qt::LeftButton);
+        });
+        QTest::mouseClick(results.FormatRslt1, Qt::LeftButton);
+        EXPECT_TRUE(seen);
+        EXPECT_FALSE(platform::FindLoadedForm("frmFormatDlg"));
+    }
+    void ExpectGrid(const platform::FlexGrid& g, int decimals) const
+    {
+        const CaseModel& m = theCase();
+        ASSERT_EQ(g.Rows(), m.GamsTechnologyCount * m.YearCount);
+        int r = 0;
+        for (int t = 1; t <= m.GamsTechnologyCount; ++t)
+            for (int y = 1; y <= m.YearCount; ++y, ++r) {
+                EXPECT_EQ(g.TextMatrix(r, 0), m.ElementNames(t)) << r;
+                EXPECT_EQ(g.TextMatrix(r, 1), QStringLiteral(" Year %1").arg(y)) << r;
+                EXPECT_EQ(g.TextMatrix(r, 2), frmResults::ResultText(m.ResultsMatrix(t, y), decimals))
+                    << r << " with " << decimals;
+            }
+    }
+
+    FakeMain main;
+    QString dir;
+};
+
+}  // namespace
+
+TEST_F(ResultsWindow, UpdateResultsSolvesTheFixtureAndDecimalsRewriteTheValues)
+{
+    frmResults& results = Open();
+    ASSERT_TRUE(results.isVisible());
+    EXPECT_GE(main.registered, 1);
+    EXPECT_TRUE(results.cmdImportToExcel->isHidden());
+
+    QTest::mouseClick(results.cmdUpdateResults, Qt::LeftButton);
+    Settle();
+    EXPECT_EQ(main.runner.reports, 1);
+    ASSERT_EQ(theApp().GamsReturnCode, 0);
+    EXPECT_TRUE(theApp().CaseDirty);
+    EXPECT_FALSE(results.cmdImportToExcel->isHidden());
+    const CaseModel& m = theCase();
+    ASSERT_EQ(m.GamsTechnologyCount, 3);
+    double total = 0;
+    for (int t = 1; t <= 3; ++t)
+        total += m.ResultsMatrix(t, 1);
+    EXPECT_GT(total, 0);
+    ExpectGrid(*results.msfExplainedVariablesG1, 3);
+
+    // Every number of decimals the dialog offers, chosen with the keyboard.
+    for (int d = 0; d <= 10; ++d) {
+        ChooseDecimals(results, d);
+        EXPECT_EQ(theApp().ResultDecimals, d);
+        ExpectGrid(*results.msfExplainedVariablesG1, d);
+    }
+    // The slider stops at 10; Cancel changes nothing.
+    ChooseDecimals(results, 12);
+    EXPECT_EQ(theApp().ResultDecimals, 10);
+    ChooseDecimals(results, 1, false);
+    EXPECT_EQ(theApp().ResultDecimals, 10);
+    ExpectGrid(*results.msfExplainedVariablesG1, 10);
+    ChooseDecimals(results, 2);
+
+    // The Excel button opens the whole results file as a workbook.
+    RecordingShell shell;
+    QTest::mouseClick(results.cmdImportToExcel, Qt::LeftButton);
+    ASSERT_EQ(shell.opened.size(), 1);
+    const QJsonObject sheet = test::DumpSheet(test::DumpXlsx(shell.opened[0]));
+    EXPECT_EQ(sheet["name"].toString(), "fixture");
+    EXPECT_EQ(test::DumpCell(sheet, "A3")["value"].toString(), "Element");
+    EXPECT_EQ(test::DumpCell(sheet, "A4")["value"].toString(), m.GamsTechLabels(1));
+    EXPECT_DOUBLE_EQ(test::DumpCell(sheet, "B4")["value"].toDouble(), m.ResultsMatrix(1, 1));
+
+    results.resize(760, 640);
+    Settle();
+    EXPECT_TRUE(results.grab().save("frmResults.png"));
+}
+
+TEST_F(ResultsWindow, AFailedRunKeepsTheValuesHidesTheButtonAndStillMarksTheCase)
+{
+    // Results of an earlier run, and a modelling system that fails.
+    CaseModel& m = theCase();
+    m.ResultsMatrix.ReDim(m.GamsTechnologyCount, m.YearCount);
+    m.ResultsMatrix(2, 3) = 1234.5678;
+    theApp().CaseTextPath = dir + "/fixture.txt";
+    QFile f(theApp().CaseTextPath);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("old\r\n");
+    f.close();
+    const QString gams = dir + "/gams";
+    {
+        QFile script(gams);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\nexit 3\n");
+    }
+    QFile::setPermissions(gams, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    theApp().GamsExePath = gams;
+
+    frmResults& results = Open();
+    EXPECT_FALSE(results.cmdImportToExcel->isHidden());
+    EXPECT_EQ(results.msfExplainedVariablesG1->TextMatrix(5, 2), "1234.568");
+    QTest::mouseClick(results.cmdUpdateResults, Qt::LeftButton);
+    Settle();
+    EXPECT_EQ(theApp().GamsReturnCode, 3);
+    EXPECT_TRUE(theApp().CaseDirty);
+    EXPECT_TRUE(results.cmdImportToExcel->isHidden());
+    EXPECT_EQ(results.msfExplainedVariablesG1->TextMatrix(5, 2), "1234.568");
+
+    // Activation follows the results file: gone, hidden; back, shown.
+    QFile::remove(theApp().CaseTextPath);
+    results.NotifyChildActivated();
+    EXPECT_TRUE(results.cmdImportToExcel->isHidden());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    results.NotifyChildActivated();
+    EXPECT_FALSE(results.cmdImportToExcel->isHidden());
+}
+
+TEST_F(ResultsWindow, RightPressPopsTheEditMenuOnlyWithElementsAndTheGridFollowsTheCounts)
+{
+    frmResults& results = Open();
+    platform::FlexGrid& g = *results.msfExplainedVariablesG1;
+    const QPoint cell(g.ColWidth(0) / 15 + g.ColWidth(1) / 15 + 10, 5);
+    const struct {
+        int count;
+        Qt::MouseButton button;
+        int popups;
+    } presses[] = {{3, Qt::RightButton, 1}, {3, Qt::LeftButton, 1}, {0, Qt::RightButton, 1}, {1, Qt::RightButton, 2}};
+    const int elements = theCase().GamsTechnologyCount;
+    for (const auto& p : presses) {
+        theCase().GamsTechnologyCount = p.count;
+        theApp().ActiveGrid = 0;
+        QTest::mousePress(g.viewport(), p.button, Qt::NoModifier, cell);
+        QTest::mouseRelease(g.viewport(), p.button, Qt::NoModifier, cell);
+        EXPECT_EQ(theApp().ActiveGrid, 5);
+        EXPECT_EQ(main.popups, p.popups) << p.count;
+    }
+    theCase().GamsTechnologyCount = elements;
+
+    // The horizon lengthened while the window is open: the value column's rewrite rebuilds the
+    // grid; the years beyond the results stay empty.
+    theCase().ResultsMatrix.ReDim(elements, 3);
+    theCase().ResultsMatrix(1, 3) = 8;
+    theCase().YearCount = 5;
+    results.FillG1R();
+    ASSERT_EQ(g.Rows(), elements * 5);
+    EXPECT_EQ(g.TextMatrix(2, 2), "8");
+    EXPECT_EQ(g.TextMatrix(3, 1), " Year 4");
+    EXPECT_EQ(g.TextMatrix(3, 2), "");
+    EXPECT_EQ(g.TextMatrix(5, 0), theCase().ElementNames(2));
+    // A second show refits the open window and rebuilds nothing.
+    g.SetTextMatrix(0, 1, "kept");
+    OpenWindow("frmResults", OpenMode::Child);
+    EXPECT_EQ(main.refits, 1);
+    EXPECT_EQ(g.TextMatrix(0, 1), "kept");
+}
+
+TEST_F(ResultsWindow, NumberFormatDialogStartsAtTheCurrentDecimals)
+{
+    theApp().ResultDecimals = 4;
+    theApp().DefaultDecimals = 3;
+    frmResults& results = Open();
+    bool checked = false;
+    QTimer::singleShot(0, [&] {
+        frmFormatDlg& dlg = frmFormatDlg::instance();
+        EXPECT_EQ(dlg.Caption(), "ZELTAN");
+        EXPECT_EQ(dlg.Slider1->minimum(), 0);
+        EXPECT_EQ(dlg.Slider1->maximum(), 10);
+        EXPECT_EQ(dlg.Slider1->value(), 4);
+        EXPECT_EQ(theApp().FormatForResults, 1);
+        EXPECT_TRUE(dlg.grab().save("frmFormatDlg.png"));
+        checked = true;
+        // Escape closes it as Cancel does.
+        QTest::keyClick(dlg.Slider1, Qt::Key_Right);
+        QTest::keyClick(&dlg, Qt::Key_Escape);
+    });
+    QTest::mouseClick(results.FormatRslt1, Qt::LeftButton);
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(theApp().ResultDecimals, 4);
+    EXPECT_FALSE(platform::FindLoadedForm("frmFormatDlg"));
+}
