@@ -1,0 +1,69 @@
+#include "analysis/WeightModel.h"
+
+#include "platform/runtime/RunError.h"
+#include "platform/runtime/VbText.h"
+
+#include <QLocale>
+
+namespace zeltan {
+
+int LastSelectedIndicator(const AppState& app)
+{
+    for (int i = MaxIndicators; i >= 1; --i)
+        if (app.IndicatorSelected(i))
+            return i;
+    return 0;
+}
+
+int SelectedIndicatorCount(const AppState& app)
+{
+    int n = 0;
+    for (int i = 1; i <= MaxIndicators; ++i)
+        n += app.IndicatorSelected(i) ? 1 : 0;
+    return n;
+}
+
+int DialogMethod(int stored) { return stored == kWeightFactors ? kWeightFactors : kTargetLevels; }
+
+void ApplyMethod(AppState& app, int method)
+{
+    app.MAMethod = method;
+    for (int i = 1; i <= MaxIndicators; ++i) {
+        if (method == kWeightFactors)
+            app.IndicatorTarget(i) = 0;
+        else
+            app.IndicatorWeight(i) = 0;
+    }
+}
+
+QString NumberBoxText(double value) { return platform::ValueText(value); }
+
+double NumberBoxValue(const QString& text)
+{
+    try {
+        return platform::Val(text);
+    } catch (const platform::RunError&) {
+        return 0;   // a number beyond the range of a double: no value
+    }
+}
+
+QString BalanceText(double rest) { return platform::Format(rest, QStringLiteral("#######.000"), QLocale::c()); }
+
+BalanceResult BalanceWeights(AppState& app, const std::function<QString(int)>& weightText)
+{
+    BalanceResult r;
+    r.row = LastSelectedIndicator(app);
+    if (r.row == 0)
+        return r;
+    double sum = 0;
+    for (int i = 1; i < r.row; ++i)
+        if (app.IndicatorSelected(i))
+            sum += NumberBoxValue(weightText(i));
+    r.done = true;
+    r.rest = 1.0 - sum;
+    r.text = BalanceText(r.rest);
+    app.IndicatorWeight(r.row) = r.rest;
+    return r;
+}
+
+}  // namespace zeltan

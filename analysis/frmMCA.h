@@ -1,0 +1,106 @@
+#pragma once
+// The multi-criteria analysis window: the list of scenarios (solved cases) in the list view of
+// the control library, the commands that add, import, save, remove, clear and re-order them, the
+// weight command, the run with its ranking, and the saving and opening of whole analyses. A child
+// window of the main window.
+//
+// The list view shows theScenarios(): the window refills it whenever the list changes and hands
+// the user's drags back to the list. It draws the cell colours itself as the list's custom-draw
+// callback.
+
+#include "listview/control/Lorvax.h"
+#include "platform/ui/Form.h"
+
+#include <array>
+
+namespace platform {
+class Label;
+class UserControl;
+}
+
+namespace zeltan {
+
+class CheckBox;
+class chChildTitleBar;
+class chContainer;
+class GradientButton;
+class StdButton;
+
+class frmMCA : public platform::Form, public lorvax::ICustomDraw, public platform::IEventSink {
+    Q_OBJECT
+public:
+    frmMCA();
+    ~frmMCA() override;
+    static frmMCA& instance();
+    // The window when it is loaded, else nullptr; never creates it.
+    static frmMCA* loaded();
+
+    // The child-window contract.
+    Q_INVOKABLE void ShowForm();
+    Q_INVOKABLE QString Form_Description() const { return QStringLiteral("Some stuff related to Multi-criteria Analysis"); }
+    Q_INVOKABLE QString Form_Tip() const { return QString(); }
+    Q_INVOKABLE bool Form_CanAddEntry() const { return true; }
+    Q_INVOKABLE bool Form_CanReloadEntry() const { return true; }
+
+    // The commands.
+    void AddCaseFiles();
+    void ImportScenarioList();
+    void SaveScenarioList();
+    void ClearList();
+    void RemoveSelectedScenarios();
+    void cmdRun_Click();
+    void cmdManager_Click();
+    void cmdWeightFactors_Click();
+    void cmdWeightFactors_MouseDown();
+    void cmdSaveAnalysis_Click();
+    void cmdOpenAnalysis_Click();
+
+    // The list view's custom-draw callback: the row number in column 0 and the colours of a cell.
+    bool CustomDraw(std::int32_t ItemIndex, std::int32_t ColumnIndex, std::int32_t& BackColor,
+                    std::int32_t& ForeColor) override;
+    // The list view's events (Reorder).
+    void RaiseEvent(int number, QVariantList& args) override;
+
+    chContainer* chcMain = nullptr;
+    QWidget* bgMain = nullptr;
+    chChildTitleBar* chTitle = nullptr;
+    platform::Label* lblCurrentAnalysisName = nullptr;
+    platform::Label* lblHeader = nullptr;
+    platform::Label* lblHeader1 = nullptr;
+    platform::IDispatchControl* ListView1Object = nullptr;
+    lorvax::ListViewProxy ListView1;
+    QWidget* picCommands = nullptr;
+    // 0 "Add Scenario(s)", 1 "Save Scenario List", 2 "Clear List", 3 "Remove Selected Scenario(s)",
+    // 4 "Import List".
+    std::array<StdButton*, 5> cmd{};
+    QWidget* picMoveButtons = nullptr;
+    GradientButton* cmdMoveUp = nullptr;
+    GradientButton* cmdMoveDown = nullptr;
+    StdButton* cmdRun = nullptr;
+    CheckBox* chkShowInExclel = nullptr;
+    platform::Label* lblShowInExcel = nullptr;
+    StdButton* cmdManager = nullptr;
+    StdButton* cmdWeightFactors = nullptr;
+    StdButton* cmdSaveAnalysis = nullptr;
+    StdButton* cmdOpenAnalysis = nullptr;
+
+protected:
+    void Form_Load() override;
+    void Form_Activate() override;
+    void Form_Resize() override;
+    void Form_Unload(int& cancel) override;
+
+private:
+    // Puts the scenario list into the list view.
+    void FillList();
+    void ShowAnalysisName();
+
+    bool shown_ = false;
+    // True while the window itself hands a drag back to the list, which then needs no refill.
+    bool syncing_ = false;
+    // The last names used in the window's save dialogs.
+    QString lastAnalysisName_;
+    QString lastListName_;
+};
+
+}  // namespace zeltan

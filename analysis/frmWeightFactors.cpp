@@ -1,0 +1,277 @@
+#include "analysis/frmWeightFactors.h"
+
+#include "analysis/AnalysisModel.h"
+#include "analysis/WeightModel.h"
+#include "casemodel/CaseModel.h"
+#include "casemodel/IndicatorTable.h"
+#include "controls/buttons/CaptionFrame.h"
+#include "controls/buttons/GradientButton.h"
+#include "controls/buttons/StdButton.h"
+#include "controls/inputs/checkbox/ImageCheck.h"
+#include "platform/ui/Intrinsics.h"
+#include "platform/ui/TextBox.h"
+#include "platform/ui/UserControl.h"
+#include "utils/MainServices.h"
+#include "utils/ProgramPictures.h"
+#include "utils/modFunction.h"
+
+#include <QPainter>
+
+namespace zeltan {
+
+using namespace platform;
+
+namespace {
+
+double Px(double pixels) { return pixels * 15; }
+
+constexpr int kRowHeight = 20;
+constexpr int kHeadingHeight = 22;
+constexpr int kFirstRow = 96;
+constexpr int kCaptionWidth = 470;
+constexpr int kWeightLeft = 490;
+constexpr int kTargetLeft = 580;
+constexpr int kBoxWidth = 80;
+constexpr int kDirectionLeft = 680;
+constexpr quint32 kRed = 0x0000FF;
+constexpr quint32 kWindowText = 0x80000008;
+
+// The arrows of the direction column: up for larger-is-better, down for smaller-is-better.
+Picture DirectionPicture(bool up)
+{
+    QImage image(16, 16, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setPen(Qt::NoPen);
+    p.setBrush(up ? QColor(0, 150, 60) : QColor(200, 40, 40));
+    if (up) {
+        p.drawPolygon(QPolygon({QPoint(8, 1), QPoint(15, 8), QPoint(1, 8)}));
+        p.drawRect(5, 8, 6, 7);
+    } else {
+        p.drawRect(5, 1, 6, 7);
+        p.drawPolygon(QPolygon({QPoint(1, 8), QPoint(15, 8), QPoint(8, 15)}));
+    }
+    return Picture(image, PictureKind::Icon);
+}
+
+Label* MakeLabel(QWidget* parent, const QString& caption, bool bold)
+{
+    auto* label = new Label(parent);
+    label->SetBackStyle(0);
+    label->SetFont(MakeFont(QStringLiteral("Tahoma"), 8.25, bold));
+    label->SetCaption(caption);
+    return label;
+}
+
+void ShowHelp(const QString& topic)
+{
+    if (MainServices* main = MainWindow())
+        main->ShowHelpTopic(topic);
+}
+
+// The first indicator of each group and its heading.
+struct Group {
+    int first;
+    const char* heading;
+};
+constexpr Group kGroups[] = {{1, "Resource indicators"},
+                             {3, "Social indicators"},
+                             {6, "Economic indicators"},
+                             {11, "Environmental indicators"}};
+
+}  // namespace
+
+frmWeightFactors::frmWeightFactors() : Form(QStringLiteral("frmWeightFactors"), nullptr, Qt::Dialog) {}
+
+frmWeightFactors& frmWeightFactors::instance() { return platform::instance<frmWeightFactors>(); }
+
+void frmWeightFactors::Form_Load()
+{
+    AppState& app = theApp();
+    loading_ = true;
+    SetCaption(QStringLiteral("Weight Factors"));
+    setWindowIcon(AppIcon());
+    SetBackColor(0xFFFFFF);
+
+    Frame1 = new CaptionFrame(this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    Frame1->InitProperties();
+    Frame1->SetFont(QFont(QStringLiteral("Tahoma"), 8, QFont::Bold));
+    Frame1->SetCaption(QStringLiteral("Method"));
+    Frame1->Move(Px(10), Px(8), Px(330), Px(56));
+    const char* const methods[] = {"", "Weight Factors", "Target Levels"};
+    for (int k = 1; k <= 2; ++k) {
+        auto* b = new StdButton(Frame1);
+        b->setObjectName(QStringLiteral("Option1_%1").arg(k));
+        b->InitProperties();
+        b->SetMode(2);
+        b->SetFont(QFont(QStringLiteral("Tahoma"), 8));
+        b->SetCaption(QString::fromLatin1(methods[k]));
+        b->Move(Px(12 + (k - 1) * 156), Px(22), Px(150), Px(26));
+        connect(b, &StdButton::Click, this, [this, k] { Option1_Click(k); });
+        Option1[k] = b;
+    }
+    btnValues = new GradientButton(this);
+    btnValues->setObjectName(QStringLiteral("btnValues"));
+    btnValues->InitProperties();
+    btnValues->SetCaption(QStringLiteral("..."));
+    btnValues->SetToolTipText(QStringLiteral("The indicator values of the scenarios in Excel"));
+    btnValues->Move(Px(kDirectionLeft - 10), Px(24), Px(40), Px(26));
+    connect(btnValues, &GradientButton::Click, this, [this] { btnValues_Click(); });
+
+    Label5 = MakeLabel(this, QStringLiteral("Weight factors    "), true);
+    Label6 = MakeLabel(this, QStringLiteral("Target level"), true);
+    Label7 = MakeLabel(this, QStringLiteral("Direction"), true);
+    Label5->Move(Px(kWeightLeft), Px(72), Px(kBoxWidth + 10), Px(16));
+    Label6->Move(Px(kTargetLeft), Px(72), Px(kBoxWidth + 10), Px(16));
+    Label7->Move(Px(kDirectionLeft - 12), Px(72), Px(70), Px(16));
+    connect(Label5, &Label::Click, this, [] { ShowHelp(QStringLiteral("weights")); });
+    connect(Label6, &Label::Click, this, [] { ShowHelp(QStringLiteral("target")); });
+    connect(Label7, &Label::Click, this, [] { ShowHelp(QStringLiteral("direction")); });
+
+    // The rows, group by group under their headings.
+    int top = kFirstRow;
+    for (int i = 1; i <= MaxIndicators; ++i) {
+        for (const Group& g : kGroups)
+            if (g.first == i) {
+                Label* heading = MakeLabel(this, QString::fromLatin1(g.heading), true);
+                heading->SetForeColor(0x804000);
+                heading->Move(Px(10), Px(top + 4), Px(300), Px(16));
+                top += kHeadingHeight;
+            }
+        auto* check = new ImageCheck(this);
+        check->setObjectName(QStringLiteral("chG1_%1").arg(i));
+        check->InitProperties();
+        check->SetFont(QFont(QStringLiteral("Tahoma"), 8));
+        check->SetCaption(IndicatorCaption(i));
+        check->Move(Px(20), Px(top + 2), Px(kCaptionWidth - 20), Px(17));
+        connect(check, &ImageCheck::Click, this, [this, i] { chG1_Click(i); });
+        chG1[i] = check;
+
+        auto box = [this, i, top](int left, const char* name) {
+            auto* t = new TextBox(this);
+            t->setObjectName(QStringLiteral("%1_%2").arg(QString::fromLatin1(name)).arg(i));
+            t->SetFont(QFont(QStringLiteral("Tahoma"), 8));
+            t->SetAlignment(1);
+            t->Move(Px(left), Px(top), Px(kBoxWidth), Px(kRowHeight - 2));
+            return t;
+        };
+        txtWeight[i] = box(kWeightLeft, "txtWeight");
+        txtTargetLevel[i] = box(kTargetLeft, "txtTargetLevel");
+        connect(txtWeight[i], &TextBox::Change, this, [this, i] { txtWeight_Change(i); });
+        connect(txtTargetLevel[i], &TextBox::Change, this, [this, i] { txtTargetLevel_Change(i); });
+        connect(txtWeight[i], &TextBox::Validate, this, [this, i](bool&) { txtWeight_Validate(i); });
+        connect(txtWeight[i], &TextBox::KeyDown, this, [this, i](int& KeyCode, int&) {
+            if (KeyCode == 13)
+                txtWeight_Validate(i);
+        });
+        imgDirection[i] = new Image(this);
+        imgDirection[i]->setObjectName(QStringLiteral("imgDirection_%1").arg(i));
+        imgDirection[i]->Move(Px(kDirectionLeft), Px(top + 1), Px(16), Px(16));
+        top += kRowHeight;
+    }
+    resize(kDirectionLeft + 60, top + 16);
+
+    // 1. Centred.
+    CenterForm(*this);
+    // 2. The method: 1 stays, any other value is target levels.
+    Option1_Click(DialogMethod(app.MAMethod));
+    // 3. The contaminants' own names.
+    for (int n = 1; n <= 3; ++n)
+        chG1[22 + n]->SetCaption(QStringLiteral("Contaminant %1 - %2 - (kg)").arg(n).arg(theCase().ContaminantName(n)));
+    // 4. The rows: boxes of the taking-part indicators, with the stored values in "." text.
+    selectedCount_ = 0;
+    for (int i = 1; i <= MaxIndicators; ++i) {
+        const bool takesPart = app.IndicatorSelected(i);
+        txtWeight[i]->SetVisible(takesPart);
+        txtTargetLevel[i]->SetVisible(takesPart);
+        imgDirection[i]->SetVisible(takesPart);
+        txtWeight[i]->SetText(NumberBoxText(app.IndicatorWeight(i)));
+        txtTargetLevel[i]->SetText(NumberBoxText(app.IndicatorTarget(i)));
+        chG1[i]->Setvalue(takesPart ? 1 : 0);
+        selectedCount_ += takesPart ? 1 : 0;
+    }
+    // 5. The last taking-part row balances the others and cannot be typed into.
+    lastSelected_ = LastSelectedIndicator(app);
+    if (lastSelected_ > 0) {
+        txtWeight[lastSelected_]->SetEnabled(false);
+        if (selectedCount_ == 1)
+            txtWeight[lastSelected_]->SetText(QStringLiteral("1"));
+    }
+    // 6. The direction of every indicator.
+    for (int i = 1; i <= MaxIndicators; ++i)
+        imgDirection[i]->SetPicture(DirectionPicture(Indicator(i).largerIsBetter));
+    // 7. The method once more: step 4 showed both boxes of every taking-part row.
+    ApplyMethod();
+    loading_ = false;
+}
+
+void frmWeightFactors::Option1_Click(int k)
+{
+    if (!Option1[k]->value())
+        Option1[k]->Setvalue(true);
+    zeltan::ApplyMethod(theApp(), k);
+    ApplyMethod();
+}
+
+void frmWeightFactors::ApplyMethod()
+{
+    const AppState& app = theApp();
+    const bool weights = app.MAMethod == kWeightFactors;
+    for (int i = 1; i <= MaxIndicators; ++i) {
+        if (!txtWeight[i])
+            continue;
+        const bool takesPart = app.IndicatorSelected(i);
+        TextBox* other = weights ? txtTargetLevel[i] : txtWeight[i];
+        other->SetText(QStringLiteral("0"));
+        other->SetVisible(false);
+        (weights ? txtWeight[i] : txtTargetLevel[i])->SetVisible(takesPart);
+    }
+    // The change events stored the parsed "0"; the arrays hold exactly 0 as the switch wants.
+    zeltan::ApplyMethod(theApp(), app.MAMethod);
+}
+
+void frmWeightFactors::txtWeight_Change(int i) { theApp().IndicatorWeight(i) = NumberBoxValue(txtWeight[i]->Text()); }
+
+void frmWeightFactors::txtTargetLevel_Change(int i)
+{
+    theApp().IndicatorTarget(i) = NumberBoxValue(txtTargetLevel[i]->Text());
+}
+
+void frmWeightFactors::txtWeight_Validate(int i)
+{
+    theApp().IndicatorWeight(i) = NumberBoxValue(txtWeight[i]->Text());
+    Balance();
+}
+
+void frmWeightFactors::Balance()
+{
+    const BalanceResult r = BalanceWeights(theApp(), [this](int i) { return txtWeight[i]->Text(); });
+    if (!r.done)
+        return;
+    TextBox* box = txtWeight[r.row];
+    box->SetText(r.text);
+    box->SetForeColor(r.negative() ? kRed : kWindowText);
+    // The exact value wins over the rounded text that the change event stored.
+    theApp().IndicatorWeight(r.row) = r.rest;
+}
+
+void frmWeightFactors::chG1_Click(int i)
+{
+    // The box only shows whether the indicator takes part; a click asks for its help.
+    chG1[i]->Setvalue(theApp().IndicatorSelected(i) ? 1 : 0);
+    ShowHelp(theApp().IndicatorHelpKeys(i));
+}
+
+void frmWeightFactors::btnValues_Click()
+{
+    const McaActions& calls = McaCalls();
+    if (!theApp().IndicatorValuesRead && calls.ReadMaTable)
+        calls.ReadMaTable();
+    if (calls.ExportMAToExcel)
+        calls.ExportMAToExcel(false);
+}
+
+void frmWeightFactors::Form_Unload(int&) { Balance(); }
+
+}  // namespace zeltan

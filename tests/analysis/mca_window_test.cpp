@@ -1,0 +1,419 @@
+// The analysis window, the weight dialog and the ranking outcome, headless: opened as a user opens
+// them, driven by mouse and keys, every question answered by the scripted dialogs. The tests
+// leave pictures of the windows in the working folder.
+
+#include "ScriptedDialogs.h"
+#include "TestEnv.h"
+#include "TestFiles.h"
+#include "UserInput.h"
+#include "analysis/AnalysisModel.h"
+#include "analysis/McaWindows.h"
+#include "analysis/RankingReader.h"
+#include "analysis/frmMAok.h"
+#include "analysis/frmMCA.h"
+#include "analysis/frmWeightFactors.h"
+#include "casemodel/NewCase.h"
+#include "controls/buttons/GradientButton.h"
+#include "controls/buttons/StdButton.h"
+#include "controls/inputs/checkbox/ImageCheck.h"
+#include "platform/runtime/Dialogs.h"
+#include "platform/runtime/Files.h"
+#include "platform/runtime/HostPath.h"
+#include "platform/ui/Intrinsics.h"
+#include "platform/ui/TextBox.h"
+#include "platform/ui/UserControl.h"
+#include "utils/WindowOpeners.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QLineEdit>
+#include <QLocale>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace zeltan;
+using userinput::Press;
+
+namespace {
+
+void Settle()
+{
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+}
+
+// Runs f on the next modal window of class F once it is up (a command may let events run before
+// it opens the window); closes it afterwards if f left it open.
+template <class F>
+void WhenModal(std::function<void(F&)> f, bool* opened = nullptr, int tries = 20)
+{
+    userinput::Later([f, opened, tries] {
+        auto* dialog = qobject_cast<F*>(QApplication::activeModalWidget());
+        if (opened)
+            *opened = dialog != nullptr;
+        if (!dialog) {
+            if (tries > 0)
+                WhenModal<F>(f, opened, tries - 1);
+            return;
+        }
+        Settle();
+        f(*dialog);
+        if (auto* still = qobject_cast<F*>(QApplication::activeModalWidget()))
+            still->close();
+    });
+}
+
+QImage Picture(QWidget* w, const QString& name)
+{
+    Settle();
+    const QImage image = w->grab().toImage();
+    EXPECT_TRUE(image.save(name + QStringLiteral(".png"))) << qPrintable(name);
+    return image;
+}
+
+// The number of pixels of colour c (&H00BBGGRR) in one row band of the list.
+int PixelsInRow(const QImage& list, int row, std::int32_t c)
+{
+    const QColor want(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+    int n = 0;
+    const int rowHeight = 19;
+    for (int y = 1 + row * rowHeight + 2; y < 1 + (row + 1) * rowHeight - 2; ++y)
+        for (int x = 0; x < list.width(); ++x)
+            n += list.pixelColor(x, y) == want;
+    return n;
+}
+
+void Type(platform::TextBox* box, const QString& text)
+{
+    QLineEdit* edit = box->Edit();
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(edit, text);
+}
+
+class McaWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        platform::Timer::SetManualMode(true);
+        QLocale::setDefault(QLocale::c());
+        NewCase(theCase(), theApp());
+        RegisterAnalysisMcaWindows();
+        McaCalls() = McaActions{};
+        dir = testenv::FreshDir(QStringLiteral("mca-window"));
+    }
+    void TearDown() override
+    {
+        McaCalls() = McaActions{};
+        platform::UnloadAllForms();
+        Settle();
+        QLocale::setDefault(QLocale::c());
+    }
+    frmMCA& Open()
+    {
+        OpenWindow(QStringLiteral("frmMCA"), OpenMode::Child);
+        Settle();
+        frmMCA* f = frmMCA::loaded();
+        EXPECT_NE(f, nullptr);
+        return *f;
+    }
+    // The weight command as the collection would do it: indicators 2, 6 and 20 take part.
+    static void CollectIndicators()
+    {
+        McaCalls().PrepareIndicators = [] {
+            for (int i : {2, 6, 20})
+                theApp().IndicatorSelected(i) = true;
+            theApp().WeightsAssignable = true;
+        };
+    }
+    QString dir;
+};
+
+}  // namespace
+
+TEST_F(McaWindow, ScenariosAddedWeighedRankedAndRemoved)
+{
+    ScriptedDialogs dialogs;
+    frmMCA& f = Open();
+    EXPECT_EQ(f.lblCurrentAnalysisName->Caption(), QStringLiteral("New Analysis"));
+    ASSERT_EQ(f.ListView1.ColumnCount(), 7);
+    EXPECT_EQ(f.ListView1.ColumnKey(3), QStringLiteral("filename"));
+    EXPECT_FALSE(f.ListView1.ColumnsVisible());
+
+    // Three cases chosen at once, one of them twice; then one already listed alone.
+    const QString folder = dir + QStringLiteral("/cases");
+    dialogs.ExpectOpenFile(folder + QChar(0) + QStringLiteral("a.zeltan") + QChar(0) + QStringLiteral("b.zeltan") +
+                           QChar(0) + QStringLiteral("c.zeltan") + QChar(0) + QStringLiteral("a.zeltan"));
+    Press(f.cmd[0]);
+    dialogs.ExpectOpenFile(folder + QStringLiteral("/b.zeltan"));
+    Press(f.cmd[0]);
+    dialogs.ExpectOpenFile(std::nullopt);
+    Press(f.cmd[0]);
+    ASSERT_EQ(f.ListView1.ItemCount(), 3);
+    EXPECT_EQ(f.ListView1.ItemText(2, 3), folder + QStringLiteral("/c.zeltan"));
+    EXPECT_EQ(theScenarios().Count(), 3);
+
+    // Run before the weights.
+    dialogs.ExpectMsgBox(platform::vbOK, QStringLiteral("You should first assign weight factors"));
+    Press(f.cmdRun);
+    EXPECT_EQ(dialogs.asked().back().title, QString::fromLatin1(kMaTitle));
+
+    // The weight command collects the indicators and opens the dialog.
+    CollectIndicators();
+    bool opened = false;
+    WhenModal<frmWeightFactors>(
+        [](frmWeightFactors& w) {
+            Type(w.txtWeight[2], QStringLiteral("0.5"));
+            userinput::Key(w.txtWeight[2]->Edit(), Qt::Key_Return);
+            Type(w.txtWeight[6], QStringLiteral("0.3"));
+            userinput::Key(w.txtWeight[6]->Edit(), Qt::Key_Return);
+        },
+        &opened);
+    Press(f.cmdWeightFactors);
+    EXPECT_TRUE(opened);
+    EXPECT_TRUE(theApp().WeightsAssignable);
+    EXPECT_NEAR(theApp().IndicatorWeight(20), 0.2, 1e-12);
+
+    // The run: values read, the model writes its ranking, the reader re-orders, the outcome shows.
+    int reads = 0;
+    McaCalls().ReadMaTable = [&reads] {
+        ++reads;
+        theApp().IndicatorValuesRead = true;
+    };
+    McaCalls().RunMultiCriteria = [] {
+        platform::MakeDirectory(platform::HostPath(QStringLiteral("C:\\Zeltan\\input")));
+        testfiles::WriteFile(platform::HostPath(QStringLiteral("C:\\Zeltan\\input\\zeltanMA.txt")),
+                             "Scenario1 0.2\r\nScenario2 0.5\r\nScenario3 0.1\r\n");
+        Read_Result_File_MA1(theApp());
+        OpenWindow(QStringLiteral("frmMAok"), OpenMode::Modal);
+    };
+    QString outcome;
+    WhenModal<frmMAok>([&outcome](frmMAok& ok) {
+        outcome = ok.lblSolution->Caption();
+        Picture(&ok, QStringLiteral("frmMAok"));
+        Press(ok.btnOK);
+    });
+    Press(f.cmdRun);
+    EXPECT_EQ(reads, 1);
+    EXPECT_EQ(outcome, QStringLiteral("Scenarios have been ranked"));
+    EXPECT_EQ(f.ListView1.ItemText(0, 3), folder + QStringLiteral("/b.zeltan"));
+    EXPECT_EQ(f.ListView1.ItemText(1, 3), folder + QStringLiteral("/a.zeltan"));
+    EXPECT_EQ(f.ListView1.ItemText(0, 6), QStringLiteral("0.5"));
+    EXPECT_EQ(f.ListView1.ItemText(2, 6), QStringLiteral("0.1"));
+    EXPECT_TRUE(theApp().WeightsAssignable);
+    EXPECT_FALSE(theApp().IndicatorValuesRead);   // every run ends so
+
+    // The painted list: row numbers in column 0, the unselected stripe, a selected row's colours.
+    f.ListView1.SetItemSelected(1, true);
+    const QImage list = Picture(f.ListView1Object->Control(), QStringLiteral("frmMCA-list"));
+    Picture(&f, QStringLiteral("frmMCA-ranked"));
+    EXPECT_EQ(f.ListView1.ItemText(2, 0), QStringLiteral("3"));
+    EXPECT_GT(PixelsInRow(list, 0, 0xAAAAFF), 0);
+    EXPECT_EQ(PixelsInRow(list, 1, 0xAAAAFF), 0);
+    EXPECT_GT(PixelsInRow(list, 1, 0xF4D395), 0);   // odd selected row's stripe
+    EXPECT_GT(PixelsInRow(list, 1, 0xFEECB4), 0);   // odd selected row's background
+
+    // Removing the selected row clears both flags; the next run asks for the weights again.
+    Press(f.cmd[3]);
+    ASSERT_EQ(f.ListView1.ItemCount(), 2);
+    EXPECT_EQ(f.ListView1.ItemText(1, 3), folder + QStringLiteral("/c.zeltan"));
+    EXPECT_FALSE(theApp().WeightsAssignable || theApp().IndicatorValuesRead);
+    dialogs.ExpectMsgBox(platform::vbOK, QStringLiteral("You should first assign weight factors"));
+    Press(f.cmdRun);
+    Press(f.cmd[2]);
+    EXPECT_EQ(f.ListView1.ItemCount(), 0);
+    EXPECT_EQ(theScenarios().Count(), 0);
+    // With no rows the weight and run commands do nothing.
+    McaCalls().PrepareIndicators = [] { ADD_FAILURE() << "no collection without rows"; };
+    Press(f.cmdWeightFactors);
+    Press(f.cmdRun);
+}
+
+TEST_F(McaWindow, DraggedRowsAreReadAgainAndANegativeWeightRefusesTheRun)
+{
+    ScriptedDialogs dialogs;
+    frmMCA& f = Open();
+    AddScenarios(theScenarios(), theApp(), {"/c/a.zeltan", "/c/b.zeltan", "/c/c.zeltan"});
+    theApp().WeightsAssignable = true;
+    theApp().IndicatorValuesRead = true;
+
+    // Row 0 dragged down by one row.
+    QWidget* w = f.ListView1Object->Control();
+    f.ListView1.SetItemSelected(0, true);
+    const QPoint row0(200, 1 + 9), row1(200, 1 + 19 + 9);
+    controlinput::SendMouse(w, QEvent::MouseButtonPress, row0, Qt::LeftButton, Qt::LeftButton);
+    controlinput::SendMouse(w, QEvent::MouseMove, row1, Qt::NoButton, Qt::LeftButton);
+    controlinput::SendMouse(w, QEvent::MouseButtonRelease, row1, Qt::LeftButton);
+    EXPECT_EQ(theScenarios().Paths(), QStringList({"/c/b.zeltan", "/c/a.zeltan", "/c/c.zeltan"}));
+    EXPECT_TRUE(theApp().WeightsAssignable);
+    EXPECT_FALSE(theApp().IndicatorValuesRead);
+    EXPECT_TRUE(f.ListView1.ItemSelected(1));   // the drag keeps its selection
+    Picture(w, QStringLiteral("frmMCA-dragged"));
+    EXPECT_EQ(f.ListView1.ItemText(0, 0), QStringLiteral("1"));
+
+    // A weight below 0 refuses the run before anything is read.
+    theApp().IndicatorSelected(2) = true;
+    theApp().IndicatorSelected(6) = true;
+    theApp().IndicatorWeight(2) = 1.2;
+    theApp().IndicatorWeight(6) = -0.2;
+    McaCalls().ReadMaTable = [] { ADD_FAILURE() << "nothing is read for a refused run"; };
+    McaCalls().RunMultiCriteria = [] { ADD_FAILURE() << "a refused run runs nothing"; };
+    dialogs.ExpectMsgBox(platform::vbOK, QStringLiteral("below 0"));
+    Press(f.cmdRun);
+}
+
+TEST_F(McaWindow, AnalysesAndListsSavedAndOpenedThroughTheButtons)
+{
+    ScriptedDialogs dialogs;
+    frmMCA& f = Open();
+    AddScenarios(theScenarios(), theApp(), {"/c/a.zeltan", "/c/b.zeltan"});
+    theScenarios().SetScore(1, QStringLiteral("0.4"));
+    theApp().IndicatorSelected(6) = true;
+    theApp().IndicatorWeight(6) = 1;
+    theApp().WeightsAssignable = true;
+
+    const QString analysis = dir + QStringLiteral("/one.zeltanma");
+    dialogs.ExpectSaveFile(analysis);
+    Press(f.cmdSaveAnalysis);
+    EXPECT_EQ(f.lblCurrentAnalysisName->Caption(), analysis);
+    EXPECT_EQ(dialogs.asked().back().request.filter, QStringLiteral("ZELTAN MA Analysis Files|*.zeltanma"));
+    const QString list = dir + QStringLiteral("/one.zmalst");
+    dialogs.ExpectSaveFile(list);
+    Press(f.cmd[1]);
+    EXPECT_EQ(testfiles::ReadFile(list), QByteArray("\"/c/a.zeltan\"\r\n\"/c/b.zeltan\"\r\n"));
+    EXPECT_EQ(f.lblCurrentAnalysisName->Caption(), analysis);
+
+    // A save that fails keeps the name; the dialog proposes the last name.
+    dialogs.ExpectSaveFile(dir + QStringLiteral("/missing/two.zeltanma"));
+    dialogs.ExpectMsgBox(platform::vbOK, QStringLiteral("could not be saved"));
+    Press(f.cmdSaveAnalysis);
+    EXPECT_EQ(f.lblCurrentAnalysisName->Caption(), analysis);
+    EXPECT_EQ(theApp().AnalysisName, analysis);
+
+    Press(f.cmd[2]);
+    dialogs.ExpectOpenFile(analysis);
+    Press(f.cmdOpenAnalysis);
+    ASSERT_EQ(f.ListView1.ItemCount(), 2);
+    EXPECT_EQ(f.ListView1.ItemText(1, 6), QStringLiteral("0.4"));
+    EXPECT_TRUE(theApp().WeightsAssignable);
+
+    // A foreign file opens nothing and changes nothing.
+    testfiles::WriteFile(dir + QStringLiteral("/foreign.zeltanma"), "hello\r\n");
+    dialogs.ExpectOpenFile(dir + QStringLiteral("/foreign.zeltanma"));
+    dialogs.ExpectMsgBox(platform::vbOK, QStringLiteral("not an analysis"));
+    Press(f.cmdOpenAnalysis);
+    EXPECT_EQ(f.ListView1.ItemCount(), 2);
+    EXPECT_EQ(f.lblCurrentAnalysisName->Caption(), analysis);
+
+    // Import appends what is not listed yet.
+    testfiles::WriteFile(dir + QStringLiteral("/more.zmalst"), "\"/c/b.zeltan\"\r\n\"/c/z.zeltan\"\r\n");
+    dialogs.ExpectOpenFile(dir + QStringLiteral("/more.zmalst"));
+    Press(f.cmd[4]);
+    ASSERT_EQ(f.ListView1.ItemCount(), 3);
+    EXPECT_EQ(f.ListView1.ItemText(2, 3), QStringLiteral("/c/z.zeltan"));
+    EXPECT_FALSE(theApp().WeightsAssignable);
+}
+
+// ---- The weight dialog ------------------------------------------------------------------------
+
+namespace {
+
+// Opens the weight dialog as the analysis window's weight command does and drives it.
+void WithWeightDialog(const std::function<void(frmWeightFactors&)>& drive)
+{
+    bool opened = false;
+    WhenModal<frmWeightFactors>(drive, &opened);
+    OpenWindow(QStringLiteral("frmWeightFactors"), OpenMode::Modal);
+    Settle();
+    EXPECT_TRUE(opened);
+}
+
+}  // namespace
+
+TEST_F(McaWindow, WeightDialogBalancesTheLastRowAndShowsANegativeWeightRed)
+{
+    for (int i : {2, 6, 20})
+        theApp().IndicatorSelected(i) = true;
+    theCase().ContaminantName(2) = QStringLiteral("Lead");
+    WithWeightDialog([](frmWeightFactors& w) {
+        EXPECT_EQ(w.LastSelected(), 20);
+        EXPECT_FALSE(w.txtWeight[20]->Enabled());
+        EXPECT_TRUE(w.txtWeight[2]->Visible() && !w.txtWeight[3]->Visible() && !w.txtTargetLevel[2]->Visible());
+        EXPECT_FALSE(w.imgDirection[3]->Visible());
+        EXPECT_EQ(w.chG1[24]->Caption(), QStringLiteral("Contaminant 2 - Lead - (kg)"));
+        Type(w.txtWeight[2], QStringLiteral("0.5"));
+        userinput::Key(w.txtWeight[2]->Edit(), Qt::Key_Return);
+        Type(w.txtWeight[6], QStringLiteral("0.2"));
+        w.txtWeight[2]->Edit()->setFocus();   // leaving the box balances too
+        Settle();
+        EXPECT_EQ(w.txtWeight[20]->Text(), QStringLiteral(".300"));
+        EXPECT_NEAR(theApp().IndicatorWeight(20), 0.3, 1e-12);
+        Picture(&w, QStringLiteral("frmWeightFactors"));
+
+        Type(w.txtWeight[6], QStringLiteral("0.7"));
+        userinput::Key(w.txtWeight[6]->Edit(), Qt::Key_Return);
+        EXPECT_EQ(w.txtWeight[20]->Text(), QStringLiteral("-.200"));
+        EXPECT_NEAR(theApp().IndicatorWeight(20), -0.2, 1e-12);
+        const QImage negative = Picture(&w, QStringLiteral("frmWeightFactors-negative"));
+        const QRect box = w.txtWeight[20]->geometry();
+        int red = 0;
+        for (int y = box.top(); y <= box.bottom(); ++y)
+            for (int x = box.left(); x <= box.right(); ++x) {
+                const QColor c = negative.pixelColor(x, y);
+                red += c.red() > 150 && c.green() < 80 && c.blue() < 80;
+            }
+        EXPECT_GT(red, 0);
+    });
+    EXPECT_NEAR(theApp().IndicatorWeight(6), 0.7, 1e-12);
+    EXPECT_NEAR(theApp().IndicatorWeight(20), -0.2, 1e-12);
+    EXPECT_EQ(theApp().MAMethod, 1);
+}
+
+TEST_F(McaWindow, WeightDialogMethodSwitchAndLocaleKeepStoredValues)
+{
+    for (int i : {3, 14})
+        theApp().IndicatorSelected(i) = true;
+    theApp().IndicatorWeight(3) = 0.25;
+    theApp().IndicatorWeight(9) = 0.5;   // not taking part
+    theApp().IndicatorTarget(14) = 1234.5;
+
+    // Opening and closing under a locale with a decimal comma changes no stored value.
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    WithWeightDialog([](frmWeightFactors& w) { EXPECT_EQ(w.txtWeight[3]->Text(), QStringLiteral("0.25")); });
+    EXPECT_EQ(theApp().IndicatorWeight(3), 0.25);
+    EXPECT_EQ(theApp().IndicatorWeight(14), 0.75);
+    EXPECT_EQ(theApp().IndicatorTarget(14), 0);   // weight factors zero every target
+
+    // Target levels: every weight zeroed, the weight boxes hidden; closing gives the last one 1.
+    theApp().IndicatorTarget(14) = 1234.5;
+    WithWeightDialog([](frmWeightFactors& w) {
+        Press(w.Option1[2]);
+        EXPECT_EQ(theApp().MAMethod, 2);
+        EXPECT_FALSE(w.txtWeight[3]->Visible());
+        EXPECT_TRUE(w.txtTargetLevel[3]->Visible() && w.txtTargetLevel[14]->Visible());
+        Type(w.txtTargetLevel[3], QStringLiteral("12.5"));
+        Picture(&w, QStringLiteral("frmWeightFactors-targets"));
+    });
+    QLocale::setDefault(QLocale::c());
+    for (int i = 1; i <= MaxIndicators; ++i)
+        EXPECT_EQ(theApp().IndicatorWeight(i), i == 14 ? 1 : 0) << i;
+    EXPECT_EQ(theApp().IndicatorTarget(3), 12.5);
+    // A stored method other than 1 opens as target levels.
+    theApp().MAMethod = 0;
+    WithWeightDialog([](frmWeightFactors& w) { EXPECT_TRUE(w.Option1[2]->value()); });
+    EXPECT_EQ(theApp().MAMethod, 2);
+}
+
+TEST_F(McaWindow, WeightDialogWithoutTakingPartIndicatorsLeavesTheWeights)
+{
+    theApp().IndicatorWeight(26) = 0.4;
+    theApp().IndicatorWeight(1) = 0.6;
+    WithWeightDialog([](frmWeightFactors& w) {
+        EXPECT_EQ(w.LastSelected(), 0);
+        for (int i = 1; i <= MaxIndicators; ++i)
+            EXPECT_FALSE(w.txtWeight[i]->Visible()) << i;
+    });
+    EXPECT_EQ(theApp().IndicatorWeight(26), 0.4);
+    EXPECT_EQ(theApp().IndicatorWeight(1), 0.6);
+}
