@@ -1,6 +1,6 @@
 #include "analysis/AnalysisModel.h"
 
-#include "platform/runtime/Dialogs.h"
+#include "analysis/ScenarioCollection.h"
 #include "platform/runtime/RunError.h"
 #include "platform/runtime/VbText.h"
 
@@ -60,13 +60,7 @@ QString TooManyScenariosMessage()
     return QStringLiteral("An analysis holds at most %1 scenarios.").arg(MaxScenarios);
 }
 
-bool RefuseTooManyScenarios(int count)
-{
-    if (count <= MaxScenarios)
-        return false;
-    platform::MsgBox(TooManyScenariosMessage(), platform::vbExclamation, QString::fromLatin1(kMaTitle));
-    return true;
-}
+bool RefuseTooManyScenarios(int count) { return !CheckScenarioCount(count); }
 
 namespace {
 

@@ -5,6 +5,7 @@ namespace zeltan {
 void RegisterAnalysisWindows()
 {
     RegisterAnalysisIndicatorWindows();
+    RegisterAnalysisMcaWindows();
 }
 
 }  // namespace zeltan

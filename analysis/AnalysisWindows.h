@@ -8,5 +8,6 @@ void RegisterAnalysisWindows();
 
 // Each group of windows registers its own.
 void RegisterAnalysisIndicatorWindows();
+void RegisterAnalysisMcaWindows();
 
 }  // namespace zeltan

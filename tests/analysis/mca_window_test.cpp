@@ -7,7 +7,7 @@
 #include "TestFiles.h"
 #include "UserInput.h"
 #include "analysis/AnalysisModel.h"
-#include "analysis/McaWindows.h"
+#include "analysis/AnalysisWindows.h"
 #include "analysis/RankingReader.h"
 #include "analysis/frmMAok.h"
 #include "analysis/frmMCA.h"
