@@ -6,7 +6,10 @@
 #include "controls/chrome/chChildTitleBar.h"
 #include "controls/chrome/chContainer.h"
 #include "controls/chrome/chSContainer.h"
+#include "editors/setup/ConstraintRules.h"
 #include "planning/ModelRunner.h"
+#include "platform/runtime/Spreadsheet.h"
+#include "results/ResultsRules.h"
 #include "platform/runtime/VbText.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Twips.h"
@@ -16,6 +19,7 @@
 #include "utils/WindowOpeners.h"
 #include "utils/modUtils.h"
 
+#include <QLocale>
 #include <QPainter>
 #include <QPointer>
 
@@ -250,6 +254,43 @@ void frmResults::SetImportVisible(bool visible)
 }
 
 void frmResults::Form_Unload(int&) { shown_ = false; }
+
+void frmResults::UpdateResults()
+{
+    if (!ExcelSheet)
+        return;
+    theCase().ResultValue = ExcelSheet->Number(58, 1);
+    FromExcelToGridG1();
+    FromGridToArrayG1();
+}
+
+void frmResults::FromExcelToGridG1()
+{
+    if (!ExcelSheet)
+        return;
+    platform::FlexGrid& g = *msfExplainedVariablesG1;
+    for (int i = 0; i < g.Rows(); ++i) {
+        const int col = i + 4;
+        g.SetTextMatrix(i, 2, ExcelSheet->IsNumber(60, col) ? platform::LocaleValueText(ExcelSheet->Number(60, col))
+                                                            : ExcelSheet->Text(60, col));
+    }
+}
+
+void frmResults::FromGridToArrayG1()
+{
+    CaseModel& m = theCase();
+    platform::FlexGrid& g = *msfExplainedVariablesG1;
+    const QLocale locale;
+    for (int r = 0; r < g.Rows(); ++r) {
+        const int t = FindTechnologyNumber(m, g.TextMatrix(r, 0));
+        const int y = YearFromLabel(g.TextMatrix(r, 1));
+        bool ok = false;
+        const double v = locale.toDouble(g.TextMatrix(r, 2).trimmed(), &ok);
+        // Only numbers, and only where the array has a place for them.
+        if (ok && t <= m.ResultsFromExcel.UBound(1) && y <= m.ResultsFromExcel.UBound(2))
+            m.ResultsFromExcel(t, y) = v;
+    }
+}
 
 void frmResults::msfExplainedVariablesG1_MouseDown(int Button)
 {

@@ -6,6 +6,7 @@
 
 namespace platform {
 class FlexGrid;
+class Worksheet;
 }
 
 namespace zeltan {
@@ -44,6 +45,14 @@ public:
     // Shows or hides the export button (the run report hides it while a run's results are read).
     Q_INVOKABLE void SetImportVisible(bool visible);
     void cmdUpdateResults_Click();
+    // Worksheet read-back: the values of row 60 of ExcelSheet (from column D on) into the value
+    // column, then into ResultsFromExcel by technology slot and year. Nothing in the program sets
+    // ExcelSheet, so nothing is read back unless a caller does.
+    void UpdateResults();
+    void FromExcelToGridG1();
+    void FromGridToArrayG1();
+    platform::Worksheet* ExcelSheet = nullptr;
+
     // A mouse press in the grid (Button 2 is the right button).
     void msfExplainedVariablesG1_MouseDown(int Button);
     // The text of a capacity value as the grid shows it.

@@ -10,11 +10,14 @@
 #include "casemodel/ConfigFile.h"
 #include "casemodel/NewCase.h"
 #include "controls/buttons/StdButton.h"
+#include "editors/setup/ConstraintRules.h"
 #include "planning/ModelRunner.h"
 #include "planning/frmGAMSReport.h"
 #include "platform/runtime/HostPath.h"
 #include "platform/runtime/Shell.h"
+#include "platform/runtime/Spreadsheet.h"
 #include "platform/ui/FlexGrid.h"
+#include "results/ResultsRules.h"
 #include "results/ResultsWindows.h"
 #include "results/frmFormatDlg.h"
 #include "results/frmResults.h"
@@ -314,4 +317,34 @@ TEST_F(ResultsWindow, NumberFormatDialogStartsAtTheCurrentDecimals)
     EXPECT_TRUE(checked);
     EXPECT_EQ(theApp().ResultDecimals, 4);
     EXPECT_FALSE(platform::FindLoadedForm("frmFormatDlg"));
+}
+
+TEST_F(ResultsWindow, WorksheetReadBackTakesRow60IntoTheGridAndTheArrayByTechnologySlot)
+{
+    EXPECT_EQ(FindTechnologyNumber(theCase(), theCase().TechnologyTable(4).Name), 4);
+    EXPECT_EQ(FindTechnologyNumber(theCase(), theCase().TechnologyTable(4).Name.toUpper()), 0);
+    EXPECT_EQ(YearFromLabel(" Year 12"), 12);
+    EXPECT_EQ(YearFromLabel("none"), 0);
+
+    frmResults& results = Open();
+    platform::FlexGrid& g = *results.msfExplainedVariablesG1;
+    results.UpdateResults();  // no worksheet: nothing happens
+    EXPECT_EQ(g.TextMatrix(0, 2), "0");
+
+    platform::Spreadsheet book;
+    platform::Worksheet& ws = book.AddSheet();
+    ws.SetNumber(58, 1, 9.5);
+    ws.SetNumber(60, 4, 12.5);
+    ws.SetText(60, 5, "abc");
+    results.ExcelSheet = &ws;
+    g.SetTextMatrix(0, 0, theCase().TechnologyTable(1).Name);
+    theCase().ResultsFromExcel.ReDim(20, 3);
+    results.UpdateResults();
+    EXPECT_EQ(theCase().ResultValue, 9.5);
+    EXPECT_EQ(g.TextMatrix(0, 2), "12.5");
+    EXPECT_EQ(g.TextMatrix(1, 2), "abc");
+    EXPECT_EQ(g.TextMatrix(2, 2), "");
+    EXPECT_EQ(theCase().ResultsFromExcel(1, 1), 12.5);
+    EXPECT_EQ(theCase().ResultsFromExcel(0, 2), 0);
+    results.ExcelSheet = nullptr;
 }
