@@ -12,7 +12,12 @@
 #include "analysis/frmMAok.h"
 #include "analysis/frmMCA.h"
 #include "analysis/frmWeightFactors.h"
+#include "FixtureCase.h"
+#include "casemodel/CaseFile.h"
+#include "casemodel/CaseTextPath.h"
+#include "casemodel/ConfigFile.h"
 #include "casemodel/NewCase.h"
+#include "planning/ModelRunner.h"
 #include "controls/buttons/GradientButton.h"
 #include "controls/buttons/StdButton.h"
 #include "controls/inputs/checkbox/ImageCheck.h"
@@ -26,10 +31,12 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QLineEdit>
 #include <QLocale>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace zeltan;
@@ -46,12 +53,12 @@ void Settle()
 // Runs f on the next modal window of class F once it is up (a command may let events run before
 // it opens the window); closes it afterwards if f left it open.
 template <class F>
-void WhenModal(std::function<void(F&)> f, bool* opened = nullptr, int tries = 20)
+void WhenModal(std::function<void(F&)> f, bool* opened = nullptr, int tries = 3000)
 {
-    userinput::Later([f, opened, tries] {
+    QTimer::singleShot(tries == 3000 ? 0 : 20, [f, opened, tries] {
         auto* dialog = qobject_cast<F*>(QApplication::activeModalWidget());
-        if (opened)
-            *opened = dialog != nullptr;
+        if (dialog && opened)
+            *opened = true;
         if (!dialog) {
             if (tries > 0)
                 WhenModal<F>(f, opened, tries - 1);
@@ -416,4 +423,124 @@ TEST_F(McaWindow, WeightDialogWithoutTakingPartIndicatorsLeavesTheWeights)
     });
     EXPECT_EQ(theApp().IndicatorWeight(26), 0.4);
     EXPECT_EQ(theApp().IndicatorWeight(1), 0.6);
+}
+
+// ---- End to end: cases solved by the stand-in, ranked by it through the window -----------------
+
+namespace {
+
+// The fixture case with its fuel costs scaled, the indicators chosen, saved at path and solved
+// by the stand-in next to it.
+void SolvedCase(const QString& path, double fuelCostScale, std::initializer_list<int> chosen)
+{
+    CaseModel m;
+    AppState app;
+    ReadIniFile(m, app);
+    NewCase(m, app);
+    ReadSources(m);
+    fixtures::FillFixtureCase(m);
+    for (int f = 1; f <= m.FuelCount; ++f)
+        for (int y = 1; y <= m.YearCount; ++y)
+            m.FuelCosts(1, f, y) *= fuelCostScale;
+    for (int i : chosen)
+        m.IndicatorChosen(i) = true;
+    app.SavePath = path;
+    ASSERT_TRUE(WriteCaseFile(m, app));
+    app.CasePath = path;
+    app.CaseTextPath = CaseTextFileName(path);
+    RunObserver quiet;
+    ASSERT_EQ(RunGamsModel(m, app, quiet), 0) << qPrintable(path);
+    ASSERT_TRUE(QFile::exists(app.CaseTextPath));
+}
+
+// The scores of the ranking file, by scenario line.
+QList<double> RankingScores()
+{
+    QList<double> scores;
+    const QByteArray file = testfiles::ReadInput(QStringLiteral("zeltanMA.txt"));
+    for (QString line : QString::fromLatin1(file).split(QLatin1Char('\n'))) {
+        const QStringList fields = ParseLine(line);
+        if (fields.size() >= 2 && fields[0].contains(QLatin1String("Scenario")))
+            scores << fields[1].toDouble();
+    }
+    return scores;
+}
+
+}  // namespace
+
+TEST_F(McaWindow, SolvedCasesRankedByTheStandInWithEachMethod)
+{
+    const QString folder = testenv::FreshDir(QStringLiteral("mca-solved"));
+    const QStringList cases = {folder + QStringLiteral("/cheap.zeltan"), folder + QStringLiteral("/middle.zeltan"),
+                               folder + QStringLiteral("/dear.zeltan")};
+    SolvedCase(cases[0], 0.5, {6, 7, 11, 13});
+    SolvedCase(cases[1], 1.0, {6, 7, 11});
+    SolvedCase(cases[2], 3.0, {2, 6, 7, 11, 13});
+
+    ReadIniFile(theCase(), theApp());
+    NewCase(theCase(), theApp());
+    RegisterAnalysisMcaWindows();   // the program's collection and run
+    ScriptedDialogs dialogs;
+    frmMCA& f = Open();
+    dialogs.ExpectOpenFile(folder + QChar(0) + QStringLiteral("cheap.zeltan") + QChar(0) + QStringLiteral("middle.zeltan") +
+                           QChar(0) + QStringLiteral("dear.zeltan"));
+    Press(f.cmd[0]);
+    ASSERT_EQ(f.ListView1.ItemCount(), 3);
+
+    // Weights: the indicators common to the three cases are 6, 7 and 11.
+    bool opened = false;
+    WhenModal<frmWeightFactors>(
+        [](frmWeightFactors& w) {
+            EXPECT_EQ(w.SelectedCount(), 3);
+            EXPECT_EQ(w.LastSelected(), 11);
+            Type(w.txtWeight[6], QStringLiteral("0.5"));
+            userinput::Key(w.txtWeight[6]->Edit(), Qt::Key_Return);
+            Type(w.txtWeight[7], QStringLiteral("0.3"));
+            userinput::Key(w.txtWeight[7]->Edit(), Qt::Key_Return);
+        },
+        &opened);
+    Press(f.cmdWeightFactors);
+    ASSERT_TRUE(opened);
+    for (int i = 1; i <= MaxIndicators; ++i)
+        EXPECT_EQ(theApp().IndicatorSelected(i), i == 6 || i == 7 || i == 11) << i;
+    EXPECT_NEAR(theApp().IndicatorWeight(11), 0.2, 1e-12);
+
+    auto run = [&](const QString& picture) {
+        QString outcome;
+        WhenModal<frmMAok>([&outcome](frmMAok& ok) {
+            outcome = ok.lblSolution->Caption();
+            Press(ok.btnOK);
+        });
+        const QStringList before = theScenarios().Paths();
+        Press(f.cmdRun);
+        Settle();
+        EXPECT_EQ(outcome, QStringLiteral("Scenarios have been ranked"));
+        // The list follows the model's scores: each row's score is its scenario line's, largest first.
+        const QList<double> scores = RankingScores();
+        EXPECT_EQ(scores.size(), 3);
+        QList<int> order = {0, 1, 2};
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return scores[a] > scores[b]; });
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_EQ(f.ListView1.ItemText(k, 3), before[order[k]]) << k;
+            EXPECT_NEAR(f.ListView1.ItemText(k, 6).toDouble(), scores[order[k]], 1e-9) << k;
+        }
+        Picture(&f, picture);
+    };
+    run(QStringLiteral("frmMCA-weights"));
+    // The middle case is nearly as cheap as the cheap one and has a renewable share: it comes
+    // first; the dear one last.
+    EXPECT_EQ(theScenarios().Paths(), QStringList({cases[1], cases[0], cases[2]}));
+    EXPECT_EQ(testfiles::ReadInput(QStringLiteral("weights.txt")), QByteArray("/ec1 0.5,\r\nec2 0.3,\r\nen1 0.2/\r\n"));
+
+    // Target levels: the targets of the dear case's costs.
+    WhenModal<frmWeightFactors>([](frmWeightFactors& w) {
+        Press(w.Option1[2]);
+        for (int i : {6, 7, 11})
+            Type(w.txtTargetLevel[i], QStringLiteral("0"));
+    });
+    Press(f.cmdWeightFactors);
+    EXPECT_EQ(theApp().MAMethod, 2);
+    run(QStringLiteral("frmMCA-targets"));
+    EXPECT_TRUE(theApp().WeightsAssignable);
+    EXPECT_FALSE(theApp().IndicatorValuesRead);
 }
