@@ -210,6 +210,14 @@ TEST_F(ResultsWindow, UpdateResultsSolvesTheFixtureAndDecimalsRewriteTheValues)
     EXPECT_EQ(test::DumpCell(sheet, "A4")["value"].toString(), m.GamsTechLabels(1));
     EXPECT_DOUBLE_EQ(test::DumpCell(sheet, "B4")["value"].toDouble(), m.ResultsMatrix(1, 1));
 
+    // The main window's Export opens the capacity table with the window's rounding.
+    OpenWindow("ExportCapacityToExcel", OpenMode::Modeless);
+    ASSERT_EQ(shell.opened.size(), 2);
+    const QJsonObject capacity = test::DumpSheet(test::DumpXlsx(shell.opened[1]));
+    EXPECT_EQ(test::DumpCell(capacity, "A2")["value"].toString(), m.ElementNames(1));
+    EXPECT_EQ(QString::number(test::DumpCell(capacity, "C2")["value"].toDouble(), 'g', 15),
+              frmResults::ResultText(m.ResultsMatrix(1, 1), 2));
+
     results.resize(760, 640);
     Settle();
     EXPECT_TRUE(results.grab().save("frmResults.png"));
