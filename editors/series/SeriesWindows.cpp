@@ -20,6 +20,7 @@ void RegisterSeriesWindows()
         w.activateWindow();
     });
     RegisterSeriesExplanatoryWindows();
+    RegisterSeriesDemandWindows();
 }
 
 }  // namespace zeltan

@@ -6,5 +6,7 @@ namespace zeltan {
 void RegisterSeriesWindows();
 // The child editors by technology and their growth dialogs (called by RegisterSeriesWindows).
 void RegisterSeriesExplanatoryWindows();
+// The demand, engine-demand, source-series and fuel-bounds dialogs; part of RegisterSeriesWindows.
+void RegisterSeriesDemandWindows();
 
 }  // namespace zeltan
