@@ -59,6 +59,8 @@ def dump(path):
                      "title": rich_text(ch.title),
                      "x_title": rich_text(ch.x_axis.title) if ch.x_axis is not None else None,
                      "y_title": rich_text(ch.y_axis.title) if ch.y_axis is not None else None,
+                     "x_orientation": ch.x_axis.scaling.orientation if ch.x_axis is not None else None,
+                     "y_crosses": ch.y_axis.crosses if ch.y_axis is not None else None,
                      "series": []}
             for s in ch.series:
                 entry["series"].append({

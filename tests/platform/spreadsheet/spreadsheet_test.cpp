@@ -191,6 +191,9 @@ TEST(Spreadsheet, BarChartReadsBack)
     // The reader names the category axis x and the value axis y, whatever the bar direction.
     EXPECT_EQ(c["x_title"].toString(), "Scenarios");
     EXPECT_EQ(c["y_title"].toString(), "Weighted performance");
+    // The first category at the top: categories reversed, the value axis at the last one.
+    EXPECT_EQ(c["x_orientation"].toString(), "maxMin");
+    EXPECT_EQ(c["y_crosses"].toString(), "max");
     const QJsonObject series = c["series"].toArray()[0].toObject();
     EXPECT_EQ(series["values"].toString(), "ZELTAN!$B$3:$B$5");
     EXPECT_EQ(series["categories"].toString(), "ZELTAN!$A$3:$A$5");
