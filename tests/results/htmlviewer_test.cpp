@@ -253,6 +253,15 @@ TEST_F(HtmlViewerWindow, ASaveThatFailsIsReportedAndKeepsTheOldFile)
     if (!writable)
         EXPECT_EQ(Read(locked + "/report.html"), "old");
     QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    // A name taken by a folder: Yes to replacing, the rename fails, the folder and what it holds
+    // stay (nothing is deleted before the new file is complete).
+    {
+        ScriptedDialogs dialogs;
+        dialogs.ExpectSaveFile(locked).ExpectMsgBox(platform::vbYes).ExpectMsgBox(platform::vbOK, "could not be saved");
+        QTest::mouseClick(f.cmdSaveAsHTML, Qt::LeftButton);
+    }
+    EXPECT_EQ(Read(locked + "/report.html"), writable ? QByteArray("<p>new</p>\r\n") : QByteArray("old"));
+    EXPECT_EQ(QDir(locked).entryList(QDir::Files | QDir::Hidden).size(), 1);
 
     // A character outside the code page is written as "?" and the user is told.
     f.SetDocument(QString::fromUtf8("<p>\u4e2d</p>"));
