@@ -741,6 +741,45 @@ TEST_F(DemandDialogs, FuelBoundsEditBothBoundsColumnByColumn)
     EXPECT_NEAR(b.PEGrid->Width(), 4500 + 90, 15);
 }
 
+TEST_F(DemandDialogs, NumbersShownInTheLocaleAreReadBackUnchanged)
+{
+    // A German locale: cells show decimal commas, typed and pasted numbers are read with them,
+    // and a read-back leaves every shown value as it was.
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    CaseModel& m = theCase();
+    m.FuelCount = 2;
+    m.FuelBounds(1, 1, 1) = 12.5;
+    m.FuelBounds(1, 2, 2) = 0.125;
+    frmFuelBounds& d = Open<frmFuelBounds>(32);
+    FlexGrid* g = d.PEGrid;
+    EXPECT_EQ(Column(g, 1), (QStringList{"12,5", "0", "0"}));
+    EXPECT_EQ(Column(g, 2), (QStringList{"0", "0,125", "0"}));
+    TypeAt(g, d.txtEditar, 2, 2, "1500,5");
+    EXPECT_EQ(m.FuelBounds(1, 3, 2), 1500.5);
+    platform::clipboardText().SetText("7,25\r\n\r\n");
+    ClickCell(g, 1, 1);
+    Choose(RightClick(g, 1, 1), 1);
+    EXPECT_EQ(m.FuelBounds(1, 1, 1), 12.5);
+    EXPECT_EQ(m.FuelBounds(1, 2, 1), 7.25);
+    EXPECT_EQ(m.FuelBounds(1, 2, 2), 0.125);
+    EXPECT_EQ(m.FuelBounds(1, 3, 2), 1500.5);
+    SetRate(d.txtGrowthRate, "10");
+    Press(d.btnGrRateBound[1]);
+    EXPECT_EQ(Column(g, 1), (QStringList{"12,5", "13,750", "15,125"}));
+    EXPECT_EQ(m.FuelBounds(1, 3, 1), 15.125);
+    d.close();
+
+    SelectSlots(m, {16});
+    m.SectorHasDiesel(1) = true;
+    m.OtherDemand(1, 1, 1, 2) = 2.5;
+    frmExplanatory4& e = Open<frmExplanatory4>(40);
+    EXPECT_EQ(e.PEGrid->TextMatrix(1, 2), "2,500");
+    e.RefreshData();
+    EXPECT_EQ(m.OtherDemand(1, 1, 1, 2), 2.5);
+    TypeAt(e.PEGrid, e.txtEditar, 0, 2, "0,75");
+    EXPECT_EQ(m.OtherDemand(1, 1, 1, 1), 0.75);
+}
+
 // ---- The input tree, and a case saved and opened again ---------------------------------------------
 
 namespace {
