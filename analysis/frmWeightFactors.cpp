@@ -231,11 +231,18 @@ void frmWeightFactors::ApplyMethod()
     zeltan::ApplyMethod(theApp(), app.MAMethod);
 }
 
-void frmWeightFactors::txtWeight_Change(int i) { theApp().IndicatorWeight(i) = NumberBoxValue(txtWeight[i]->Text()); }
+// Texts the dialog sets while it loads are the stored values already: storing them back would
+// only round them to the digits a box shows.
+void frmWeightFactors::txtWeight_Change(int i)
+{
+    if (!loading_)
+        theApp().IndicatorWeight(i) = NumberBoxValue(txtWeight[i]->Text());
+}
 
 void frmWeightFactors::txtTargetLevel_Change(int i)
 {
-    theApp().IndicatorTarget(i) = NumberBoxValue(txtTargetLevel[i]->Text());
+    if (!loading_)
+        theApp().IndicatorTarget(i) = NumberBoxValue(txtTargetLevel[i]->Text());
 }
 
 void frmWeightFactors::txtWeight_Validate(int i)

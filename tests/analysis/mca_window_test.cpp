@@ -381,15 +381,17 @@ TEST_F(McaWindow, WeightDialogMethodSwitchAndLocaleKeepStoredValues)
 {
     for (int i : {3, 14})
         theApp().IndicatorSelected(i) = true;
-    theApp().IndicatorWeight(3) = 0.25;
+    theApp().IndicatorWeight(3) = 2.0 / 3;
     theApp().IndicatorWeight(9) = 0.5;   // not taking part
     theApp().IndicatorTarget(14) = 1234.5;
 
-    // Opening and closing under a locale with a decimal comma changes no stored value.
+    // Opening and closing under a locale with a decimal comma changes no stored value, not even
+    // by the rounding of the box's text.
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    WithWeightDialog([](frmWeightFactors& w) { EXPECT_EQ(w.txtWeight[3]->Text(), QStringLiteral("0.25")); });
-    EXPECT_EQ(theApp().IndicatorWeight(3), 0.25);
-    EXPECT_EQ(theApp().IndicatorWeight(14), 0.75);
+    WithWeightDialog([](frmWeightFactors& w) { EXPECT_EQ(w.txtWeight[3]->Text(), QStringLiteral("0.666666666666667")); });
+    EXPECT_EQ(theApp().IndicatorWeight(3), 2.0 / 3);
+    EXPECT_EQ(theApp().IndicatorWeight(9), 0.5);
+    EXPECT_NEAR(theApp().IndicatorWeight(14), 1.0 / 3, 1e-12);
     EXPECT_EQ(theApp().IndicatorTarget(14), 0);   // weight factors zero every target
 
     // Target levels: every weight zeroed, the weight boxes hidden; closing gives the last one 1.
