@@ -270,6 +270,25 @@ TEST_F(McaWindow, DraggedRowsAreReadAgainAndANegativeWeightRefusesTheRun)
     Press(f.cmdRun);
 }
 
+TEST_F(McaWindow, CommandsByKeyboard)
+{
+    ScriptedDialogs dialogs;
+    frmMCA& f = Open();
+    f.activateWindow();
+    AddScenarios(theScenarios(), theApp(), {"/c/a.zeltan", "/c/b.zeltan"});
+    // Tab moves on from a command button; Space presses the focused one.
+    f.cmd[2]->setFocus();
+    Settle();
+    ASSERT_TRUE(f.cmd[2]->hasFocus());
+    userinput::Key(f.cmd[2], Qt::Key_Tab);
+    Settle();
+    EXPECT_FALSE(f.cmd[2]->hasFocus());
+    f.cmd[2]->setFocus();
+    userinput::Key(f.cmd[2], Qt::Key_Space, QStringLiteral(" "));
+    Settle();
+    EXPECT_EQ(f.ListView1.ItemCount(), 0);
+}
+
 TEST_F(McaWindow, AnalysesAndListsSavedAndOpenedThroughTheButtons)
 {
     ScriptedDialogs dialogs;
