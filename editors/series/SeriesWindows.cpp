@@ -12,6 +12,7 @@ void RegisterSeriesWindows()
     // The tree has set CurrentVariable to the clicked node before it opens a dialog.
     RegisterWindowOpener(QStringLiteral("frmFactors"), [](OpenMode) { OpenFactors(theApp().CurrentVariable); });
     RegisterWindowOpener(QStringLiteral("frmFactors1"), [](OpenMode) { OpenFactors1(theApp().CurrentVariable); });
+    RegisterSeriesFuelWindows();
     // The data maker is one free-standing window: shown again while open, it only comes forward.
     RegisterWindowOpener(QStringLiteral("frmDataGenerator"), [](OpenMode) {
         frmDataGenerator& w = frmDataGenerator::instance();

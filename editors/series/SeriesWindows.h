@@ -8,5 +8,7 @@ void RegisterSeriesWindows();
 void RegisterSeriesExplanatoryWindows();
 // The demand, engine-demand, source-series and fuel-bounds dialogs; part of RegisterSeriesWindows.
 void RegisterSeriesDemandWindows();
+// The fuel editors: fuel costs, fuel mixes, pollutant tolerances (called by RegisterSeriesWindows).
+void RegisterSeriesFuelWindows();
 
 }  // namespace zeltan

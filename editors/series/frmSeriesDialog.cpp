@@ -68,9 +68,9 @@ void frmSeriesDialog::BuildPattern(platform::FlexGrid* grid)
             Validation();
         }
     });
-    connect(grid, &platform::FlexGrid::MouseDown, this, [](int& Button, int&, float&, float&) {
+    connect(grid, &platform::FlexGrid::MouseDown, this, [this](int& Button, int&, float&, float&) {
         if (Button == 2)
-            PopupEdit1(QCursor::pos());
+            GridRightPress(QCursor::pos());
     });
     connect(txtEditar, &platform::TextBox::KeyDown, this, [this](int& KeyCode, int&) {
         KeyRule();
@@ -79,6 +79,11 @@ void frmSeriesDialog::BuildPattern(platform::FlexGrid* grid)
             Validation();
     });
     connect(txtEditar, &platform::TextBox::Validate, this, [this](bool&) { Validation(); });
+}
+
+void frmSeriesDialog::GridRightPress(const QPoint& globalPos)
+{
+    PopupEdit1(globalPos);
 }
 
 void frmSeriesDialog::CreateGridEditor()

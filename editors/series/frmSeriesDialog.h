@@ -8,6 +8,8 @@
 
 #include "platform/ui/Form.h"
 
+class QPoint;
+
 namespace platform {
 class FlexGrid;
 class UserControl;
@@ -60,6 +62,8 @@ protected:
     virtual int FillCount() const = 0;
     virtual void StoreFilled(int item, double value) = 0;
     virtual void OkClicked();
+    // A right press on the grid: the main window's Edit1 menu.
+    virtual void GridRightPress(const QPoint& globalPos);
 
     // The validation: the editor's text, when it is a number in the locale, is stored for the
     // current cell (quietly; the grid editor's commit refuses other text with a message).
