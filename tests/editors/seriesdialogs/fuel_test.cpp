@@ -16,6 +16,7 @@
 #include "editors/series/SeriesDialogs.h"
 #include "editors/series/frmFuelCosts.h"
 #include "editors/series/frmFuelMixes1.h"
+#include "editors/series/frmGrowthDialog.h"
 #include "editors/series/frmPolutantTolerance.h"
 #include "platform/runtime/ClipboardText.h"
 #include "platform/ui/Clipboard.h"
@@ -374,6 +375,41 @@ TEST_F(FuelEditors, FuelCostsEditMenuCopiesPastesAndSwitches)
     EXPECT_LT(f.FrameTech->Left(), f.FrameYear->Left());
 }
 
+TEST_F(FuelEditors, FuelCostRowFilledByGrowthRateFromTheEditMenu)
+{
+    CaseModel& m = theCase();
+    m.YearCount = 5;
+    m.FuelCosts(1, 2, 1) = 100;
+    frmFuelCosts& f = OpenFuelCosts(10);
+    FlexGrid& byFuel = *f.msfExplanatoryVariables1T;
+    FlexGrid& byYear = *f.msfExplanatoryVariables1Y;
+    // The popup of fuel 2's row in the by-year grid names fuel 2 for the growth dialog.
+    byYear.MoveCurrentCell(1, 2);
+    QMenu* menu = PressCell(&byYear, Qt::RightButton);
+    EXPECT_EQ(theApp().GrowthRow, 2);
+    QString caption, base;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<frmGrowthDialogF1*>(QApplication::activeModalWidget());
+        if (!d)
+            return;
+        caption = d->Caption();
+        base = d->txtBaseYear->Text();
+        d->txtGrowthRate->SetText("10");
+        Press(d->cmdOK);
+    });
+    theApp().CaseDirty = false;
+    Choose(menu, "Fill with Growth Rate");
+    EXPECT_EQ(caption, m.FuelNames(2));
+    EXPECT_EQ(base, "100");
+    const double expected[] = {100, 110, 121, 133.1, 146.41};
+    for (int y = 1; y <= 5; ++y)
+        EXPECT_EQ(m.FuelCosts(1, 2, y), expected[y - 1]) << y;
+    // Both views show the filled row.
+    EXPECT_EQ(Column(byFuel, 2).mid(5, 5), (QStringList{"100", "110", "121", "133.1", "146.41"}));
+    EXPECT_EQ(byYear.TextMatrix(4 * 18 + 1, 2), "146.41");
+    EXPECT_TRUE(theApp().CaseDirty);
+}
+
 // ---- Fuel shares ----------------------------------------------------------------------------------
 
 TEST_F(FuelEditors, FuelMixesDeriveTheLastShare)
@@ -571,6 +607,51 @@ TEST_F(FuelEditors, PollutantTolerancesByPollutantAndYear)
     EXPECT_TRUE(WithDialog<frmPolutantTolerance>(34, [&](frmPolutantTolerance& d) {
         EXPECT_EQ(d.PEGrid->Rows(), 20);
         EXPECT_NEAR(d.PEGrid->Width(), 3950, 15);
+    }));
+}
+
+// ---- A locale with a decimal comma ----------------------------------------------------------------
+
+TEST_F(FuelEditors, ADecimalCommaIsReadAsItIsShown)
+{
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    CaseModel& m = theCase();
+    ElementsWithFuels(m);
+    m.FuelCount = 9;
+    m.YearCount = 2;
+    m.FuelCosts(1, 1, 1) = 2.25;
+    m.FuelMixPercent(2, 1, 1) = 12.5;
+    m.PollutantTolerance(1, 1) = 2.5;
+
+    frmFuelCosts& f = OpenFuelCosts(10);
+    EXPECT_EQ(f.msfExplanatoryVariables1T->TextMatrix(0, 2), "2,25");
+    TypeIntoCell(f.msfExplanatoryVariables1T, f.txtEditar, 1, 2, "7,5");
+    EXPECT_EQ(m.FuelCosts(1, 1, 2), 7.5);
+    f.FromGridToArrayG1();
+    EXPECT_EQ(m.FuelCosts(1, 1, 1), 2.25);
+    EXPECT_EQ(m.FuelCosts(1, 1, 2), 7.5);
+
+    EXPECT_TRUE(WithDialog<frmFuelMixes1>(31, [&](frmFuelMixes1& d) {
+        FlexGrid& g = *d.PEGrid;
+        EXPECT_EQ(g.TextMatrix(1, 1), "12,5");
+        EXPECT_EQ(g.TextMatrix(3, 1), "87,5");
+        g.MoveCurrentCell(1, 1);
+        d.txtGrowthRate->SetText("10");
+        Press(d.btnGrRate);
+        EXPECT_EQ(m.FuelMixPercent(2, 1, 2), 12.5 * GrowthFactor(10));
+        EXPECT_EQ(g.TextMatrix(1, 2), "13,8");
+        d.RefreshData();
+        EXPECT_EQ(m.FuelMixPercent(2, 1, 1), 12.5);
+    }));
+    EXPECT_TRUE(WithDialog<frmPolutantTolerance>(34, [&](frmPolutantTolerance& d) {
+        EXPECT_EQ(d.PEGrid->TextMatrix(0, 1), "2,5");
+        d.txtGrowthRate->SetText("10");
+        Press(d.btnGrRate);
+        EXPECT_EQ(d.PEGrid->TextMatrix(1, 1), "2,750");
+        EXPECT_EQ(m.PollutantTolerance(1, 2), 2.75);
+        d.RefreshData();
+        EXPECT_EQ(m.PollutantTolerance(1, 1), 2.5);
+        EXPECT_EQ(m.PollutantTolerance(1, 2), 2.75);
     }));
 }
 
