@@ -192,7 +192,7 @@ TEST(McaRanking, RanksByScoreLargestFirstTiesInFileOrder)
         QStringList scores;
     };
     const Case cases[] = {
-        {"Scenario1 0.2\r\nScenario2 0.5\r\nScenario3 0.1\r\n", {"A", "B", "C"}, {}},
+        {"Scenario1 0.2\r\nScenario2 0.5\r\nScenario3 0.1\r\n", {"B", "A", "C"}, {"0.5", "0.2", "0.1"}},
         // Position decides, not the number in the label.
         {"Scenario3 0.1\r\nScenario1 0.9\r\nScenario2 0.3\r\n", {"B", "C", "A"}, {"0.9", "0.3", "0.1"}},
         // Quoted labels, tabs and runs of blanks, other lines, blank lines.
@@ -208,10 +208,8 @@ TEST(McaRanking, RanksByScoreLargestFirstTiesInFileOrder)
         const RankingOutcome out = r.Read(c.file);
         EXPECT_EQ(out.result, RankingResult::Ranked) << c.file;
         EXPECT_EQ(out.solution, QStringLiteral("Scenarios have been ranked"));
-        if (c.order != QStringList({"A", "B", "C"}) || !c.scores.isEmpty())
-            EXPECT_EQ(Paths(r.list), c.order) << c.file;
-        if (!c.scores.isEmpty())
-            EXPECT_EQ(r.Scores(), c.scores) << c.file;
+        EXPECT_EQ(Paths(r.list), c.order) << c.file;
+        EXPECT_EQ(r.Scores(), c.scores) << c.file;
         EXPECT_TRUE(r.app.WeightsAssignable && r.app.IndicatorValuesRead);
     }
     Ranking first;
