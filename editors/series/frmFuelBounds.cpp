@@ -115,6 +115,9 @@ frmFuelBounds::frmFuelBounds() : frmSeriesDialog(QStringLiteral("frmFuelBounds")
     cmdOK = NewDialogButton(chSContainer1, QStringLiteral("cmdOK"), QStringLiteral("OK"), chSContainer1->BackColor(),
                             TickPicture());
     connect(cmdOK, &StdButton::Click, this, [this] { OkClicked(); });
+    // The frames are decoration: Tab passes them by.
+    chSContainer1->setFocusPolicy(Qt::NoFocus);
+    chSContainer2->setFocusPolicy(Qt::NoFocus);
 }
 
 void frmFuelBounds::Form_Load()

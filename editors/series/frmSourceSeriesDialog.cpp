@@ -88,6 +88,9 @@ frmSourceSeriesDialog::frmSourceSeriesDialog(const QString& name, const QString&
     cmdOK = NewDialogButton(chSContainer1, QStringLiteral("cmdOK"), QStringLiteral("OK"), chSContainer1->BackColor(),
                             TickPicture());
     connect(cmdOK, &StdButton::Click, this, [this] { OkClicked(); });
+    // The frames are decoration: Tab passes them by.
+    chSContainer1->setFocusPolicy(Qt::NoFocus);
+    chSContainer2->setFocusPolicy(Qt::NoFocus);
 }
 
 void frmSourceSeriesDialog::Form_Load()

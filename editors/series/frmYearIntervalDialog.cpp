@@ -126,6 +126,9 @@ frmYearIntervalDialog::frmYearIntervalDialog(const QString& name, bool withLoads
     cmdOK = NewDialogButton(chSContainer1, QStringLiteral("cmdOK"), QStringLiteral("OK"), chSContainer1->BackColor(),
                             TickPicture());
     connect(cmdOK, &StdButton::Click, this, [this] { OkClicked(); });
+    // The frames are decoration: Tab passes them by.
+    chSContainer1->setFocusPolicy(Qt::NoFocus);
+    chSContainer2->setFocusPolicy(Qt::NoFocus);
 }
 
 void frmYearIntervalDialog::Form_Load()

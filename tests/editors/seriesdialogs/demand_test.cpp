@@ -780,6 +780,43 @@ TEST_F(DemandDialogs, NumbersShownInTheLocaleAreReadBackUnchanged)
     EXPECT_EQ(m.OtherDemand(1, 1, 1, 1), 0.75);
 }
 
+TEST_F(DemandDialogs, TabReachesEveryControlInOrder)
+{
+    // From the growth rate round to the grid, where Tab moves the current cell; the frames take
+    // no focus.
+    CaseModel& m = theCase();
+    SelectSlots(m, {1});
+    m.ElectricAssignment(1, 1, 1) = {1, 1};
+    const auto walk = [](platform::Form& d, QWidget* first, const QList<QWidget*>& controls, int steps) {
+        QApplication::setActiveWindow(&d);
+        first->setFocus();
+        QApplication::processEvents();
+        QStringList reached;
+        for (int k = 0; k < steps; ++k) {
+            QWidget* focus = QApplication::focusWidget();
+            QString name = focus ? QString::fromLatin1(focus->metaObject()->className()) : QString("-");
+            for (QWidget* c : controls)
+                if (focus && (focus == c || c->isAncestorOf(focus)))
+                    name = c->objectName();
+            reached << name;
+            QTest::keyClick(focus ? focus : &d, Qt::Key_Tab);
+        }
+        return reached;
+    };
+    frmExplanatory3& e = Open<frmExplanatory3>(38);
+    const QList<QWidget*> e3{e.cbLoad, e.cbSector, e.PEGrid, e.txtGrowthRate, e.btnGrRate_NEW, e.btnGrRateY, e.btnGrRateP, e.cmdOK};
+    EXPECT_EQ(walk(e, e.txtGrowthRate, e3, 9), (QStringList{"txtGrowthRate", "btnGrRate_NEW", "btnGrRateY", "btnGrRateP", "cmdOK",
+                                                             "cbLoad", "cbSector", "PEGrid", "PEGrid"}));
+    e.close();
+    frmFuelBounds& b = Open<frmFuelBounds>(32);
+    const QList<QWidget*> fb{b.cbFuel, b.PEGrid, b.txtGrowthRate, b.btnGrRateBound[1], b.btnGrRateBound[2], b.cmdOK};
+    EXPECT_EQ(walk(b, b.txtGrowthRate, fb, 6), (QStringList{"txtGrowthRate", "btnGrRate1", "btnGrRate2", "cmdOK", "cbFuel", "PEGrid"}));
+    b.close();
+    frmDemandLevel& l = Open<frmDemandLevel>(59);
+    const QList<QWidget*> dl{l.cbFuelI2, l.PEGrid, l.txtGrowthRate, l.btnGrRate, l.cmdOK};
+    EXPECT_EQ(walk(l, l.txtGrowthRate, dl, 5), (QStringList{"txtGrowthRate", "btnGrRate", "cmdOK", "cbFuelI2", "PEGrid"}));
+}
+
 // ---- The input tree, and a case saved and opened again ---------------------------------------------
 
 namespace {
