@@ -18,6 +18,7 @@
 #include "casemodel/ConfigFile.h"
 #include "casemodel/NewCase.h"
 #include "planning/ModelRunner.h"
+#include "shell/ShellFixture.h"
 #include "controls/buttons/GradientButton.h"
 #include "controls/buttons/StdButton.h"
 #include "controls/inputs/checkbox/ImageCheck.h"
@@ -564,4 +565,24 @@ TEST_F(McaWindow, SolvedCasesRankedByTheStandInWithEachMethod)
     run(QStringLiteral("frmMCA-targets"));
     EXPECT_TRUE(theApp().WeightsAssignable);
     EXPECT_FALSE(theApp().IndicatorValuesRead);
+}
+
+// ---- Reached from the main window --------------------------------------------------------------
+
+class McaFromMain : public ShellWindows {};
+
+TEST_F(McaFromMain, AnalysisButtonShowsTheWindowAsAChildOnce)
+{
+    zeltan::mdiMain& main = Main();
+    Press(main.cmdResults[1]);
+    Settle();
+    frmMCA* f = frmMCA::loaded();
+    ASSERT_NE(f, nullptr);
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_TRUE(main.isAncestorOf(f));
+    // A second press brings the same window forward.
+    Press(main.cmdResults[1]);
+    Settle();
+    EXPECT_EQ(frmMCA::loaded(), f);
+    Picture(&main, QStringLiteral("mdiMain-frmMCA"));
 }
