@@ -347,6 +347,12 @@ TEST_F(FuelEditors, FuelCostsEditMenuCopiesPastesAndSwitches)
     EXPECT_EQ(theApp().GrowthRow, 2);
     Choose(menu, "Copy");
     EXPECT_EQ(platform::clipboardText().GetText(), "1.25\r\n0\r\n0\r\n4\r\n");
+    // Print does nothing while the case has no technology elements, though the popup opens.
+    {
+        ScriptedDialogs dialogs;
+        Choose(PressCell(&byFuel, Qt::RightButton), "Print");
+        EXPECT_TRUE(dialogs.asked().empty());
+    }
 
     // Paste down the by-year grid from its current cell: read back, and the other grid refilled.
     theApp().CaseDirty = false;
