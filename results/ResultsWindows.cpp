@@ -5,6 +5,7 @@
 #include "results/ResultsExport.h"
 #include "results/frmFormatDlg.h"
 #include "results/frmHTML.h"
+#include "results/frmPrintGrid.h"
 #include "results/frmResults.h"
 #include "utils/WindowOpeners.h"
 
@@ -29,6 +30,7 @@ void RegisterResultsWindows()
     RegisterWindowOpener(QStringLiteral("ExportResultsToExcel"), [](OpenMode) { ExportResultsToExcel(theApp()); });
     RegisterWindowOpener(QStringLiteral("ExportCapacityToExcel"),
                          [](OpenMode) { ExportCapacityToExcel(theCase(), theApp()); });
+    RegisterWindowOpener(QStringLiteral("frmPrintGrid"), ShowFormOpener<frmPrintGrid>());
 }
 
 }  // namespace zeltan

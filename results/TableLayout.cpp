@@ -39,7 +39,7 @@ void CenterTextVertically(DrawTarget& target, PixelRect& rect, const QString& te
 // An outline in pixels: the target's scale switches to pixels and back around it.
 void PixelBox(DrawTarget& target, int unit, int x1, int y1, int x2, int y2)
 {
-    target.SetScaleMode(platform::vbPixels);
+    target.SetScaleMode(platform::dsPixels);
     target.Line(x1, y1, x2, y2, true);
     target.SetScaleMode(unit);
 }
@@ -51,8 +51,8 @@ void PaintCellPicture(DrawTarget& target, const platform::PictureRef& pic, int a
                       int textLeftPx, double boxTop, double boxHeight, double cellX)
 {
     const int unit = target.ScaleMode();
-    double pw = target.ScaleX(pic->Width(), platform::vbHimetric, unit);
-    double ph = target.ScaleY(pic->Height(), platform::vbHimetric, unit);
+    double pw = target.ScaleX(pic->Width(), platform::dsHimetric, unit);
+    double ph = target.ScaleY(pic->Height(), platform::dsHimetric, unit);
     if (pw > cw - 2 * cellX)
         pw = cw - 2 * cellX;
     double oy = (boxHeight - ph) / 2;
@@ -62,7 +62,7 @@ void PaintCellPicture(DrawTarget& target, const platform::PictureRef& pic, int a
     }
     double left;
     switch (alignment) {
-    case 0: left = target.ScaleX(textLeftPx, platform::vbPixels, unit); break;
+    case 0: left = target.ScaleX(textLeftPx, platform::dsPixels, unit); break;
     case 1: left = xc + (cw - pw) / 2; break;
     case 2: left = xc + cw - cellX - pw; break;
     default: return;
@@ -84,7 +84,7 @@ clsTablePrint::Heights clsTablePrint::Measure(DrawTarget& target, FontRef& curre
             h.body = std::max(h.body, target.TextHeight(TextMatrix(r, k)));
             const platform::PictureRef pic = PictureMatrix(r, k);
             if (RowsFitPictures && pic && pic->Handle() != 0)
-                h.body = std::max(h.body, target.ScaleY(pic->Height(), platform::vbHimetric, unit));
+                h.body = std::max(h.body, target.ScaleY(pic->Height(), platform::dsHimetric, unit));
         }
         for (int r = 0; r < headerRows_; ++r) {
             SwitchFont(target, current, HeaderFont(r, k));
@@ -111,8 +111,8 @@ void clsTablePrint::DrawTable(DrawTarget& Target, int FirstRow, int Page) const
     const FontRef ownFont = Target.Font();
     FontRef current = ownFont;
     const int unit = Target.ScaleMode();
-    const auto pxX = [&](double v) { return CLng(Target.ScaleX(v, unit, platform::vbPixels)); };
-    const auto pxY = [&](double v) { return CLng(Target.ScaleY(v, unit, platform::vbPixels)); };
+    const auto pxX = [&](double v) { return CLng(Target.ScaleX(v, unit, platform::dsPixels)); };
+    const auto pxY = [&](double v) { return CLng(Target.ScaleY(v, unit, platform::dsPixels)); };
 
     double xR = 0;
     const Heights h = Measure(Target, current, &xR);
@@ -254,7 +254,7 @@ void clsTablePrint::DrawTable(DrawTarget& Target, int FirstRow, int Page) const
                                     try {
                                         PaintCellPicture(Target, pic, ColAlignment(k), ColWidth(k), xc,
                                                          textLeft, runTopY,
-                                                         Target.ScaleY(bp - tp, platform::vbPixels, unit),
+                                                         Target.ScaleY(bp - tp, platform::dsPixels, unit),
                                                          cellXOffset_);
                                     } catch (...) {
                                         // a picture that cannot be painted leaves the cell's text and box

@@ -8,8 +8,8 @@ PACKAGES=(
   g++ cmake ninja-build pkg-config ccache
   # Qt 6 (Core, Gui, Widgets, PrintSupport) and its platform plugins (xcb, offscreen)
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev libegl-dev
-  # tests and benchmarks
-  libgtest-dev libgmock-dev libbenchmark-dev
+  # tests and benchmarks (pdftotext and pdfinfo read the printed PDF back)
+  libgtest-dev libgmock-dev libbenchmark-dev poppler-utils
   # spreadsheets, the modelling-system stand-in's solver, the reference solver of its tests
   libxlsxwriter-dev coinor-libclp-dev libglpk-dev
   # reading the written spreadsheets back in the tests

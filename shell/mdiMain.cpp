@@ -160,11 +160,12 @@ public:
             OpenWindow(QStringLiteral("frmPrintGrid"), OpenMode::Modeless);
             return;
         }
+        // The preview is loaded (and shown) first, so that its PrintGrid can be called.
+        OpenWindow(QStringLiteral("frmPrintGrid"), OpenMode::Modeless);
         if (Form* f = FindLoadedForm(window))
             if (Form* preview = FindLoadedForm(QStringLiteral("frmPrintGrid")))
                 QMetaObject::invokeMethod(preview, "PrintGrid", Qt::DirectConnection,
                                           Q_ARG(QObject*, f->findChild<QObject*>(grid)), Q_ARG(int, kind));
-        OpenWindow(QStringLiteral("frmPrintGrid"), OpenMode::Modeless);
     }
 
 private:

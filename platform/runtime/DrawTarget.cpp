@@ -27,13 +27,13 @@ void DrawTargetBase::SetScaleMode(int mode)
 double DrawTargetBase::TwipsPerUnit(int mode, bool horizontal) const
 {
     switch (mode) {
-    case vbPoints: return 20.0;
-    case vbPixels: return 1440.0 / (horizontal ? dpiX_ : dpiY_);
-    case vbCharacters: return horizontal ? 120.0 : 240.0;
-    case vbInches: return 1440.0;
-    case vbMillimeters: return 1440.0 / 25.4;
-    case vbCentimeters: return 1440.0 / 2.54;
-    case vbHimetric: return 1440.0 / 2540.0;
+    case dsPoints: return 20.0;
+    case dsPixels: return 1440.0 / (horizontal ? dpiX_ : dpiY_);
+    case dsCharacters: return horizontal ? 120.0 : 240.0;
+    case dsInches: return 1440.0;
+    case dsMillimeters: return 1440.0 / 25.4;
+    case dsCentimeters: return 1440.0 / 2.54;
+    case dsHimetric: return 1440.0 / 2540.0;
     default: return 1.0;   // twips; a user scale is not used here and counts as twips
     }
 }
@@ -62,8 +62,8 @@ void DrawTargetBase::PaintPicture(const PictureRef& picture, double x, double y,
 {
     if (!picture || picture->Handle() == 0)
         return;
-    const double naturalW = ScaleX(picture->Width(), vbHimetric, scaleMode_);
-    const double naturalH = ScaleY(picture->Height(), vbHimetric, scaleMode_);
+    const double naturalW = ScaleX(picture->Width(), dsHimetric, scaleMode_);
+    const double naturalH = ScaleY(picture->Height(), dsHimetric, scaleMode_);
     if (naturalW <= 0 || naturalH <= 0 || srcWidth <= 0 || srcHeight <= 0)
         return;
     PicturePixels(picture, ToPixelsX(x), ToPixelsY(y), ToPixelsX(srcWidth), ToPixelsY(srcHeight),

@@ -17,16 +17,16 @@
 namespace platform {
 
 // Scale modes of a drawing target.
-enum ScaleModeConstants : int {
-    vbUser = 0,
-    vbTwips = 1,
-    vbPoints = 2,
-    vbPixels = 3,
-    vbCharacters = 4,
-    vbInches = 5,
-    vbMillimeters = 6,
-    vbCentimeters = 7,
-    vbHimetric = 8,
+enum DrawScaleMode : int {
+    dsUser = 0,
+    dsTwips = 1,
+    dsPoints = 2,
+    dsPixels = 3,
+    dsCharacters = 4,
+    dsInches = 5,
+    dsMillimeters = 6,
+    dsCentimeters = 7,
+    dsHimetric = 8,
 };
 
 // Fill styles in use: solid and transparent.
@@ -94,7 +94,7 @@ public:
     // Height of text in the current font and unit: one line per line break plus one (an empty
     // text is one line high).
     virtual double TextHeight(const QString& text) = 0;
-    // Converts a length between two scale modes of this target (vbPixels are its device pixels).
+    // Converts a length between two scale modes of this target (dsPixels are its device pixels).
     virtual double ScaleX(double value, int fromScale, int toScale) const = 0;
     virtual double ScaleY(double value, int fromScale, int toScale) const = 0;
     // Pen width in pixels.
@@ -154,6 +154,11 @@ public:
     double CurrentYPixels() const { return currentYPx_; }
 
 protected:
+    void SetDpi(double dpiX, double dpiY)
+    {
+        dpiX_ = dpiX;
+        dpiY_ = dpiY;
+    }
     void SetAreaPixels(double width, double height)
     {
         widthPx_ = width;
@@ -166,17 +171,17 @@ protected:
     virtual void PicturePixels(const PictureRef& picture, double x, double y, double width, double height,
                                double srcFractionX, double srcFractionY) = 0;
 
-    double ToPixelsY(double v) const { return ScaleY(v, scaleMode_, vbPixels); }
-    double ToPixelsX(double v) const { return ScaleX(v, scaleMode_, vbPixels); }
-    double FromPixelsY(double v) const { return ScaleY(v, vbPixels, scaleMode_); }
-    double FromPixelsX(double v) const { return ScaleX(v, vbPixels, scaleMode_); }
+    double ToPixelsY(double v) const { return ScaleY(v, scaleMode_, dsPixels); }
+    double ToPixelsX(double v) const { return ScaleX(v, scaleMode_, dsPixels); }
+    double FromPixelsY(double v) const { return ScaleY(v, dsPixels, scaleMode_); }
+    double FromPixelsX(double v) const { return ScaleX(v, dsPixels, scaleMode_); }
 
 private:
     double TwipsPerUnit(int mode, bool horizontal) const;
 
     double dpiX_;
     double dpiY_;
-    int scaleMode_ = vbTwips;
+    int scaleMode_ = dsTwips;
     double widthPx_ = 0;
     double heightPx_ = 0;
     double currentYPx_ = 0;

@@ -1,0 +1,150 @@
+#pragma once
+// Drawing targets on real surfaces, drawn with QPainter: the pages of a print preview, kept as
+// recorded drawing calls and painted into page images only when they are looked at, and the
+// printer (a printer of the system or a PDF file).
+//
+// Both measure and draw text the same way: each line of a text is one font height (ascent plus
+// descent) high, lines break at CR LF, CR or LF only, text is clipped to its rectangle. Lengths
+// start in twips (the scale mode of the system's picture boxes and printers).
+
+#include "platform/runtime/DrawTarget.h"
+#include "platform/ui/Picture.h"
+
+#include <QFont>
+#include <QImage>
+#include <QString>
+#include <memory>
+#include <vector>
+
+class QPainter;
+class QPaintDevice;
+class QPrinter;
+
+namespace platform {
+
+// A picture object over a platform::Picture; its handle is 0 for no picture.
+class ImagePicture : public PictureObject {
+public:
+    explicit ImagePicture(Picture picture) : picture_(std::move(picture)) {}
+    int Width() const override { return picture_.Width(); }
+    int Height() const override { return picture_.Height(); }
+    quintptr Handle() const override { return picture_.IsNull() ? 0 : quintptr(this); }
+    const Picture& Image() const { return picture_; }
+
+private:
+    Picture picture_;
+};
+
+// The QFont of a font object (the classic faces registered).
+QFont QFontOf(const FontObject& font);
+
+// A target whose text is measured on a paint device and whose drawing goes to a QPainter.
+class PainterTarget : public DrawTargetBase {
+public:
+    int DrawText(const QString& text, PixelRect& rect, unsigned format) override;
+
+protected:
+    PainterTarget(double dpiX, double dpiY) : DrawTargetBase(dpiX, dpiY) {}
+    // The device fonts are measured on.
+    virtual QPaintDevice* MeasureDevice() = 0;
+    // Draws text (not a measure) in the current font.
+    virtual void TextPixels(const QString& text, const PixelRect& rect, unsigned format, const QFont& font,
+                            int lineHeight) = 0;
+    double LineHeightPixels() override;
+
+    // The drawing calls, in device pixels, onto a painter.
+    static void PaintLine(QPainter& p, double x1, double y1, double x2, double y2, bool box, int pen, quint32 color);
+    static void PaintText(QPainter& p, const QFont& font, const QString& text, const PixelRect& rect, unsigned format,
+                          int lineHeight);
+    static void PaintImage(QPainter& p, const Picture& picture, double x, double y, double w, double h, double fx,
+                           double fy);
+    QFont CurrentQFont();
+    int LineHeight();
+    // The measuring device changed: fonts are measured again.
+    void ForgetFont() { measured_ = false; }
+
+private:
+    void MeasureFont();
+    // The QFont and line height of the last font object measured.
+    bool measured_ = false;
+    FontRef measuredFor_;
+    QFont qfont_;
+    int lineHeight_ = 0;
+    double lineHeightPx_ = 0;
+};
+
+// The pages of a print preview: a column of pages of one size, each separated by the owner's
+// own drawing; the drawing calls are recorded by page, and a page is painted into an image only
+// when RenderPage asks for it, so a preview of thousands of pages costs no picture of that size.
+class PreviewPages : public PainterTarget {
+public:
+    // Pages of widthTwips x pageHeightTwips at 96 dots per inch (15 twips a pixel).
+    PreviewPages(double widthTwips, double pageHeightTwips);
+    ~PreviewPages() override;
+
+    // Forgets every drawing and the pages added; the current position goes to the top.
+    void Clear();
+    // One more page of height below the last.
+    void AddPage();
+    int PageCount() const { return pages_; }
+    double PageHeightTwips() const { return pageHeightTwips_; }
+    double PageWidthTwips() const { return widthTwips_; }
+    // Page `index` (from 0) painted on white, in pixels of 15 twips.
+    QImage RenderPage(int index) const;
+    // The band of the preview from yPixel, `height` pixels high, as the pages show it.
+    QImage RenderBand(int yPixel, int width, int height) const;
+
+protected:
+    QPaintDevice* MeasureDevice() override;
+    void LinePixels(double x1, double y1, double x2, double y2, bool box, std::optional<quint32> color) override;
+    void PicturePixels(const PictureRef& picture, double x, double y, double width, double height, double fx,
+                       double fy) override;
+    void TextPixels(const QString& text, const PixelRect& rect, unsigned format, const QFont& font,
+                    int lineHeight) override;
+
+private:
+    struct Op;
+    void Record(Op op, double top, double bottom);
+    void Paint(QPainter& p, const Op& op) const;
+
+    double widthTwips_;
+    double pageHeightTwips_;
+    int pages_ = 1;
+    QImage measure_;
+    std::vector<Op> ops_;
+    // The recorded calls that touch each page, by index into ops_.
+    std::vector<std::vector<int>> byPage_;
+};
+
+// The printer: the system's default printer, or a PDF file. Begin starts the document; the
+// drawing area is the printable area of the page.
+class Printer : public PainterTarget {
+public:
+    Printer();
+    ~Printer() override;
+
+    // Starts a document on the named printer of the system; false when it cannot start.
+    bool BeginOnPrinter(const QString& printerName, const QString& documentName);
+    // Starts a PDF document of A4 pages at that path; false when it cannot start.
+    bool BeginPdf(const QString& path, const QString& documentName);
+    // A new sheet.
+    void NewPage();
+    // Ends the document; false when the printer reported a failure.
+    bool EndDoc();
+
+protected:
+    QPaintDevice* MeasureDevice() override;
+    void LinePixels(double x1, double y1, double x2, double y2, bool box, std::optional<quint32> color) override;
+    void PicturePixels(const PictureRef& picture, double x, double y, double width, double height, double fx,
+                       double fy) override;
+    void TextPixels(const QString& text, const PixelRect& rect, unsigned format, const QFont& font,
+                    int lineHeight) override;
+
+private:
+    bool Start(const QString& documentName);
+
+    std::unique_ptr<QPrinter> printer_;
+    std::unique_ptr<QPainter> painter_;
+};
+
+}  // namespace platform
