@@ -6,6 +6,7 @@ void RegisterAnalysisWindows()
 {
     RegisterAnalysisIndicatorWindows();
     RegisterAnalysisMcaWindows();
+    RegisterAnalysisCaseManagerWindows();
 }
 
 }  // namespace zeltan

@@ -9,5 +9,6 @@ void RegisterAnalysisWindows();
 // Each group of windows registers its own.
 void RegisterAnalysisIndicatorWindows();
 void RegisterAnalysisMcaWindows();
+void RegisterAnalysisCaseManagerWindows();
 
 }  // namespace zeltan
