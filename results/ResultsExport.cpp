@@ -35,7 +35,7 @@ ExportStatus Open(const platform::Spreadsheet& book, const QString& stem)
     QString error;
     const std::optional<QString> path = platform::OpenWorkbookOnDesktop(book, stem, &error);
     if (!path)
-        return Failed(QStringLiteral("The workbook could not be opened.\n%1").arg(error));
+        return Failed(QStringLiteral("The spreadsheet export failed.\n%1").arg(error));
     return ExportStatus{true, *path, QString()};
 }
 
@@ -51,6 +51,8 @@ std::optional<CellRange> Block(int row, int col, int colCount, int rowCount)
 template <typename Array, typename... I>
 std::optional<double> Value(const Array& a, I... index)
 {
+    if (!a.IsAllocated())
+        return std::nullopt;
     int k = 0;
     bool inside = true;
     ((inside = inside && index >= 0 && index <= a.UBound(++k)), ...);
@@ -61,7 +63,7 @@ std::optional<double> Value(const Array& a, I... index)
 
 QString ElementName(const CaseModel& m, int t)
 {
-    return t >= 0 && t <= m.ElementNames.UBound(1) ? m.ElementNames(t) : QString();
+    return m.ElementNames.IsAllocated() && t >= 0 && t <= m.ElementNames.UBound(1) ? m.ElementNames(t) : QString();
 }
 
 void SetOptional(Worksheet& ws, int row, int col, std::optional<double> v)
@@ -103,7 +105,7 @@ void BuildCapacityTable(const CaseModel& m, int decimals, Worksheet& ws)
     for (int t = 1; t <= T; ++t) {
         for (int y = 1; y <= Y; ++y) {
             ++row;
-            if (y == 1 && t <= m.ElementNames.UBound(1))
+            if (y == 1 && m.ElementNames.IsAllocated() && t <= m.ElementNames.UBound(1))
                 ws.SetText(row, 1, m.ElementNames(t));
             ws.SetNumber(row, 2, y);
             // A year or element beyond the results matrix has no value.

@@ -4,7 +4,7 @@ namespace zeltan {
 
 int FindTechnologyNumber(const CaseModel& m, const QString& name)
 {
-    for (int i = 1; i <= 20 && i <= m.TechnologyTable.UBound(1); ++i)
+    for (int i = 1; m.TechnologyTable.IsAllocated() && i <= 20 && i <= m.TechnologyTable.UBound(1); ++i)
         if (m.TechnologyTable(i).Name == name)
             return i;
     return 0;

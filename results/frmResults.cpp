@@ -287,7 +287,8 @@ void frmResults::FromGridToArrayG1()
         bool ok = false;
         const double v = locale.toDouble(g.TextMatrix(r, 2).trimmed(), &ok);
         // Only numbers, and only where the array has a place for them.
-        if (ok && t <= m.ResultsFromExcel.UBound(1) && y <= m.ResultsFromExcel.UBound(2))
+        if (ok && m.ResultsFromExcel.IsAllocated() && t <= m.ResultsFromExcel.UBound(1) &&
+            y <= m.ResultsFromExcel.UBound(2))
             m.ResultsFromExcel(t, y) = v;
     }
 }

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <set>
 #include <tuple>
 
 namespace platform {
@@ -279,17 +280,18 @@ std::optional<double> Worksheet::ColumnWidth(int col) const
 
 void Worksheet::AutoFitColumns()
 {
+    // The cells of merges across several columns, looked up once each.
+    std::set<std::pair<int, int>> spanning;
+    for (const CellRange& m : merges_)
+        if (m.firstCol != m.lastCol)
+            for (int r = m.firstRow; r <= m.lastRow; ++r)
+                for (int c = m.firstCol; c <= m.lastCol; ++c)
+                    spanning.emplace(r, c);
     std::map<int, double> widest;
     for (const auto& [key, cell] : cells_) {
-        if (!cell.hasValue)
+        if (!cell.hasValue || spanning.count(key))
             continue;
-        const auto [row, col] = key;
-        bool spans = false;
-        for (const CellRange& m : merges_)
-            if (m.Contains(row, col) && m.firstCol != m.lastCol)
-                spans = true;
-        if (spans)
-            continue;
+        const int col = key.second;
         const QString shown = cell.number ? GeneralText(cell.value) : cell.text;
         double px = 0;
         // A text of several lines is as wide as its widest line.
@@ -437,6 +439,19 @@ bool Spreadsheet::Save(const QString& path, bool replace, QString* error) const
     }
 
     for (const auto& [s, ws] : written) {
+        if (!problem.isEmpty())
+            break;
+        for (const auto& [key, cell] : s->cells_)
+            if (!ValidCell(key.first, key.second)) {
+                problem = QStringLiteral("The sheet \"%1\" needs more rows or columns than a workbook holds "
+                                         "(%2 rows, %3 columns): row %4, column %5.")
+                              .arg(s->Name())
+                              .arg(kMaxRows)
+                              .arg(kMaxCols)
+                              .arg(key.first)
+                              .arg(key.second);
+                break;
+            }
         if (!problem.isEmpty())
             break;
         for (const auto& [col, w] : s->widths_)

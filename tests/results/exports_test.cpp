@@ -223,10 +223,23 @@ TEST(ExportRules, FailuresAreMessagesNotAborts)
     }
     {
         ScriptedDialogs dialogs;
-        dialogs.ExpectMsgBox(platform::vbOK, "could not be opened");
+        dialogs.ExpectMsgBox(platform::vbOK, "Cannot create the folder");
         EXPECT_FALSE(ExportCapacityToExcel(m, app).ok);
     }
     QFile::remove(platform::SpreadsheetTempFolder());
+    EXPECT_TRUE(shell.opened.isEmpty());
+
+    // A case larger than a sheet: the period block of 167 elements, 20 years and 8 intervals
+    // needs more columns than a workbook holds.
+    m.GamsTechnologyCount = 167;
+    m.YearCount = 20;
+    m.IntervalCount = 8;
+    m.ElementNames.ReDim(167);
+    {
+        ScriptedDialogs dialogs;
+        dialogs.ExpectMsgBox(platform::vbOK, "more rows or columns than a workbook holds");
+        EXPECT_FALSE(ExportInputsToExcel(m).ok);
+    }
     EXPECT_TRUE(shell.opened.isEmpty());
 }
 
