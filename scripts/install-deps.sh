@@ -8,8 +8,9 @@ PACKAGES=(
   g++ cmake ninja-build pkg-config ccache
   # Qt 6 (Core, Gui, Widgets, PrintSupport) and its platform plugins (xcb, offscreen)
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev libegl-dev
-  # tests and benchmarks (pdftotext and pdfinfo read the printed PDF back)
-  libgtest-dev libgmock-dev libbenchmark-dev poppler-utils
+  # tests and benchmarks (pdftotext and pdfinfo read the printed PDF back; gumbo parses the
+  # case report as a browser does)
+  libgtest-dev libgmock-dev libbenchmark-dev poppler-utils libgumbo-dev
   # spreadsheets, the modelling-system stand-in's solver, the reference solver of its tests
   libxlsxwriter-dev coinor-libclp-dev libglpk-dev
   # reading the written spreadsheets back in the tests

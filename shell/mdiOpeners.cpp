@@ -4,6 +4,7 @@
 #include "editors/series/SeriesWindows.h"
 #include "editors/setup/SetupWindows.h"
 #include "planning/PlanningWindows.h"
+#include "report/ReportWindows.h"
 #include "results/ResultsWindows.h"
 #include "shell/ShellWindows.h"
 
@@ -17,6 +18,7 @@ void RegisterBuiltWindows()
     RegisterSeriesWindows();
     RegisterResultsWindows();
     RegisterAnalysisWindows();
+    RegisterReportWindows(ShellReportSources());
 }
 
 }  // namespace zeltan

@@ -10,6 +10,7 @@ namespace platform {
 namespace {
 constexpr int kIndexRole = Qt::UserRole + 1;
 constexpr int kKeyRole = Qt::UserRole + 2;
+constexpr int kCheckedRole = Qt::UserRole + 3;
 }  // namespace
 
 TreeView::TreeView(QWidget* parent) : QTreeWidget(parent)
@@ -24,6 +25,27 @@ TreeView::TreeView(QWidget* parent) : QTreeWidget(parent)
         if (item)
             emit NodeClick(item->data(0, kIndexRole).toInt());
     });
+    // itemChanged also comes for texts and fonts: only a changed box that code did not set counts.
+    connect(this, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int) {
+        if (!checkBoxes_ || settingCheck_ || !item)
+            return;
+        const bool now = item->checkState(0) == Qt::Checked;
+        if (now == item->data(0, kCheckedRole).toBool())
+            return;
+        item->setData(0, kCheckedRole, now);
+        emit NodeCheck(item->data(0, kIndexRole).toInt());
+    });
+}
+
+bool TreeView::Checked(int index) const { return Item(index)->checkState(0) == Qt::Checked; }
+
+void TreeView::SetChecked(int index, bool checked)
+{
+    QTreeWidgetItem* item = Item(index);
+    settingCheck_ = true;
+    item->setData(0, kCheckedRole, checked);
+    item->setCheckState(0, checked ? Qt::Checked : Qt::Unchecked);
+    settingCheck_ = false;
 }
 
 int TreeView::AddNode(int parent, const QString& key, const QString& text, const QIcon& icon)
@@ -34,6 +56,11 @@ int TreeView::AddNode(int parent, const QString& key, const QString& text, const
     item->setText(0, text);
     item->setToolTip(0, text);
     item->setIcon(0, icon);
+    if (checkBoxes_) {
+        item->setFlags((item->flags() | Qt::ItemIsUserCheckable) & ~Qt::ItemIsAutoTristate);
+        item->setData(0, kCheckedRole, false);
+        item->setCheckState(0, Qt::Unchecked);
+    }
     nodes_.push_back(item);
     item->setData(0, kIndexRole, int(nodes_.size()));
     item->setData(0, kKeyRole, key);
@@ -83,6 +110,10 @@ void TreeView::keyPressEvent(QKeyEvent* event)
         !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
         if (QTreeWidgetItem* item = currentItem()) {
             event->accept();
+            if (checkBoxes_ && key == Qt::Key_Space) {
+                item->setCheckState(0, item->checkState(0) == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+                return;
+            }
             emit NodeClick(item->data(0, kIndexRole).toInt());
             return;
         }

@@ -31,8 +31,16 @@ public:
     // Clicks the node as the user would (tests and keyboard).
     void ClickNode(int index);
 
+    // Check boxes: every node added after this call gets one. A tick changes only its own node
+    // (no automatic tristate of parents); NodeCheck reports the user's changes only, never those
+    // made by SetChecked. With check boxes, Space toggles the current node's box.
+    void SetCheckBoxes(bool on) { checkBoxes_ = on; }
+    bool Checked(int index) const;
+    void SetChecked(int index, bool checked);
+
 signals:
     void NodeClick(int index);
+    void NodeCheck(int index);
 
 protected:
     // Enter, Return and Space on the current node act as a click on it.
@@ -40,6 +48,8 @@ protected:
 
 private:
     std::vector<QTreeWidgetItem*> nodes_;
+    bool checkBoxes_ = false;
+    bool settingCheck_ = false;
 };
 
 }  // namespace platform
