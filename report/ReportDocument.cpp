@@ -23,6 +23,10 @@ const QString kEvenRow = QStringLiteral("<tr bgcolor='#FFFFEE' height=17 style='
 const QString kRowEnd = QStringLiteral("</tr>");
 const QString kTableEnd = QStringLiteral("</table>");
 
+const QLatin1StringView kRightOpen("   <td align='right'>");
+const QLatin1StringView kLeftOpen("   <td align='left'>");
+const QLatin1StringView kCentreOpen("   <td align='center'>");
+
 QString Bullet(bool yes) { return yes ? QString(kBullet) : QString(kBlank); }
 QString TextOrBlank(const QString& text) { return text.isEmpty() ? QString(kBlank) : text; }
 QString NumberOrBlank(int n) { return n == 0 ? QString(kBlank) : QString::number(n); }
@@ -39,9 +43,6 @@ QString GroupCell(int n, const QString& t)
     return QStringLiteral("   <th COLSPAN=") + QString::number(n) + QStringLiteral(" align='center' >") + t +
            QStringLiteral("</th>");
 }
-QString RightCell(const QString& t) { return QStringLiteral("   <td align='right'>") + t + QStringLiteral("</td>"); }
-QString LeftCell(const QString& t) { return QStringLiteral("   <td align='left'>") + t + QStringLiteral("</td>"); }
-QString CentreCell(const QString& t) { return QStringLiteral("   <td align='center'>") + t + QStringLiteral("</td>"); }
 QString NumberCell(int n) { return QStringLiteral("<td align='center'>") + QString::number(n) + QStringLiteral("</td>"); }
 QString NameCell(const QString& t) { return QStringLiteral("<td>") + t + QStringLiteral("</td>"); }
 QString SpanCell(int n, const QString& t)
@@ -100,11 +101,27 @@ QString EscapeHtml(const QString& text)
 
 ReportWriter::ReportWriter(CaseModel& m, AppState& app, const ReportSources& sources, HtmlViewer* viewer,
                            const QLocale& locale)
-    : m_(m), app_(app), sources_(sources), progress_(viewer), locale_(locale)
+    : m_(m), app_(app), sources_(sources), progress_(viewer), locale_(locale), decimal_(locale.decimalPoint())
 {
 }
 
-QString ReportWriter::Num(double v) const { return platform::LocaleValueText(v, locale_); }
+QString ReportWriter::Num(double v) const
+{
+    // The locale's value text, with the separator looked up once per writer.
+    char buf[platform::kValueTextMax];
+    const std::size_t n = platform::ValueTextChars(v, buf);
+    QString text = QString::fromLatin1(buf, qsizetype(n));
+    if (decimal_ != QLatin1String("."))
+        text.replace(QLatin1Char('.'), decimal_);
+    return text;
+}
+
+void ReportWriter::AppendCell(QLatin1StringView open, const QString& text)
+{
+    ReportHTML += open;
+    ReportHTML += text;
+    ReportHTML += QLatin1StringView("</td>\r\n");
+}
 
 void ReportWriter::AppendLine(const QString& line)
 {
@@ -311,13 +328,13 @@ void ReportWriter::WriteBaseTechnologiesTable()
     for (int i = 1; i <= m_.SelectedTechnologyCount; ++i) {
         const int t = m_.SelectedTechnologyNumbers(i);
         AppendLine(kOddRow);
-        AppendLine(LeftCell(EscapeHtml(m_.SelectedTechnologyNames(i))));
-        AppendLine(CentreCell(Bullet(m_.TechnologyTable(t).Renewable)));
-        AppendLine(CentreCell(Bullet(t == m_.DieselTechnology)));
-        AppendLine(CentreCell(Bullet(t == m_.OttoTechnology)));
-        AppendLine(CentreCell(Bullet(t == m_.WindTechnology)));
-        AppendLine(CentreCell(Bullet(t == m_.SolarTechnology)));
-        AppendLine(CentreCell(Bullet(t == m_.PhotovoltaicTechnology)));
+        AppendCell(kLeftOpen, EscapeHtml(m_.SelectedTechnologyNames(i)));
+        AppendCell(kCentreOpen, Bullet(m_.TechnologyTable(t).Renewable));
+        AppendCell(kCentreOpen, Bullet(t == m_.DieselTechnology));
+        AppendCell(kCentreOpen, Bullet(t == m_.OttoTechnology));
+        AppendCell(kCentreOpen, Bullet(t == m_.WindTechnology));
+        AppendCell(kCentreOpen, Bullet(t == m_.SolarTechnology));
+        AppendCell(kCentreOpen, Bullet(t == m_.PhotovoltaicTechnology));
         AppendLine(kRowEnd);
     }
     AppendLine(kTableEnd);
@@ -335,8 +352,8 @@ void ReportWriter::WriteFuelsTable()
     AppendLine(kRowEnd);
     for (int i = 1; i <= m_.FuelCount; ++i) {
         AppendLine(kOddRow);
-        AppendLine(LeftCell(EscapeHtml(m_.FuelNames(i))));
-        AppendLine(CentreCell(Bullet(m_.FuelIsBiofuel(i))));
+        AppendCell(kLeftOpen, EscapeHtml(m_.FuelNames(i)));
+        AppendCell(kCentreOpen, Bullet(m_.FuelIsBiofuel(i)));
         AppendLine(kRowEnd);
     }
     AppendLine(kTableEnd);
@@ -356,9 +373,9 @@ void ReportWriter::WriteEnergySectorsTable()
     AppendLine(kRowEnd);
     for (int s = 1; s <= MaxSectors; ++s) {
         AppendLine(kOddRow);
-        AppendLine(LeftCell(TextOrBlank(EscapeHtml(m_.SectorNames(s)))));
-        AppendLine(CentreCell(Bullet(s == m_.TransportSector)));
-        AppendLine(CentreCell(Bullet(s == m_.DesalinationSector)));
+        AppendCell(kLeftOpen, TextOrBlank(EscapeHtml(m_.SectorNames(s))));
+        AppendCell(kCentreOpen, Bullet(s == m_.TransportSector));
+        AppendCell(kCentreOpen, Bullet(s == m_.DesalinationSector));
         AppendLine(kRowEnd);
     }
     AppendLine(kTableEnd);
@@ -386,10 +403,10 @@ void ReportWriter::WriteSourceProductTable()
         const QString product =
             InList(m_.PrimaryProducts, r.Product) ? EscapeHtml(m_.PrimaryProducts(r.Product)) : QString(kBlank);
         AppendLine(kOddRow);
-        AppendLine(LeftCell(source));
-        AppendLine(LeftCell(product));
-        AppendLine(RightCell(Num(r.Productivity)));
-        AppendLine(LeftCell(EscapeHtml(m_.ProductUnits(r.Unit))));
+        AppendCell(kLeftOpen, source);
+        AppendCell(kLeftOpen, product);
+        AppendCell(kRightOpen, Num(r.Productivity));
+        AppendCell(kLeftOpen, EscapeHtml(m_.ProductUnits(r.Unit)));
         AppendLine(kRowEnd);
     }
     AppendLine(kTableEnd);
@@ -431,11 +448,11 @@ void ReportWriter::WriteAssignmentTable(int k, const VbArray<LoadAssignment, 3>&
             for (int s = 1; s <= MaxSectors; ++s) {
                 const LoadAssignment& a = table(t, s, slot);
                 if (a.Kind > 0) {
-                    AppendLine(LeftCell(EscapeHtml(kinds(a.Kind))));
-                    AppendLine(CentreCell(Int(a.Load)));
+                    AppendCell(kLeftOpen, EscapeHtml(kinds(a.Kind)));
+                    AppendCell(kCentreOpen, Int(a.Load));
                 } else {
-                    AppendLine(LeftCell(QString(kBlank)));
-                    AppendLine(CentreCell(QString(kBlank)));
+                    AppendCell(kLeftOpen, QString(kBlank));
+                    AppendCell(kCentreOpen, QString(kBlank));
                 }
             }
             AppendLine(kRowEnd);
@@ -459,7 +476,7 @@ void ReportWriter::WriteOtherTable()
     for (int i = 1; i <= m_.SelectedTechnologyCount; ++i) {
         const int t = m_.SelectedTechnologyNumbers(i);
         AppendLine(kOddRow);
-        AppendLine(LeftCell(EscapeHtml(m_.SelectedTechnologyNames(i))));
+        AppendCell(kLeftOpen, EscapeHtml(m_.SelectedTechnologyNames(i)));
         for (int s = 1; s <= MaxSectors; ++s) {
             if (t == m_.DieselTechnology) {
                 AppendLine(merged + Bullet(m_.SectorHasDiesel(s)) + QStringLiteral("</td>"));
@@ -469,8 +486,8 @@ void ReportWriter::WriteOtherTable()
                 AppendLine(merged + QString(kBlank) + QStringLiteral("</td>"));
             } else {
                 const LoadAssignment& a = m_.OtherAssignment(t, s);
-                AppendLine(CentreCell(NumberOrBlank(a.Kind)));
-                AppendLine(CentreCell(NumberOrBlank(a.Load)));
+                AppendCell(kCentreOpen, NumberOrBlank(a.Kind));
+                AppendCell(kCentreOpen, NumberOrBlank(a.Load));
             }
         }
         AppendLine(kRowEnd);
@@ -518,8 +535,8 @@ void ReportWriter::WriteIndicatorsTable()
     AppendLine(kRowEnd);
     for (int i = 1; i <= MaxIndicators; ++i) {
         AppendLine(kOddRow);
-        AppendLine(LeftCell(captions[i - 1]));
-        AppendLine(CentreCell(Bullet(m_.IndicatorChosen(i))));
+        AppendCell(kLeftOpen, captions[i - 1]);
+        AppendCell(kCentreOpen, Bullet(m_.IndicatorChosen(i)));
         AppendLine(kRowEnd);
     }
     AppendLine(kTableEnd);
@@ -692,13 +709,13 @@ void ReportWriter::WriteYearItemTable(int c, int n, int y, const QString& c1, co
     for (int r = 1; r <= n; ++r) {
         AppendLine(kPlainRow);
         AppendLine(SpanCell(y, At(SectionList, r)));
-        AppendLine(RightCell(QStringLiteral("1")));
-        AppendLine(RightCell(At(SectionMatrix, r, 1)));
+        AppendCell(kRightOpen, QStringLiteral("1"));
+        AppendCell(kRightOpen, At(SectionMatrix, r, 1));
         AppendLine(kRowEnd);
         for (int t = 2; t <= y; ++t) {
             AppendLine(kPlainRow);
-            AppendLine(RightCell(Int(t)));
-            AppendLine(RightCell(At(SectionMatrix, r, t)));
+            AppendCell(kRightOpen, Int(t));
+            AppendCell(kRightOpen, At(SectionMatrix, r, t));
             AppendLine(kRowEnd);
         }
     }
@@ -710,8 +727,8 @@ void ReportWriter::WriteIndexedValueTable(int c, int n, const QString& c1, const
     BeginGeneric(c, {c1, c2});
     for (int r = 1; r <= n; ++r) {
         AppendLine(kPlainRow);
-        AppendLine(RightCell(Int(r)));
-        AppendLine(RightCell(At(SectionList, r)));
+        AppendCell(kRightOpen, Int(r));
+        AppendCell(kRightOpen, At(SectionList, r));
         AppendLine(kRowEnd);
     }
     AppendLine(kTableEnd);
@@ -722,8 +739,8 @@ void ReportWriter::WriteLabelledValueTable(int c, int n, const QString& c1, cons
     BeginGeneric(c, {c1, c2});
     for (int r = 1; r <= n; ++r) {
         AppendLine(kPlainRow);
-        AppendLine(LeftCell(At(SectionLabels, r)));
-        AppendLine(RightCell(At(SectionList, r)));
+        AppendCell(kLeftOpen, At(SectionLabels, r));
+        AppendCell(kRightOpen, At(SectionList, r));
         AppendLine(kRowEnd);
     }
     AppendLine(kTableEnd);
@@ -738,7 +755,7 @@ void ReportWriter::WriteYearHeader(const QStringList& twoRowCells)
     AppendLine(kRowEnd);
     AppendLine(kSecondHeaderRow);
     for (int t = 1; t <= m_.YearCount; ++t)
-        AppendLine(CentreCell(Int(t)));
+        AppendCell(kCentreOpen, Int(t));
     AppendLine(kRowEnd);
 }
 
@@ -773,8 +790,8 @@ void ReportWriter::WriteFuelUseTable()
             if (first)
                 AppendLine(SpanCell(used, EscapeHtml(m_.ElementNames(j))));
             first = false;
-            AppendLine(LeftCell(EscapeHtml(m_.FuelNames(f))));
-            AppendLine(RightCell(Num(m_.TechnologyFuel(j, f).SpecificConsumption)));
+            AppendCell(kLeftOpen, EscapeHtml(m_.FuelNames(f)));
+            AppendCell(kRightOpen, Num(m_.TechnologyFuel(j, f).SpecificConsumption));
             AppendLine(kRowEnd);
         }
     }
@@ -806,9 +823,9 @@ void ReportWriter::WriteFuelMixTable()
             if (first)
                 AppendLine(SpanCell(used, EscapeHtml(m_.ElementNames(j))));
             first = false;
-            AppendLine(LeftCell(EscapeHtml(m_.FuelNames(f))));
+            AppendCell(kLeftOpen, EscapeHtml(m_.FuelNames(f)));
             for (int t = 1; t <= years; ++t)
-                AppendLine(RightCell(Num(m_.FuelMixPercent(f, j, t))));
+                AppendCell(kRightOpen, Num(m_.FuelMixPercent(f, j, t)));
             AppendLine(kRowEnd);
         }
     }
@@ -827,14 +844,14 @@ void ReportWriter::WriteFuelBoundsTable()
     for (int f = 1; f <= m_.FuelCount; ++f) {
         AppendLine(RowByGroup(f));
         AppendLine(SpanCell(2, EscapeHtml(m_.FuelNames(f))));
-        AppendLine(LeftCell(QStringLiteral("Lower Bound")));
+        AppendCell(kLeftOpen, QStringLiteral("Lower Bound"));
         for (int t = 1; t <= years; ++t)
-            AppendLine(RightCell(Num(m_.FuelBounds(f, t, 1))));
+            AppendCell(kRightOpen, Num(m_.FuelBounds(f, t, 1)));
         AppendLine(kRowEnd);
         AppendLine(RowByGroup(f));
-        AppendLine(LeftCell(QStringLiteral("Upper Bound")));
+        AppendCell(kLeftOpen, QStringLiteral("Upper Bound"));
         for (int t = 1; t <= years; ++t)
-            AppendLine(RightCell(Num(m_.FuelBounds(f, t, 2))));
+            AppendCell(kRightOpen, Num(m_.FuelBounds(f, t, 2)));
         AppendLine(kRowEnd);
     }
     AppendLine(kTableEnd);
@@ -852,13 +869,13 @@ void ReportWriter::WritePollutantFactorsTable()
     AppendLine(kRowEnd);
     AppendLine(kSecondHeaderRow);
     for (int p = 1; p <= MaxPollutants; ++p)
-        AppendLine(CentreCell(EscapeHtml(m_.PollutantNames(p))));
+        AppendCell(kCentreOpen, EscapeHtml(m_.PollutantNames(p)));
     AppendLine(kRowEnd);
     for (int f = 1; f <= m_.FuelCount; ++f) {
         AppendLine(RowByGroup(f));
         AppendLine(NameCell(EscapeHtml(m_.FuelNames(f))));
         for (int p = 1; p <= MaxPollutants; ++p)
-            AppendLine(LeftCell(Num(m_.PollutantFactors(f, p))));
+            AppendCell(kLeftOpen, Num(m_.PollutantFactors(f, p)));
         AppendLine(kRowEnd);
     }
     AppendLine(kTableEnd);
@@ -876,7 +893,7 @@ void ReportWriter::WritePollutantToleranceTable()
         AppendLine(RowByGroup(p));
         AppendLine(NameCell(EscapeHtml(m_.PollutantNames(p))));
         for (int t = 1; t <= years; ++t)
-            AppendLine(LeftCell(Num(m_.PollutantTolerance(p, t))));
+            AppendCell(kLeftOpen, Num(m_.PollutantTolerance(p, t)));
         AppendLine(kRowEnd);
     }
     AppendLine(kTableEnd);
@@ -930,7 +947,7 @@ void ReportWriter::WriteDemandTable(int kind, int load, int sector)
         AppendLine(RowByGroup(i));
         AppendLine(NumberCell(i));
         for (int t = 1; t <= years; ++t)
-            AppendLine(LeftCell(Num(m_.DemandLDC(kind, load, sector, t, i))));
+            AppendCell(kLeftOpen, Num(m_.DemandLDC(kind, load, sector, t, i)));
         AppendLine(kRowEnd);
     }
     AppendLine(kTableEnd);
@@ -962,7 +979,7 @@ void ReportWriter::WriteOtherDemandTable(int kind, int sector)
         AppendLine(RowByGroup(i));
         AppendLine(NumberCell(i));
         for (int t = 1; t <= years; ++t)
-            AppendLine(LeftCell(Num(m_.OtherDemand(kind, sector, t, i))));
+            AppendCell(kLeftOpen, Num(m_.OtherDemand(kind, sector, t, i)));
         AppendLine(kRowEnd);
     }
     AppendLine(kTableEnd);
@@ -992,7 +1009,7 @@ void ReportWriter::WritePrimaryDemandTable(int row)
     WriteYearHeader({});
     AppendLine(kOddRow);
     for (int t = 1; t <= years; ++t)
-        AppendLine(LeftCell(Num(m_.PrimaryDemandLevel(row, t))));
+        AppendCell(kLeftOpen, Num(m_.PrimaryDemandLevel(row, t)));
     AppendLine(kRowEnd);
     AppendLine(kTableEnd);
 }
@@ -1036,14 +1053,14 @@ void ReportWriter::WriteTransmissionLossesTable()
     AppendLine(GroupCell(2, QStringLiteral("Power Demand")));
     AppendLine(kRowEnd);
     AppendLine(kSecondHeaderRow);
-    AppendLine(CentreCell(QStringLiteral("Electric")));
-    AppendLine(CentreCell(QStringLiteral("Thermal")));
+    AppendCell(kCentreOpen, QStringLiteral("Electric"));
+    AppendCell(kCentreOpen, QStringLiteral("Thermal"));
     AppendLine(kRowEnd);
     for (int load = 1; load <= MaxLoads; ++load) {
         AppendLine(kOddRow);
         AppendLine(NumberCell(load));
-        AppendLine(RightCell(ElectricLossCell(m_.TransmissionLosses(load, 1), load)));
-        AppendLine(RightCell(ThermalLossCell(m_.TransmissionLosses(load, 2), load)));
+        AppendCell(kRightOpen, ElectricLossCell(m_.TransmissionLosses(load, 1), load));
+        AppendCell(kRightOpen, ThermalLossCell(m_.TransmissionLosses(load, 2), load));
         AppendLine(kRowEnd);
     }
     AppendLine(kTableEnd);

@@ -49,6 +49,8 @@ public:
     void BuildReport();
 
     void AppendLine(const QString& line);
+    // One table cell line: its opening tag, the text, "</td>" and the line end.
+    void AppendCell(QLatin1StringView open, const QString& text);
     void SetSectionTitles();
     void WriteCaseHeader();
     void WriteFixedToc();
@@ -128,6 +130,7 @@ private:
     const ReportSources& sources_;
     HtmlViewer* progress_;
     QLocale locale_;
+    QString decimal_;
 };
 
 // The program-wide text of the last report; the viewer saves it.
