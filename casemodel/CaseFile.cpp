@@ -1,6 +1,7 @@
 #include "casemodel/CaseFile.h"
 
 #include "casemodel/CaseTextPath.h"
+#include "casemodel/IndicatorTable.h"
 #include "casemodel/NewCase.h"
 #include "casemodel/TechnologySet.h"
 #include "casemodel/UnknownEntries.h"
@@ -800,6 +801,7 @@ void ReadFields(CaseModel& m, CaseReader& r, ReadOutcome& out)
     m.ProtectedSourceCount = r.Ranged(110, "ProtectedSourceCount", 0, MaxPrimaryForms);
     for (int k = 1; k <= m.ProtectedSourceCount; ++k)
         m.ProtectedAreaPerSource(k) = r.Num(111, "ProtectedAreaPerSource");
+    RecordProtectedSources(m);
     // 112-121
     m.ForestAreaEndYear = r.Num(112, "ForestAreaEndYear");
     m.ForestAreaPresentYear = r.Num(113, "ForestAreaPresentYear");

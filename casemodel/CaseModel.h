@@ -8,6 +8,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace zeltan {
 
@@ -212,6 +213,8 @@ struct CaseModel {
     VbArray<double, 1> ProtectedAreaPerCapacity;  // (j)
     VbArray<double, 1> ProtectedAreaPerSource;    // 1..ProtectedSourceCount
     int ProtectedSourceCount = 0;
+    // The primary-energy source each ProtectedAreaPerSource entry belongs to; not stored.
+    std::vector<int> ProtectedSourceNumbers;
     VbArray<double, 1> SolidWasteRatio;        // (j)
     VbArray<double, 1> Contaminant1Discharge;  // (j)
     VbArray<double, 1> Contaminant2Discharge;

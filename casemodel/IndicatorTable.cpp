@@ -2,6 +2,8 @@
 
 #include "platform/runtime/RunError.h"
 
+#include <algorithm>
+
 namespace zeltan {
 
 namespace {
@@ -62,6 +64,56 @@ double OrientIndicatorValue(double value, int number)
 {
     const bool larger = number >= 1 && number <= MaxIndicators && kIndicators[number].largerIsBetter;
     return larger ? value : -value;
+}
+
+std::vector<int> DistinctPrimarySources(const CaseModel& m)
+{
+    std::vector<int> sources;
+    const int rows = std::min(m.PrimaryFormCount, m.PrimaryForms.UBound(1));
+    for (int i = 1; i <= rows; ++i) {
+        const int source = m.PrimaryForms(i).Source;
+        if (std::find(sources.begin(), sources.end(), source) == sources.end())
+            sources.push_back(source);
+    }
+    return sources;
+}
+
+void RecordProtectedSources(CaseModel& m)
+{
+    std::vector<int> sources = DistinctPrimarySources(m);
+    // A count that the rows cannot explain leaves the owners unknown.
+    if (m.ProtectedSourceCount < 0 || std::size_t(m.ProtectedSourceCount) > sources.size()) {
+        m.ProtectedSourceNumbers.clear();
+        return;
+    }
+    sources.resize(std::size_t(m.ProtectedSourceCount));
+    m.ProtectedSourceNumbers = std::move(sources);
+}
+
+void AlignProtectedAreaToSources(CaseModel& m)
+{
+    const std::vector<int> now = DistinctPrimarySources(m);
+    const int kept = std::clamp(m.ProtectedSourceCount, 0, m.ProtectedAreaPerSource.UBound(1));
+    // Owners never recorded: the values are taken in the order of the rows as they are.
+    std::vector<int> owners = m.ProtectedSourceNumbers;
+    if (owners.size() != std::size_t(kept)) {
+        owners = now;
+        owners.resize(std::size_t(kept), -1);
+    }
+    std::vector<double> values(now.size(), 0.0);
+    for (std::size_t i = 0; i < now.size(); ++i)
+        for (int k = 1; k <= kept; ++k)
+            if (owners[std::size_t(k - 1)] == now[i]) {
+                values[i] = m.ProtectedAreaPerSource(k);
+                break;
+            }
+    const int count = std::min(int(now.size()), MaxPrimaryForms);
+    if (m.ProtectedAreaPerSource.UBound(1) < MaxPrimaryForms)
+        m.ProtectedAreaPerSource.ReDim(MaxPrimaryForms);
+    for (int k = 1; k <= MaxPrimaryForms; ++k)
+        m.ProtectedAreaPerSource(k) = k <= count ? values[std::size_t(k - 1)] : 0.0;
+    m.ProtectedSourceCount = count;
+    m.ProtectedSourceNumbers.assign(now.begin(), now.begin() + count);
 }
 
 }  // namespace zeltan

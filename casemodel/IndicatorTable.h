@@ -4,6 +4,7 @@
 #include "casemodel/CaseModel.h"
 
 #include <QString>
+#include <vector>
 
 namespace zeltan {
 
@@ -25,5 +26,17 @@ QString IndicatorCaption(int number);
 void FillIndicatorCodes(CaseModel& m);
 // value when a larger value of indicator number is better, else -value (number 0 included).
 double OrientIndicatorValue(double value, int number);
+
+// ---- Protected area by primary-energy source ----
+// ProtectedAreaPerSource(k) belongs to the k-th distinct source of the primary-source rows, in
+// the order of first appearance; ProtectedSourceNumbers names those sources.
+
+// The distinct source numbers of primary-source rows 1..PrimaryFormCount, first appearance first.
+std::vector<int> DistinctPrimarySources(const CaseModel& m);
+// After a case is read: its values belong to the distinct sources of its own rows.
+void RecordProtectedSources(CaseModel& m);
+// Re-keys the values to the distinct sources of the rows as they are now: each value stays with
+// its source, a new source starts at 0, a source no row uses any more is dropped.
+void AlignProtectedAreaToSources(CaseModel& m);
 
 }  // namespace zeltan

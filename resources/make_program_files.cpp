@@ -3,6 +3,7 @@
 // case. Run with the program folder as its one argument (its ZELTAN.INI gives the new case).
 #include "FixtureCase.h"
 #include "casemodel/CaseFile.h"
+#include "casemodel/IndicatorTable.h"
 #include "casemodel/NewCase.h"
 #include "platform/runtime/Files.h"
 #include "shell/InputTree.h"
@@ -87,14 +88,48 @@ QString AnalysisHelpPage()
         "<h2><a name=\"MA\"></a>Multi-criteria analysis</h2>\n"
         "<p>Solved cases (scenarios) are compared by sustainability indicators: the analyst picks the "
         "indicators, gives weights or target levels, and the scenarios are ranked by their scores.</p>\n"
+        "<h3><a name=\"weights\"></a>Weight factors</h3>\n"
+        "<p>Each indicator taking part gets a weight; the weights add up to 1. The score of a scenario is the "
+        "weighted sum of its indicator values, each scaled between the worst and the best scenario.</p>\n"
+        "<h3><a name=\"target\"></a>Target levels</h3>\n"
+        "<p>Each indicator taking part gets a target value; a scenario scores the better the closer its "
+        "values come to the targets, weighted as above.</p>\n"
+        "<h3><a name=\"direction\"></a>Direction of an indicator</h3>\n"
+        "<p>Some indicators are better when larger, the others when smaller; the ranking turns the latter "
+        "round so that every criterion counts larger as better.</p>\n"
         "<h2><a name=\"sust_ind\"></a>Sustainability indicators</h2>\n"
-        "<p>Twenty-six criteria in four groups: resources, social, economic and environmental. Each is "
-        "either better when larger or better when smaller.</p>\n");
-    const char* keys[] = {"r1", "r2", "s2", "s3", "ec1", "ec2", "ec3", "ec4", "ec5", "en1", "en2", "en3",
-                          "en4", "en5", "en6", "en7", "en8", "en9"};
-    for (const char* key : keys)
-        body += QStringLiteral("<h3><a name=\"%1\"></a>Indicator %1</h3>\n<p>Chosen and given values in the "
-                               "indicator windows.</p>\n").arg(QString::fromLatin1(key));
+        "<p>Twenty-six criteria in four groups: resources, social, economic and environmental. Mark the ones "
+        "that matter for the case; those that need data of the case open a window for it.</p>\n");
+    struct GroupTopic {
+        IndicatorGroup group;
+        const char* anchor;
+        const char* title;
+    };
+    const GroupTopic groups[] = {{IndicatorGroup::Resource, "re_ind", "Resource indicators"},
+                                 {IndicatorGroup::Social, "soc_ind", "Social indicators"},
+                                 {IndicatorGroup::Economic, "ec_ind", "Economic indicators"},
+                                 {IndicatorGroup::Environmental, "en_ind", "Environmental indicators"}};
+    QStringList anchors;
+    for (const GroupTopic& g : groups) {
+        body += QStringLiteral("<h3><a name=\"%1\"></a>%2</h3>\n").arg(QString::fromLatin1(g.anchor), QString::fromLatin1(g.title));
+        for (int n = 1; n <= MaxIndicators; ++n) {
+            const IndicatorInfo& info = Indicator(n);
+            if (info.group != g.group)
+                continue;
+            // An anchor per code and per help anchor, each once, where it first appears.
+            QString names;
+            for (const char* name : {info.code, info.helpAnchor}) {
+                const QString anchor = QString::fromLatin1(name);
+                if (anchors.contains(anchor))
+                    continue;
+                names += QStringLiteral("<a name=\"%1\"></a>").arg(anchor);
+                anchors << anchor;
+            }
+            body += QStringLiteral("<h4>%1%2. %3</h4>\n<p>%4 is better.</p>\n")
+                        .arg(names, QString::number(n), IndicatorCaption(n).trimmed().toHtmlEscaped(),
+                             info.largerIsBetter ? QStringLiteral("A larger value") : QStringLiteral("A smaller value"));
+        }
+    }
     return Page(QStringLiteral("ZELTAN multi-criteria analysis"), body);
 }
 

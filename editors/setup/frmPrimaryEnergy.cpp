@@ -1,6 +1,7 @@
 #include "editors/setup/frmPrimaryEnergy.h"
 
 #include "casemodel/CaseModel.h"
+#include "casemodel/IndicatorTable.h"
 #include "controls/buttons/DialogButtons.h"
 #include "controls/inputs/combobox/FlatCombo.h"
 #include "controls/inputs/textbox/FlatText.h"
@@ -307,6 +308,8 @@ void frmPrimaryEnergy::Form_Unload(int& cancel)
     StoreProductivity();
     if (DeriveProductFuels(theCase()))
         theApp().CaseDirty = true;
+    // The protected area entered per source stays with its source whatever the rows became.
+    AlignProtectedAreaToSources(theCase());
 }
 
 }  // namespace zeltan
