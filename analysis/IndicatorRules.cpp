@@ -211,11 +211,6 @@ std::vector<FilledRow> FillIndicatorTableGrowth(CaseModel& m, int n, int row, do
 
 // ---- Single-value boxes --------------------------------------------------------------------------
 
-QString NumberBoxText(double value)
-{
-    return platform::ValueText(value);
-}
-
 double NumberBoxValue(const QString& text, double previous)
 {
     try {

@@ -69,9 +69,8 @@ std::vector<FilledRow> FillIndicatorTableGrowth(CaseModel& m, int n, int row, do
 
 // ---- Single-value boxes --------------------------------------------------------------------------
 
-// The text a number box shows: "." as the decimal separator whatever the locale, so that reading
-// it back gives the same value.
-QString NumberBoxText(double value);
+// A number box shows its value with NumberBoxText (analysis/WeightModel.h): "." as the decimal
+// separator whatever the locale, so that reading it back gives the same value.
 // The value of a number box's text: its leading number read with "." (0 when it has none); a
 // number beyond the range of a double keeps the previous value.
 double NumberBoxValue(const QString& text, double previous);

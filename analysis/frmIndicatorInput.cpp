@@ -1,6 +1,7 @@
 #include "analysis/frmIndicatorInput.h"
 
 #include "analysis/IndicatorRules.h"
+#include "analysis/WeightModel.h"
 #include "casemodel/CaseModel.h"
 #include "controls/inputs/textbox/FlatText.h"
 #include "editors/series/GridEditor.h"

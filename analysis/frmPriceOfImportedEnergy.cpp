@@ -1,6 +1,7 @@
 #include "analysis/frmPriceOfImportedEnergy.h"
 
 #include "analysis/IndicatorRules.h"
+#include "analysis/WeightModel.h"
 #include "casemodel/CaseModel.h"
 #include "controls/buttons/DialogButtons.h"
 #include "controls/chrome/chSContainer.h"

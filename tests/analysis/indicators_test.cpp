@@ -8,6 +8,7 @@
 #include "UserInput.h"
 #include "analysis/AnalysisWindows.h"
 #include "analysis/IndicatorRules.h"
+#include "analysis/WeightModel.h"
 #include "analysis/frmAddedValue.h"
 #include "analysis/frmPriceOfImportedEnergy.h"
 #include "analysis/frmProtectedArea.h"
