@@ -21,6 +21,7 @@
 #include "utils/modUtilsForms.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QPointer>
 
 namespace zeltan {
@@ -125,6 +126,7 @@ void frmRelevantIndicators::Form_Load()
             box->SetCaption(IndicatorBoxCaption(m, n));
             box->Move(kBoxLeft, group.firstBoxTop + (n - group.first) * kBoxStep, kBoxWidth, kBoxHeight);
             connect(box, &ImageCheck::Click, this, [this, n] { chG1_Click(n); });
+            box->setFocusPolicy(Qt::StrongFocus);
             box->installEventFilter(this);
             chG1[std::size_t(n)] = box;
         }
@@ -151,12 +153,22 @@ void frmRelevantIndicators::Form_Load()
 
 bool frmRelevantIndicators::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::MouseButtonRelease)
-        for (int n = 1; n <= MaxIndicators; ++n)
-            if (watched == chG1[std::size_t(n)]) {
+    const bool release = event->type() == QEvent::MouseButtonRelease;
+    const bool space = event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space;
+    if (release || space)
+        for (int n = 1; n <= MaxIndicators; ++n) {
+            ImageCheck* box = chG1[std::size_t(n)];
+            if (watched != box)
+                continue;
+            if (release) {
                 ShowTopic(theApp().IndicatorHelpKeys(n));
                 break;
             }
+            // Space on the focused box switches it as a click does.
+            box->Setvalue(short(box->value() != 1 ? 1 : 0));
+            chG1_Click(n);
+            return true;
+        }
     return Form::eventFilter(watched, event);
 }
 

@@ -63,7 +63,8 @@ protected:
     void Form_Activate() override;
     void Form_Resize() override;
     void Form_Unload(int& cancel) override;
-    // A mouse button released over an indicator box shows the indicator's help topic.
+    // A mouse button released over an indicator box shows the indicator's help topic; Space on a
+    // focused box switches it.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -331,10 +331,12 @@ TEST_F(Indicators, TreeNodeOpensTheWindowWithTheMarksOfTheCaseAndNoInputWindow)
     Press(w->chG1[1]);
     EXPECT_TRUE(m.IndicatorChosen(1));
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-    Press(w->chG1[1]);
+    w->chG1[1]->setFocus();
+    Key(w->chG1[1], Qt::Key_Space, QStringLiteral(" "));
     EXPECT_FALSE(m.IndicatorChosen(1));
+    EXPECT_EQ(w->chG1[1]->value(), 0);
     Press(w->GroupLabel[2]);
-    EXPECT_EQ(main.topics, QStringList({"r1", "r1", "ec_ind"}));
+    EXPECT_EQ(main.topics, QStringList({"r1", "ec_ind"}));
     EXPECT_FALSE(theApp().CaseDirty);
     w->resize(760, 680);
     SavePicture(*w, "frmRelevantIndicators");
