@@ -8,14 +8,30 @@ cd "$(dirname "$0")"
 ./scripts/install-deps.sh
 
 jobs=$(nproc)
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build -j"$jobs"
+
+# build <folder> <cmake options...> [-- <targets...>]: the libraries compiled in batches, which
+# makes a build without a compiler cache several times faster. Should two files of one batch
+# share a name, that batch does not compile; the build then goes on file by file, which gives the
+# same program, and says so.
+build() {
+  local dir=$1; shift
+  local options=() targets=()
+  while [ $# -gt 0 ] && [ "$1" != "--" ]; do options+=("$1"); shift; done
+  [ $# -gt 0 ] && shift && targets=("$@")
+  cmake -S . -B "$dir" -G Ninja "${options[@]}" -DZELTAN_UNITY=ON
+  if ! cmake --build "$dir" -j"$jobs" ${targets[@]+--target "${targets[@]}"}; then
+    echo "test.sh: the batched build of $dir failed; building file by file" >&2
+    cmake -S . -B "$dir" -DZELTAN_UNITY=OFF
+    cmake --build "$dir" -j"$jobs" ${targets[@]+--target "${targets[@]}"}
+  fi
+}
+
+build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 ctest --test-dir build --output-on-failure -j"$jobs"
 
 # Readers of files that come from outside (case files, list files, images), the drawing layer
 # and the spreadsheet writer under the sanitizers.
 sanitized_tests=(casefile listfile analysis_mcarules platform_drawing listview_images platform_spreadsheet)
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZELTAN_SANITIZE=ON -DZELTAN_BUILD_BENCH=OFF
-cmake --build build-asan -j"$jobs" --target "${sanitized_tests[@]/#/test_}"
+build build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZELTAN_SANITIZE=ON -DZELTAN_BUILD_BENCH=OFF -- "${sanitized_tests[@]/#/test_}"
 ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure -j"$jobs" -R "^($(IFS='|'; echo "${sanitized_tests[*]}"))\$"

@@ -29,11 +29,6 @@ void AddElement(CaseModel& m, BuildLists& lists, const QString& name, int t)
     }
 }
 
-QString AssignmentKey(const LoadAssignment& a)
-{
-    return QString::number(a.Kind) + "_" + QString::number(a.Load);
-}
-
 // Adds the element of assignment (t, sector, slot) of table a, grouping it with the same load
 // in later sectors. Both slot scans start after the current sector, so an entry of slot 2 in an
 // earlier sector is not grouped with a slot-1 entry and later becomes an element of its own.
@@ -368,6 +363,11 @@ QString IndexMapFileName(int group, int a, int b)
     else
         name = kPrefixTen[group - 2] + QString::number(b - 1);
     return name + ".txt";
+}
+
+QString AssignmentKey(const LoadAssignment& a)
+{
+    return QString::number(a.Kind) + "_" + QString::number(a.Load);
 }
 
 }  // namespace zeltan

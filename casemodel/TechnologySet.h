@@ -10,6 +10,8 @@ namespace zeltan {
 // Rebuilds the set from the selection and the assignment tables and resizes every per-element
 // array to the new GamsTechnologyCount.
 void BuildTechnologySet(CaseModel& m);
+// The load an assignment names, as "kind_load": two assignments of one load group into one element.
+QString AssignmentKey(const LoadAssignment& a);
 // Fills GamsTechNames, GamsFuelNames, GamsSourceNames and the three keyword tables.
 void PrepareGamsNames(CaseModel& m);
 // Fills GamsFuelNames (all 18) and GamsSourceNames (one per primary-energy source row) from the

@@ -6,17 +6,10 @@ namespace zeltan {
 
 namespace {
 
-// The upper bound of a list, 0 while it holds nothing.
-template <typename T>
-int Upper(const VbArray<T, 1>& list)
-{
-    return list.IsAllocated() ? list.UBound(1) : 0;
-}
-
 void CheckPrimaryRows(const CaseModel& m, QStringList& problems)
 {
-    const int sources = Upper(m.SourceNames);
-    const int rows = std::min(m.PrimaryFormCount, Upper(m.PrimaryForms));
+    const int sources = m.SourceNames.UBoundOrZero();
+    const int rows = std::min(m.PrimaryFormCount, m.PrimaryForms.UBoundOrZero());
     for (int r = 1; r <= rows; ++r) {
         const PrimarySourceRecord& row = m.PrimaryForms(r);
         if (row.Source < 0 || row.Source > sources)
@@ -41,7 +34,7 @@ void CheckPrimaryRows(const CaseModel& m, QStringList& problems)
 void CheckProductFuels(const CaseModel& m, QStringList& problems)
 {
     // The list is derived from the rows' products when the primary-energy window is closed with OK.
-    const int entries = std::min(m.ProductFuelCount, Upper(m.ProductFuels));
+    const int entries = std::min(m.ProductFuelCount, m.ProductFuels.UBoundOrZero());
     for (int k = 1; k <= entries; ++k) {
         const int fuel = m.ProductFuels(k);
         if (fuel < 0 || fuel > m.FuelCount)
@@ -68,7 +61,7 @@ QString SectorName(const CaseModel& m, int s)
 
 void CheckAssignments(const CaseModel& m, QStringList& problems)
 {
-    const int selected = std::min(m.SelectedTechnologyCount, Upper(m.SelectedTechnologyNumbers));
+    const int selected = std::min(m.SelectedTechnologyCount, m.SelectedTechnologyNumbers.UBoundOrZero());
     for (int thermal = 0; thermal <= 1; ++thermal) {
         const VbArray<LoadAssignment, 3>& table = thermal ? m.ThermalAssignment : m.ElectricAssignment;
         const VbArray<QString, 1>& kinds = thermal ? m.HeatDemandKinds : m.GenerationKinds;
@@ -102,7 +95,7 @@ void CheckAssignments(const CaseModel& m, QStringList& problems)
 void CheckOtherAssignments(const CaseModel& m, QStringList& problems)
 {
     // Both fields are load numbers, 0 for none: the electric part's and the thermal part's.
-    const int selected = std::min(m.SelectedTechnologyCount, Upper(m.SelectedTechnologyNumbers));
+    const int selected = std::min(m.SelectedTechnologyCount, m.SelectedTechnologyNumbers.UBoundOrZero());
     for (int k = 1; k <= selected; ++k) {
         const int t = m.SelectedTechnologyNumbers(k);
         for (int s = 1; s <= MaxSectors; ++s) {

@@ -24,11 +24,6 @@ void WritePlaceholder(IncludeSession& s, const QString& name)
     s.Save(name, t);
 }
 
-QString AssignmentKey(const LoadAssignment& a)
-{
-    return QString::number(a.Kind) + "_" + QString::number(a.Load);
-}
-
 // Adds the distributed electric element j to the sector file name: the labels already there
 // (slashes removed, line ends kept) followed by "," and the label of j.
 void ExtendSectorFile(IncludeSession& s, const QString& name, int j)

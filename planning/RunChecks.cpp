@@ -30,13 +30,6 @@ QString Unmappable(const QString& text)
     return found;
 }
 
-// The upper bound of a list, 0 while it holds nothing.
-template <typename T>
-int Upper(const VbArray<T, 1>& list)
-{
-    return list.IsAllocated() ? list.UBound(1) : 0;
-}
-
 QString CharactersPhrase(const QString& chars)
 {
     return QStringLiteral("%1 \"%2\"").arg(chars.size() == 1 ? QStringLiteral("the character") : QStringLiteral("the characters"),
@@ -65,7 +58,7 @@ void CheckResultsPath(const AppState& app, QStringList& problems)
 
 void CheckFuelNames(const CaseModel& m, QStringList& problems)
 {
-    const int fuels = std::min(m.FuelCount, Upper(m.FuelNames));
+    const int fuels = std::min(m.FuelCount, m.FuelNames.UBoundOrZero());
     QStringList written;
     for (int f = 1; f <= fuels; ++f) {
         const QString name = BlanksToUnderscores(m.FuelNames(f));

@@ -12,10 +12,6 @@
 
 namespace lorvax {
 
-namespace {
-int Round(double v) { return int(platform::RoundHalfEven(v)); }
-}  // namespace
-
 void ListView::UserControl_MouseDown(int Button, int Shift, float X, float Y)
 {
     const QRect c = ClientRect();
@@ -179,7 +175,7 @@ void ListView::HandleMouseMove(int Button, int Shift, int X, int Y)
             for (int i = 0; i < resizeColumn_; ++i)
                 if (columns_.At(i).Visible)
                     left += DisplayedWidth(i);
-            columns_.At(resizeColumn_).Width = std::max(Round(x - left), 5);
+            columns_.At(resizeColumn_).Width = std::max(int(platform::RoundHalfEven(x - left)), 5);
             LayoutColumns();
             UpdateVerticalScrollbar();
             Repaint();

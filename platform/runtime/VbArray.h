@@ -121,6 +121,8 @@ public:
             Raise(errSubscript);
         return upper_[dimension - 1];
     }
+    // Upper bound of the first dimension, 0 while the array holds nothing.
+    int UBoundOrZero() const noexcept { return allocated_ ? upper_[0] : 0; }
     int LBound(int dimension = 1) const
     {
         UBound(dimension);
