@@ -1,4 +1,5 @@
 #include "controls/buttons/CaptionFrame.h"
+#include "controls/buttons/ButtonColours.h"
 
 #include "controls/buttons/ButtonColors.h"
 #include "platform/runtime/VbText.h"
@@ -13,8 +14,6 @@ using namespace platform;
 
 namespace {
 
-constexpr quint32 kWhite = 0x00FFFFFF;
-constexpr quint32 kBlack = 0x00000000;
 constexpr quint32 kShadowGrey = 0x00A7A7A7;
 
 // [v]: to the nearest whole number, halves to even.

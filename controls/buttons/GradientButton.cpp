@@ -1,4 +1,5 @@
 #include "controls/buttons/GradientButton.h"
+#include "controls/buttons/ButtonColours.h"
 
 #include "controls/buttons/ButtonColors.h"
 #include "platform/runtime/VbText.h"
@@ -16,8 +17,6 @@ using namespace platform;
 
 namespace {
 
-constexpr quint32 kWhite = 0x00FFFFFF;
-constexpr quint32 kBlack = 0x00000000;
 // The caption of a button whose design holds none.
 const QString kDefaultCaption = QStringLiteral("GradientButton");
 

@@ -1,4 +1,5 @@
 #include "controls/buttons/StdButton.h"
+#include "controls/buttons/ButtonColours.h"
 
 #include "controls/buttons/ButtonColors.h"
 #include "platform/runtime/Dialogs.h"
@@ -17,7 +18,6 @@ using namespace platform;
 
 namespace {
 
-constexpr quint32 kWhite = 0x00FFFFFF;
 constexpr quint32 kGrey = 0x00808080;
 
 // int(x): to the nearest integer, halves to even.

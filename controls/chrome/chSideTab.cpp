@@ -19,7 +19,7 @@ namespace {
 constexpr int kCaptionHeight = 23;   // pixels
 
 // Nearest 16-bit integer, halves to even.
-qint16 ToInteger(double value)
+qint16 ToInteger16(double value)
 {
     return qint16(std::clamp(std::nearbyint(value), -32768.0, 32767.0));
 }
@@ -46,7 +46,7 @@ Picture Strip(COLORREF from, COLORREF to, std::optional<COLORREF> topLine = {},
     return Picture(image);
 }
 
-Picture GreenStrip()
+Picture TabGreenStrip()
 {
     return Strip(RGB(58, 130, 48), RGB(58, 130, 48));
 }
@@ -91,7 +91,7 @@ chSideTab::chSideTab(QWidget* parent) : UserControl(parent), timerMouse(this, 1,
     imgTitleBG->Move(0, 0, 99, kCaptionHeight);
     imgLeft = new Image(bgCaption);
     imgLeft->SetName(QStringLiteral("imgLeft"));
-    imgLeft->SetPicture(GreenStrip());
+    imgLeft->SetPicture(TabGreenStrip());
     imgLeft->Move(99, 0);
     lblCaption = new Label(bgCaption);
     lblCaption->SetName(QStringLiteral("lblCaption"));
@@ -107,12 +107,12 @@ chSideTab::chSideTab(QWidget* parent) : UserControl(parent), timerMouse(this, 1,
     iLeft = new Image(this);
     iLeft->SetName(QStringLiteral("iLeft"));
     iLeft->SetStretch(true);
-    iLeft->SetPicture(GreenStrip());
+    iLeft->SetPicture(TabGreenStrip());
     iLeft->Move(0, 0, 1, kCaptionHeight);
     imgConLeft = new Image(this);
     imgConLeft->SetName(QStringLiteral("imgConLeft"));
     imgConLeft->SetStretch(true);
-    imgConLeft->SetPicture(GreenStrip());
+    imgConLeft->SetPicture(TabGreenStrip());
     imgConLeft->Move(100, 0, 1, kCaptionHeight);
     shpBorder = new Shape(this);
     shpBorder->SetName(QStringLiteral("shpBorder"));
@@ -120,8 +120,8 @@ chSideTab::chSideTab(QWidget* parent) : UserControl(parent), timerMouse(this, 1,
     imgbg1 = StoreImage(this, QStringLiteral("imgbg1"), ExpandedBackground());
     imgbg2 = StoreImage(this, QStringLiteral("imgbg2"), ContractedBackground());
     imgbg3 = StoreImage(this, QStringLiteral("imgbg3"), HoverBackground());
-    imgLeft1 = StoreImage(this, QStringLiteral("imgLeft1"), GreenStrip());
-    imgLeft2 = StoreImage(this, QStringLiteral("imgLeft2"), GreenStrip());
+    imgLeft1 = StoreImage(this, QStringLiteral("imgLeft1"), TabGreenStrip());
+    imgLeft2 = StoreImage(this, QStringLiteral("imgLeft2"), TabGreenStrip());
     imgHand = StoreImage(this, QStringLiteral("imgHand"), HandPicture());
     AddConstituents(this, {bgCaption, iLeft, imgConLeft, shpBorder, imgbg1, imgbg2, imgbg3, imgLeft1, imgLeft2,
                            imgHand});
@@ -384,7 +384,7 @@ bool chSideTab::Animate(bool pumpWhileWaiting)
 {
     const quint64 mine = transition_;
     const double H0 = Height();
-    const qint16 step = ToInteger(2.0 * (m_MaxHeight - H0) / TwipsPerPixelY);
+    const qint16 step = ToInteger16(2.0 * (m_MaxHeight - H0) / TwipsPerPixelY);
     if (step <= 0) {
         SetHeight(m_MaxHeight);
         return transition_ == mine;

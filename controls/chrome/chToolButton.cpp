@@ -16,7 +16,7 @@ namespace {
 
 constexpr COLORREF kGroundTop = RGB(247, 247, 243);
 constexpr COLORREF kGroundBottom = RGB(236, 233, 216);
-constexpr COLORREF kFrame = RGB(206, 206, 195);
+constexpr COLORREF kButtonFrame = RGB(206, 206, 195);
 constexpr COLORREF kFaceTop = RGB(254, 254, 253);
 constexpr COLORREF kFaceBottom = RGB(215, 210, 197);
 constexpr COLORREF kPressedTop = RGB(128, 128, 128);
@@ -37,7 +37,7 @@ Picture MiddlePicture()
 {
     QImage image(1, kSliceHeight, QImage::Format_ARGB32);
     for (int y = 0; y < kSliceHeight; ++y)
-        image.setPixel(0, y, y == 0 || y == kSliceHeight - 1 ? ToQRgb(kFrame) : BlendColors(kFaceTop, kFaceBottom, y - 1, kSliceHeight - 3));
+        image.setPixel(0, y, y == 0 || y == kSliceHeight - 1 ? ToQRgb(kButtonFrame) : BlendColors(kFaceTop, kFaceBottom, y - 1, kSliceHeight - 3));
     return Picture(image);
 }
 
@@ -56,7 +56,7 @@ Picture CapPicture(bool right, bool pressed)
             if (edge + c < 2)
                 colour = ToQRgb(kGroundBottom);      // outside the corner cut
             else if (edge == 0 || c == 0 || edge + c == 2)
-                colour = ToQRgb(kFrame);             // top and bottom rows, outer column, the cut
+                colour = ToQRgb(kButtonFrame);             // top and bottom rows, outer column, the cut
             image.setPixel(right ? 2 - c : c, y, colour);
         }
     return Picture(image);
