@@ -12,7 +12,6 @@ namespace zeltan {
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
 
 QString Quoted(const QString& text) { return QLatin1Char('"') + text + QLatin1Char('"'); }
 QString Flag(bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); }
@@ -163,7 +162,7 @@ AnalysisData CurrentAnalysis(const ScenarioList& list, const AppState& app)
 QByteArray AnalysisFileBytes(const AnalysisData& d, int* unmappable)
 {
     QString text;
-    auto item = [&text](const QString& t) { text += t + kCrLf; };
+    auto item = [&text](const QString& t) { text += t + platform::vbCrLf; };
     item(QString::number(d.rows.size()));
     for (const ScenarioRow& row : d.rows) {
         item(Quoted(row.path));
@@ -244,7 +243,7 @@ QByteArray ScenarioListBytes(const QStringList& paths, int* unmappable)
 {
     QString text;
     for (const QString& p : paths)
-        text += Quoted(p) + kCrLf;
+        text += Quoted(p) + platform::vbCrLf;
     return platform::Ansi::Encode(text, unmappable);
 }
 

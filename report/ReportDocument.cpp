@@ -12,7 +12,6 @@ namespace {
 const QChar kBullet(0x2022);
 const QChar kBlank(0x00A0);
 
-const QString kCrLf = QStringLiteral("\r\n");
 const QString kTableStart = QStringLiteral("<table border=1 bordercolor=black cellpadding=2 cellspacing=0 width=");
 const QString kHeaderRow = QStringLiteral("<tr height=17 style='height:12.75pt'>");
 const QString kPlainRow = kHeaderRow;
@@ -126,7 +125,7 @@ void ReportWriter::AppendCell(QLatin1StringView open, const QString& text)
 void ReportWriter::AppendLine(const QString& line)
 {
     ReportHTML += line;
-    ReportHTML += kCrLf;
+    ReportHTML += platform::vbCrLf;
 }
 
 void ReportWriter::Progress(int percent)
@@ -269,7 +268,7 @@ QString ReportWriter::TocNodeLine(int node) const
 
 QString ReportWriter::AppendTocChildren(int node, int depth) const
 {
-    QString out = TocIndent(depth) + TocNodeLine(node) + QStringLiteral("<BR>") + kCrLf;
+    QString out = TocIndent(depth) + TocNodeLine(node) + QStringLiteral("<BR>") + platform::vbCrLf;
     const int count = int(sources_.nodes.size());
     for (int c = 1; c <= count; ++c) {
         if (sources_.nodes[std::size_t(c - 1)].parent != node)
@@ -280,7 +279,7 @@ QString ReportWriter::AppendTocChildren(int node, int depth) const
         if (hasChildren)
             out += AppendTocChildren(c, depth + 1);
         else
-            out += TocIndent(depth + 1) + TocNodeLine(c) + QStringLiteral("<BR>") + kCrLf;
+            out += TocIndent(depth + 1) + TocNodeLine(c) + QStringLiteral("<BR>") + platform::vbCrLf;
     }
     return out;
 }

@@ -1,5 +1,6 @@
 #include "editors/series/GridEditor.h"
 
+#include "platform/runtime/VbText.h"
 #include "editors/series/TypedNumber.h"
 #include "platform/runtime/ClipboardText.h"
 #include "platform/runtime/RunError.h"
@@ -17,7 +18,6 @@ namespace {
 
 const QString kSource = QStringLiteral("GridEditor");
 const QString kPasteSource = QStringLiteral("GridEditor (Paste)");
-const QString kCrLf = QStringLiteral("\r\n");
 const QChar kTab = QLatin1Char('\t');
 
 // Key codes of the key map.
@@ -433,7 +433,7 @@ void GridEditor::Copy()
             const int cLeft = std::min(grid.Col(), grid.ColSel()), cRight = std::max(grid.Col(), grid.ColSel());
             for (int r = rTop; r <= rBottom; ++r) {
                 if (r > rTop)
-                    text += kCrLf;
+                    text += platform::vbCrLf;
                 for (int c = cLeft; c <= cRight; ++c) {
                     if (c > cLeft)
                         text += kTab;
@@ -443,7 +443,7 @@ void GridEditor::Copy()
         }
         platform::ClipboardText& clipboard = platform::clipboardText();
         clipboard.Clear();
-        clipboard.SetText(text + kCrLf);
+        clipboard.SetText(text + platform::vbCrLf);
     });
 }
 
@@ -451,7 +451,7 @@ bool GridEditor::Paste(bool AllowError)
 {
     GridControl& grid = GridOrRaise();
     return PasteClipboard([&](const QString& text) {
-        const QStringList lines = text.split(kCrLf);
+        const QStringList lines = text.split(platform::vbCrLf);
         RedrawOff off(grid);
         const int row = grid.Row(), col = grid.Col();
         for (int i = 0; i < lines.size(); ++i) {
@@ -482,7 +482,7 @@ int GridEditor::RowsInClipboard()
     platform::ClipboardText& clipboard = platform::clipboardText();
     if (!clipboard.HasText())
         return 0;
-    return int(clipboard.GetText().split(kCrLf).size());
+    return int(clipboard.GetText().split(platform::vbCrLf).size());
 }
 
 int GridEditor::ColsInClipboard()
@@ -493,7 +493,7 @@ int GridEditor::ColsInClipboard()
     const QString text = clipboard.GetText();
     if (text.isEmpty())
         return 0;
-    return int(text.split(kCrLf).front().split(kTab).size());
+    return int(text.split(platform::vbCrLf).front().split(kTab).size());
 }
 
 bool GridEditor::Insert(int Slide)
@@ -558,7 +558,7 @@ bool GridEditor::Paste1D(bool alongRow)
 {
     GridControl& grid = GridOrRaise();
     return PasteClipboard([&](const QString& text) {
-        const QStringList lines = text.split(kCrLf);
+        const QStringList lines = text.split(platform::vbCrLf);
         const QStringList pieces = text.split(kTab);
         if (lines.size() >= 3 && pieces.size() >= 3)
             return false;  // a block of rows and columns

@@ -11,6 +11,9 @@ namespace platform {
 // Longest text ValueTextChars can write (sign, 15 digits, separator, exponent), with room to spare.
 constexpr std::size_t kValueTextMax = 32;
 
+// The line end of the texts the program writes and copies.
+inline const QString vbCrLf = QStringLiteral("\r\n");
+
 // The general text of a double: rounded to 15 significant digits (ties to even), "." as the
 // decimal separator whatever the locale, no trailing zeros, "0" before the separator below 1,
 // exponent form from 1E+15 upward and for small magnitudes that would need more than 15
