@@ -762,17 +762,10 @@ namespace {
 const QString& RowByGroup(int g) { return g % 2 == 1 ? kOddRow : kEvenRow; }
 }  // namespace
 
-void ReportWriter::WriteFuelUseTable()
+// One row per fuel an element uses, the element's name spanning its rows and the groups of rows
+// shaded in turn; `values` appends the row's value cells.
+void ReportWriter::WriteUsedFuelRows(const std::function<void(int element, int fuel)>& values)
 {
-    AppendLine(kTableStart + QStringLiteral("580>"));
-    AppendLine(ColLine(QStringLiteral("245")));
-    AppendLine(ColLine(QStringLiteral("185")));
-    AppendLine(ColLine(QStringLiteral("150")));
-    AppendLine(kPlainRow);
-    AppendLine(CaptionCell(QStringLiteral("Technology")));
-    AppendLine(CaptionCell(QStringLiteral("Fuel")));
-    AppendLine(CaptionCell(QStringLiteral("Fuel Consumption")));
-    AppendLine(kRowEnd);
     int g = 0;
     for (int j = 1; j <= m_.GamsTechnologyCount; ++j) {
         int used = 0;
@@ -790,10 +783,24 @@ void ReportWriter::WriteFuelUseTable()
                 AppendLine(SpanCell(used, EscapeHtml(m_.ElementNames(j))));
             first = false;
             AppendCell(kLeftOpen, EscapeHtml(m_.FuelNames(f)));
-            AppendCell(kRightOpen, Num(m_.TechnologyFuel(j, f).SpecificConsumption));
+            values(j, f);
             AppendLine(kRowEnd);
         }
     }
+}
+
+void ReportWriter::WriteFuelUseTable()
+{
+    AppendLine(kTableStart + QStringLiteral("580>"));
+    AppendLine(ColLine(QStringLiteral("245")));
+    AppendLine(ColLine(QStringLiteral("185")));
+    AppendLine(ColLine(QStringLiteral("150")));
+    AppendLine(kPlainRow);
+    AppendLine(CaptionCell(QStringLiteral("Technology")));
+    AppendLine(CaptionCell(QStringLiteral("Fuel")));
+    AppendLine(CaptionCell(QStringLiteral("Fuel Consumption")));
+    AppendLine(kRowEnd);
+    WriteUsedFuelRows([&](int j, int f) { AppendCell(kRightOpen, Num(m_.TechnologyFuel(j, f).SpecificConsumption)); });
     AppendLine(kTableEnd);
 }
 
@@ -806,28 +813,10 @@ void ReportWriter::WriteFuelMixTable()
     for (int t = 1; t <= years; ++t)
         AppendLine(ColLine(QStringLiteral("30")));
     WriteYearHeader({QStringLiteral("Technology"), QStringLiteral("Fuel")});
-    int g = 0;
-    for (int j = 1; j <= m_.GamsTechnologyCount; ++j) {
-        int used = 0;
-        for (int f = 1; f <= m_.FuelCount; ++f)
-            used += m_.TechnologyFuel(j, f).Used ? 1 : 0;
-        if (used == 0)
-            continue;
-        ++g;
-        bool first = true;
-        for (int f = 1; f <= m_.FuelCount; ++f) {
-            if (!m_.TechnologyFuel(j, f).Used)
-                continue;
-            AppendLine(RowByGroup(g));
-            if (first)
-                AppendLine(SpanCell(used, EscapeHtml(m_.ElementNames(j))));
-            first = false;
-            AppendCell(kLeftOpen, EscapeHtml(m_.FuelNames(f)));
-            for (int t = 1; t <= years; ++t)
-                AppendCell(kRightOpen, Num(m_.FuelMixPercent(f, j, t)));
-            AppendLine(kRowEnd);
-        }
-    }
+    WriteUsedFuelRows([&](int j, int f) {
+        for (int t = 1; t <= years; ++t)
+            AppendCell(kRightOpen, Num(m_.FuelMixPercent(f, j, t)));
+    });
     AppendLine(kTableEnd);
 }
 

@@ -9,6 +9,7 @@
 
 #include <QLocale>
 #include <QString>
+#include <functional>
 #include <array>
 #include <vector>
 
@@ -82,6 +83,7 @@ public:
     void WriteLabelledValueTable(int c, int n, const QString& c1, const QString& c2);
     void WriteFuelUseTable();
     void WriteFuelMixTable();
+    void WriteUsedFuelRows(const std::function<void(int element, int fuel)>& values);
     void WriteFuelBoundsTable();
     void WritePollutantFactorsTable();
     void WritePollutantToleranceTable();
