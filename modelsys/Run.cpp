@@ -257,7 +257,11 @@ int RunModel(const QStringList& arguments)
 {
     const Options options = ParseArguments(arguments);
     RunLog log(options.logFile.isEmpty() ? QString() : platform::HostPath(options.logFile));
-    log.Line(QStringLiteral("--- Planning model, solved with COIN-OR Clp %1").arg(QStringLiteral(CLP_VERSION)));
+    // The heading names the model the model file asks for: a ranking model or the planning model.
+    RankingMethod method = RankingMethod::WeightFactors;
+    const bool ranking = options.error.isEmpty() && RankingModelOf(options.modelFile, &method);
+    log.Line(ranking ? QStringLiteral("--- Ranking model of the multi-criteria analysis")
+                     : QStringLiteral("--- Planning model, solved with COIN-OR Clp %1").arg(QStringLiteral(CLP_VERSION)));
     log.Line(QStringLiteral("--- Started %1").arg(QDateTime::currentDateTime().toString(Qt::ISODate)));
     if (!options.error.isEmpty()) {
         log.Line(QStringLiteral("*** Error: the command line needs %1").arg(options.error));
@@ -275,8 +279,7 @@ int RunModel(const QStringList& arguments)
         log.Line(QStringLiteral("*** Status: compilation error"));
         return kExitCompilation;
     }
-    RankingMethod method;
-    if (RankingModelOf(options.modelFile, &method))
+    if (ranking)
         return RunRankingModel(method, log);
     const IncludeFolder folder(platform::HostPath(QStringLiteral("C:\\Zeltan\\input\\")));
     log.Line(QStringLiteral("--- Input folder %1").arg(folder.folder()));

@@ -91,11 +91,16 @@ TEST_F(RankingModel, BothMethodsScoreEveryScenarioInScenarioOrder)
     EXPECT_EQ(w.exitCode, 0) << w.log.toStdString();
     EXPECT_EQ(w.ranking, QByteArray("Scenario1 0.25\r\nScenario2 0.75\r\nScenario3 0.5\r\n"));
     EXPECT_TRUE(w.log.contains("weight factors"));
+    // The log's heading names the ranking model, never the planning model.
+    EXPECT_TRUE(w.log.startsWith("--- Ranking model of the multi-criteria analysis\r\n")) << w.log.left(80).toStdString();
+    EXPECT_FALSE(w.log.contains("Planning model"));
 
     // Target levels 2 and 2: distances over the ranges 1..3 and 2..4 are 0.5, 0.5, 0 and 1, 0, 0.5.
     const Ranked t = Run("MODELmat.GMS");
     EXPECT_EQ(t.exitCode, 0) << t.log.toStdString();
     EXPECT_EQ(t.ranking, QByteArray("Scenario1 0.125\r\nScenario2 0.875\r\nScenario3 0.625\r\n"));
+    EXPECT_TRUE(t.log.startsWith("--- Ranking model of the multi-criteria analysis\r\n"));
+    EXPECT_TRUE(t.log.contains("target levels"));
 }
 
 TEST_F(RankingModel, EqualValuesAndNoIndicatorStillRank)

@@ -283,6 +283,7 @@ TEST_F(ModelRun, FixtureIsSolvedMeetsDemandAndAgreesWithGlpk)
                 return k;
         return -1;
     };
+    EXPECT_TRUE(lines.value(0).startsWith("--- Planning model, solved with COIN-OR Clp")) << lines.value(0).toStdString();
     EXPECT_GE(at("--- Include alr_inst_cap.txt"), 0);
     EXPECT_LT(at("--- Include alr_inst_cap.txt"), at("--- Starting execution"));
     EXPECT_LT(at("--- Starting execution"), at("SOLVER STATUS     1 Normal Completion"));
