@@ -7,28 +7,31 @@
 #include "controls/inputs/combobox/FlatCombo.h"
 #include "controls/inputs/listbox/OwnerListBox.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/Form.h"
 #include "platform/ui/TextBox.h"
 #include "platform/ui/TreeView.h"
 #include "platform/ui/Twips.h"
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QStringList>
 #include <QTimer>
 #include <QTreeWidgetItem>
 #include <functional>
+#include <gtest/gtest.h>
 
 namespace userinput {
 
 // A key as the keyboard sends it; a printable character carries its own key code.
-inline void Key(QWidget* w, int key, const QString& text = {})
+inline void Key(QWidget* w, int key, const QString& text = {}, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
     if (key == 0 && !text.isEmpty())
         key = text[0].toUpper().unicode();
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
     QApplication::sendEvent(w, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
     QApplication::sendEvent(w, &release);
 }
 
@@ -115,6 +118,41 @@ inline QStringList Column(const platform::FlexGrid& grid, int col)
 inline void Later(std::function<void()> f)
 {
     QTimer::singleShot(0, std::move(f));
+}
+
+// Drives the modal window the next input opens with `drive` (at the first turn of its event loop),
+// then closes it by its close box if `drive` left it open.
+inline void WhenModal(std::function<void(platform::Form&)> drive)
+{
+    Later([drive] {
+        auto* modal = qobject_cast<platform::Form*>(QApplication::activeModalWidget());
+        ASSERT_NE(modal, nullptr);
+        drive(*modal);
+        if (QApplication::activeModalWidget() == modal)
+            modal->close();
+    });
+}
+
+// A button pressed that opens a modal window, which `drive` works in.
+inline void PressForModal(QWidget* button, std::function<void(platform::Form&)> drive)
+{
+    WhenModal(std::move(drive));
+    Press(button);
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+}
+
+// Replaces the text of a box as a user does: select all, then the keys (Delete for none).
+inline void TypeInto(QLineEdit* edit, const QString& text)
+{
+    edit->setFocus();
+    Key(edit, Qt::Key_A, QString(), Qt::ControlModifier);
+    if (text.isEmpty()) {
+        Key(edit, Qt::Key_Delete);
+        return;
+    }
+    for (QChar ch : text)
+        Key(edit, 0, QString(ch));
 }
 
 }  // namespace userinput

@@ -50,27 +50,8 @@ protected:
     void ClickTree(int node, std::function<void(platform::Form&)> drive = {})
     {
         if (drive)
-            Later([drive] {
-                auto* modal = qobject_cast<platform::Form*>(QApplication::activeModalWidget());
-                ASSERT_NE(modal, nullptr);
-                drive(*modal);
-                if (QApplication::activeModalWidget() == modal)
-                    modal->close();
-            });
+            WhenModal(std::move(drive));
         ClickNode(main_->TreeViewExplanatoryG1, node);
-        Settle();
-    }
-    // A button that opens a modal window, pressed with `drive` scheduled for that window.
-    static void PressForModal(QWidget* button, std::function<void(platform::Form&)> drive)
-    {
-        Later([drive] {
-            auto* modal = qobject_cast<platform::Form*>(QApplication::activeModalWidget());
-            ASSERT_NE(modal, nullptr);
-            drive(*modal);
-            if (QApplication::activeModalWidget() == modal)
-                modal->close();
-        });
-        Press(button);
         Settle();
     }
     frmParameters& OpenSetup()
