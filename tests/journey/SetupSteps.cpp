@@ -254,7 +254,30 @@ void SetUpCase(Journey& j)
     j.Shot(&p, "setup");
 }
 
-void FillInputs(Journey&) {}
+void FillInputs(Journey&)
+{
+    // Stands in for the inputs through the tree until that road is walked: costs and demands the
+    // elements can meet.
+    CaseModel& m = theCase();
+    m.OperationTimeFraction(1) = 2000;
+    m.OperationTimeFraction(2) = 3000;
+    m.OperationTimeFraction(3) = 3760;
+    m.DiscountRate = 5;
+    for (int e = 1; e <= m.GamsTechnologyCount; ++e)
+        for (int y = 1; y <= m.YearCount; ++y) {
+            m.TechYearData(2, e, y) = 800 + 100 * e;
+            m.TechYearData(4, e, y) = 30 + e;
+        }
+    for (int y = 1; y <= m.YearCount; ++y)
+        for (int i = 1; i <= m.IntervalCount; ++i) {
+            m.DemandLDC(1, 1, 1, y, i) = 500 + 50 * y;
+            m.DemandLDC(1, 1, 3, y, i) = 300;
+            m.DemandLDC(1, 2, 3, y, i) = 200;
+            m.DemandLDC(2, 1, 1, y, i) = 400;
+            m.OtherDemand(1, 2, y, i) = 100;
+            m.OtherDemand(2, 2, y, i) = 80;
+        }
+}
 
 void SaveAndReopen(Journey& j)
 {
