@@ -24,6 +24,8 @@
 #include <QPlainTextEdit>
 #include <QTreeWidget>
 
+#include <algorithm>
+
 namespace zeltan {
 
 namespace {
@@ -301,6 +303,11 @@ void frmManager::ScanFolder(const QString& folder)
         AddToList(k);
     if (sortColumn_ >= 0)
         lstFiles->sortItems(sortColumn_, sortAscending_ ? Qt::AscendingOrder : Qt::DescendingOrder);
+    // Case names are shown whole, so that cases whose names begin alike can be told apart; the
+    // column never becomes narrower than its design width.
+    const int designWidth = lstFiles->columnWidth(0);
+    lstFiles->resizeColumnToContents(0);
+    lstFiles->setColumnWidth(0, std::max(designWidth, lstFiles->columnWidth(0)));
 }
 
 void frmManager::AddToList(int k)

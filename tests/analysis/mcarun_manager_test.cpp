@@ -328,3 +328,33 @@ TEST_F(CaseManager, TickedCasesGoIntoTheOpenAnalysis)
     ClearScenarios(theScenarios(), theApp());
     platform::FindLoadedForm("frmMCA")->Unload();
 }
+
+// Cases whose names begin alike are told apart: a name longer than the column's design width is
+// shown whole, in its bold type, beside the check box and the picture.
+TEST_F(CaseManager, LongCaseNamesAreShownWhole)
+{
+    const QString dir = testenv::FreshDir("manager-long");
+    const QStringList names = {"plan-2030-with-much-more-wind-power-cheaper", "plan-2030-with-much-more-wind-power-dearer"};
+    for (const QString& n : names) {
+        testfiles::WriteFile(dir + "/" + n + ".zeltan", CaseBytes(1, "Variant", "0", 3));
+        testfiles::WriteFile(dir + "/" + n + ".txt", "results");
+    }
+    frmManager& w = frmManager::instance();
+    w.Show();
+    const int designWidth = w.lstFiles->columnWidth(0);
+    w.cmbProjectPath->setEditText(dir);
+    w.btnCollect_Click();
+    QTreeWidget* list = w.lstFiles;
+    ASSERT_EQ(list->topLevelItemCount(), 2);
+    for (int r = 0; r < 2; ++r) {
+        const QTreeWidgetItem* item = list->topLevelItem(r);
+        ASSERT_TRUE(item->font(0).bold());
+        const int text = QFontMetrics(item->font(0)).horizontalAdvance(item->text(0));
+        EXPECT_GT(list->columnWidth(0), text + list->iconSize().width()) << r;
+    }
+    EXPECT_GT(list->columnWidth(0), designWidth);
+    // Short names keep the design width.
+    w.cmbProjectPath->setEditText(folder);
+    w.btnCollect_Click();
+    EXPECT_GE(list->columnWidth(0), designWidth);
+}
