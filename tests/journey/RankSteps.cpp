@@ -409,6 +409,12 @@ void CompareAndRank(Journey& j)
                   f.ListView1.ItemText(r, 3));
         EXPECT_DOUBLE_EQ(zeltan::test::DumpCell(sheet, QStringLiteral("B") + row)[QStringLiteral("value")].toDouble(),
                          QLocale().toDouble(f.ListView1.ItemText(r, 6)));
+        // The indicator values of the row's case as its results file holds them.
+        const QStringList values = IndicatorTexts(f.ListView1.ItemText(r, 3));
+        EXPECT_DOUBLE_EQ(zeltan::test::DumpCell(sheet, QStringLiteral("C") + row)[QStringLiteral("value")].toDouble(),
+                         values.value(1).toDouble());
+        EXPECT_DOUBLE_EQ(zeltan::test::DumpCell(sheet, QStringLiteral("D") + row)[QStringLiteral("value")].toDouble(),
+                         values.value(6).toDouble());
     }
     const QJsonArray charts = sheet[QStringLiteral("charts")].toArray();
     ASSERT_EQ(charts.size(), 1);
