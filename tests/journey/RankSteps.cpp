@@ -102,14 +102,20 @@ struct NotingDesktop : platform::Shell {
     bool StartProgram(const QString&, const QStringList&) override { return false; }
 };
 
-// The 26 indicator values of a solved case as its results file holds them (line 2), by number.
-QStringList IndicatorTexts(const QString& casePath)
+// The lines of a solved case's results file.
+QList<QByteArray> ResultsLines(const QString& casePath)
 {
     QFile f(platform::HostPath(QFileInfo(casePath).path() + QLatin1Char('/') + QFileInfo(casePath).completeBaseName() +
                                QStringLiteral(".txt")));
     if (!f.open(QIODevice::ReadOnly))
         return {};
-    const QList<QByteArray> lines = f.readAll().split('\n');
+    return f.readAll().split('\n');
+}
+
+// The 26 indicator values of a solved case as its results file holds them (line 2), by number.
+QStringList IndicatorTexts(const QString& casePath)
+{
+    const QList<QByteArray> lines = ResultsLines(casePath);
     if (lines.size() < 2)
         return {};
     QStringList values = QString::fromLatin1(lines[1].trimmed()).split(QLatin1Char(' '), Qt::SkipEmptyParts);
@@ -184,16 +190,22 @@ void TypeFixedCost(int element, const QString& value)
     Settle();
 }
 
-// The element with the largest capacity installed in the first year: its fixed cost counts in
-// every plan, so changing it changes the cost of every solution.
-int ElementWithInstalledCapacity()
+// The element with the largest capacity in the last year of the solved case (its results list the
+// elements in order from line 4): its fixed cost counts in the plan, so changing it changes the
+// plan's cost.
+int ElementWithMostCapacity(const QString& casePath)
 {
-    const zeltan::CaseModel& m = theCase();
-    int best = 1;
-    for (int e = 1; e <= m.GamsTechnologyCount; ++e)
-        if (m.TechYearData(1, e, 1) > m.TechYearData(1, best, 1))
+    const QList<QByteArray> lines = ResultsLines(casePath);
+    int best = 0;
+    double most = -1;
+    for (int e = 1; e <= theCase().GamsTechnologyCount && e + 2 < lines.size(); ++e) {
+        const double capacity = lines[e + 2].simplified().split(' ').last().toDouble();
+        if (capacity > most) {
+            most = capacity;
             best = e;
-    return best;
+        }
+    }
+    return most > 0 ? best : 0;
 }
 
 void Solve(Journey& j)
@@ -291,9 +303,10 @@ void CompareAndRank(Journey& j)
     ASSERT_NO_FATAL_FAILURE(SaveAs(j.casePath));
     ASSERT_NO_FATAL_FAILURE(Solve(j));
 
-    // Two variants: the fixed cost of the element with the most installed capacity halved and
-    // doubled, each saved under its own name and solved.
-    const int element = ElementWithInstalledCapacity();
+    // Two variants: the fixed cost of the element with the most capacity in the plan lowered and
+    // raised, each saved under its own name and solved.
+    const int element = ElementWithMostCapacity(j.casePath);
+    ASSERT_GT(element, 0);
     const double cost = theCase().TechYearData(4, element, 1);
     const QString base = QFileInfo(j.casePath).completeBaseName();
     const QStringList variants = {QDir(j.folder).filePath(base + QStringLiteral("-cheaper.zeltan")),
