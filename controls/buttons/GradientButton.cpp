@@ -421,15 +421,27 @@ void GradientButton::UserControl_DblClick()
 
 void GradientButton::UserControl_KeyDown(int& KeyCode, int& Shift)
 {
-    // Enter presses the button: MouseDown and MouseUp, but no Click.
-    if (m_Enabled && KeyCode == 13)
+    // Enter and Space press a focused button as the left mouse button does (MouseDown, then
+    // MouseUp as the key comes up); the release of the key pressed here clicks it.
+    if (m_Enabled && (KeyCode == 13 || KeyCode == 32)) {
+        m_KeyPressed = KeyCode;
         PressAction(1, 0, 0, 0);
+    }
 }
 
 void GradientButton::UserControl_KeyUp(int& KeyCode, int& Shift)
 {
-    if (m_Enabled && KeyCode == 13)
-        ReleaseAction(1, 0, 0, 0);
+    if (KeyCode != 13 && KeyCode != 32)
+        return;
+    // A release whose press went elsewhere (the key that moved the focus here) clicks nothing.
+    const bool pressedHere = m_KeyPressed == KeyCode;
+    m_KeyPressed = 0;
+    if (!m_Enabled)
+        return;
+    const QPointer<GradientButton> self(this);
+    ReleaseAction(1, 0, 0, 0);
+    if (self && pressedHere && m_Enabled)
+        emit Click();
 }
 
 void GradientButton::UserControl_GotFocus()
@@ -442,6 +454,7 @@ void GradientButton::UserControl_GotFocus()
 void GradientButton::UserControl_LostFocus()
 {
     m_HasFocus = false;
+    m_KeyPressed = 0;
     if (m_Enabled && !m_Checked)
         RedrawState(0);
 }

@@ -6,7 +6,7 @@
 //
 // The hover is tracked through a subclass of the button's own window: mouse moves and the mouse
 // leave notice reach HoverCallback after the window's own handling. A disabled button keeps its
-// window enabled; it receives input and ignores it.
+// window enabled; it receives input and ignores it. Enter and Space on the focused button click it.
 
 #include "platform/ui/Picture.h"
 #include "platform/ui/Subclasser.h"
@@ -161,6 +161,7 @@ private:
 
     bool m_Hover = false;
     bool m_HasFocus = false;
+    int m_KeyPressed = 0;   // the key code (13 or 32) pressed on the button and not yet released
     bool m_Ready = false;
     platform::Picture m_SavedPicture;
     int m_CornerRadius = 0;

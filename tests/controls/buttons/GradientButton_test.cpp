@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace platform;
@@ -250,7 +251,7 @@ TEST(GradientButton, InputWhileEnabledAndDisabled)
     QKeyEvent up(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
     QApplication::sendEvent(p.button, &down);
     QApplication::sendEvent(p.button, &up);
-    EXPECT_EQ(events, (QStringList{"MouseDown 1", "MouseUp 1"}));   // Enter gives no Click
+    EXPECT_EQ(events, (QStringList{"MouseDown 1", "MouseUp 1", "Click"}));   // Enter presses it as a click
     events.clear();
     p.Send(QEvent::MouseButtonPress, {5, 5}, Qt::LeftButton, Qt::LeftButton);
     p.Send(QEvent::MouseButtonRelease, {5, 5}, Qt::LeftButton);
@@ -260,5 +261,45 @@ TEST(GradientButton, InputWhileEnabledAndDisabled)
     EXPECT_TRUE(p.button->isEnabled());   // the window stays enabled
     p.Send(QEvent::MouseButtonPress, {5, 5}, Qt::LeftButton, Qt::LeftButton);
     p.Send(QEvent::MouseButtonRelease, {5, 5}, Qt::LeftButton);
+    EXPECT_TRUE(events.isEmpty());
+}
+
+// The keyboard presses a focused button: Enter and Space each give MouseDown, MouseUp and Click, as
+// a left click does; a release whose press went to another control, and a disabled button, give
+// no Click.
+TEST(GradientButton, EnterAndSpaceClickTheFocusedButton)
+{
+    Placed p(75, 23, 0);
+    QStringList events;
+    QObject::connect(p.button, &GradientButton::MouseDown, [&](int& b, int&, float&, float&) { events << QStringLiteral("MouseDown %1").arg(b); });
+    QObject::connect(p.button, &GradientButton::MouseUp, [&](int& b, int&, float&, float&) { events << QStringLiteral("MouseUp %1").arg(b); });
+    QObject::connect(p.button, &GradientButton::Click, [&] { events << QStringLiteral("Click"); });
+    p.host.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&p.host));
+    p.button->setFocus();
+    ASSERT_TRUE(p.button->hasFocus());
+    auto send = [&](QEvent::Type type, int key) {
+        QKeyEvent e(type, key, Qt::NoModifier, key == Qt::Key_Space ? QStringLiteral(" ") : QStringLiteral("\r"));
+        QApplication::sendEvent(p.button, &e);
+    };
+    for (const int key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+        events.clear();
+        send(QEvent::KeyPress, key);
+        send(QEvent::KeyRelease, key);
+        EXPECT_EQ(events, (QStringList{"MouseDown 1", "MouseUp 1", "Click"})) << key;
+        // Only the release: the key went down on the control the focus came from.
+        events.clear();
+        send(QEvent::KeyRelease, key);
+        EXPECT_FALSE(events.contains("Click")) << key;
+    }
+    // Enter coming up while Space is held clicks nothing.
+    events.clear();
+    send(QEvent::KeyPress, Qt::Key_Space);
+    send(QEvent::KeyRelease, Qt::Key_Return);
+    EXPECT_FALSE(events.contains("Click"));
+    events.clear();
+    p.button->SetEnabled(false);
+    send(QEvent::KeyPress, Qt::Key_Space);
+    send(QEvent::KeyRelease, Qt::Key_Space);
     EXPECT_TRUE(events.isEmpty());
 }
