@@ -41,6 +41,10 @@ void CompareAndRank(Journey& j);     // 6: two variants, the analysis, the ranki
 void PublishReport(Journey& j);      // 7: the report, saved as HTML
 void ExitProgram(Journey& j);        // 8: exit, answering as a user would
 
+// Solves the open case as a user does (the Results panel's Show, then Update Results in the results
+// window), waits for the run to end, checks that the run report tells of a solution and closes it.
+void SolveOpenCase(Journey& j);
+
 // Input the steps share -------------------------------------------------------------------------
 
 // Lets events run a few turns.
