@@ -17,9 +17,7 @@
 #include "controls/inputs/checkbox/CheckBox.h"
 #include "controls/inputs/checkbox/ImageCheck.h"
 #include "editors/series/frmExplanatory1.h"
-#include "planning/frmGAMSReport.h"
 #include "platform/runtime/HostPath.h"
-#include "results/frmResults.h"
 #include "platform/runtime/Shell.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Intrinsics.h"
@@ -208,31 +206,6 @@ int ElementWithMostCapacity(const QString& casePath)
     return most > 0 ? best : 0;
 }
 
-void Solve(Journey& j)
-{
-    // Until the shared step lands: Results > Show > Update Results, the run report closed.
-    ChooseMenu(MainMenuBar(), {QStringLiteral("Inputs"), QStringLiteral("Results")});
-    userinput::Press(Main().cmdResults[0]);
-    Settle();
-    ASSERT_TRUE(zeltan::IsFormLoaded(QStringLiteral("frmResults")));
-    zeltan::StdButton* update = zeltan::frmResults::instance().cmdUpdateResults;
-    bool seen = false;
-    QTimer poll;
-    poll.setInterval(5);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        platform::Form* f = platform::FindLoadedForm(QStringLiteral("frmGAMSReport"));
-        if (!f || !f->isVisible() || seen)
-            return;
-        seen = true;
-        userinput::Press(static_cast<zeltan::frmGAMSReport*>(f)->cmdOK);
-    });
-    poll.start();
-    userinput::Press(update);
-    poll.stop();
-    EXPECT_TRUE(seen);
-    (void)j;
-}
-
 // The list of the analysis window: case path and score text of each row.
 QList<std::pair<QString, QString>> ListRows(zeltan::frmMCA& f)
 {
@@ -301,7 +274,7 @@ void CompareAndRank(Journey& j)
     // its results report them.
     ASSERT_NO_FATAL_FAILURE(MarkIndicators(j));
     ASSERT_NO_FATAL_FAILURE(SaveAs(j.casePath));
-    ASSERT_NO_FATAL_FAILURE(Solve(j));
+    ASSERT_NO_FATAL_FAILURE(SolveOpenCase(j));
 
     // Two variants: the fixed cost of the element with the most capacity in the plan lowered and
     // raised, each saved under its own name and solved.
@@ -316,7 +289,7 @@ void CompareAndRank(Journey& j)
         ASSERT_NO_FATAL_FAILURE(TypeFixedCost(element, costs[v]));
         j.typed[QStringLiteral("fixed cost/%1").arg(QFileInfo(variants[v]).completeBaseName())] = costs[v];
         ASSERT_NO_FATAL_FAILURE(SaveAs(variants[v]));
-        ASSERT_NO_FATAL_FAILURE(Solve(j));
+        ASSERT_NO_FATAL_FAILURE(SolveOpenCase(j));
         // The variant's file holds the cost typed, read back with the program's reader.
         zeltan::CaseModel saved;
         zeltan::AppState savedApp;
