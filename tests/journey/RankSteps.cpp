@@ -385,6 +385,7 @@ void CompareAndRank(Journey& j)
     ASSERT_EQ(desktop.opened.size(), 1);
     const QJsonObject sheet = zeltan::test::DumpSheet(zeltan::test::DumpXlsx(desktop.opened[0]));
     EXPECT_EQ(sheet[QStringLiteral("name")].toString(), QStringLiteral("ZELTAN"));
+    EXPECT_EQ(sheet[QStringLiteral("merges")].toArray(), QJsonArray({QStringLiteral("C1:D1")}));
     EXPECT_EQ(zeltan::test::DumpCell(sheet, QStringLiteral("B2"))[QStringLiteral("value")].toString(),
               QStringLiteral("Weighted performance"));
     EXPECT_EQ(zeltan::test::DumpCell(sheet, QStringLiteral("C2"))[QStringLiteral("value")].toString(), QStringLiteral("r1"));
@@ -437,6 +438,9 @@ void CompareAndRank(Journey& j)
     Settle();
 
     j.solvedCases << variants;
+    // The last variant is the case open in the main window.
+    EXPECT_EQ(theApp().CasePath, variants[1]);
+    EXPECT_EQ(Main().lblCurrentUserName->Caption(), variants[1]);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
