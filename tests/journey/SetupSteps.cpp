@@ -27,19 +27,42 @@
 #include "editors/setup/frmTablesOtherDlg.h"
 #include "editors/setup/frmTechnologies.h"
 #include "controls/buttons/GradientButton.h"
+#include "editors/series/frmDataGenerator.h"
+#include "editors/series/frmExplanatory1.h"
+#include "editors/series/frmExplanatory3.h"
+#include "editors/series/frmExplanatory4.h"
+#include "editors/series/frmFactors.h"
+#include "editors/series/frmFactors1.h"
+#include "editors/series/frmFuelBounds.h"
+#include "editors/series/frmFuelCosts.h"
+#include "editors/series/frmFuelMixes1.h"
+#include "editors/series/frmGrowthDialog.h"
+#include "editors/series/frmPolutantTolerance.h"
+#include "editors/setup/frmPolutantFactors.h"
+#include "editors/setup/frmSpecificFuelConsumption.h"
+#include "editors/setup/frmTransmissionLosses.h"
+#include "controls/inputs/combobox/FlatCombo.h"
+#include "platform/ui/ListControls.h"
 #include "shell/mdiMain.h"
 
+#include <QApplication>
+#include <QComboBox>
+#include <QMenu>
+#include <QTest>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
 #include <functional>
+#include <array>
+#include <cmath>
 #include <map>
 
 namespace journey {
 
 using namespace zeltan;
 using namespace userinput;
+using platform::FlexGrid;
 
 namespace {
 
@@ -72,6 +95,34 @@ frmParameters* OpenSetUp()
 }
 
 QLineEdit* EditOf(FlatText* box) { return box->MyTxt->Edit(); }
+
+// A node of the input tree clicked that opens a modal dialog, which `drive` works in.
+void ClickNodeForModal(int node, std::function<void(platform::Form&)> drive)
+{
+    bool driven = false;
+    WhenModal([&driven, drive](platform::Form& f) {
+        driven = true;
+        drive(f);
+    });
+    ClickNode(Main().TreeViewExplanatoryG1, node);
+    Settle();
+    EXPECT_TRUE(driven) << "node " << node;
+}
+
+// Clicks the item of the popup menu that is up.
+void ChoosePopup(const QString& item)
+{
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr) << item.toStdString();
+    for (QAction* a : menu->actions())
+        if (a->text() == item) {
+            ASSERT_TRUE(a->isEnabled()) << item.toStdString();
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
+            Settle();
+            return;
+        }
+    FAIL() << "no item " << item.toStdString();
+}
 
 // One pick in the electric or thermal table: the pair of (row, sector) gets load kind and number
 // (entries of the picker's lists, counted from 0).
@@ -192,7 +243,6 @@ void SetUpCase(Journey& j)
                       return QStringLiteral("%1,%2,%3,%4").arg(s.Source).arg(s.Product).arg(Num(s.Productivity)).arg(s.Unit);
                   });
         }
-        j.Shot(&w, "sources");
         Press(w.cmdOK);
     });
     EXPECT_EQ(m.PrimaryFormCount, 2);
@@ -205,7 +255,7 @@ void SetUpCase(Journey& j)
     FillAssignmentTable(p, 2, {{6, 1, 0, 0}});
     // Engine table (one row per technology): the CHP plant's electric part on load 2 of sector 3
     // and its thermal part on load 1 of sector 1; Diesel and Otto demand in sector 2.
-    PressForModal(p.cmdTechSec[3], [&j](platform::Form& f) {
+    PressForModal(p.cmdTechSec[3], [](platform::Form& f) {
         auto& t = static_cast<frmTablesOther&>(f);
         const struct {
             int col, entry;
@@ -217,7 +267,6 @@ void SetUpCase(Journey& j)
         }
         Press(t.picMaskH1[2]);
         Press(t.picMaskH2[2]);
-        j.Shot(&t, "engine-table");
     });
     Typed(j, "assign/el/1/1", "1,1", [](const CaseModel& c) {
         return QStringLiteral("%1,%2").arg(c.ElectricAssignment(kSteam, 1, 1).Kind).arg(c.ElectricAssignment(kSteam, 1, 1).Load);
@@ -254,29 +303,315 @@ void SetUpCase(Journey& j)
     j.Shot(&p, "setup");
 }
 
-void FillInputs(Journey&)
+void FillInputs(Journey& j)
 {
-    // Stands in for the inputs through the tree until that road is walked: costs and demands the
-    // elements can meet.
     CaseModel& m = theCase();
-    m.OperationTimeFraction(1) = 2000;
-    m.OperationTimeFraction(2) = 3000;
-    m.OperationTimeFraction(3) = 3760;
-    m.DiscountRate = 5;
-    for (int e = 1; e <= m.GamsTechnologyCount; ++e)
-        for (int y = 1; y <= m.YearCount; ++y) {
-            m.TechYearData(2, e, y) = 800 + 100 * e;
-            m.TechYearData(4, e, y) = 30 + e;
+    mdiMain& main = Main();
+    ASSERT_EQ(m.GamsTechnologyCount, 9);
+    const int years = m.YearCount, intervals = m.IntervalCount;
+
+    // Costs and capacity by element and year, one row per element and year in the child window.
+    // Element order: 1 centralised steam, 2 distributed steam, 3 wind, 4 boiler, 5 Diesel,
+    // 6 gas engine, 7 CHP, 8 CHP electric, 9 CHP thermal.
+    const struct {
+        int node, kind;
+        std::array<const char*, 9> values;   // the same for every year; empty: none typed
+    } tables[] = {
+        {5, 1, {"300", "", "", "", "", "", "", "", ""}},
+        {7, 2, {"900", "950", "", "300", "500", "550", "", "1100", "400"}},
+        {9, 4, {"30", "32", "20", "10", "25", "25", "", "40", "15"}},
+    };
+    for (const auto& t : tables) {
+        ClickNode(main.TreeViewExplanatoryG1, t.node);
+        Settle();
+        auto* f = static_cast<frmExplanatory1*>(platform::FindLoadedForm("frmExplanatory1"));
+        ASSERT_NE(f, nullptr) << t.node;
+        FlexGrid* g = f->msfExplanatoryVariables1T;
+        ASSERT_EQ(g->Rows(), 9 * years);
+        for (int e = 1; e <= 9; ++e) {
+            const QString v = QString::fromLatin1(t.values[e - 1]);
+            if (v.isEmpty())
+                continue;
+            for (int y = 1; y <= years; ++y) {
+                TypeIntoCell(g, f->txtEditar, (e - 1) * years + y - 1, 2, v);
+                const int kind = t.kind;
+                Typed(j, QStringLiteral("techyear/%1/%2/%3").arg(kind).arg(e).arg(y), v,
+                      [kind, e, y](const CaseModel& c) { return Num(c.TechYearData(kind, e, y)); });
+            }
         }
-    for (int y = 1; y <= m.YearCount; ++y)
-        for (int i = 1; i <= m.IntervalCount; ++i) {
-            m.DemandLDC(1, 1, 1, y, i) = 500 + 50 * y;
-            m.DemandLDC(1, 1, 3, y, i) = 300;
-            m.DemandLDC(1, 2, 3, y, i) = 200;
-            m.DemandLDC(2, 1, 1, y, i) = 400;
-            m.OtherDemand(1, 2, y, i) = 100;
-            m.OtherDemand(2, 2, y, i) = 80;
+    }
+    // The wind turbine's investment cost: 1200 in the first year, falling by 3 % a year, filled by
+    // the Edit menu's growth fill.
+    {
+        ClickNode(main.TreeViewExplanatoryG1, 7);
+        Settle();
+        frmExplanatory1& f = *static_cast<frmExplanatory1*>(platform::FindLoadedForm("frmExplanatory1"));
+        FlexGrid* g = f.msfExplanatoryVariables1T;
+        const int row = 2 * years;   // wind, year 1
+        TypeIntoCell(g, f.txtEditar, row, 2, "1200");
+        ClickCell(g, row, 2, Qt::RightButton);
+        Settle();
+        WhenModal([](platform::Form& d) {
+            auto& growth = static_cast<frmGrowthDialog&>(d);
+            EXPECT_EQ(growth.txtBaseYear->Text(), "1200");
+            TypeInto(EditOf(growth.txtGrowthRate), "-3");
+            Press(growth.cmdOK);
+        });
+        ChoosePopup("Fill with Growth Rate");
+        double v = 1200;
+        for (int y = 1; y <= years; ++y, v *= 0.97)
+            Typed(j, QStringLiteral("techyear/2/3/%1").arg(y), Num(std::round(v * 1000) / 1000),
+                  [y](const CaseModel& c) { return Num(std::round(c.TechYearData(2, 3, y) * 1000) / 1000); });
+        EXPECT_EQ(g->TextMatrix(row + years - 1, 2), "1062.351");
+        j.Shot(&f, "investment-costs");
+    }
+
+    // The rates, one value each.
+    const struct {
+        int node;
+        const char* value;
+        double CaseModel::*field;
+    } rates[] = {{13, "6", &CaseModel::InterestRate}, {14, "2", &CaseModel::InflationRate}, {15, "5", &CaseModel::DiscountRate}};
+    for (const auto& r : rates) {
+        ClickNodeForModal(r.node, [&r](platform::Form& d) {
+            auto& f = static_cast<frmFactors&>(d);
+            TypeInto(EditOf(f.txt), r.value);
+            Press(f.cmdOK);
+        });
+        const auto field = r.field;
+        Typed(j, QStringLiteral("rate/%1").arg(r.node), r.value, [field](const CaseModel& c) { return Num(c.*field); });
+    }
+
+    // The hours of the intervals: the last one is what is left of the year.
+    ClickNodeForModal(6, [](platform::Form& d) {
+        auto& f = static_cast<frmFactors1&>(d);
+        TypeIntoCell(f.MSFlexGridOTF, f.txtEditar, 0, 1, "2000");
+        TypeIntoCell(f.MSFlexGridOTF, f.txtEditar, 1, 1, "3000");
+        EXPECT_EQ(f.MSFlexGridOTF->TextMatrix(2, 1), "3760.000");
+        Press(f.cmdOK);
+    });
+    for (const auto& [i, v] : {std::pair{1, "2000"}, {2, "3000"}, {3, "3760"}})
+        Typed(j, QStringLiteral("hours/%1").arg(i), v, [i](const CaseModel& c) { return Num(c.OperationTimeFraction(i)); });
+
+    // Fuels burnt by each element and their specific consumption (t/MWh); the Diesel engine
+    // burns a mix of Diesel and olive pits.
+    const struct {
+        int element, fuel;
+        const char* consumption;
+    } burns[] = {{1, 2, "0.4"}, {2, 2, "0.45"}, {4, 1, "0.09"}, {5, 13, "0.22"}, {5, 16, "0.3"},
+                 {6, 14, "0.25"}, {8, 4, "0.2"}, {9, 4, "0.1"}};
+    ClickNodeForModal(30, [&burns](platform::Form& d) {
+        auto& f = static_cast<frmSpecificFuelConsumption&>(d);
+        for (const auto& b : burns) {
+            ClickNode(f.trTech, b.element + 1);
+            ClickCell(f.msfFuels, b.fuel - 1, 0);
+            ClickCell(f.msfFuels, b.fuel - 1, 1);
+            TypeIntoGrid(f.msfFuels, f.txtEditar_F, b.consumption);
         }
+    });
+    for (const auto& b : burns) {
+        const int e = b.element, fuel = b.fuel;
+        Typed(j, QStringLiteral("burns/%1/%2").arg(e).arg(fuel), QStringLiteral("True,%1").arg(b.consumption),
+              [e, fuel](const CaseModel& c) {
+                  return QStringLiteral("%1,%2").arg(c.TechnologyFuel(e, fuel).Used ? "True" : "False").arg(Num(c.TechnologyFuel(e, fuel).SpecificConsumption));
+              });
+    }
+
+    // Fuel costs by fuel and year (the child window's by-fuel grid, one row per fuel and year).
+    ClickNode(main.TreeViewExplanatoryG1, 10);
+    Settle();
+    {
+        frmFuelCosts* f = frmFuelCosts::loaded();
+        ASSERT_NE(f, nullptr);
+        FlexGrid* g = f->msfExplanatoryVariables1T;
+        for (const auto& [fuel, cost] : {std::pair{1, "400"}, {2, "90"}, {4, "300"}, {13, "700"}, {14, "800"}, {16, "150"}})
+            for (int y = 1; y <= years; ++y) {
+                TypeIntoCell(g, f->txtEditar, (fuel - 1) * years + y - 1, 2, cost);
+                const int k = fuel;
+                Typed(j, QStringLiteral("fuelcost/%1/%2").arg(fuel).arg(y), cost,
+                      [k, y](const CaseModel& c) { return Num(c.FuelCosts(1, k, y)); });
+            }
+    }
+
+    // The Diesel engine's mix: 80 % Diesel every year, the olive pits' share derived.
+    ClickNodeForModal(31, [years](platform::Form& d) {
+        auto& f = static_cast<frmFuelMixes1&>(d);
+        int diesel = -1;
+        for (int k = 0; k < f.cbTech->ListCount(); ++k)
+            if (f.cbTech->GetItem(k) == "diesel_Diesel_engine")
+                diesel = k;
+        ASSERT_GE(diesel, 0);
+        userinput::Pick(f.cbTech, diesel);
+        ASSERT_EQ(f.PEGrid->TextMatrix(1, 0), "Diesel motor");
+        for (int y = 1; y <= years; ++y)
+            TypeIntoCell(f.PEGrid, f.txtEditar, 1, y, "80");
+        EXPECT_EQ(f.PEGrid->TextMatrix(2, years), "20.0");
+    });
+    for (int y = 1; y <= years; ++y) {
+        Typed(j, QStringLiteral("mix/13/5/%1").arg(y), "80", [y](const CaseModel& c) { return Num(c.FuelMixPercent(13, 5, y)); });
+        Typed(j, QStringLiteral("mix/16/5/%1").arg(y), "20", [y](const CaseModel& c) { return Num(c.FuelMixPercent(16, 5, y)); });
+    }
+
+    // Coal bounds: 10 t at least, 20000 t at most in the first year, the upper bound growing by 2 %.
+    ClickNodeForModal(32, [years](platform::Form& d) {
+        auto& f = static_cast<frmFuelBounds&>(d);
+        userinput::Pick(f.cbFuel, 1);
+        for (int y = 1; y <= years; ++y)
+            TypeIntoCell(f.PEGrid, f.txtEditar, y - 1, 1, "10");
+        TypeIntoCell(f.PEGrid, f.txtEditar, 0, 2, "20000");
+        TypeInto(EditOf(f.txtGrowthRate), "2");
+        Press(f.btnGrRateBound[2]);
+    });
+    double upper = 20000;
+    for (int y = 1; y <= years; ++y, upper *= 1.02) {
+        Typed(j, QStringLiteral("bound/2/%1/1").arg(y), "10", [y](const CaseModel& c) { return Num(c.FuelBounds(2, y, 1)); });
+        Typed(j, QStringLiteral("bound/2/%1/2").arg(y), Num(std::round(upper * 1000) / 1000),
+              [y](const CaseModel& c) { return Num(std::round(c.FuelBounds(2, y, 2) * 1000) / 1000); });
+    }
+
+    // Pollutant factors of coal and natural gas (t per t of fuel), and a CO2 tolerance.
+    const struct {
+        int fuel, pollutant;
+        const char* factor;
+    } factors[] = {{2, 1, "2.4"}, {2, 3, "0.02"}, {4, 1, "2.7"}, {4, 2, "0.004"}};
+    ClickNodeForModal(33, [&factors](platform::Form& d) {
+        auto& f = static_cast<frmPolutantFactors&>(d);
+        for (const auto& k : factors) {
+            ClickNode(f.trTech, k.fuel + 1);
+            TypeIntoCell(f.msfPolutants, f.txtEditar, k.pollutant - 1, 1, k.factor);
+        }
+    });
+    for (const auto& k : factors) {
+        const int fuel = k.fuel, pollutant = k.pollutant;
+        Typed(j, QStringLiteral("pollutant/%1/%2").arg(fuel).arg(pollutant), k.factor,
+              [fuel, pollutant](const CaseModel& c) { return Num(c.PollutantFactors(fuel, pollutant)); });
+    }
+    ClickNodeForModal(34, [years](platform::Form& d) {
+        auto& f = static_cast<frmPolutantTolerance&>(d);
+        for (int y = 1; y <= years; ++y)
+            TypeIntoCell(f.PEGrid, f.txtEditar, y - 1, 1, "150");
+    });
+    for (int y = 1; y <= years; ++y)
+        Typed(j, QStringLiteral("tolerance/1/%1").arg(y), "150", [y](const CaseModel& c) { return Num(c.PollutantTolerance(1, y)); });
+
+    // Transmission losses of the shared electric load 1.
+    ClickNodeForModal(37, [](platform::Form& d) {
+        auto& f = static_cast<frmTransmissionLosses&>(d);
+        TypeIntoCell(f.PEGrid, f.txtEditar, 0, 1, "0.05");
+        Press(f.cmdOK);
+    });
+    Typed(j, "losses/1/1", "0.05", [](const CaseModel& c) { return Num(c.TransmissionLosses(1, 1)); });
+
+    // The wind turbine: 2500 full-load hours, 3000 MWh a year at most.
+    ClickNodeForModal(28, [](platform::Form& d) {
+        auto& f = static_cast<frmFactors1&>(d);
+        TypeIntoCell(f.MSFlexGridOTF, f.txtEditar, 2, 1, "2500");
+        Press(f.cmdOK);
+    });
+    Typed(j, "availability/3", "2500", [](const CaseModel& c) { return Num(c.AvailabilityFactor(3)); });
+    ClickNode(main.TreeViewExplanatoryG1, 29);
+    Settle();
+    {
+        frmExplanatory1& f = *static_cast<frmExplanatory1*>(platform::FindLoadedForm("frmExplanatory1"));
+        ASSERT_EQ(f.msfExplanatoryVariables1T->Rows(), years);
+        for (int y = 1; y <= years; ++y) {
+            TypeIntoCell(f.msfExplanatoryVariables1T, f.txtEditar, y - 1, 2, "3000");
+            Typed(j, QStringLiteral("techyear/8/3/%1").arg(y), "3000", [y](const CaseModel& c) { return Num(c.TechYearData(8, 3, y)); });
+        }
+    }
+
+    // The renewable share: 10 % in the first year, growing by 5 % a year, filled from the
+    // keyboard: a click into the rate, the rate typed, Tab to "<<", Space.
+    ClickNodeForModal(65, [](platform::Form& d) {
+        auto& f = static_cast<frmFactors1&>(d);
+        TypeIntoCell(f.MSFlexGridOTF, f.txtEditar, 0, 1, "10");
+        Press(EditOf(f.txtGrowthRate));
+        TypeInto(EditOf(f.txtGrowthRate), "5");
+        Key(f.focusWidget(), Qt::Key_Tab);
+        ASSERT_EQ(f.focusWidget(), f.btnGrRate) << f.focusWidget()->metaObject()->className();
+        Key(f.focusWidget(), Qt::Key_Space, " ");
+        Press(f.cmdOK);
+    });
+    double share = 10;
+    for (int y = 1; y <= years; ++y, share *= 1.05)
+        Typed(j, QStringLiteral("resshare/%1").arg(y), Num(std::round(share * 1000) / 1000),
+              [y](const CaseModel& c) { return Num(std::round(c.MinResShare(y) * 1000) / 1000); });
+
+    // A column made in the data maker (500 + 10 x for the 15 rows of years and intervals), copied
+    // from its popup and pasted into the old town's demand of centralised load 1.
+    main.btnDatagenerator->click();
+    Settle();
+    auto* maker = static_cast<frmDataGenerator*>(platform::FindLoadedForm("frmDataGenerator"));
+    ASSERT_NE(maker, nullptr);
+    for (int k = 0; k < years * intervals - 10; ++k)
+        Press(maker->btnDown);   // "down" the list: one row more
+    QLineEdit* formula = maker->cboEquation->Widget()->lineEdit();
+    TypeInto(formula, "500+10*x");
+    Press(maker->btnWholeRange);
+    Press(maker->btnCal);
+    ASSERT_EQ(maker->PEGrid->TextMatrix(years * intervals - 1, 1), "650");
+    j.Shot(maker, "data-maker");
+    ClickCell(maker->PEGrid, 0, 1, Qt::RightButton);
+    Settle();
+    ChoosePopup("Copy");
+    maker->close();
+    Settle();
+
+    // Demands by load, sector, year and interval (rows year by year, interval by interval).
+    ClickNodeForModal(38, [&j, years, intervals](platform::Form& d) {
+        auto& f = static_cast<frmExplanatory3&>(d);
+        EXPECT_EQ(f.cbLoad->Text(), "1");
+        EXPECT_EQ(f.cbSector->Text(), "Old town");
+        ClickCell(f.PEGrid, 0, 2);
+        ClickCell(f.PEGrid, 0, 2, Qt::RightButton);
+        Settle();
+        ChoosePopup("Paste");
+        EXPECT_EQ(f.PEGrid->TextMatrix(years * intervals - 1, 2), "650");
+        j.Shot(&f, "demands");
+        userinput::Pick(f.cbSector, 1);
+        EXPECT_EQ(f.cbSector->Text(), "Harbour");
+        for (int r = 0; r < years * intervals; ++r)
+            TypeIntoCell(f.PEGrid, f.txtEditar, r, 2, "300");
+        userinput::Pick(f.cbLoad, 1);
+        EXPECT_EQ(f.cbSector->Text(), "Harbour");
+        for (int r = 0; r < years * intervals; ++r)
+            TypeIntoCell(f.PEGrid, f.txtEditar, r, 2, "200");
+        Press(f.cmdOK);
+    });
+    for (int y = 1; y <= years; ++y)
+        for (int i = 1; i <= intervals; ++i) {
+            const int x = (y - 1) * intervals + i;
+            Typed(j, QStringLiteral("demand/1/1/1/%1/%2").arg(y).arg(i), QString::number(500 + 10 * x),
+                  [y, i](const CaseModel& c) { return Num(c.DemandLDC(1, 1, 1, y, i)); });
+            Typed(j, QStringLiteral("demand/1/1/3/%1/%2").arg(y).arg(i), "300", [y, i](const CaseModel& c) { return Num(c.DemandLDC(1, 1, 3, y, i)); });
+            Typed(j, QStringLiteral("demand/1/2/3/%1/%2").arg(y).arg(i), "200", [y, i](const CaseModel& c) { return Num(c.DemandLDC(1, 2, 3, y, i)); });
+        }
+    // Heat of the old town, and the engine demands of sector 2.
+    ClickNodeForModal(39, [years, intervals](platform::Form& d) {
+        auto& f = static_cast<frmExplanatory3&>(d);
+        for (int r = 0; r < years * intervals; ++r)
+            TypeIntoCell(f.PEGrid, f.txtEditar, r, 2, "400");
+        Press(f.cmdOK);
+    });
+    for (const auto& [node, value] : {std::pair{40, "100"}, {41, "80"}}) {
+        ClickNodeForModal(node, [years, intervals, value](platform::Form& d) {
+            auto& f = static_cast<frmExplanatory4&>(d);
+            EXPECT_EQ(f.cbSector->Text(), "Services");
+            for (int r = 0; r < years * intervals; ++r)
+                TypeIntoCell(f.PEGrid, f.txtEditar, r, 2, value);
+            Press(f.cmdOK);
+        });
+    }
+    for (int y = 1; y <= years; ++y)
+        for (int i = 1; i <= intervals; ++i) {
+            Typed(j, QStringLiteral("demand/2/1/1/%1/%2").arg(y).arg(i), "400", [y, i](const CaseModel& c) { return Num(c.DemandLDC(2, 1, 1, y, i)); });
+            Typed(j, QStringLiteral("engine/1/2/%1/%2").arg(y).arg(i), "100", [y, i](const CaseModel& c) { return Num(c.OtherDemand(1, 2, y, i)); });
+            Typed(j, QStringLiteral("engine/2/2/%1/%2").arg(y).arg(i), "80", [y, i](const CaseModel& c) { return Num(c.OtherDemand(2, 2, y, i)); });
+        }
+
+    // Every value typed is in the case now.
+    for (auto it = j.typed.begin(); it != j.typed.end(); ++it)
+        EXPECT_EQ(Fields()[it.key()](m), it.value()) << it.key().toStdString();
 }
 
 void SaveAndReopen(Journey& j)
