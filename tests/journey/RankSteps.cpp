@@ -373,6 +373,15 @@ void CompareAndRank(Journey& j)
     }
     EXPECT_EQ(ListRows(f), ranked);
     EXPECT_EQ(f.lblCurrentAnalysisName->Caption(), j.analysisPath);
+    // The method and the targets come back with it.
+    WithModal<zeltan::frmWeightFactors>([&] { userinput::Press(f.cmdWeightFactors); },
+                                        [&](zeltan::frmWeightFactors& w) {
+                                            EXPECT_TRUE(w.Option1[2]->value());
+                                            EXPECT_TRUE(w.txtTargetLevel[6]->isVisible());
+                                            EXPECT_DOUBLE_EQ(QLocale().toDouble(w.txtTargetLevel[6]->Text()),
+                                                             ec1[0].toDouble());
+                                            QTest::keyClick(&w, Qt::Key_Escape);
+                                        });
 
     // Run again with "Show table in Excel": the workbook with its chart, handed to the desktop.
     NotingDesktop desktop;
