@@ -16,6 +16,7 @@
 #include "controls/inputs/checkbox/CheckBox.h"
 #include "controls/inputs/checkbox/ImageCheck.h"
 #include "controls/inputs/textbox/FlatText.h"
+#include "editors/setup/CatalogueRules.h"
 #include "editors/setup/TableRules.h"
 #include "editors/setup/frmFuelsOverview.h"
 #include "editors/setup/frmParameters.h"
@@ -54,6 +55,7 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 #include <functional>
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <map>
@@ -614,22 +616,190 @@ void FillInputs(Journey& j)
         EXPECT_EQ(Fields()[it.key()](m), it.value()) << it.key().toStdString();
 }
 
+namespace {
+
+QString Flag(bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); }
+
+// What every window the case was entered in shows of it, one entry per window, page or choice,
+// each opened as the user opens it and closed by its close box (the child windows stay).
+QStringList ShownInTheWindows()
+{
+    QStringList out;
+    mdiMain& main = Main();
+    auto grid = [&out](const QString& what, const FlexGrid& g) { out << what + ": " + Cells(g); };
+
+    frmParameters* setup = OpenSetUp();
+    if (!setup) {
+        ADD_FAILURE() << "no set-up window";
+        return out;
+    }
+    frmParameters& p = *setup;
+    QString boxes = p.txtTimePeriod->Text() + "|" + p.txtTimeIntervals->Text();
+    for (int s = 1; s <= 20; ++s)
+        boxes += "|" + p.ckbTechnology[s]->Caption() + "=" + QString::number(p.ckbTechnology[s]->value());
+    out << "setup: " + boxes;
+    PressForModal(p.cmdTechnologies, [&out](platform::Form& f) {
+        auto& t = static_cast<frmTechnologies&>(f);
+        QString shown;
+        for (int s = 1; s <= 20; ++s) {
+            shown += "|" + t.txtTech[s]->Text() + "=" + QString::number(t.cbRES[s]->value()) + ":";
+            for (TechnologyRole role : AllRoles)
+                shown += Flag(!t.RoleCell(role, s)->Picture().IsNull());
+        }
+        out << "technologies: " + shown;
+    });
+    PressForModal(p.cmdEnergySectors, [&out](platform::Form& f) {
+        auto& w = static_cast<frmSectors&>(f);
+        QString shown;
+        for (int s = 1; s <= 10; ++s)
+            shown += "|" + w.txtSector1[s]->Text() + ":" + Flag(!w.TagCell(SectorTag::Transport, s)->Picture().IsNull()) +
+                     Flag(!w.TagCell(SectorTag::Desalination, s)->Picture().IsNull());
+        out << "sectors: " + shown;
+    });
+    PressForModal(p.cmdFuels, [&out](platform::Form& f) {
+        auto& o = static_cast<frmFuelsOverview&>(f);
+        QString shown = o.txtNumber->Text();
+        for (int k = 1; k <= 18; ++k)
+            shown += "|" + o.txtTech[k]->Text() + "=" + QString::number(o.cbRES[k]->value());
+        out << "fuels: " + shown;
+    });
+    PressForModal(p.cmdPrimEnergy, [&](platform::Form& f) { grid("sources", *static_cast<frmPrimaryEnergy&>(f).PEGrid); });
+    for (int mode : {1, 2})
+        PressForModal(p.cmdTechSec[mode], [&](platform::Form&) { grid(QStringLiteral("table %1").arg(mode), *frmTables::instance().MSFlexGrid1); });
+    PressForModal(p.cmdTechSec[3], [&](platform::Form& f) {
+        auto& t = static_cast<frmTablesOther&>(f);
+        QString switches;
+        for (int s = 1; s <= 10; ++s)
+            switches += Flag(!t.picMaskH1[s]->Picture().IsNull()) + Flag(!t.picMaskH2[s]->Picture().IsNull());
+        grid("engine table " + switches, *t.MSFlexGrid1);
+    });
+
+    // The child windows of the tree.
+    for (int node : {5, 7, 9, 29}) {
+        ClickNode(main.TreeViewExplanatoryG1, node);
+        Settle();
+        if (auto* f = static_cast<frmExplanatory1*>(platform::FindLoadedForm("frmExplanatory1")))
+            grid(QStringLiteral("node %1").arg(node), *f->msfExplanatoryVariables1T);
+    }
+    ClickNode(main.TreeViewExplanatoryG1, 10);
+    Settle();
+    if (frmFuelCosts* f = frmFuelCosts::loaded())
+        grid("fuel costs", *f->msfExplanatoryVariables1T);
+
+    // The dialogs of the tree.
+    for (int node : {13, 14, 15})
+        ClickNodeForModal(node, [&out, node](platform::Form& f) {
+            out << QStringLiteral("node %1: ").arg(node) + static_cast<frmFactors&>(f).txt->Text();
+        });
+    for (int node : {6, 28, 65})
+        ClickNodeForModal(node, [&, node](platform::Form& f) { grid(QStringLiteral("node %1").arg(node), *static_cast<frmFactors1&>(f).MSFlexGridOTF); });
+    ClickNodeForModal(30, [&](platform::Form& f) {
+        auto& d = static_cast<frmSpecificFuelConsumption&>(f);
+        for (int e = 1; e <= 9; ++e) {
+            ClickNode(d.trTech, e + 1);
+            grid(QStringLiteral("consumption %1").arg(e), *d.msfFuels);
+        }
+    });
+    ClickNodeForModal(31, [&](platform::Form& f) {
+        auto& d = static_cast<frmFuelMixes1&>(f);
+        for (int k = 0; k < d.cbTech->ListCount(); ++k) {
+            userinput::Pick(d.cbTech, k);
+            grid("mix " + d.cbTech->Text(), *d.PEGrid);
+        }
+    });
+    ClickNodeForModal(32, [&](platform::Form& f) {
+        auto& d = static_cast<frmFuelBounds&>(f);
+        userinput::Pick(d.cbFuel, 1);
+        grid("bounds " + d.cbFuel->Text(), *d.PEGrid);
+    });
+    ClickNodeForModal(33, [&](platform::Form& f) {
+        auto& d = static_cast<frmPolutantFactors&>(f);
+        for (int fuel : {2, 4}) {
+            ClickNode(d.trTech, fuel + 1);
+            grid(QStringLiteral("pollutants of fuel %1").arg(fuel), *d.msfPolutants);
+        }
+    });
+    ClickNodeForModal(34, [&](platform::Form& f) { grid("tolerance", *static_cast<frmPolutantTolerance&>(f).PEGrid); });
+    ClickNodeForModal(37, [&](platform::Form& f) { grid("losses", *static_cast<frmTransmissionLosses&>(f).PEGrid); });
+    for (int node : {38, 39})
+        ClickNodeForModal(node, [&, node](platform::Form& f) {
+            auto& d = static_cast<frmExplanatory3&>(f);
+            for (int l = 0; l < d.cbLoad->ListCount(); ++l) {
+                userinput::Pick(d.cbLoad, l);
+                for (int s = 0; s < d.cbSector->ListCount(); ++s) {
+                    userinput::Pick(d.cbSector, s);
+                    grid(QStringLiteral("node %1 load %2 in %3").arg(node).arg(d.cbLoad->Text(), d.cbSector->Text()), *d.PEGrid);
+                }
+            }
+        });
+    for (int node : {40, 41})
+        ClickNodeForModal(node, [&, node](platform::Form& f) {
+            auto& d = static_cast<frmExplanatory4&>(f);
+            for (int s = 0; s < d.cbSector->ListCount(); ++s) {
+                userinput::Pick(d.cbSector, s);
+                grid(QStringLiteral("node %1 in %2").arg(node).arg(d.cbSector->Text()), *d.PEGrid);
+            }
+        });
+    return out;
+}
+
+}  // namespace
+
 void SaveAndReopen(Journey& j)
 {
-    j.casePath = QDir(j.folder).filePath(QStringLiteral("journey.zeltan"));
+    const QStringList before = ShownInTheWindows();
+    ASSERT_EQ(before.size(), 46);
+
+    // File > Save under a new name, File > New, File > Open.
+    j.casePath = QDir(j.folder).filePath(QStringLiteral("island plan.zeltan"));
     {
         ScriptedDialogs dialogs;
         dialogs.ExpectSaveFile(j.casePath);
         ChooseMenu(MainMenuBar(), {QStringLiteral("File"), QStringLiteral("Save")});
         ASSERT_TRUE(QFileInfo::exists(j.casePath));
+        EXPECT_FALSE(theApp().CaseDirty);
     }
     {
         ScriptedDialogs dialogs;
         ChooseMenu(MainMenuBar(), {QStringLiteral("File"), QStringLiteral("New")});
+        EXPECT_EQ(theCase().GamsTechnologyCount, 0);
         dialogs.ExpectOpenFile(j.casePath);
         ChooseMenu(MainMenuBar(), {QStringLiteral("File"), QStringLiteral("Open")});
+        EXPECT_TRUE(dialogs.asked().size() == 1u) << dialogs.prompts().join('\n').toStdString();
     }
-    EXPECT_EQ(zeltan::theApp().CasePath, j.casePath);
+    ASSERT_EQ(theApp().CasePath, j.casePath);
+
+    // Every window shows again what it showed before.
+    const QStringList after = ShownInTheWindows();
+    ASSERT_EQ(after.size(), before.size());
+    for (qsizetype i = 0; i < before.size(); ++i)
+        EXPECT_EQ(after[i], before[i]);
+    // ... and that is what was typed.
+    const struct {
+        const char* window;
+        const char* shows;
+    } seen[] = {
+        {"setup: ", "5|3|1 - Steam turbine=1|2 - Gas engine=1|"},
+        {"technologies: ", "|Gas engine=0:01000|"},
+        {"technologies: ", "|Wind turbine=1:00100|"},
+        {"sectors: ", "|Old town:00|Services:00|Harbour:00|"},
+        {"fuels: ", "|Olive pits=1|"},
+        {"sources: ", "Sunflower,Vegetable oil,1.2,t/ha"},
+        {"node 7: ", "1200.000,"},
+        {"node 7: ", "1062.351,"},
+        {"node 13: ", "6"},
+        {"node 65: ", "12.155"},
+        {"mix diesel_Diesel_engine: ", "Diesel motor,80.0,80.0,80.0,80.0,80.0,Olive pits,20.0"},
+        {"bounds Coal: ", ",10,20000,2            ,10,20400,"},
+        {"node 38 load 1 in Old town: ", ",650"},
+        {"losses: ", "0.05"},
+    };
+    for (const auto& k : seen) {
+        const QStringList shown = after.filter(QString::fromLatin1(k.window));
+        ASSERT_FALSE(shown.isEmpty()) << k.window;
+        EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [&k](const QString& s) { return s.contains(QString::fromLatin1(k.shows)); }))
+            << k.window << " does not show " << k.shows << ": " << shown.join('\n').toStdString();
+    }
 
     // The case file read with the program's reader holds every value as typed.
     QFile file(j.casePath);
