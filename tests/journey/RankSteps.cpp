@@ -35,6 +35,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMenu>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -418,6 +419,8 @@ void CompareAndRank(Journey& j)
     EXPECT_EQ(charts[0].toObject()[QStringLiteral("series")].toArray()[0].toObject()[QStringLiteral("values")].toString(),
               QStringLiteral("ZELTAN!$B$3:$B$5"));
 
+    const QList<std::pair<QString, QString>> afterExport = ListRows(f);
+
     // The case manager on the folder: the three cases, each in bold as solved.
     userinput::Press(f.cmdManager);
     Settle();
@@ -442,7 +445,23 @@ void CompareAndRank(Journey& j)
     expected.replaceInStrings(QStringLiteral(".zeltan"), QString());
     EXPECT_EQ(names, expected);
     EXPECT_TRUE(manager->lblInfo->text().endsWith(QStringLiteral("  3")));
+    // Every case ticked and included in the analysis again: each stays listed once.
+    for (int r = 0; r < 3; ++r) {
+        // The case name clicked, then Space on it ticks its box.
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(r, 0)).center());
+        QTest::keyClick(list, Qt::Key_Space);
+        EXPECT_EQ(list->topLevelItem(r)->checkState(0), Qt::Checked) << r;
+    }
     j.Shot(manager, QStringLiteral("case-manager"));
+    ASSERT_TRUE(theApp().WeightsAssignable);
+    QTest::mousePress(list->viewport(), Qt::RightButton, {}, list->visualItemRect(list->topLevelItem(0)).center());
+    QMenu* menu = manager->mnuPopScenarioList;
+    ASSERT_TRUE(menu->isVisible());
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(manager->mnuPopScenarioListAdd).center());
+    Settle();
+    // The cases were added (which asks for the weights again), each listed once as before.
+    EXPECT_FALSE(theApp().WeightsAssignable);
+    EXPECT_EQ(ListRows(f), afterExport);
     manager->close();
     Settle();
 
