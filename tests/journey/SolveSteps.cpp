@@ -223,7 +223,9 @@ void SolveAndRead(Journey& j)
     {
         ScriptedDialogs dialogs;
         dialogs.ExpectSaveFile(pdf);
-        ClickMiddle(preview->cmdPrint);
+        // The print button has the focus as the preview opens: Space prints.
+        EXPECT_EQ(QApplication::focusWidget(), preview->cmdPrint);
+        QTest::keyClick(preview->cmdPrint, Qt::Key_Space);
     }
     platform::SetInstalledPrinters(std::nullopt);
     ASSERT_TRUE(QFileInfo::exists(pdf));
