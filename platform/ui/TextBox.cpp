@@ -279,12 +279,7 @@ void TextBox::SetBackColor(quint32 oleColor)
 void TextBox::ApplyColors()
 {
     QPalette p = edit_->palette();
-    const QColor text = QColor::fromRgb(ToQRgb(OleToRgb(foreColor_)));
-    p.setColor(QPalette::Active, QPalette::Text, text);
-    p.setColor(QPalette::Inactive, QPalette::Text, text);
-    // A disabled box shows its text in the system's grey whatever its own colour, so that it
-    // does not look editable.
-    p.setColor(QPalette::Disabled, QPalette::Text, QColor::fromRgb(ToQRgb(GetSysColor(COLOR_GRAYTEXT))));
+    p.setColor(QPalette::Text, QColor::fromRgb(ToQRgb(OleToRgb(foreColor_))));
     p.setColor(QPalette::Base, QColor::fromRgb(ToQRgb(OleToRgb(backColor_))));
     edit_->setPalette(p);
 }

@@ -1,7 +1,6 @@
 // The text box and command button constituents: writable key codes, Change, selection,
 // alignment numbering, the beep and the queued Tab.
 #include "platform/ui/TextBox.h"
-#include "platform/ui/SysColors.h"
 #include "platform/ui/UserControl.h"
 
 #include <QApplication>
@@ -133,23 +132,4 @@ TEST(TextBox, DestroyingTheOwnerOfAFocusedBoxRaisesNoEventIntoIt)
     delete owner;
     EXPECT_TRUE(gone);
     EXPECT_EQ(late, 0);
-}
-
-TEST(TextBox, DisabledTextIsGreyWhateverItsColour)
-{
-    QWidget host;
-    auto* box = new TextBox(&host);
-    box->Move(0, 0, 1500, 300);
-    box->SetForeColor(0x000000);
-    box->SetText(QStringLiteral("0.75"));
-    host.show();
-    const QColor enabled = box->Edit()->palette().color(QPalette::Active, QPalette::Text);
-    box->setEnabled(false);
-    const QColor disabled = box->Edit()->palette().color(QPalette::Disabled, QPalette::Text);
-    EXPECT_EQ(enabled, QColor(Qt::black));
-    EXPECT_EQ(disabled, QColor::fromRgb(ToQRgb(GetSysColor(COLOR_GRAYTEXT))));
-    // A colour set while disabled keeps the grey.
-    box->SetForeColor(0x0000FF);
-    EXPECT_EQ(box->Edit()->palette().color(QPalette::Disabled, QPalette::Text), disabled);
-    EXPECT_EQ(box->Edit()->palette().color(QPalette::Active, QPalette::Text), QColor(Qt::red));
 }
