@@ -35,6 +35,8 @@ frmFactors::frmFactors() : Form(QStringLiteral("frmFactors"), nullptr, Qt::Dialo
                             TickPicture());
     connect(cmdOK, &StdButton::Click, this, [this] { cmdOK_Click(); });
     connect(cmdDeselect, &StdButton::Click, this, [this] { cmdDeselect_Click(); });
+    // The OK strip's frame is decoration: Tab passes it by.
+    chSContainer1->setFocusPolicy(Qt::NoFocus);
     Move(Left(), Top(), 4700, 2460);
     PlaceOkStrip(*this, *chSContainer1, *cmdOK);
 }

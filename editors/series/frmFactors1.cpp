@@ -68,6 +68,8 @@ frmFactors1::frmFactors1() : frmSeriesDialog(QStringLiteral("frmFactors1"))
     cmdOK = NewDialogButton(chSContainer1, QStringLiteral("cmdOK"), QStringLiteral("OK"), chSContainer1->BackColor(),
                             TickPicture());
     connect(cmdOK, &StdButton::Click, this, [this] { OkClicked(); });
+    // The OK strip's frame is decoration: Tab passes it by.
+    chSContainer1->setFocusPolicy(Qt::NoFocus);
 }
 
 void frmFactors1::Form_Load()

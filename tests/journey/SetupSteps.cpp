@@ -523,7 +523,7 @@ void FillInputs(Journey& j)
     }
 
     // The renewable share: 10 % in the first year, growing by 5 % a year, filled from the
-    // keyboard: a click into the rate, the rate typed, Tab to "<<", Space.
+    // keyboard: a click into the rate, the rate typed, Tab to "<<", Space, Tab to OK, Space.
     ClickNodeForModal(65, [](platform::Form& d) {
         auto& f = static_cast<frmFactors1&>(d);
         TypeIntoCell(f.MSFlexGridOTF, f.txtEditar, 0, 1, "10");
@@ -532,7 +532,10 @@ void FillInputs(Journey& j)
         Key(f.focusWidget(), Qt::Key_Tab);
         ASSERT_EQ(f.focusWidget(), f.btnGrRate) << f.focusWidget()->metaObject()->className();
         Key(f.focusWidget(), Qt::Key_Space, " ");
-        Press(f.cmdOK);
+        Key(f.focusWidget(), Qt::Key_Tab);
+        ASSERT_EQ(f.focusWidget(), f.cmdOK) << f.focusWidget()->metaObject()->className();
+        Key(f.focusWidget(), Qt::Key_Space, " ");
+        EXPECT_FALSE(f.isVisible());
     });
     double share = 10;
     for (int y = 1; y <= years; ++y, share *= 1.05)

@@ -20,6 +20,8 @@
 #include <QTimer>
 #include <QTreeWidgetItem>
 #include <functional>
+#include <utility>
+#include <vector>
 #include <gtest/gtest.h>
 
 namespace userinput {
@@ -140,6 +142,29 @@ inline void PressForModal(QWidget* button, std::function<void(platform::Form&)> 
     Press(button);
     for (int i = 0; i < 3; ++i)
         QCoreApplication::processEvents();
+}
+
+// Where Tab leads in a window shown and active: starting on `first`, the name of each control the
+// focus reaches (a control holding the focus widget counts as reached; anything else shows as its
+// class and object name), `steps` of them.
+inline QStringList TabStops(QWidget& window, QWidget* first, const std::vector<std::pair<QWidget*, QString>>& controls,
+                            int steps)
+{
+    QApplication::setActiveWindow(&window);
+    first->setFocus();
+    QCoreApplication::processEvents();
+    QStringList reached;
+    for (int k = 0; k < steps; ++k) {
+        QWidget* focus = QApplication::focusWidget();
+        QString name = focus ? QString::fromLatin1(focus->metaObject()->className()) + " " + focus->objectName()
+                             : QStringLiteral("-");
+        for (const auto& [control, label] : controls)
+            if (focus && (focus == control || control->isAncestorOf(focus)))
+                name = label;
+        reached << name;
+        Key(focus ? focus : &window, Qt::Key_Tab);
+    }
+    return reached;
 }
 
 // Replaces the text of a box as a user does: select all, then the keys (Delete for none).

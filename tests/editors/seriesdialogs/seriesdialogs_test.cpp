@@ -4,6 +4,7 @@
 #include "ControlInput.h"
 #include "ScriptedDialogs.h"
 #include "TestEnv.h"
+#include "UserInput.h"
 #include "casemodel/CaseFile.h"
 #include "casemodel/NewCase.h"
 #include "controls/buttons/StdButton.h"
@@ -513,4 +514,28 @@ TEST_F(SeriesDialogs, TheInputTreeOpensBothDialogs)
     m.ElementNames.ReDim(2);
     for (int node : {28, 64})
         EXPECT_EQ(OpenedByNode(node), expected("frmFactors1", node)) << node;
+}
+
+// Tab goes round the controls a user works with, in order; the frame of the OK strip and the
+// panels that only hold controls take no stop.
+TEST_F(SeriesDialogs, TabReachesTheOneValueAndOneSeriesDialogsControlsInOrder)
+{
+    theCase().YearCount = 3;
+    Select(65);
+    {
+        frmFactors1& d = frmFactors1::instance();
+        d.Show();
+        const QStringList stops = userinput::TabStops(
+            d, d.txtGrowthRate, {{d.MSFlexGridOTF, "grid"}, {d.txtGrowthRate, "rate"}, {d.btnGrRate, "<<"}, {d.cmdOK, "OK"}}, 5);
+        EXPECT_EQ(stops.join(" | ").toStdString(), "rate | << | OK | grid | grid");
+        d.close();
+    }
+    Select(13);
+    {
+        frmFactors& d = frmFactors::instance();
+        d.Show();
+        const QStringList stops = userinput::TabStops(d, d.txt, {{d.txt, "value"}, {d.cmdDeselect, "Undo"}, {d.cmdOK, "OK"}}, 4);
+        EXPECT_EQ(stops.join(" | ").toStdString(), "value | Undo | OK | value");
+        d.close();
+    }
 }
