@@ -78,7 +78,13 @@ void frmGAMSReport::Form_Load()
         DoEvents();
         lblSolution->SetForeColor(0);
         lblSolution->SetCaption(QStringLiteral("Solution Found; Check below for feasibility"));
-        ReadResultsFile(theCase(), theApp());
+        const ResultsReadStatus read = ReadResultsFile(theCase(), theApp());
+        if (!read.complete) {
+            // The capacities the file did not give are 0 in the case: the headline says so
+            // rather than pass them for the solution.
+            lblSolution->SetForeColor(255);
+            lblSolution->SetCaption(read.opened ? QLatin1String(kResultsIncomplete) : QLatin1String(kResultsUnreadable));
+        }
         TellResultsWindow("FillG1R");
         TellResultsWindow("SetImportVisible", true);
     } else if (app.GamsReturnCode == 0) {

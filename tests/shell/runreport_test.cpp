@@ -123,6 +123,54 @@ TEST_F(ShellWindows, RunReportOutcomePerReturnCode)
     }
 }
 
+// A run that returned 0 with a results file that lacks elements or years, or cannot be read: the
+// capacities it did not give are 0, and the headline says so in red instead of passing them for
+// the solution.
+TEST_F(ShellWindows, RunReportTellsOfAnIncompleteResultsFile)
+{
+    Main();
+    CaseModel& m = theCase();
+    fixtures::FillFixtureCase(m);
+    m.YearCount = 2;
+    const QString dir = testenv::FreshDir("incomplete");
+    theApp().CaseTextPath = dir + "/case.txt";
+    WriteLog("--- Starting execution\r\n");
+    frmResults::instance().ShowForm();
+    theApp().GamsReturnCode = 0;
+    const QByteArray head = "1 2\r\n0 0\r\nheader\r\n";
+    struct Case {
+        QByteArray body;
+        const char* headline;
+        quint32 colour;
+        double e3;   // the capacity of the third element in year 1, as the case holds it after
+    };
+    const Case cases[] = {
+        {"e1 12.5 8\r\ne2 1 2\r\ne3 3 4\r\n", "Solution Found; Check below for feasibility", 0, 3},
+        {"e1 12.5 8\r\n", kResultsIncomplete, 255, 0},                      // elements missing
+        {"e1 12.5 8\r\ne2 1\r\ne3 3 4\r\n", kResultsIncomplete, 255, 3},     // a year missing
+        {"e1 12.5 8\r\ne2 1 2\r\ne3 1e999 4\r\n", kResultsIncomplete, 255, 0},  // beyond a double
+    };
+    for (const Case& c : cases) {
+        testfiles::WriteFile(theApp().CaseTextPath, head + c.body);
+        frmGAMSReport& report = frmGAMSReport::instance();
+        EXPECT_EQ(report.lblSolution->Caption(), QLatin1String(c.headline)) << c.body.constData();
+        EXPECT_EQ(report.lblSolution->ForeColor(), c.colour) << c.body.constData();
+        EXPECT_EQ(m.ResultsMatrix(1, 1), 12.5);
+        EXPECT_EQ(m.ResultsMatrix(3, 1), c.e3) << c.body.constData();
+        EXPECT_FALSE(frmResults::instance().cmdImportToExcel->isHidden());
+        report.Unload();
+    }
+    // A results file that cannot be read.
+    QFile::setPermissions(theApp().CaseTextPath, QFileDevice::WriteOwner);
+    if (!QFile(theApp().CaseTextPath).open(QIODevice::ReadOnly)) {
+        frmGAMSReport& report = frmGAMSReport::instance();
+        EXPECT_EQ(report.lblSolution->Caption(), QLatin1String(kResultsUnreadable));
+        EXPECT_EQ(report.lblSolution->ForeColor(), 255u);
+        report.Unload();
+    }
+    QFile::setPermissions(theApp().CaseTextPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
 TEST_F(ShellWindows, RunReportColoursWholeWordsAndKeepsTheView)
 {
     Main();
