@@ -109,6 +109,7 @@ void PublishReport(Journey& j)
     mdiMain* main = mdiMain::loaded();
     ASSERT_NE(main, nullptr);
     const CaseModel& m = theCase();
+    ScriptedDialogs noQuestions;   // only the questions scripted below
 
     // File > Print opens the publish window: everything off, then the chosen sections ticked.
     WithModal(

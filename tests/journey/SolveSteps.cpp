@@ -49,6 +49,7 @@ void OpenResultsPanel(mdiMain& main)
 
 void SolveOpenCase(Journey&)
 {
+    ScriptedDialogs noQuestions;   // a question on the way fails the step
     mdiMain* main = mdiMain::loaded();
     ASSERT_NE(main, nullptr);
     ASSERT_NO_FATAL_FAILURE(OpenResultsPanel(*main));
@@ -201,6 +202,7 @@ void SolveAndRead(Journey& j)
     mdiMain* main = mdiMain::loaded();
     ASSERT_NE(main, nullptr);
     ASSERT_NO_FATAL_FAILURE(SolveOpenCase(j));
+    ScriptedDialogs noQuestions;   // only the questions scripted below
     frmResults* results = frmResults::loaded();
     ASSERT_NE(results, nullptr);
     platform::FlexGrid* grid = results->msfExplainedVariablesG1;
