@@ -75,6 +75,9 @@ frmFuelMixes1::frmFuelMixes1() : frmSeriesDialog(QStringLiteral("frmFuelMixes1")
     cmdOK = NewDialogButton(chSContainer1, QStringLiteral("cmdOK"), QStringLiteral("OK"), chSContainer1->BackColor(),
                             TickPicture());
     connect(cmdOK, &StdButton::Click, this, [this] { OkClicked(); });
+    // The frames of the strips are decoration: Tab passes them by.
+    chSContainer1->setFocusPolicy(Qt::NoFocus);
+    chSContainer2->setFocusPolicy(Qt::NoFocus);
 
     // The growth strip lies over the bottom strip, at its left (placed when the dialog loads).
     Picture2 = new platform::PictureBox(this);

@@ -54,6 +54,8 @@ frmGrowthDialog::frmGrowthDialog(const QString& name) : Form(name, nullptr, Qt::
     cmdOK = NewDialogButton(chSContainer1, QStringLiteral("cmdOK"), QString(), chSContainer1->BackColor(),
                             TickPicture());
     connect(cmdOK, &StdButton::Click, this, [this] { cmdOK_Click(); });
+    // The OK strip's frame is decoration: Tab passes it by.
+    chSContainer1->setFocusPolicy(Qt::NoFocus);
     Move(Left(), Top(), kWidth, kHeight);
     PlaceOkStrip(*this, *chSContainer1, *cmdOK);
 }

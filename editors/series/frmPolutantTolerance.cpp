@@ -79,6 +79,9 @@ frmPolutantTolerance::frmPolutantTolerance() : frmSeriesDialog(QStringLiteral("f
     cmdOK = NewDialogButton(chSContainer1, QStringLiteral("cmdOK"), QStringLiteral("OK"), chSContainer1->BackColor(),
                             TickPicture());
     connect(cmdOK, &StdButton::Click, this, [this] { OkClicked(); });
+    // The frames of the strips are decoration: Tab passes them by.
+    chSContainer1->setFocusPolicy(Qt::NoFocus);
+    chSContainer2->setFocusPolicy(Qt::NoFocus);
 
     // Every Change shows the series of the item shown, also while the list is filled.
     connect(cbSource, &FlatCombo::Change, this, [this] {

@@ -343,7 +343,7 @@ void FillInputs(Journey& j)
         }
     }
     // The wind turbine's investment cost: 1200 in the first year, falling by 3 % a year, filled by
-    // the Edit menu's growth fill.
+    // the Edit menu's growth fill (the rate typed, Tab to OK, Space).
     {
         ClickNode(main.TreeViewExplanatoryG1, 7);
         Settle();
@@ -356,8 +356,11 @@ void FillInputs(Journey& j)
         WhenModal([](platform::Form& d) {
             auto& growth = static_cast<frmGrowthDialog&>(d);
             EXPECT_EQ(growth.txtBaseYear->Text(), "1200");
+            Press(EditOf(growth.txtGrowthRate));
             TypeInto(EditOf(growth.txtGrowthRate), "-3");
-            Press(growth.cmdOK);
+            Key(growth.focusWidget(), Qt::Key_Tab);
+            ASSERT_EQ(growth.focusWidget(), growth.cmdOK);
+            Key(growth.focusWidget(), Qt::Key_Space, " ");
         });
         ChoosePopup("Fill with Growth Rate");
         double v = 1200;

@@ -5,6 +5,7 @@
 #include "ControlInput.h"
 #include "ScriptedDialogs.h"
 #include "TestEnv.h"
+#include "UserInput.h"
 #include "casemodel/CaseFile.h"
 #include "casemodel/NewCase.h"
 #include "controls/buttons/CaptionFrame.h"
@@ -725,4 +726,40 @@ TEST_F(FuelEditors, EditsSurviveSaveAndReopen)
     ASSERT_EQ(OpenCaseFile(app.SavePath, theCase(), app).status, CaseReadStatus::Ok);
     EXPECT_EQ(shown(), before);
     EXPECT_NEAR(theCase().FuelMixPercent(1, 1, 2), grown, 1e-12);
+}
+
+// Tab goes round the controls a user works with; the frames of the strips take no stop.
+TEST_F(FuelEditors, TabPassesTheFramesOfTheFuelDialogs)
+{
+    CaseModel& m = theCase();
+    EXPECT_TRUE(WithDialog<frmPolutantTolerance>(34, [](frmPolutantTolerance& d) {
+        const QStringList stops = userinput::TabStops(
+            d, d.txtGrowthRate,
+            {{d.cbSource, "pollutant"}, {d.PEGrid, "grid"}, {d.txtGrowthRate, "rate"}, {d.btnGrRate, "<<"}, {d.cmdOK, "OK"}}, 6);
+        EXPECT_EQ(stops.join(" | ").toStdString(), "rate | << | OK | pollutant | grid | grid");
+    }));
+    ElementsWithFuels(m);
+    EXPECT_TRUE(WithDialog<frmFuelMixes1>(31, [](frmFuelMixes1& d) {
+        // On a share that can be typed the growth strip shows; OK lies before it, past the grid.
+        userinput::ClickCell(d.PEGrid, 1, 1);
+        ASSERT_TRUE(d.btnGrRate->isVisible());
+        const QStringList stops = userinput::TabStops(
+            d, d.txtGrowthRate,
+            {{d.cbTech, "element"}, {d.PEGrid, "grid"}, {d.txtGrowthRate, "rate"}, {d.btnGrRate, "^"}, {d.cmdOK, "OK"}}, 6);
+        EXPECT_EQ(stops.join(" | ").toStdString(), "rate | ^ | element | grid | grid | grid");
+    }));
+    // The growth dialog of a fuel's row, from the fuel costs' Edit menu.
+    frmFuelCosts& f = OpenFuelCosts(10);
+    f.msfExplanatoryVariables1Y->MoveCurrentCell(1, 2);
+    QMenu* menu = PressCell(f.msfExplanatoryVariables1Y, Qt::RightButton);
+    QString stops;
+    QTimer::singleShot(0, [&] {
+        if (auto* d = qobject_cast<frmGrowthDialogF1*>(QApplication::activeModalWidget())) {
+            stops = userinput::TabStops(*d, d->txtBaseYear, {{d->txtBaseYear, "base"}, {d->txtGrowthRate, "rate"}, {d->cmdOK, "OK"}}, 4)
+                        .join(" | ");
+            d->close();
+        }
+    });
+    Choose(menu, "Fill with Growth Rate");
+    EXPECT_EQ(stops.toStdString(), "base | rate | OK | base");
 }
