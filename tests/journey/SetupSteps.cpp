@@ -369,6 +369,7 @@ void FillInputs(Journey& j)
                   [y](const CaseModel& c) { return Num(std::round(c.TechYearData(2, 3, y) * 1000) / 1000); });
         EXPECT_EQ(g->TextMatrix(row + years - 1, 2), "1062.351");
         j.Shot(&f, "investment-costs");
+        j.Shot(mdiMain::loaded(), "main-window");
     }
 
     // The rates, one value each.
