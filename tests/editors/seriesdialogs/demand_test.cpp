@@ -245,6 +245,8 @@ protected:
         QLocale::setDefault(QLocale::c());
         NewCase(theCase(), theApp());
         InitUnits(theApp());
+        // Clean whatever a test of another suite left behind: the tests look for changes.
+        theApp().CaseDirty = false;
         CaseModel& m = theCase();
         m.YearCount = 3;
         m.IntervalCount = 4;

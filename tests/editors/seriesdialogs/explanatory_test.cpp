@@ -7,6 +7,7 @@
 #include "FixtureCase.h"
 #include "ScriptedDialogs.h"
 #include "TestEnv.h"
+#include "UserInput.h"
 #include "casemodel/CaseFile.h"
 #include "casemodel/NewCase.h"
 #include "controls/buttons/StdButton.h"
@@ -38,30 +39,10 @@
 #include <functional>
 
 using namespace zeltan;
+using namespace userinput;
 using platform::FlexGrid;
 
 namespace {
-
-void Key(QWidget* w, int key, const QString& text = {})
-{
-    if (key == 0 && !text.isEmpty())
-        key = text[0].toUpper().unicode();
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-    QApplication::sendEvent(w, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
-    QApplication::sendEvent(w, &release);
-}
-
-// Types into cell (row, col) as a user does: the first character opens the editor, Enter commits.
-void TypeIntoCell(FlexGrid* grid, platform::TextBox* box, int row, int col, const QString& text)
-{
-    grid->MoveCurrentCell(row, col);
-    grid->setFocus();
-    Key(grid, 0, text.left(1));
-    for (QChar ch : text.mid(1))
-        Key(box->Edit(), 0, QString(ch));
-    Key(box->Edit(), Qt::Key_Return, "\r");
-}
 
 // The middle of cell (row, col) in the grid's viewport.
 QPoint CellPoint(FlexGrid* grid, int row, int col)
@@ -74,21 +55,6 @@ QPoint CellPoint(FlexGrid* grid, int row, int col)
     grid->SetRow(keepRow);
     grid->SetCol(keepCol);
     return at;
-}
-
-void Press(QWidget* w)
-{
-    const QPoint middle(w->width() / 2, w->height() / 2);
-    controlinput::SendMouse(w, QEvent::MouseButtonPress, middle, Qt::LeftButton, Qt::LeftButton);
-    controlinput::SendMouse(w, QEvent::MouseButtonRelease, middle);
-}
-
-QStringList Column(const FlexGrid& g, int col)
-{
-    QStringList out;
-    for (int r = 0; r < g.Rows(); ++r)
-        out << g.TextMatrix(r, col);
-    return out;
 }
 
 // The fixture case: three elements (the wind turbine's the renewable one), three years, two

@@ -41,38 +41,10 @@
 #include <gtest/gtest.h>
 
 using namespace zeltan;
+using namespace userinput;
 using platform::FlexGrid;
 
 namespace {
-
-// A key as the keyboard sends it; a printable character carries its own key code.
-void Key(QWidget* w, int key, const QString& text = {})
-{
-    if (key == 0 && !text.isEmpty())
-        key = text[0].toUpper().unicode();
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-    QApplication::sendEvent(w, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
-    QApplication::sendEvent(w, &release);
-}
-
-// Types into cell (row, col) as a user does: the first character opens the editor, Enter commits.
-void TypeIntoCell(FlexGrid* grid, platform::TextBox* box, int row, int col, const QString& text)
-{
-    grid->MoveCurrentCell(row, col);
-    grid->setFocus();
-    Key(grid, 0, text.left(1));
-    for (QChar ch : text.mid(1))
-        Key(box->Edit(), 0, QString(ch));
-    Key(box->Edit(), Qt::Key_Return, "\r");
-}
-
-void Press(StdButton* button)
-{
-    const QPoint middle(button->width() / 2, button->height() / 2);
-    controlinput::SendMouse(button, QEvent::MouseButtonPress, middle, Qt::LeftButton, Qt::LeftButton);
-    controlinput::SendMouse(button, QEvent::MouseButtonRelease, middle);
-}
 
 // A press of a mouse button on the grid's current cell; returns the popup menu it opened, if any.
 QMenu* PressCell(FlexGrid* grid, Qt::MouseButton button)
@@ -98,14 +70,6 @@ void Choose(QMenu* menu, const QString& text)
     QTest::keyClick(menu, Qt::Key_Return);
     QApplication::processEvents();
     QApplication::processEvents();
-}
-
-QStringList Column(const FlexGrid& g, int col)
-{
-    QStringList out;
-    for (int r = 0; r < g.Rows(); ++r)
-        out << g.TextMatrix(r, col);
-    return out;
 }
 
 QStringList Row(const FlexGrid& g, int row)

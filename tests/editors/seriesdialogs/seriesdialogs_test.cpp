@@ -32,28 +32,10 @@
 #include <optional>
 
 using namespace zeltan;
+using namespace userinput;
 using platform::FlexGrid;
 
 namespace {
-
-// A key as the keyboard sends it; a printable character carries its own key code.
-void Key(QWidget* w, int key, const QString& text = {})
-{
-    if (key == 0 && !text.isEmpty())
-        key = text[0].toUpper().unicode();
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-    QApplication::sendEvent(w, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
-    QApplication::sendEvent(w, &release);
-}
-
-// A left click in the middle of a button.
-void Press(StdButton* button)
-{
-    const QPoint middle(button->width() / 2, button->height() / 2);
-    controlinput::SendMouse(button, QEvent::MouseButtonPress, middle, Qt::LeftButton, Qt::LeftButton);
-    controlinput::SendMouse(button, QEvent::MouseButtonRelease, middle);
-}
 
 // Types text where a user would: the first character on the grid opens the editor, the rest go
 // into the editor; Enter commits.
