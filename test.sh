@@ -9,20 +9,25 @@ cd "$(dirname "$0")"
 
 jobs=$(nproc)
 
-# build <folder> <cmake options...> [-- <targets...>]: the libraries compiled in batches, which
-# makes a build without a compiler cache several times faster. Should two files of one batch
-# share a name, that batch does not compile; the build then goes on file by file, which gives the
-# same program, and says so.
+# build <folder> <cmake options...> [-- <targets...>]: the libraries and the test programs
+# compiled in batches, which makes a build without a compiler cache several times faster. Should
+# two files of one batch share a name, that batch does not compile; the build then goes on with
+# the tests file by file (the libraries already built stay), then with everything file by file,
+# which gives the same programs, and says so.
 build() {
   local dir=$1; shift
   local options=() targets=()
   while [ $# -gt 0 ] && [ "$1" != "--" ]; do options+=("$1"); shift; done
   [ $# -gt 0 ] && shift && targets=("$@")
-  cmake -S . -B "$dir" -G Ninja "${options[@]}" -DZELTAN_UNITY=ON
+  cmake -S . -B "$dir" -G Ninja "${options[@]}" -DZELTAN_UNITY=ON -DZELTAN_UNITY_TESTS=ON
   if ! cmake --build "$dir" -j"$jobs" ${targets[@]+--target "${targets[@]}"}; then
-    echo "test.sh: the batched build of $dir failed; building file by file" >&2
-    cmake -S . -B "$dir" -DZELTAN_UNITY=OFF
-    cmake --build "$dir" -j"$jobs" ${targets[@]+--target "${targets[@]}"}
+    echo "test.sh: the batched build of $dir failed; building the tests file by file" >&2
+    cmake -S . -B "$dir" -DZELTAN_UNITY_TESTS=OFF
+    if ! cmake --build "$dir" -j"$jobs" ${targets[@]+--target "${targets[@]}"}; then
+      echo "test.sh: building everything in $dir file by file" >&2
+      cmake -S . -B "$dir" -DZELTAN_UNITY=OFF
+      cmake --build "$dir" -j"$jobs" ${targets[@]+--target "${targets[@]}"}
+    fi
   fi
 }
 
