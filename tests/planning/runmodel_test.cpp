@@ -258,8 +258,10 @@ TEST_F(RunModel, WindowEventsRunWhileTheModelRuns)
 
 TEST_F(RunModel, StopEndsTheModellingSystemAndKeepsTheCase)
 {
+    // The pid is written beside its file and renamed into place, so that the poll below never
+    // sees the file before the number is in it.
     const QString pidFile = dir_ + "/pid";
-    FakeModel("echo $$ > '" + pidFile + "'; exec sleep 600");
+    FakeModel("echo $$ > '" + pidFile + ".new'; mv '" + pidFile + ".new' '" + pidFile + "'; exec sleep 600");
     m.YearCount = 7;
     m.FuelNames(3) = "Peat";
     app.CaseDirty = true;
