@@ -31,12 +31,16 @@ build() {
   fi
 }
 
-build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# Optimised as the program is, with debug information cut to line tables (-g1): the sanitizers'
+# and a crash's stack traces still name file and line, and compiling takes a third less time.
+release=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG")
+
+build build "${release[@]}"
 ctest --test-dir build --output-on-failure -j"$jobs"
 
 # Readers of files that come from outside (case files, list files, images), the drawing layer
 # and the spreadsheet writer under the sanitizers.
 sanitized_tests=(casefile listfile analysis_mcarules platform_drawing listview_images platform_spreadsheet)
-build build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZELTAN_SANITIZE=ON -DZELTAN_BUILD_BENCH=OFF -- "${sanitized_tests[@]/#/test_}"
+build build-asan "${release[@]}" -DZELTAN_SANITIZE=ON -DZELTAN_BUILD_BENCH=OFF -- "${sanitized_tests[@]/#/test_}"
 ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure -j"$jobs" -R "^($(IFS='|'; echo "${sanitized_tests[*]}"))\$"
