@@ -3,6 +3,7 @@
 // a second program instance for a double-clicked case, and the recent-folder list. The test
 // leaves frmManager.png in its working folder.
 #include "FixtureCase.h"
+#include "RecordingShell.h"
 #include "ScriptedDialogs.h"
 #include "TestEnv.h"
 #include "TestFiles.h"
@@ -33,17 +34,6 @@
 using namespace zeltan;
 
 namespace {
-
-struct FakeShell : platform::Shell {
-    bool starts = true;
-    QList<std::pair<QString, QStringList>> started;
-    bool OpenUrl(const QString&) override { return false; }
-    bool StartProgram(const QString& program, const QStringList& args) override
-    {
-        started.append({program, args});
-        return starts;
-    }
-};
 
 QByteArray CaseBytes(int region, const QString& description, const QString& comments, int years)
 {
@@ -132,19 +122,18 @@ protected:
         testfiles::WriteFile(folder + "/B.zeltan", CaseBytes(9, "0", "Check the wind data", 2));
         testfiles::WriteFile(folder + "/c.txt", "not a case");
         testfiles::WriteFile(folder + "/d.zeltan", "broken");
-        previousShell = platform::setShell(&shell);
+        shell.opens = false;
+        shell.starts = true;
         RegisterAnalysisWindows();
     }
     void TearDown() override
     {
-        platform::setShell(previousShell);
         if (platform::Form* f = platform::FindLoadedForm("frmManager"))
             f->Unload();
     }
 
     QString folder;
-    FakeShell shell;
-    platform::Shell* previousShell = nullptr;
+    RecordingShell shell;
 };
 
 }  // namespace

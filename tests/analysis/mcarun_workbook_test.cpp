@@ -1,5 +1,6 @@
 // The analysis workbook without a run: block addresses, the table with and without indicators
 // and scores, and no chart when none is asked for.
+#include "RecordingShell.h"
 #include "ScriptedDialogs.h"
 #include "TestEnv.h"
 #include "TestFiles.h"
@@ -59,21 +60,6 @@ TEST(AnalysisWorkbook, TableWithoutChartAndWithoutIndicators)
     }
 }
 
-namespace {
-
-struct RecordingShell : platform::Shell {
-    bool opens = true;
-    QStringList opened;
-    bool OpenUrl(const QString& path) override
-    {
-        opened << path;
-        return opens;
-    }
-    bool StartProgram(const QString&, const QStringList&) override { return false; }
-};
-
-}  // namespace
-
 TEST(AnalysisWorkbook, ExportReadsTheValuesAgainAndHandsANewFileToTheDesktop)
 {
     const QString folder = testenv::FreshDir("export");
@@ -89,7 +75,6 @@ TEST(AnalysisWorkbook, ExportReadsTheValuesAgainAndHandsANewFileToTheDesktop)
     app.IndicatorValue(2, 14) = 99;
 
     RecordingShell shell;
-    platform::Shell* previous = platform::setShell(&shell);
     {
         // b has no results: told, and the table still made with what was read.
         ScriptedDialogs dialogs;
@@ -113,6 +98,5 @@ TEST(AnalysisWorkbook, ExportReadsTheValuesAgainAndHandsANewFileToTheDesktop)
     }
     EXPECT_EQ(shell.opened.size(), 2);
     EXPECT_NE(shell.opened[1], shell.opened[0]);
-    platform::setShell(previous);
     list.SetRows({});
 }

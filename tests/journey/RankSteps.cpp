@@ -2,6 +2,7 @@
 // analysis saved, opened again and exported with its chart; the case manager lists the cases.
 #include "Journey.h"
 
+#include "RecordingShell.h"
 #include "UserInput.h"
 #include "XlsxDump.h"
 #include "analysis/frmMAok.h"
@@ -89,17 +90,6 @@ void TypeInto(platform::TextBox* box, const QString& text)
     QTest::keyClicks(edit, text);
     userinput::Key(edit, Qt::Key_Return, QStringLiteral("\r"));
 }
-
-// The desktop the exported workbook is handed to: it only notes what it was asked to open.
-struct NotingDesktop : platform::Shell {
-    QStringList opened;
-    bool OpenUrl(const QString& document) override
-    {
-        opened << document;
-        return true;
-    }
-    bool StartProgram(const QString&, const QStringList&) override { return false; }
-};
 
 // The lines of a solved case's results file.
 QList<QByteArray> ResultsLines(const QString& casePath)
@@ -385,15 +375,17 @@ void CompareAndRank(Journey& j)
                                         });
 
     // Run again with "Show table in Excel": the workbook with its chart, handed to the desktop.
-    NotingDesktop desktop;
-    platform::Shell* previous = platform::setShell(&desktop);
-    userinput::Press(f.chkShowInExclel);
-    EXPECT_EQ(f.chkShowInExclel->value(), 1);
-    RunAndCheckRanking(f, QStringLiteral("reopened"));
-    platform::setShell(previous);
+    QStringList handed;
+    {
+        RecordingShell desktop;
+        userinput::Press(f.chkShowInExclel);
+        EXPECT_EQ(f.chkShowInExclel->value(), 1);
+        RunAndCheckRanking(f, QStringLiteral("reopened"));
+        handed = desktop.opened;
+    }
     j.Shot(&f, QStringLiteral("ranked"));
-    ASSERT_EQ(desktop.opened.size(), 1);
-    const QJsonObject sheet = zeltan::test::DumpSheet(zeltan::test::DumpXlsx(desktop.opened[0]));
+    ASSERT_EQ(handed.size(), 1);
+    const QJsonObject sheet = zeltan::test::DumpSheet(zeltan::test::DumpXlsx(handed[0]));
     EXPECT_EQ(sheet[QStringLiteral("name")].toString(), QStringLiteral("ZELTAN"));
     EXPECT_EQ(sheet[QStringLiteral("merges")].toArray(), QJsonArray({QStringLiteral("C1:D1")}));
     EXPECT_EQ(zeltan::test::DumpCell(sheet, QStringLiteral("B2"))[QStringLiteral("value")].toString(),

@@ -1,5 +1,6 @@
 // Step 5: the case solved by the modelling system, its plan read, printed and exported.
 #include "Journey.h"
+#include "RecordingShell.h"
 #include "StepInput.h"
 
 #include "casemodel/CaseModel.h"
@@ -77,23 +78,6 @@ void SolveOpenCase(Journey&)
 }
 
 namespace {
-
-// The desktop as the journey sees it: the documents the program hands over to be opened.
-class DesktopWatch : public platform::Shell {
-public:
-    DesktopWatch() { previous_ = platform::setShell(this); }
-    ~DesktopWatch() override { platform::setShell(previous_); }
-    bool OpenUrl(const QString& document) override
-    {
-        opened << document;
-        return true;
-    }
-    bool StartProgram(const QString&, const QStringList&) override { return false; }
-    QStringList opened;
-
-private:
-    platform::Shell* previous_ = nullptr;
-};
 
 QString Run(const QString& program, const QStringList& args)
 {
@@ -244,7 +228,7 @@ void SolveAndRead(Journey& j)
 
     // Exported: the workbook the program hands to the desktop, read by another program.
     {
-        DesktopWatch desktop;
+        RecordingShell desktop;
         ChooseMenu(MainMenuBar(), {QStringLiteral("File"), QStringLiteral("Export")});
         ASSERT_EQ(desktop.opened.size(), 1);
         const QJsonObject sheet = test::DumpSheet(test::DumpXlsx(desktop.opened[0]));

@@ -1,6 +1,7 @@
 // The spreadsheet exports of the results and the inputs, read back by openpyxl; the results-text
 // import; the capacity page in the viewer; failures told as messages.
 
+#include "RecordingShell.h"
 #include "ScriptedDialogs.h"
 #include "TestEnv.h"
 #include "XlsxDump.h"
@@ -23,22 +24,6 @@ using zeltan::test::DumpSheet;
 using zeltan::test::DumpXlsx;
 
 namespace {
-
-class RecordingShell : public platform::Shell {
-public:
-    RecordingShell() { old_ = platform::setShell(this); }
-    ~RecordingShell() override { platform::setShell(old_); }
-    bool OpenUrl(const QString& u) override
-    {
-        opened.push_back(u);
-        return true;
-    }
-    bool StartProgram(const QString&, const QStringList&) override { return false; }
-    QStringList opened;
-
-private:
-    platform::Shell* old_ = nullptr;
-};
 
 // Two elements over three years; element t in year y has 100 t + y + 0.125.
 void TwoByThree(CaseModel& m, AppState& app)

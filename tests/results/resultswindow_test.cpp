@@ -4,6 +4,7 @@
 // the right press that pops the Edit menu up only with elements.
 
 #include "FixtureCase.h"
+#include "RecordingShell.h"
 #include "ScriptedDialogs.h"
 #include "TestEnv.h"
 #include "XlsxDump.h"
@@ -76,22 +77,6 @@ public:
     int registered = 0;
     int refits = 0;
     int popups = 0;
-};
-
-class RecordingShell : public platform::Shell {
-public:
-    RecordingShell() { old_ = platform::setShell(this); }
-    ~RecordingShell() override { platform::setShell(old_); }
-    bool OpenUrl(const QString& u) override
-    {
-        opened << u;
-        return true;
-    }
-    bool StartProgram(const QString&, const QStringList&) override { return false; }
-    QStringList opened;
-
-private:
-    platform::Shell* old_ = nullptr;
 };
 
 class ResultsWindow : public ::testing::Test {

@@ -1,4 +1,5 @@
 // The shared helper procedures that need no window.
+#include "RecordingShell.h"
 #include "TestFiles.h"
 #include "TestEnv.h"
 #include "platform/runtime/HostPath.h"
@@ -13,26 +14,6 @@
 using namespace zeltan;
 using testfiles::WriteFile;
 using testfiles::ReadFile;
-
-namespace {
-
-class RecordingShell final : public platform::Shell {
-public:
-    RecordingShell() { previous_ = platform::setShell(this); }
-    ~RecordingShell() override { platform::setShell(previous_); }
-    bool OpenUrl(const QString& url) override
-    {
-        opened << url;
-        return true;
-    }
-    bool StartProgram(const QString&, const QStringList&) override { return true; }
-    QStringList opened;
-
-private:
-    platform::Shell* previous_ = nullptr;
-};
-
-}  // namespace
 
 TEST(ExcelColumnName, BijectiveBase26)
 {

@@ -1,5 +1,6 @@
 // The common-dialog control through the scripted dialogs: the case manager's folder browse, the
 // cancel rule, file results, custom colours, font sizes, the print dialog, help and the bag.
+#include "RecordingShell.h"
 #include "controls/inputs/commondialog/CDlg.h"
 
 #include "ScriptedDialogs.h"
@@ -25,18 +26,6 @@ int ErrorOf(const std::function<void()>& f)
     }
     return 0;
 }
-
-struct RecordingShell : Shell {
-    QStringList opened;
-    Shell* previous = setShell(this);
-    ~RecordingShell() override { setShell(previous); }
-    bool OpenUrl(const QString& url) override
-    {
-        opened << url;
-        return true;
-    }
-    bool StartProgram(const QString&, const QStringList&) override { return true; }
-};
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 // The spreadsheet writer: workbooks built through the layer, saved, and read back by openpyxl.
 
+#include "RecordingShell.h"
 #include "platform/runtime/Shell.h"
 #include "platform/runtime/Spreadsheet.h"
 
@@ -21,18 +22,6 @@ using zeltan::test::DumpXlsx;
 namespace {
 
 CellRange R(const char* address) { return *ParseCellRange(QString::fromLatin1(address)); }
-
-class RecordingShell : public Shell {
-public:
-    bool OpenUrl(const QString& u) override
-    {
-        opened.push_back(u);
-        return answer;
-    }
-    bool StartProgram(const QString&, const QStringList&) override { return false; }
-    QStringList opened;
-    bool answer = true;
-};
 
 }  // namespace
 
@@ -235,7 +224,6 @@ TEST(Spreadsheet, SaveFailuresLeaveOldFilesAndReportWhy)
 TEST(Spreadsheet, OpenOnDesktopWritesNewFilesOnly)
 {
     RecordingShell shell;
-    Shell* old = setShell(&shell);
     Spreadsheet book;
     book.AddSheet().SetNumber(1, 1, 42);
     QString error;
@@ -251,9 +239,8 @@ TEST(Spreadsheet, OpenOnDesktopWritesNewFilesOnly)
     ASSERT_TRUE(third);
     EXPECT_EQ(QFileInfo(*third).absolutePath(), QFileInfo(SpreadsheetTempFolder()).absoluteFilePath());
     // No program to open it: the file is written, the failure reported.
-    shell.answer = false;
+    shell.opens = false;
     error.clear();
     EXPECT_FALSE(OpenWorkbookOnDesktop(book, QStringLiteral("Capacity"), &error));
     EXPECT_FALSE(error.isEmpty());
-    setShell(old);
 }
