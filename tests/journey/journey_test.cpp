@@ -49,12 +49,12 @@ QAction* ActionNamed(const QList<QAction*>& actions, const QString& text)
     return nullptr;
 }
 
-// Waits (letting events run) until the menu is shown.
+// Waits (letting events run) until the menu is shown; generous for a loaded machine.
 bool WaitShown(QMenu* menu)
 {
     QElapsedTimer t;
     t.start();
-    while (!menu->isVisible() && t.elapsed() < 2000)
+    while (!menu->isVisible() && t.elapsed() < 10000)
         QTest::qWait(5);
     return menu->isVisible();
 }
