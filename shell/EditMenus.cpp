@@ -1,5 +1,7 @@
 #include "shell/EditMenus.h"
 
+#include "editors/series/GridEditor.h"
+
 #include <array>
 
 namespace zeltan {
@@ -204,5 +206,13 @@ void Edit1(AppState& app, EditTargets& t, bool paste)
 
 void Edit1Copy(AppState& app, EditTargets& t) { Edit1(app, t, false); }
 void Edit1Paste(AppState& app, EditTargets& t) { Edit1(app, t, true); }
+
+EditorOps::EditorOps(std::shared_ptr<GridEditor> editor) : editor_(std::move(editor)) {}
+void EditorOps::SelectAll() { editor_->SelectAll(); }
+void EditorOps::SelectColumn(int column) { editor_->SelectColumn(column); }
+void EditorOps::SelectRow(int row) { editor_->SelectRow(row); }
+void EditorOps::Copy() { editor_->Copy(); }
+bool EditorOps::CleverPaste(bool flag) { return editor_->CleverPaste(flag); }
+bool EditorOps::CleverPasteR(bool flag) { return editor_->CleverPasteR(flag); }
 
 }  // namespace zeltan

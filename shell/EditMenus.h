@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 namespace zeltan {
 
@@ -46,6 +47,23 @@ public:
     virtual void Copy() = 0;
     virtual bool CleverPaste(bool flag) = 0;
     virtual bool CleverPasteR(bool flag) = 0;
+};
+
+class GridEditor;
+
+// The menus' operations on a grid-editor object the program state holds.
+class EditorOps final : public GridEditorOps {
+public:
+    explicit EditorOps(std::shared_ptr<GridEditor> editor);
+    void SelectAll() override;
+    void SelectColumn(int column) override;
+    void SelectRow(int row) override;
+    void Copy() override;
+    bool CleverPaste(bool flag) override;
+    bool CleverPasteR(bool flag) override;
+
+private:
+    std::shared_ptr<GridEditor> editor_;
 };
 
 // What the menus act on: the grid-editor objects by name, the members of the grid windows, the

@@ -91,21 +91,6 @@ QString AskText(Form* form, const char* member)
     return result;
 }
 
-// The menus' operations on a grid editor held in the program state.
-class EditorOps : public GridEditorOps {
-public:
-    explicit EditorOps(std::shared_ptr<GridEditor> editor) : editor_(std::move(editor)) {}
-    void SelectAll() override { editor_->SelectAll(); }
-    void SelectColumn(int column) override { editor_->SelectColumn(column); }
-    void SelectRow(int row) override { editor_->SelectRow(row); }
-    void Copy() override { editor_->Copy(); }
-    bool CleverPaste(bool flag) override { return editor_->CleverPaste(flag); }
-    bool CleverPasteR(bool flag) override { return editor_->CleverPasteR(flag); }
-
-private:
-    std::shared_ptr<GridEditor> editor_;
-};
-
 // The grid editors of the program state by name; nullptr for another name.
 std::shared_ptr<GridEditor> StateGridEditor(const QString& name)
 {

@@ -36,20 +36,6 @@ using namespace zeltan;
 namespace {
 
 // The shell's Edit1 menu over the program's grid editors, as the main window shows it.
-class EditorOps : public GridEditorOps {
-public:
-    explicit EditorOps(std::shared_ptr<GridEditor> e) : editor_(std::move(e)) {}
-    void SelectAll() override { editor_->SelectAll(); }
-    void SelectColumn(int column) override { editor_->SelectColumn(column); }
-    void SelectRow(int row) override { editor_->SelectRow(row); }
-    void Copy() override { editor_->Copy(); }
-    bool CleverPaste(bool flag) override { return editor_->CleverPaste(flag); }
-    bool CleverPasteR(bool flag) override { return editor_->CleverPasteR(flag); }
-
-private:
-    std::shared_ptr<GridEditor> editor_;
-};
-
 class Targets : public EditTargets {
 public:
     GridEditorOps* Helper(const QString& name) override
