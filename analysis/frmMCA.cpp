@@ -10,6 +10,7 @@
 #include "controls/inputs/checkbox/CheckBox.h"
 #include "platform/runtime/Dialogs.h"
 #include "platform/runtime/Events.h"
+#include "platform/runtime/RunError.h"
 #include "platform/ui/CreateControl.h"
 #include "platform/ui/Intrinsics.h"
 #include "platform/ui/Twips.h"
@@ -262,35 +263,29 @@ void frmMCA::Form_Resize()
 {
     if (!bgMain)
         return;
-    auto step = [](auto&& f) {
-        try {
-            f();
-        } catch (...) {
-        }
-    };
     const int SW = width(), SH = height();
-    step([&] { chcMain->Move(Px(1), Px(1), Px(std::max(0, SW - 2)), Px(std::max(0, SH - 2))); });
-    step([&] { bgMain->setGeometry(4, 4, std::max(0, SW - 8), std::max(0, SH - 8)); });
-    step([&] { chTitle->Move(0, 0, Px(bgMain->width())); });
-    step([&] { ListView1Object->Control()->Move(Px(kLeftMargin), Px(kListTop), Px(kListWidth), Px(kListHeight)); });
-    step([&] { lblHeader->Move(Px(kLeftMargin), Px(kListTop - 2 * kGap)); });
-    step([&] { lblHeader1->Move(Px(360), Px(kListTop - 2 * kGap)); });
-    step([&] { picCommands->setGeometry(kLeftMargin, kListTop + kListHeight + 5, kListWidth, 36); });
-    step([&] {
+    IgnoreErrors([&] { chcMain->Move(Px(1), Px(1), Px(std::max(0, SW - 2)), Px(std::max(0, SH - 2))); });
+    IgnoreErrors([&] { bgMain->setGeometry(4, 4, std::max(0, SW - 8), std::max(0, SH - 8)); });
+    IgnoreErrors([&] { chTitle->Move(0, 0, Px(bgMain->width())); });
+    IgnoreErrors([&] { ListView1Object->Control()->Move(Px(kLeftMargin), Px(kListTop), Px(kListWidth), Px(kListHeight)); });
+    IgnoreErrors([&] { lblHeader->Move(Px(kLeftMargin), Px(kListTop - 2 * kGap)); });
+    IgnoreErrors([&] { lblHeader1->Move(Px(360), Px(kListTop - 2 * kGap)); });
+    IgnoreErrors([&] { picCommands->setGeometry(kLeftMargin, kListTop + kListHeight + 5, kListWidth, 36); });
+    IgnoreErrors([&] {
         picMoveButtons->move(kLeftMargin + kListWidth + kGap, (kListTop + kListHeight) / 2 - picMoveButtons->height() / 2);
     });
     const int right = kLeftMargin + kListWidth + 50;
     const int middle = (kListTop + kListHeight) / 2;
-    step([&] { cmdRun->Move(Px(right), Px(middle - 100)); });
-    step([&] {
+    IgnoreErrors([&] { cmdRun->Move(Px(right), Px(middle - 100)); });
+    IgnoreErrors([&] {
         const double top = cmdRun->Top() + cmdRun->Height() + 15;
         chkShowInExclel->Move(cmdRun->Left(), top, Px(16), Px(16));
         lblShowInExcel->Move(cmdRun->Left() + Px(20), top + Px(1), Px(130), Px(16));
     });
-    step([&] { cmdManager->Move(Px(right), Px(middle)); });
-    step([&] { cmdWeightFactors->Move(Px(right), Px(middle + 50)); });
-    step([&] { cmdSaveAnalysis->Move(Px(right), Px(middle + 100)); });
-    step([&] { cmdOpenAnalysis->Move(Px(right), Px(middle + 150)); });
+    IgnoreErrors([&] { cmdManager->Move(Px(right), Px(middle)); });
+    IgnoreErrors([&] { cmdWeightFactors->Move(Px(right), Px(middle + 50)); });
+    IgnoreErrors([&] { cmdSaveAnalysis->Move(Px(right), Px(middle + 100)); });
+    IgnoreErrors([&] { cmdOpenAnalysis->Move(Px(right), Px(middle + 150)); });
 }
 
 void frmMCA::Form_Unload(int&)

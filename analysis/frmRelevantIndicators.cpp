@@ -13,6 +13,7 @@
 #include "controls/chrome/chLine.h"
 #include "controls/inputs/checkbox/ImageCheck.h"
 #include "controls/inputs/textbox/FlatText.h"
+#include "platform/runtime/RunError.h"
 #include "platform/ui/Intrinsics.h"
 #include "platform/ui/Twips.h"
 #include "utils/MainServices.h"
@@ -183,17 +184,11 @@ void frmRelevantIndicators::Form_Resize()
     if (!bgMain)
         return;
     // Every step on its own: an error in one (a minimised window) leaves the others to run.
-    auto step = [](auto&& f) {
-        try {
-            f();
-        } catch (...) {
-        }
-    };
     const int W = width(), H = height();
-    step([&] { chcMain->Move(PixelsToTwips(1), PixelsToTwips(1), PixelsToTwips(std::max(W - 2, 0)), PixelsToTwips(std::max(H - 2, 0))); });
-    step([&] { bgMain->setGeometry(4, 4, std::max(0, W - 8), std::max(0, H - 8)); });
-    step([&] { chTitle->Move(0, 0, PixelsToTwips(bgMain->width())); });
-    step([&] {
+    platform::IgnoreErrors([&] { chcMain->Move(PixelsToTwips(1), PixelsToTwips(1), PixelsToTwips(std::max(W - 2, 0)), PixelsToTwips(std::max(H - 2, 0))); });
+    platform::IgnoreErrors([&] { bgMain->setGeometry(4, 4, std::max(0, W - 8), std::max(0, H - 8)); });
+    platform::IgnoreErrors([&] { chTitle->Move(0, 0, PixelsToTwips(bgMain->width())); });
+    platform::IgnoreErrors([&] {
         ispContents->Move(0, chTitle->Height(), PixelsToTwips(bgMain->width()), PixelsToTwips(kPanelHeightPixels));
     });
 }

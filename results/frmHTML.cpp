@@ -7,6 +7,7 @@
 #include "platform/runtime/Dialogs.h"
 #include "platform/runtime/Files.h"
 #include "platform/runtime/HostPath.h"
+#include "platform/runtime/RunError.h"
 #include "platform/ui/HtmlView.h"
 #include "platform/ui/Twips.h"
 #include "utils/ProgramPictures.h"
@@ -126,29 +127,23 @@ void frmHTML::Form_Resize()
         return;
     resizing_ = true;
     // Every step on its own: an error in one leaves the others to run.
-    auto step = [](auto&& f) {
-        try {
-            f();
-        } catch (...) {
-        }
-    };
     const HtmlViewerLayout l = LayoutHtmlViewer(Width(), Height());
-    step([&] {
+    IgnoreErrors([&] {
         if (Width() < kHtmlViewerMinimum)
             SetWidth(kHtmlViewerMinimum);
     });
-    step([&] {
+    IgnoreErrors([&] {
         if (Height() < kHtmlViewerMinimum)
             SetHeight(kHtmlViewerMinimum);
     });
     // The button bar follows the bottom edge over the whole width.
-    step([&] {
+    IgnoreErrors([&] {
         Picture1->setGeometry(0, std::max(0, height() - TwipsToPixels(kBarHeight)), width(), TwipsToPixels(kBarHeight));
     });
-    step([&] { cmdQuit->Move(l.quitLeft); });
-    step([&] { cmdPrint->Move(l.printLeft); });
-    step([&] { WebBrowser1->resize(TwipsToPixels(l.browserWidth), std::max(0, TwipsToPixels(l.browserHeight))); });
-    step([&] { Place(Picture2, l.panelLeft, l.panelTop, kPanelWidth, kPanelHeight); });
+    IgnoreErrors([&] { cmdQuit->Move(l.quitLeft); });
+    IgnoreErrors([&] { cmdPrint->Move(l.printLeft); });
+    IgnoreErrors([&] { WebBrowser1->resize(TwipsToPixels(l.browserWidth), std::max(0, TwipsToPixels(l.browserHeight))); });
+    IgnoreErrors([&] { Place(Picture2, l.panelLeft, l.panelTop, kPanelWidth, kPanelHeight); });
     resizing_ = false;
 }
 

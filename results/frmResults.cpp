@@ -8,6 +8,7 @@
 #include "controls/chrome/chSContainer.h"
 #include "editors/setup/ConstraintRules.h"
 #include "planning/ModelRunner.h"
+#include "platform/runtime/RunError.h"
 #include "platform/runtime/Spreadsheet.h"
 #include "results/ResultsRules.h"
 #include "platform/runtime/VbText.h"
@@ -215,26 +216,20 @@ void frmResults::Form_Resize()
     if (!bgMain)
         return;
     // Every step on its own: an error in one leaves the others to run.
-    auto step = [](auto&& f) {
-        try {
-            f();
-        } catch (...) {
-        }
-    };
     const int SW = width(), SH = height();
-    step([&] { chcMain->Move(PixelsToTwips(1), PixelsToTwips(1), PixelsToTwips(SW - 2), PixelsToTwips(SH - 2)); });
-    step([&] { bgMain->setGeometry(4, 4, std::max(0, SW - 8), std::max(0, SH - 8)); });
+    IgnoreErrors([&] { chcMain->Move(PixelsToTwips(1), PixelsToTwips(1), PixelsToTwips(SW - 2), PixelsToTwips(SH - 2)); });
+    IgnoreErrors([&] { bgMain->setGeometry(4, 4, std::max(0, SW - 8), std::max(0, SH - 8)); });
     const int B = bgMain->width();
-    step([&] { chTitle->Move(0, 0, PixelsToTwips(B)); });
-    step([&] { pbBGButton->Move(0, chTitle->Top() + chTitle->Height(), PixelsToTwips(B)); });
+    IgnoreErrors([&] { chTitle->Move(0, 0, PixelsToTwips(B)); });
+    IgnoreErrors([&] { pbBGButton->Move(0, chTitle->Top() + chTitle->Height(), PixelsToTwips(B)); });
     CaptionFrame& frame = *FrameTotalCapacity;
-    step([&] {
+    IgnoreErrors([&] {
         frame.Move(PixelsToTwips(34), pbBGButton->Top() + pbBGButton->Height() + kFrameGap,
                    std::max(0.0, PixelsToTwips(B - 220)), kFrameHeight);
     });
     platform::FlexGrid& g = *msfExplainedVariablesG1;
-    step([&] { g.Move(10, kGridTop, std::max(0.0, PixelsToTwips(B - 220) - 50), frame.Height() - 420); });
-    step([&] {
+    IgnoreErrors([&] { g.Move(10, kGridTop, std::max(0.0, PixelsToTwips(B - 220) - 50), frame.Height() - 420); });
+    IgnoreErrors([&] {
         const double W = g.Width();
         const double c2 = RoundHalfEven(W / 3 - 1200);
         const double c1 = RoundHalfEven(W / 6);
@@ -244,7 +239,7 @@ void frmResults::Form_Resize()
             if (w >= 0)
                 g.SetColWidth(col, int(w));
     });
-    step([&] { FormatRslt1->Move(frame.Left() + frame.Width() - 150, frame.Top()); });
+    IgnoreErrors([&] { FormatRslt1->Move(frame.Left() + frame.Width() - 150, frame.Top()); });
 }
 
 void frmResults::SetImportVisible(bool visible)

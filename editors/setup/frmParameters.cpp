@@ -10,6 +10,7 @@
 #include "editors/setup/CatalogueRules.h"
 #include "editors/setup/frmFuels.h"
 #include "platform/runtime/Dialogs.h"
+#include "platform/runtime/RunError.h"
 #include "platform/ui/Twips.h"
 #include "utils/MainServices.h"
 #include "utils/modUtilsForms.h"
@@ -219,28 +220,22 @@ void frmParameters::LayoutControls()
 {
     if (!bgMain)
         return;
-    auto step = [](auto&& f) {
-        try {
-            f();
-        } catch (...) {
-        }
-    };
     const int SW = width(), SH = height();
-    step([&] { chcMain->Move(Px(1), Px(1), Px(std::max(0, SW - 2)), Px(std::max(0, SH - 2))); });
-    step([&] { bgMain->setGeometry(4, 4, std::max(0, SW - 8), std::max(0, SH - 8)); });
-    step([&] { chTitle->Move(0, 0, Px(bgMain->width())); });
+    IgnoreErrors([&] { chcMain->Move(Px(1), Px(1), Px(std::max(0, SW - 2)), Px(std::max(0, SH - 2))); });
+    IgnoreErrors([&] { bgMain->setGeometry(4, 4, std::max(0, SW - 8), std::max(0, SH - 8)); });
+    IgnoreErrors([&] { chTitle->Move(0, 0, Px(bgMain->width())); });
     const int titleBottom = int(std::lround((chTitle->Top() + chTitle->Height()) / 15));
-    step([&] { SetUpFrame->setGeometry(-1, titleBottom - 30, kFrameWidth, kFrameHeight); });
+    IgnoreErrors([&] { SetUpFrame->setGeometry(-1, titleBottom - 30, kFrameWidth, kFrameHeight); });
     // The buttons in a column beside the frame: the catalogues, then the tables.
     const int left = kFrameWidth + 20;
     int top = titleBottom + 12;
     for (StdButton* b : {cmdTechnologies, cmdEnergySectors, cmdFuels, cmdPrimEnergy}) {
-        step([&] { b->Move(Px(left), Px(top), Px(230), Px(28)); });
+        IgnoreErrors([&] { b->Move(Px(left), Px(top), Px(230), Px(28)); });
         top += 34;
     }
     top += 16;
     for (int k = 1; k <= 3; ++k) {
-        step([&] { cmdTechSec[k]->Move(Px(left), Px(top), Px(230), Px(28)); });
+        IgnoreErrors([&] { cmdTechSec[k]->Move(Px(left), Px(top), Px(230), Px(28)); });
         top += 34;
     }
 }

@@ -49,4 +49,14 @@ QString ErrorDescription(int number);
 [[noreturn]] void Raise(int number, const QString& description = {});
 [[noreturn]] void Raise(int number, const QString& description, const QString& source);
 
+// Runs one step of a sequence whose steps must all run: any error the step raises is ignored.
+template <typename F>
+void IgnoreErrors(F&& step) noexcept
+{
+    try {
+        step();
+    } catch (...) {
+    }
+}
+
 }  // namespace platform
