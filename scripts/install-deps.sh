@@ -19,8 +19,9 @@ PACKAGES=(
   zlib1g-dev
   # fonts metric-compatible with the system's look
   fonts-wine fonts-dejavu-core
-  # a display for ./run.sh on a machine without one
-  xvfb xauth
+  # a display for ./run.sh on a machine without one; the tests on a real X server drive the
+  # program with xdotool, read the screen with xwd, convert it with ImageMagick, under twm
+  xvfb xauth xdotool x11-apps imagemagick twm
   # the desktop entry and the case-file type of an installed program
   desktop-file-utils shared-mime-info
 )
