@@ -33,10 +33,16 @@ ExportStatus Failed(const QString& message)
 ExportStatus Open(const platform::Spreadsheet& book, const QString& stem)
 {
     QString error;
-    const std::optional<QString> path = platform::OpenWorkbookOnDesktop(book, stem, &error);
-    if (!path)
-        return Failed(QStringLiteral("The spreadsheet export failed.\n%1").arg(error));
-    return ExportStatus{true, *path, QString()};
+    QString written;
+    const std::optional<QString> path = platform::OpenWorkbookOnDesktop(book, stem, &error, &written);
+    if (path)
+        return ExportStatus{true, *path, QString()};
+    if (!written.isEmpty()) {
+        // The export did its part; only the desktop had no program for the file.
+        platform::MsgBox(error, platform::vbExclamation, kExportTitle);
+        return ExportStatus{true, written, error};
+    }
+    return Failed(QStringLiteral("The spreadsheet export failed.\n%1").arg(error));
 }
 
 // The range of an address made by CellRangeAddress; nullopt for one that names no range (a

@@ -18,9 +18,9 @@ namespace zeltan {
 class HtmlViewer;
 
 struct ExportStatus {
-    bool ok = false;
+    bool ok = false;  // the workbook or page was written
     QString path;     // the workbook or page written
-    QString message;  // why it failed
+    QString message;  // why it failed, or that no program opened the workbook written
 };
 
 // ExcelColumnName(col) & row & ":" & ExcelColumnName(col + colCount - 1) & (row + rowCount - 1).

@@ -576,8 +576,18 @@ bool Spreadsheet::Save(const QString& path, bool replace, QString* error) const
 
 QString SpreadsheetTempFolder() { return DataFolder() + QStringLiteral("/temp"); }
 
-std::optional<QString> OpenWorkbookOnDesktop(const Spreadsheet& book, const QString& stem, QString* error)
+QString WorkbookNotOpenedMessage(const QString& path)
 {
+    return QStringLiteral("The workbook was written as %1, but no program could be started to open it. "
+                          "Open it from that folder with a spreadsheet program.")
+        .arg(QDir::toNativeSeparators(path));
+}
+
+std::optional<QString> OpenWorkbookOnDesktop(const Spreadsheet& book, const QString& stem, QString* error,
+                                             QString* written)
+{
+    if (written)
+        written->clear();
     const QString folder = SpreadsheetTempFolder();
     if (!MakeDirectory(folder)) {
         if (error)
@@ -600,10 +610,11 @@ std::optional<QString> OpenWorkbookOnDesktop(const Spreadsheet& book, const QStr
                 continue;
             break;
         }
+        if (written)
+            *written = path;
         if (!shell().OpenUrl(path)) {
             if (error)
-                *error = QStringLiteral("The workbook %1 was written, but no program could be started to open it.")
-                             .arg(path);
+                *error = WorkbookNotOpenedMessage(path);
             return std::nullopt;
         }
         return path;

@@ -162,10 +162,16 @@ private:
 // The folder where workbooks handed to the desktop are written: <data folder>/temp.
 QString SpreadsheetTempFolder();
 
+// What the user is told when the workbook at path was written but no program could be started
+// to open it: the file is there, where it is, and that nothing opened it.
+QString WorkbookNotOpenedMessage(const QString& path);
+
 // Writes the workbook as a new file "<stem>.xlsx" (or "<stem> 2.xlsx", "<stem> 3.xlsx" ...) in
 // SpreadsheetTempFolder(), never over an existing file, and opens it with the desktop's default
-// program through platform::shell(). Returns the file's path, or nullopt with *error.
+// program through platform::shell(). Returns the file's path, or nullopt with *error. *written
+// is the path of the file written, also when no program opened it (*error is then
+// WorkbookNotOpenedMessage), and empty when nothing was written.
 std::optional<QString> OpenWorkbookOnDesktop(const Spreadsheet& book, const QString& stem,
-                                             QString* error = nullptr);
+                                             QString* error = nullptr, QString* written = nullptr);
 
 }  // namespace platform

@@ -228,6 +228,31 @@ TEST(ExportRules, FailuresAreMessagesNotAborts)
     EXPECT_TRUE(shell.opened.isEmpty());
 }
 
+// A workbook written that no program opens is not a failed export: the user hears where the
+// file is and that nothing opened it, and the status keeps the file.
+TEST(ExportRules, WorkbookWrittenButNotOpenedIsToldAsSuch)
+{
+    CaseModel m;
+    AppState app;
+    TwoByThree(m, app);
+    RecordingShell shell;
+    shell.opens = false;
+    ScriptedDialogs dialogs;
+    dialogs.ExpectMsgBox(platform::vbOK, "no program");
+    const ExportStatus status = ExportCapacityToExcel(m, app);
+    ASSERT_EQ(dialogs.prompts().size(), 1);
+    const QString told = dialogs.prompts().first();
+    EXPECT_FALSE(told.contains("failed", Qt::CaseInsensitive)) << told.toStdString();
+    EXPECT_TRUE(told.contains("written")) << told.toStdString();
+    ASSERT_EQ(shell.opened.size(), 1);
+    EXPECT_TRUE(told.contains(QDir::toNativeSeparators(shell.opened.first()))) << told.toStdString();
+    EXPECT_TRUE(status.ok);
+    EXPECT_EQ(status.path, shell.opened.first());
+    EXPECT_TRUE(QFileInfo::exists(status.path));
+    EXPECT_EQ(status.message, told);
+    QFile::remove(status.path);
+}
+
 TEST(ExportRules, InputsSheetLabelsAndBlocks)
 {
     CaseModel m;

@@ -238,9 +238,14 @@ TEST(Spreadsheet, OpenOnDesktopWritesNewFilesOnly)
     const auto third = OpenWorkbookOnDesktop(book, QStringLiteral("../x/y"), &error);
     ASSERT_TRUE(third);
     EXPECT_EQ(QFileInfo(*third).absolutePath(), QFileInfo(SpreadsheetTempFolder()).absoluteFilePath());
-    // No program to open it: the file is written, the failure reported.
+    // No program to open it: the file is written, and the message says where and that nothing
+    // opened it.
     shell.opens = false;
     error.clear();
-    EXPECT_FALSE(OpenWorkbookOnDesktop(book, QStringLiteral("Capacity"), &error));
-    EXPECT_FALSE(error.isEmpty());
+    QString written;
+    EXPECT_FALSE(OpenWorkbookOnDesktop(book, QStringLiteral("Capacity"), &error, &written));
+    EXPECT_EQ(written, SpreadsheetTempFolder() + "/Capacity 3.xlsx");
+    EXPECT_TRUE(QFileInfo::exists(written));
+    EXPECT_EQ(error, WorkbookNotOpenedMessage(written));
+    EXPECT_TRUE(error.contains(written)) << error.toStdString();
 }
