@@ -1,6 +1,7 @@
 #include "analysis/ScenarioCollection.h"
 
 #include "analysis/PartialCaseReader.h"
+#include "casemodel/CaseTextPath.h"
 #include "platform/runtime/Ansi.h"
 #include "platform/runtime/Dialogs.h"
 #include "platform/runtime/Files.h"
@@ -42,10 +43,8 @@ bool StrictNumber(const QString& text, double* value)
 
 QString ScenarioResultsPath(const QString& casePath)
 {
-    static const QLatin1String extension(".zeltan");
-    if (casePath.size() <= extension.size() || !casePath.endsWith(extension, Qt::CaseInsensitive))
-        return {};
-    return casePath.chopped(extension.size()) + QStringLiteral(".txt");
+    // The planning run's own rule, so that the analysis looks where the run wrote.
+    return casePath.isEmpty() ? QString() : CaseTextFileName(casePath);
 }
 
 bool CheckScenarioCount(int count)

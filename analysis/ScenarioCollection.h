@@ -15,9 +15,8 @@
 
 namespace zeltan {
 
-// The results file of a scenario: its case path with a final ".zeltan" (any letter case)
-// replaced by ".txt". A path that does not end in ".zeltan" has no results file (empty text):
-// such a scenario counts as unsolved and never as its own results file.
+// The results file of a scenario: where the planning run writes the results of that case
+// (CaseTextFileName), whatever the extension of the case file; an empty path has none.
 QString ScenarioResultsPath(const QString& casePath);
 
 // True when count scenarios fit an analysis (at most MaxScenarios); otherwise tells the user

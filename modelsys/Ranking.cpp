@@ -143,7 +143,8 @@ std::vector<double> RankScenarios(const RankingData& d, RankingMethod method)
             }
         } else {
             // Distance of the raw value to the target, over the range of the values and the
-            // target together, so that it lies between 0 and 1.
+            // target together, so that it lies between 0 and 1. Every indicator counts alike:
+            // the score is 1 less the mean distance, whatever weights.txt holds.
             const bool larger = Indicator(d.indicators[static_cast<qsizetype>(i)]).largerIsBetter;
             const double target = d.targets[i];
             double lo = target, hi = target;
@@ -155,7 +156,7 @@ std::vector<double> RankScenarios(const RankingData& d, RankingMethod method)
             }
             for (std::size_t j = 0; j < n; ++j) {
                 const double distance = hi > lo ? std::abs(raw[j] - target) / (hi - lo) : 0.0;
-                score[j] -= d.weights[i] * distance;
+                score[j] -= distance / static_cast<double>(k);
             }
         }
     }

@@ -24,7 +24,7 @@ struct RankingData {
     QStringList scenarios;          // Scenarios.txt, in order
     QList<int> indicators;          // Indicators.txt, ascending numbers 1..26
     QStringList codes;              // cindicators.txt, the codes of those numbers
-    std::vector<double> weights;    // per indicator, from weights.txt
+    std::vector<double> weights;    // per indicator, from weights.txt (the weight model's only)
     std::vector<double> targets;    // per indicator, from target.txt
     std::vector<std::vector<double>> oriented;  // [scenario][indicator], from Table.txt
 };

@@ -9,6 +9,7 @@
 #include "analysis/PartialCaseReader.h"
 #include "analysis/ScenarioCollection.h"
 #include "casemodel/CaseFile.h"
+#include "casemodel/CaseTextPath.h"
 #include "casemodel/NewCase.h"
 
 #include <QDir>
@@ -170,20 +171,25 @@ TEST(CaseHeaderReader, NeverCreatesAFile)
     EXPECT_TRUE(QDir(dir).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
 }
 
-TEST(ScenarioResults, PathReplacesAFinalCaseExtensionOfAnyCase)
+TEST(ScenarioResults, PathIsWhereThePlanningRunWritesTheResults)
 {
     const std::pair<const char*, const char*> cases[] = {
         {"C:\\cases\\base.zeltan", "C:\\cases\\base.txt"},
         {"/cases/BASE.ZELTAN", "/cases/BASE.txt"},
         {"/cases/a.Zeltan", "/cases/a.txt"},
         {"/x.zeltan/a.zeltan", "/x.zeltan/a.txt"},
-        {"/cases/a.zeltan.bak", ""},
-        {"/cases/a.txt", ""},
-        {"/cases/a", ""},
+        // A case saved under another extension, or none, has its results where the run put them.
+        {"/cases/plan.dat", "/cases/plan.txt"},
+        {"/cases/a.zeltan.bak", "/cases/a.zeltan.txt"},
+        {"/cases/a", "/cases/a.txt"},
+        {"/cases/a.txt", "/cases/a.txt.txt"},
         {"", ""},
     };
-    for (const auto& [path, results] : cases)
+    for (const auto& [path, results] : cases) {
         EXPECT_EQ(ScenarioResultsPath(path), QString(results)) << path;
+        if (*path)
+            EXPECT_EQ(ScenarioResultsPath(path), CaseTextFileName(path)) << path;
+    }
 }
 
 TEST(ScenarioCollection, IndicatorsCommonToEveryScenario)
@@ -312,10 +318,14 @@ TEST(ScenarioCollection, MissingResultsStopTheReadingWithTheCaseNamed)
         EXPECT_FALSE(app.IndicatorValuesRead);
     }
     testfiles::WriteFile(dir + "/b.txt", ("6\r\n" + values + "\r\n").toLatin1());
-    EXPECT_TRUE(Read_Ma_Table({c, b, a}, app));
+    // A case saved under another extension: its results lie where the planning run wrote them.
+    const QString d = dir + "/plan.dat";
+    testfiles::WriteFile(dir + "/plan.txt", ("11\r\n" + values + "\r\n").toLatin1());
+    EXPECT_TRUE(Read_Ma_Table({c, b, a, d}, app));
     EXPECT_TRUE(app.IndicatorValuesRead);
     EXPECT_EQ(app.IndicatorValue(1, 2), 2.0);
     EXPECT_EQ(app.IndicatorValue(1, 6), 0.0);
     EXPECT_EQ(app.IndicatorValue(2, 6), 6.0);
     EXPECT_EQ(app.IndicatorValue(3, 2), 2.0);
+    EXPECT_EQ(app.IndicatorValue(4, 11), 11.0);
 }

@@ -58,6 +58,9 @@ void SolveCase(const QString& path, double windPotential)
 std::vector<double> ExpectedScores(const AppState& app, int n, bool weights)
 {
     std::vector<double> score(n, weights ? 0.0 : 1.0);
+    int taking = 0;
+    for (int i = 1; i <= MaxIndicators; ++i)
+        taking += app.IndicatorSelected(i) ? 1 : 0;
     for (int i = 1; i <= MaxIndicators; ++i) {
         if (!app.IndicatorSelected(i))
             continue;
@@ -75,7 +78,7 @@ std::vector<double> ExpectedScores(const AppState& app, int n, bool weights)
             const double lo = std::min(t, *std::min_element(raw.begin(), raw.end()));
             const double hi = std::max(t, *std::max_element(raw.begin(), raw.end()));
             for (int j = 0; j < n; ++j)
-                score[j] -= app.IndicatorWeight(i) * (hi > lo ? std::abs(raw[j] - t) / (hi - lo) : 0.0);
+                score[j] -= (hi > lo ? std::abs(raw[j] - t) / (hi - lo) : 0.0) / taking;
         }
     }
     return score;

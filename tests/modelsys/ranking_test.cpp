@@ -95,12 +95,39 @@ TEST_F(RankingModel, BothMethodsScoreEveryScenarioInScenarioOrder)
     EXPECT_TRUE(w.log.startsWith("--- Ranking model of the multi-criteria analysis\r\n")) << w.log.left(80).toStdString();
     EXPECT_FALSE(w.log.contains("Planning model"));
 
-    // Target levels 2 and 2: distances over the ranges 1..3 and 2..4 are 0.5, 0.5, 0 and 1, 0, 0.5.
+    // Target levels 2 and 2: distances over the ranges 1..3 and 2..4 are 0.5, 0.5, 0 and 1, 0, 0.5;
+    // the score is 1 less their mean, whatever weights.txt says.
     const Ranked t = Run("MODELmat.GMS");
     EXPECT_EQ(t.exitCode, 0) << t.log.toStdString();
-    EXPECT_EQ(t.ranking, QByteArray("Scenario1 0.125\r\nScenario2 0.875\r\nScenario3 0.625\r\n"));
+    EXPECT_EQ(t.ranking, QByteArray("Scenario1 0.25\r\nScenario2 0.75\r\nScenario3 0.75\r\n"));
     EXPECT_TRUE(t.log.startsWith("--- Ranking model of the multi-criteria analysis\r\n"));
     EXPECT_TRUE(t.log.contains("target levels"));
+}
+
+TEST_F(RankingModel, EveryTargetCountsWhateverTheWeights)
+{
+    // The weights the weight dialog leaves under the target method: 0 on all but the last
+    // indicator. Moving the target of the first indicator still moves the scores. ec1's distances
+    // stay 1, 0, 0.5 (target 2 over the range 2..4); r2's lie over the range 1..3.
+    struct Case {
+        const char* r2Target;
+        QByteArray ranking;
+    };
+    const Case cases[] = {
+        {"1", "Scenario1 0\r\nScenario2 1\r\nScenario3 0.5\r\n"},        // r2 distances 1, 0, 0.5
+        {"2", "Scenario1 0.25\r\nScenario2 0.75\r\nScenario3 0.75\r\n"},  // 0.5, 0.5, 0
+        {"3", "Scenario1 0.5\r\nScenario2 0.5\r\nScenario3 0.5\r\n"},     // 0, 1, 0.5
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.r2Target);
+        QMap<QString, QString> files = Files();
+        files["weights.txt"] = "/r2 0,\r\nec1 1/\r\n";
+        files["target.txt"] = QString("/r2 %1,\r\nec1 2/\r\n").arg(c.r2Target);
+        Write(files);
+        const Ranked t = Run("modelMAT.gms");
+        EXPECT_EQ(t.exitCode, 0) << t.log.toStdString();
+        EXPECT_EQ(t.ranking, c.ranking);
+    }
 }
 
 TEST_F(RankingModel, EqualValuesAndNoIndicatorStillRank)
