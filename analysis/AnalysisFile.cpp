@@ -34,6 +34,65 @@ QStringList SplitLines(const QString& text)
     return text.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
 }
 
+bool HasLineBreak(const QString& text)
+{
+    return text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n'));
+}
+
+// A number item as the reader takes it: an optional sign, digits with an optional "." part, an
+// optional exponent, within the range of a double.
+bool IsNumberForm(const QString& text)
+{
+    static const QRegularExpression form(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"));
+    return form.match(text).hasMatch();
+}
+
+bool ReadNumber(const QString& text, double* value)
+{
+    if (!IsNumberForm(text))
+        return false;
+    try {
+        *value = platform::LeadingDecimal(text);
+        return true;
+    } catch (const platform::RunError&) {
+        return false;
+    }
+}
+
+// Why the analysis cannot be written so that it opens again (a line break in a text, a number
+// whose text reads back as no number), or empty when it can.
+QString UnwritableItem(const AnalysisData& d)
+{
+    for (const ScenarioRow& row : d.rows) {
+        if (HasLineBreak(row.path))
+            return QStringLiteral("the scenario path %1 holds a line break").arg(row.path);
+        if (HasLineBreak(row.score))
+            return QStringLiteral("the score %1 of the scenario %2 holds a line break").arg(row.score, row.path);
+    }
+    auto number = [](double v, const QString& what) {
+        const QString text = platform::ValueText(v);
+        double back = 0;
+        return ReadNumber(text, &back)
+                   ? QString()
+                   : QStringLiteral("%1 is %2, which lies beyond the numbers the file can hold").arg(what, text);
+    };
+    for (int k = 1; k <= MaxIndicators; ++k) {
+        QString why = number(d.weight[k], QStringLiteral("the weight of indicator %1").arg(k));
+        if (why.isEmpty())
+            why = number(d.target[k], QStringLiteral("the target level of indicator %1").arg(k));
+        if (!why.isEmpty())
+            return why;
+    }
+    for (int s = 0; s < d.values.size(); ++s)
+        for (int k = 1; k <= MaxIndicators; ++k) {
+            const QString why =
+                number(d.values[s][k], QStringLiteral("the value of indicator %1 of scenario %2").arg(k).arg(s + 1));
+            if (!why.isEmpty())
+                return why;
+        }
+    return {};
+}
+
 // Reads the items of an analysis file line by line; the first failure is kept.
 class ItemReader {
 public:
@@ -59,16 +118,14 @@ public:
     double Number()
     {
         const QString t = Next();
-        static const QRegularExpression form(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"));
         if (Failed())
             return 0;
-        if (!form.match(t).hasMatch())
+        if (!IsNumberForm(t))
             return Fail(QStringLiteral("a number")), 0;
-        try {
-            return platform::LeadingDecimal(t);
-        } catch (const platform::RunError&) {
+        double v = 0;
+        if (!ReadNumber(t, &v))
             return Fail(QStringLiteral("a number within range")), 0;
-        }
+        return v;
     }
     QString Text()
     {
@@ -293,8 +350,15 @@ std::optional<QStringList> ParseScenarioList(const QByteArray& bytes, QString* e
 
 bool SaveAnalysis(const QString& path, const ScenarioList& list, AppState& app)
 {
+    const AnalysisData data = CurrentAnalysis(list, app);
+    const QString unwritable = UnwritableItem(data);
+    if (!unwritable.isEmpty()) {
+        Message(QStringLiteral("The analysis was not saved as %1: %2, and the file could not be opened again.")
+                    .arg(path, unwritable));
+        return false;
+    }
     int unmappable = 0;
-    const QByteArray bytes = AnalysisFileBytes(CurrentAnalysis(list, app), &unmappable);
+    const QByteArray bytes = AnalysisFileBytes(data, &unmappable);
     if (!WriteBytes(path, bytes, QStringLiteral("analysis")))
         return false;
     app.AnalysisName = path;
@@ -320,6 +384,15 @@ bool OpenAnalysis(const QString& path, ScenarioList& list, AppState& app)
 
 bool SaveScenarioList(const QString& path, const ScenarioList& list)
 {
+    // A quoted item ends at the next quote and every line holds whole items, so such a path
+    // would not come back as it was.
+    for (const QString& p : list.Paths())
+        if (p.contains(QLatin1Char('"')) || HasLineBreak(p)) {
+            Message(QStringLiteral("The scenario list was not saved as %1: the path %2 holds a quotation mark or a line "
+                                   "break, which a scenario list cannot hold.")
+                        .arg(path, p));
+            return false;
+        }
     int unmappable = 0;
     if (!WriteBytes(path, ScenarioListBytes(list.Paths(), &unmappable), QStringLiteral("scenario list")))
         return false;

@@ -16,6 +16,9 @@
 #include <QLocale>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
+
 using namespace zeltan;
 
 namespace {
@@ -472,6 +475,71 @@ TEST(McaFiles, ScenarioListsSaveAndImport)
     dialogs.ExpectMsgBox(platform::vbOK, QStringLiteral("cannot be read"));
     EXPECT_FALSE(ImportScenarioList(dir + QStringLiteral("/gone.zmalst"), b.list, b.app));
     EXPECT_EQ(b.list.Count(), 4);
+}
+
+TEST(McaFiles, SavesThatWouldNotReadBackAreRefusedAndTheOldFileStays)
+{
+    ScriptedDialogs dialogs;
+    const QString dir = testenv::FreshDir(QStringLiteral("unreadable-saves"));
+    const QString list = dir + QStringLiteral("/l.zmalst");
+    const QString analysis = dir + QStringLiteral("/a.zeltanma");
+    Analysis good;
+    FillAnalysis(good);
+    ASSERT_TRUE(SaveScenarioList(list, good.list));
+    ASSERT_TRUE(SaveAnalysis(analysis, good.list, good.app));
+    const QByteArray oldList = testfiles::ReadFile(list);
+    const QByteArray oldAnalysis = testfiles::ReadFile(analysis);
+
+    // A scenario list holds no path with a quote or a line break.
+    for (const char* path : {"/c/say \"hi\".zeltan", "/c/a\", \"b.zeltan", "/c/two\nlines.zeltan", "/c/cr\r.zeltan"}) {
+        SCOPED_TRACE(path);
+        Analysis a;
+        a.Rows({"/c/first.zeltan", path});
+        dialogs.ExpectMsgBox(platform::vbOK, QString::fromUtf8(path));
+        EXPECT_FALSE(SaveScenarioList(list, a.list));
+        EXPECT_EQ(testfiles::ReadFile(list), oldList);
+    }
+
+    // An analysis holds no line break in a path and no number whose text reads back as none.
+    struct Case {
+        const char* told;
+        std::function<void(Analysis&)> change;
+    };
+    const double huge = std::numeric_limits<double>::max();
+    const Case cases[] = {
+        {"/c/two\nlines.zeltan", [](Analysis& a) { a.list.SetRows({{QStringLiteral("/c/two\nlines.zeltan"), QString()}}); }},
+        {"the weight of indicator 2 is 1.79769313486232E+308", [huge](Analysis& a) { a.app.IndicatorWeight(2) = huge; }},
+        {"the target level of indicator 6 is -1.79769313486232E+308", [huge](Analysis& a) { a.app.IndicatorTarget(6) = -huge; }},
+        {"the value of indicator 9 of scenario 2 is 1.79769313486232E+308", [huge](Analysis& a) { a.app.IndicatorValue(2, 9) = huge; }},
+        {"the weight of indicator 3 is Infinity", [](Analysis& a) { a.app.IndicatorWeight(3) = std::numeric_limits<double>::infinity(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.told);
+        Analysis a;
+        FillAnalysis(a);
+        c.change(a);
+        dialogs.ExpectMsgBox(platform::vbOK, QString::fromUtf8(c.told));
+        EXPECT_FALSE(SaveAnalysis(analysis, a.list, a.app));
+        EXPECT_EQ(a.app.AnalysisName, QStringLiteral("New Analysis"));
+        EXPECT_EQ(testfiles::ReadFile(analysis), oldAnalysis);
+    }
+
+    // What the files can hold still reads back: a quote in an analysis's path, the largest
+    // number whose text is a number, a comma in a listed path.
+    Analysis a;
+    FillAnalysis(a);
+    a.list.SetRows({{QStringLiteral("/c/say \"hi\", \"there\".zeltan"), QStringLiteral("0.5")}});
+    a.app.IndicatorWeight(2) = 1.79769313486231e308;
+    ASSERT_TRUE(SaveAnalysis(analysis, a.list, a.app));
+    Analysis b;
+    ASSERT_TRUE(OpenAnalysis(analysis, b.list, b.app));
+    EXPECT_EQ(b.list.Rows(), a.list.Rows());
+    EXPECT_EQ(b.app.IndicatorWeight(2), 1.79769313486231e308);
+    a.Rows({"/c/b, c.zeltan", "/c/d.zeltan"});
+    ASSERT_TRUE(SaveScenarioList(list, a.list));
+    Analysis c;
+    ASSERT_TRUE(ImportScenarioList(list, c.list, c.app));
+    EXPECT_EQ(Paths(c.list), Paths(a.list));
 }
 
 // ---- Weight model ------------------------------------------------------------------------------
