@@ -28,10 +28,11 @@ void RegisterAnalysisMcaWindows()
     calls.RunMultiCriteria = [] {
         RunObserver fallback;
         MainServices* main = MainWindow();
-        RunMultiCriteria(theCase(), theApp(), theScenarios().Count(), main ? main->Runner() : fallback, [] {
-            Read_Result_File_MA1(theApp());
+        const auto readRanking = [](const GamsOutcome& run) {
+            Read_Result_File_MA1(theApp(), run);
             OpenWindow(QStringLiteral("frmMAok"), OpenMode::Modal);
-        });
+        };
+        RunMultiCriteria(theCase(), theApp(), theScenarios().Count(), main ? main->Runner() : fallback, readRanking);
     };
 }
 

@@ -106,7 +106,7 @@ void WriteMultiCriteriaFiles(const CaseModel& m, AppState& app, int rows)
 }
 
 int RunMultiCriteria(const CaseModel& m, AppState& app, int rows, RunObserver& observer,
-                     const std::function<void()>& readRanking)
+                     const RankingReaderCall& readRanking)
 {
     platform::DoEvents();
     if (rows < 1)

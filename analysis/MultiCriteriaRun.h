@@ -7,6 +7,7 @@
 
 #include "casemodel/CaseModel.h"
 #include "planning/IncludeFiles.h"
+#include "planning/MaModelRun.h"
 #include "planning/ModelRunner.h"
 
 #include <functional>
@@ -28,10 +29,10 @@ void WriteMultiCriteriaFiles(const CaseModel& m, AppState& app, int rows);
 
 // The analysis run: writes the files above and runs the ranking model of MAMethod
 // (RunGamsMaModel), which calls readRanking (the analysis window's ranking reader and its
-// outcome dialog) after the model, whatever its exit code. Returns the exit code; -1 without a
-// run when rows lies outside 1 to MaxScenarios or a file cannot be written (a message says
-// which), or when the modelling system gave no exit code.
+// outcome dialog) with how the model run ended, whatever its exit code. Returns the exit code;
+// -1 without a run when rows lies outside 1 to MaxScenarios or a file cannot be written (a
+// message says which), or when the modelling system gave no exit code.
 int RunMultiCriteria(const CaseModel& m, AppState& app, int rows, RunObserver& observer,
-                     const std::function<void()>& readRanking);
+                     const RankingReaderCall& readRanking);
 
 }  // namespace zeltan

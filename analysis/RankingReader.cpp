@@ -111,6 +111,21 @@ RankingOutcome ReadRankingFile(const QString& path, ScenarioList& list, AppState
     return Outcome(RankingResult::Ranked, QStringLiteral("Scenarios have been ranked"));
 }
 
+RankingOutcome RankingAfterRun(const GamsOutcome& run, const QString& path, ScenarioList& list, AppState& app)
+{
+    const RankingOutcome failed{RankingResult::RunFailed, GamsOutcomeText(run)};
+    if (run.stopped || !run.failure.isEmpty())
+        return failed;
+    const bool weightsAssignable = app.WeightsAssignable;
+    const bool valuesRead = app.IndicatorValuesRead;
+    const RankingOutcome read = ReadRankingFile(path, list, app);
+    if (read.result != RankingResult::NoSolution || run.code == 0)
+        return read;
+    app.WeightsAssignable = weightsAssignable;
+    app.IndicatorValuesRead = valuesRead;
+    return failed;
+}
+
 namespace {
 
 RankingOutcome& Last()
@@ -121,9 +136,10 @@ RankingOutcome& Last()
 
 }  // namespace
 
-RankingOutcome Read_Result_File_MA1(AppState& app)
+RankingOutcome Read_Result_File_MA1(AppState& app, const GamsOutcome& run)
 {
-    Last() = ReadRankingFile(platform::HostPath(QStringLiteral("C:\\Zeltan\\input\\zeltanMA.txt")), theScenarios(), app);
+    Last() = RankingAfterRun(run, platform::HostPath(QStringLiteral("C:\\Zeltan\\input\\zeltanMA.txt")), theScenarios(),
+                             app);
     return Last();
 }
 

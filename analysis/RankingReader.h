@@ -5,6 +5,7 @@
 // score, and says how it went.
 
 #include "analysis/AnalysisModel.h"
+#include "planning/ModelRunner.h"
 
 #include <QList>
 #include <QString>
@@ -18,6 +19,7 @@ enum class RankingResult {
     Undefined,   // the scores add up to exactly 0
     Mismatch,    // the number of scenario lines is not the number of rows
     Malformed,   // a scenario line without a readable score
+    RunFailed,   // the model run ended without a ranking: its reason
 };
 
 struct RankingOutcome {
@@ -45,9 +47,17 @@ void Sort(QList<double>& values, QList<int>& order, bool ascending);
 //   score in the user's number format, "Scenarios have been ranked", both flags True.
 RankingOutcome ReadRankingFile(const QString& path, ScenarioList& list, AppState& app);
 
-// The program's reader: the ranking file zeltanMA.txt of the model's input folder, read into the
-// program's list; the outcome is kept for the result dialog (frmMAok), which the run opens next.
-RankingOutcome Read_Result_File_MA1(AppState& app);
+// The ranking after a model run that ended as run says. A run that gave no exit code (the
+// modelling system missing, not executable, ended by a signal, stopped by the user) ranks
+// nothing; one whose file holds no scenario line and whose exit code is not 0 tells that code.
+// Both give RunFailed with the run's reason as the planning run tells it (GamsOutcomeText),
+// and leave the list and both flags as they were. Any other run: ReadRankingFile.
+RankingOutcome RankingAfterRun(const GamsOutcome& run, const QString& path, ScenarioList& list, AppState& app);
+
+// The program's reader: RankingAfterRun on the ranking file zeltanMA.txt of the model's input
+// folder and the program's list; the outcome is kept for the result dialog (frmMAok), which the
+// run opens next.
+RankingOutcome Read_Result_File_MA1(AppState& app, const GamsOutcome& run);
 // The outcome of the last Read_Result_File_MA1.
 const RankingOutcome& LastRankingOutcome();
 

@@ -2,10 +2,13 @@
 
 #include "analysis/RankingReader.h"
 #include "controls/buttons/GradientButton.h"
+#include "platform/ui/Gdi.h"
 #include "platform/ui/Intrinsics.h"
 #include "platform/ui/UserControl.h"
 #include "utils/ProgramPictures.h"
 #include "utils/modFunction.h"
+
+#include <algorithm>
 
 namespace zeltan {
 
@@ -33,14 +36,38 @@ void frmMAok::Form_Load()
     lblStatus->Move(20 * 15, 52 * 15, 290 * 15, 14 * 15);
     btnOK = new GradientButton(this);
     btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnOK->InitProperties();
+    // The button's design values: a button given none stays disabled and unpainted.
+    PropertyBag design;
+    design.SetEntry(QStringLiteral("Caption"), QStringLiteral("OK"));
+    btnOK->ReadProperties(design);
     btnOK->SetFont(MakeFont(QStringLiteral("Verdana"), 8.25));
-    btnOK->SetCaption(QStringLiteral("OK"));
     btnOK->Move(125 * 15, 76 * 15, 80 * 15, 28 * 15);
     connect(btnOK, &GradientButton::Click, this, [this] { Unload(); });
 
     lblStatus->SetCaption(QString());
-    lblSolution->SetCaption(LastRankingOutcome().solution);
+    // The outcome may be a failed run's reason with a path in it: shown as it is, on as many
+    // lines as it takes, no narrower than its longest word; the dialog grows with it.
+    const QString solution = LastRankingOutcome().solution;
+    lblSolution->SetUseMnemonic(false);
+    lblSolution->SetCaption(solution);
+    // Measured as the label draws: the widest word on one line, then the lines at that width.
+    Gdi dc(1, 1);
+    dc.SelectObject(lblSolution->Font());
+    int width = 290;
+    for (const QString& word : solution.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        Rect r{0, 0, 0, 0};
+        dc.DrawText(word, r, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+        width = std::max(width, r.Width() + 2);
+    }
+    width = std::min(width, 900);
+    Rect lines{0, 0, width, 0};
+    dc.DrawText(solution, lines, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+    const int height = std::max(32, lines.Height());
+    lblSolution->Move(20 * 15, 20 * 15, width * 15, height * 15);
+    const int wider = width - 290, taller = height - 32;
+    lblStatus->Move(20 * 15, (52 + taller) * 15, width * 15, 14 * 15);
+    btnOK->Move((125 + wider / 2) * 15, (76 + taller) * 15, 80 * 15, 28 * 15);
+    resize(330 + wider, 120 + taller);
     CenterForm(*this);
 }
 

@@ -113,8 +113,10 @@ void frmWeightFactors::Form_Load()
     }
     btnValues = new GradientButton(this);
     btnValues->setObjectName(QStringLiteral("btnValues"));
-    btnValues->InitProperties();
-    btnValues->SetCaption(QStringLiteral("..."));
+    // The button's design values: a button given none stays disabled and unpainted.
+    PropertyBag design;
+    design.SetEntry(QStringLiteral("Caption"), QStringLiteral("..."));
+    btnValues->ReadProperties(design);
     btnValues->SetToolTipText(QStringLiteral("The indicator values of the scenarios in Excel"));
     btnValues->Move(Px(kDirectionLeft - 10), Px(24), Px(40), Px(26));
     connect(btnValues, &GradientButton::Click, this, [this] { btnValues_Click(); });

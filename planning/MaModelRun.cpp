@@ -12,7 +12,7 @@ QString RankingModelPath(int method)
            (method == 1 ? QStringLiteral("modelMAW.gms") : QStringLiteral("modelMAT.gms"));
 }
 
-int RunGamsMaModel(AppState& app, RunObserver& observer, const std::function<void()>& readRanking, QString* failure)
+int RunGamsMaModel(AppState& app, RunObserver& observer, const RankingReaderCall& readRanking, QString* failure)
 {
     if (ModelRunActive()) {
         platform::MsgBox(QStringLiteral("The model is running already. Wait for the run to end, or stop it."),
@@ -29,7 +29,7 @@ int RunGamsMaModel(AppState& app, RunObserver& observer, const std::function<voi
     if (failure)
         *failure = outcome.failure;
     if (readRanking)
-        readRanking();
+        readRanking(outcome);
     return outcome.code;
 }
 

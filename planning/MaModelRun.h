@@ -14,12 +14,16 @@ namespace zeltan {
 // (weight factors), "<program folder>\modelMAT.gms" for anything else (target levels).
 QString RankingModelPath(int method);
 
+// What is done after a ranking run with how it ended: the analysis window's ranking reader with
+// its outcome dialog.
+using RankingReaderCall = std::function<void(const GamsOutcome& run)>;
+
 // Sets ModelMAPath from MAMethod, runs the modelling system on it (the model path its only
 // argument) and waits, stores the exit code in GamsReturnCode (-1 when it gave none; *failure
-// then says why), then calls readRanking whatever the code: the analysis window's ranking reader
-// with its outcome dialog. Returns the code. Refuses (-1, with a message) while another model
-// run is under way, without calling readRanking.
-int RunGamsMaModel(AppState& app, RunObserver& observer, const std::function<void()>& readRanking,
+// then says why), then calls readRanking with how the run ended, whatever the code. Returns the
+// code. Refuses (-1, with a message) while another model run is under way, without calling
+// readRanking.
+int RunGamsMaModel(AppState& app, RunObserver& observer, const RankingReaderCall& readRanking,
                    QString* failure = nullptr);
 
 }  // namespace zeltan

@@ -76,6 +76,15 @@ QString GamsStatusText(int code)
     return QStringLiteral("Error ") + platform::Str(code) + QStringLiteral(": ") + message;
 }
 
+QString GamsOutcomeText(const GamsOutcome& outcome)
+{
+    if (outcome.stopped)
+        return QLatin1String(kRunStopped);
+    if (!outcome.failure.isEmpty())
+        return GamsStatusText(outcome.code) + outcome.failure;
+    return GamsStatusText(outcome.code);
+}
+
 ModelCommandLine MainModelCommand(const AppState& app)
 {
     // The configured command names the model file of the program folder, the log to write and
@@ -243,12 +252,8 @@ int RunGamsModel(CaseModel& m, AppState& app, RunObserver& observer)
 
     const int code = outcome.code;
     app.GamsReturnCode = code;
-    if (outcome.stopped)
-        observer.SetStatus(QLatin1String(kRunStopped), kStatusRed);
-    else if (!outcome.failure.isEmpty())
-        observer.SetStatus(GamsStatusText(code) + outcome.failure, kStatusRed);
-    else
-        observer.SetStatus(GamsStatusText(code), code == 0 ? kStatusBlack : kStatusRed);
+    const bool normal = code == 0 && !outcome.stopped && outcome.failure.isEmpty();
+    observer.SetStatus(GamsOutcomeText(outcome), normal ? kStatusBlack : kStatusRed);
     observer.ShowRunReport();
     return code;
 }

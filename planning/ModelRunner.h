@@ -69,6 +69,11 @@ struct GamsOutcome {
     bool stopped = false;  // ended at the user's request
 };
 
+// What the status label says of a run that was started: the user's stop (kRunStopped), the
+// reason a run gave no exit code ("Error -1: the modelling system ... was not found"), or the
+// status text of its exit code.
+QString GamsOutcomeText(const GamsOutcome& outcome);
+
 // Starts program with arguments (a path and argument list of this machine, no shell) and waits,
 // polling once a second. Returns the exit code, or -1 when it cannot start or did not end.
 int ExecuteAndWait(const QString& program, const QStringList& arguments, int mode);

@@ -25,6 +25,7 @@
 #include "platform/runtime/Dialogs.h"
 #include "platform/runtime/Files.h"
 #include "platform/runtime/HostPath.h"
+#include "platform/ui/Gdi.h"
 #include "platform/ui/Intrinsics.h"
 #include "platform/ui/TextBox.h"
 #include "platform/ui/UserControl.h"
@@ -193,7 +194,7 @@ TEST_F(McaWindow, ScenariosAddedWeighedRankedAndRemoved)
         platform::MakeDirectory(platform::HostPath(QStringLiteral("C:\\Zeltan\\input")));
         testfiles::WriteFile(platform::HostPath(QStringLiteral("C:\\Zeltan\\input\\zeltanMA.txt")),
                              "Scenario1 0.2\r\nScenario2 0.5\r\nScenario3 0.1\r\n");
-        Read_Result_File_MA1(theApp());
+        Read_Result_File_MA1(theApp(), GamsOutcome{0});
         OpenWindow(QStringLiteral("frmMAok"), OpenMode::Modal);
     };
     QString outcome;
@@ -395,6 +396,12 @@ TEST_F(McaWindow, WeightDialogBalancesTheLastRowAndShowsANegativeWeightRed)
     EXPECT_NEAR(theApp().IndicatorWeight(6), 0.7, 1e-12);
     EXPECT_NEAR(theApp().IndicatorWeight(20), -0.2, 1e-12);
     EXPECT_EQ(theApp().MAMethod, 1);
+
+    // The values button, clicked, shows the table without the chart.
+    QList<bool> exports;
+    McaCalls().ExportMAToExcel = [&exports](bool withChart) { exports << withChart; };
+    WithWeightDialog([](frmWeightFactors& w) { QTest::mouseClick(w.btnValues, Qt::LeftButton); });
+    EXPECT_EQ(exports, QList<bool>({false}));
 }
 
 TEST_F(McaWindow, WeightDialogMethodSwitchAndLocaleKeepStoredValues)
@@ -529,14 +536,17 @@ TEST_F(McaWindow, SolvedCasesRankedByTheStandInWithEachMethod)
 
     auto run = [&](const QString& picture) {
         QString outcome;
-        WhenModal<frmMAok>([&outcome](frmMAok& ok) {
+        bool closedByOk = false;
+        WhenModal<frmMAok>([&](frmMAok& ok) {
             outcome = ok.lblSolution->Caption();
-            Press(ok.btnOK);
+            QTest::mouseClick(ok.btnOK, Qt::LeftButton);
+            closedByOk = platform::FindLoadedForm("frmMAok") == nullptr && QApplication::activeModalWidget() != &ok;
         });
         const QStringList before = theScenarios().Paths();
         Press(f.cmdRun);
         Settle();
         EXPECT_EQ(outcome, QStringLiteral("Scenarios have been ranked"));
+        EXPECT_TRUE(closedByOk) << "OK left the outcome dialog open";
         // The list follows the model's scores: each row's score is its scenario line's, largest first.
         const QList<double> scores = RankingScores();
         EXPECT_EQ(scores.size(), 3);
@@ -565,6 +575,43 @@ TEST_F(McaWindow, SolvedCasesRankedByTheStandInWithEachMethod)
     run(QStringLiteral("frmMCA-targets"));
     EXPECT_TRUE(theApp().WeightsAssignable);
     EXPECT_FALSE(theApp().IndicatorValuesRead);
+}
+
+TEST_F(McaWindow, ARankingRunThatCannotStartTellsWhyAndKeepsTheList)
+{
+    RegisterAnalysisMcaWindows();   // the program's run and outcome dialog
+    ScriptedDialogs dialogs;
+    frmMCA& f = Open();
+    AddScenarios(theScenarios(), theApp(), {"/c/a.zeltan", "/c/b.zeltan"});
+    theScenarios().SetScore(0, QStringLiteral("0.25"));
+    theApp().IndicatorSelected(2) = true;
+    theApp().IndicatorWeight(2) = 1;
+    theApp().WeightsAssignable = true;
+    theApp().IndicatorValuesRead = true;
+    theApp().GamsExePath = dir + QStringLiteral("/no-modelling-system");
+
+    QString outcome;
+    bool closedByOk = false;
+    WhenModal<frmMAok>([&](frmMAok& ok) {
+        outcome = ok.lblSolution->Caption();
+        Picture(&ok, QStringLiteral("frmMAok-failed"));
+        // The path, the longest word, fits the label as the label draws it.
+        platform::Gdi dc(1, 1);
+        dc.SelectObject(ok.lblSolution->Font());
+        platform::Rect path{0, 0, 0, 0};
+        dc.DrawText(theApp().GamsExePath, path, platform::DT_CALCRECT | platform::DT_SINGLELINE | platform::DT_NOPREFIX);
+        EXPECT_GE(ok.lblSolution->width(), path.Width());
+        EXPECT_LE(ok.lblSolution->geometry().right(), ok.width());
+        QTest::mouseClick(ok.btnOK, Qt::LeftButton);
+        closedByOk = platform::FindLoadedForm("frmMAok") == nullptr;
+    });
+    Press(f.cmdRun);
+    Settle();
+    EXPECT_EQ(outcome, QStringLiteral("Error -1: the modelling system ") + theApp().GamsExePath + QStringLiteral(" was not found"));
+    EXPECT_TRUE(closedByOk);
+    EXPECT_EQ(theScenarios().Paths(), QStringList({"/c/a.zeltan", "/c/b.zeltan"}));
+    EXPECT_EQ(f.ListView1.ItemText(0, 6), QStringLiteral("0.25"));
+    EXPECT_TRUE(theApp().WeightsAssignable);
 }
 
 // ---- Reached from the main window --------------------------------------------------------------

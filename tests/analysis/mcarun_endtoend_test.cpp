@@ -93,8 +93,8 @@ void RankAndCheck(const CaseModel& m, AppState& app, ScenarioList& list, bool we
     app.MAMethod = weights ? 1 : 2;
     Quiet observer;
     RankingOutcome outcome;
-    const int code = RunMultiCriteria(m, app, list.Count(), observer, [&] {
-        outcome = ReadRankingFile(platform::HostPath("C:\\Zeltan\\input\\zeltanMA.txt"), list, app);
+    const int code = RunMultiCriteria(m, app, list.Count(), observer, [&](const GamsOutcome& run) {
+        outcome = RankingAfterRun(run, platform::HostPath("C:\\Zeltan\\input\\zeltanMA.txt"), list, app);
     });
     ASSERT_EQ(code, 0);
     ASSERT_EQ(outcome.result, RankingResult::Ranked) << outcome.solution.toStdString();

@@ -4,6 +4,7 @@
 #include "TestEnv.h"
 #include "TestFiles.h"
 #include "analysis/MultiCriteriaRun.h"
+#include "analysis/RankingReader.h"
 #include "analysis/ScenarioCollection.h"
 #include "casemodel/NewCase.h"
 #include "planning/MaModelRun.h"
@@ -101,18 +102,18 @@ TEST_F(AnalysisFiles, RunIsRefusedWhenAFileCannotBeWrittenOrTheListIsTooLong)
     {
         ScriptedDialogs dialogs;
         dialogs.ExpectMsgBox(platform::vbOK, "at most 100 scenarios");
-        EXPECT_EQ(RunMultiCriteria(m, app, 101, observer, [&] { ++readings; }), -1);
+        EXPECT_EQ(RunMultiCriteria(m, app, 101, observer, [&](const GamsOutcome&) { ++readings; }), -1);
     }
     {
         // A folder where Table.txt belongs.
         QDir().mkpath(InputFolder() + "Table.txt");
         ScriptedDialogs dialogs;
         dialogs.ExpectMsgBox(platform::vbOK, "Table.txt");
-        EXPECT_EQ(RunMultiCriteria(m, app, 3, observer, [&] { ++readings; }), -1);
+        EXPECT_EQ(RunMultiCriteria(m, app, 3, observer, [&](const GamsOutcome&) { ++readings; }), -1);
         EXPECT_EQ(dialogs.asked().at(0).title, QString("Zeltan Multicriteria Analysis"));
     }
     EXPECT_EQ(readings, 0);
-    EXPECT_EQ(RunMultiCriteria(m, app, 0, observer, [&] { ++readings; }), -1);
+    EXPECT_EQ(RunMultiCriteria(m, app, 0, observer, [&](const GamsOutcome&) { ++readings; }), -1);
     EXPECT_EQ(readings, 0);
 }
 
@@ -131,9 +132,66 @@ TEST_F(AnalysisFiles, RankingModelFollowsTheMethodAndTheReaderRunsWhateverTheCod
     int readings = 0;
     NoObserver observer;
     QString failure;
-    EXPECT_EQ(RunGamsMaModel(app, observer, [&] { ++readings; }, &failure), -1);
+    EXPECT_EQ(RunGamsMaModel(app, observer, [&](const GamsOutcome&) { ++readings; }, &failure), -1);
     EXPECT_EQ(readings, 1);
     EXPECT_EQ(app.GamsReturnCode, -1);
     EXPECT_EQ(app.ModelMAPath, RankingModelPath(2));
     EXPECT_FALSE(failure.isEmpty());
+}
+
+namespace {
+
+struct StopAtOnce : RunObserver {
+    bool StopRequested() override { return true; }
+};
+
+QString Script(const QString& folder, const QString& name, const QByteArray& text, bool executable = true)
+{
+    const QString path = folder + "/" + name;
+    testfiles::WriteFile(path, text);
+    QFile::setPermissions(path, executable ? QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                           : QFile::ReadOwner | QFile::WriteOwner);
+    return path;
+}
+
+}  // namespace
+
+TEST_F(AnalysisFiles, RunWithoutRankingTellsTheRunsReasonAndKeepsTheListAndFlags)
+{
+    FillThree();
+    const QString bin = testenv::FreshDir("ranking-runs");
+    struct Case {
+        QString gams;
+        bool stop;
+        QString told;
+    };
+    const Case cases[] = {
+        {bin + "/none", false, "Error -1: the modelling system " + bin + "/none was not found"},
+        {Script(bin, "plain", "#!/bin/sh\nexit 0\n", false), false, "Error -1: the modelling system " + bin + "/plain is not an executable program"},
+        {Script(bin, "killed", "#!/bin/sh\nkill -KILL $$\n"), false, "Error -1: the modelling system was ended by signal 9"},
+        {Script(bin, "slow", "#!/bin/sh\nexec sleep 60\n"), true, QString::fromLatin1(kRunStopped)},
+        {Script(bin, "refuses", "#!/bin/sh\nexit 2\n"), false, GamsStatusText(2)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.gams.toStdString());
+        ScenarioList list;
+        list.SetRows({{"/c/a.zeltan", "0.1"}, {"/c/b.zeltan", "0.7"}, {"/c/c.zeltan", ""}});
+        const QList<ScenarioRow> before = list.Rows();
+        app.GamsExePath = c.gams;
+        for (const auto& [weights, values] : {std::pair{true, false}, std::pair{false, true}}) {
+            app.WeightsAssignable = weights;
+            app.IndicatorValuesRead = values;
+            RankingOutcome outcome;
+            NoObserver quiet;
+            StopAtOnce stopping;
+            RunMultiCriteria(m, app, 3, c.stop ? static_cast<RunObserver&>(stopping) : quiet, [&](const GamsOutcome& run) {
+                outcome = RankingAfterRun(run, InputFolder() + "zeltanMA.txt", list, app);
+            });
+            EXPECT_EQ(outcome.result, RankingResult::RunFailed);
+            EXPECT_TRUE(outcome.solution.startsWith(c.told)) << outcome.solution.toStdString();
+            EXPECT_EQ(list.Rows(), before);
+            EXPECT_EQ(app.WeightsAssignable, weights);
+            EXPECT_EQ(app.IndicatorValuesRead, values);
+        }
+    }
 }
