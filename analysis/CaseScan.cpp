@@ -5,7 +5,12 @@
 #include "platform/runtime/Files.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
+#include <dirent.h>
 
 namespace zeltan {
 
@@ -20,9 +25,28 @@ bool FolderExists(const QString& path)
     return !path.isEmpty() && QFileInfo(path).isDir();
 }
 
-QList<ScannedFileInfo> ScanFolder(const QString& folder)
+namespace {
+
+// Why the folder cannot be listed, or empty when it can: the listing itself gives no reason.
+QString ListingProblem(const QString& folder)
+{
+    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir)
+        return QString::fromLocal8Bit(std::strerror(errno));
+    ::closedir(dir);
+    return {};
+}
+
+}  // namespace
+
+QList<ScannedFileInfo> ScanFolder(const QString& folder, QString* problem)
 {
     QList<ScannedFileInfo> out;
+    const QString why = ListingProblem(folder);
+    if (problem)
+        *problem = why;
+    if (!why.isEmpty())
+        return out;
     const QDir dir(folder);
     const QFileInfoList files =
         dir.entryInfoList({QStringLiteral("*.zeltan")}, QDir::Files, QDir::Name | QDir::IgnoreCase);

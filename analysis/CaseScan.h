@@ -30,8 +30,9 @@ const QStringList& ManagerRegionNames();
 bool FolderExists(const QString& path);
 
 // The case files of folder (names ending in ".zeltan", any letter case, in alphabetical order),
-// each summarised. Reads every file for reading only.
-QList<ScannedFileInfo> ScanFolder(const QString& folder);
+// each summarised. Reads every file for reading only. A folder that cannot be listed gives no
+// files and, in *problem, the system's reason ("Permission denied"); else *problem is empty.
+QList<ScannedFileInfo> ScanFolder(const QString& folder, QString* problem = nullptr);
 
 // The seven texts of a record's row: case, years, intervals, base technologies, technologies,
 // region, description; a record that could not be read has only its case name.

@@ -15,6 +15,7 @@
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -156,14 +157,17 @@ frmManager::frmManager() : Form(QStringLiteral("frmManager"))
     cmbProjectPath->setInsertPolicy(QComboBox::NoInsert);
     txtDir = new QLineEdit(fraDir);
     txtDir->setObjectName(QStringLiteral("txtDir"));
-    btnBrowse = new GradientButton(fraDir);
-    btnBrowse->setObjectName(QStringLiteral("btnBrowse"));
-    btnBrowse->InitProperties();
-    btnBrowse->SetCaption(QStringLiteral("..."));
-    btnCollect = new GradientButton(fraDir);
-    btnCollect->setObjectName(QStringLiteral("btnCollect"));
-    btnCollect->InitProperties();
-    btnCollect->SetCaption(QStringLiteral("&Collect File(s) Now!"));
+    // The buttons' design values: a button given none stays disabled and unpainted.
+    auto button = [this](const QString& name, const QString& caption) {
+        auto* b = new GradientButton(fraDir);
+        b->setObjectName(name);
+        platform::PropertyBag design;
+        design.SetEntry(QStringLiteral("Caption"), caption);
+        b->ReadProperties(design);
+        return b;
+    };
+    btnBrowse = button(QStringLiteral("btnBrowse"), QStringLiteral("..."));
+    btnCollect = button(QStringLiteral("btnCollect"), QStringLiteral("&Collect File(s) Now!"));
 
     fraFiles = new QGroupBox(QStringLiteral("ZELTAN Case File(s) ... "), this);
     lstFiles = new QTreeWidget(fraFiles);
@@ -292,10 +296,18 @@ void frmManager::btnCollect_Click()
 
 void frmManager::ScanFolder(const QString& folder)
 {
-    const QList<ScannedFileInfo> found = zeltan::ScanFolder(folder);
-    lblInfo->setText(ScanCountText(static_cast<int>(found.size())));
+    QString problem;
+    const QList<ScannedFileInfo> found = zeltan::ScanFolder(folder, &problem);
     lstFiles->clear();
     txtComments->clear();
+    if (!problem.isEmpty()) {
+        // An unreadable folder is not an empty one.
+        lblInfo->setText(QStringLiteral("The selected folder cannot be read."));
+        platform::MsgBox(QStringLiteral("The folder %1 cannot be read: %2.").arg(folder, problem), platform::vbExclamation,
+                         kTitle);
+        return;
+    }
+    lblInfo->setText(ScanCountText(static_cast<int>(found.size())));
     if (found.isEmpty())
         return;
     scanned_ = found;
@@ -378,6 +390,19 @@ void frmManager::mnuPopScenarioListAdd_Click()
     }
     if (!paths.isEmpty())
         AddCasesToAnalysis(paths);
+}
+
+void frmManager::keyPressEvent(QKeyEvent* event)
+{
+    // Esc that no control took closes the manager as its close box does, as it closes the
+    // program's dialogs; the manager is a window of its own, which the form layer leaves open.
+    if (event->key() == Qt::Key_Escape && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        event->accept();
+        if (!event->isAutoRepeat())
+            close();
+        return;
+    }
+    Form::keyPressEvent(event);
 }
 
 bool frmManager::eventFilter(QObject* watched, QEvent* event)

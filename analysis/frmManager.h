@@ -64,6 +64,7 @@ protected:
     void Form_Load() override;
     void Form_Resize() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void ScanFolder(const QString& folder);

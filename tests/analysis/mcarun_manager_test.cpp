@@ -21,6 +21,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QLabel>
@@ -30,6 +32,8 @@
 #include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace zeltan;
 
@@ -346,4 +350,75 @@ TEST_F(CaseManager, LongCaseNamesAreShownWhole)
     w.cmbProjectPath->setEditText(folder);
     w.btnCollect_Click();
     EXPECT_GE(list->columnWidth(0), designWidth);
+}
+
+// A folder that cannot be listed is told as such, with the system's reason, and not shown as a
+// folder without cases.
+TEST_F(CaseManager, AFolderThatCannotBeReadIsToldWithItsReason)
+{
+    frmManager& w = frmManager::instance();
+    w.Show();
+    const QString dir = testenv::FreshDir("manager-unreadable");
+    testfiles::WriteFile(dir + "/a-file", "not a folder");
+    QFile::link(dir + "/loop", dir + "/loop");
+    QDir().mkpath(dir + "/gone");
+    struct Case {
+        QString folder;
+        QString reason;
+    };
+    const Case cases[] = {
+        {dir + "/a-file", "Not a directory"},
+        {dir + "/loop", "Too many levels of symbolic links"},
+        {dir + "/gone", "No such file or directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder.toStdString());
+        // The folder is there first, with its cases listed.
+        w.cmbProjectPath->setEditText(folder);
+        w.btnCollect_Click();
+        ASSERT_EQ(w.lstFiles->topLevelItemCount(), 3);
+        w.cmbProjectPath->setEditText(c.folder);
+        QDir(dir + "/gone").removeRecursively();
+        ScriptedDialogs dialogs;
+        dialogs.ExpectMsgBox(platform::vbOK, "The folder " + c.folder + " cannot be read: " + c.reason);
+        w.btnCollect_Click();
+        EXPECT_EQ(w.lstFiles->topLevelItemCount(), 0);
+        EXPECT_EQ(w.lblInfo->text(), "The selected folder cannot be read.");
+        EXPECT_EQ(dialogs.asked().size(), 1u);
+    }
+    QString problem;
+    EXPECT_TRUE(ScanFolder(folder, &problem).size() == 3 && problem.isEmpty());
+}
+
+// Esc closes the manager wherever the focus is, as the close box does; the buttons work by mouse.
+TEST_F(CaseManager, EscapeClosesTheManagerAndItsButtonsWork)
+{
+    ScriptedDialogs dialogs;
+    OpenWindow("frmManager", OpenMode::Modeless);
+    auto* w = static_cast<frmManager*>(platform::FindLoadedForm("frmManager"));
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(w->btnBrowse->Enabled());
+    dialogs.ExpectBrowseFolder(folder);
+    QTest::mouseClick(w->btnBrowse, Qt::LeftButton);
+    EXPECT_EQ(w->txtDir->text(), folder);
+    QTest::mouseClick(w->btnCollect, Qt::LeftButton);
+    ASSERT_EQ(w->lstFiles->topLevelItemCount(), 3);
+
+    // Each time in a fresh window: Esc to the list, the folder combo, the folder box, the comments.
+    const std::function<QWidget*(frmManager&)> holders[] = {
+        [](frmManager& m) -> QWidget* { return m.lstFiles; },
+        [](frmManager& m) -> QWidget* { return m.cmbProjectPath->lineEdit(); },
+        [](frmManager& m) -> QWidget* { return m.txtDir; },
+        [](frmManager& m) -> QWidget* { return m.txtComments; },
+    };
+    for (const auto& holder : holders) {
+        OpenWindow("frmManager", OpenMode::Modeless);
+        auto* m = static_cast<frmManager*>(platform::FindLoadedForm("frmManager"));
+        ASSERT_TRUE(m);
+        QWidget* focus = holder(*m);
+        SCOPED_TRACE(focus->metaObject()->className());
+        QTest::keyClick(focus, Qt::Key_Escape);
+        EXPECT_EQ(platform::FindLoadedForm("frmManager"), nullptr);
+        QApplication::processEvents();
+    }
 }
