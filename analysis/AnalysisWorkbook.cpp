@@ -79,10 +79,13 @@ void ExportMAToExcel(bool withChart)
     Read_Ma_Table(list.Paths(), app);
     platform::Spreadsheet book;
     FillAnalysisWorkbook(book, list, theCase(), app, withChart);
-    QString error;
-    if (!platform::OpenWorkbookOnDesktop(book, QStringLiteral("ZELTAN MA"), &error))
-        platform::MsgBox(QStringLiteral("The analysis workbook could not be made: %1").arg(error), platform::vbExclamation,
-                         QStringLiteral("Zeltan Multicriteria Analysis"));
+    QString error, written;
+    if (platform::OpenWorkbookOnDesktop(book, QStringLiteral("ZELTAN MA"), &error, &written))
+        return;
+    // A workbook that was written but that no program opened is there for the user to open.
+    platform::MsgBox(written.isEmpty() ? QStringLiteral("The analysis workbook could not be made: %1").arg(error)
+                                       : platform::WorkbookNotOpenedMessage(written),
+                     platform::vbExclamation, QStringLiteral("Zeltan Multicriteria Analysis"));
 }
 
 }  // namespace zeltan

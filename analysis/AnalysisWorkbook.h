@@ -20,7 +20,8 @@ void FillAnalysisWorkbook(platform::Spreadsheet& book, const ScenarioList& list,
 
 // The export of the analysis: reads every scenario's indicator values again (a missing results
 // file is told and the values then held are written), builds the workbook and opens it on the
-// desktop; a workbook that cannot be written or opened is told. Sets ScenarioCount.
+// desktop; a workbook that cannot be written is told, and one that no program opened is told
+// as written, with its path. Sets ScenarioCount.
 void ExportMAToExcel(bool withChart);
 
 }  // namespace zeltan

@@ -11,6 +11,7 @@
 #include "platform/runtime/Shell.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <gtest/gtest.h>
 
@@ -88,15 +89,23 @@ TEST(AnalysisWorkbook, ExportReadsTheValuesAgainAndHandsANewFileToTheDesktop)
     EXPECT_DOUBLE_EQ(test::DumpCell(sheet, "C4")["value"].toDouble(), 0);
     EXPECT_DOUBLE_EQ(test::DumpCell(sheet, "B3")["value"].toDouble(), 0.5);
 
-    // A workbook the desktop cannot open is told.
+    // A workbook that no program opens was still written: the user hears where, and that
+    // nothing opened it, not that the export failed.
     shell.opens = false;
     testfiles::WriteFile(folder + "/b.txt", ("14\r\n" + values + "\r\n").toLatin1());
+    QString told;
     {
         ScriptedDialogs dialogs;
-        dialogs.ExpectMsgBox(platform::vbOK, "The analysis workbook could not be made");
+        dialogs.ExpectMsgBox(platform::vbOK, "written");
         ExportMAToExcel(true);
+        told = dialogs.prompts().value(0);
     }
-    EXPECT_EQ(shell.opened.size(), 2);
+    ASSERT_EQ(shell.opened.size(), 2);
     EXPECT_NE(shell.opened[1], shell.opened[0]);
+    EXPECT_TRUE(QFileInfo::exists(shell.opened[1]));
+    EXPECT_TRUE(told.contains(shell.opened[1])) << told.toStdString();
+    EXPECT_TRUE(told.contains("no program")) << told.toStdString();
+    EXPECT_FALSE(told.contains("could not", Qt::CaseInsensitive)) << told.toStdString();
+    EXPECT_FALSE(told.contains("failed", Qt::CaseInsensitive)) << told.toStdString();
     list.SetRows({});
 }
