@@ -11,6 +11,7 @@
 #include <memory>
 
 class QCheckBox;
+class QKeyEvent;
 class QPushButton;
 class QScrollBar;
 
@@ -62,6 +63,7 @@ public:
 
 protected:
     void Form_Load() override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void ArrangeControls();

@@ -217,6 +217,30 @@ TEST_F(PrintWindow, PreviewPagesSeparatorsAndScrolling)
     EXPECT_GT(ink, 100);   // the last page's header and rows are painted
 }
 
+// Escape closes the preview as it closes the other windows, whichever of its controls has the
+// focus; another key leaves it open.
+TEST_F(PrintWindow, EscapeClosesThePreview)
+{
+    using Target = QWidget* (*)(frmPrintGrid&);
+    const Target targets[] = {[](frmPrintGrid& w) -> QWidget* { return &w; },
+                              [](frmPrintGrid& w) -> QWidget* { return w.cmdPrint; },
+                              [](frmPrintGrid& w) -> QWidget* { return w.vscScroll; }};
+    for (const Target target : targets) {
+        frmPrintGrid& w = frmPrintGrid::instance();
+        w.Show();
+        Settle();
+        std::unique_ptr<FlexGrid> g = Grid(3, 3);
+        w.PrintGrid(g.get(), 1);
+        QWidget* focus = target(w);
+        userinput::Key(focus, Qt::Key_A, QStringLiteral("a"));
+        Settle();
+        ASSERT_TRUE(IsFormLoaded("frmPrintGrid"));
+        userinput::Key(focus, Qt::Key_Escape);
+        Settle();
+        EXPECT_FALSE(IsFormLoaded("frmPrintGrid")) << focus->objectName().toStdString();
+    }
+}
+
 TEST_F(PrintWindow, PrintsIntoAPdfFileWithoutAPrinter)
 {
     frmPrintGrid& w = frmPrintGrid::instance();
