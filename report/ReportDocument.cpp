@@ -153,8 +153,11 @@ void ReportWriter::BuildReport()
     // The limit case's document is some megabytes: grow in large steps.
     ReportHTML.reserve(1 << 16);
 
+    // The page is saved in Windows-1252; its head says so before any text.
+    AppendLine(QStringLiteral("<!DOCTYPE html>"));
     AppendLine(QStringLiteral("<html>"));
     AppendLine(QStringLiteral("<head>"));
+    AppendLine(QStringLiteral("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1252\">"));
     AppendLine(QStringLiteral("<title>"));
     AppendLine(QStringLiteral("ZELTAN Report - ") + EscapeHtml(app_.CasePath));
     AppendLine(QStringLiteral("</title>"));
@@ -233,10 +236,12 @@ void ReportWriter::WriteCaseHeader()
                             {"Region: ", 18, region},
                             {"Case Description: ", 3, m_.CaseDescription},
                             {"Case Comment: ", 5, m_.CaseComments}};
+    // Each piece is one preformatted block with both its fonts closed inside, so that a value of
+    // several lines stays in its block.
     for (const Piece& p : pieces) {
-        ReportHTML += QStringLiteral("<pre><p><font size='1' face='Verdana'> <b> ") + QLatin1String(p.label) +
+        ReportHTML += QStringLiteral("<pre><font size='1' face='Verdana'> <b> ") + QLatin1String(p.label) +
                       QStringLiteral("</b><font size='1' face='Verdana'>") + QString(p.blanks, u' ') +
-                      EscapeHtml(p.value) + QStringLiteral("</font></pre></p>");
+                      EscapeHtml(p.value) + QStringLiteral("</font></font></pre>");
     }
 }
 

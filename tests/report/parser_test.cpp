@@ -124,14 +124,10 @@ TEST(ReportParser, TheReportsOwnMarkupErrorsAreKnown)
     std::set<QString> where;
     for (int line : p.errorLines)
         where.insert(lines.value(line - 1));
-    const QString header = lines[9];
     const std::set<QString> expected = {
-        "<html>",  // no doctype
-        header,    // the header's <pre><p> pieces close </pre> before </p>
         "   <td bgcolor='#ffcc99'>Mechanical <> Electric</td>",  // "<>" in section 60's captions
         "   <td bgcolor='#ffcc99'>Mechanical <> Thermal</td>",
         "   <td bgcolor='#ffcc99'>Thermal <> Thermal</td>",
-        "</body>",  // the header's pieces open two <font> elements and close one: still open here
     };
     std::vector<QString> unexpected;
     for (const QString& line : where)
@@ -140,4 +136,79 @@ TEST(ReportParser, TheReportsOwnMarkupErrorsAreKnown)
     EXPECT_TRUE(unexpected.empty()) << (unexpected.empty() ? "" : unexpected.front().toStdString());
     for (const QString& line : expected)
         EXPECT_TRUE(where.count(line)) << line.toStdString();
+}
+
+namespace {
+
+// What a parser finds of the document's frame: the doctype, the content of the meta elements
+// of the head, and the text of every pre element of the body.
+struct Frame {
+    bool doctype = false;
+    QStringList headMeta;
+    QStringList pres;
+};
+
+QString NodeText(const GumboNode* node)
+{
+    if (node->type == GUMBO_NODE_TEXT || node->type == GUMBO_NODE_WHITESPACE)
+        return QString::fromUtf8(node->v.text.text);
+    QString text;
+    if (node->type == GUMBO_NODE_ELEMENT)
+        for (unsigned i = 0; i < node->v.element.children.length; ++i)
+            text += NodeText(static_cast<const GumboNode*>(node->v.element.children.data[i]));
+    return text;
+}
+
+void FrameOf(const GumboNode* node, bool inHead, Frame& out)
+{
+    if (node->type != GUMBO_NODE_ELEMENT)
+        return;
+    const GumboElement& e = node->v.element;
+    if (e.tag == GUMBO_TAG_META && inHead) {
+        const GumboAttribute* content = gumbo_get_attribute(&e.attributes, "content");
+        out.headMeta << (content ? QString::fromUtf8(content->value) : QString());
+    }
+    if (e.tag == GUMBO_TAG_PRE)
+        out.pres << NodeText(node);
+    for (unsigned i = 0; i < e.children.length; ++i)
+        FrameOf(static_cast<const GumboNode*>(e.children.data[i]), inHead || e.tag == GUMBO_TAG_HEAD, out);
+}
+
+}  // namespace
+
+// The document says which code page its bytes are in, has a doctype, and each piece of the case
+// header is a block of its own: a comment of two lines stays whole in its block.
+TEST(ReportParser, FrameDeclaresItsCodePageAndTheHeaderNestsSoundly)
+{
+    CaseModel m;
+    AppState app;
+    MakeFixture(m, app);
+    ChooseAll(app, false);
+    m.CaseComments = QStringLiteral("Steam and wind\r\nsecond line of the comment");
+    const QString html = BuildReport(m, app, Sources(), nullptr);
+    const QByteArray utf8 = html.toUtf8();
+    GumboOptions options = kGumboDefaultOptions;
+    options.max_errors = -1;
+    GumboOutput* output = gumbo_parse_with_options(&options, utf8.constData(), std::size_t(utf8.size()));
+    Frame frame;
+    frame.doctype = output->document->v.document.has_doctype;
+    FrameOf(output->root, false, frame);
+    const unsigned errors = output->errors.length;
+    gumbo_destroy_output(&options, output);
+
+    EXPECT_TRUE(frame.doctype);
+    EXPECT_EQ(frame.headMeta, QStringList({"text/html; charset=windows-1252"}));
+    EXPECT_EQ(errors, 0u) << "the report without sections has no markup errors";
+    const char* labels[] = {"Case File:", "Region:", "Case Description:", "Case Comment:"};
+    for (const char* label : labels) {
+        const auto holding = std::count_if(frame.pres.begin(), frame.pres.end(),
+                                           [&](const QString& t) { return t.contains(QLatin1String(label)); });
+        EXPECT_EQ(holding, 1) << label;
+    }
+    const auto comment = std::find_if(frame.pres.begin(), frame.pres.end(),
+                                      [](const QString& t) { return t.contains("Case Comment:"); });
+    ASSERT_NE(comment, frame.pres.end());
+    // (The parser reads a line break as a line feed.)
+    EXPECT_TRUE(comment->contains("Steam and wind\nsecond line of the comment")) << comment->toStdString();
+    EXPECT_FALSE(comment->contains("Case Description:"));
 }

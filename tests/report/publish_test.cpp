@@ -264,6 +264,8 @@ TEST_F(ReportViewer, ShowsTheReportWithItsAnchorsAndSavesIt)
     const QString shown = view->toPlainText();
     for (int k : {5, 6, 7, 10, 12, 13, 29, 30, 33, 37, 38, 40, 59, 60, 66, 67, 68, 72, 73, 77})
         EXPECT_TRUE(shown.contains(SectionTitleOf(k))) << k;
+    // The head's declarations show nothing; the page starts with its title line.
+    EXPECT_TRUE(shown.trimmed().startsWith("ZELTAN Report")) << shown.left(80).toStdString();
 
     QStringList anchors;
     for (QTextBlock b = view->document()->begin(); b.isValid(); b = b.next())

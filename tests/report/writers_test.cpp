@@ -87,12 +87,12 @@ TEST(ReportFrame, NeverSavedCaseHasBareTitleAndHeaderPieces)
         ReportWriter w = c.Writer();
         w.BuildReport();
         const QStringList lines = w.ReportHTML.split(QStringLiteral("\r\n"));
-        EXPECT_EQ(lines[3], "ZELTAN Report - ");
-        EXPECT_TRUE(lines[9].startsWith("<pre><p><font size='1' face='Verdana'> <b> Case File: </b>"
-                                        "<font size='1' face='Verdana'>               </font></pre></p>"
-                                        "<pre><p><font size='1' face='Verdana'> <b> Region: </b>"
-                                        "<font size='1' face='Verdana'>                  </font></pre></p>"));
-        EXPECT_TRUE(lines[9].endsWith("</font></pre></p><hr>")) << "the header and the rule share a line";
+        EXPECT_EQ(lines[5], "ZELTAN Report - ");
+        EXPECT_TRUE(lines[11].startsWith("<pre><font size='1' face='Verdana'> <b> Case File: </b>"
+                                         "<font size='1' face='Verdana'>               </font></font></pre>"
+                                         "<pre><font size='1' face='Verdana'> <b> Region: </b>"
+                                         "<font size='1' face='Verdana'>                  </font></font></pre>"));
+        EXPECT_TRUE(lines[11].endsWith("</font></font></pre><hr>")) << "the header and the rule share a line";
     }
 }
 

@@ -193,7 +193,10 @@ class Report:
     # ---- document ----
     def build(self):
         c = self.c
-        for t in ["<html>", "<head>", "<title>", "ZELTAN Report - " + esc(c.CasePath), "</title>", "</head>",
+        # The page's bytes are Windows-1252 (Save as HTML writes them so): the head says so.
+        for t in ["<!DOCTYPE html>", "<html>", "<head>",
+                  "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1252\">", "<title>",
+                  "ZELTAN Report - " + esc(c.CasePath), "</title>", "</head>",
                   "<body>", "<font size='1' face='Arial'> ZELTAN Report </font>", "<hr>"]:
             self.line(t)
         region = "" if c.CaseRegion == -1 else REGIONS[c.CaseRegion]
@@ -201,8 +204,9 @@ class Report:
         for label, blanks, value in [("Case File: ", 15, c.CasePath), ("Region: ", 18, region),
                                      ("Case Description: ", 3, c.CaseDescription),
                                      ("Case Comment: ", 5, c.CaseComments)]:
-            header += ("<pre><p><font size='1' face='Verdana'> <b> " + label + "</b>"
-                       "<font size='1' face='Verdana'>" + " " * blanks + esc(value) + "</font></pre></p>")
+            # Each piece is one block, its two fonts closed inside it.
+            header += ("<pre><font size='1' face='Verdana'> <b> " + label + "</b>"
+                       "<font size='1' face='Verdana'>" + " " * blanks + esc(value) + "</font></font></pre>")
         self.out.append(header)
         self.line("<hr>")
         total = self.link(68, " Total Capacity (kW)")
