@@ -42,9 +42,35 @@ HtmlViewerLayout LayoutHtmlViewer(double outerWidth, double outerHeight)
     return l;
 }
 
-QByteArray HtmlSaveBytes(const QString& text, int* unmappable)
+QByteArray HtmlPageBytes(const QString& html)
 {
-    return platform::Ansi::Encode(text + QStringLiteral("\r\n"), unmappable);
+    int unmappable = 0;
+    QByteArray bytes = platform::Ansi::Encode(html, &unmappable);
+    if (unmappable == 0)
+        return bytes;
+    bytes.clear();
+    bytes.reserve(html.size() + 8 * unmappable);
+    const qsizetype n = html.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = html[i];
+        char32_t code = c.unicode();
+        if (c.isHighSurrogate() && i + 1 < n && html[i + 1].isLowSurrogate())
+            code = QChar::surrogateToUcs4(c, html[++i]);
+        else if (c.isSurrogate())
+            code = 0xFFFD;  // half of a pair alone names no character
+        if (code < 0x10000) {
+            bool ok = false;
+            const char b = platform::Ansi::EncodeChar(char16_t(code), &ok);
+            if (ok) {
+                bytes += b;
+                continue;
+            }
+        }
+        bytes += "&#" + QByteArray::number(quint32(code)) + ';';
+    }
+    return bytes;
 }
+
+QByteArray HtmlSaveBytes(const QString& text) { return HtmlPageBytes(text + QStringLiteral("\r\n")); }
 
 }  // namespace zeltan

@@ -52,8 +52,11 @@ struct HtmlViewerLayout {
 constexpr double kHtmlViewerMinimum = 9000;
 HtmlViewerLayout LayoutHtmlViewer(double outerWidth, double outerHeight);
 
-// The bytes Save as HTML writes: the text and a final CR LF in Windows-1252. *unmappable counts
-// the characters that the code page cannot hold (written as "?").
-QByteArray HtmlSaveBytes(const QString& text, int* unmappable = nullptr);
+// An HTML page in Windows-1252, the code page of the program's pages: a character the code page
+// cannot hold is written as a numeric character reference ("&#1040;"), which keeps the text. A
+// page that has no such character gives the same bytes as any text of the code page.
+QByteArray HtmlPageBytes(const QString& html);
+// The bytes Save as HTML writes: the text and a final CR LF, as HtmlPageBytes writes them.
+QByteArray HtmlSaveBytes(const QString& text);
 
 }  // namespace zeltan

@@ -359,10 +359,7 @@ ExportStatus ExportResultsToExcel(const AppState& app)
         return Failed(QStringLiteral("The results file %1 cannot be read.\n%2").arg(app.CaseTextPath, error));
     platform::Spreadsheet book;
     // The spreadsheet program names the sheet of an opened text file after the file.
-    QString name = QFileInfo(path).completeBaseName();
-    name.replace(QRegularExpression(QStringLiteral("[\\[\\]:*?/\\\\]")), QStringLiteral("_"));
-    name = name.left(31);
-    Worksheet& ws = book.AddSheet(name);
+    Worksheet& ws = book.AddSheet(platform::SheetNameFrom(QFileInfo(path).completeBaseName()));
     // The modelling system writes the file in the code page of every file of the system.
     WriteImportedRows(ParseResultsText(platform::Ansi::Decode(*bytes)), ws);
     ws.AutoFitColumns();
@@ -410,10 +407,15 @@ ExportStatus ExportCapacityWorkbook(const CaseModel& m, AppState& app, HtmlViewe
     progress(15);
     BuildCapacityTable(m, app.ResultDecimals, ws);
     progress(95);
-    app.PublishedPagePath = platform::ProgramFolder() + QStringLiteral("/page.html");
+    // The page lies where the workbooks lie, in the data folder: an installed program cannot
+    // write into its own folder.
+    const QString folder = platform::SpreadsheetTempFolder();
+    if (!platform::MakeDirectory(folder))
+        return fail(QStringLiteral("Cannot create the folder %1.").arg(folder));
+    app.PublishedPagePath = folder + QStringLiteral("/page.html");
     const QString page = platform::HostPath(app.PublishedPagePath);
     QString error;
-    if (!platform::SaveFileAtomic(page, platform::Ansi::Encode(WorksheetHtml(ws)), &error))
+    if (!platform::SaveFileAtomic(page, HtmlPageBytes(WorksheetHtml(ws)), &error))
         return fail(QStringLiteral("The page %1 could not be written.\n%2").arg(page, error));
     progress(100);
     if (viewer) {

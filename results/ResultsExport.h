@@ -55,8 +55,9 @@ QString WorksheetHtml(const platform::Worksheet& sheet);
 ExportStatus ExportResultsToExcel(const AppState& app);
 ExportStatus ExportCapacityToExcel(const CaseModel& m, const AppState& app);
 ExportStatus ExportInputsToExcel(const CaseModel& m);
-// Builds the capacity sheet with its page set-up, writes it as the page "page.html" of the
-// program folder (PublishedPagePath), and shows it in the viewer, moving its progress bar.
+// Builds the capacity sheet with its page set-up, writes it as the page "page.html" in the
+// workbooks' folder of the data folder (PublishedPagePath), and shows it in the viewer, moving
+// its progress bar.
 ExportStatus ExportCapacityWorkbook(const CaseModel& m, AppState& app, HtmlViewer* viewer);
 
 }  // namespace zeltan

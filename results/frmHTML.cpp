@@ -216,19 +216,10 @@ void frmHTML::cmdSaveAsHTML_Click()
             return;
         // The old file stays until the new one is complete: the write below replaces it.
     }
-    int unmappable = 0;
-    const QByteArray bytes = HtmlSaveBytes(text_, &unmappable);
     QString error;
-    if (!SaveFileAtomic(path, bytes, &error)) {
+    if (!SaveFileAtomic(path, HtmlSaveBytes(text_), &error))
         MsgBox(QStringLiteral("The file %1 could not be saved.\n%2").arg(app.SavePath, error), vbExclamation,
                QStringLiteral("Save as HTML file"));
-        return;
-    }
-    if (unmappable > 0)
-        MsgBox(QStringLiteral("%1 character(s) of the page have no place in the Windows-1252 code page and were "
-                              "saved as \"?\".")
-                   .arg(unmappable),
-               vbExclamation, QStringLiteral("Save as HTML file"));
 }
 
 void frmHTML::cmdPrint_Click()

@@ -3,6 +3,7 @@
 #include "casemodel/ConfigFile.h"
 #include "platform/runtime/Dialogs.h"
 #include "platform/runtime/RunError.h"
+#include "platform/runtime/Spreadsheet.h"
 #include "shell/InputTree.h"
 #include "shell/frmSplash.h"
 #include "shell/mdiMain.h"
@@ -22,6 +23,7 @@ int StartUp(const QStringList& arguments, bool withSplash)
         if (!SplashDone())
             wait.exec();
     }
+    platform::RemoveOldExports();
     try {
         ReadIniFile(theCase(), theApp());
         mdiMain::SetCommandLine(arguments.join(QLatin1Char(' ')));

@@ -90,6 +90,70 @@ double WidthForPixels(double px) { return std::floor((std::ceil(px) + 5) / 7.0 *
 
 QByteArray Utf8(const QString& s) { return s.toUtf8(); }
 
+// A character that XML 1.0 cannot hold, as a character or as a reference: the control characters
+// but tab, line feed and carriage return, and U+FFFE and U+FFFF. Halves of surrogate pairs are
+// handled by the callers.
+bool OutsideXml(char16_t u)
+{
+    return (u < 0x20 && u != u'\t' && u != u'\n' && u != u'\r') || u == 0xFFFE || u == 0xFFFF;
+}
+
+// Whether text holds at i the form of the spreadsheet format's character escape, "_x" four hex
+// digits "_", which readers turn into the character it names.
+bool EscapeAt(const QString& text, qsizetype i)
+{
+    if (i + 7 > text.size() || text[i] != u'_' || text[i + 1] != u'x' || text[i + 6] != u'_')
+        return false;
+    for (qsizetype k = i + 2; k < i + 6; ++k) {
+        const char16_t d = text[k].unicode();
+        if (!((d >= u'0' && d <= u'9') || (d >= u'a' && d <= u'f') || (d >= u'A' && d <= u'F')))
+            return false;
+    }
+    return true;
+}
+
+// A cell's text as the workbook holds it, so that a reader shows the text as it was set: a
+// character XML cannot hold is written in the format's escape (_x0001_), and an underscore that
+// would start such an escape in the text itself is escaped (_x005F_), as the spreadsheet program
+// writes them. Half of a surrogate pair alone names no character and becomes U+FFFD.
+QString CellText(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text[i];
+        if (c.isHighSurrogate() && i + 1 < n && text[i + 1].isLowSurrogate()) {
+            out += c;
+            out += text[++i];
+        } else if (c.isSurrogate()) {
+            out += QChar(0xFFFD);
+        } else if (OutsideXml(c.unicode())) {
+            out += QStringLiteral("_x") + QStringLiteral("%1").arg(uint(c.unicode()), 4, 16, QLatin1Char('0')).toUpper() +
+                   QLatin1Char('_');
+        } else if (EscapeAt(text, i)) {
+            out += QStringLiteral("_x005F_");
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+// The first character of a sheet name that XML cannot hold, or -1.
+qsizetype OutsideXmlAt(const QString& text)
+{
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text[i];
+        if (c.isHighSurrogate() && i + 1 < n && text[i + 1].isLowSurrogate())
+            ++i;
+        else if (c.isSurrogate() || OutsideXml(c.unicode()))
+            return i;
+    }
+    return -1;
+}
+
 }  // namespace
 
 bool CellStyle::operator<(const CellStyle& o) const
@@ -424,6 +488,13 @@ bool Spreadsheet::Save(const QString& path, bool replace, QString* error) const
     }
     std::vector<std::pair<const Worksheet*, lxw_worksheet*>> written;
     for (const Worksheet* s : list) {
+        // The library takes characters that the workbook's XML cannot hold.
+        if (const qsizetype bad = OutsideXmlAt(s->Name()); bad >= 0) {
+            problem = QStringLiteral("Sheet name \"%1\": the character U+%2 cannot stand in a sheet name.")
+                          .arg(s->Name())
+                          .arg(uint(s->Name()[bad].unicode()), 4, 16, QLatin1Char('0'));
+            break;
+        }
         const QByteArray name = Utf8(s->Name());
         const lxw_error valid = workbook_validate_sheet_name(wb, name.constData());
         if (valid != LXW_NO_ERROR) {
@@ -477,7 +548,7 @@ bool Spreadsheet::Save(const QString& path, bool replace, QString* error) const
             } else if (cell.text.isEmpty()) {
                 check(worksheet_write_blank(ws, r, c, f), QStringLiteral("Cell"));
             } else {
-                const QByteArray text = Utf8(cell.text);
+                const QByteArray text = Utf8(CellText(cell.text));
                 check(worksheet_write_string(ws, r, c, text.constData(), f),
                       QStringLiteral("Cell %1%2").arg(SpreadsheetColumnLetters(key.second)).arg(key.first));
             }
@@ -574,7 +645,52 @@ bool Spreadsheet::Save(const QString& path, bool replace, QString* error) const
     return true;
 }
 
+QString SheetNameFrom(const QString& text)
+{
+    QString name;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text[i];
+        if (c.isHighSurrogate() && i + 1 < n && text[i + 1].isLowSurrogate()) {
+            name += c;
+            name += text[++i];
+        } else if (c.isSurrogate() || OutsideXml(c.unicode()) || c == u'\t' || c == u'\n' || c == u'\r' ||
+                   QStringView(u"[]:*?/\\").contains(c)) {
+            name += u'_';
+        } else {
+            name += c;
+        }
+    }
+    name = name.left(31);
+    if (!name.isEmpty() && name.back().isHighSurrogate())
+        name.chop(1);  // a pair cut in two
+    if (name.isEmpty())
+        return QStringLiteral("Sheet1");
+    if (name.front() == u'\'')
+        name.front() = u'_';
+    if (name.back() == u'\'')
+        name.back() = u'_';
+    return name;
+}
+
 QString SpreadsheetTempFolder() { return DataFolder() + QStringLiteral("/temp"); }
+
+void RemoveOldExports(const QDateTime& now)
+{
+    const QDir folder(SpreadsheetTempFolder());
+    if (!folder.exists())
+        return;
+    // What the program writes there: workbooks, the viewer's pages and the hidden temporary files
+    // of workbook saves (".<name>.xlsx.XXXXXX").
+    static const QRegularExpression own(QStringLiteral("^(?:.+\\.(?:xlsx|html)|\\..+\\.xlsx\\.[A-Za-z0-9]+)$"));
+    const QDateTime limit = now.addDays(-1);
+    for (const QFileInfo& file : folder.entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks)) {
+        if (file.isSymLink() || !file.isFile() || !own.match(file.fileName()).hasMatch())
+            continue;
+        if (file.lastModified() < limit)
+            QFile::remove(file.absoluteFilePath());  // a file that cannot go stays for the next start
+    }
+}
 
 QString WorkbookNotOpenedMessage(const QString& path)
 {
@@ -599,7 +715,8 @@ std::optional<QString> OpenWorkbookOnDesktop(const Spreadsheet& book, const QStr
     if (base.isEmpty())
         base = QStringLiteral("Book");
     QString lastError;
-    for (int n = 1; n < 1000; ++n) {
+    // The numbers go on for as long as names are taken; a folder holds far fewer files.
+    for (qint64 n = 1; n > 0; ++n) {
         const QString path = folder + QLatin1Char('/') + base + (n == 1 ? QString() : QStringLiteral(" %1").arg(n)) +
                              QStringLiteral(".xlsx");
         if (QFileInfo::exists(path))

@@ -4,6 +4,7 @@
 // ranges, then column fitting) and written out in one go by Save. Rows and columns count from 1,
 // as the spreadsheet program counts them (column 1 is "A"). Needs no window system.
 
+#include <QDateTime>
 #include <QString>
 
 #include <cstdint>
@@ -152,15 +153,27 @@ public:
 
     // Writes the workbook to path: into a temporary file in the same folder, then renamed over
     // path (replace) or only when no file of that name exists (!replace). False with *error on
-    // any failure; an existing file is then left as it was.
+    // any failure (a sheet name the spreadsheet program refuses is one); an existing file is then
+    // left as it was. Texts are written so that a reader shows them as they were set, whatever
+    // characters they hold.
     bool Save(const QString& path, bool replace = true, QString* error = nullptr) const;
 
 private:
     std::vector<std::unique_ptr<Worksheet>> sheets_;
 };
 
+// A sheet name made from any text (a file name, a case name): the characters a sheet name
+// cannot hold ([ ] : * ? / \, those XML cannot hold, an apostrophe first or last) become "_",
+// and the name is cut to 31 characters; an empty text gives "Sheet1".
+QString SheetNameFrom(const QString& text);
+
 // The folder where workbooks handed to the desktop are written: <data folder>/temp.
 QString SpreadsheetTempFolder();
+
+// Removes from SpreadsheetTempFolder() what the program writes there (workbooks, the pages shown
+// in the viewer, temporary files of saves that never ended) when last changed more than a day
+// before now. Other files, folders and links stay; a failure leaves the file.
+void RemoveOldExports(const QDateTime& now = QDateTime::currentDateTime());
 
 // What the user is told when the workbook at path was written but no program could be started
 // to open it: the file is there, where it is, and that nothing opened it.

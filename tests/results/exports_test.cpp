@@ -182,6 +182,33 @@ TEST(ExportRules, ResultsFileOpensAsAWorkbookWithNumbersAsNumbers)
     EXPECT_GT(s["widths"].toObject()["A"].toDouble(), 7);
 }
 
+// A results file named with what a sheet name cannot hold still exports: the sheet takes a
+// cleaned name, and the workbook reads back with the texts as they are in the file.
+TEST(ExportRules, ResultsFileOfAnyNameExports)
+{
+    const QString dir = testenv::FreshDir("results-names");
+    const struct {
+        const char* file;
+        const char* sheet;
+    } cases[] = {{"'plan'.txt", "_plan_"}, {"plan'.txt", "plan_"}, {"cr\x01se.txt", "cr_se"}};
+    RecordingShell shell;
+    for (const auto& c : cases) {
+        AppState app;
+        app.CaseTextPath = dir + "/" + QString::fromUtf8(c.file);
+        {
+            QFile f(app.CaseTextPath);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << c.file;
+            f.write("_x0041_ 1\r\n");
+        }
+        const ExportStatus status = ExportResultsToExcel(app);
+        ASSERT_TRUE(status.ok) << c.file << ": " << status.message.toStdString();
+        const QJsonObject s = DumpSheet(DumpXlsx(status.path));
+        EXPECT_EQ(s["name"].toString(), c.sheet) << c.file;
+        EXPECT_EQ(DumpCell(s, "A1")["value"].toString(), "_x0041_") << c.file;
+        QFile::remove(status.path);
+    }
+}
+
 TEST(ExportRules, FailuresAreMessagesNotAborts)
 {
     AppState app;
@@ -363,7 +390,11 @@ TEST(ExportRules, CapacityPageIsShownInTheViewer)
     RecordingViewer viewer;
     const ExportStatus status = ExportCapacityWorkbook(m, app, &viewer);
     ASSERT_TRUE(status.ok) << status.message.toStdString();
-    EXPECT_EQ(app.PublishedPagePath, platform::ProgramFolder() + "/page.html");
+    // The page goes where the workbooks go, in the data folder: an installed program cannot
+    // write into its own folder.
+    EXPECT_EQ(app.PublishedPagePath, platform::SpreadsheetTempFolder() + "/page.html");
+    EXPECT_EQ(status.path, app.PublishedPagePath);
+    EXPECT_FALSE(QFileInfo::exists(platform::ProgramFolder() + "/page.html"));
     EXPECT_EQ(viewer.events, QStringList({"progress 5", "progress 10", "progress 15", "progress 95", "progress 100",
                                           "panel hidden", "navigate", "save", "print", "quit"}));
     // The table: merged names, header shading, values rounded to one decimal.

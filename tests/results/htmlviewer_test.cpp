@@ -104,9 +104,19 @@ TEST(HtmlViewerRules, SaveBytesAreWindows1252WithAFinalCrLf)
     // The report's own lines end in CR LF, so the file ends with two.
     const QString text = QString::fromUtf8("<p>Caf\u00e9 \u2022 x\u00a0</p>\r\n");
     EXPECT_EQ(HtmlSaveBytes(text), QByteArray("<p>Caf\xe9 \x95 x\xa0</p>\r\n\r\n"));
-    int unmappable = 0;
-    EXPECT_EQ(HtmlSaveBytes(QString::fromUtf8("\u4e2d"), &unmappable), QByteArray("?\r\n"));
-    EXPECT_EQ(unmappable, 1);
+    // What the code page cannot hold is written as numeric character references, one per
+    // character (a character beyond the 16-bit range too); the bytes stay in the code page.
+    const struct {
+        const char16_t* text;
+        const char* bytes;
+    } cases[] = {
+        {u"\u0410\u0431", "&#1040;&#1073;\r\n"},
+        {u"<b>\u03a9</b> \u00e9", "<b>&#937;</b> \xe9\r\n"},
+        {u"\u4e2d\U0001F600", "&#20013;&#128512;\r\n"},
+        {u"?&#65;", "?&#65;\r\n"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(HtmlSaveBytes(QString::fromUtf16(c.text)), QByteArray(c.bytes)) << c.bytes;
 }
 
 TEST_F(HtmlViewerWindow, StartsBusyAndCannotBeClosedUntilQuitIsEnabled)
@@ -263,14 +273,14 @@ TEST_F(HtmlViewerWindow, ASaveThatFailsIsReportedAndKeepsTheOldFile)
     EXPECT_EQ(Read(locked + "/report.html"), writable ? QByteArray("<p>new</p>\r\n") : QByteArray("old"));
     EXPECT_EQ(QDir(locked).entryList(QDir::Files | QDir::Hidden).size(), 1);
 
-    // A character outside the code page is written as "?" and the user is told.
-    f.SetDocument(QString::fromUtf8("<p>\u4e2d</p>"));
+    // A character outside the code page is written as a character reference, with no word.
+    f.SetDocument(QString::fromUtf8("<p>\u4e2d \u0416</p>"));
     {
         ScriptedDialogs dialogs;
-        dialogs.ExpectSaveFile(dir + "/cjk.html").ExpectMsgBox(platform::vbOK, "1 character");
+        dialogs.ExpectSaveFile(dir + "/cjk.html");
         QTest::mouseClick(f.cmdSaveAsHTML, Qt::LeftButton);
     }
-    EXPECT_EQ(Read(dir + "/cjk.html"), "<p>?</p>\r\n");
+    EXPECT_EQ(Read(dir + "/cjk.html"), "<p>&#20013; &#1046;</p>\r\n");
 }
 
 TEST_F(HtmlViewerWindow, PrintsToAPdfFileWithoutAPrinterAndDeletesThePublishedPageOnClose)
@@ -324,7 +334,7 @@ TEST_F(HtmlViewerWindow, CapacityPageShowsTheTableAndGoesWithTheWindow)
     m.YearCount = 2;
     m.ElementNames.ReDim(2);
     m.ElementNames(1) = "distr_Steam_turbine_1_1";
-    m.ElementNames(2) = "distr_Wind_turbine_1_1";
+    m.ElementNames(2) = QString::fromUtf8("\u0412\u0435\u0442\u0435\u0440_1_1");  // Cyrillic
     m.ResultsMatrix.ReDim(2, 2);
     m.ResultsMatrix(1, 1) = 421.6875;
     m.ResultsMatrix(2, 2) = 228.3125;
@@ -339,6 +349,9 @@ TEST_F(HtmlViewerWindow, CapacityPageShowsTheTableAndGoesWithTheWindow)
     const QString text = f.WebBrowser1->toPlainText();
     for (const char* word : {"Technology", "Total Capacity (kW)", "distr_Steam_turbine_1_1", "421.688", "228.312"})
         EXPECT_TRUE(text.contains(word)) << word;
+    // A name outside the page's code page is shown, and the page file holds it as references.
+    EXPECT_TRUE(text.contains(m.ElementNames(2))) << text.toStdString();
+    EXPECT_TRUE(Read(status.path).contains("&#1042;&#1077;&#1090;&#1077;&#1088;_1_1"));
     Settle();
     EXPECT_TRUE(f.grab().save("frmHTML-capacity.png"));
     ASSERT_TRUE(QFileInfo::exists(status.path));

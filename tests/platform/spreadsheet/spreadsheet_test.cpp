@@ -11,6 +11,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QXmlStreamReader>
+
+#include <map>
 
 #include <gtest/gtest.h>
 
@@ -22,6 +28,67 @@ using zeltan::test::DumpXlsx;
 namespace {
 
 CellRange R(const char* address) { return *ParseCellRange(QString::fromLatin1(address)); }
+
+// The XML parts of a written workbook by name, read from the package by the system's Python.
+std::map<QString, QByteArray> XmlParts(const QString& path)
+{
+    static const char* script =
+        "import base64, json, sys, zipfile\n"
+        "z = zipfile.ZipFile(sys.argv[1])\n"
+        "json.dump({n: base64.b64encode(z.read(n)).decode() for n in z.namelist()"
+        " if n.endswith('.xml') or n.endswith('.rels')}, sys.stdout)\n";
+    QProcess p;
+    p.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromLatin1(script), path});
+    std::map<QString, QByteArray> parts;
+    if (!p.waitForFinished(60000) || p.exitCode() != 0) {
+        ADD_FAILURE() << "cannot read the package " << path.toStdString();
+        return parts;
+    }
+    const QJsonObject o = QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+    for (auto it = o.begin(); it != o.end(); ++it)
+        parts[it.key()] = QByteArray::fromBase64(it.value().toString().toLatin1());
+    return parts;
+}
+
+// The parser's complaint about an XML part; empty when the part is well-formed.
+std::string XmlError(const QByteArray& xml)
+{
+    QXmlStreamReader r(xml);
+    while (!r.atEnd())
+        r.readNext();
+    if (r.hasError())
+        return (r.errorString() + QStringLiteral(" at line %1").arg(r.lineNumber())).toStdString();
+    return {};
+}
+
+// The shared strings of a workbook as the file format reads them: the texts of each item's
+// runs, with every _xHHHH_ standing for the character of that number.
+QStringList SharedStrings(const QByteArray& xml)
+{
+    static const QRegularExpression escape(QStringLiteral("_x([0-9A-Fa-f]{4})_"));
+    QStringList out;
+    QXmlStreamReader r(xml);
+    QString item;
+    while (!r.atEnd()) {
+        r.readNext();
+        if (r.isStartElement() && r.name() == QLatin1String("si"))
+            item.clear();
+        else if (r.isStartElement() && r.name() == QLatin1String("t"))
+            item += r.readElementText();
+        else if (r.isEndElement() && r.name() == QLatin1String("si")) {
+            QString decoded;
+            qsizetype at = 0;
+            for (auto m = escape.globalMatch(item); m.hasNext();) {
+                const auto found = m.next();
+                decoded += item.mid(at, found.capturedStart() - at);
+                decoded += QChar(char16_t(found.captured(1).toUInt(nullptr, 16)));
+                at = found.capturedEnd();
+            }
+            out << decoded + item.mid(at);
+        }
+    }
+    return out;
+}
 
 }  // namespace
 
@@ -248,4 +315,137 @@ TEST(Spreadsheet, OpenOnDesktopWritesNewFilesOnly)
     EXPECT_TRUE(QFileInfo::exists(written));
     EXPECT_EQ(error, WorkbookNotOpenedMessage(written));
     EXPECT_TRUE(error.contains(written)) << error.toStdString();
+}
+
+// Texts that XML cannot hold as they are, or that a reader would take for the format's own
+// escapes, read back as the user's text.
+TEST(Spreadsheet, EveryTextReadsBackAsWritten)
+{
+    // The texts, and whether the Python reader (which knows only part of the escapes) shows them.
+    const std::pair<QString, bool> texts[] = {
+        {QStringLiteral("_x0041_"), true},                       // would read back as "A"
+        {QStringLiteral("a_x005F_b and _x00e9_"), false},        // the escape of the escape
+        {QStringLiteral("_x41_ _xZZZZ_ _X0041_ x_"), true},      // no escapes: as they are
+        {QString::fromUtf16(u"non\uFFFEchar\uFFFF"), false},     // no XML characters
+        {QStringLiteral("bell\x07 and\x01\x1f"), false},         // control characters
+        {QStringLiteral("tab\tline\nend"), true},
+        {QString::fromUtf16(u"\u0410\u03a9\u4e2d \U0001F600"), true},
+    };
+    Spreadsheet book;
+    Worksheet& ws = book.AddSheet();
+    int row = 0;
+    for (const auto& [t, shown] : texts)
+        ws.SetText(++row, 1, t);
+    const QString path = testenv::FreshDir("texts") + "/texts.xlsx";
+    QString error;
+    ASSERT_TRUE(book.Save(path, true, &error)) << error.toStdString();
+    EXPECT_EQ(ws.Text(1, 1), texts[0].first);  // the sheet keeps the text as given
+    const std::map<QString, QByteArray> parts = XmlParts(path);
+    for (const auto& [name, xml] : parts)
+        EXPECT_EQ(XmlError(xml), "") << name.toStdString();
+    ASSERT_TRUE(parts.count("xl/sharedStrings.xml"));
+    const QStringList strings = SharedStrings(parts.at("xl/sharedStrings.xml"));
+    const QJsonObject sheet = DumpSheet(DumpXlsx(path));
+    row = 0;
+    for (const auto& [t, shown] : texts) {
+        EXPECT_TRUE(strings.contains(t)) << t.toStdString();
+        const QString address = QStringLiteral("A%1").arg(++row);
+        if (shown) {
+            EXPECT_EQ(DumpCell(sheet, address)["value"].toString(), t) << address.toStdString();
+        }
+    }
+}
+
+// A text from the user made into a sheet name the spreadsheet program takes; every such name
+// saves and reads back.
+TEST(Spreadsheet, SheetNamesFromAnyText)
+{
+    struct Case {
+        QString text;
+        QString name;
+    } cases[] = {
+        {QStringLiteral("plan"), QStringLiteral("plan")},
+        {QStringLiteral("'plan'"), QStringLiteral("_plan_")},
+        {QStringLiteral("plan'"), QStringLiteral("plan_")},
+        {QStringLiteral("it's"), QStringLiteral("it's")},
+        {QStringLiteral("a[1]:b*?/c\\d"), QStringLiteral("a_1__b___c_d")},
+        {QStringLiteral("tab\there\x01"), QStringLiteral("tab_here_")},
+        {QString::fromUtf16(u"x\uFFFEy"), QStringLiteral("x_y")},
+        {QString(40, u'n'), QString(31, u'n')},
+        {QString(30, u'n') + QString::fromUtf16(u"\U0001F600"), QString(30, u'n')},
+        {QString(), QStringLiteral("Sheet1")},
+    };
+    for (const Case& c : cases) {
+        const QString name = SheetNameFrom(c.text);
+        EXPECT_EQ(name, c.name) << c.text.toStdString();
+        Spreadsheet book;
+        book.AddSheet(name).SetNumber(1, 1, 1);
+        const QString path = testenv::FreshDir("names") + "/name.xlsx";
+        QString error;
+        ASSERT_TRUE(book.Save(path, true, &error)) << c.text.toStdString() << ": " << error.toStdString();
+        for (const auto& [part, xml] : XmlParts(path))
+            EXPECT_EQ(XmlError(xml), "") << part.toStdString() << " of " << c.text.toStdString();
+        EXPECT_EQ(DumpSheet(DumpXlsx(path))["name"].toString(), name) << c.text.toStdString();
+    }
+    // A name given as it is with a character XML cannot hold is refused, not written broken.
+    Spreadsheet bad;
+    bad.AddSheet(QStringLiteral("a\x01" "b"));
+    QString error;
+    EXPECT_FALSE(bad.Save(testenv::FreshDir("names") + "/bad.xlsx", true, &error));
+    EXPECT_FALSE(error.isEmpty());
+}
+
+// The program's exports older than a day go at start-up; other files and newer exports stay.
+TEST(Spreadsheet, OldExportsAreRemoved)
+{
+    const QString folder = SpreadsheetTempFolder();
+    QDir(folder).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(folder + "/sub"));
+    const QDateTime now = QDateTime::currentDateTime();
+    struct Entry {
+        const char* name;
+        int hoursOld;
+        bool stays;
+    } entries[] = {
+        {"Capacity.xlsx", 25, false},
+        {"Capacity 2.xlsx", 23, true},
+        {".Inputs.xlsx.Ab12Cd", 48, false},  // left by a save that never ended
+        {"page.html", 30, false},
+        {"notes.txt", 300, true},
+        {"sub/old.xlsx", 300, true},
+    };
+    for (const Entry& e : entries) {
+        QFile f(folder + "/" + e.name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << e.name;
+        f.write("x");
+        f.flush();
+        ASSERT_TRUE(f.setFileTime(now.addSecs(-3600LL * e.hoursOld), QFileDevice::FileModificationTime));
+    }
+    RemoveOldExports(now);
+    for (const Entry& e : entries)
+        EXPECT_EQ(QFileInfo::exists(folder + "/" + e.name), e.stays) << e.name;
+    RemoveOldExports(now);  // nothing left to remove: no harm
+    QDir(folder).removeRecursively();
+    RemoveOldExports(now);  // no folder: no harm
+}
+
+// However many exports of one name lie in the folder, the next one finds a name.
+TEST(Spreadsheet, ExportNeverRunsOutOfNames)
+{
+    RecordingShell shell;
+    const QString folder = SpreadsheetTempFolder();
+    QDir(folder).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(folder));
+    for (int n = 1; n <= 999; ++n) {
+        QFile f(folder + (n == 1 ? QStringLiteral("/Capacity.xlsx") : QStringLiteral("/Capacity %1.xlsx").arg(n)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    Spreadsheet book;
+    book.AddSheet().SetNumber(1, 1, 7);
+    QString error;
+    const auto path = OpenWorkbookOnDesktop(book, QStringLiteral("Capacity"), &error);
+    ASSERT_TRUE(path) << error.toStdString();
+    EXPECT_EQ(*path, folder + "/Capacity 1000.xlsx");
+    EXPECT_DOUBLE_EQ(DumpCell(DumpSheet(DumpXlsx(*path)), "A1")["value"].toDouble(), 7);
+    QDir(folder).removeRecursively();
 }
