@@ -16,6 +16,13 @@ QString TechnologyRowCaption(int slot) { return QStringLiteral("Technology ") + 
 QString SectorRowCaption(int sector) { return QStringLiteral("Sector ") + QString::number(sector); }
 QString FuelRowCaption(int fuel) { return QStringLiteral("Fuel ") + QString::number(fuel); }
 
+QString LiteralCaption(const QString& text)
+{
+    QString caption = text;
+    caption.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    return caption;
+}
+
 // ---- Technology roles ----
 
 int& RoleSlot(CaseModel& m, TechnologyRole role)

@@ -17,6 +17,9 @@ QString TechnologyBoxCaption(int slot, const QString& name);
 QString TechnologyRowCaption(int slot);
 QString SectorRowCaption(int sector);
 QString FuelRowCaption(int fuel);
+// A user's text (a name) as the caption of a button or check box, which takes "&" as the mark of
+// an access key and "&&" as one "&": every "&" doubled, so the text shows as it is.
+QString LiteralCaption(const QString& text);
 
 // ---- Technology roles ----
 enum class TechnologyRole { Diesel, Otto, Wind, Solar, Photovoltaic };

@@ -11,6 +11,7 @@
 #include "controls/inputs/textbox/FlatText.h"
 #include "editors/series/GridEditor.h"
 #include "editors/series/TypedNumber.h"
+#include "editors/setup/CatalogueRules.h"
 #include "platform/runtime/VbText.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Intrinsics.h"
@@ -471,9 +472,12 @@ void frmConstraints::BuildPageControls()
     btnIR->Move(tw(156), tw(38), tw(28), tw(24));
     const std::pair<StdButton*, PercentButton> arrows[] = {
         {btnFL, PercentButton::FL}, {btnFR, PercentButton::FR}, {btnIL, PercentButton::IL}, {btnIR, PercentButton::IR}};
-    for (auto [button, which] : arrows)
-        connect(button, &StdButton::MouseDown, this,
+    for (const auto& arrow : arrows) {
+        const PercentButton which = arrow.second;
+        arrow.first->SetToolTipText(QStringLiteral("You can use your Right Mouse Button"));
+        connect(arrow.first, &StdButton::MouseDown, this,
                 [this, which](int& Button, int&, float&, float&) { StepPercent(which, Button); });
+    }
     connect(lstPowerDemand, &OwnerListBox::SelChange, this, [this] {
         const int k = lstPowerDemand->ListIndex() + 1;
         if (k == shareListKind_)
@@ -521,7 +525,7 @@ void frmConstraints::InitConstraintControls()
     PlaceBalanceButtons();
     for (int i = 1; i <= 10; ++i) {
         StdButton* b = cmdSector[std::size_t(i)];
-        b->SetCaption(m.SectorNames(i));
+        b->SetCaption(LiteralCaption(m.SectorNames(i)));
         b->SetVisible(true);
         disconnect(b, &StdButton::Click, this, nullptr);
         connect(b, &StdButton::Click, this, [this, i] {
@@ -591,11 +595,14 @@ void frmConstraints::ReArrangeControls()
 void frmConstraints::LayoutPage(int page, int W)
 {
     auto widths = [](FlexGrid* g, std::initializer_list<std::pair<int, double>> cols) {
-        for (auto [c, w] : cols)
+        for (const std::pair<int, double>& col : cols) {
+            const int c = col.first;
+            const double w = col.second;
             Step([&] {
                 if (c < g->Cols() && w >= 0)
                     g->SetColWidth(c, int(RoundHalfEven(w)));
             });
+        }
     };
     switch (page) {
     case 1: {

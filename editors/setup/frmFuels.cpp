@@ -110,6 +110,7 @@ void frmFuels::Form_Load()
 
     lblTechnology = new Label(this);
     lblTechnology->SetBackStyle(0);
+    lblTechnology->SetUseMnemonic(false);   // the technology's name as it is, "&" too
     lblTechnology->SetFont(QFont(QStringLiteral("Tahoma"), 10, QFont::Bold));
     lblTechnology->Move(Px(16), Px(12), Px(600), Px(20));
 
@@ -370,7 +371,7 @@ void frmFuels::TextBox1_Change()
     if (frmParameters* setup = frmParameters::loaded())
         if (currentSlot_ <= MaxTechnologies)
             if (ImageCheck* box = setup->ckbTechnology[currentSlot_])
-                box->SetCaption(TechnologyBoxCaption(currentSlot_, name));
+                box->SetCaption(LiteralCaption(TechnologyBoxCaption(currentSlot_, name)));
 }
 
 void frmFuels::FuelsButton_Click()

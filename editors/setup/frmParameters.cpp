@@ -165,7 +165,7 @@ void frmParameters::Form_Load()
         ImageCheck* box = makeBox(i);
         box->Move(before->Left(), before->Top() + 1.1 * before->Height(), before->Width(), before->Height());
         box->SetVisible(true);
-        box->SetCaption(TechnologyBoxCaption(i, m.TechnologyTable(i).Name));
+        box->SetCaption(LiteralCaption(TechnologyBoxCaption(i, m.TechnologyTable(i).Name)));
         box->Setvalue(m.TechnologyTable(i).Selected ? 1 : 0);
         connect(box, &ImageCheck::Click, this, [this, i] { ckbTechnology_Click(i); });
         ckbTechnology[i] = box;

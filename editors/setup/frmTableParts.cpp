@@ -44,6 +44,7 @@ void BuildTableFrame(platform::Form& form, QList<platform::Label*>& lblSector, Q
         label->SetName(QStringLiteral("lblSector%1").arg(j));
         label->SetAlignment(2);
         label->SetWordWrap(true);
+        label->SetUseMnemonic(false);   // a sector name shows as it is, "&" too
         label->SetBackColor(0x80000005);
         label->Move(kGridLeft + (j - 1) * kSectorWidth + 8, 0, 1335, 525);
         lblSector << label;
@@ -79,6 +80,7 @@ void BuildTableFrame(platform::Form& form, QList<platform::Label*>& lblSector, Q
         label->SetName(QStringLiteral("lblTech%1").arg(i));
         label->SetBackColor(0x00FFFFFF);
         label->SetWordWrap(true);
+        label->SetUseMnemonic(false);   // a technology name shows as it is
         label->Move(0, 600 * (i - 1) + 30, 1210 - 30, 555);
         lblTech << label;
     }

@@ -192,7 +192,7 @@ void frmTechnologies::txtTech_Change(int slot)
     // The set-up window's box keeps its numbered caption.
     if (frmParameters* setup = frmParameters::loaded())
         if (ImageCheck* box = setup->ckbTechnology[slot])
-            box->SetCaption(TechnologyBoxCaption(slot, name));
+            box->SetCaption(LiteralCaption(TechnologyBoxCaption(slot, name)));
 }
 
 void frmTechnologies::cbRES_Click(int slot) { SetTechnologyRenewable(theCase(), theApp(), slot, cbRES[slot]->value() == 1); }

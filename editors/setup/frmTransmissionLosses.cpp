@@ -69,6 +69,12 @@ frmTransmissionLosses::frmTransmissionLosses() : Form(QStringLiteral("frmTransmi
         if (KeyCode == 46) {
             txtEditar->SetText(QStringLiteral("0"));
             Validation();
+            // The cell shows the factor now stored, so a shared load's cell stays open to typing;
+            // an unshared load's stays empty. The grid editor does not clear it after this.
+            const int row = PEGrid->Row(), col = PEGrid->Col();
+            if (!PEGrid->TextMatrix(row, col).isEmpty() && col >= 1 && col <= 2)
+                PEGrid->SetTextMatrix(row, col, CoefficientText(theCase().TransmissionLosses(row + 1, col)));
+            KeyCode = 0;
         }
     });
     connect(txtEditar, &platform::TextBox::KeyDown, this, [this](int& KeyCode, int&) {

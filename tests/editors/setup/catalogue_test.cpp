@@ -4,6 +4,7 @@
 // question; the case they leave behind, saved and opened again; and their pictures.
 #include "ControlInput.h"
 #include "ScriptedDialogs.h"
+#include "ShownText.h"
 #include "TestEnv.h"
 #include "casemodel/CaseFile.h"
 #include "casemodel/NewCase.h"
@@ -297,6 +298,9 @@ TEST_F(CatalogueWindows, TechnologiesMoveRolesAndRenameSlots)
         TypeInto(EditOf(t.txtTech[7]), "");
         EXPECT_EQ(m.TechnologyTable(7).Name, "");
         EXPECT_EQ(p.ckbTechnology[7]->Caption(), "7 - ");
+        // A name with "&" shows as typed, not as an access key.
+        TypeInto(EditOf(t.txtTech[7]), "R&D");
+        EXPECT_EQ(ShownText(p.ckbTechnology[7]->Caption()), "7 - R&D");
         // Renewable twice: back where it was.
         const bool before = m.TechnologyTable(6).Renewable;
         ClickWith(t.cbRES[6]);

@@ -537,6 +537,34 @@ TEST_F(Coefficients, TransmissionLossesOfSharedLoadsOnly)
     EXPECT_EQ(m.TransmissionLosses(3, 2), 0.05);
 }
 
+TEST_F(Coefficients, TransmissionLossDeletedOnASharedLoadShowsZeroAndTakesTyping)
+{
+    ScriptedDialogs dialogs;
+    CaseModel& m = theCase();
+    m.TechnologyTable(1).Selected = true;
+    m.ElectricAssignment(1, 1, 1).Load = 1;
+    m.ElectricAssignment(1, 2, 1).Load = 1;
+    m.TransmissionLosses(1, 1) = 0.02;
+    m.TransmissionLosses(2, 1) = 0.5;
+    EXPECT_TRUE(OpenByNode<frmTransmissionLosses>(37, [&](frmTransmissionLosses& d) {
+        FlexGrid* g = d.PEGrid;
+        ClickCell(g, 0, 1);
+        Key(g, Qt::Key_Delete);
+        EXPECT_EQ(m.TransmissionLosses(1, 1), 0);
+        EXPECT_EQ(g->TextMatrix(0, 1), "0");
+        TypeIntoGrid(g, d.txtEditar, "0.04");
+        EXPECT_EQ(m.TransmissionLosses(1, 1), 0.04);
+        EXPECT_EQ(g->TextMatrix(0, 1), "0.04");
+        // Load 2 is not shared: Delete stores 0 and its cell stays empty and closed to typing.
+        ClickCell(g, 1, 1);
+        Key(g, Qt::Key_Delete);
+        EXPECT_EQ(m.TransmissionLosses(2, 1), 0);
+        EXPECT_EQ(g->TextMatrix(1, 1), "");
+        Key(g, 0, "5");
+        EXPECT_FALSE(d.txtEditar->Visible());
+    }));
+}
+
 // ---- Desalination consumption --------------------------------------------------------------------
 
 TEST_F(Coefficients, DesalinationStoresOnOkAndTheCloseBoxKeepsTheCase)

@@ -3,6 +3,7 @@
 // the input tree and driven by keys and mouse, with a picture of every page.
 #include "ControlInput.h"
 #include "ScriptedDialogs.h"
+#include "ShownText.h"
 #include "casemodel/CaseFile.h"
 #include "casemodel/NewCase.h"
 #include "casemodel/TechnologySet.h"
@@ -415,7 +416,9 @@ TEST_F(ConstraintWindow, Page7ListsTheTechnologiesServingTheChosenSectorAndKind)
 {
     theCase().TechnologyServesDemand(9, 1, 1) = true;
     theCase().TechnologyServesDemand(5, 2, 2) = true;
+    theCase().SectorNames(2) = "Bed & breakfast";
     frmConstraints& f = Open(26);
+    EXPECT_EQ(ShownText(f.cmdSector[2]->Caption()), "Bed & breakfast");
     const int rowsPerTech = theCase().YearCount * theCase().IntervalCount;
     EXPECT_EQ(f.Grid(7, true)->Rows(), rowsPerTech);
     EXPECT_EQ(f.Grid(7, true)->TextMatrix(1, 2), " Period 2");
@@ -478,6 +481,9 @@ TEST_F(ConstraintWindow, Page9ThermalListSignAndPercentage)
 
     Press(f.cmdC9[2]);
     EXPECT_EQ(theCase().ShareConstraintSign, 2);
+    // The arrows tell of the larger step of the right button.
+    for (StdButton* arrow : {f.btnIL, f.btnFL, f.btnFR, f.btnIR})
+        EXPECT_EQ(arrow->toolTip(), "You can use your Right Mouse Button") << arrow->Caption().toStdString();
     Press(f.btnFL);
     EXPECT_EQ(f.txtInputPercentage->Text(), "29.99");
     theCase().SharePercentage = 4;

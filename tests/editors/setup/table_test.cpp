@@ -3,6 +3,7 @@
 // key events; pictures of each window with its picker open.
 #include "ControlInput.h"
 #include "ScriptedDialogs.h"
+#include "ShownText.h"
 #include "TestEnv.h"
 #include "casemodel/CaseFile.h"
 #include "casemodel/NewCase.h"
@@ -397,6 +398,32 @@ TEST_F(Tables, ElectricTableClickPickOkDeselectAndBeep)
     EXPECT_EQ(platform::FindLoadedForm("frmTables"), nullptr);
 }
 
+TEST_F(Tables, HeadersShowNamesWithAnAmpersandAsTheyAre)
+{
+    RegisterSetupWindows();
+    CaseModel& m = theCase();
+    m.TechnologyTable(5).Name = "Heat & power";
+    m.SectorNames(1) = "R&D park";
+    SelectSlots(m, {2, 5});
+    QStringList seen;
+    const auto headers = [&](const QList<platform::Label*>& tech, const QList<platform::Label*>& sector, QWidget& w) {
+        seen << ShownText(*tech[2]) << ShownText(*sector[1]);
+        w.close();
+    };
+    Later([&] {
+        frmTables& t = frmTables::instance();
+        headers(t.lblTech, t.lblSector, t);
+    });
+    theApp().TablesMode = 1;
+    OpenWindow(QStringLiteral("frmTables"), OpenMode::Modal);
+    Later([&] {
+        frmTablesOther& t = frmTablesOther::instance();
+        headers(t.lblTech, t.lblSector, t);
+    });
+    OpenWindow(QStringLiteral("frmTablesOther"), OpenMode::Modal);
+    EXPECT_EQ(seen, (QStringList{"Heat & power", "R&D park", "Heat & power", "R&D park"}));
+}
+
 TEST_F(Tables, ThermalTableOffersHeatKindsAndNothingOpensWithoutSelection)
 {
     RegisterSetupWindows();
@@ -658,6 +685,59 @@ TEST_F(Tables, SourcesComboStoresIntoTheRowClickedBeforeAndCloseBoxDerivesProduc
     EXPECT_EQ(m.ProductFuels(1), 7);
     EXPECT_EQ(m.ProductFuels(2), 4);
     EXPECT_TRUE(app.CaseDirty);
+}
+
+TEST_F(Tables, SourcesCombosOpenAndChooseByKeys)
+{
+    RegisterSetupWindows();
+    CaseModel& m = theCase();
+    SizeSourceNames(m, 3);
+    m.SourceNames(1) = "Sunflower";
+    m.SourceNames(2) = "Olive";
+    m.SourceNames(3) = "Rape";
+    m.PrimaryFormCount = 2;
+    m.PrimaryForms(1) = {1, 0, 0, 0};
+    m.PrimaryForms(2) = {1, 0, 0, 0};
+
+    QStringList seen;
+    Later([&] {
+        frmPrimaryEnergy& w = frmPrimaryEnergy::instance();
+        w.activateWindow();
+        QApplication::processEvents();
+        FlexGrid* grid = w.PEGrid;
+        // Row 1: the shown combo takes the keys; Down steps on and stops at the last source.
+        ClickCell(grid, 0, 1);
+        QWidget* keys = QApplication::focusWidget();
+        seen << (keys == w.cbSource->JTexto->Edit() ? "combo has the keys" : "combo has no keys");
+        if (!keys) {
+            w.close();
+            return;
+        }
+        for (int k = 0; k < 3; ++k) {
+            QTest::keyClick(keys, Qt::Key_Down);
+            seen << w.cbSource->Text();
+        }
+        QTest::keyClick(keys, Qt::Key_Up);
+        seen << w.cbSource->Text();
+        // Row 2: Alt+Down opens the list on the current source; Down and Enter pick the next.
+        ClickCell(grid, 1, 1);
+        keys = QApplication::focusWidget();
+        QTest::keyClick(keys, Qt::Key_Down, Qt::AltModifier);
+        seen << (w.cbSource->JCombo->IsOpen() ? "open" : "closed");
+        QTest::keyClick(w.cbSource->JCombo->List(), Qt::Key_Down);
+        QTest::keyClick(w.cbSource->JCombo->List(), Qt::Key_Return);
+        QApplication::processEvents();
+        seen << (w.cbSource->JCombo->IsOpen() ? "open" : "closed") << w.cbSource->Text();
+        ClickCell(grid, 0, 0);
+        seen << Cell(grid, 0, 1) + "|" + Cell(grid, 1, 1);
+        w.close();
+    });
+    OpenWindow(QStringLiteral("frmPrimaryEnergy"), OpenMode::Modal);
+
+    EXPECT_EQ(seen, (QStringList{"combo has the keys", "Olive", "Rape", "Rape", "Olive", "open", "closed", "Olive",
+                                 "Olive|Olive"}));
+    EXPECT_EQ(m.PrimaryForms(1).Source, 2);
+    EXPECT_EQ(m.PrimaryForms(2).Source, 2);
 }
 
 // ---- Pictures: each window with its picker open ---------------------------------------------------
