@@ -9,6 +9,9 @@
 //   (which also writes a temporary file, syncs and renames);
 // - the case bytes alone for 5 and 20 years, whose bytes per second should match if the save
 //   grows linearly with the years.
+// Besides the ratios of wall time, the open's ratio of CPU time is printed with the spread of the
+// ratios of the repetitions (run with --benchmark_repetitions and
+// --benchmark_enable_random_interleaving for a median).
 #include "LimitCase.h"
 #include "RatioReporter.h"
 #include "casemodel/CaseFile.h"
@@ -22,6 +25,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -274,6 +278,56 @@ void BM_BuildCaseBytes(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(sized.size()));
 }
 
+// The ratio of CPU time of a measured benchmark to its baseline: the ratio of their medians, and
+// the lowest and highest ratio of the repetitions taken pairwise in the order they ran.
+class CpuRatioReporter : public bench::RatioReporter {
+public:
+    CpuRatioReporter(std::string label, std::string measured, std::string baseline)
+        : label_(std::move(label)), measured_(std::move(measured)), baseline_(std::move(baseline))
+    {
+    }
+
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& r : runs) {
+            if (r.error_occurred)
+                continue;
+            const double seconds = r.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
+            const std::string& name = r.run_name.function_name;
+            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
+                medians_[name] = seconds;
+            else if (r.run_type == Run::RT_Iteration)
+                runs_[name].push_back(seconds);
+        }
+        RatioReporter::ReportRuns(runs);
+    }
+
+    void Finalize() override
+    {
+        RatioReporter::Finalize();
+        const std::vector<double>& m = runs_[measured_];
+        const std::vector<double>& b = runs_[baseline_];
+        const std::size_t n = std::min(m.size(), b.size());
+        if (n == 0)
+            return;
+        const double median = medians_.count(measured_) && medians_.count(baseline_)
+                                  ? medians_[measured_] / medians_[baseline_]
+                                  : m.front() / b.front();
+        double low = m[0] / b[0], high = low;
+        for (std::size_t i = 1; i < n; ++i) {
+            low = std::min(low, m[i] / b[i]);
+            high = std::max(high, m[i] / b[i]);
+        }
+        GetOutputStream() << label_ << ", CPU time: " << median << " (repetitions " << low << " to " << high
+                          << ", " << n << " pairs)\n";
+    }
+
+private:
+    std::string label_, measured_, baseline_;
+    std::map<std::string, double> medians_;
+    std::map<std::string, std::vector<double>> runs_;
+};
+
 }  // namespace
 
 BENCHMARK(BM_BaselineOpenFreadStrtod)->Unit(benchmark::kMillisecond);
@@ -287,7 +341,7 @@ int main(int argc, char** argv)
     // The fixture, its bytes and the file to open are made before anything is timed.
     OpenPath();
     BaselineRecords();
-    bench::RatioReporter reporter;
+    CpuRatioReporter reporter("open / fread and strtod", "BM_OpenCaseFile", "BM_BaselineOpenFreadStrtod");
     reporter.AddRatio("open / fread and strtod", "BM_OpenCaseFile", "BM_BaselineOpenFreadStrtod");
     reporter.AddRatio("save / snprintf, write, fsync and rename", "BM_WriteCaseFile",
                       "BM_BaselineSaveSnprintfSyncRename");

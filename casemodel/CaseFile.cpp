@@ -15,6 +15,12 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <limits>
+#include <string>
+#include <string_view>
 #include <utility>
 
 namespace zeltan {
@@ -60,8 +66,8 @@ public:
 
     void Flag(bool v) { file_.WriteStrAnsi(v ? std::string_view("1") : std::string_view("0")); }
 
-    // what names the text for the user ("the case comments").
-    void Text(const QString& v, const QString& what)
+    // what names the text in a sentence ("the name of sector 3"), field in a list ("sector 3").
+    void Text(const QString& v, const QString& what, const QString& field)
     {
         int bad = 0;
         const QByteArray bytes = platform::Ansi::Encode(v, &bad);
@@ -71,16 +77,26 @@ public:
                                    .arg(what)
                                    .arg(bytes.size())};
         file_.WriteStrAnsi(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-        unmappable_ += bad;
+        if (bad > 0) {
+            unmappable_.count += bad;
+            unmappable_.fields << field + QStringLiteral(", ") + ShortText(v);
+        }
     }
 
     const QByteArray& Bytes() const { return file_.Buffer(); }
-    int Unmappable() const { return unmappable_; }
+    const UnmappableText& Unmappable() const { return unmappable_; }
 
 private:
+    // A text on one line, cut after 40 characters.
+    static QString ShortText(const QString& text)
+    {
+        QString line = text.simplified();
+        return line.size() > 40 ? line.left(40) + QStringLiteral("...") : line;
+    }
+
     cReadWriteBinaryFile file_;
     char buf_[platform::kValueTextMax];
-    int unmappable_ = 0;
+    UnmappableText unmappable_;
 };
 
 // Bytes enough for the whole file, so that the buffer is allocated once and never grows: the
@@ -137,16 +153,17 @@ void WriteFields(const CaseModel& m, CaseWriter& w)
         w.Int(m.SelectedTechnologyNumbers(k), "SelectedTechnologyNumbers");
     // 22-24
     for (int t = 1; t <= MaxTechnologies; ++t)
-        w.Text(m.TechnologyTable(t).Name, QStringLiteral("the name of technology %1").arg(t));
+        w.Text(m.TechnologyTable(t).Name, QStringLiteral("the name of technology %1").arg(t),
+               QStringLiteral("technology %1").arg(t));
     for (int t = 1; t <= MaxTechnologies; ++t)
         w.Bool(m.TechnologyTable(t).Renewable);
     for (int t = 1; t <= MaxTechnologies; ++t)
         w.Bool(m.TechnologyTable(t).Selected);
     // 25-27
     for (int s = 1; s <= MaxSectors; ++s)
-        w.Text(m.SectorNames(s), QStringLiteral("the name of sector %1").arg(s));
+        w.Text(m.SectorNames(s), QStringLiteral("the name of sector %1").arg(s), QStringLiteral("sector %1").arg(s));
     for (int f = 1; f <= MaxFuels; ++f)
-        w.Text(m.FuelNames(f), QStringLiteral("the name of fuel %1").arg(f));
+        w.Text(m.FuelNames(f), QStringLiteral("the name of fuel %1").arg(f), QStringLiteral("fuel %1").arg(f));
     for (int f = 1; f <= MaxFuels; ++f)
         w.Bool(m.FuelIsBiofuel(f));
     // 28-39
@@ -305,12 +322,13 @@ void WriteFields(const CaseModel& m, CaseWriter& w)
         w.Num(m.TechnologyPercentage(j));
     // 95-99
     w.Int(m.CaseRegion, "CaseRegion");
-    w.Text(m.CaseDescription, QStringLiteral("the case description"));
-    w.Text(m.CaseComments, QStringLiteral("the case comments"));
+    w.Text(m.CaseDescription, QStringLiteral("the case description"), QStringLiteral("case description"));
+    w.Text(m.CaseComments, QStringLiteral("the case comments"), QStringLiteral("case comments"));
     for (int k = 1; k <= MaxIndicators; ++k)
         w.Flag(m.IndicatorChosen(k));
     for (int k = 1; k <= 3; ++k)
-        w.Text(m.ContaminantName(k), QStringLiteral("the name of contaminant %1").arg(k));
+        w.Text(m.ContaminantName(k), QStringLiteral("the name of contaminant %1").arg(k),
+               QStringLiteral("contaminant %1").arg(k));
     // 100-111
     for (int f = 1; f <= fuels; ++f)
         for (int y = 1; y <= years; ++y)
@@ -366,18 +384,26 @@ QString Quoted(const QString& text)
     return QLatin1Char('"') + (text.size() > 40 ? text.left(40) + QStringLiteral("...") : text) + QLatin1Char('"');
 }
 
+// The records of the file read in order straight from its bytes (each a length byte and that
+// many bytes): numbers are parsed from the bytes, and only texts are decoded.
 class CaseReader {
 public:
-    explicit CaseReader(const QByteArray& bytes) : size_(bytes.size()) { file_.OpenBuffer(bytes); }
+    explicit CaseReader(const QByteArray& bytes) : data_(bytes.constData()), size_(bytes.size()) {}
 
-    // A record is missing when any of its bytes lies past the end of the file; it reads as an
-    // empty text, so its number is 0, its Boolean false, and a count of it makes an empty loop.
-    QString Text(int field, const char* name)
+    // The bytes of the next record that lie in the file. A record is missing when any of its bytes
+    // lies past the end of the file; it reads as empty, so its number is 0, its Boolean false, and
+    // a count of it makes an empty loop.
+    std::string_view Record(int field, const char* name)
     {
-        QString text = file_.ReadStr();
-        lastMissing_ = static_cast<qint64>(file_.Position()) - 1 > size_;
+        const qint64 start = next_ + 1;
+        const qint64 length = next_ < size_ ? static_cast<unsigned char>(data_[next_]) : 0;
+        // Positions in the file are 32-bit, as the binary file's are: a record beyond them overflows.
+        if (start + length >= std::numeric_limits<std::int32_t>::max())
+            platform::Raise(platform::errOverflow);
+        next_ = start + length;
+        lastMissing_ = next_ > size_;
         if (!lastMissing_)
-            return text;
+            return {data_ + start, static_cast<std::size_t>(length)};
         if (firstMissingField_ == 0) {
             firstMissingField_ = field;
             firstMissingName_ = QLatin1String(name);
@@ -385,27 +411,29 @@ public:
         return {};
     }
 
+    QString Text(int field, const char* name) { return Decoded(Record(field, name)); }
+
     double Num(int field, const char* name)
     {
-        const QString text = Text(field, name);
+        const std::string_view record = Record(field, name);
         try {
-            return platform::LeadingDecimal(text);
+            return CaseRecordNumber(record);
         } catch (const platform::RunError&) {
             throw ReadRefusal{QStringLiteral("field %1 (%2) holds %3, a number too large for the case")
                                   .arg(field)
-                                  .arg(QLatin1String(name), Quoted(text))};
+                                  .arg(QLatin1String(name), Quoted(Decoded(record)))};
         }
     }
 
     int Int(int field, const char* name)
     {
-        const QString text = Text(field, name);
+        const std::string_view record = Record(field, name);
         try {
-            return platform::CInt(platform::LeadingDecimal(text));
+            return platform::CInt(CaseRecordNumber(record));
         } catch (const platform::RunError&) {
             throw ReadRefusal{QStringLiteral("field %1 (%2) holds %3, which is not a whole number from -32768 to 32767")
                                   .arg(field)
-                                  .arg(QLatin1String(name), Quoted(text))};
+                                  .arg(QLatin1String(name), Quoted(Decoded(record)))};
         }
     }
 
@@ -427,7 +455,7 @@ public:
         return v;
     }
 
-    bool Bool(int field, const char* name) { return Text(field, name) == QLatin1String("True"); }
+    bool Bool(int field, const char* name) { return Record(field, name) == std::string_view("True"); }
 
     bool Flag(int field, const char* name) { return Num(field, name) == 1.0; }
 
@@ -446,8 +474,14 @@ public:
     const QString& FirstMissingName() const { return firstMissingName_; }
 
 private:
-    cReadWriteBinaryFile file_;
+    static QString Decoded(std::string_view record)
+    {
+        return platform::Ansi::Decode(QByteArrayView(record.data(), static_cast<qsizetype>(record.size())));
+    }
+
+    const char* data_;
     qint64 size_;
+    qint64 next_ = 0;   // offset of the next record's length byte
     bool lastMissing_ = false;
     int firstMissingField_ = 0;
     QString firstMissingName_;
@@ -828,12 +862,52 @@ void Tell(const QString& message)
 
 }  // namespace
 
+double CaseRecordNumber(std::string_view record)
+{
+    // The longest leading [sign] digits [. digits] [E|e [sign] digits] with a digit before the
+    // exponent, as LeadingDecimal takes it; every byte of such a part is ASCII, and Windows-1252
+    // decodes ASCII bytes to themselves and every other byte to a character outside ASCII.
+    const char* s = record.data();
+    const std::size_t n = record.size();
+    const auto digit = [&](std::size_t k) { return k < n && s[k] >= '0' && s[k] <= '9'; };
+    std::size_t i = 0;
+    if (i < n && (s[i] == '+' || s[i] == '-'))
+        ++i;
+    const std::size_t from = i == 1 && s[0] == '+' ? 1 : 0;   // from_chars takes no "+"
+    bool digits = false;
+    for (; digit(i); ++i)
+        digits = true;
+    if (i < n && s[i] == '.')
+        for (++i; digit(i); ++i)
+            digits = true;
+    if (!digits)
+        return 0.0;
+    if (i < n && (s[i] == 'e' || s[i] == 'E')) {
+        std::size_t j = i + 1;
+        if (j < n && (s[j] == '+' || s[j] == '-'))
+            ++j;
+        const std::size_t exponent = j;
+        while (digit(j))
+            ++j;
+        if (j > exponent)
+            i = j;
+    }
+    double value = 0.0;
+    if (std::from_chars(s + from, s + i, value).ec == std::errc::result_out_of_range) {
+        // Too large is an overflow; too small reads as 0.
+        if (std::isinf(std::strtod(std::string(s, i).c_str(), nullptr)))
+            platform::Raise(platform::errOverflow);
+        value = 0.0;
+    }
+    return value == 0.0 ? 0.0 : value;
+}
+
 QString BoolText(bool value)
 {
     return value ? QStringLiteral("True") : QStringLiteral("False");
 }
 
-bool BuildCaseBytes(const CaseModel& m, QByteArray* bytes, QString* error, int* unmappable)
+bool BuildCaseBytes(const CaseModel& m, QByteArray* bytes, QString* error, UnmappableText* unmappable)
 {
     CaseWriter w(EstimatedSize(m));
     try {
@@ -854,7 +928,7 @@ bool WriteCaseFile(const CaseModel& m, AppState& app, QString* error)
 {
     QByteArray bytes;
     QString why;
-    int unmappable = 0;
+    UnmappableText unmappable;
     if (!BuildCaseBytes(m, &bytes, &why, &unmappable)) {
         Tell(why);
         if (error)
@@ -870,11 +944,20 @@ bool WriteCaseFile(const CaseModel& m, AppState& app, QString* error)
         return false;
     }
     app.CaseDirty = false;
-    if (unmappable > 0)
+    if (unmappable.count > 0) {
+        QStringList fields = unmappable.fields;
+        constexpr int shown = 8;
+        if (fields.size() > shown) {
+            const qsizetype more = fields.size() - shown;
+            fields = fields.mid(0, shown);
+            fields << QStringLiteral("... and %1 more.").arg(more);
+        }
         Tell(QStringLiteral("The case was saved to %1, but %2 of its characters cannot be stored in a case file and "
-                            "were saved as \"?\".")
+                            "were saved as \"?\", in:\n\n%3")
                  .arg(app.SavePath)
-                 .arg(unmappable));
+                 .arg(unmappable.count)
+                 .arg(fields.join(QLatin1Char('\n'))));
+    }
     if (error)
         error->clear();
     return true;

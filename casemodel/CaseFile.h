@@ -13,6 +13,8 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
+#include <string_view>
 
 namespace zeltan {
 
@@ -24,15 +26,30 @@ inline constexpr int MaxElements = MaxTechnologies * (2 * MaxSectors + 2 * MaxSe
 // "True" for true, "False" for false.
 QString BoolText(bool value);
 
+// The number of a record of the case file, read from its bytes: its longest leading part that
+// forms a decimal number ([sign] digits [. digits] [E [sign] digits], "." as the separator), 0
+// when it does not begin with one; nothing is skipped ("&H10" and " 7" give 0). The same as
+// platform::LeadingDecimal of the record's text, which decodes it first; a number beyond the
+// range of a double raises error 6.
+double CaseRecordNumber(std::string_view record);
+
+// Characters of the case's texts that the code page cannot hold (each written as "?"): how many,
+// and each text holding some as its field and its text ("sector 3, Νέα πόλη").
+struct UnmappableText {
+    int count = 0;
+    QStringList fields;
+};
+
 // The bytes of the case file of m. False, with *error saying which value, when a text is longer
 // than the 255 characters of a record or an integer lies outside the 16-bit range; nothing else
-// fails. *unmappable counts the characters that the code page cannot hold (written as "?").
-bool BuildCaseBytes(const CaseModel& m, QByteArray* bytes, QString* error = nullptr, int* unmappable = nullptr);
+// fails. *unmappable tells of the characters written as "?".
+bool BuildCaseBytes(const CaseModel& m, QByteArray* bytes, QString* error = nullptr,
+                    UnmappableText* unmappable = nullptr);
 
 // Save: writes the case to app.SavePath, replacing any file there only once the new content is
 // complete; then CaseDirty is false (CasePath and CaseTextPath stay as they were). A case that
 // cannot be saved is told to the user (and put into *error); characters stored as "?" are told
-// after a successful save. The main window shows SavePath in its label when this returns true.
+// after a successful save, with the texts that hold them. The main window shows SavePath in its label when this returns true.
 bool WriteCaseFile(const CaseModel& m, AppState& app, QString* error = nullptr);
 
 enum class CaseReadStatus {

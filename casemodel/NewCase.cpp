@@ -82,6 +82,10 @@ void NewCase(CaseModel& m, AppState& app)
         m.FuelIsBiofuel(f) = kDefaultFuels[f - 1].biofuel;
     }
 
+    // A new case carries no constraint the user has not set: both switches off, no technology.
+    m.WindConstraintOn = false;
+    m.ShareConstraintOn = false;
+    m.ShareTechnology = 0;
     m.WindConstraintSign = 1;
     m.ShareConstraintSign = 1;
     m.ShareListIndex = 0;

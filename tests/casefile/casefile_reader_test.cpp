@@ -1,16 +1,24 @@
 // Opening case files: a hand-written file opens with its values; damaged, cut and random files
 // end either refused with the open case untouched or loaded with a notice, never worse.
+#include "FixtureCase.h"
+#include "LimitCase.h"
 #include "ScriptedDialogs.h"
 #include "TestEnv.h"
 #include "casemodel/CaseFile.h"
 #include "casemodel/NewCase.h"
+#include "platform/runtime/Ansi.h"
 #include "platform/runtime/RunError.h"
+#include "platform/runtime/VbText.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QMap>
 #include <gtest/gtest.h>
 #include <cstdlib>
+#include <cstring>
+#include <optional>
 #include <random>
+#include <string_view>
 
 using namespace zeltan;
 
@@ -600,4 +608,140 @@ TEST_F(CaseFileReading, RandomAndDamagedFilesNeverBreakTheReader)
     EXPECT_GT(outcomes[static_cast<int>(CaseReadStatus::Refused)], 0);
     EXPECT_GT(outcomes[static_cast<int>(CaseReadStatus::Ok)], 0);
     EXPECT_GT(outcomes[static_cast<int>(CaseReadStatus::Incomplete)], 0);
+}
+
+// ---- Numbers read from the bytes of their records ------------------------------------------------
+
+namespace {
+
+// Records that test the reading of a number: blanks, signs, points, exponents, values beyond the
+// range of a double, other number forms, separators, bytes outside ASCII, garbage, empty.
+const QList<QByteArray>& TrickyRecords()
+{
+    static const QList<QByteArray> records = [] {
+        QList<QByteArray> r{"", " ", "0", "-0", "+0", "+1", "-1.5", "1.", ".5", "-.5", "+.5", ".", "-", "+", "+-1",
+                            "--1", "1e5", "1E5", "1e+5", "1E-5", "1e", "1e+", "1E-", "E5", "1e5e6", "1..2", "1.2.3",
+                            "1E+400", "-1E+400", "1E-400", "-1E-400", "1e-320", "4.9E-324", "2.4703282292062327E-324",
+                            "1.7976931348623157E+308", "1.7976931348623159E+308", "&H10", "&O7", "&", "1,5", "1,000",
+                            "12abc", "abc", " 7", "7 ", "1 2", "\t3", "2.5D1", "1d3", "0x1A", "inf", "Infinity",
+                            "-Infinity", "NaN", "nan", "00012", "1e0001", "\xa0" "5", "5\xe9", "\x80", "\x96" "1",
+                            "9007199254740993", "0.1000000000000000055511151231257827", "True", "False", "-32768",
+                            "32767.5", "1.23456789012345E-05", "12345678901234567890123"};
+        r << QByteArray("1\0" "2", 3) << QByteArray(255, '9') << ("1." + QByteArray(253, '0'))
+          << ("0." + QByteArray(250, '0') + "1") << ("1e" + QByteArray(253, '0'));
+        return r;
+    }();
+    return records;
+}
+
+// What opening the bytes gives: its outcome, its message and, unless refused, the case saved
+// again; as a short hash.
+QString OpenedDigest(const QByteArray& bytes)
+{
+    CaseModel m;
+    AppState app;
+    NewCase(m, app);
+    const CaseReadResult r = ReadCaseFile(m, bytes);
+    QByteArray all = QByteArray::number(static_cast<int>(r.status)) + r.message.toUtf8();
+    if (r.status != CaseReadStatus::Refused)
+        all += CaseBytes(m);
+    return QString::fromLatin1(QCryptographicHash::hash(all, QCryptographicHash::Sha1).toHex().left(16));
+}
+
+QByteArray FixtureBytes(void (*fill)(CaseModel&), bool sized)
+{
+    CaseModel m;
+    if (sized) {
+        m = fixtures::SizedModel();
+    } else {
+        AppState app;
+        NewCase(m, app);
+    }
+    fill(m);
+    return CaseBytes(m);
+}
+
+}  // namespace
+
+TEST_F(CaseFileReading, EveryFixtureOpensToTheSameCaseAsEver)
+{
+    // The digests were taken with the reader that decoded every record into a text first.
+    QList<QByteArray> r = Records(fixture_);
+    QByteArray tricky;
+    for (const QByteArray& record : TrickyRecords()) {
+        QList<QByteArray> changed = r;
+        changed[At(1)] = record;    // DiscountRate, a number
+        changed[At(28)] = record;   // TransportSector, an integer
+        changed[At(98)] = record;   // IndicatorChosen(1), a flag
+        tricky += OpenedDigest(Join(changed)).toLatin1();
+    }
+    const QStringList digests{
+        OpenedDigest(fixture_),
+        OpenedDigest(FixtureBytes(fixtures::FillFixtureCase, false)),
+        OpenedDigest(FixtureBytes(fixtures::FillLimitCase, true)),
+        OpenedDigest(FixtureBytes(fixtures::FillRealisticLimitCase, true)),
+        QString::fromLatin1(QCryptographicHash::hash(tricky, QCryptographicHash::Sha1).toHex().left(16)),
+    };
+    EXPECT_EQ(digests, (QStringList{"91d15c462408ba07", "1584bb1a148b7345", "cd92e3ca673298cc", "b9add3c82bc8eacd",
+                                    "ddd1157e30ff18e5"}));
+}
+
+namespace {
+
+// The number of a record by the rule of the text: decoded, then its leading decimal; nullopt
+// where that raises an overflow.
+std::optional<double> NumberOfText(const QByteArray& record)
+{
+    try {
+        return platform::LeadingDecimal(platform::Ansi::Decode(record));
+    } catch (const platform::RunError& e) {
+        EXPECT_EQ(e.number(), 6) << record.toStdString();
+        return std::nullopt;
+    }
+}
+
+std::optional<double> NumberOfBytes(const QByteArray& record)
+{
+    try {
+        return CaseRecordNumber(std::string_view(record.constData(), static_cast<std::size_t>(record.size())));
+    } catch (const platform::RunError& e) {
+        EXPECT_EQ(e.number(), 6) << record.toStdString();
+        return std::nullopt;
+    }
+}
+
+// The same value to the bit (0 and -0 apart), or both an overflow.
+bool SameNumber(std::optional<double> a, std::optional<double> b)
+{
+    if (!a || !b)
+        return !a && !b;
+    return std::memcmp(&*a, &*b, sizeof(double)) == 0;
+}
+
+}  // namespace
+
+TEST_F(CaseFileReading, RecordNumbersFromTheBytesAgreeWithTheRuleOfTheText)
+{
+    // The tricky records, every record of every fixture, and random records of the characters
+    // that numbers are made of.
+    QList<QByteArray> records = TrickyRecords();
+    records << Records(fixture_) << Records(FixtureBytes(fixtures::FillFixtureCase, false))
+            << Records(FixtureBytes(fixtures::FillLimitCase, true))
+            << Records(FixtureBytes(fixtures::FillRealisticLimitCase, true));
+    std::mt19937 rng(20261214);
+    QByteArray alphabet("0123456789+-.eEdD &Hx,\t\x80\xe9");
+    alphabet += '\0';
+    for (int n = 0; n < 20000; ++n) {
+        QByteArray r(std::uniform_int_distribution<int>(0, 12)(rng), '\0');
+        for (char& c : r)
+            c = alphabet[std::uniform_int_distribution<int>(0, int(alphabet.size()) - 1)(rng)];
+        records << r;
+    }
+    int overflows = 0;
+    for (const QByteArray& r : records) {
+        const std::optional<double> bytes = NumberOfBytes(r);
+        ASSERT_TRUE(SameNumber(bytes, NumberOfText(r))) << '"' << r.toStdString() << "\" gives " << bytes.value_or(-1);
+        overflows += !bytes;
+    }
+    EXPECT_GE(overflows, 3);   // "1E+400", "-1E+400", "1.7976931348623159E+308" at least
 }

@@ -397,6 +397,31 @@ TEST_F(CaseFileFormat, SaveRefusesLongTextsAndKeepsTheOldFile)
     EXPECT_TRUE(platform::ReadFileBytes(app.SavePath)->contains("\x0csnow ? and ?"));
 }
 
+TEST_F(CaseFileFormat, SaveNamesTheTextsWhoseCharactersBecameQuestionMarks)
+{
+    const QString dir = testenv::FreshDir("unmappable");
+    CaseModel m = NewModel();
+    AppState app;
+    app.SavePath = dir + "/case.zeltan";
+    m.SectorNames(3) = QString::fromUtf8("Νέα πόλη");
+    m.TechnologyTable(2).Name = QString::fromUtf8("Wind – Ветер");   // the dash is in the code page
+    m.CaseComments = QString::fromUtf8("line one\r\nline two: ") + QString(50, QChar(0x4E2D));
+    ScriptedDialogs dialogs;
+    dialogs.ExpectMsgBox(platform::vbOK);
+    ASSERT_TRUE(WriteCaseFile(m, app));
+    ASSERT_EQ(dialogs.prompts().size(), 1);
+    const QString told = dialogs.prompts().front();
+    EXPECT_TRUE(told.contains("62 of its characters")) << told.toStdString();
+    const QString expected = QString::fromUtf8("technology 2, Wind – Ветер\nsector 3, Νέα πόλη\n"
+                                               "case comments, line one line two: ") +
+                             QString(21, QChar(0x4E2D)) + "...";
+    EXPECT_TRUE(told.endsWith(expected)) << told.toStdString();
+    // The bytes are those of the "?" as ever.
+    const QByteArray bytes = *platform::ReadFileBytes(app.SavePath);
+    EXPECT_TRUE(bytes.contains("\x08??? ????"));
+    EXPECT_TRUE(bytes.contains("Wind \x96 ?????"));
+}
+
 TEST_F(CaseFileFormat, SaveWithoutRoomIsToldAndTheCaseStaysUnsaved)
 {
     // A full disk over an existing case, room for half the file, and a new file with no room:

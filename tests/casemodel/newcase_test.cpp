@@ -228,6 +228,23 @@ TEST(NewCase, KeepsSingleValuesAndRefreshesTheCatalogue)
     EXPECT_EQ(m.SectorNames(2), "kept");  // the file has no sector section
 }
 
+TEST(NewCase, StartsWithoutThePreviousCasesConstraints)
+{
+    QStringList lines{"[TECHNOLOGIES]"};
+    lines << TwentyTechnologies();
+    ProgramFolder program(Crlf(lines));
+    CaseModel m;
+    AppState app;
+    NewCase(m, app);
+    m.WindConstraintOn = true;
+    m.ShareConstraintOn = true;
+    m.ShareTechnology = 7;
+    NewCase(m, app);
+    EXPECT_FALSE(m.WindConstraintOn);
+    EXPECT_FALSE(m.ShareConstraintOn);
+    EXPECT_EQ(m.ShareTechnology, 0);
+}
+
 TEST(NewCase, UnreadableConfigurationKeepsTheCase)
 {
     QStringList lines{"[TECHNOLOGIES]"};
