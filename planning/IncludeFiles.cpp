@@ -3,6 +3,7 @@
 #include "casemodel/TechnologySet.h"
 #include "planning/IncludeData.h"
 #include "planning/IncludeSets.h"
+#include "platform/runtime/Ansi.h"
 #include "platform/runtime/Dialogs.h"
 #include "platform/runtime/Events.h"
 #include "platform/runtime/HostPath.h"
@@ -90,6 +91,13 @@ void IncludeSession::WriteTextFile(const QString& text, const QString& name)
     IncludeText t;
     t.Write(text).NewLine();
     Save(name, t);
+}
+
+QString ModelResultsPath(const AppState& app)
+{
+    int unmappable = 0;
+    platform::Ansi::Encode(app.CaseTextPath, &unmappable);
+    return unmappable == 0 ? app.CaseTextPath : app.GamsInputPath + QStringLiteral("results.txt");
 }
 
 // ---------------------------------------------------------------------------------------------

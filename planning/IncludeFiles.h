@@ -72,6 +72,12 @@ struct IncludeSession {
     int SectorListCount = 0;
 };
 
+// The results path named to the model in cfg.txt: CaseTextPath when the code page of the
+// include files can hold it, else "results.txt" of the input folder (GamsInputPath), which the
+// model run moves to CaseTextPath once the model has ended. So a case in any folder and under any
+// name can be solved, and cfg.txt never names a path with a character turned into "?".
+QString ModelResultsPath(const AppState& app);
+
 // Whether the folder exists ("\" appended when missing; any error gives false).
 bool DirectoryExists(const QString& path);
 // Creates C:\Zeltan and C:\Zeltan\input when missing.
@@ -79,7 +85,7 @@ void EnsureInputFolder();
 
 // Writes every include file of the main model into the input folder, in the order of the
 // sequence. Sets GamsInputPath, the fuel and source name tables, the keyword tables,
-// GamsTechLabels and CaseTextPath again. Throws IncludeFileError when a file cannot be written;
+// GamsTechLabels and CaseTextPath again; cfg.txt names ModelResultsPath. Throws IncludeFileError when a file cannot be written;
 // the files before it stay written. Any other error leaves session->step naming the writer.
 void WriteGamsInputFiles(CaseModel& m, AppState& app, IncludeSession* session = nullptr);
 

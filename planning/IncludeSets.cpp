@@ -297,7 +297,7 @@ void WriteFixedSets(IncludeSession& s)
     s.WriteTextFile("/1*10/", "n_number_loads.txt");
 
     s.app.CaseTextPath = CaseTextFileName(s.app.CasePath);
-    s.WriteTextFile(s.app.CaseTextPath, "cfg.txt");
+    s.WriteTextFile(ModelResultsPath(s.app), "cfg.txt");
 }
 
 }  // namespace zeltan

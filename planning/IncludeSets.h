@@ -36,7 +36,8 @@ void WriteSourceSet(IncludeSession& s);         // k_sources.txt
 void WriteSourceProductMap(IncludeSession& s);  // ki2_map.txt
 
 // ---- Fixed sets ----
-// t_years.txt .. n_number_loads.txt; then sets CaseTextPath and writes cfg.txt.
+// t_years.txt .. n_number_loads.txt; then sets CaseTextPath and writes cfg.txt naming
+// ModelResultsPath.
 void WriteFixedSets(IncludeSession& s);
 
 }  // namespace zeltan

@@ -220,9 +220,10 @@ int RunGamsModel(CaseModel& m, AppState& app, RunObserver& observer)
     };
 
     GamsOutcome outcome;
+    QString modelResults;
     QString step = QStringLiteral("checking the case");
     try {
-        QStringList problems = CaseRunProblems(m, app);
+        QStringList problems = CaseRunProblems(m);
         if (!problems.isEmpty()) {
             constexpr int shown = 8;
             if (problems.size() > shown) {
@@ -236,8 +237,11 @@ int RunGamsModel(CaseModel& m, AppState& app, RunObserver& observer)
         if (!WriteGamsInputFilesReporting(m, app))
             return refuse(QString());  // the writer has told the user why
         step = QStringLiteral("deleting the results and the log of the last run");
+        modelResults = ModelResultsPath(app);
         QString error;
         if (!DeleteCaseTextFile(app, &error) ||
+            (modelResults != app.CaseTextPath &&
+             !ClearStaleFile(modelResults, QStringLiteral("the results file of the last run"), &error)) ||
             !ClearStaleFile(app.ModelLogPath, QStringLiteral("the model log of the last run"), &error))
             return refuse(error);
 
@@ -248,6 +252,18 @@ int RunGamsModel(CaseModel& m, AppState& app, RunObserver& observer)
         return refuse(QStringLiteral("The model run stopped while %1: %2").arg(step, e.message()));
     } catch (const std::exception& e) {
         return refuse(QStringLiteral("The model run stopped while %1: %2").arg(step, QString::fromLocal8Bit(e.what())));
+    }
+
+    // Whatever results the model left in the input folder become the case's, as they would had
+    // it written them beside the case itself.
+    if (modelResults != app.CaseTextPath && FileAtPath(modelResults)) {
+        const QString from = platform::HostPath(modelResults);
+        const QString to = platform::HostPath(app.CaseTextPath);
+        if (!platform::MoveFile(from, to)) {
+            outcome.code = -1;
+            outcome.stopped = false;
+            outcome.failure = QStringLiteral("the results file %1 could not be moved beside the case to %2").arg(from, to);
+        }
     }
 
     const int code = outcome.code;

@@ -96,6 +96,10 @@ bool ResultsFileExists(const AppState& app);
 // cannot be run, the include files, the old results or the old log could not be dealt with,
 // another run is under way: a message says why, the status label says the model was not run
 // and no run report opens) and when the modelling system gave no exit code (the status says why).
+// A results path that the code page of the include files cannot hold is solved through the input
+// folder (ModelResultsPath): any old file there is deleted before the run like the case's own,
+// and the file the model leaves there is moved to CaseTextPath after it, unchanged; when that
+// move fails the code is -1 and the status says where the results are.
 int RunGamsModel(CaseModel& m, AppState& app, RunObserver& observer);
 
 }  // namespace zeltan

@@ -10,9 +10,8 @@
 namespace zeltan {
 
 // One sentence per problem, each naming the value and the window where it is changed; empty
-// when the case can be run. Looks at: the results path (its characters must fit the code page of
-// the include files), the entries that name an unknown source, fuel, load or sector
-// (UnknownCaseEntries), and the fuel names (distinct, and without "," "/" or tab).
-QStringList CaseRunProblems(const CaseModel& m, const AppState& app);
+// when the case can be run. Looks at the entries that name an unknown source, fuel, load or
+// sector (UnknownCaseEntries), and the fuel names (distinct, and without "," "/" or tab).
+QStringList CaseRunProblems(const CaseModel& m);
 
 }  // namespace zeltan

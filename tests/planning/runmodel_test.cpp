@@ -5,10 +5,14 @@
 #include "ScriptedDialogs.h"
 #include "TestEnv.h"
 #include "TestFiles.h"
+#include "FixtureCase.h"
 #include "casemodel/CaseFile.h"
+#include "casemodel/ConfigFile.h"
 #include "casemodel/NewCase.h"
 #include "casemodel/TechnologySet.h"
+#include "planning/IncludeFiles.h"
 #include "planning/ModelRunner.h"
+#include "planning/ResultsReader.h"
 #include "platform/runtime/HostPath.h"
 
 #include <QDir>
@@ -330,12 +334,6 @@ TEST_F(RunModel, CasesTheModelWouldRejectAreRefusedBeforeAnythingIsWritten)
              t.m.ThermalAssignment(3, 2, 1) = {1, 0};
          },
          {"serves a district thermal load in sector 2", "load number 0", "\"Thermal\" table"}},
-        {"a folder name outside the code page",
-         [](RunModel& t) {
-             QDir().mkpath(t.dir_ + QString::fromUtf8("/Fälle \u03a9"));
-             t.app.CasePath = t.dir_ + QString::fromUtf8("/Fälle \u03a9/case.zeltan");
-         },
-         {QString::fromUtf8("/Fälle \u03a9\", whose name holds the character \"\u03a9\""), "Windows-1252"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -430,4 +428,49 @@ TEST_F(RunModel, EntriesNamingUnknownSourcesFuelsLoadsOrSectorsAreToldAtOpenAndR
             EXPECT_TRUE(told.contains(part)) << part.toStdString() << "\n" << told.toStdString();
         EXPECT_FALSE(told.contains("Subscript out of range")) << told.toStdString();
     }
+}
+
+// A case whose folder and name the code page of the include files cannot hold is solved by the
+// modelling system of the build: cfg.txt names a results file of the input folder, and the run
+// moves it beside the case unchanged (the same bytes as for the case in a plain folder), where
+// it is read. A failed run leaves no older results file in either place.
+TEST_F(RunModel, CaseInAFolderOutsideTheCodePageIsSolvedAndItsResultsRead)
+{
+    ReadIniFile(m, app);   // the stand-in of the build, as the program finds it
+    NewCase(m, app);
+    ReadSources(m);
+    fixtures::FillFixtureCase(m);
+    Observer o;
+    ASSERT_EQ(RunGamsModel(m, app, o), 0) << o.statuses.join("\n").toStdString();
+    const QByteArray plain = ReadFile(app.CaseTextPath);
+    ASSERT_FALSE(plain.isEmpty());
+
+    const QString folder = dir_ + QString::fromUtf8("/Ενέργεια/План");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    app.CasePath = folder + QString::fromUtf8("/Σενάριο 1.zeltan");
+    const QString results = folder + QString::fromUtf8("/Σενάριο 1.txt");
+    const QString staged = InputFolder() + "/results.txt";
+    ASSERT_EQ(RunGamsModel(m, app, o), 0) << o.statuses.join("\n").toStdString();
+    EXPECT_EQ(o.statuses.last(), "Gams completed successfully.");
+    EXPECT_EQ(ReadInput("cfg.txt"), "C:\\Zeltan\\input\\results.txt\r\n");
+    EXPECT_EQ(app.CaseTextPath, results);
+    EXPECT_TRUE(ResultsFileExists(app));
+    EXPECT_FALSE(QFileInfo::exists(staged));
+    EXPECT_TRUE(ReadFile(results) == plain);
+    const ResultsReadStatus read = ReadResultsFile(m, app);
+    EXPECT_TRUE(read.complete);
+    double total = 0;
+    for (int t = 1; t <= m.GamsTechnologyCount; ++t)
+        for (int y = 1; y <= m.YearCount; ++y)
+            total += m.ResultsMatrix(t, y);
+    EXPECT_GT(total, 0);
+
+    // Old results in both places; the model fails and writes nothing.
+    WriteFile(staged, "results of an earlier run");
+    FakeModel("exit 3");
+    ASSERT_EQ(RunGamsModel(m, app, o), 3);
+    EXPECT_TRUE(QFile::exists(Ran()));
+    EXPECT_FALSE(QFileInfo::exists(results));
+    EXPECT_FALSE(QFileInfo::exists(staged));
+    EXPECT_FALSE(ResultsFileExists(app));
 }
