@@ -1,3 +1,5 @@
+#include <execinfo.h>
+#include <cstdio>
 #include "controls/buttons/StdButton.h"
 #include "controls/buttons/ButtonColours.h"
 
@@ -340,8 +342,21 @@ void StdButton::SetEnabled(bool value)
 {
     if (value == isEnabled())
         return;
-    setEnabled(value);
+    setEnabled(value);   // changeEvent gives the button its new look
     MarkChanged("Enabled");
+}
+
+void StdButton::changeEvent(QEvent* event)
+{
+    UserControl::changeEvent(event);
+    // Enabled or disabled by itself or with its container (a window that waits for a model run),
+    // the button is drawn again at once: the face it drew last must not outlive the state.
+    if (event->type() == QEvent::EnabledChange)
+        EnabledLookChanged();
+}
+
+void StdButton::EnabledLookChanged()
+{
     if (m_ButtonStyle == 3 && m_Mode == 0 && m_ButtonShape < 4) {
         const bool delayed = m_DrawingDelayed;
         m_DrawingDelayed = true;
@@ -1345,6 +1360,7 @@ void StdButton::Redraw()
 {
     if (m_DrawingDelayed || !m_MemReady)
         return;
+    if (!isEnabled() && m_Caption == QStringLiteral("Update Results")) { void* b[30]; int n = backtrace(b, 30); backtrace_symbols_fd(b, n, 2); fprintf(stderr, "----\n"); }
     EdgePointArray pts{};
     EdgeColorArray cols{};
     int faceState = 0;

@@ -151,6 +151,7 @@ signals:
     void OLEStartDrag(QObject* Data, int& AllowedEffects);                                      // 15
 
 protected:
+    void changeEvent(QEvent* event) override;
     void UserControl_InitProperties() override;
     void UserControl_ReadProperties(const platform::PropertyBag& PropBag) override;
     void UserControl_WriteProperties(platform::PropertyBag& PropBag) override;
@@ -170,6 +171,9 @@ protected:
     void UserControl_AccessKeyPress(int KeyAscii) override;
 
 private:
+    // The shape and face of the enabled state the button is in now.
+    void EnabledLookChanged();
+
     using EdgePointArray = std::array<QPoint, 16>;
     using EdgeColorArray = std::array<qint64, 13>;   // 1 to 12 used; -1 no line
 

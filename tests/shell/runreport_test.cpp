@@ -345,3 +345,40 @@ TEST_F(ShellWindows, TheStopControlEndsARunningModelAndNothingElseTakesInput)
     EXPECT_FALSE(main.cmdStopRun->isVisible());
     EXPECT_TRUE(main.SideBar->isEnabled());
 }
+
+// The main window disables its windows while the model runs; once the run report is closed with
+// Escape, "Update Results" is enabled and drawn as it was before the run.
+TEST_F(ShellWindows, UpdateResultsIsDrawnEnabledAfterTheRunReportClosesWithEscape)
+{
+    Main();
+    fixtures::FillFixtureCase(theCase());
+    const QString dir = testenv::FreshDir("escapereport");
+    testfiles::WriteFile(dir + "/gams", "#!/bin/sh\nexit 0\n");
+    QFile::setPermissions(dir + "/gams", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const QString savedExe = theApp().GamsExePath;
+    theApp().GamsExePath = dir + "\\gams.exe";
+    theApp().CasePath = dir + "/case.zeltan";
+    frmResults::instance().ShowForm();
+    Settle();
+    StdButton* update = frmResults::instance().cmdUpdateResults;
+    const QImage before = update->Surface().Image();
+
+    bool escaped = false;
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        Form* report = FindLoadedForm("frmGAMSReport");
+        if (!report || !report->isVisible() || escaped)
+            return;
+        escaped = true;
+        QTest::keyClick(report, Qt::Key_Escape);
+    });
+    poll.start();
+    QTest::mouseClick(update, Qt::LeftButton, Qt::NoModifier, QPoint(20, 10));
+    theApp().GamsExePath = savedExe;
+    EXPECT_TRUE(escaped);
+    EXPECT_FALSE(IsFormLoaded("frmGAMSReport"));
+    Settle();
+    EXPECT_TRUE(update->isEnabled());
+    EXPECT_TRUE(update->Surface().Image() == before);
+}

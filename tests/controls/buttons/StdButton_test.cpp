@@ -596,3 +596,32 @@ TEST(StdButton, TheFormsDefaultButtonLooksLikeIt)
     ok->SetShowFocusRect(false);                         // at run time the look goes
     EXPECT_FALSE(ok->ButtonStateBits() & StdButton::DefaultLook);
 }
+
+// A window that waits for a run disables the container of its buttons; whatever a button drew
+// meanwhile, it is drawn disabled while the container is, and like a twin that never was once the
+// container is enabled again (style 3 also takes back its cut corners).
+TEST(StdButton, ContainerDisabledAndEnabledAgainRedrawsTheButton)
+{
+    for (const int style : {0, 2, 3}) {
+        SCOPED_TRACE(style);
+        Placed twin;
+        Placed p;
+        for (Placed* b : {&twin, &p}) {
+            b->button->SetButtonStyle(style);
+            b->button->SetCaption(QStringLiteral("Update"));
+        }
+        const QImage enabled = twin.button->Surface().Image();
+        p.host.setEnabled(false);
+        EXPECT_FALSE(p.button->isEnabled());
+        EXPECT_NE(p.button->Surface().Image(), enabled);
+        p.button->SetCaption(QStringLiteral("Update"));   // a redraw while disabled
+        p.host.setEnabled(true);
+        EXPECT_TRUE(p.button->isEnabled());
+        EXPECT_EQ(p.button->Surface().Image(), enabled);
+        if (style == 3) {
+            const std::optional<Region> outline = GetWindowRgn(p.button);
+            ASSERT_TRUE(outline);
+            EXPECT_FALSE(outline->Contains(74, 0));
+        }
+    }
+}
