@@ -21,6 +21,7 @@ struct ChildRun {
     int exitCode = -1;  // -1 when it could not start or did not exit normally
     double seconds = 0;  // from the spawn to the end of the wait
     long peakKb = 0;     // largest resident set of the child
+    double cpuSeconds = 0;  // user and system CPU time of the child
 };
 
 // arguments[0] is the program's path.
@@ -43,6 +44,8 @@ inline ChildRun Spawn(const std::vector<std::string>& arguments)
         if (wait4(pid, &status, 0, &usage) == pid && WIFEXITED(status)) {
             run.exitCode = WEXITSTATUS(status);
             run.peakKb = usage.ru_maxrss;
+            run.cpuSeconds = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                             double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
         }
     }
     run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

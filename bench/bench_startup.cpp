@@ -2,9 +2,10 @@
 // been shown and painted, against a Qt Widgets process that shows and paints one main window of
 // the same size and ends (bench/baseline/bare_window.cpp). Both are started the same way, on the
 // offscreen platform in the same temporary home; peak_rss_MB is the child's largest resident
-// set. The program runs with ZELTAN_STARTUP_BENCH set, its start-up benchmark switch: the splash
-// stays opaque for 1 ms instead of 5000 (its fade still runs) and the program ends after the
-// first paint of the main window instead of entering its event loop.
+// set, cpu_ms the child's own CPU time (user and system) per start. The program runs with
+// ZELTAN_STARTUP_BENCH set, its start-up benchmark switch: the splash stays opaque for 1 ms
+// instead of 5000 (its fade still runs) and the program ends after the first paint of the main
+// window instead of entering its event loop.
 #include "ChildProcess.h"
 #include "RatioReporter.h"
 #include "TestEnv.h"
@@ -20,6 +21,7 @@ namespace {
 void TimeStarts(benchmark::State& state, const char* program)
 {
     long peakKb = 0;
+    double cpuSeconds = 0;
     for (auto _ : state) {
         const bench::ChildRun run = bench::Spawn({program});
         if (run.exitCode != 0) {
@@ -28,8 +30,10 @@ void TimeStarts(benchmark::State& state, const char* program)
         }
         state.SetIterationTime(run.seconds);
         peakKb = std::max(peakKb, run.peakKb);
+        cpuSeconds += run.cpuSeconds;
     }
     state.counters["peak_rss_MB"] = static_cast<double>(peakKb) / 1024.0;
+    state.counters["cpu_ms"] = benchmark::Counter(cpuSeconds * 1000.0, benchmark::Counter::kAvgIterations);
 }
 
 void BM_BaselineBareWindowProcess(benchmark::State& state)

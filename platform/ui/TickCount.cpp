@@ -2,6 +2,7 @@
 
 #include "platform/runtime/Events.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -40,12 +41,19 @@ void Pause(quint32 ms, bool pumpEvents)
             DoEvents();
         return;
     }
-    const quint32 start = GetTickCount();
-    while (quint32(GetTickCount() - start) < ms) {
-        if (pumpEvents)
-            DoEvents();
-        else
-            std::this_thread::yield();
+    // The wait sleeps instead of spinning. With pumpEvents it wakes every millisecond to let
+    // pending events run, so the windows stay as alive as a spinning wait kept them.
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point end = Clock::now() + std::chrono::milliseconds(ms);
+    if (!pumpEvents) {
+        std::this_thread::sleep_until(end);
+        return;
+    }
+    for (Clock::time_point now = Clock::now(); now < end; now = Clock::now()) {
+        DoEvents();
+        now = Clock::now();
+        if (now < end)
+            std::this_thread::sleep_for(std::min<Clock::duration>(end - now, std::chrono::milliseconds(1)));
     }
 }
 

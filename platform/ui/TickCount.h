@@ -2,9 +2,8 @@
 // The system tick counter and the timed waits built on it.
 //
 // GetTickCount gives milliseconds since an arbitrary start as an unsigned 32-bit number that wraps
-// to 0 after about 49.7 days. Pause(ms) waits until the counter has advanced ms from its value at
-// the call; the advance is the unsigned difference of two readings, so a wait across the wrap ends
-// on time.
+// to 0 after about 49.7 days. Pause(ms) waits at least ms milliseconds of the same monotonic clock,
+// asleep rather than spinning, so a wait across the wrap ends on time.
 //
 // Tests switch the counter to a manual clock: then it moves only by AdvanceTickCount and by Pause,
 // which advances it by the whole pause instead of waiting.
@@ -16,10 +15,10 @@ namespace platform {
 // Milliseconds, wrapping at 2^32.
 quint32 GetTickCount();
 
-// Waits until the tick count has advanced ms. With pumpEvents the wait lets pending events run
-// (DoEvents) again and again while it spins; without it the user interface is blocked for the whole
-// wait. On the manual clock the count advances by ms at once, and with pumpEvents pending events
-// run once.
+// Waits at least ms milliseconds. With pumpEvents the wait lets pending events run (DoEvents)
+// every millisecond, sleeping in between; without it the thread sleeps and the user interface is
+// blocked for the whole wait. On the manual clock the count advances by ms at once, and with
+// pumpEvents pending events run once.
 void Pause(quint32 ms, bool pumpEvents);
 
 // The manual clock of tests: on switches it on with the count at start; off goes back to the

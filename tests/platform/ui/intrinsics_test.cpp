@@ -12,6 +12,9 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <ctime>
+
 using namespace platform;
 
 namespace {
@@ -451,6 +454,39 @@ TEST(TickCount, PausesAdvanceTheManualClockAcrossTheWrap)
     SetManualTickCount(false);
     EXPECT_FALSE(ManualTickCount());
     Pause(0, true);   // returns at once on the system's clock
+}
+
+namespace {
+
+double PauseThreadCpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+}  // namespace
+
+// On the system's clock a pause lasts at least its time, lets pending events run only when it
+// pumps, and sleeps instead of spinning: its CPU time stays far below its length.
+TEST(TickCount, PausesOnTheSystemClockWaitWithoutSpinning)
+{
+    ASSERT_FALSE(ManualTickCount());
+    for (const bool pump : {true, false}) {
+        SCOPED_TRACE(pump ? "pumping events" : "blocking");
+        bool ran = false;
+        QTimer::singleShot(0, [&] { ran = true; });
+        const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = PauseThreadCpuSeconds();
+        Pause(50, pump);
+        const double cpu = PauseThreadCpuSeconds() - cpuStart;
+        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        EXPECT_GE(wall, 0.050);
+        EXPECT_EQ(ran, pump);
+        EXPECT_LT(cpu, wall / 4) << "CPU " << cpu << " s in a pause of " << wall << " s";
+        QCoreApplication::processEvents();   // the timer of the blocking pause
+        EXPECT_TRUE(ran);
+    }
 }
 
 // ---- Window drag --------------------------------------------------------------------------------
