@@ -6,14 +6,21 @@
 // ZELTAN_STARTUP_BENCH set, its start-up benchmark switch: the splash stays opaque for 1 ms
 // instead of 5000 (its fade still runs) and the program ends after the first paint of the main
 // window instead of entering its event loop.
+//
+// BM_StartUpSideBarPauses runs, in this process, the sixteen 4 ms pauses that the side bar's
+// animations wait through at every start-up; its CPU time (the CPU column, and cpu_share of the
+// wall time) shows whether a pause burns a core or sleeps.
 #include "ChildProcess.h"
 #include "RatioReporter.h"
 #include "TestEnv.h"
+#include "platform/ui/TickCount.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 
 namespace {
@@ -36,6 +43,27 @@ void TimeStarts(benchmark::State& state, const char* program)
     state.counters["cpu_ms"] = benchmark::Counter(cpuSeconds * 1000.0, benchmark::Counter::kAvgIterations);
 }
 
+double ThreadCpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+void BM_StartUpSideBarPauses(benchmark::State& state)
+{
+    double cpu = 0, wall = 0;
+    for (auto _ : state) {
+        const double cpuStart = ThreadCpuSeconds();
+        const auto start = std::chrono::steady_clock::now();
+        for (int k = 0; k < 16; ++k)
+            platform::Pause(4, false);
+        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        cpu += ThreadCpuSeconds() - cpuStart;
+    }
+    state.counters["cpu_share"] = wall > 0 ? cpu / wall : 0;
+}
+
 void BM_BaselineBareWindowProcess(benchmark::State& state)
 {
     TimeStarts(state, ZELTAN_BARE_WINDOW_EXE);
@@ -50,6 +78,7 @@ void BM_StartUpToMainWindowPainted(benchmark::State& state)
 
 BENCHMARK(BM_BaselineBareWindowProcess)->Unit(benchmark::kMillisecond)->UseManualTime()->Repetitions(5);
 BENCHMARK(BM_StartUpToMainWindowPainted)->Unit(benchmark::kMillisecond)->UseManualTime()->Repetitions(5);
+BENCHMARK(BM_StartUpSideBarPauses)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
 
 int main(int argc, char** argv)
 {
