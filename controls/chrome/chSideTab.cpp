@@ -26,7 +26,7 @@ qint16 ToInteger16(double value)
 
 // A 1 x 23 picture: optional one-pixel lines at the top and bottom in their colours, and a
 // vertical gradient from `from` to `to` over the rows between, channels rounded halves to even.
-Picture Strip(COLORREF from, COLORREF to, std::optional<COLORREF> topLine = {},
+Picture CaptionStrip(COLORREF from, COLORREF to, std::optional<COLORREF> topLine = {},
               std::optional<COLORREF> bottomLine = {})
 {
     QImage image(1, kCaptionHeight, QImage::Format_ARGB32);
@@ -48,19 +48,19 @@ Picture Strip(COLORREF from, COLORREF to, std::optional<COLORREF> topLine = {},
 
 Picture TabGreenStrip()
 {
-    return Strip(RGB(58, 130, 48), RGB(58, 130, 48));
+    return CaptionStrip(RGB(58, 130, 48), RGB(58, 130, 48));
 }
 Picture ExpandedBackground()
 {
-    return Strip(RGB(126, 194, 104), RGB(62, 146, 48), RGB(36, 104, 30), RGB(36, 104, 30));
+    return CaptionStrip(RGB(126, 194, 104), RGB(62, 146, 48), RGB(36, 104, 30), RGB(36, 104, 30));
 }
 Picture ContractedBackground()
 {
-    return Strip(RGB(240, 248, 236), RGB(204, 228, 194), RGB(60, 130, 50), RGB(60, 130, 50));
+    return CaptionStrip(RGB(240, 248, 236), RGB(204, 228, 194), RGB(60, 130, 50), RGB(60, 130, 50));
 }
 Picture HoverBackground()
 {
-    return Strip(RGB(255, 244, 170), RGB(244, 176, 52), RGB(176, 120, 16));
+    return CaptionStrip(RGB(255, 244, 170), RGB(244, 176, 52), RGB(176, 120, 16));
 }
 
 Image* StoreImage(QWidget* parent, const QString& name, const Picture& picture)

@@ -396,8 +396,10 @@ void FillInputs(Journey& j)
         EXPECT_EQ(f.MSFlexGridOTF->TextMatrix(2, 1), "3760.000");
         Press(f.cmdOK);
     });
-    for (const auto& [i, v] : {std::pair{1, "2000"}, {2, "3000"}, {3, "3760"}})
+    for (const auto& [interval, v] : {std::pair{1, "2000"}, {2, "3000"}, {3, "3760"}}) {
+        const int i = interval;
         Typed(j, QStringLiteral("hours/%1").arg(i), v, [i](const CaseModel& c) { return Num(c.OperationTimeFraction(i)); });
+    }
 
     // Fuels burnt by each element and their specific consumption (t/MWh); the Diesel engine
     // burns a mix of Diesel and olive pits.
@@ -602,7 +604,8 @@ void FillInputs(Journey& j)
             TypeIntoCell(f.PEGrid, f.txtEditar, r, 2, "400");
         Press(f.cmdOK);
     });
-    for (const auto& [node, value] : {std::pair{40, "100"}, {41, "80"}}) {
+    for (const auto& [node, typed] : {std::pair{40, "100"}, {41, "80"}}) {
+        const char* const value = typed;
         ClickNodeForModal(node, [years, intervals, value](platform::Form& d) {
             auto& f = static_cast<frmExplanatory4&>(d);
             EXPECT_EQ(f.cbSector->Text(), "Services");

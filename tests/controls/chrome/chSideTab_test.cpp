@@ -420,6 +420,10 @@ TEST(chSideTab, HoverLookAndHandPointerUntilThePointerLeavesTheCaptionBar)
 
         Mouse(f.Part<IntrinsicControl>("lblCaption"), QEvent::MouseMove, {3, 3}, Qt::NoButton);
         EXPECT_EQ(f.Title(), f.Store("imgbg3"));
+        // The caption bar's own strip: 23 rows under a darker top line.
+        const QImage hover = f.Store("imgbg3").Image();
+        EXPECT_EQ(hover.size(), QSize(1, 23));
+        EXPECT_EQ(hover.pixel(0, 0), qRgb(176, 120, 16));
         EXPECT_EQ(MousePointer(&f.window), vbCustom);
         EXPECT_EQ(MouseIcon(&f.window), HandPicture().Image());
         EXPECT_TRUE(timer->Enabled());
