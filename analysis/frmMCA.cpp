@@ -437,8 +437,10 @@ void frmMCA::cmdSaveAnalysis_Click()
     if (!chosen || chosen->isEmpty())
         return;
     lastAnalysisName_ = *chosen;
-    if (SaveAnalysis(*chosen, theScenarios(), theApp()))
+    if (SaveAnalysis(*chosen, theScenarios(), theApp())) {
+        savedAnalysis_ = AnalysisFileBytes(CurrentAnalysis(theScenarios(), theApp()));
         ShowAnalysisName();
+    }
 }
 
 void frmMCA::cmdOpenAnalysis_Click()
@@ -448,8 +450,24 @@ void frmMCA::cmdOpenAnalysis_Click()
     const std::optional<QString> chosen = dialogs().OpenFile(request);
     if (!chosen || chosen->isEmpty())
         return;
-    if (OpenAnalysis(*chosen, theScenarios(), theApp()))
+    if (OpenAnalysis(*chosen, theScenarios(), theApp())) {
+        savedAnalysis_ = AnalysisFileBytes(CurrentAnalysis(theScenarios(), theApp()));
         ShowAnalysisName();
+    }
+}
+
+bool frmMCA::MayDiscardAnalysis()
+{
+    // An empty list loses nothing; a list as it was saved or opened is in its file.
+    if (theScenarios().Count() == 0 || AnalysisFileBytes(CurrentAnalysis(theScenarios(), theApp())) == savedAnalysis_)
+        return true;
+    const QString prompt = QStringLiteral("You have made changes on the current analysis, but you have not saved them.")
+                           + QChar(13) + QChar(13) + QStringLiteral("Would you like to save current analysis?");
+    const int answer = MsgBox(prompt, vbYesNoCancel + vbExclamation + vbDefaultButton1,
+                              QStringLiteral("You have made changes on the current analysis"));
+    if (answer == vbYes)
+        cmdSaveAnalysis_Click();
+    return answer == vbNo;
 }
 
 }  // namespace zeltan

@@ -54,6 +54,10 @@ public:
     void cmdWeightFactors_MouseDown();
     void cmdSaveAnalysis_Click();
     void cmdOpenAnalysis_Click();
+    // Asked before another case replaces the analysis: a list changed since it was last saved or
+    // opened brings the save question. True when the caller may go on (No, or nothing to ask);
+    // Yes runs Save Analysis and, as Cancel does, ends the caller's command.
+    Q_INVOKABLE bool MayDiscardAnalysis();
 
     // The list view's custom-draw callback: the row number in column 0 and the colours of a cell.
     bool CustomDraw(std::int32_t ItemIndex, std::int32_t ColumnIndex, std::int32_t& BackColor,
@@ -101,6 +105,8 @@ private:
     // The last names used in the window's save dialogs.
     QString lastAnalysisName_;
     QString lastListName_;
+    // The analysis as it was last saved or opened (file bytes); empty before either.
+    QByteArray savedAnalysis_;
 };
 
 }  // namespace zeltan

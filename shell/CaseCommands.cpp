@@ -57,6 +57,8 @@ void CaseCommands::New()
     const int answer = AskToSave();
     if (answer == vbYes || answer == vbCancel)
         return;
+    if (!host_.MayCloseAnalysis())
+        return;
     // A No leaves CaseDirty set, so CloseChildren asks once more; its Yes or Cancel keeps the case.
     int cancelled = 0;
     CloseChildren(cancelled);
@@ -73,6 +75,8 @@ void CaseCommands::Open()
 {
     const int answer = AskToSave();
     if (answer == vbYes || answer == vbCancel)
+        return;
+    if (!host_.MayCloseAnalysis())
         return;
     FileDialogRequest request;
     request.title = QStringLiteral("Open ZELTAN file");
@@ -128,8 +132,7 @@ bool CaseCommands::Save()
 void CaseCommands::ExitApp()
 {
     try {
-        const int answer = AskToSave();
-        if (answer == vbYes || answer == vbCancel)
+        if (!MayEnd())
             return;
     } catch (...) {
         return;
@@ -137,10 +140,11 @@ void CaseCommands::ExitApp()
     host_.EndProgram();
 }
 
-bool CaseCommands::QueryCloseMain()
+bool CaseCommands::MayEnd()
 {
     const int answer = AskToSave();
-    return answer == vbNo;
+    // Yes has run Save, which clears CaseDirty only once the case is written.
+    return answer == vbNo || (answer == vbYes && !app_.CaseDirty);
 }
 
 }  // namespace zeltan

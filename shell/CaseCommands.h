@@ -19,6 +19,9 @@ public:
     virtual void ShowCaseName(const QString& text) = 0;
     // Unloads every window but the main window and ends the program at once.
     virtual void EndProgram() = 0;
+    // Before another case replaces the open one: the analysis window's own question about its
+    // unsaved changes, when it is loaded; true when the command may go on.
+    virtual bool MayCloseAnalysis() { return true; }
 };
 
 // The case-file filter of the open and save dialogs.
@@ -41,8 +44,10 @@ public:
     void ExitApp();
     // Sets cancelled to true (-1) when the question is answered Yes or Cancel; then nothing closes.
     void CloseChildren(int& cancelled);
-    // Closing the main window: true when it may close.
-    bool QueryCloseMain();
+    // The question before the program ends, whichever way out the user took: true when it may
+    // end (the case unchanged, No, or Yes and the case saved); Cancel, or a save that did not
+    // happen, keeps the program.
+    bool MayEnd();
 
 private:
     CaseModel& m_;

@@ -42,6 +42,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <QSessionManager>
 #include <QTimer>
 
 namespace zeltan {
@@ -278,12 +279,15 @@ void mdiMain::BuildTopBar()
     lblCurrentUserName->SetForeColor(0x8000);
     lblCurrentUserName->SetFont(QFont(QStringLiteral("Tahoma"), 8, QFont::Bold));
     lblCurrentUserName->SetCaption(QStringLiteral("Case Name"));
+    // The case's path and the run's texts are the user's: an "&" in them is shown as it is.
+    lblCurrentUserName->SetUseMnemonic(false);
     lblCurrentUserName->Move(105, 90, 9000, 255);
 
     lblStatus = new Label(tbMain);
     lblStatus->SetBackStyle(0);
     lblStatus->SetForeColor(0x8000);
     lblStatus->SetFont(QFont(QStringLiteral("Tahoma"), 8, QFont::Bold));
+    lblStatus->SetUseMnemonic(false);
     lblStatus->Move(105, 555, 6000, 255);
     connect(lblStatus, &IntrinsicControl::DblClick, this, [this] { ClearStatus(); });
     cmdStopRun = new QPushButton(QStringLiteral("Stop the run"), tbMain);
@@ -536,6 +540,20 @@ void mdiMain::Form_Load()
     setMinimumSize(kMinimumWidth, kMinimumHeight);
     resize(1024, 740);
 
+    // The desktop ending its session asks what the close box asks.
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
+        class Session : public SessionEnd {
+        public:
+            explicit Session(QSessionManager& m) : m_(m) {}
+            bool MayAsk() override { return m_.allowsInteraction(); }
+            void Cancel() override { m_.cancel(); }
+
+        private:
+            QSessionManager& m_;
+        } session(manager);
+        Dispatch([&] { CommitSession(session); });
+        manager.release();
+    });
     theApp().StatusTextChanged = [this](const QString& text) { SetStatus(text, lblStatus->ForeColor()); };
     theApp().ElementCountChanged = [this](int count) { EnableExportPrint(count != 0); };
 
@@ -606,7 +624,7 @@ void mdiMain::Form_Resize()
     RedrawFormTabs();
 }
 
-void mdiMain::Form_QueryUnload(int& cancel, int unloadMode)
+void mdiMain::Form_QueryUnload(int& cancel, int)
 {
     if (ending_)
         return;
@@ -615,23 +633,59 @@ void mdiMain::Form_QueryUnload(int& cancel, int unloadMode)
         cancel = 1;
         return;
     }
-    if (IsFormLoaded(QStringLiteral("frmManager")))
-        FindLoadedForm(QStringLiteral("frmManager"))->Unload();
-    if (theApp().CaseDirty) {
+    if (!LeaveProgram(!sessionAgreed_))
+        cancel = 1;
+}
+
+bool mdiMain::LeaveProgram(bool ask)
+{
+    if (ending_)
+        return true;
+    if (Form* manager = FindLoadedForm(QStringLiteral("frmManager")))
+        manager->Unload();
+    if (ask && theApp().CaseDirty) {
         DoEvents();
-        if (!commands_->QueryCloseMain()) {
-            cancel = 1;
-            return;
-        }
+        if (!commands_->MayEnd())
+            return false;
     }
-    // The program ends with its main window: every other window goes with it.
+    // The program ends with its main window: every other window goes first, from a copy of the
+    // list of loaded windows, since each unload takes its window out of that list.
     ending_ = true;
+    QList<QPointer<Form>> others;
     for (Form* f : LoadedForms())
         if (f != this)
+            others << f;
+    for (const QPointer<Form>& f : others)
+        if (f)
             try {
                 f->Unload();
             } catch (...) {
             }
+    // Once the main window's own unload is through (a quit outside the event loop does nothing).
+    QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    return true;
+}
+
+void mdiMain::CommitSession(SessionEnd& session)
+{
+    if (ending_)
+        return;
+    if (ModelRunActive()) {
+        session.Cancel();
+        return;
+    }
+    if (theApp().CaseDirty) {
+        if (!session.MayAsk())
+            return;   // the question comes with the quit, should the desktop wait for it
+        if (Form* manager = FindLoadedForm(QStringLiteral("frmManager")))
+            manager->Unload();
+        if (!commands_->MayEnd()) {
+            session.Cancel();
+            return;
+        }
+    }
+    sessionAgreed_ = true;
+    qApp->installEventFilter(this);
 }
 
 void mdiMain::Form_Unload(int&)
@@ -642,6 +696,11 @@ void mdiMain::Form_Unload(int&)
 
 bool mdiMain::eventFilter(QObject* watched, QEvent* event)
 {
+    // Work in the program after the user agreed to the session's end: the logout did not happen.
+    if (sessionAgreed_ && (event->type() == QEvent::KeyPress || event->type() == QEvent::MouseButtonPress)) {
+        sessionAgreed_ = false;
+        qApp->removeEventFilter(this);
+    }
     if (watched == Picture1) {
         auto* me = static_cast<QMouseEvent*>(event);
         switch (event->type()) {
@@ -847,6 +906,9 @@ void mdiMain::cmdResults_Click(int index)
 
 void mdiMain::TreeViewExplanatoryG1_NodeClick(int n)
 {
+    // A node chosen in the tree by the user (a click, Enter) leaves the keyboard in the tree, so
+    // that the arrows go on moving through it while the node's window shows.
+    const bool inTree = TreeViewExplanatoryG1->hasFocus();
     const InputNode& node = InputTreeNode(n);
     const QString window = QString::fromLatin1(node.editor);
     const bool childLoaded = !window.isEmpty() && IsFormLoaded(window);
@@ -861,6 +923,8 @@ void mdiMain::TreeViewExplanatoryG1_NodeClick(int n)
             if (Form* f = FindLoadedForm(a.window))
                 QMetaObject::invokeMethod(f, a.refillMember.toLatin1().constData(), Qt::DirectConnection);
         OpenWindow(a.window, OpenMode::Child);
+        if (inTree)
+            TreeViewExplanatoryG1->setFocus(Qt::OtherFocusReason);
         if (!a.maHelpTopic.isEmpty())
             ShowHelpTopic(a.maHelpTopic);
         break;
@@ -1153,6 +1217,15 @@ void mdiMain::CloseChildWindows()
             }
 }
 
+bool mdiMain::MayCloseAnalysis()
+{
+    Form* analysis = FindLoadedForm(QStringLiteral("frmMCA"));
+    bool goOn = true;
+    if (analysis && analysis->metaObject()->indexOfMethod("MayDiscardAnalysis()") >= 0)
+        QMetaObject::invokeMethod(analysis, "MayDiscardAnalysis", Qt::DirectConnection, Q_RETURN_ARG(bool, goOn));
+    return goOn;
+}
+
 void mdiMain::ShowCaseName(const QString& text)
 {
     caseName_ = text;
@@ -1177,14 +1250,8 @@ void mdiMain::FitCaseName()
 
 void mdiMain::EndProgram()
 {
-    ending_ = true;
-    for (Form* f : QList<Form*>(LoadedForms()))
-        if (f != this)
-            try {
-                f->Unload();
-            } catch (...) {
-            }
-    QCoreApplication::exit(0);
+    LeaveProgram(false);
+    Unload();
 }
 
 void mdiMain::EnableExportPrint(bool enabled)

@@ -130,10 +130,33 @@ public:
     quint32 StatusColor() const override;
     RunObserver& Runner() override { return *this; }
 
+    // ---- Ending the program ----
+    // Every way out (the close box, File > Exit, the desktop ending the session) leaves here: the
+    // case manager closes; when ask is set and the case has unsaved changes the user is asked
+    // (Yes saves first; Cancel, or a save that did not happen, keeps the program); then every
+    // other window is unloaded, each once, and the program's event loop ends with exit code 0.
+    // False when the program stays. The main window itself is unloaded by the caller.
+    bool LeaveProgram(bool ask);
+    // What the desktop's session manager lets the program do while the session ends.
+    class SessionEnd {
+    public:
+        virtual ~SessionEnd() = default;
+        // Whether the user may be asked now (the session manager granted it).
+        virtual bool MayAsk() = 0;
+        // Asks the desktop not to end the session.
+        virtual void Cancel() = 0;
+    };
+    // The desktop is ending the session: the unsaved-case question, if the user may be asked; an
+    // answer that keeps the program cancels the logout. Once the user agreed, the quit that
+    // follows leaves by LeaveProgram without asking again, unless the user goes on working in
+    // the program first (another program cancelled the logout).
+    void CommitSession(SessionEnd& session);
+
     // ---- CaseCommandsHost ----
     void CloseChildWindows() override;
     void ShowCaseName(const QString& text) override;
     void EndProgram() override;
+    bool MayCloseAnalysis() override;
 
     // Export and Print (tool buttons and File entries) enabled together.
     void EnableExportPrint(bool enabled) override;
@@ -208,6 +231,8 @@ private:
     QString caseName_;
     bool longTree_ = false;
     bool ending_ = false;
+    // The user agreed to the end of the desktop session (see CommitSession).
+    bool sessionAgreed_ = false;
     bool welcomePending_ = false;
     bool stopRequested_ = false;
 };

@@ -3,14 +3,45 @@
 #include <QEvent>
 #include <QMdiSubWindow>
 #include <QResizeEvent>
+#include <QScrollBar>
 
 namespace platform {
+
+namespace {
+
+// The size the form's visible controls need: the farthest right and bottom edges of the controls
+// a user operates (those that take the keyboard focus), and at least the form's own size. Labels,
+// frames and pictures often reach past what they show, so they do not count. A scrolling control
+// counts with its frame only: what it holds scrolls.
+QSize ContentExtent(const QWidget* form)
+{
+    int right = form->width();
+    int bottom = form->height();
+    const auto walk = [&](const auto& self, const QWidget* parent, QPoint offset) -> void {
+        for (QObject* o : parent->children()) {
+            auto* w = qobject_cast<QWidget*>(o);
+            if (!w || w->isWindow() || w->isHidden())
+                continue;
+            const QRect r = w->geometry().translated(offset);
+            if (w->focusPolicy() != Qt::NoFocus) {
+                right = std::max(right, r.x() + r.width());
+                bottom = std::max(bottom, r.y() + r.height());
+            }
+            if (!qobject_cast<const QAbstractScrollArea*>(w))
+                self(self, w, r.topLeft());
+        }
+    };
+    walk(walk, form, QPoint());
+    return {right, bottom};
+}
+
+}  // namespace
 
 MdiArea::MdiArea(QWidget* parent) : QMdiArea(parent)
 {
     setBackground(QBrush(Qt::white));
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setActivationOrder(QMdiArea::CreationOrder);
     connect(this, &QMdiArea::subWindowActivated, this, &MdiArea::OnSubWindowActivated);
 }
@@ -29,7 +60,34 @@ bool MdiArea::IsChild(const Form* form) const { return SubOf(form) != nullptr; }
 
 void MdiArea::Fit(QMdiSubWindow* sub)
 {
-    sub->setGeometry(viewport()->rect());
+    // The scroll position starts again at the top left; the area places the children by it.
+    horizontalScrollBar()->setValue(0);
+    verticalScrollBar()->setValue(0);
+    const QSize area = maximumViewportSize();
+    sub->setGeometry(QRect(QPoint(0, 0), area));
+    auto* form = qobject_cast<Form*>(sub->widget());
+    if (!form || form != active_ || !form->isVisible())
+        return;
+    // Laid out in the area's size, the form shows what it cannot fit.
+    const QSize need = ContentExtent(form) + (sub->size() - form->size());
+    bool across = need.width() > area.width();
+    bool down = need.height() > area.height();
+    if (!across && !down)
+        return;
+    const int barHeight = horizontalScrollBar()->sizeHint().height();
+    const int barWidth = verticalScrollBar()->sizeHint().width();
+    if (across && !down)
+        down = need.height() > area.height() - barHeight;
+    if (down && !across)
+        across = need.width() > area.width() - barWidth;
+    const QSize room(area.width() - (down ? barWidth : 0), area.height() - (across ? barHeight : 0));
+    sub->setGeometry(QRect(QPoint(0, 0), need.expandedTo(room)));
+}
+
+void MdiArea::FitAll()
+{
+    for (QMdiSubWindow* sub : subWindowList())
+        Fit(sub);
 }
 
 void MdiArea::AddChild(Form* form)
@@ -108,6 +166,11 @@ void MdiArea::OnSubWindowActivated(QMdiSubWindow* sub)
         return;
     Form* before = active_;
     active_ = now;
+    // The scroll bars follow the active child.
+    if (QMdiSubWindow* was = SubOf(before))
+        Fit(was);
+    if (QMdiSubWindow* is = SubOf(now))
+        Fit(is);
     emit ActiveChildChanged(now, before);
     if (now)
         now->NotifyChildActivated();
@@ -141,8 +204,7 @@ bool MdiArea::eventFilter(QObject* watched, QEvent* event)
 void MdiArea::resizeEvent(QResizeEvent* event)
 {
     QMdiArea::resizeEvent(event);
-    for (QMdiSubWindow* sub : subWindowList())
-        Fit(sub);
+    FitAll();
 }
 
 }  // namespace platform

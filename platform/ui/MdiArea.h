@@ -1,6 +1,7 @@
 #pragma once
 // The client area of the multiple-document main window: child windows (forms) shown without
-// caption or border, each filling the area. It reports which child is active and when children
+// caption or border, each filling the area. A child whose controls reach beyond the area (a small
+// main window) keeps the size they need, and the area shows scroll bars for it. It reports which child is active and when children
 // open, close, activate or change caption, so the main window redraws its tab strip on notices
 // instead of polling.
 
@@ -42,7 +43,9 @@ protected:
 
 private:
     void OnSubWindowActivated(QMdiSubWindow* sub);
+    // Fits the child to the area; the active child grows to what its controls need, when more.
     void Fit(QMdiSubWindow* sub);
+    void FitAll();
     QMdiSubWindow* SubOf(const Form* form) const;
 
     QList<QPointer<Form>> order_;

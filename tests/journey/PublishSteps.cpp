@@ -232,9 +232,9 @@ void ExitProgram(Journey& j)
     EXPECT_EQ(LoadedFormNames(), open);
     EXPECT_TRUE(theApp().CaseDirty);
 
-    // No: every other window is closed and the program ends at once, with nothing saved.
+    // No: every window is closed and the program ends at once, with nothing saved.
     EXPECT_EQ(ChooseExit(platform::vbNo), 0);
-    EXPECT_EQ(LoadedFormNames(), QStringList({QStringLiteral("mdiMain")}));
+    EXPECT_EQ(LoadedFormNames(), QStringList());
     EXPECT_EQ(FolderState(j.folder), before);
 }
 

@@ -222,16 +222,23 @@ TEST_F(CaseCommandsTest, ExitAndClosingTheMainWindow)
     commands.ExitApp();
     EXPECT_EQ(host.ended, 1);
 
-    // Closing the main window: Yes saves and keeps it open, Cancel keeps it, No lets it close.
+    // The question of every way out: Yes saves and then lets the program end, unless the save
+    // did not happen; Cancel keeps it; No lets it end.
+    dialogs.ExpectMsgBox(vbYes, kQuestion).ExpectSaveFile(std::nullopt);
+    EXPECT_FALSE(commands.MayEnd());
+    EXPECT_TRUE(app.CaseDirty);
     const QString path = dir + "/closing.zeltan";
     dialogs.ExpectMsgBox(vbYes, kQuestion).ExpectSaveFile(path);
-    EXPECT_FALSE(commands.QueryCloseMain());
+    EXPECT_TRUE(commands.MayEnd());
     EXPECT_TRUE(QFile::exists(path));
     EXPECT_FALSE(app.CaseDirty);
-    EXPECT_TRUE(commands.QueryCloseMain());   // nothing to ask now
+    EXPECT_TRUE(commands.MayEnd());   // nothing to ask now
     app.CaseDirty = true;
     dialogs.ExpectMsgBox(vbCancel, kQuestion);
-    EXPECT_FALSE(commands.QueryCloseMain());
+    EXPECT_FALSE(commands.MayEnd());
     dialogs.ExpectMsgBox(vbNo, kQuestion);
-    EXPECT_TRUE(commands.QueryCloseMain());
+    EXPECT_TRUE(commands.MayEnd());
+    dialogs.ExpectMsgBox(vbYes, kQuestion).ExpectSaveFile(dir + "/exit.zeltan");
+    commands.ExitApp();
+    EXPECT_EQ(host.ended, 2);
 }

@@ -33,6 +33,8 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QFile>
+#include <QFontMetrics>
+#include <functional>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
@@ -335,16 +337,44 @@ TEST_F(ShellWindows, ClosingWithUnsavedChanges)
     const QString path = testenv::FreshDir("closing") + "/closing.zeltan";
     theApp().CaseDirty = true;
     ScriptedDialogs dialogs;
-    dialogs.ExpectMsgBox(vbYes, "Would you like to save current document?").ExpectSaveFile(path);
-    main.close();
-    EXPECT_TRUE(main.IsLoaded());   // saved, and the program goes on
-    EXPECT_TRUE(QFile::exists(path));
-    EXPECT_EQ(main.lblCurrentUserName->Caption(), path);
-    theApp().CaseDirty = true;
-    dialogs.ExpectMsgBox(vbCancel);
+    dialogs.ExpectMsgBox(vbCancel, "Would you like to save current document?");
     main.close();
     EXPECT_TRUE(main.IsLoaded());
-    dialogs.ExpectMsgBox(vbNo);
+    dialogs.ExpectMsgBox(vbYes).ExpectSaveFile(std::nullopt);   // Yes, but the save did not happen
     main.close();
+    EXPECT_TRUE(main.IsLoaded());
+    dialogs.ExpectMsgBox(vbYes).ExpectSaveFile(path);
+    main.close();
+    EXPECT_TRUE(QFile::exists(path));   // saved first, then the program ends
     EXPECT_FALSE(IsFormLoaded("mdiMain"));
+}
+
+TEST_F(ShellWindows, TheTopBarShowsAnAmpersandOfTheUsersTextsAsItIs)
+{
+    mdiMain& main = Main();
+    // Read as access-key markers, the twelve "&" would draw as six.
+    const QString text = "&&&&&&&&&&&&";
+    const struct {
+        const char* name;
+        std::function<void()> show;
+        Label* label;
+    } texts[] = {
+        {"case name", [&] { main.ShowCaseName(text); }, main.lblCurrentUserName},
+        {"run status", [&] { main.SetStatus(text, 0x8000); }, main.lblStatus},
+    };
+    for (const auto& t : texts) {
+        SCOPED_TRACE(t.name);
+        t.show();
+        EXPECT_EQ(t.label->Caption(), text);
+        const QImage image = t.label->grab().toImage();
+        int left = image.width(), right = -1;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (QColor(image.pixel(x, y)).lightness() < 160) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+        const int drawn = right - left + 1;
+        EXPECT_GT(drawn, QFontMetrics(t.label->Font()).horizontalAdvance(text) * 3 / 4);
+    }
 }

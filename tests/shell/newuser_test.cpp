@@ -13,6 +13,7 @@
 #include "platform/runtime/Shell.h"
 #include "platform/ui/DesktopShell.h"
 #include "platform/ui/Intrinsics.h"
+#include "platform/ui/MdiArea.h"
 #include "platform/ui/RichText.h"
 #include "platform/ui/TreeView.h"
 #include "platform/ui/Twips.h"
@@ -25,11 +26,13 @@
 #include "utils/modUtilsForms.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QMenuBar>
 #include <QScrollBar>
 #include <QTest>
+#include <functional>
 
 using namespace zeltan;
 using namespace platform;
@@ -109,6 +112,96 @@ TEST_F(ShellWindows, EnterAndSpaceOnATreeNodeActAsItsClick)
             f->Unload();
         theApp().CaseDirty = false;
     }
+}
+
+TEST_F(ShellWindows, TheArrowsGoOnMovingInTheTreeOnceANodeOpenedItsWindow)
+{
+    mdiMain& main = Main();
+    main.activateWindow();
+    Settle();
+    TreeView* tree = main.TreeViewExplanatoryG1;
+    ScriptedDialogs dialogs;
+    // Keys go where the keyboard is, as on a display.
+    const auto press = [](Qt::Key key) {
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        QTest::keyClick(focus, key);
+        Settle();
+    };
+    const auto click = [&](int node) {
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(tree->Item(node)).center());
+        Settle();
+    };
+    const int investment = 7, stripping = 8, fixed = 9, fuel = 10;
+    click(investment);
+    ASSERT_TRUE(IsFormLoaded("frmExplanatory1"));
+    EXPECT_EQ(theApp().CurrentVariable, investment);
+    press(Qt::Key_Down);
+    EXPECT_EQ(tree->currentItem(), tree->Item(stripping));
+    press(Qt::Key_Return);
+    EXPECT_EQ(theApp().CurrentVariable, stripping);
+    press(Qt::Key_Down);
+    EXPECT_EQ(tree->currentItem(), tree->Item(fixed));
+    // Working in the window, then back to the tree with a click.
+    Form* window = FindLoadedForm("frmExplanatory1");
+    ASSERT_NE(window, nullptr);
+    window->setFocus();
+    QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(5, window->height() - 5));
+    Settle();
+    click(fixed);
+    EXPECT_EQ(theApp().CurrentVariable, fixed);
+    press(Qt::Key_Down);
+    EXPECT_EQ(tree->currentItem(), tree->Item(fuel));
+    press(Qt::Key_Up);
+    EXPECT_EQ(tree->currentItem(), tree->Item(fixed));
+}
+
+TEST_F(ShellWindows, ASmallWindowScrollsToWhatItsChildWindowCannotShow)
+{
+    mdiMain& main = Main();
+    MdiArea* area = main.Client();
+    const auto bars = [area] {
+        return QString("%1%2").arg(area->horizontalScrollBar()->isVisible() ? "across" : "")
+            .arg(area->verticalScrollBar()->isVisible() ? "down" : "");
+    };
+    ScriptedDialogs dialogs;
+    // At the usual size every child window fits.
+    const struct {
+        const char* window;
+        std::function<void()> open;
+    } children[] = {
+        {"frmWelcome", [] {}},
+        {"frmParameters", [&] { main.cmdInputs_Click(); }},
+        {"frmExplanatory1", [&] { main.TreeViewExplanatoryG1->ClickNode(7); }},
+        {"frmFuelCosts", [&] { main.TreeViewExplanatoryG1->ClickNode(10); }},
+        {"frmMCA", [&] { main.cmdResults_Click(1); }},
+    };
+    for (const auto& child : children) {
+        child.open();
+        Settle();
+        ASSERT_NE(main.ActiveChild(), nullptr);
+        EXPECT_EQ(main.ActiveChild()->Name(), child.window);
+        EXPECT_EQ(bars(), "") << child.window;
+    }
+    // In the smallest main window the analysis window's commands lie beyond the area: it scrolls
+    // to each of them.
+    Form* analysis = main.ActiveChild();
+    main.resize(main.minimumSize());
+    Settle();
+    EXPECT_EQ(bars(), "acrossdown");
+    for (const char* name : {"cmdRun", "cmdOpenAnalysis", "cmd3"}) {
+        auto* button = analysis->findChild<QWidget*>(name);
+        ASSERT_NE(button, nullptr) << name;
+        const QPoint at = button->mapTo(analysis, QPoint(0, 0));
+        area->horizontalScrollBar()->setValue(std::min(area->horizontalScrollBar()->maximum(), at.x()));
+        area->verticalScrollBar()->setValue(std::min(area->verticalScrollBar()->maximum(), at.y()));
+        Settle();
+        const QRect shown(button->mapTo(area->viewport(), QPoint(0, 0)), button->size());
+        EXPECT_TRUE(area->viewport()->rect().contains(shown)) << name;
+    }
+    main.resize(1024, 740);
+    Settle();
+    EXPECT_EQ(bars(), "");
 }
 
 TEST_F(ShellWindows, EscapeClosesThePropertiesDialog)

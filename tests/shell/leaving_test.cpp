@@ -1,0 +1,215 @@
+// Leaving what is open: the program by each way out, with each answer to the question about an
+// unsaved case; another case replacing an analysis with unsaved changes.
+#include "ScriptedDialogs.h"
+#include "ShellFixture.h"
+#include "TestEnv.h"
+#include "TestFiles.h"
+#include "analysis/AnalysisModel.h"
+#include "analysis/frmMCA.h"
+#include "casemodel/CaseFile.h"
+#include "casemodel/NewCase.h"
+#include "platform/ui/TreeView.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+using namespace zeltan;
+using namespace platform;
+
+namespace {
+
+const QString kAnalysisQuestion = "Would you like to save current analysis?";
+
+// A case file on disk, to add as a scenario or to open.
+QString SomeCaseFile(const QString& path)
+{
+    CaseModel m;
+    AppState app;
+    NewCase(m, app);
+    QByteArray bytes;
+    EXPECT_TRUE(BuildCaseBytes(m, &bytes));
+    testfiles::WriteFile(path, bytes);
+    return path;
+}
+
+const QString kCaseQuestion = "Would you like to save current document?";
+
+// The desktop's session manager: grants the question and records a cancelled logout.
+struct FakeSession : mdiMain::SessionEnd {
+    bool cancelled = false;
+    bool MayAsk() override { return true; }
+    void Cancel() override { cancelled = true; }
+};
+
+// New, the set-up window, three series editors from the tree and the help book: several child
+// windows and a separate top-level window.
+void OpenSeveralWindows(mdiMain& main)
+{
+    main.cmdNew_Click();
+    main.cmdInputs_Click();
+    for (const QString& text : {"Fuel cost", "Fixed cost", "Stripping cost"})
+        for (int n = 1; n <= main.TreeViewExplanatoryG1->Count(); ++n)
+            if (main.TreeViewExplanatoryG1->Text(n) == text)
+                main.TreeViewExplanatoryG1->ClickNode(n);
+    main.ChkBoxShowBook->setChecked(true);
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+}
+
+// Runs the way out inside the program's event loop and returns the loop's exit code; a way out
+// that never ends the loop gives up after a generous while with code 99.
+int ExitCodeOf(const std::function<void()>& wayOut)
+{
+    QTimer::singleShot(0, qApp, wayOut);
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+    guard.start(120000);
+    const int code = QApplication::exec();
+    // A second quit the platform posted when the last window closed would end the modal loops
+    // of the tests that follow.
+    QCoreApplication::removePostedEvents(qApp, QEvent::Quit);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return code;
+}
+
+}  // namespace
+
+TEST_F(ShellWindows, EveryWayOutUnloadsEveryWindowAndEndsTheProgram)
+{
+    const QString dir = testenv::FreshDir("ways-out");
+    const struct {
+        const char* name;
+        std::function<void(mdiMain&, FakeSession&)> leave;
+    } ways[] = {
+        {"close box", [](mdiMain& main, FakeSession&) { main.close(); }},
+        {"File > Exit", [](mdiMain& main, FakeSession&) { main.mnuExit_Click(); }},
+        {"logging out",
+         [](mdiMain& main, FakeSession& session) {
+             main.CommitSession(session);
+             if (session.cancelled)
+                 return;
+             QEvent quit(QEvent::Quit);   // the session manager's quit that follows
+             QCoreApplication::sendEvent(qApp, &quit);
+         }},
+    };
+    for (const auto& way : ways) {
+        for (const int answer : {vbCancel, vbNo, vbYes}) {
+            SCOPED_TRACE(std::string(way.name) + ", answer " + std::to_string(answer));
+            QPointer<mdiMain> main = &Main();
+            OpenSeveralWindows(*main);
+            const int loaded = int(LoadedForms().size());
+            ASSERT_EQ(loaded, 5);   // the main window, the set-up, two series editors, the book
+            theApp().CaseDirty = true;
+            ScriptedDialogs dialogs;
+            dialogs.ExpectMsgBox(answer, kCaseQuestion);
+            FakeSession session;
+            if (answer == vbCancel) {
+                way.leave(*main, session);
+                Settle();
+                EXPECT_EQ(int(LoadedForms().size()), loaded) << "nothing closes";
+                EXPECT_TRUE(main->isVisible());
+                EXPECT_EQ(session.cancelled, QString(way.name) == "logging out");
+                theApp().CaseDirty = false;
+                platform::UnloadAllForms();
+                Settle();
+                continue;
+            }
+            const QString saved = dir + QStringLiteral("/%1.zeltan").arg(QString(way.name).remove(' ').remove('>'));
+            if (answer == vbYes)
+                dialogs.ExpectSaveFile(saved);
+            EXPECT_EQ(ExitCodeOf([&] { way.leave(*main, session); }), 0);
+            EXPECT_TRUE(LoadedForms().isEmpty());
+            EXPECT_TRUE(main.isNull());
+            EXPECT_EQ(QFile::exists(saved), answer == vbYes);
+            EXPECT_FALSE(session.cancelled);
+        }
+    }
+}
+
+TEST_F(ShellWindows, ALogoutCancelledElsewhereAsksAgainOnceTheUserWorksOn)
+{
+    mdiMain& main = Main();
+    theApp().CaseDirty = true;
+    ScriptedDialogs dialogs;
+    dialogs.ExpectMsgBox(vbNo, kCaseQuestion);
+    FakeSession session;
+    main.CommitSession(session);
+    // No quit came: the user goes on, and the close box asks again.
+    QTest::keyClick(main.TreeViewExplanatoryG1, Qt::Key_Down);
+    dialogs.ExpectMsgBox(vbCancel, kCaseQuestion);
+    main.close();
+    EXPECT_TRUE(main.IsLoaded());
+}
+
+TEST_F(ShellWindows, AnotherCaseAsksBeforeDroppingAChangedAnalysis)
+{
+    mdiMain& main = Main();
+    const QString dir = testenv::FreshDir("another-case");
+    const QString other = SomeCaseFile(dir + "/other.zeltan");
+    ScriptedDialogs dialogs;
+    auto analysis = [&] {
+        main.cmdResults_Click(1);
+        Settle();
+        return frmMCA::loaded();
+    };
+    auto addScenario = [&](frmMCA* mca, const QString& name) {
+        dialogs.ExpectOpenFile(SomeCaseFile(dir + "/" + name));
+        mca->AddCaseFiles();
+    };
+    // New and Open, each as far as it goes once the analysis may go (Open asks for a case).
+    const struct {
+        const char* name;
+        std::function<void()> run;
+        std::function<void()> whenItGoesOn;
+    } commands[] = {
+        {"New", [&] { main.cmdNew_Click(); }, [] {}},
+        {"Open", [&] { main.cmdOpen_Click(); }, [&] { dialogs.ExpectOpenFile(other); }},
+    };
+    for (const auto& command : commands) {
+        SCOPED_TRACE(command.name);
+        // An empty list has nothing to lose.
+        ASSERT_NE(analysis(), nullptr);
+        command.whenItGoesOn();
+        command.run();
+        Settle();
+        EXPECT_EQ(frmMCA::loaded(), nullptr);
+
+        frmMCA* mca = analysis();
+        ASSERT_NE(mca, nullptr);
+        addScenario(mca, "first.zeltan");
+        // Cancel keeps the analysis and the open case.
+        dialogs.ExpectMsgBox(vbCancel, kAnalysisQuestion);
+        command.run();
+        Settle();
+        ASSERT_EQ(frmMCA::loaded(), mca);
+        EXPECT_EQ(theScenarios().Count(), 1);
+        // Yes saves the analysis and ends the command, as the case's question does.
+        const QString saved = dir + "/" + command.name + ".zeltanma";
+        dialogs.ExpectMsgBox(vbYes, kAnalysisQuestion).ExpectSaveFile(saved);
+        command.run();
+        Settle();
+        ASSERT_EQ(frmMCA::loaded(), mca);
+        EXPECT_TRUE(QFile::exists(saved));
+        // As it was saved, it goes without a word.
+        command.whenItGoesOn();
+        command.run();
+        Settle();
+        EXPECT_EQ(frmMCA::loaded(), nullptr);
+        // Changed again, No lets it go.
+        mca = analysis();
+        ASSERT_NE(mca, nullptr);
+        addScenario(mca, "second.zeltan");
+        dialogs.ExpectMsgBox(vbNo, kAnalysisQuestion);
+        command.whenItGoesOn();
+        command.run();
+        Settle();
+        EXPECT_EQ(frmMCA::loaded(), nullptr);
+    }
+}
