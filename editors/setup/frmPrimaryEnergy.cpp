@@ -103,9 +103,9 @@ frmPrimaryEnergy::frmPrimaryEnergy()
                 changed_ = combo;
         });
         // The combo's loss of the focus stores its choice; the grid's Click comes on the release,
-        // after it.
+        // after it. The focus going to the combo's own list is no leaving: the list's pick follows.
         connect(combo->JTexto, &platform::TextBox::LostFocus, this, [this, combo] {
-            if (changed_ == combo)
+            if (changed_ == combo && !combo->JCombo->IsOpen())
                 StoreCombo(*combo);
         });
         connect(combo, &FlatCombo::KeyDown, this, [this, combo](int& KeyCode, int& Shift) { ComboKeyDown(*combo, KeyCode, Shift); });

@@ -719,9 +719,10 @@ TEST_F(Tables, SourcesCombosOpenAndChooseByKeys)
         }
         QTest::keyClick(keys, Qt::Key_Up);
         seen << w.cbSource->Text();
-        // Row 2: Alt+Down opens the list on the current source; Down and Enter pick the next.
+        // Row 2: Down to Olive, then Alt+Down opens the list on it; Down and Enter pick the next.
         ClickCell(grid, 1, 1);
         keys = QApplication::focusWidget();
+        QTest::keyClick(keys, Qt::Key_Down);
         QTest::keyClick(keys, Qt::Key_Down, Qt::AltModifier);
         seen << (w.cbSource->JCombo->IsOpen() ? "open" : "closed");
         QTest::keyClick(w.cbSource->JCombo->List(), Qt::Key_Down);
@@ -734,10 +735,10 @@ TEST_F(Tables, SourcesCombosOpenAndChooseByKeys)
     });
     OpenWindow(QStringLiteral("frmPrimaryEnergy"), OpenMode::Modal);
 
-    EXPECT_EQ(seen, (QStringList{"combo has the keys", "Olive", "Rape", "Rape", "Olive", "open", "closed", "Olive",
-                                 "Olive|Olive"}));
+    EXPECT_EQ(seen, (QStringList{"combo has the keys", "Olive", "Rape", "Rape", "Olive", "open", "closed", "Rape",
+                                 "Olive|Rape"}));
     EXPECT_EQ(m.PrimaryForms(1).Source, 2);
-    EXPECT_EQ(m.PrimaryForms(2).Source, 2);
+    EXPECT_EQ(m.PrimaryForms(2).Source, 3);
 }
 
 // ---- Pictures: each window with its picker open ---------------------------------------------------
