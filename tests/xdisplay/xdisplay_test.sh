@@ -17,6 +17,7 @@ set -euo pipefail
 program=$1
 shots=$2
 mkdir -p "$shots"
+rm -f "$shots"/*.png
 
 for tool in Xvfb xdotool xwininfo import convert; do
   command -v "$tool" >/dev/null || { echo "xdisplay: $tool is missing (scripts/install-deps.sh installs it)" >&2; exit 1; }
@@ -87,6 +88,28 @@ geometry_of() {
     (mode == "atleast" && $1 + 0 >= w + 0) || (mode == "below" && $1 + 0 < w + 0) { print; exit }'
 }
 has_window() { [ -n "$(geometry_of "$@")" ]; }
+not() { ! "$@"; }
+
+# The row of the input tree that is selected (drawn in the selection blue), as a screen y; empty
+# when none is. The tree's rows lie in the column x = 100 between y = 285 and 505.
+tree_selection() {
+  grab || return 0
+  convert "$work/screen.png" -crop 1x220+100+285 +repage -depth 8 txt:- |
+    awk -F'[(), :]+' 'NR > 1 && $3 < 80 && $4 > 110 && $4 < 170 && $5 > 170 { if (f == "") f = $2; l = $2 }
+                      END { if (f != "") print 285 + int((f + l) / 2) }'
+}
+tree_selection_at() {
+  local y
+  y=$(tree_selection)
+  [ -n "$y" ] && [ $((y - $1)) -le 10 ] && [ $(($1 - y)) -le 10 ]
+}
+has_tree_selection() { [ -n "$(tree_selection)" ]; }
+click_tree_selection() {
+  local y
+  wait_for 30 "a selected node" has_tree_selection
+  y=$(tree_selection)
+  xdotool mousemove 100 "$y" click 1
+}
 
 # pixel <x> <y> [file]: the colour "r,g,b" of a screen pixel.
 pixel() {
@@ -149,5 +172,47 @@ xdotool mousemove $((ex + 114)) $((ey + 49)) click 1
 wait_for 60 "the load picker" has_window ZELTAN 800 below
 check_drawn picker "$(geometry_of ZELTAN 800 below)"
 shot picker-screen
+# Centralised load 1 for the steam turbine in the residential sector, OK; Esc closes the table.
+IFS='x+' read -r _ _ px py <<<"$(geometry_of ZELTAN 800 below)"
+xdotool mousemove $((px + 65)) $((py + 22)) click 1
+xdotool mousemove $((px + 210)) $((py + 22)) click 1
+xdotool mousemove $((px + 275)) $((py + 298)) click 1
+wait_for 60 "the picker closed" not has_window ZELTAN 800 below
+xdotool key Escape
+wait_for 60 "the Electric table closed" not has_window "Electric power"
+
+# The input tree by keys: from its first node down to the fuel bounds, whose dialog is modal and
+# whose fuel box opens its own drop-down list.
+xdotool mousemove 97 299 click 1
+wait_for 30 "the first node selected" tree_selection_at 299
+xdotool key --delay 60 Down Down Down Down Down Down Down Down Down Down Down Down Down \
+  Down Down Down Down Down Right Down Down Down
+click_tree_selection
+wait_for 60 "the fuel bounds dialog" has_window "Lower and upper fuel bounds"
+IFS='x+' read -r _ _ fx fy <<<"$(geometry_of "Lower and upper fuel bounds")"
+wait_for 60 "the fuel bounds dialog drawn" is_drawn "$(geometry_of "Lower and upper fuel bounds")"
+xdotool mousemove $((fx + 249)) $((fy + 30)) click 1
+wait_for 60 "the fuel drop-down" has_window ZELTAN 800 below
+check_drawn fuel-dropdown "$(geometry_of ZELTAN 800 below)"
+shot fuel-dropdown-screen
+xdotool key Escape
+wait_for 60 "the fuel drop-down closed" not has_window ZELTAN 800 below
+xdotool key Escape
+wait_for 60 "the fuel bounds dialog closed" not has_window "Lower and upper fuel bounds"
+
+# The demands of the electric loads: the dialog opens on the load just assigned; the right button
+# on a cell of its grid opens the Copy/Paste menu.
+xdotool key --delay 60 Down Down Right Down Right Down
+click_tree_selection
+demand="Demands for LDCs of electric power"
+wait_for 60 "the demand dialog" has_window "$demand"
+IFS='x+' read -r _ _ dx dy <<<"$(geometry_of "$demand")"
+wait_for 60 "the demand grid" pixel_is $((dx + 272)) $((dy + 117)) 255,255,255
+xdotool mousemove $((dx + 272)) $((dy + 117)) click 3
+wait_for 60 "the menu of the demand grid" has_window ZELTAN 800 below
+check_drawn demand-menu "$(geometry_of ZELTAN 800 below)"
+shot demand-menu-screen
+xdotool key Escape
+wait_for 60 "the menu closed" not has_window ZELTAN 800 below
 
 echo "xdisplay: the pop-ups are drawn"
