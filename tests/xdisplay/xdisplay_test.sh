@@ -214,5 +214,21 @@ check_drawn demand-menu "$(geometry_of ZELTAN 800 below)"
 shot demand-menu-screen
 xdotool key Escape
 wait_for 60 "the menu closed" not has_window ZELTAN 800 below
+xdotool key Escape
+wait_for 60 "the demand dialog closed" not has_window "$demand"
+
+# The data maker, a modeless window, stays drawn while a modal dialog is up. It is moved to the
+# right edge, clear of the input tree and of the dialog; its part on the screen is checked.
+xdotool mousemove 20 265 click 1
+wait_for 60 "the data maker" has_window "Data Maker"
+xdotool windowmove "$(xdotool search --onlyvisible --name '^Data Maker$' | head -n1)" 930 300
+maker_part=350x578+930+300
+wait_for 60 "the data maker moved" bash -c "xwininfo -root -children | grep -q '\"Data Maker\".*+930+300'"
+wait_for 60 "the data maker drawn" is_drawn "$maker_part"
+click_tree_selection
+wait_for 60 "the demand dialog again" has_window "$demand"
+wait_for 60 "the demand dialog drawn" is_drawn "$(geometry_of "$demand")"
+check_drawn data-maker-under-dialog "$maker_part"
+shot data-maker-screen
 
 echo "xdisplay: the pop-ups are drawn"
