@@ -111,31 +111,24 @@ click_tree_selection() {
   xdotool mousemove 100 "$y" click 1
 }
 
-# pixel <x> <y> [file]: the colour "r,g,b" of a screen pixel.
-pixel() {
-  local file=${3:-$work/screen.png}
-  convert "$file" -format "%[fx:int(255*p{$1,$2}.r)],%[fx:int(255*p{$1,$2}.g)],%[fx:int(255*p{$1,$2}.b)]" info:
-}
+# The screen into $work/screen.png; pixel <x> <y>: the colour "r,g,b" of one of its pixels.
 grab() { import -window root "png:$work/screen.png"; }
+pixel() {
+  convert "$work/screen.png" -format "%[fx:int(255*p{$1,$2}.r)],%[fx:int(255*p{$1,$2}.g)],%[fx:int(255*p{$1,$2}.b)]" info:
+}
 pixel_is() { grab && [ "$(pixel "$1" "$2")" = "$3" ]; }
 
-# drawn <name> <geometry>: the screen area holds a drawn pop-up with items: mostly light with dark
-# text in it, not the black of an undrawn window. Saves the area for someone to look at.
-drawn_stats() {
-  convert "$work/screen.png" -crop "$1" +repage -colorspace Gray \
-    -format "%[fx:mean] %[fx:w*h]" info:
-}
-dark_pixels() {
-  convert "$work/screen.png" -crop "$1" +repage -colorspace Gray -threshold 35% -negate \
-    -format "%[fx:int(mean*w*h+0.5)]" info:
-}
+# is_drawn <geometry>: the screen area holds a drawn window with items: mostly light, with dark
+# text in it, not the black of an undrawn window.
 is_drawn() {
   grab || return 1
   local mean dark
-  read -r mean _ <<<"$(drawn_stats "$1")"
-  dark=$(dark_pixels "$1")
+  mean=$(convert "$work/screen.png" -crop "$1" +repage -colorspace Gray -format "%[fx:mean]" info:)
+  dark=$(convert "$work/screen.png" -crop "$1" +repage -colorspace Gray -threshold 35% -negate \
+           -format "%[fx:int(mean*w*h+0.5)]" info:)
   awk -v m="$mean" -v d="$dark" 'BEGIN { exit !(m > 0.5 && d >= 40) }'
 }
+# check_drawn <name> <geometry>: waits for the area to be drawn and saves it for someone to look at.
 check_drawn() {
   local name=$1 geometry=$2
   wait_for 60 "$name drawn" is_drawn "$geometry"
