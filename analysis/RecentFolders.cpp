@@ -42,6 +42,7 @@ bool HideSelPath()
 
 QList<RecentFolder> RecentFolderItems()
 {
+    const platform::SettingsBatch batch(kApp);
     const bool hide = HideSelPath();
     const int total = TotalItems();
     QList<RecentFolder> items;
@@ -59,6 +60,7 @@ QList<RecentFolder> RecentFolderItems()
 
 void ShiftRecentFolders(int p)
 {
+    const platform::SettingsBatch batch(kApp);
     const int t = TotalItems();
     for (int i = t; i >= 1; --i)
         if (i != p)
@@ -67,6 +69,8 @@ void ShiftRecentFolders(int p)
 
 void SaveRecent(const QString& folder)
 {
+    // The count, the shifted entries and the new first entry go into the file in one write.
+    const platform::SettingsBatch batch(kApp);
     const int total = TotalItems();
     for (int i = 1; i <= total; ++i)
         if (Entry(i) == folder)

@@ -83,6 +83,8 @@ void SaveFormSettings(platform::Form& form, bool width, bool height, bool colors
 {
     const QString app = platform::AppTitle();
     const QString& name = form.Name();
+    // A window's values go into the file in one write.
+    const platform::SettingsBatch batch(app);
     platform::SaveSetting(app, kPosition, name + QStringLiteral("_X"), SingleText(form.Left()));
     platform::SaveSetting(app, kPosition, name + QStringLiteral("_Y"), SingleText(form.Top()));
     if (width)

@@ -3,12 +3,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QUuid>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
@@ -105,29 +106,77 @@ bool SaveFileAtomic(const QString& path, const QByteArray& bytes, QString* error
             *error = why;
         return false;
     };
+    auto failErrno = [&fail](int code) { return fail(QString::fromLocal8Bit(std::strerror(code))); };
     if (path.isEmpty())
         return fail(QStringLiteral("No file name"));
-    if (IsDirectory(path))
+    QFileInfo existing(path);
+    if (existing.isDir())
         return fail(QStringLiteral("%1 is a folder").arg(path));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(file.errorString());
-    // commit() would put a file in place whose last buffered write failed, and it ignores a
-    // failed sync: so every byte is written, flushed and synced here first, and any failure
-    // drops the temporary file and leaves the old file as it was.
-    auto cancel = [&](const QString& why) {
-        file.cancelWriting();
-        return fail(why.isEmpty() ? QStringLiteral("The file could not be written completely") : why);
-    };
-    if (file.write(bytes) != bytes.size() || !file.flush() || file.error() != QFileDevice::NoError)
-        return cancel(file.errorString());
-    if (::fsync(file.handle()) != 0) {
-        const int code = errno;
-        if (code != EINVAL && code != ENOTSUP)  // a file system that cannot sync has nothing to lose
-            return cancel(QString::fromLocal8Bit(std::strerror(code)));
+    if (existing.exists() && !existing.isWritable())
+        return fail(QStringLiteral("Existing file %1 is not writable").arg(path));
+    // A link is followed: the file it names is replaced and the link stays a link.
+    QString target = path;
+    if (existing.isSymLink()) {
+        int depth = 128;
+        while (--depth > 0 && existing.isSymLink())
+            existing.setFile(existing.symLinkTarget());
+        if (depth > 0)
+            target = existing.filePath();
     }
-    if (!file.commit())
-        return fail(file.errorString());
+    const QFileInfo targetInfo(target);
+    const QByteArray folder = QFile::encodeName(targetInfo.absolutePath());
+    const QByteArray finalPath = QFile::encodeName(targetInfo.absoluteFilePath());
+    struct stat old {};
+    const bool replacing = ::stat(finalPath.constData(), &old) == 0;
+    // Until its permissions are set the new file is the owner's alone.
+    const mode_t mode = replacing ? 0600 : 0666;
+
+    // The new content goes into an unnamed file of the same folder (or, where the file system has
+    // none, a hidden temporary name), which gets the file's name only once it is complete: a
+    // program that dies half-way leaves nothing behind.
+    QByteArray temp = folder + "/." + QFile::encodeName(targetInfo.fileName()) + '.' +
+                      QUuid::createUuid().toString(QUuid::Id128).left(12).toLatin1() + ".tmp";
+    bool named = false;
+    int fd = ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+    if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL || errno == ENOENT)) {
+        fd = ::open(temp.constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, mode);
+        named = fd >= 0;
+    }
+    if (fd < 0)
+        return failErrno(errno);
+    auto cancel = [&](int code) {
+        if (fd >= 0)
+            ::close(fd);
+        if (named)
+            ::unlink(temp.constData());
+        return failErrno(code);
+    };
+    if (replacing && ::fchmod(fd, old.st_mode & 07777) != 0)
+        return cancel(errno);
+    for (qsizetype done = 0; done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return cancel(n < 0 ? errno : EIO);
+        done += n;
+    }
+    // The one sync: the content is on the disk before the name points at it. A file system that
+    // cannot sync has nothing to lose.
+    if (::fsync(fd) != 0 && errno != EINVAL && errno != ENOTSUP)
+        return cancel(errno);
+    if (!named) {
+        const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
+        if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, temp.constData(), AT_SYMLINK_FOLLOW) != 0)
+            return cancel(errno);
+        named = true;
+    }
+    const int closed = ::close(fd);
+    fd = -1;
+    if (closed != 0)
+        return cancel(errno);
+    if (::rename(temp.constData(), finalPath.constData()) != 0)
+        return cancel(errno);
     return true;
 }
 

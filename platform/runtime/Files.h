@@ -30,9 +30,10 @@ bool DirectoryExists(const QString& path);
 // Creates the folder and any missing parent folders; true when the folder exists afterwards.
 bool MakeDirectory(const QString& path);
 
-// Writes bytes as the whole content of path: into a temporary file in the same folder, flushed,
-// then renamed over path. The old file stays untouched until the new content is complete; on any
-// failure it is left as it was and *error (when given) says why.
+// Writes bytes as the whole content of path: into a temporary file in the same folder, synced
+// once, then renamed over path (a link is followed and stays a link; a replaced file's permissions
+// are kept; an existing file that is not writable is refused). The old file stays untouched until
+// the new content is complete; on any failure it is left as it was and *error (when given) says why.
 bool SaveFileAtomic(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 
 // The whole content of a file, or nullopt (and *error when given) when it cannot be read.

@@ -4,9 +4,13 @@
 #include "platform/runtime/Files.h"
 
 #include <QDir>
-#include <QFileInfo>
+#include <QFile>
+#include <QMutex>
 #include <QStandardPaths>
 #include <QStringList>
+#include <map>
+#include <optional>
+#include <sys/stat.h>
 
 namespace platform {
 
@@ -211,31 +215,114 @@ QByteArray Serialize(const Store& store)
     return text.toUtf8();
 }
 
-Store Load(const QString& appName)
+// What identifies one state of a file on disk: a change by another program (an edit in place or
+// a new file renamed over it) changes at least one of these.
+struct FileStamp {
+    bool exists = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{}, changed{};
+
+    friend bool operator==(const FileStamp& a, const FileStamp& b)
+    {
+        return a.exists == b.exists && a.device == b.device && a.inode == b.inode && a.size == b.size &&
+               a.modified.tv_sec == b.modified.tv_sec && a.modified.tv_nsec == b.modified.tv_nsec &&
+               a.changed.tv_sec == b.changed.tv_sec && a.changed.tv_nsec == b.changed.tv_nsec;
+    }
+};
+
+FileStamp StampOf(const QString& path)
 {
-    const std::optional<QByteArray> bytes = ReadFileBytes(FileOf(appName));
-    return bytes ? Parse(*bytes) : Store{};
+    struct stat st {};
+    FileStamp stamp;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return stamp;
+    stamp.exists = true;
+    stamp.device = st.st_dev;
+    stamp.inode = st.st_ino;
+    stamp.size = st.st_size;
+    stamp.modified = st.st_mtim;
+    stamp.changed = st.st_ctim;
+    return stamp;
 }
 
-// Writes the settings back; the old file is replaced only by a complete new one. A failure is
-// told to the user once, not for every value of a run of failing writes.
-void Save(const QString& appName, const Store& store)
+// One settings file kept parsed in memory. It is read again only when the file on disk is no
+// longer the one read or written last; inside a batch the disk is looked at once, and the
+// changes wait in memory for the batch's end.
+struct CachedFile {
+    Store store;
+    bool valid = false;
+    FileStamp stamp;
+    int batches = 0;
+    bool checkedInBatch = false;
+    bool pending = false;
+};
+
+// Settings may be read from more than one thread (the image library reads its own).
+QMutex g_mutex;
+std::map<QString, CachedFile> g_files;
+
+CachedFile& Load(const QString& path)
 {
-    const QString path = FileOf(appName);
-    QString why;
-    const bool saved = QDir().mkpath(SettingsFolder()) ? SaveFileAtomic(path, Serialize(store), &why)
-                                                       : (why = QStringLiteral("the folder cannot be created"), false);
-    if (saved) {
-        g_failureTold = false;
-        return;
+    CachedFile& file = g_files[path];
+    if (file.pending || (file.valid && file.checkedInBatch))
+        return file;
+    file.checkedInBatch = file.batches > 0;
+    const FileStamp now = StampOf(path);
+    if (file.valid && now == file.stamp)
+        return file;
+    const std::optional<QByteArray> bytes = now.exists ? ReadFileBytes(path) : std::nullopt;
+    file.store = bytes ? Parse(*bytes) : Store{};
+    file.stamp = now;
+    file.valid = true;
+    return file;
+}
+
+// Writes the settings back; the old file is replaced only by a complete new one. False (and why)
+// when it failed: the file in memory is then dropped, so the next read takes the file kept on disk.
+bool Save(const QString& path, CachedFile& file, QString* why)
+{
+    const bool saved = QDir().mkpath(SettingsFolder()) ? SaveFileAtomic(path, Serialize(file.store), why)
+                                                       : (*why = QStringLiteral("the folder cannot be created"), false);
+    file.pending = false;
+    file.valid = saved;
+    if (saved)
+        file.stamp = StampOf(path);
+    return saved;
+}
+
+// A failure is told to the user once, not for every value of a run of failing writes. Called
+// without the lock held: the message box runs the event loop.
+void Told(const QString& path, bool saved, const QString& why)
+{
+    {
+        QMutexLocker lock(&g_mutex);
+        if (saved) {
+            g_failureTold = false;
+            return;
+        }
+        if (g_failureTold)
+            return;
+        g_failureTold = true;
     }
-    if (g_failureTold)
-        return;
-    g_failureTold = true;
     MsgBox(QStringLiteral("The program's settings could not be saved to %1:\n%2\n\nThe settings saved before are "
                           "kept; this change will be lost when the program ends.")
                .arg(path, why),
            vbOKOnly + vbExclamation);
+}
+
+// Writes a changed file now, or at the end of the batch that is open on it.
+void Changed(const QString& path, CachedFile& file, QMutexLocker<QMutex>& lock)
+{
+    if (file.batches > 0) {
+        file.pending = true;
+        return;
+    }
+    QString why;
+    const bool saved = Save(path, file, &why);
+    lock.unlock();
+    Told(path, saved, why);
 }
 
 }  // namespace
@@ -254,7 +341,8 @@ QString SettingsFolder()
 
 QString GetSetting(const QString& appName, const QString& section, const QString& key, const QString& defaultValue)
 {
-    const Store store = Load(appName);
+    QMutexLocker lock(&g_mutex);
+    const Store& store = Load(FileOf(appName)).store;
     const qsizetype s = store.Find(section);
     if (s < 0)
         return defaultValue;
@@ -264,7 +352,10 @@ QString GetSetting(const QString& appName, const QString& section, const QString
 
 void SaveSetting(const QString& appName, const QString& section, const QString& key, const QString& value)
 {
-    Store store = Load(appName);
+    const QString path = FileOf(appName);
+    QMutexLocker lock(&g_mutex);
+    CachedFile& file = Load(path);
+    Store& store = file.store;
     qsizetype s = store.Find(section);
     if (s < 0) {
         store.sections.append(Section{section, {}});
@@ -276,14 +367,17 @@ void SaveSetting(const QString& appName, const QString& section, const QString& 
         sec.entries.append({key, value});
     else
         sec.entries[k].second = value;
-    Save(appName, store);
+    Changed(path, file, lock);
 }
 
 void DeleteSetting(const QString& appName, const QString& section, const QString& key)
 {
-    if (!QFileInfo::exists(FileOf(appName)))
+    const QString path = FileOf(appName);
+    QMutexLocker lock(&g_mutex);
+    CachedFile& file = Load(path);
+    if (!file.pending && !file.stamp.exists)
         return;
-    Store store = Load(appName);
+    Store& store = file.store;
     if (section.isEmpty()) {
         store.sections.clear();
     } else {
@@ -299,7 +393,28 @@ void DeleteSetting(const QString& appName, const QString& section, const QString
             store.sections[s].entries.removeAt(k);
         }
     }
-    Save(appName, store);
+    Changed(path, file, lock);
+}
+
+SettingsBatch::SettingsBatch(const QString& appName) : path_(FileOf(appName))
+{
+    QMutexLocker lock(&g_mutex);
+    ++g_files[path_].batches;
+}
+
+SettingsBatch::~SettingsBatch()
+{
+    QMutexLocker lock(&g_mutex);
+    CachedFile& file = g_files[path_];
+    if (--file.batches > 0)
+        return;
+    file.checkedInBatch = false;
+    if (!file.pending)
+        return;
+    QString why;
+    const bool saved = Save(path_, file, &why);
+    lock.unlock();
+    Told(path_, saved, why);
 }
 
 }  // namespace platform

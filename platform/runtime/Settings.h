@@ -1,9 +1,11 @@
 #pragma once
 // The per-user settings store, organised by application key, section and key as the registry
 // store of the original system. Kept as one INI file (UTF-8) per application key in the user's
-// configuration folder (or the folder set by SetSettingsFolder). Every change rewrites the file
-// atomically: a write that fails (a full disk) keeps the old file and is told to the user once,
-// not again for the further values of the same run of failing writes.
+// configuration folder (or the folder set by SetSettingsFolder). The file is kept parsed in memory
+// and read again only when it changed on disk. Every change rewrites the file atomically (or, in a
+// SettingsBatch, the batch's changes together at its end): a write that fails (a full disk) keeps
+// the old file, the values read afterwards are the old file's, and the failure is told to the user
+// once, not again for the further values of the same run of failing writes.
 
 #include <QString>
 
@@ -17,6 +19,20 @@ void SaveSetting(const QString& appName, const QString& section, const QString& 
 // Deletes one key, or a whole section when key is empty, or the whole application key when
 // section is empty too.
 void DeleteSetting(const QString& appName, const QString& section = {}, const QString& key = {});
+
+// One action's reads and changes of an application key. While a batch lives the file on disk is
+// looked at once, and the changes wait in memory (and are what GetSetting reads); the end of the
+// outermost batch writes them as one file, the same file that writing them one by one would leave.
+class SettingsBatch {
+public:
+    explicit SettingsBatch(const QString& appName);
+    ~SettingsBatch();
+    SettingsBatch(const SettingsBatch&) = delete;
+    SettingsBatch& operator=(const SettingsBatch&) = delete;
+
+private:
+    QString path_;
+};
 
 // Where the INI files are kept; empty restores the default ($XDG_CONFIG_HOME/zeltan).
 void SetSettingsFolder(const QString& folder);

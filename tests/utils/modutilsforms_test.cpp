@@ -3,6 +3,7 @@
 #include "platform/runtime/Settings.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Twips.h"
+#include "support/FolderWatch.h"
 #include "utils/modFunction.h"
 #include "utils/modUtilsForms.h"
 
@@ -37,7 +38,12 @@ TEST(FormSettings, KeysAndRoundTrip)
     EXPECT_EQ(book.Left(), left);
     EXPECT_EQ(book.Width(), width);
 
-    SaveFormSettings(book, true, true, false, false);
+    {
+        // The window's values go into the settings file in one write.
+        testfiles::FolderWatch watch(platform::SettingsFolder());
+        SaveFormSettings(book, true, true, false, false);
+        EXPECT_EQ(watch.Take("ZELTAN.ini").writes, 1);
+    }
     EXPECT_EQ(Stored("Position", "frmBook_X"), QString::number(left));
     EXPECT_EQ(Stored("Position", "frmBook_Y"), QString::number(top));
     EXPECT_EQ(Stored("Dimensions", "frmBook_Width"), QString::number(width));

@@ -1,5 +1,6 @@
 // Paths of this machine for system paths, and the file services.
 #include "support/FileSizeLimit.h"
+#include "support/FolderWatch.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestEnv.h"
 #include "platform/runtime/Files.h"
@@ -233,6 +234,30 @@ TEST(Files, SaveAndReadWholeFiles)
     EXPECT_FALSE(SaveFileAtomic(dir + "/no/such/folder.txt", "x"));
 }
 
+TEST(Files, SaveKeepsPermissionsAndFollowsLinks)
+{
+    const QString dir = testenv::FreshDir("saveperm");
+    const QString path = dir + "/case.txt";
+    Write(path, "old");
+    const auto mode = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup;
+    ASSERT_TRUE(QFile::setPermissions(path, mode));
+    ASSERT_TRUE(SaveFileAtomic(path, "new"));
+    EXPECT_EQ(Read(path), "new");
+    EXPECT_EQ(QFile::permissions(path) & 0x7077, mode);  // owner, group and others
+
+    // A new file gets the permissions any new file gets.
+    Write(dir + "/plain.txt", "x");
+    ASSERT_TRUE(SaveFileAtomic(dir + "/fresh.txt", "x"));
+    EXPECT_EQ(QFile::permissions(dir + "/fresh.txt"), QFile::permissions(dir + "/plain.txt"));
+
+    // Saving through a link replaces the file it names; the link stays.
+    ASSERT_TRUE(QFile::link(path, dir + "/link.txt"));
+    ASSERT_TRUE(SaveFileAtomic(dir + "/link.txt", "through the link"));
+    EXPECT_TRUE(QFileInfo(dir + "/link.txt").isSymLink());
+    EXPECT_EQ(Read(path), "through the link");
+    EXPECT_EQ(Entries(dir), (QStringList{"case.txt", "fresh.txt", "link.txt", "plain.txt"}));
+}
+
 TEST(Files, FailedSaveKeepsTheOldFile)
 {
     const QString dir = testenv::FreshDir("savefail");
@@ -341,10 +366,111 @@ TEST(Settings, FailedWriteKeepsTheOldFileAndIsToldOnce)
         SaveSetting(app, "Main", "Left", "240");
         SaveSetting(app, "Main", "Top", "80");
         SaveSetting(app, "Other", "Key", "x");
-        return dialogs.prompts().size() == 1 && dialogs.prompts()[0].contains(file) ? 0 : 1;
+        {
+            const SettingsBatch batch(app);
+            SaveSetting(app, "Main", "Left", "360");
+            SaveSetting(app, "Main", "Width", "10");
+            DeleteSetting(app, "Main", "Left");
+        }
+        if (dialogs.prompts().size() != 1 || !dialogs.prompts()[0].contains(file))
+            return 1;
+        // What is read afterwards is what the file kept, not the values that were not written.
+        return GetSetting(app, "Main", "Left") == "120" && GetSetting(app, "Main", "Width", "<none>") == "<none>" ? 0 : 2;
     });
-    EXPECT_EQ(outcome, 0) << "the failure is told once, naming the file";
+    EXPECT_EQ(outcome, 0) << "1: the failure is not told once, naming the file; 2: unsaved values are read";
     EXPECT_EQ(Read(file), old);
     EXPECT_EQ(GetSetting(app, "Main", "Left"), "120");
     EXPECT_EQ(Entries(SettingsFolder()).filter("Full"), QStringList{"Full.ini"});
+}
+
+TEST(Settings, ABatchWritesOnceTheFileThatSavingOneByOneLeaves)
+{
+    struct Step {
+        const char* section;
+        const char* key;
+        const char* value;  // nullptr: delete
+    };
+    const Step steps[] = {{"Main", "Left", "1"},  {"Main", "Top", "2"},        {"Other", "Key", "x"},
+                          {"MAIN", "LEFT", "3"},  {"Other", "Key", nullptr},  {"Gone", "", nullptr},
+                          {"Last", "A", "\u00e9"}, {"Other", "New", "y"}};
+    auto apply = [&](const QString& app) {
+        for (const Step& s : steps)
+            if (s.value)
+                SaveSetting(app, s.section, s.key, QString::fromUtf8(s.value));
+            else
+                DeleteSetting(app, s.section, s.key);
+    };
+    const QString folder = SettingsFolder();
+    for (const QString app : {"OneByOne", "Batched"}) {
+        DeleteSetting(app);
+        SaveSetting(app, "Gone", "Key", "old");
+        SaveSetting(app, "Other", "Key", "old");
+    }
+    apply("OneByOne");
+
+    testfiles::FolderWatch watch(folder);
+    ASSERT_TRUE(watch.Watching());
+    {
+        const SettingsBatch batch("Batched");
+        apply("Batched");
+        {
+            const SettingsBatch inner("Batched");
+            SaveSetting("Batched", "Main", "Width", "4");
+        }
+        DeleteSetting("Batched", "Main", "Width");
+        // The batch's values are read before they are written.
+        EXPECT_EQ(GetSetting("Batched", "main", "left"), "3");
+        EXPECT_EQ(GetSetting("Batched", "Gone", "Key", "<none>"), "<none>");
+        EXPECT_EQ(watch.Take("Batched.ini").writes, 0);
+    }
+    EXPECT_EQ(watch.Take("Batched.ini").writes, 1);
+    EXPECT_EQ(Read(folder + "/Batched.ini"), Read(folder + "/OneByOne.ini"));
+    {
+        const SettingsBatch nothing("Batched");
+        EXPECT_EQ(GetSetting("Batched", "Other", "New"), "y");
+    }
+    EXPECT_EQ(watch.Take("Batched.ini").writes, 0);
+    EXPECT_EQ(Entries(folder).filter("Batched"), QStringList{"Batched.ini"});
+}
+
+TEST(Settings, ReadsComeFromMemoryUntilAnotherProgramChangesTheFile)
+{
+    const QString app = "Watched";
+    const QString file = SettingsFolder() + "/Watched.ini";
+    DeleteSetting(app);
+    SaveSetting(app, "Main", "Left", "1");
+    testfiles::FolderWatch watch(SettingsFolder());
+    ASSERT_TRUE(watch.Watching());
+    for (int k = 0; k < 20; ++k)
+        EXPECT_EQ(GetSetting(app, "Main", "Left"), "1");
+    SaveSetting(app, "Main", "Top", "2");
+    EXPECT_EQ(GetSetting(app, "Main", "Top"), "2");
+    EXPECT_EQ(watch.Take("Watched.ini").opens, 0) << "the file is read again though it did not change";
+
+    // Another program's change, in place or by a new file renamed over it, is read.
+    const struct {
+        const char* how;
+        bool replace;
+        QByteArray bytes;
+        const char* left;
+    } changes[] = {
+        {"rewritten in place", false, "[Main]\nLeft=\"22\"\n", "22"},
+        {"replaced, same length", true, "[Main]\nLeft=\"33\"\n", "33"},
+        {"replaced by a plain value", true, "[main]\nleft=44\n", "44"},
+    };
+    for (const auto& c : changes) {
+        if (c.replace) {
+            Write(file + ".new", c.bytes);
+            ASSERT_TRUE(QFile::remove(file));
+            ASSERT_TRUE(QFile::rename(file + ".new", file));
+        } else {
+            Write(file, c.bytes);
+        }
+        EXPECT_EQ(GetSetting(app, "Main", "Left"), c.left) << c.how;
+        EXPECT_EQ(GetSetting(app, "Main", "Top", "<none>"), "<none>") << c.how;
+    }
+    ASSERT_TRUE(QFile::remove(file));
+    EXPECT_EQ(GetSetting(app, "Main", "Left", "<none>"), "<none>");
+    SaveSetting(app, "Main", "Top", "5");
+    EXPECT_EQ(Read(file), "[Main]\nTop=\"5\"\n");
 }
