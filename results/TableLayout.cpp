@@ -8,6 +8,7 @@
 #include "platform/runtime/VbText.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace zeltan {
 
@@ -28,12 +29,47 @@ void SwitchFont(DrawTarget& target, FontRef& current, const FontRef& font)
     target.SetFont(font);
 }
 
-// Moves the rectangle's top down so that the text's lines sit in its middle.
-void CenterTextVertically(DrawTarget& target, PixelRect& rect, const QString& text)
+// Pixel edges are whole numbers of the int range: an edge beyond it raises "Overflow".
+int Checked(qint64 v)
 {
-    PixelRect measure;
-    const int height = target.DrawText(text, measure, platform::TF_CALCRECT | platform::TF_NOPREFIX);
-    rect.Top += ((rect.Bottom - rect.Top) - height) / 2;
+    if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
+        platform::Raise(platform::errOverflow);
+    return int(v);
+}
+
+int Sum(qint64 a, qint64 b) { return Checked(a + b); }
+
+// The height of a text in pixels: its lines, each one line of the target's current font high.
+// One line's height is measured once for each font object (a text's width is never needed).
+class TextHeights {
+public:
+    explicit TextHeights(DrawTarget& target) : target_(target) {}
+    int Of(const QString& text)
+    {
+        const platform::FontObject* font = target_.Font().get();
+        if (!measured_ || font != font_) {
+            PixelRect measure;
+            line_ = target_.DrawText(QString(), measure, platform::TF_CALCRECT | platform::TF_NOPREFIX);
+            font_ = font;
+            measured_ = true;
+        }
+        return Checked(qint64(line_) * platform::TextLineCount(text));
+    }
+    // The target may have changed (a new page): measure again.
+    void Forget() { measured_ = false; }
+
+private:
+    DrawTarget& target_;
+    bool measured_ = false;
+    const platform::FontObject* font_ = nullptr;
+    int line_ = 0;
+};
+
+// Moves the rectangle's top down so that the text's lines sit in its middle.
+void CenterTextVertically(TextHeights& heights, PixelRect& rect, const QString& text)
+{
+    const qint64 height = heights.Of(text);
+    rect.Top = Checked(rect.Top + (qint64(rect.Bottom) - rect.Top - height) / 2);
 }
 
 // An outline in pixels: the target's scale switches to pixels and back around it.
@@ -122,6 +158,7 @@ void clsTablePrint::DrawTable(DrawTarget& Target, int FirstRow, int Page) const
         w[size_t(k)] = pxX(ColWidth(k));
     const int L = pxX(marginLeft_);
     const int d = pxX(cellXOffset_);
+    TextHeights heights(Target);
     Target.SetFillStyle(platform::vbFSTransparent);
 
     int page = Page;
@@ -168,8 +205,8 @@ void clsTablePrint::DrawTable(DrawTarget& Target, int FirstRow, int Page) const
             if (withHeader) {
                 Target.SetDrawWidth(headerLineThickness_);
                 for (int r = 0; r < headerRows_; ++r) {
-                    int t = L + d;
-                    int u = L - d;
+                    int t = Sum(L, d);
+                    int u = Sum(L, -qint64(d));
                     bool close = false, merged = false;
                     for (int k = 0; k < cols_; ++k) {
                         bool finished = true;
@@ -180,16 +217,16 @@ void clsTablePrint::DrawTable(DrawTarget& Target, int FirstRow, int Page) const
                         } else if (!MergeHeaderCol(k)) {
                             headerRun[size_t(k)] = -1;
                         }
-                        u += w[size_t(k)];
+                        u = Sum(u, w[size_t(k)]);
                         if (finished) {
                             int top, bottom;
                             const int s = headerRun[size_t(k)];
                             if (s < 0) {
                                 top = pxY(y0 + hH * r);
-                                bottom = top + pxY(hH);
+                                bottom = Sum(top, pxY(hH));
                             } else {
                                 top = pxY(y0 + hH * s);
-                                bottom = top + pxY(hH * (r - s + 1));
+                                bottom = Sum(top, pxY(hH * (r - s + 1)));
                                 headerRun[size_t(k)] = -1;
                             }
                             SwitchFont(Target, current, HeaderFont(r, k));
@@ -202,17 +239,17 @@ void clsTablePrint::DrawTable(DrawTarget& Target, int FirstRow, int Page) const
                                 close = true;
                             }
                             if (close) {
-                                PixelBox(Target, unit, t - d, top, u + d, bottom);
+                                PixelBox(Target, unit, Sum(t, -qint64(d)), top, Sum(u, d), bottom);
                                 PixelRect rect{t, top, u, bottom};
                                 const QString text = HeaderText(r, k);
-                                CenterTextVertically(Target, rect, text);
+                                CenterTextVertically(heights, rect, text);
                                 const unsigned align =
                                     CenterMergedHeader && merged ? platform::TF_CENTER : unsigned(ColAlignment(k));
                                 Target.DrawText(text, rect, align | platform::TF_NOPREFIX);
                             }
                         }
                         if (close)
-                            t = u + 2 * d;
+                            t = Sum(u, 2 * qint64(d));
                     }
                 }
                 y = y0 + hH * headerRows_;
@@ -226,17 +263,17 @@ void clsTablePrint::DrawTable(DrawTarget& Target, int FirstRow, int Page) const
             if (drawn > 0) {
                 Target.SetDrawWidth(lineThickness_);
                 std::vector<std::optional<int>> rowRun(static_cast<size_t>(drawn));
-                int t = L + d;
+                int t = Sum(L, d);
                 double xc = marginLeft_;
                 for (int k = 0; k < cols_; ++k) {
                     double yr = bT;
                     double runTopY = bT;   // y of the first row of the box being built downward
-                    const int u = t + w[size_t(k)] - 2 * d;
+                    const int u = Checked(qint64(t) + w[size_t(k)] - 2 * qint64(d));
                     int tp = T, bp = T;
                     for (int r = first; r <= last; ++r) {
                         std::optional<int>& run = rowRun[size_t(r - first)];
                         SwitchFont(Target, current, FontMatrix(r, k));
-                        bp += p;
+                        bp = Sum(bp, p);
                         const QString text = TextMatrix(r, k);
                         const bool continuesDown = MergeCol(k) && r != last && TextMatrix(r + 1, k) == text;
                         if (!continuesDown) {
@@ -260,9 +297,9 @@ void clsTablePrint::DrawTable(DrawTarget& Target, int FirstRow, int Page) const
                                         // a picture that cannot be painted leaves the cell's text and box
                                     }
                                 }
-                                PixelBox(Target, unit, textLeft - d, tp, u + d, bp);
+                                PixelBox(Target, unit, Sum(textLeft, -qint64(d)), tp, Sum(u, d), bp);
                                 PixelRect rect{textLeft, tp, u, bp};
-                                CenterTextVertically(Target, rect, text);
+                                CenterTextVertically(heights, rect, text);
                                 Target.DrawText(text, rect, unsigned(ColAlignment(k)) | platform::TF_NOPREFIX);
                                 run.reset();
                                 tp = bp;
@@ -271,7 +308,7 @@ void clsTablePrint::DrawTable(DrawTarget& Target, int FirstRow, int Page) const
                         }
                         yr += hB;
                     }
-                    t = u + 2 * d;
+                    t = Sum(u, 2 * qint64(d));
                     xc += ColWidth(k);
                 }
             }
@@ -280,18 +317,18 @@ void clsTablePrint::DrawTable(DrawTarget& Target, int FirstRow, int Page) const
             if (last >= rows_ - 1 && hasFooter_) {
                 Target.SetDrawWidth(footerLineThickness_);
                 Target.Line(marginLeft_, y, xR, y + hF, true);
-                const int ft = T + p * drawn;
-                const int fb = ft + pxY(hF);
-                int t = L + d;
+                const int ft = Checked(T + qint64(p) * drawn);
+                const int fb = Sum(ft, pxY(hF));
+                int t = Sum(L, d);
                 double x = marginLeft_;
                 for (int k = 0; k < cols_; ++k) {
                     SwitchFont(Target, current, FooterFont(k));
-                    const int u = t + w[size_t(k)] - 2 * d;
+                    const int u = Checked(qint64(t) + w[size_t(k)] - 2 * qint64(d));
                     PixelRect rect{t, ft, u, fb};
                     const QString text = FooterText(k);
-                    CenterTextVertically(Target, rect, text);
+                    CenterTextVertically(heights, rect, text);
                     Target.DrawText(text, rect, unsigned(ColAlignment(k)) | platform::TF_NOPREFIX);
-                    t = u + 2 * d;
+                    t = Sum(u, 2 * qint64(d));
                     if (k > 0)
                         Target.Line(x, y, x, y + hF);
                     x += ColWidth(k);
@@ -305,6 +342,7 @@ void clsTablePrint::DrawTable(DrawTarget& Target, int FirstRow, int Page) const
         bool topSet = false, cancel = false;
         if (NewPage)
             NewPage(Target, topSet, cancel, last);
+        heights.Forget();
         if (cancel)
             break;
         if (!topSet)

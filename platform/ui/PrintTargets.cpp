@@ -73,6 +73,7 @@ void PainterTarget::MeasureFont()
     }();
     lineHeightPx_ = QFontMetricsF(qfont_, &reference).height() * DpiY() / kReferenceDpi;
     lineHeight_ = std::max(1, int(std::lround(lineHeightPx_)));
+    metrics_.emplace(qfont_, MeasureDevice());
     measured_ = true;
 }
 
@@ -96,39 +97,42 @@ double PainterTarget::LineHeightPixels()
 
 int PainterTarget::DrawText(const QString& text, PixelRect& rect, unsigned format)
 {
-    const QFont font = CurrentQFont();
-    const int lineHeight = LineHeight();
-    const QStringList lines = SplitLines(text);
-    const int height = lineHeight * int(lines.size());
+    MeasureFont();
+    const int height = lineHeight_ * TextLineCount(text);
     if (format & TF_CALCRECT) {
-        const QFontMetrics fm(font, MeasureDevice());
         int widest = 0;
-        for (const QString& line : lines)
-            widest = std::max(widest, fm.horizontalAdvance(VisibleText(line, format)));
+        for (const QString& line : SplitLines(text))
+            widest = std::max(widest, metrics_->horizontalAdvance(VisibleText(line, format)));
         rect.Right = rect.Left + widest;
         rect.Bottom = rect.Top + height;
         return height;
     }
-    TextPixels(text, rect, format, font, lineHeight);
+    TextPixels(text, rect, format, qfont_, lineHeight_);
     return height;
 }
 
-void PainterTarget::PaintLine(QPainter& p, double x1, double y1, double x2, double y2, bool box, int pen,
-                              quint32 color)
+PainterTarget::Painting::Painting(QPainter& p) : p_(p)
 {
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing, false);
-    p.setPen(QPen(OleColor(color), std::max(1, pen), Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
-    p.setBrush(Qt::NoBrush);
-    if (box)
-        p.drawRect(QRectF(QPointF(x1, y1), QPointF(x2, y2)).normalized());
-    else
-        p.drawLine(QPointF(x1, y1), QPointF(x2, y2));
-    p.restore();
+    p_.setRenderHint(QPainter::Antialiasing, false);
+    p_.setBrush(Qt::NoBrush);
 }
 
-void PainterTarget::PaintText(QPainter& p, const QFont& font, const QString& text, const PixelRect& rect,
-                              unsigned format, int lineHeight)
+void PainterTarget::Painting::Line(double x1, double y1, double x2, double y2, bool box, int pen, quint32 color)
+{
+    const QPen wanted(OleColor(color), std::max(1, pen), Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
+    if (!penSet_ || pen_ != wanted) {
+        p_.setPen(wanted);
+        pen_ = wanted;
+        penSet_ = true;
+    }
+    if (box)
+        p_.drawRect(QRectF(QPointF(x1, y1), QPointF(x2, y2)).normalized());
+    else
+        p_.drawLine(QPointF(x1, y1), QPointF(x2, y2));
+}
+
+void PainterTarget::Painting::Text(const QFont& font, const QString& text, const PixelRect& rect, unsigned format,
+                                   int lineHeight)
 {
     const int width = rect.Right - rect.Left;
     if (width <= 0 || rect.Bottom <= rect.Top)
@@ -140,23 +144,41 @@ void PainterTarget::PaintText(QPainter& p, const QFont& font, const QString& tex
         align = Qt::AlignHCenter;
     if (!(format & TF_NOPREFIX))
         align |= Qt::TextShowMnemonic;
-    p.save();
-    p.setClipRect(QRect(rect.Left, rect.Top, width, rect.Bottom - rect.Top), Qt::IntersectClip);
-    p.setFont(font);
-    p.setPen(Qt::black);
-    const QStringList lines = SplitLines(text);
-    for (int i = 0; i < lines.size(); ++i) {
-        const QRect line(rect.Left, rect.Top + i * lineHeight, width, lineHeight);
-        p.drawText(line, align | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip, lines[i]);
+    if (!fontSet_ || !(font_ == font)) {
+        p_.setFont(font);
+        font_ = font;
+        fontSet_ = true;
     }
-    p.restore();
+    // Text is black; the pen's width and joins do not show in it.
+    if (!penSet_ || pen_.style() != Qt::SolidLine || pen_.color() != QColor(Qt::black)) {
+        p_.setPen(QPen(Qt::black));
+        pen_ = p_.pen();
+        penSet_ = true;
+    }
+    // Each line from its own top to the rectangle's bottom: drawn there as it stands when it fits,
+    // clipped to it when it does not (so nothing shows outside the rectangle). A line that starts
+    // below the rectangle would be clipped away whole.
+    const auto draw = [&](const QString& line, qint64 top) {
+        if (top >= rect.Bottom)
+            return false;
+        p_.drawText(QRect(rect.Left, int(top), width, int(rect.Bottom - top)), align | Qt::AlignTop | Qt::TextSingleLine,
+                    line);
+        return true;
+    };
+    if (!text.contains(QLatin1Char('\r')) && !text.contains(QLatin1Char('\n'))) {
+        draw(text, rect.Top);
+        return;
+    }
+    const QStringList lines = SplitLines(text);
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        if (!draw(lines[i], rect.Top + qint64(i) * lineHeight))
+            break;
 }
 
-void PainterTarget::PaintImage(QPainter& p, const Picture& picture, double x, double y, double w, double h, double fx,
-                               double fy)
+void PainterTarget::Painting::Image(const Picture& picture, double x, double y, double w, double h, double fx, double fy)
 {
     const QImage& image = picture.Image();
-    p.drawImage(QRectF(x, y, w, h), image, QRectF(0, 0, fx * image.width(), fy * image.height()));
+    p_.drawImage(QRectF(x, y, w, h), image, QRectF(0, 0, fx * image.width(), fy * image.height()));
 }
 
 // ---- PreviewPages ----------------------------------------------------------------------------
@@ -259,13 +281,13 @@ void PreviewPages::TextPixels(const QString& text, const PixelRect& rect, unsign
     Record(std::move(op), rect.Top, rect.Bottom);
 }
 
-void PreviewPages::Paint(QPainter& p, const Op& op) const
+void PreviewPages::Paint(Painting& p, const Op& op)
 {
     switch (op.kind) {
-    case Op::Line: PaintLine(p, op.x1, op.y1, op.x2, op.y2, false, op.pen, op.color); break;
-    case Op::Box: PaintLine(p, op.x1, op.y1, op.x2, op.y2, true, op.pen, op.color); break;
-    case Op::Text: PaintText(p, op.font, op.text, op.rect, op.format, op.lineHeight); break;
-    case Op::Image: PaintImage(p, op.picture, op.x1, op.y1, op.x2, op.y2, op.fx, op.fy); break;
+    case Op::Line: p.Line(op.x1, op.y1, op.x2, op.y2, false, op.pen, op.color); break;
+    case Op::Box: p.Line(op.x1, op.y1, op.x2, op.y2, true, op.pen, op.color); break;
+    case Op::Text: p.Text(op.font, op.text, op.rect, op.format, op.lineHeight); break;
+    case Op::Image: p.Image(op.picture, op.x1, op.y1, op.x2, op.y2, op.fx, op.fy); break;
     }
 }
 
@@ -292,8 +314,9 @@ QImage PreviewPages::RenderBand(int yPixel, int width, int height) const
         indexes.insert(indexes.end(), byPage_[size_t(k)].begin(), byPage_[size_t(k)].end());
     std::sort(indexes.begin(), indexes.end());
     indexes.erase(std::unique(indexes.begin(), indexes.end()), indexes.end());
+    Painting painting(p);
     for (int i : indexes)
-        Paint(p, ops_[size_t(i)]);
+        Paint(painting, ops_[size_t(i)]);
     return image;
 }
 
@@ -327,12 +350,14 @@ bool Printer::BeginPdf(const QString& path, const QString& documentName)
 
 bool Printer::Start(const QString& documentName)
 {
+    painting_.reset();
     printer_->setDocName(documentName);
     painter_ = std::make_unique<QPainter>();
     if (!painter_->begin(printer_.get())) {
         painter_.reset();
         return false;
     }
+    painting_.emplace(*painter_);
     // The device's own resolution and printable area.
     SetDpi(printer_->logicalDpiX(), printer_->logicalDpiY());
     ForgetFont();
@@ -352,6 +377,7 @@ bool Printer::EndDoc()
     if (!painter_)
         return false;
     const bool ended = painter_->end();
+    painting_.reset();
     painter_.reset();
     return ended && printer_->printerState() != QPrinter::Error;
 }
@@ -360,21 +386,21 @@ QPaintDevice* Printer::MeasureDevice() { return printer_.get(); }
 
 void Printer::LinePixels(double x1, double y1, double x2, double y2, bool box, std::optional<quint32> color)
 {
-    if (painter_)
-        PaintLine(*painter_, x1, y1, x2, y2, box, DrawWidth(), color.value_or(0));
+    if (painting_)
+        painting_->Line(x1, y1, x2, y2, box, DrawWidth(), color.value_or(0));
 }
 
 void Printer::PicturePixels(const PictureRef& picture, double x, double y, double width, double height, double fx,
                             double fy)
 {
-    if (const auto* image = dynamic_cast<const ImagePicture*>(picture.get()); image && painter_)
-        PaintImage(*painter_, image->Image(), x, y, width, height, fx, fy);
+    if (const auto* image = dynamic_cast<const ImagePicture*>(picture.get()); image && painting_)
+        painting_->Image(image->Image(), x, y, width, height, fx, fy);
 }
 
 void Printer::TextPixels(const QString& text, const PixelRect& rect, unsigned format, const QFont& font, int lineHeight)
 {
-    if (painter_)
-        PaintText(*painter_, font, text, rect, format, lineHeight);
+    if (painting_)
+        painting_->Text(font, text, rect, format, lineHeight);
 }
 
 }  // namespace platform

@@ -11,9 +11,12 @@
 #include "platform/ui/Picture.h"
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QImage>
+#include <QPen>
 #include <QString>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QPainter;
@@ -52,12 +55,23 @@ protected:
                             int lineHeight) = 0;
     double LineHeightPixels() override;
 
-    // The drawing calls, in device pixels, onto a painter.
-    static void PaintLine(QPainter& p, double x1, double y1, double x2, double y2, bool box, int pen, quint32 color);
-    static void PaintText(QPainter& p, const QFont& font, const QString& text, const PixelRect& rect, unsigned format,
-                          int lineHeight);
-    static void PaintImage(QPainter& p, const Picture& picture, double x, double y, double w, double h, double fx,
-                           double fy);
+    // The drawing calls, in device pixels, onto a painter whose state is kept between the calls:
+    // the pen and the font are set only when they change, and a text line is clipped to its
+    // rectangle only when it does not fit in it.
+    class Painting {
+    public:
+        explicit Painting(QPainter& p);
+        void Line(double x1, double y1, double x2, double y2, bool box, int pen, quint32 color);
+        void Text(const QFont& font, const QString& text, const PixelRect& rect, unsigned format, int lineHeight);
+        void Image(const Picture& picture, double x, double y, double w, double h, double fx, double fy);
+
+    private:
+        QPainter& p_;
+        bool penSet_ = false;
+        QPen pen_;
+        bool fontSet_ = false;
+        QFont font_;
+    };
     QFont CurrentQFont();
     int LineHeight();
     // The measuring device changed: fonts are measured again.
@@ -65,10 +79,12 @@ protected:
 
 private:
     void MeasureFont();
-    // The QFont and line height of the last font object measured.
+    // The QFont, its metrics on the measuring device and the line height of the last font object
+    // measured.
     bool measured_ = false;
     FontRef measuredFor_;
     QFont qfont_;
+    std::optional<QFontMetrics> metrics_;
     int lineHeight_ = 0;
     double lineHeightPx_ = 0;
 };
@@ -105,7 +121,7 @@ protected:
 private:
     struct Op;
     void Record(Op op, double top, double bottom);
-    void Paint(QPainter& p, const Op& op) const;
+    static void Paint(Painting& p, const Op& op);
 
     double widthTwips_;
     double pageHeightTwips_;
@@ -145,6 +161,7 @@ private:
 
     std::unique_ptr<QPrinter> printer_;
     std::unique_ptr<QPainter> painter_;
+    std::optional<Painting> painting_;
 };
 
 }  // namespace platform

@@ -5,6 +5,8 @@
 #include "platform/ui/PrintTargets.h"
 
 #include <QFile>
+#include <QImage>
+#include <QProcess>
 #include <gtest/gtest.h>
 
 using namespace platform;
@@ -18,6 +20,27 @@ int Dark(const QImage& image, int x0, int y0, int x1, int y1)
         for (int x = x0; x < x1; ++x)
             n += qGray(image.pixel(x, y)) < 128;
     return n;
+}
+
+// The content streams of a PDF file, inflated, one after the other.
+QByteArray PdfContent(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray pdf = f.readAll();
+    QByteArray content;
+    for (qsizetype at = pdf.indexOf("stream\n"); at >= 0; at = pdf.indexOf("stream\n", at)) {
+        const qsizetype from = at + 7;
+        const qsizetype end = pdf.indexOf("endstream", from);
+        if (end < 0)
+            break;
+        // qUncompress wants the size ahead of the zlib data; it grows past a small guess.
+        const QByteArray inflated = qUncompress(QByteArray("\x00\x01\x00\x00", 4) + pdf.mid(from, end - from));
+        content += inflated;
+        at = end + 9;
+    }
+    return content;
 }
 
 int Width(DrawTarget& t, const QString& text, unsigned flags)
@@ -81,4 +104,51 @@ TEST(PrintTargets, PreviewAndPrinterShareLineHeights)
     EXPECT_NEAR(printer.ScaleHeight(), 16838, 10);
     EXPECT_TRUE(printer.EndDoc());
     EXPECT_TRUE(QFile::exists(path));
+}
+
+TEST(PrintTargets, PrintedTextsAreClippedOnlyWhereTheyDoNotFit)
+{
+    // Thirty texts that fit their cells between boxes, and one wider than its cell.
+    const QString dir = testenv::FreshDir("clips");
+    const QString path = dir + "/t.pdf";
+    Printer printer;
+    ASSERT_TRUE(printer.BeginPdf(path, QStringLiteral("t")));
+    printer.SetFont(MakeFontObject({QStringLiteral("Tahoma"), 10}));
+    PixelRect measure;
+    const int h = printer.DrawText(QStringLiteral("x"), measure, TF_CALCRECT | TF_NOPREFIX);
+    QStringList texts;
+    for (int k = 0; k < 30; ++k) {
+        PixelRect cell{1200, 1200 + k * 2 * h, 4800, 1200 + k * 2 * h + h};
+        texts << QStringLiteral("%1.250").arg(k * 137);
+        printer.DrawText(texts.last(), cell, (k % 2 ? TF_RIGHT : TF_LEFT) | TF_NOPREFIX);
+        printer.SetScaleMode(dsPixels);
+        printer.Line(cell.Left - 60, cell.Top - 30, cell.Right + 60, cell.Bottom + 30, true);
+        printer.SetScaleMode(dsTwips);
+    }
+    PixelRect narrow{6000, 1200, 7200, 1200 + h};
+    printer.DrawText(QStringLiteral("WWWWWWWWWWWWWWWWWWWW"), narrow, TF_LEFT | TF_NOPREFIX);
+    ASSERT_TRUE(printer.EndDoc());
+
+    const QByteArray content = PdfContent(path);
+    ASSERT_TRUE(content.contains(" re\n")) << "no page content found";
+    const qsizetype clips = content.count("W n\n") + content.count("W* n\n");
+    EXPECT_GE(clips, 1) << "the text wider than its cell is not clipped";
+    EXPECT_LE(clips, 2) << "texts that fit their cells are clipped";
+
+    // The page shows every text, and the wide one ends at its cell (rendered at 100 dpi).
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(60000));
+    const QString shown = QString::fromUtf8(text.readAllStandardOutput());
+    for (const QString& t : texts)
+        EXPECT_TRUE(shown.contains(t)) << t.toStdString();
+    QProcess render;
+    render.start(QStringLiteral("pdftoppm"),
+                 {QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-png"), path, dir + "/page"});
+    ASSERT_TRUE(render.waitForFinished(60000));
+    const QImage page(dir + "/page-1.png");
+    ASSERT_FALSE(page.isNull());
+    const auto px = [](int device) { return device * 100 / 1200; };
+    EXPECT_GT(Dark(page, px(narrow.Left), px(narrow.Top), px(narrow.Right), px(narrow.Bottom)), 20);
+    EXPECT_EQ(Dark(page, px(narrow.Right) + 1, px(narrow.Top) - 2, px(narrow.Right) + 120, px(narrow.Bottom) + 2), 0);
 }

@@ -500,3 +500,34 @@ TEST(TableLayout, RowsPerEmptyPage)
     EXPECT_EQ(tp.CalcNumRowsPerPage(target, true, false), 7);
     EXPECT_EQ(tp.CalcNumRowsPerPage(target, true), 6);
 }
+
+TEST(TableLayout, PixelSumsBeyondTheIntegerRangeRaiseOverflow)
+{
+    // Each size alone is a whole number of pixels; the boxes' edges (a margin plus a row, a column
+    // after another) are not. The layout raises "Overflow" instead of drawing wrapped edges.
+    const double nearMax = 2147483000.0 * 15;   // twips: pixels just below the largest int
+    const struct {
+        const char* what;
+        double minRow, minHeaderRow, secondColumn;
+    } cases[] = {
+        {"a body row", nearMax, 0, 1500},
+        {"a header row", 0, nearMax, 1500},
+        {"two columns", 0, 0, nearMax},
+    };
+    for (const auto& c : cases) {
+        clsTablePrint tp;
+        Fill(tp, 3, 2, true);
+        tp.SetColWidth(0, nearMax / 2);
+        tp.SetColWidth(1, c.secondColumn);
+        tp.MinRowHeight = c.minRow;
+        tp.MinHeaderRowHeight = c.minHeaderRow;
+        tp.SetMarginTop(15000);
+        tp.SetMarginLeft(15000);
+        MarkPages(tp);
+        RecordingTarget target(11907, 16840);
+        target.SetCurrentY(15000);
+        EXPECT_EQ(RunErrorNumber([&] { tp.DrawTable(target, 0, 1); }), platform::errOverflow) << c.what;
+        for (const Op& op : target.Of(Op::Box))
+            EXPECT_TRUE(op.x1 <= op.x2 && op.y1 <= op.y2) << c.what << ": a box drawn with wrapped edges";
+    }
+}
