@@ -19,8 +19,8 @@ public:
     // Colours only on a terminal (the library's --benchmark_color applies to its own reporter).
     RatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
 
-    // Prints "<label>: <measured / baseline>" at the end; the names are function names
-    // ("BM_Clp"), without arguments or options.
+    // Prints "<label>: <measured / baseline>" at the end; the names are function names ("BM_Clp"),
+    // with the arguments where the function runs with several ("BM_PaintList/20"), without options.
     void AddRatio(std::string label, std::string measured, std::string baseline)
     {
         ratios_.push_back({std::move(label), std::move(measured), std::move(baseline)});
@@ -42,11 +42,12 @@ public:
             if (r.error_occurred)
                 continue;
             const double seconds = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
-            const std::string& name = r.run_name.function_name;
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
-                medians_[name] = seconds;
-            else if (r.run_type == Run::RT_Iteration)
-                runs_[name].push_back(seconds);
+            for (const std::string& name : {r.run_name.function_name, r.run_name.function_name + "/" + r.run_name.args}) {
+                if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
+                    medians_[name] = seconds;
+                else if (r.run_type == Run::RT_Iteration)
+                    runs_[name].push_back(seconds);
+            }
         }
         ConsoleReporter::ReportRuns(runs);
     }

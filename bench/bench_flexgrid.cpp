@@ -1,6 +1,6 @@
 // The grid control against QTableWidget: 2000 rows of 10 cells ("#######.000" texts, one fixed
-// column) filled with redrawing off and painted once at 800 x 600 into an image. Run by hand;
-// the ratio of the two times is the figure that counts.
+// column) filled with redrawing off and painted once at 800 x 600 into an image.
+#include "RatioReporter.h"
 #include "platform/runtime/VbText.h"
 #include "platform/ui/FlexGrid.h"
 
@@ -71,8 +71,8 @@ void BM_QTableWidget(benchmark::State& state)
     }
 }
 
-BENCHMARK(BM_QTableWidget)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FlexGrid)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QTableWidget)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_FlexGrid)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 }  // namespace
 
@@ -81,8 +81,7 @@ int main(int argc, char** argv)
     if (!std::getenv("QT_QPA_PLATFORM"))
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    bench::RatioReporter reporter;
+    reporter.AddRatio("grid control / QTableWidget (medians)", "BM_FlexGrid", "BM_QTableWidget");
+    return bench::RunWith(reporter, argc, argv);
 }

@@ -2,7 +2,8 @@
 // realistic values (20 years, 8 intervals, 20 technologies making 167 elements, 18 fuels): the
 // `gams` process started with the arguments the program gives it, reading the include files, solving, writing
 // the log and the results file, and ending. Each run's time is from the spawn to the end of the
-// wait; peak_rss_MB is the largest resident set of the child that wait4 reports. Baselines:
+// wait; peak_rss_MB is the largest resident set of the child's own (its high-water mark as it
+// exits). Baselines:
 // - the same program refusing its command line at once (no model file): what starting and
 //   ending the process costs, in time and memory;
 // - Clp's solve of the same linear program in this process, the LP built beforehand from the

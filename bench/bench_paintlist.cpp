@@ -1,5 +1,6 @@
 // The list box's repaint with 10,000 items against 20 in the same 200 x 220 control: only the
 // visible rows are drawn, so the two should take about the same time (a ratio near 1).
+#include "RatioReporter.h"
 #include "controls/inputs/listbox/OwnerListBox.h"
 
 #include <QApplication>
@@ -33,14 +34,13 @@ void BM_PaintList(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(BM_PaintList)->Arg(20)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PaintList)->Arg(20)->Arg(10000)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    bench::RatioReporter reporter;
+    reporter.AddRatio("10 000 items / 20 items (medians)", "BM_PaintList/10000", "BM_PaintList/20");
+    return bench::RunWith(reporter, argc, argv);
 }

@@ -3,6 +3,7 @@
 // tests' writer: a 1024 x 768 photograph-like picture as RGBA and as RGB, the RGBA one
 // interlaced, a 256-colour palette picture, and a 48 x 48 icon-sized RGBA picture.
 #include "ImageWriters.h"
+#include "RatioReporter.h"
 #include "listview/images/DllCall.h"
 #include "listview/images/Image32.h"
 #include "listview/images/Readers.h"
@@ -97,8 +98,19 @@ void BM_PngReaderOwnInflate(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(BM_QtLoadFromData)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PngReaderZlib)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PngReaderOwnInflate)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_QtLoadFromData)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond)->Repetitions(5);
+BENCHMARK(BM_PngReaderZlib)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond)->Repetitions(5);
+BENCHMARK(BM_PngReaderOwnInflate)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    bench::RatioReporter reporter;
+    for (int k = 0; k < 5; ++k) {
+        const std::string arg = "/" + std::to_string(k);
+        reporter.AddRatio(std::string(Name(k)) + ": reader with zlib / Qt (medians)", "BM_PngReaderZlib" + arg,
+                          "BM_QtLoadFromData" + arg);
+        reporter.AddRatio(std::string(Name(k)) + ": reader with its own inflate / Qt (medians)",
+                          "BM_PngReaderOwnInflate" + arg, "BM_QtLoadFromData" + arg);
+    }
+    return bench::RunWith(reporter, argc, argv);
+}

@@ -1,6 +1,6 @@
 // Solve time of the planning model of a case at the limits (20 years, 8 intervals, 167
 // elements as the limit case's technology set makes them, 18 fuels) with Clp against GLPK on
-// the same linear program. Both timings include loading the LP into the solver. Three
+// the same linear program. Both timings include loading the LP into the solver. Five
 // repetitions each; the closing line reports the ratio of the medians and the size of the LP.
 #include "RatioReporter.h"
 #include "modelsys/LpModel.h"
@@ -237,8 +237,8 @@ void BM_Glpk(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(BM_Clp)->Unit(benchmark::kMillisecond)->Repetitions(3);
-BENCHMARK(BM_Glpk)->Unit(benchmark::kMillisecond)->Repetitions(3);
+BENCHMARK(BM_Clp)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_Glpk)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 int main(int argc, char** argv)
 {

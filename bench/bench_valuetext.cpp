@@ -1,4 +1,5 @@
 // Value text of a million doubles against std::to_chars with 15 significant digits.
+#include "RatioReporter.h"
 #include "platform/runtime/VbText.h"
 
 #include <benchmark/benchmark.h>
@@ -61,7 +62,14 @@ void BM_ValueText(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(BM_ToChars)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ValueTextChars)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ValueText)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+BENCHMARK(BM_ToChars)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_ValueTextChars)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_ValueText)->Unit(benchmark::kMillisecond)->Repetitions(5);
+
+int main(int argc, char** argv)
+{
+    bench::RatioReporter reporter;
+    reporter.AddRatio("value text into a buffer / to_chars (medians)", "BM_ValueTextChars", "BM_ToChars");
+    reporter.AddRatio("value text as a QString / to_chars (medians)", "BM_ValueText", "BM_ToChars");
+    return bench::RunWith(reporter, argc, argv);
+}
