@@ -1,7 +1,7 @@
 #pragma once
 // Runs a program as a child process, the way the process benchmarks start the programs they
 // compare: posix_spawn with this process's environment, output thrown away, and wait4 for the
-// child's exit status.
+// child's exit status and CPU time.
 //
 // The child's peak memory is its own high-water mark (VmHWM), read as it exits: the benchmark
 // follows the child (ptrace, exit event only) and reads /proc/<pid>/status there. wait4's
