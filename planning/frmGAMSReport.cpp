@@ -65,6 +65,8 @@ void frmGAMSReport::Form_Load()
     cmdOK->SetCaption(QStringLiteral("OK"));
     cmdOK->SetPicture(TickPicture());
     connect(cmdOK, &StdButton::Click, this, [this] { cmdOK_Click(); });
+    // Enter presses OK wherever the focus is in the report.
+    cmdOK->SetDefault(true);
 
     CenterForm(*this);
     if (MainServices* main = MainWindow()) {

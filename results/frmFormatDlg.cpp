@@ -52,6 +52,8 @@ void frmFormatDlg::Form_Load()
     cmdCancel->Move(2700, 1080, 1215, 420);
     connect(cmdOK, &StdButton::Click, this, [this] { cmdOK_Click(); });
     connect(cmdCancel, &StdButton::Click, this, [this] { cmdCancel_Click(); });
+    // Enter presses OK.
+    cmdOK->SetDefault(true);
     setTabOrder(Slider1, cmdOK);
     setTabOrder(cmdOK, cmdCancel);
     CenterForm(*this);

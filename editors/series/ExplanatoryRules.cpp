@@ -1,6 +1,7 @@
 #include "editors/series/ExplanatoryRules.h"
 
 #include "editors/series/GrowthFill.h"
+#include "editors/series/TypedNumber.h"
 #include "platform/runtime/VbText.h"
 
 #include <algorithm>
@@ -126,7 +127,10 @@ std::array<int, 4> IntervalColumnWidths(double w, bool byTechnology)
 
 // ---- Shared ----------------------------------------------------------------------------------------
 
-double PastedCellValue(const QString& text, const QLocale& locale) { return platform::LocaleVal(text, locale); }
+std::optional<double> PastedCellValue(const QString& text, const QLocale& locale)
+{
+    return TypedNumberValue(text, locale);
+}
 
 QString GrowthBaseText(double v, const QLocale& locale) { return platform::LocaleValueText(v, locale); }
 

@@ -10,6 +10,7 @@
 #include <QLocale>
 #include <QString>
 #include <array>
+#include <optional>
 #include <vector>
 
 namespace zeltan {
@@ -78,8 +79,9 @@ std::array<int, 4> IntervalColumnWidths(double w, bool byTechnology);
 
 // ---- Shared ----------------------------------------------------------------------------------------
 
-// The value a pasted cell stores: its leading number in the locale, 0 for a cell without one.
-double PastedCellValue(const QString& text, const QLocale& locale = QLocale());
+// The value a pasted cell stores: the whole text a number in the locale; nullopt for any other
+// text (the cell keeps its value).
+std::optional<double> PastedCellValue(const QString& text, const QLocale& locale = QLocale());
 
 // The growth dialogs' base box: the row's year-1 value as the locale's plain number text, read
 // back with the locale's leading-number reader, so an unchanged base keeps its value.

@@ -1,6 +1,7 @@
 #include "editors/series/FuelRules.h"
 
 #include "editors/series/GrowthFill.h"
+#include "editors/series/TypedNumber.h"
 #include "platform/runtime/VbText.h"
 
 namespace zeltan {
@@ -65,7 +66,10 @@ double* FuelCostValue(CaseModel& m, int kind, const FuelYear& item)
 
 QString FuelCostText(double value, const QLocale& locale) { return platform::LocaleValueText(value, locale); }
 
-double FuelCostPasted(const QString& text, const QLocale& locale) { return platform::LocaleVal(text, locale); }
+std::optional<double> FuelCostPasted(const QString& text, const QLocale& locale)
+{
+    return TypedNumberValue(text, locale);
+}
 
 // ---- Fuel mixes --------------------------------------------------------------------------------
 

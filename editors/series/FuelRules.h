@@ -9,6 +9,7 @@
 
 #include <QLocale>
 #include <QString>
+#include <optional>
 #include <vector>
 
 namespace zeltan {
@@ -35,8 +36,9 @@ double* FuelCostValue(CaseModel& m, int kind, const FuelYear& item);
 
 // A fuel cost as a cell shows it: the locale's plain number text ("0", "12.5").
 QString FuelCostText(double value, const QLocale& locale = QLocale());
-// A pasted cell read back: its leading number in the locale, 0 when it does not start with one.
-double FuelCostPasted(const QString& text, const QLocale& locale = QLocale());
+// A pasted cell read back: its value when the whole text is a number in the locale, else nullopt
+// (the cell keeps its value).
+std::optional<double> FuelCostPasted(const QString& text, const QLocale& locale = QLocale());
 
 // ---- Fuel mixes --------------------------------------------------------------------------------
 

@@ -160,7 +160,11 @@ void GridEditor::OpenEditor(const QString& text, bool typed, const QString& sour
     editCol_ = grid.Col();
     PlaceBox(grid, box);
     box.SetText(text);
-    box.SetSelStart(typed ? 1 : int(text.size()));
+    // A typed character stands with the caret after it; the cell's own text is selected whole,
+    // so that typing replaces it.
+    box.SetSelStart(typed ? 1 : 0);
+    if (!typed)
+        box.SetSelLength(int(text.size()));
     box.SetVisible(true);
     box.SetFocus();
 }
@@ -175,8 +179,8 @@ void GridEditor::PlaceBox(GridControl& grid, EditBox& box)
     box.SetFontStrikethru(grid.CellFontStrikeThrough());
     box.SetFontUnderline(grid.CellFontUnderline());
     box.SetForeColor(grid.CellForeColor());
-    box.Move(grid.Left() + grid.CellLeft(), grid.Top() + grid.CellTop(), grid.CellWidth() - 2,
-             grid.CellHeight() - 2);
+    box.PlaceOverCell(grid.Left() + grid.CellLeft(), grid.Top() + grid.CellTop(), grid.CellWidth() - 2,
+                      grid.CellHeight() - 2);
 }
 
 void GridEditor::Commit()

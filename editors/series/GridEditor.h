@@ -52,7 +52,7 @@ public:
     void SetTextBox(platform::EditBox* TextBoxX);
     // Empties every cell of the selected rectangle.
     void ClearCells();
-    // Opens the editor on the current cell with the cell's text (as F2 does).
+    // Opens the editor on the current cell with the cell's text selected whole (as F2 does).
     void StarEdit();
     // The selected rectangle to the clipboard as text.
     void Copy();

@@ -10,6 +10,7 @@
 #include <QLocale>
 #include <QString>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace platform {
@@ -36,15 +37,35 @@ struct GrowthValue {
 };
 
 // The one procedure: count values, the first the start itself, each next one the previous
-// running value times factor.
+// running value times factor. A value beyond the range of a double, running or as stored, is
+// kept as infinite (FirstOverflow finds it).
 std::vector<GrowthValue> GrowthSeries(double start, double factor, int count, GrowthStorage storage,
                                       const QString& pattern = SeriesPattern(), const QLocale& locale = QLocale());
 
+// The rate of every fill, by the rule of typed numbers: the whole text a number in the locale (an
+// empty box is a rate of 0). Any other text, a number beyond the range of a double among them, is
+// refused with the typed-number message: nullopt, and the fill stores nothing.
+std::optional<double> GrowthRate(const QString& rateText, const QLocale& locale = QLocale());
+// The start of a fill: the leading number of a cell or of the base box in the locale; a number
+// beyond the range of a double gives infinity, an overflow of the first value.
+double GrowthStart(const QString& text, const QLocale& locale = QLocale());
+// The place (from 1) of the first value that does not fit a double, running or as stored; 0 when
+// every value fits.
+int FirstOverflow(const std::vector<GrowthValue>& values);
+// Tells the user that a fill is refused because its value for `where` ("year 7") would be beyond
+// the range of a number. The fills call it before they store anything.
+void RefuseGrowthOverflow(const QString& where);
+// "year 7".
+QString YearPlace(int year);
+
 // ---- Variants ---------------------------------------------------------------------------------------
+
+// Each variant reads its rate with GrowthRate and stores nothing when the rate is refused or when
+// any value it would store overflows (told with RefuseGrowthOverflow); it returns whether it filled.
 
 // The growth dialogs of the editors by technology and by fuel: the base box's leading number
 // starts the series, and every year 1..yearCount of table(kind, row, y) is stored rounded.
-void GrowthDialogFill(VbArray<double, 3>& table, int kind, int row, int yearCount, const QString& baseText,
+bool GrowthDialogFill(VbArray<double, 3>& table, int kind, int row, int yearCount, const QString& baseText,
                       const QString& rateText, const QLocale& locale = QLocale());
 
 // The dialogs by year and interval: a grid of one row per year and interval, year-major
@@ -64,18 +85,18 @@ struct IntervalSeries {
     std::function<double(int y, int i)> caseValue;
     std::function<void(int y, int i, double value)> store;
 };
-void IntervalGrowthFill(platform::GridControl& grid, IntervalFill which, const QString& rateText,
+bool IntervalGrowthFill(platform::GridControl& grid, IntervalFill which, const QString& rateText,
                         const IntervalSeries& series, const QLocale& locale = QLocale());
 
 // The fuel-mix dialog's "^": the grid row's year-1 cell (column 1) starts the series; years
 // 1..Cols - 1 are stored unrounded through store(y, value), cells 2..Cols - 1 show "#######.0".
-void FuelMixGrowthFill(platform::GridControl& grid, int row, const QString& rateText,
+bool FuelMixGrowthFill(platform::GridControl& grid, int row, const QString& rateText,
                        const std::function<void(int y, double value)>& store, const QLocale& locale = QLocale());
 
 // The data maker's "<<": only its grid (values in column 1, row x - 1 for x): from the value of
 // row lb - 1, the rows lb..ub - 1 (x = lb + 1..ub) get the grown values. A range that is empty
 // or lies outside the grid changes nothing.
-void GeneratorGrowthFill(platform::GridControl& grid, int lb, int ub, const QString& rateText,
+bool GeneratorGrowthFill(platform::GridControl& grid, int lb, int ub, const QString& rateText,
                          const QLocale& locale = QLocale());
 
 }  // namespace zeltan

@@ -133,9 +133,16 @@ std::vector<FilledItem> GrowthFill(const QString& firstCellText, const QString& 
                                    const QLocale& locale)
 {
     std::vector<FilledItem> items;
-    const double factor = GrowthFactor(platform::LocaleVal(rateText, locale));
-    for (const GrowthValue& v : GrowthSeries(platform::LocaleVal(firstCellText, locale), factor, count,
-                                             GrowthStorage::Rounded, SeriesPattern(), locale))
+    const std::optional<double> rate = GrowthRate(rateText, locale);
+    if (!rate)
+        return items;
+    const std::vector<GrowthValue> values = GrowthSeries(GrowthStart(firstCellText, locale), GrowthFactor(*rate),
+                                                         count, GrowthStorage::Rounded, SeriesPattern(), locale);
+    if (const int k = FirstOverflow(values)) {
+        RefuseGrowthOverflow(YearPlace(k));
+        return items;
+    }
+    for (const GrowthValue& v : values)
         items.push_back({v.stored, v.text});
     return items;
 }

@@ -7,12 +7,18 @@
 // Every commit of a typed number goes through CheckTypedNumber, which tells the user once. A
 // window that also stores the value of a grid's cell editor from the editor box's own key and
 // validate events reads it with TypedNumberValue, which says nothing: the grid editor's commit of
-// the same text has told the user already. Pasted blocks are not typed numbers and keep their
-// own reading.
+// the same text has told the user already. Cells read back from a grid after a paste follow the
+// same rule: a cell whose text is a number is stored as it shows; any other cell keeps its value
+// and shows it again, and RefusedCells names such cells to the user in one message.
 
 #include <QLocale>
 #include <QString>
+#include <QStringList>
 #include <optional>
+
+namespace platform {
+class GridControl;
+}
 
 namespace zeltan {
 
@@ -28,5 +34,24 @@ TypedEntry CheckTypedNumber(const QString& text, const QLocale& locale = QLocale
 
 // The value of a typed text that is a number in the locale; nullopt for any other text. Quiet.
 std::optional<double> TypedNumberValue(const QString& text, const QLocale& locale = QLocale());
+
+// The pasted cells of one read-back that hold no number.
+class RefusedCells {
+public:
+    // A cell whose text was refused. An empty cell (emptied by Delete, or an empty piece of the
+    // paste) shows its value again without a word.
+    void Add(const QString& cell, const QString& text);
+    // One message naming every cell added, when there is any (title "ZELTAN").
+    void Tell() const;
+    bool Empty() const { return named_.isEmpty(); }
+
+private:
+    QStringList named_;
+};
+
+// A cell named for a message: the texts of its row's fixed columns and its column's name (the
+// texts of the column's fixed rows, or `column` when given), trimmed and joined by ", "
+// ("steam_turbine, Year 2").
+QString CellName(const platform::GridControl& grid, int row, int col, const QString& column = {});
 
 }  // namespace zeltan

@@ -195,10 +195,20 @@ void frmExplanatory1::FromGridToArrayG1()
     CaseModel& m = theCase();
     const int kind = theApp().Explanatory1Kind;
     FlexGrid& g = *msfExplanatoryVariables1T;
+    // A cell without a number keeps its value and shows it again; the user is told which.
+    RefusedCells refused;
     for (int r = 0; r < int(rows_.size()) && r < g.Rows(); ++r)
-        if (double* d = TechYearValue(m, kind, rows_[std::size_t(r)]))
-            *d = PastedCellValue(g.TextMatrix(r, 2));
+        if (double* d = TechYearValue(m, kind, rows_[std::size_t(r)])) {
+            const QString text = g.TextMatrix(r, 2);
+            if (const std::optional<double> v = PastedCellValue(text)) {
+                *d = *v;
+            } else {
+                refused.Add(CellName(g, r, 2), text);
+                g.SetTextMatrix(r, 2, TechYearValueText(*d, renewables_));
+            }
+        }
     theApp().CaseDirty = true;
+    refused.Tell();
 }
 
 void frmExplanatory1::FromGridToArrayG2()

@@ -162,10 +162,20 @@ void frmExplanatory2::ReadBack(bool byTechnology)
     const int kind = theApp().Explanatory2Kind;
     FlexGrid& g = byTechnology ? *msfExplanatoryVariables1T : *msfExplanatoryVariables1Y;
     const std::vector<TechYearIntervalRow>& rows = byTechnology ? rowsT_ : rowsY_;
+    // A cell without a number keeps its value and shows it again; the user is told which.
+    RefusedCells refused;
     for (int r = 0; r < int(rows.size()) && r < g.Rows(); ++r)
-        if (double* d = TechYearIntervalValue(m, kind, rows[std::size_t(r)]))
-            *d = PastedCellValue(g.TextMatrix(r, 3));
+        if (double* d = TechYearIntervalValue(m, kind, rows[std::size_t(r)])) {
+            const QString text = g.TextMatrix(r, 3);
+            if (const std::optional<double> v = PastedCellValue(text)) {
+                *d = *v;
+            } else {
+                refused.Add(CellName(g, r, 3), text);
+                g.SetTextMatrix(r, 3, IntervalValueText(*d));
+            }
+        }
     theApp().CaseDirty = true;
+    refused.Tell();
 }
 
 // ---- Entries --------------------------------------------------------------------------------------

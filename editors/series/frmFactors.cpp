@@ -34,6 +34,8 @@ frmFactors::frmFactors() : Form(QStringLiteral("frmFactors"), nullptr, Qt::Dialo
     cmdOK = NewDialogButton(chSContainer1, QStringLiteral("cmdOK"), QStringLiteral("OK"), chSContainer1->BackColor(),
                             TickPicture());
     connect(cmdOK, &StdButton::Click, this, [this] { cmdOK_Click(); });
+    // Enter in the box presses OK.
+    cmdOK->SetDefault(true);
     connect(cmdDeselect, &StdButton::Click, this, [this] { cmdDeselect_Click(); });
     // The OK strip's frame is decoration: Tab passes it by.
     chSContainer1->setFocusPolicy(Qt::NoFocus);

@@ -6,6 +6,7 @@
 #include "editors/series/GridEditor.h"
 #include "editors/series/SeriesDialogs.h"
 #include "editors/series/SeriesRules.h"
+#include "editors/series/TypedNumber.h"
 #include "platform/runtime/VbText.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Intrinsics.h"
@@ -158,13 +159,17 @@ void frmFactors1::RefreshData()
 {
     platform::FlexGrid& grid = *MSFlexGridOTF;
     grid.Refresh();
+    RefusedCells refused;
     for (int i = 1; i <= std::min(grid.Rows(), SeriesCount); ++i) {
         const QString text = grid.TextMatrix(i - 1, 1);
-        if (platform::IsCellNumber(text))
+        if (platform::IsCellNumber(text)) {
             SeriesValues(i) = SeriesValueOf(text);
-        else
+        } else {
+            refused.Add(CellName(grid, i - 1, 1), text);
             grid.SetTextMatrix(i - 1, 1, SeriesText(SeriesValues(i)));
+        }
     }
+    refused.Tell();
 }
 
 void frmFactors1::AfterEdit1Paste()

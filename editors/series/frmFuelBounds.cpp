@@ -198,17 +198,22 @@ void frmFuelBounds::RefreshData()
 {
     platform::FlexGrid& grid = *PEGrid;
     CaseModel& m = theCase();
+    RefusedCells refused;
     grid.SetRedraw(false);
     for (int y = 1; y <= grid.Rows(); ++y)
         for (int k = 1; k <= 2; ++k) {
             // A cell without a number (emptied, or pasted text) keeps the case value.
             const QString text = grid.TextMatrix(y - 1, k);
-            if (platform::IsCellNumber(text))
+            if (platform::IsCellNumber(text)) {
                 m.FuelBounds(SelectedFuel, y, k) = platform::LocaleCDbl(text);
-            else
+            } else {
+                refused.Add(CellName(grid, y - 1, k, k == 1 ? QStringLiteral("lower bound") : QStringLiteral("upper bound")),
+                            text);
                 grid.SetTextMatrix(y - 1, k, PlainValueText(m.FuelBounds(SelectedFuel, y, k)));
+            }
         }
     grid.SetRedraw(true);
+    refused.Tell();
 }
 
 void frmFuelBounds::StoreItem(int row, int col, double value)
@@ -222,9 +227,7 @@ void frmFuelBounds::btnGrRate_Click(int k)
     platform::FlexGrid& grid = *PEGrid;
     if (k < 1 || k > 2 || grid.Rows() < 1)
         return;
-    // A rate that is not a number fills nothing; an empty one is a rate of 0.
-    if (CheckTypedNumber(txtGrowthRate->Text()) == TypedEntry::NotANumber)
-        return;
+    // A rate that is not a number, or a value too large, fills nothing; an empty rate is 0.
     CaseModel& m = theCase();
     const std::vector<FilledItem> items = GrowthFill(grid.TextMatrix(0, k), txtGrowthRate->Text(), grid.Rows());
     grid.SetRedraw(false);

@@ -269,10 +269,20 @@ void frmFuelCosts::ReadBack(bool byFuel)
     AppState& app = theApp();
     FlexGrid& g = *Grid(byFuel);
     const std::vector<FuelYear>& rows = Rows(byFuel);
+    // A cell without a number keeps its value and shows it again; the user is told which.
+    RefusedCells refused;
     for (int r = 0; r < int(rows.size()) && r < g.Rows(); ++r)
-        if (double* v = FuelCostValue(m, app.FuelCostKind, rows[std::size_t(r)]))
-            *v = FuelCostPasted(g.TextMatrix(r, 2));
+        if (double* v = FuelCostValue(m, app.FuelCostKind, rows[std::size_t(r)])) {
+            const QString text = g.TextMatrix(r, 2);
+            if (const std::optional<double> pasted = FuelCostPasted(text)) {
+                *v = *pasted;
+            } else {
+                refused.Add(CellName(g, r, 2), text);
+                g.SetTextMatrix(r, 2, FuelCostText(*v));
+            }
+        }
     app.CaseDirty = true;
+    refused.Tell();
 }
 
 // ---- Editing --------------------------------------------------------------------------------------

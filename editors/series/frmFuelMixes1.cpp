@@ -96,6 +96,9 @@ frmFuelMixes1::frmFuelMixes1() : frmSeriesDialog(QStringLiteral("frmFuelMixes1")
     connect(btnGrRate, &StdButton::Click, this, [this] { btnGrRate_Click(); });
 
     connect(cbTech, &FlatCombo::Change, this, [this] { cbTech_Change(); });
+    // A pick selects its element even when the element's name is the one shown, which raises no
+    // Change (two elements of one name).
+    connect(cbTech->JCombo, &platform::DropDownList::Picked, this, [this] { cbTech_Change(); });
     for (QWidget* w : {static_cast<QWidget*>(lblLoad), static_cast<QWidget*>(lblVariable), static_cast<QWidget*>(Label1)})
         w->raise();
 }
@@ -279,19 +282,23 @@ void frmFuelMixes1::RefreshData()
     if (r < 1 || r > int(rowFuels_.size()))
         return;
     CaseModel& m = theCase();
+    RefusedCells refused;
     g.SetRedraw(false);
     for (int y = 1; y < g.Cols(); ++y) {
         double* share = FuelShareValue(m, rowFuels_[std::size_t(r - 1)], SelectedElement, y);
         if (!share)
             continue;
         const QString text = g.TextMatrix(r, y);
-        if (platform::IsCellNumber(text))
+        if (platform::IsCellNumber(text)) {
             *share = platform::LocaleCDbl(text);
-        else
+        } else {
+            refused.Add(CellName(g, r, y, YearPlace(y)), text);
             g.SetTextMatrix(r, y, FuelShareText(*share));
+        }
     }
     g.SetRedraw(true);
     RecalculateAllYears();
+    refused.Tell();
 }
 
 void frmFuelMixes1::btnGrRate_Click()
@@ -300,9 +307,7 @@ void frmFuelMixes1::btnGrRate_Click()
     const int r = g.Row();
     if (r < 1 || r > int(rowFuels_.size()))
         return;
-    // A rate that is not a number fills nothing; an empty one is a rate of 0.
-    if (CheckTypedNumber(txtGrowthRate->Text()) == TypedEntry::NotANumber)
-        return;
+    // A rate that is not a number, or a value too large, fills nothing; an empty rate is 0.
     CaseModel& m = theCase();
     const int fuel = rowFuels_[std::size_t(r - 1)];
     FuelMixGrowthFill(g, r, txtGrowthRate->Text(), [&](int y, double v) {

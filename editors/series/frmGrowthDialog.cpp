@@ -54,6 +54,8 @@ frmGrowthDialog::frmGrowthDialog(const QString& name) : Form(name, nullptr, Qt::
     cmdOK = NewDialogButton(chSContainer1, QStringLiteral("cmdOK"), QString(), chSContainer1->BackColor(),
                             TickPicture());
     connect(cmdOK, &StdButton::Click, this, [this] { cmdOK_Click(); });
+    // Enter in either box presses OK.
+    cmdOK->SetDefault(true);
     // The OK strip's frame is decoration: Tab passes it by.
     chSContainer1->setFocusPolicy(Qt::NoFocus);
     Move(Left(), Top(), kWidth, kHeight);
@@ -79,7 +81,11 @@ void frmGrowthDialog::Form_Resize()
 void frmGrowthDialog::cmdOK_Click()
 {
     const CaseModel& m = theCase();
-    GrowthDialogFill(Table(), Kind(), theApp().GrowthRow, m.YearCount, txtBaseYear->Text(), txtGrowthRate->Text());
+    // A refused rate or a value too large stores nothing (the user has been told): the dialog
+    // stays open for the boxes to be put right.
+    if (!GrowthDialogFill(Table(), Kind(), theApp().GrowthRow, m.YearCount, txtBaseYear->Text(),
+                          txtGrowthRate->Text()))
+        return;
     theApp().CaseDirty = true;
     RefillEditor();
     Unload();

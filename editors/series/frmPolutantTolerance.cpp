@@ -6,6 +6,7 @@
 #include "controls/inputs/combobox/FlatCombo.h"
 #include "controls/inputs/textbox/FlatText.h"
 #include "editors/series/FuelRules.h"
+#include "editors/series/TypedNumber.h"
 #include "platform/runtime/VbText.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Intrinsics.h"
@@ -158,18 +159,22 @@ void frmPolutantTolerance::RefreshData()
 {
     CaseModel& m = theCase();
     platform::FlexGrid& g = *PEGrid;
+    RefusedCells refused;
     g.SetRedraw(false);
     for (int y = 1; y <= g.Rows(); ++y) {
         double* v = ToleranceValue(m, SelectedPollutant, y);
         if (!v)
             continue;
         const QString text = g.TextMatrix(y - 1, 1);
-        if (platform::IsCellNumber(text))
+        if (platform::IsCellNumber(text)) {
             *v = platform::LocaleCDbl(text);
-        else
+        } else {
+            refused.Add(CellName(g, y - 1, 1), text);
             g.SetTextMatrix(y - 1, 1, ToleranceText(*v));
+        }
     }
     g.SetRedraw(true);
+    refused.Tell();
 }
 
 }  // namespace zeltan

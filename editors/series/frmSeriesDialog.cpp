@@ -115,9 +115,7 @@ void frmSeriesDialog::GrowthRateFill()
     const int count = FillCount();
     if (count < 1 || grid_->Rows() < 1)
         return;
-    // A rate that is not a number fills nothing; an empty one is a rate of 0.
-    if (CheckTypedNumber(txtGrowthRate->Text()) == TypedEntry::NotANumber)
-        return;
+    // A rate that is not a number, or a value too large, fills nothing; an empty rate is 0.
     const std::vector<FilledItem> items =
         GrowthFill(grid_->TextMatrix(0, grid_->Cols() - 1), txtGrowthRate->Text(), count);
     grid_->SetRedraw(false);

@@ -7,6 +7,7 @@
 #include "controls/inputs/textbox/FlatText.h"
 #include "editors/series/DemandRules.h"
 #include "editors/series/SeriesRules.h"
+#include "editors/series/TypedNumber.h"
 #include "platform/runtime/VbText.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Intrinsics.h"
@@ -170,16 +171,20 @@ void frmSourceSeriesDialog::RefreshData()
 {
     platform::FlexGrid& grid = *PEGrid;
     VbArray<double, 2>& series = Series();
+    RefusedCells refused;
     grid.SetRedraw(false);
     for (int y = 1; y <= grid.Rows(); ++y) {
         // A cell without a number (emptied, or pasted text) keeps the case value.
         const QString text = grid.TextMatrix(y - 1, 1);
-        if (platform::IsCellNumber(text))
+        if (platform::IsCellNumber(text)) {
             series(SelectedSourceRow, y) = platform::LocaleCDbl(text);
-        else
+        } else {
+            refused.Add(CellName(grid, y - 1, 1), text);
             grid.SetTextMatrix(y - 1, 1, PlainValueText(series(SelectedSourceRow, y)));
+        }
     }
     grid.SetRedraw(true);
+    refused.Tell();
 }
 
 void frmSourceSeriesDialog::StoreItem(int row, int col, double value)

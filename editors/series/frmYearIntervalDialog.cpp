@@ -222,6 +222,7 @@ void frmYearIntervalDialog::RefreshData()
 {
     const CaseModel& m = theCase();
     platform::FlexGrid& grid = *PEGrid;
+    RefusedCells refused;
     int r = 0;
     for (int y = 1; y <= m.YearCount; ++y)
         for (int i = 1; i <= m.IntervalCount; ++i, ++r) {
@@ -229,11 +230,14 @@ void frmYearIntervalDialog::RefreshData()
                 continue;
             // A cell without a number (emptied, or pasted text) keeps the case value.
             const QString text = grid.TextMatrix(r, 2);
-            if (platform::IsCellNumber(text))
+            if (platform::IsCellNumber(text)) {
                 Value(y, i) = SeriesValueOf(text);
-            else
+            } else {
+                refused.Add(CellName(grid, r, 2), text);
                 grid.SetTextMatrix(r, 2, SeriesText(Value(y, i)));
+            }
         }
+    refused.Tell();
     if (grid.Rows() > 0) {
         grid.SetRow(grid.Rows() - 1);
         grid.SetCol(2);
@@ -261,9 +265,7 @@ void frmYearIntervalDialog::Fill(int which)
     platform::FlexGrid& grid = *PEGrid;
     if (grid.Rows() < 1)
         return;
-    // A rate that is not a number fills nothing; an empty one is a rate of 0.
-    if (CheckTypedNumber(txtGrowthRate->Text()) == TypedEntry::NotANumber)
-        return;
+    // A rate that is not a number, or a value too large, fills nothing; an empty rate is 0.
     IntervalSeries series;
     series.years = m.YearCount;
     series.intervals = m.IntervalCount;

@@ -111,6 +111,14 @@ frmPrimaryEnergy::frmPrimaryEnergy()
         connect(combo, &FlatCombo::KeyDown, this, [this, combo](int& KeyCode, int& Shift) { ComboKeyDown(*combo, KeyCode, Shift); });
     }
     connect(txtProductivity, &platform::TextBox::LostFocus, this, [this] { StoreProductivity(); });
+    // Enter commits the productivity, as it does in a grid's cell editor; the grid takes the focus.
+    connect(txtProductivity, &platform::TextBox::KeyDown, this, [this](int& KeyCode, int&) {
+        if (KeyCode != 13)
+            return;
+        KeyCode = 0;
+        StoreProductivity();
+        PEGrid->SetFocus();
+    });
     connect(StdButton3, &StdButton::MouseDown, this,
             [this](int& button, int&, float&, float&) { StepRows(false, button); });
     connect(StdButton4, &StdButton::MouseDown, this,

@@ -103,6 +103,8 @@ public:
     virtual QString Text() const = 0;
     virtual void SetText(const QString& text) = 0;
     virtual void SetSelStart(int position) = 0;
+    // Selects that many characters from the caret (limited to the text).
+    virtual void SetSelLength(int length) = 0;
     virtual bool Visible() const = 0;
     virtual void SetVisible(bool visible) = 0;
     // 0 left, 1 right, 2 centre.
@@ -114,7 +116,9 @@ public:
     virtual void SetFontSize(float points) = 0;
     virtual void SetFontStrikethru(bool on) = 0;
     virtual void SetFontUnderline(bool on) = 0;
-    virtual void Move(double left, double top, double width, double height) = 0;
+    // Places the box in twips from its container's origin, the unit of the grid's Left, Top and
+    // cell positions, whatever scale the container gives its other controls.
+    virtual void PlaceOverCell(double left, double top, double width, double height) = 0;
     virtual void SetFocus() = 0;
     // The box gives up the focus now: when it holds it, it raises Validate and then its lost-focus
     // event (which reaches the editor) once, as if the focus had moved away. Handing the focus to

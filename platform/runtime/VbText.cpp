@@ -360,7 +360,17 @@ bool IsCellNumber(const QString& text, const QLocale& locale)
         if (!digitsAt(i))
             return false;
     }
-    return i == n;
+    if (i != n)
+        return false;
+    // A number beyond the range of a double is no number a cell or a box can hold.
+    try {
+        Val(ToPointDecimal(t, locale));
+    } catch (const RunError& e) {
+        if (e.number() == errOverflow)
+            return false;
+        throw;
+    }
+    return true;
 }
 
 double LocaleCDbl(const QString& text, const QLocale& locale)

@@ -55,7 +55,8 @@ bool IsNumeric(const QString& text);
 // The number test of a typed cell: blanks around, an optional sign, digits with at most one
 // decimal separator of the locale, an optional exponent (E or D, optional sign, digits). A group
 // separator is no part of a number here ("1,000" is not a number in the C locale, and is 1 in one
-// whose decimal separator is ","); the empty text is no number.
+// whose decimal separator is ","); the empty text is no number, nor is one beyond the range of a
+// double ("1E+400").
 bool IsCellNumber(const QString& text, const QLocale& locale = QLocale());
 // CDbl in the locale: the value of a text that passes IsCellNumber, else error 13.
 double LocaleCDbl(const QString& text, const QLocale& locale = QLocale());

@@ -129,11 +129,27 @@ protected:
                 return true;
             }
         }
+        // Enter in a cell editor is the editor's, ahead of any default button of the window; any
+        // other box leaves it to the window's default button.
+        if (event->type() == QEvent::ShortcutOverride && owner_->sink_) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+                key->accept();
+                return true;
+            }
+        }
         return QLineEdit::event(event);
     }
     void focusInEvent(QFocusEvent* event) override
     {
         QLineEdit::focusInEvent(event);
+        // A box that takes the focus from the keyboard or from the program (a dialog opening on
+        // it, the window coming back) holds its whole text selected, so that typing replaces the
+        // value it shows; a click leaves the caret where it lands. A grid's cell editor keeps the
+        // selection its grid editor gives it.
+        const Qt::FocusReason reason = event->reason();
+        if (!owner_->sink_ && reason != Qt::MouseFocusReason && reason != Qt::PopupFocusReason)
+            selectAll();
         owner_->holdsFocus_ = true;
         Dispatch([this] { emit owner_->GotFocus(); });
     }

@@ -13,11 +13,14 @@
 //    (a printable code is inserted at the caret, 8 deletes as Backspace does).
 // Change is raised whenever the text changes, by typing or from code; setting the text it
 // already holds raises nothing; text set from code leaves the caret at the start. GotFocus and LostFocus follow the inner box's focus.
+// A box that takes the focus by any way but a click selects its whole text (a grid's cell editor
+// keeps the selection its grid editor gives it).
 //
 // A text box can be the floating cell editor of a grid (platform::EditBox): an attached grid
 // editor gets each key down right after the window's KeyDown handlers, and the box's loss of the
 // focus after Validate and LostFocus. While an editor is attached, Tab reaches KeyDown instead of
-// moving the focus.
+// moving the focus, and Enter stays the box's even where the window has a default button; any
+// other box passes Enter on to the window's default button.
 
 #include "platform/runtime/GridControl.h"
 #include "platform/ui/Intrinsics.h"
@@ -52,7 +55,7 @@ public:
     int SelStart() const;
     void SetSelStart(int start);
     int SelLength() const;
-    void SetSelLength(int length);
+    void SetSelLength(int length) override;
     QString SelText() const;
     // Replaces the selection (raises Change when the text changes).
     void SetSelText(const QString& text);
@@ -101,9 +104,9 @@ public:
     void SetEventSink(EditBoxEvents* sink) override { sink_ = sink; }
     bool Visible() const override { return IntrinsicControl::Visible(); }
     void SetVisible(bool visible) override { IntrinsicControl::SetVisible(visible); }
-    void Move(double left, double top, double width, double height) override
+    void PlaceOverCell(double left, double top, double width, double height) override
     {
-        IntrinsicControl::Move(left, top, width, height);
+        IntrinsicControl::Move(FromTwipsX(left), FromTwipsY(top), FromTwipsX(width), FromTwipsY(height));
     }
     void SetFontBold(bool on) override;
     void SetFontItalic(bool on) override;

@@ -76,6 +76,16 @@ inline void TypeIntoCell(platform::FlexGrid* grid, platform::TextBox* editor, in
     TypeIntoGrid(grid, editor, text);
 }
 
+// Whether the grid's floating cell editor shows over its current cell: it is visible, and in the
+// middle of the cell the window finds the editor's box on top of everything.
+inline bool EditorShowsOverCell(platform::FlexGrid* grid, platform::TextBox* editor)
+{
+    QWidget* window = editor->window();
+    const QPoint middle(platform::TwipsToPixels(grid->CellLeft() + grid->CellWidth() / 2),
+                        platform::TwipsToPixels(grid->CellTop() + grid->CellHeight() / 2));
+    return editor->isVisible() && window->childAt(grid->mapTo(window, middle)) == editor->Edit();
+}
+
 // A left click on a node of a tree.
 inline void ClickNode(platform::TreeView* tree, int index)
 {

@@ -1,5 +1,7 @@
 // The flat text box: its frame, layout, focus colours, value, keys and bag.
+#include "controls/buttons/StdButton.h"
 #include "controls/inputs/textbox/FlatText.h"
+#include "platform/ui/Form.h"
 
 #include <QApplication>
 #include <QTest>
@@ -131,6 +133,75 @@ TEST(FlatText, ValueAlignmentKeysAndAutoSelect)
     p.text->MyTxt->SetFocus();
     QApplication::processEvents();
     EXPECT_EQ(p.text->SelLength(), 2);
+}
+
+TEST(FlatText, TakingTheFocusSelectsTheShownValueSoThatTypingReplacesIt)
+{
+    Placed p;
+    QLineEdit* edit = p.text->MyTxt->Edit();
+    // Given by the program (a dialog opening on the box), by the window coming back and by Tab.
+    for (const Qt::FocusReason reason : {Qt::OtherFocusReason, Qt::ActiveWindowFocusReason, Qt::TabFocusReason}) {
+        p.other->setFocus();
+        p.text->SetText("0");
+        edit->setFocus(reason);
+        QApplication::processEvents();
+        QTest::keyClicks(edit, QStringLiteral("2"));
+        EXPECT_EQ(p.text->Text(), "2") << reason;
+    }
+    // A click leaves the caret where it lands.
+    p.other->setFocus();
+    p.text->SetText("10");
+    QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(edit->width() - 2, edit->height() / 2));
+    EXPECT_TRUE(edit->hasFocus());
+    EXPECT_EQ(p.text->SelLength(), 0);
+    QTest::keyClicks(edit, QStringLiteral("5"));
+    EXPECT_EQ(p.text->Text(), "105");
+}
+
+namespace {
+
+struct EnterSink : EditBoxEvents {
+    QList<int> keys;
+    void BoxKeyDown(int& KeyCode, int&) override { keys.append(KeyCode); }
+    void BoxLostFocus() override {}
+};
+
+}  // namespace
+
+TEST(FlatText, EnterPressesTheWindowsDefaultButtonButStaysInACellEditor)
+{
+    Form form(QStringLiteral("frmEnterTest"), nullptr, Qt::Dialog);
+    form.resize(300, 120);
+    auto* text = new FlatText(&form);
+    text->InitProperties();
+    text->Move(0, 0, 1500, 330);
+    auto* cell = new TextBox(&form);
+    cell->Move(0, 600, 1500, 330);
+    auto* ok = new zeltan::StdButton(&form);
+    ok->InitProperties();
+    ok->Move(0, 1200, 1125, 345);
+    ok->SetDefault(true);
+    int clicks = 0;
+    QObject::connect(ok, &zeltan::StdButton::Click, &form, [&] { ++clicks; });
+    form.show();
+    QApplication::setActiveWindow(&form);
+
+    text->MyTxt->SetFocus();
+    QApplication::processEvents();
+    QTest::keyClick(text->MyTxt->Edit(), Qt::Key_Return);
+    QTest::keyClick(text->MyTxt->Edit(), Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(clicks, 2);
+
+    // A grid's cell editor keeps Enter for its grid editor.
+    EnterSink sink;
+    cell->SetEventSink(&sink);
+    cell->SetFocus();
+    QApplication::processEvents();
+    QTest::keyClick(cell->Edit(), Qt::Key_Return);
+    EXPECT_EQ(clicks, 2);
+    EXPECT_EQ(sink.keys, QList<int>{13});
+    cell->SetEventSink(nullptr);
+    QApplication::setActiveWindow(nullptr);
 }
 
 TEST(FlatText, BagOrderDefaultsAndNewInstance)

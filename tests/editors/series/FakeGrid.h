@@ -157,7 +157,12 @@ public:
 
     QString Text() const override { return text; }
     void SetText(const QString& t) override { text = t; }
-    void SetSelStart(int position) override { selStart = position; }
+    void SetSelStart(int position) override
+    {
+        selStart = position;
+        selLength = 0;
+    }
+    void SetSelLength(int length) override { selLength = length; }
     bool Visible() const override { return visible; }
     void SetVisible(bool v) override { visible = v; }
     void SetAlignment(int a) override { alignment = a; }
@@ -168,7 +173,7 @@ public:
     void SetFontSize(float points) override { fontSize = points; }
     void SetFontStrikethru(bool) override {}
     void SetFontUnderline(bool) override {}
-    void Move(double l, double t, double w, double h) override { geometry = {l, t, w, h}; }
+    void PlaceOverCell(double l, double t, double w, double h) override { geometry = {l, t, w, h}; }
     void SetFocus() override { focused = true; }
     void ReleaseFocus() override
     {
@@ -193,6 +198,7 @@ public:
 
     QString text;
     int selStart = -1;
+    int selLength = 0;
     bool visible = true;
     bool focused = false;
     int alignment = -1;

@@ -132,8 +132,9 @@ TEST(ExplanatoryRules, PastedCellsAndTheGrowthBase)
 {
     const struct {
         const char* text;
-        double value;
-    } pasted[] = {{"12.500", 12.5}, {".500", 0.5}, {"7 kW", 7}, {"abc", 0}, {"", 0}, {"-3", -3}};
+        std::optional<double> value;
+    } pasted[] = {{"12.500", 12.5}, {".500", 0.5}, {"7 kW", std::nullopt}, {"abc", std::nullopt}, {"", std::nullopt},
+                  {"-3", -3}, {"22,5", std::nullopt}};
     for (const auto& p : pasted)
         EXPECT_EQ(PastedCellValue(p.text, kC), p.value) << p.text;
     EXPECT_EQ(PastedCellValue("12,5", kGerman), 12.5);

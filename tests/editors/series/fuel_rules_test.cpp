@@ -92,11 +92,10 @@ TEST(FuelRules, TextsAndReadBack)
         // A shown cost pasted back is the same value in its locale.
         EXPECT_EQ(FuelCostPasted(FuelCostText(k.value, de), de), k.value) << k.value;
     }
-    // Pasted cells: the leading number, 0 for a cell without one.
+    // Pasted cells: the value of a number as the cell shows it, none for any other text.
     EXPECT_EQ(FuelCostPasted("12.500", kC), 12.5);
-    EXPECT_EQ(FuelCostPasted("7 Euros", kC), 7);
-    EXPECT_EQ(FuelCostPasted("abc", kC), 0);
-    EXPECT_EQ(FuelCostPasted("", kC), 0);
+    for (const char* other : {"7 Euros", "abc", "", "12,5"})
+        EXPECT_EQ(FuelCostPasted(other, kC), std::nullopt) << other;
 
     EXPECT_EQ(FuelShareColour(-0.1), 255u);
     EXPECT_EQ(FuelShareColour(0), 0u);

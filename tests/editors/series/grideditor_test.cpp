@@ -115,12 +115,14 @@ TEST(GridEditorEditing, KeyTable)
     }
 }
 
-TEST(GridEditorEditing, F2PutsTheCaretAtTheEndAndEscRestoresTheCellsText)
+TEST(GridEditorEditing, F2SelectsTheCellsWholeTextAndEscRestoresIt)
 {
     Fixture f;
     f.grid.KeyDown(113);
     EXPECT_EQ(f.box.text, "12.000");
-    EXPECT_EQ(f.box.selStart, 6);
+    // Selected whole, so that typing replaces the stored value.
+    EXPECT_EQ(f.box.selStart, 0);
+    EXPECT_EQ(f.box.selLength, 6);
     f.box.text = "99";
     f.box.KeyDown(27);
     EXPECT_EQ(f.box.text, "12.000");
@@ -147,6 +149,8 @@ TEST(GridEditorEditing, AChangedTextThatIsNoNumberIsRefusedOnceAndTheCellKeepsIt
         {"F2 and Enter on a cell without a number",
          [](Fixture& f) { f.grid.SetTextMatrix(0, 1, "n/a"); f.grid.KeyDown(113); f.box.KeyDown(13); }, nullptr, "n/a", 1, 1},
         {"a number", [](Fixture& f) { f.grid.Type("1"); f.box.Type("E3"); f.box.KeyDown(13); }, nullptr, "1E3", 1, 1},
+        {"beyond the range of a double", [](Fixture& f) { f.grid.Type("1"); f.box.Type("E+400"); f.box.KeyDown(13); },
+         "1E+400", "12.000", 1, 1},
     };
     for (const Case& c : cases) {
         ScriptedDialogs dialogs;

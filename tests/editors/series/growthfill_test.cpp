@@ -2,9 +2,12 @@
 // from, what is stored rounded or unrounded, which cells are rewritten).
 #include "editors/series/GrowthFill.h"
 #include "editors/series/SeriesRules.h"
+#include "platform/runtime/VbText.h"
 
 #include "FakeGrid.h"
+#include "ScriptedDialogs.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <map>
 
@@ -188,4 +191,99 @@ TEST(GrowthFill, DataMakerFillsOnlyItsRange)
         EXPECT_EQ(grid.TextMatrix(4, 1), QStringLiteral("keep"));
         EXPECT_EQ(grid.TextMatrix(1, 1), QStringLiteral("110.000"));
     }
+}
+
+TEST(GrowthFill, EveryFillRefusesARateThatIsNoNumberAndAValueTooLargeAndStoresNothing)
+{
+    // Each fill runs from a start text with a rate; `changed` tells whether it stored or wrote
+    // anything. `place` is what the overflow message names.
+    struct Fill {
+        const char* name;
+        const char* place;
+        std::function<bool(const QString& start, const QString& rate, bool& changed)> run;
+    };
+    const Fill fills[] = {
+        {"growth dialog", "year 2",
+         [](const QString& start, const QString& rate, bool& changed) {
+             VbArray<double, 3> t;
+             t.ReDim(1, 1, 3);
+             for (int y = 1; y <= 3; ++y)
+                 t(1, 1, y) = 7;
+             const bool filled = GrowthDialogFill(t, 1, 1, 3, start, rate, kC);
+             changed = t(1, 1, 1) != 7 || t(1, 1, 2) != 7 || t(1, 1, 3) != 7;
+             return filled;
+         }},
+        {"<<", "year 2, interval 1",
+         [](const QString& start, const QString& rate, bool& changed) {
+             IntervalFixture f;
+             f.grid.SetTextMatrix(0, 2, start);
+             f.grid.SetTextMatrix(1, 2, QStringLiteral("1"));
+             const bool filled = IntervalGrowthFill(f.grid, IntervalFill::All, rate, f.series(), kC);
+             changed = !f.stored.empty() || !f.grid.TextMatrix(2, 2).isEmpty() || !f.grid.TextMatrix(3, 2).isEmpty();
+             return filled;
+         }},
+        {"<< Period", "year 1, interval 2",
+         [](const QString& start, const QString& rate, bool& changed) {
+             IntervalFixture f;
+             f.caseValues[{1, 1}] = platform::LocaleVal(start, kC);
+             const bool filled = IntervalGrowthFill(f.grid, IntervalFill::Period, rate, f.series(3, 2, false, 1), kC);
+             changed = !f.stored.empty() || !f.grid.TextMatrix(1, 2).isEmpty();
+             return filled;
+         }},
+        {"fuel mix", "year 2",
+         [](const QString& start, const QString& rate, bool& changed) {
+             FakeGrid grid(2, 4, 1, 1);
+             grid.SetTextMatrix(1, 1, start);
+             changed = false;
+             const bool filled = FuelMixGrowthFill(grid, 1, rate, [&](int, double) { changed = true; }, kC);
+             changed = changed || !grid.TextMatrix(1, 2).isEmpty();
+             return filled;
+         }},
+        {"data maker", "row 2",
+         [](const QString& start, const QString& rate, bool& changed) {
+             FakeGrid grid(4, 2, 0, 1);
+             grid.SetTextMatrix(0, 1, start);
+             const bool filled = GeneratorGrowthFill(grid, 1, 3, rate, kC);
+             changed = !grid.TextMatrix(1, 1).isEmpty() || !grid.TextMatrix(2, 1).isEmpty();
+             return filled;
+         }},
+        {"series dialogs", "year 2",
+         [](const QString& start, const QString& rate, bool& changed) {
+             changed = !GrowthFill(start, rate, 3, kC).empty();
+             return changed;
+         }},
+    };
+    const struct {
+        const char* start;
+        const char* rate;
+        const char* refused;   // the typed-number message's text, nullptr for an overflow
+    } refusals[] = {
+        {"100", "abc", "abc"},
+        {"100", "10 %", "10 %"},      // no longer read as its leading number
+        {"100", "1E+400", "1E+400"},  // beyond the range of a double
+        {"1E+300", "1E+300", nullptr},
+    };
+    for (const Fill& fill : fills) {
+        for (const auto& r : refusals) {
+            ScriptedDialogs dialogs;
+            if (r.refused)
+                dialogs.ExpectMsgBox(platform::vbOK, QStringLiteral("\"%1\" is not a number.").arg(r.refused));
+            else
+                dialogs.ExpectMsgBox(platform::vbOK, QStringLiteral("the value of %1 is too large").arg(fill.place));
+            bool changed = true;
+            EXPECT_FALSE(fill.run(r.start, r.rate, changed)) << fill.name << " " << r.rate;
+            EXPECT_FALSE(changed) << fill.name << " " << r.rate;
+        }
+        // An empty rate is a rate of 0, and a large value that fits is filled.
+        bool changed = false;
+        EXPECT_TRUE(fill.run(QStringLiteral("1E+300"), QString(), changed)) << fill.name;
+        EXPECT_TRUE(changed) << fill.name;
+    }
+    // The base box of the growth dialogs: a number beyond the range overflows year 1.
+    ScriptedDialogs dialogs;
+    dialogs.ExpectMsgBox(platform::vbOK, QStringLiteral("the value of year 1 is too large"));
+    VbArray<double, 3> t;
+    t.ReDim(1, 1, 2);
+    EXPECT_FALSE(GrowthDialogFill(t, 1, 1, 2, QStringLiteral("1E+400"), QStringLiteral("10"), kC));
+    EXPECT_EQ(t(1, 1, 1), 0);
 }

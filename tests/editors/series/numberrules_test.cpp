@@ -25,6 +25,8 @@ TEST(CellNumber, TestInBothLocales)
         {"", false, false},     {"   ", false, false},  {".5", true, false},   {",5", false, true},
         {"+7", true, true},     {"1e", false, false},   {"1E+05", true, true}, {"1.2.3", false, false},
         {"-", false, false},    {"5-", false, false},   {"1 000", false, false}, {"12.000", true, false},
+        // Beyond the range of a double a text is no number; one too small to tell from 0 is 0.
+        {"1E+400", false, false}, {"-1E400", false, false}, {"1E-400", true, true},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(IsCellNumber(QString::fromLatin1(c.text), kC), c.c) << c.text;

@@ -522,10 +522,15 @@ TEST_F(DemandDialogs, Edit1CopiesEveryValueAndPastedCellsWithoutANumberKeepTheCa
     Choose(RightClick(g, 1, 2), 0);
     EXPECT_EQ(platform::clipboardText().GetText(), "11.000\r\n12.000\r\n21.000\r\n22.000\r\n31.000\r\n32.000\r\n");
 
-    // A list pasted from row 2 down: its last element is not pasted; text keeps the case value.
+    // A list pasted from row 2 down: its last element is not pasted; text keeps the case value
+    // and its cell is named.
     platform::clipboardText().SetText("5.5\r\nabc\r\n-7\r\n\r\n");
     ClickCell(g, 2, 2);
-    Choose(RightClick(g, 2, 2), 1);
+    {
+        ScriptedDialogs dialogs;
+        dialogs.ExpectMsgBox(platform::vbOK, ": \"abc\"");
+        Choose(RightClick(g, 2, 2), 1);
+    }
     EXPECT_EQ(main.targets.calls, QStringList{"frmExplanatory3.RefreshData"});
     EXPECT_EQ(Column(g, 2), (QStringList{"11.000", "12.000", "5.5", "22.000", "-7", "32.000"}));
     EXPECT_EQ(m.DemandLDC(4, 2, 3, 2, 1), 5.5);

@@ -249,12 +249,22 @@ TEST_F(ExplanatoryWindows, EditMenuCopiesPastesAndFillsByGrowthRate)
         copied += g->TextMatrix(r, 2) + "\r\n";
     EXPECT_EQ(platform::clipboardText().GetText(), copied);
 
-    // Paste down from the current row; every row is read back, a cell without a number stores 0.
+    // Paste down from the current row; every row is read back. A cell without a number in the
+    // user's locale keeps its value and shows it again; one message names such cells.
     theApp().CaseDirty = false;
-    platform::clipboardText().SetText("1\r\n2.5\r\nabc\r\n");
+    m.TechYearData(2, 2, 2) = 6;
+    m.TechYearData(2, 2, 3) = 7;
+    f.FillG1T();
+    platform::clipboardText().SetText("1\r\n22,5\r\nabc\r\n");
     RightPress(g, 3, 2);
-    Choose(3);
-    EXPECT_EQ(Row(m.TechYearData, 2, 2, 3), (std::vector<double>{1, 2.5, 0}));
+    {
+        ScriptedDialogs dialogs;
+        dialogs.ExpectMsgBox(platform::vbOK, m.ElementNames(2) + ", Year 2: \"22,5\"\n" + m.ElementNames(2) +
+                                                 ", Year 3: \"abc\"");
+        Choose(3);
+    }
+    EXPECT_EQ(Row(m.TechYearData, 2, 2, 3), (std::vector<double>{1, 6, 7}));
+    EXPECT_EQ(Column(*g, 2).mid(3, 3), (QStringList{"1", "6.000", "7.000"}));
     EXPECT_EQ(m.TechYearData(2, 1, 1), 800);
     EXPECT_TRUE(theApp().CaseDirty);
 
@@ -416,6 +426,42 @@ TEST_F(ExplanatoryWindows, FuelGrowthDialogFillsTheFuelsRow)
     EXPECT_EQ(Row(m.FuelCosts, 1, 2, 3), (std::vector<double>{60.5, 66.55, 73.205}));
 }
 
+// Typed over, the boxes' values are replaced, not added to; Enter in a box presses OK.
+TEST_F(ExplanatoryWindows, GrowthDialogTakesTypedValuesAndEnterPressesOk)
+{
+    CaseModel& m = theCase();
+    AppState& app = theApp();
+    app.FuelCostKind = 1;
+    app.GrowthRow = 2;
+    m.FuelCosts(1, 2, 1) = 7;
+    WithModal([] { OpenWindow("frmGrowthDialogF1", OpenMode::Modal); },
+              [&](QWidget* modal) {
+                  auto* d = static_cast<frmGrowthDialog*>(modal);
+                  // The dialog comes up active, as the window system makes it.
+                  QApplication::setActiveWindow(modal);
+                  QApplication::processEvents();
+                  QWidget* base = QApplication::focusWidget();
+                  EXPECT_EQ(base, d->txtBaseYear->MyTxt->Edit());
+                  if (base != d->txtBaseYear->MyTxt->Edit())
+                      return modal->close(), void();
+                  QTest::keyClicks(base, "100");
+                  EXPECT_EQ(d->txtBaseYear->Text(), "100");
+                  QTest::keyClick(base, Qt::Key_Tab);
+                  QWidget* rate = QApplication::focusWidget();
+                  EXPECT_EQ(rate, d->txtGrowthRate->MyTxt->Edit());
+                  if (rate != d->txtGrowthRate->MyTxt->Edit())
+                      return modal->close(), void();
+                  QTest::keyClicks(rate, "10");
+                  EXPECT_EQ(d->txtGrowthRate->Text(), "10");
+                  QTest::keyClick(rate, Qt::Key_Return);
+                  // Left open by the keys: closed here, so that the failure shows.
+                  if (QApplication::activeModalWidget() == modal)
+                      modal->close();
+              });
+    EXPECT_FALSE(IsFormLoaded("frmGrowthDialogF1"));
+    EXPECT_EQ(Row(m.FuelCosts, 1, 2, 3), (std::vector<double>{100, 110, 121}));
+}
+
 // ---- By technology, year and interval --------------------------------------------------------------
 
 class Explanatory2Window : public ExplanatoryWindows {
@@ -429,6 +475,28 @@ protected:
         return frmExplanatory2::instance();
     }
 };
+
+// The floating editor shows over the cell it edits while the user types, in each grid of both editors.
+TEST_F(Explanatory2Window, TheCellEditorShowsOverItsCellWhileTyping)
+{
+    const auto check = [](const char* name, FlexGrid* grid, platform::TextBox* editor, int col) {
+        for (const int row : {0, 5}) {
+            grid->MoveCurrentCell(row, col);
+            grid->setFocus();
+            Key(grid, 0, "4");
+            Key(editor->Edit(), 0, "2");
+            EXPECT_EQ(editor->Text(), "42") << name;
+            EXPECT_TRUE(EditorShowsOverCell(grid, editor)) << name << " row " << row;
+            Key(editor->Edit(), Qt::Key_Return, "\r");
+            EXPECT_EQ(grid->TextMatrix(row, col), "42") << name;
+        }
+    };
+    frmExplanatory1& f1 = Open(7);
+    check("by technology and year", f1.msfExplanatoryVariables1T, f1.txtEditar, 2);
+    frmExplanatory2& f2 = Open2();
+    check("by technology, year and interval", f2.msfExplanatoryVariables1T, f2.txtEditar, 3);
+    check("the same by year", f2.msfExplanatoryVariables1Y, f2.txtEditar1, 3);
+}
 
 TEST_F(Explanatory2Window, TwelveRowsInEachGridAndEntriesShowInBoth)
 {
@@ -500,7 +568,11 @@ TEST_F(Explanatory2Window, EditMenuCopiesAndPastesIntoTheOtherGrid)
     theApp().CaseDirty = false;
     platform::clipboardText().SetText("9\r\n8.5\r\nx\r\n");
     RightPress(byYear, 1, 3);
-    Choose(3);
+    {
+        ScriptedDialogs dialogs;
+        dialogs.ExpectMsgBox(platform::vbOK, ": \"x\"");
+        Choose(3);
+    }
     EXPECT_EQ(m.TechYearIntervalData(2, 1, 1, 2), 9);
     EXPECT_EQ(m.TechYearIntervalData(2, 2, 1, 1), 8.5);
     EXPECT_EQ(m.TechYearIntervalData(2, 2, 1, 2), 0);

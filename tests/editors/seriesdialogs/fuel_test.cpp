@@ -253,6 +253,23 @@ TEST_F(FuelEditors, FuelCostsShowBothViewsAndMirrorEveryEntry)
     EXPECT_EQ(byFuel.TextMatrix(0, 2), "kept");
 }
 
+TEST_F(FuelEditors, FuelCostCellEditorsShowOverTheirCellsWhileTyping)
+{
+    frmFuelCosts& f = OpenFuelCosts(10);
+    for (const auto& [grid, editor] : {std::pair{f.msfExplanatoryVariables1T, f.txtEditar},
+                                       std::pair{f.msfExplanatoryVariables1Y, f.txtEditar1}}) {
+        for (const int row : {0, 7}) {
+            grid->MoveCurrentCell(row, 2);
+            grid->setFocus();
+            Key(grid, 0, "4");
+            Key(editor->Edit(), 0, "2");
+            EXPECT_TRUE(EditorShowsOverCell(grid, editor)) << qPrintable(grid->objectName()) << " row " << row;
+            Key(editor->Edit(), Qt::Key_Return, "\r");
+            EXPECT_EQ(grid->TextMatrix(row, 2), "42");
+        }
+    }
+}
+
 TEST_F(FuelEditors, FuelCostRowsFollowTheirPositionAndTheHorizon)
 {
     CaseModel& m = theCase();
@@ -323,9 +340,13 @@ TEST_F(FuelEditors, FuelCostsEditMenuCopiesPastesAndSwitches)
     theApp().CaseDirty = false;
     SetClipboard("2.5\r\nabc\r\n");
     byYear.MoveCurrentCell(1, 2);
-    Choose(PressCell(&byYear, Qt::RightButton), "Paste");
+    {
+        ScriptedDialogs dialogs;
+        dialogs.ExpectMsgBox(platform::vbOK, "Year 2, " + m.FuelNames(1) + ": \"abc\"");
+        Choose(PressCell(&byYear, Qt::RightButton), "Paste");
+    }
     EXPECT_EQ(m.FuelCosts(1, 2, 1), 2.5);
-    EXPECT_EQ(m.FuelCosts(1, 1, 2), 0);   // a cell without a number stores 0
+    EXPECT_EQ(m.FuelCosts(1, 1, 2), 0);   // a cell without a number keeps its value
     EXPECT_EQ(m.FuelCosts(1, 1, 1), 1.25);
     EXPECT_EQ(Column(byFuel, 2), (QStringList{"1.25", "0", "2.5", "4"}));
     EXPECT_TRUE(theApp().CaseDirty);
@@ -490,13 +511,41 @@ TEST_F(FuelEditors, FuelMixGrowthAndEdit1)
         // Paste along the row from the current cell; a cell without a number keeps its share.
         SetClipboard("20\tabc\t30\t");
         g.MoveCurrentCell(2, 2);
-        Choose(PressCell(&g, Qt::RightButton), "Paste");
+        {
+            ScriptedDialogs dialogs;
+            dialogs.ExpectMsgBox(platform::vbOK, m.FuelNames(5) + ", year 3: \"abc\"");
+            Choose(PressCell(&g, Qt::RightButton), "Paste");
+        }
         EXPECT_EQ(m.FuelMixPercent(5, 1, 2), 20);
         EXPECT_EQ(m.FuelMixPercent(5, 1, 3), 0);
         EXPECT_EQ(m.FuelMixPercent(5, 1, 4), 30);
         EXPECT_EQ(Row(g, 2), (QStringList{".0", "20", ".0", "30"}));
         EXPECT_EQ(Row(g, 3), (QStringList{"90.0", "70.0", "90.0", "60.0"}));
         EXPECT_EQ(theApp().PopupFromFuelMixes, 0);
+    });
+    EXPECT_TRUE(opened);
+}
+
+TEST_F(FuelEditors, FuelMixPickSelectsTheElementByItsPlaceInTheList)
+{
+    CaseModel& m = theCase();
+    ElementsWithFuels(m);
+    // Elements 1 and 2 have one name; element 2 burns fuels 3 and 5.
+    m.ElementNames(2) = m.ElementNames(1);
+    m.TechnologyFuel(2, 5).Used = true;
+    const bool opened = WithDialog<frmFuelMixes1>(31, [&](frmFuelMixes1& d) {
+        FlexGrid& g = *d.PEGrid;
+        Pick(d.cbTech, 1);
+        EXPECT_EQ(d.cbTech->ListIndex(), 1);
+        EXPECT_EQ(d.SelectedElement, 2);
+        EXPECT_EQ(Column(g, 0), (QStringList{"Fuel", m.FuelNames(3), m.FuelNames(5)}));
+        TypeIntoCell(&g, d.txtEditar, 1, 1, "70");
+        EXPECT_EQ(m.FuelMixPercent(3, 2, 1), 70);
+        EXPECT_EQ(m.FuelMixPercent(5, 2, 1), 30);
+        EXPECT_EQ(m.FuelMixPercent(2, 1, 1), 0);
+        Pick(d.cbTech, 0);
+        EXPECT_EQ(d.SelectedElement, 1);
+        EXPECT_EQ(Column(g, 0), (QStringList{"Fuel", m.FuelNames(2), m.FuelNames(5), m.FuelNames(9)}));
     });
     EXPECT_TRUE(opened);
 }
@@ -566,7 +615,11 @@ TEST_F(FuelEditors, PollutantTolerancesByPollutantAndYear)
         EXPECT_EQ(platform::clipboardText().GetText(), "100\r\n90.000\r\n81.000\r\n");
         SetClipboard("7\r\nxyz\r\n");
         g.MoveCurrentCell(1, 1);
-        Choose(PressCell(&g, Qt::RightButton), "Paste");
+        {
+            ScriptedDialogs dialogs;
+            dialogs.ExpectMsgBox(platform::vbOK, ": \"xyz\"");
+            Choose(PressCell(&g, Qt::RightButton), "Paste");
+        }
         EXPECT_EQ(m.PollutantTolerance(1, 2), 7);
         EXPECT_EQ(m.PollutantTolerance(1, 3), 81);
         EXPECT_EQ(Column(g, 1), (QStringList{"100", "7", "81"}));

@@ -117,6 +117,30 @@ TEST_F(SeriesDialogs, SingleValueOkUndoCloseBoxAndEmptyBox)
     EXPECT_EQ(theCase().InterestRate, 0);
 }
 
+TEST_F(SeriesDialogs, SingleValueTypedOverIsReplacedAndEnterPressesOk)
+{
+    theCase().InflationRate = 0;
+    Select(14, "Inflation rate");
+    bool driven = false;
+    WhenModal([&](platform::Form& modal) {
+        auto& d = static_cast<frmFactors&>(modal);
+        // The dialog comes up active, as the window system makes it.
+        QApplication::setActiveWindow(&modal);
+        QApplication::processEvents();
+        QWidget* box = QApplication::focusWidget();
+        ASSERT_EQ(box, d.txt->MyTxt->Edit());
+        // The box opens on the stored 0: typing 2 gives 2, not 20.
+        QTest::keyClicks(box, "2");
+        EXPECT_EQ(d.txt->Text(), "2");
+        QTest::keyClick(box, Qt::Key_Return);
+        driven = true;
+    });
+    EXPECT_TRUE(OpenFactors(14));
+    EXPECT_TRUE(driven);
+    EXPECT_FALSE(IsFormLoaded("frmFactors"));
+    EXPECT_EQ(theCase().InflationRate, 2);
+}
+
 TEST_F(SeriesDialogs, SingleValueSharedVariablesAndRememberedPlace)
 {
     Select(50);
@@ -359,7 +383,13 @@ TEST_F(SeriesDialogs, Edit1PasteDeleteAndCellsWithoutANumber)
     EXPECT_EQ(d.MSFlexGridOTF->TextMatrix(1, 1), "");
     platform::clipboardText().SetText("abc\r\n");
     d.MSFlexGridOTF->MoveCurrentCell(2, 1);
-    SeriesDialogEdit1(1);
+    {
+        // The pasted text is named; the emptied cell shows its value again without a word.
+        ScriptedDialogs dialogs;
+        dialogs.ExpectMsgBox(platform::vbOK, ": \"abc\"");
+        SeriesDialogEdit1(1);
+        EXPECT_EQ(dialogs.asked().size(), 1u);
+    }
     EXPECT_EQ(Values(d), (QStringList{"0.5", ".000", "2.500", "4.000"}));
     EXPECT_EQ(d.SeriesValues(3), 2.5);
 }

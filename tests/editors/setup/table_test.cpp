@@ -598,6 +598,34 @@ void Pick(FlatCombo* combo, int index)
 
 }  // namespace
 
+TEST_F(Tables, ProductivityTypedOverIsReplacedAndEnterCommitsIt)
+{
+    RegisterSetupWindows();
+    CaseModel& m = theCase();
+    m.PrimaryFormCount = 2;
+    m.PrimaryForms(2) = {0, 0, 7, 0};
+    QStringList seen;
+    Later([&] {
+        frmPrimaryEnergy& w = frmPrimaryEnergy::instance();
+        FlexGrid* grid = w.PEGrid;
+        QApplication::setActiveWindow(&w);
+        QApplication::processEvents();
+        ClickCell(grid, 1, 3);
+        QWidget* box = QApplication::focusWidget();
+        EXPECT_EQ(box, w.txtProductivity->Edit());
+        if (box != w.txtProductivity->Edit())
+            return w.close(), void();
+        // The box opens on 7: typing 2 gives 2, and Enter stores it and closes the box.
+        QTest::keyClicks(box, QStringLiteral("2"));
+        QTest::keyClick(box, Qt::Key_Return);
+        seen << QString::number(w.txtProductivity->isVisible()) << Cell(grid, 1, 3)
+             << QString::number(m.PrimaryForms(2).Productivity);
+        w.close();
+    });
+    OpenWindow(QStringLiteral("frmPrimaryEnergy"), OpenMode::Modal);
+    EXPECT_EQ(seen, (QStringList{"0", "2", "2"}));
+}
+
 TEST_F(Tables, SourcesComboStoresIntoTheRowClickedBeforeAndCloseBoxDerivesProducts)
 {
     RegisterSetupWindows();
