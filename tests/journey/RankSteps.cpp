@@ -350,7 +350,7 @@ void CompareAndRank(Journey& j)
     EXPECT_EQ(QFileInfo(f.ListView1.ItemText(0, 3)).canonicalFilePath(), QFileInfo(cases[0]).canonicalFilePath());
 
     // Saved, the list cleared, and opened again: the same rows and scores.
-    j.analysisPath = QDir(j.folder).filePath(QStringLiteral("journey.zeltanma"));
+    j.analysisPath = QDir(j.folder).filePath(QStringLiteral("island plans ranked.zeltanma"));
     const QList<std::pair<QString, QString>> ranked = ListRows(f);
     {
         ScriptedDialogs dialogs;

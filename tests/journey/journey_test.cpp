@@ -2,7 +2,6 @@
 // on one scripted set of dialogs. A step that fails ends the journey there.
 #include "Journey.h"
 
-#include "TestEnv.h"
 #include "platform/ui/Form.h"
 #include "shell/frmSplash.h"
 #include "shell/mdiMain.h"
@@ -110,7 +109,9 @@ TEST(Journey, TheWholeRoadInOneSitting)
 {
     using namespace journey;
     Journey j;
-    j.folder = testenv::FreshDir(QStringLiteral("analyst"));
+    // A folder of the user's own, as a user keeps plans (the test's home folder is temporary).
+    j.folder = QDir::home().filePath(QStringLiteral("Energy plans"));
+    ASSERT_TRUE(QDir().mkpath(j.folder));
     WindowWatch watch(j.windowsSeen);
     QElapsedTimer clock;
     clock.start();
