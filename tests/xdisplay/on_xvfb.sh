@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Runs a test program on a private Xvfb with the xcb platform, so that it can drive its own windows
+# with xdotool as real X input:
+#
+#   on_xvfb.sh <test program> [its arguments]
+#
+# Xvfb is ended on every way out; the program's exit status is the script's.
+set -euo pipefail
+
+for tool in Xvfb xdotool; do
+  command -v "$tool" >/dev/null || { echo "on_xvfb: $tool is missing (scripts/install-deps.sh installs it)" >&2; exit 1; }
+done
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/zeltan-xvfb-XXXXXX")
+xvfb_pid=""
+cleanup() {
+  local status=$?
+  set +e
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  rm -rf "$work"
+  exit $status
+}
+trap cleanup EXIT
+trap 'exit 1' INT TERM
+
+# A private display: Xvfb picks a free number and writes it to the descriptor.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 300); do
+  [ -s "$work/display" ] && break
+  kill -0 "$xvfb_pid" 2>/dev/null || { cat "$work/xvfb.log" >&2; echo "on_xvfb: Xvfb did not start" >&2; exit 1; }
+  sleep 0.1
+done
+[ -s "$work/display" ] || { echo "on_xvfb: Xvfb gave no display" >&2; exit 1; }
+
+DISPLAY=":$(head -n1 "$work/display")" QT_QPA_PLATFORM=xcb "$@"
