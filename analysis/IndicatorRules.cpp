@@ -1,9 +1,11 @@
 #include "analysis/IndicatorRules.h"
 
 #include "casemodel/IndicatorTable.h"
+#include "editors/series/GrowthFill.h"
 #include "platform/runtime/VbText.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 namespace zeltan {
@@ -178,10 +180,27 @@ std::vector<GrownYear> GrowYearSeries(double year1, double ratePercent, int year
     double running = year1;
     for (int y = 2; y <= years; ++y) {
         running *= factor;
+        if (!std::isfinite(running)) {
+            // Beyond the range of a number: kept infinite, with no text, for the caller to refuse.
+            out.push_back({y, running, QString()});
+            continue;
+        }
         const QString text = platform::Format(running, QStringLiteral("#######.00"), locale);
         out.push_back({y, platform::LocaleVal(text, locale), text});
     }
     return out;
+}
+
+std::optional<std::vector<GrownYear>> GrowYearSeriesOrRefuse(double year1, double ratePercent, int years,
+                                                            const QLocale& locale)
+{
+    std::vector<GrownYear> grown = GrowYearSeries(year1, ratePercent, years, locale);
+    for (const GrownYear& g : grown)
+        if (!std::isfinite(g.value)) {
+            RefuseGrowthOverflow(YearPlace(g.year));
+            return std::nullopt;
+        }
+    return grown;
 }
 
 std::vector<FilledRow> FillIndicatorTableGrowth(CaseModel& m, int n, int row, double ratePercent, const QLocale& locale)
@@ -192,7 +211,10 @@ std::vector<FilledRow> FillIndicatorTableGrowth(CaseModel& m, int n, int row, do
         VbArray<double, 1>& series = *SeriesOf(m, n);
         if (years < 1 || !series.InBounds(years))
             return rows;
-        for (const GrownYear& g : GrowYearSeries(series(1), ratePercent, years, locale)) {
+        const auto grown = GrowYearSeriesOrRefuse(series(1), ratePercent, years, locale);
+        if (!grown)
+            return rows;
+        for (const GrownYear& g : *grown) {
             series(g.year) = g.value;
             rows.push_back({g.year - 1, g.text});
         }
@@ -201,7 +223,10 @@ std::vector<FilledRow> FillIndicatorTableGrowth(CaseModel& m, int n, int row, do
         if (!fy || !m.ResourceRemaining.InBounds(fy->fuel, years))
             return rows;
         const int first = row - (fy->year - 1);
-        for (const GrownYear& g : GrowYearSeries(m.ResourceRemaining(fy->fuel, 1), ratePercent, years, locale)) {
+        const auto grown = GrowYearSeriesOrRefuse(m.ResourceRemaining(fy->fuel, 1), ratePercent, years, locale);
+        if (!grown)
+            return rows;
+        for (const GrownYear& g : *grown) {
             m.ResourceRemaining(fy->fuel, g.year) = g.value;
             rows.push_back({first + g.year - 1, g.text});
         }

@@ -8,6 +8,7 @@
 #include <QLocale>
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 namespace zeltan {
@@ -56,6 +57,10 @@ struct GrownYear {
 // From the year-1 value: each next year the running value times 1 + rate / 100, stored as its
 // text "#######.00" reads in the locale. Year 1 is not among the results.
 std::vector<GrownYear> GrowYearSeries(double year1, double ratePercent, int years, const QLocale& locale = QLocale());
+// The same series, or nothing when a value would be beyond the range of a number: the user is told
+// which year, and the fill stores nothing.
+std::optional<std::vector<GrownYear>> GrowYearSeriesOrRefuse(double year1, double ratePercent, int years,
+                                                            const QLocale& locale = QLocale());
 
 // The table's fill: the year series of indicator 8 or 9, or of the fuel of row for indicator 2;
 // every grown year is stored, and the result says which row shows which text. Nothing for the

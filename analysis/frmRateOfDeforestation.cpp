@@ -131,7 +131,10 @@ void frmRateOfDeforestation::GrowthFill(int g)
         return;
     platform::FlexGrid& grid = g == 0 ? *PEGrid : *PEGrid1;
     grid.SetRedraw(false);
-    for (const GrownYear& y : GrowYearSeries(series(1), TypedNumberValue(rate).value_or(0.0), years)) {
+    const auto grown = GrowYearSeriesOrRefuse(series(1), TypedNumberValue(rate).value_or(0.0), years);
+    if (!grown)
+        return;
+    for (const GrownYear& y : *grown) {
         series(y.year) = y.value;
         if (y.year - 1 < grid.Rows())
             grid.SetTextMatrix(y.year - 1, 1, y.text);

@@ -243,6 +243,22 @@ TEST_F(Indicators, GrowthFillStartsFromTheCaseAndShowsTwoDecimals)
     EXPECT_DOUBLE_EQ(de[0].value, 1234.57);
 }
 
+TEST_F(Indicators, GrowthFillThatWouldOverflowIsRefusedNamingTheYearAndStoresNothing)
+{
+    CaseModel& m = theCase();
+    m.RegionGDP(1) = 1e300;
+    m.RegionGDP(2) = 7;
+    dialogs.ExpectMsgBox(1, QStringLiteral("year 3"));
+    EXPECT_TRUE(FillIndicatorTableGrowth(m, 8, 0, 1e8).empty());
+    EXPECT_EQ(m.RegionGDP(2), 7);
+    EXPECT_EQ(m.RegionGDP(3), 0);
+
+    m.ResourceRemaining(3, 1) = 1e300;
+    dialogs.ExpectMsgBox(1, QStringLiteral("year 2"));
+    EXPECT_TRUE(FillIndicatorTableGrowth(m, 2, 2 * 4, 1e12).empty());
+    EXPECT_EQ(m.ResourceRemaining(3, 2), 0);
+}
+
 TEST_F(Indicators, NumberBoxesAlwaysUseThePoint)
 {
     struct Case {
