@@ -15,7 +15,6 @@
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -390,19 +389,6 @@ void frmManager::mnuPopScenarioListAdd_Click()
     }
     if (!paths.isEmpty())
         AddCasesToAnalysis(paths);
-}
-
-void frmManager::keyPressEvent(QKeyEvent* event)
-{
-    // Esc that no control took closes the manager as its close box does, as it closes the
-    // program's dialogs; the manager is a window of its own, which the form layer leaves open.
-    if (event->key() == Qt::Key_Escape && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-        event->accept();
-        if (!event->isAutoRepeat())
-            close();
-        return;
-    }
-    Form::keyPressEvent(event);
 }
 
 bool frmManager::eventFilter(QObject* watched, QEvent* event)

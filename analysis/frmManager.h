@@ -64,7 +64,8 @@ protected:
     void Form_Load() override;
     void Form_Resize() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
+    // The manager is a window of its own, which Esc closes all the same, as it closes the dialogs.
+    bool ClosesOnEscape() const override { return true; }
 
 private:
     void ScanFolder(const QString& folder);

@@ -15,7 +15,6 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
-#include <QKeyEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
@@ -180,19 +179,6 @@ void frmPrintGrid::Form_Load()
     cTP->NewPage = [this](DrawTarget& target, bool& topSet, bool&, int) { cTP_NewPage(target, topSet); };
     cmdRefresh_Click();
     cmdPrint->raise();
-}
-
-void frmPrintGrid::keyPressEvent(QKeyEvent* event)
-{
-    // The preview is a window of its own, not a dialog; an Escape that no control took closes it
-    // all the same, as it closes the program's other windows.
-    if (event->key() == Qt::Key_Escape && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-        event->accept();
-        if (!event->isAutoRepeat())
-            close();
-        return;
-    }
-    Form::keyPressEvent(event);
 }
 
 void frmPrintGrid::ArrangeControls()

@@ -63,7 +63,8 @@ public:
 
 protected:
     void Form_Load() override;
-    void keyPressEvent(QKeyEvent* event) override;
+    // The preview is a window of its own, which Esc closes all the same, as it closes the dialogs.
+    bool ClosesOnEscape() const override { return true; }
 
 private:
     void ArrangeControls();

@@ -78,8 +78,9 @@ public:
     // true when the form was unloaded or was not loaded.
     bool Unload(int unloadMode = vbFormCode);
 
-    // Whether Esc closes the form as its close box does (see above).
-    bool ClosesOnEscape() const;
+    // Whether Esc closes the form as its close box does (see above): dialogs, tool windows and
+    // modal forms; a window of its own that closes on Esc too says so by overriding this.
+    virtual bool ClosesOnEscape() const;
 
     QString Caption() const;
     void SetCaption(const QString& caption);
