@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Runs a test program on a private Xvfb with the xcb platform, so that it can drive its own windows
+# Runs a test program or script on a private Xvfb with the xcb platform, so that it can drive its own windows
 # with xdotool as real X input:
 #
 #   on_xvfb.sh <test program> [its arguments]

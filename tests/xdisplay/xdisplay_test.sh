@@ -2,7 +2,9 @@
 # The program on a real X server: started under a private Xvfb with the xcb platform, driven with
 # xdotool, the screen read back as the server shows it and the pop-ups checked for their drawing.
 #
-#   xdisplay_test.sh <program> <folder for the screenshots>
+#   on_xvfb.sh xdisplay_test.sh <program> <folder for the screenshots>
+#
+# on_xvfb.sh gives it a private Xvfb (DISPLAY) and ends that server on every way out.
 #
 # The screen is read with ImageMagick's import (a GetImage of the root window), which gives what
 # the server displays. xwd is not used for the checks: the program's windows carry a colormap other
@@ -11,7 +13,7 @@
 # parts the server hands out as black, so xwd shows such pop-ups black although they are drawn.
 #
 # Every step waits by polling (window names, pixels) with a generous limit, never on a fixed sleep
-# alone; Xvfb and the program are ended on every way out.
+# alone; the program is ended on every way out.
 set -euo pipefail
 
 program=$1
@@ -19,18 +21,17 @@ shots=$2
 mkdir -p "$shots"
 rm -f "$shots"/*.png
 
-for tool in Xvfb xdotool xwininfo import convert; do
+[ -n "${DISPLAY:-}" ] || { echo "xdisplay: no DISPLAY (run it through on_xvfb.sh)" >&2; exit 1; }
+for tool in xdotool xwininfo import convert; do
   command -v "$tool" >/dev/null || { echo "xdisplay: $tool is missing (scripts/install-deps.sh installs it)" >&2; exit 1; }
 done
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/zeltan-xdisplay-XXXXXX")
-xvfb_pid=""
 program_pid=""
 cleanup() {
   local status=$?
   set +e
   [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null && wait "$program_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
   if [ $status -ne 0 ] && [ -s "$work/program.log" ]; then
     echo "--- program output ---" >&2
     tail -n 40 "$work/program.log" >&2
@@ -46,17 +47,6 @@ fail() {
   shot "failure" || true
   exit 1
 }
-
-# A private display: Xvfb picks a free number and writes it to the descriptor.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 300); do
-  [ -s "$work/display" ] && break
-  kill -0 "$xvfb_pid" 2>/dev/null || { cat "$work/xvfb.log" >&2; echo "xdisplay: Xvfb did not start" >&2; exit 1; }
-  sleep 0.1
-done
-[ -s "$work/display" ] || { echo "xdisplay: Xvfb gave no display" >&2; exit 1; }
-export DISPLAY=":$(head -n1 "$work/display")"
 
 # shot <name>: the whole screen as the server shows it, into the screenshot folder.
 shot() {
