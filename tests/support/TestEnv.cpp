@@ -31,7 +31,13 @@ void SetUp()
     if (g_root)
         return;
     g_root = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/zeltan-test-XXXXXX"));
-    SetEnv("HOME", MakeSub(QStringLiteral("home")));
+    // ZELTAN_TEST_HOME names a home folder of the caller's own, so that pictures taken by a test
+    // (the README's tour) show the paths a user has; a test writes below it.
+    const QString home = QString::fromLocal8Bit(qgetenv("ZELTAN_TEST_HOME"));
+    if (!home.isEmpty() && QDir().mkpath(home))
+        SetEnv("HOME", home);
+    else
+        SetEnv("HOME", MakeSub(QStringLiteral("home")));
     SetEnv("XDG_CONFIG_HOME", MakeSub(QStringLiteral("config")));
     SetEnv("XDG_DATA_HOME", MakeSub(QStringLiteral("share")));
     SetEnv("XDG_CACHE_HOME", MakeSub(QStringLiteral("cache")));
