@@ -5,7 +5,7 @@
 #include "controls/buttons/DialogButtons.h"
 #include "controls/chrome/chSContainer.h"
 #include "controls/inputs/textbox/FlatText.h"
-#include "editors/series/TypedNumber.h"
+#include "editors/series/GrowthFill.h"
 #include "platform/runtime/VbText.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Intrinsics.h"
@@ -120,9 +120,9 @@ void frmRateOfDeforestation::formatGrid()
 
 void frmRateOfDeforestation::GrowthFill(int g)
 {
-    const QString rate = txtGrowthRate[g]->Text();
     // A rate that is not a number fills nothing; an empty one is a rate of 0.
-    if (CheckTypedNumber(rate) == TypedEntry::NotANumber)
+    const std::optional<double> rate = GrowthRate(txtGrowthRate[g]->Text());
+    if (!rate)
         return;
     CaseModel& m = theCase();
     VbArray<double, 1>& series = SeriesOfGrid(m, g);
@@ -131,7 +131,7 @@ void frmRateOfDeforestation::GrowthFill(int g)
         return;
     platform::FlexGrid& grid = g == 0 ? *PEGrid : *PEGrid1;
     grid.SetRedraw(false);
-    const auto grown = GrowYearSeriesOrRefuse(series(1), TypedNumberValue(rate).value_or(0.0), years);
+    const auto grown = GrowYearSeriesOrRefuse(series(1), *rate, years);
     if (!grown)
         return;
     for (const GrownYear& y : *grown) {

@@ -5,7 +5,7 @@
 #include "controls/buttons/DialogButtons.h"
 #include "controls/chrome/chSContainer.h"
 #include "controls/inputs/textbox/FlatText.h"
-#include "editors/series/TypedNumber.h"
+#include "editors/series/GrowthFill.h"
 #include "platform/runtime/VbText.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Intrinsics.h"
@@ -111,15 +111,14 @@ void frmRelevantIndicatorsTables::formatGrid()
 
 void frmRelevantIndicatorsTables::btnGrRate_Click()
 {
-    const QString rate = txtGrowthRate->Text();
     // A rate that is not a number fills nothing; an empty one is a rate of 0.
-    if (CheckTypedNumber(rate) == TypedEntry::NotANumber)
+    const std::optional<double> percent = GrowthRate(txtGrowthRate->Text());
+    if (!percent)
         return;
-    const double percent = TypedNumberValue(rate).value_or(0.0);
     platform::FlexGrid& grid = *PEGrid;
     const int valueCol = grid.Cols() - 1;
     grid.SetRedraw(false);
-    for (const FilledRow& f : FillIndicatorTableGrowth(theCase(), indicator_, grid.Row(), percent))
+    for (const FilledRow& f : FillIndicatorTableGrowth(theCase(), indicator_, grid.Row(), *percent))
         if (f.row >= 0 && f.row < grid.Rows())
             grid.SetTextMatrix(f.row, valueCol, f.text);
     grid.SetRedraw(true);

@@ -15,11 +15,8 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <limits>
-#include <string>
 #include <string_view>
 #include <utility>
 
@@ -864,42 +861,7 @@ void Tell(const QString& message)
 
 double CaseRecordNumber(std::string_view record)
 {
-    // The longest leading [sign] digits [. digits] [E|e [sign] digits] with a digit before the
-    // exponent, as LeadingDecimal takes it; every byte of such a part is ASCII, and Windows-1252
-    // decodes ASCII bytes to themselves and every other byte to a character outside ASCII.
-    const char* s = record.data();
-    const std::size_t n = record.size();
-    const auto digit = [&](std::size_t k) { return k < n && s[k] >= '0' && s[k] <= '9'; };
-    std::size_t i = 0;
-    if (i < n && (s[i] == '+' || s[i] == '-'))
-        ++i;
-    const std::size_t from = i == 1 && s[0] == '+' ? 1 : 0;   // from_chars takes no "+"
-    bool digits = false;
-    for (; digit(i); ++i)
-        digits = true;
-    if (i < n && s[i] == '.')
-        for (++i; digit(i); ++i)
-            digits = true;
-    if (!digits)
-        return 0.0;
-    if (i < n && (s[i] == 'e' || s[i] == 'E')) {
-        std::size_t j = i + 1;
-        if (j < n && (s[j] == '+' || s[j] == '-'))
-            ++j;
-        const std::size_t exponent = j;
-        while (digit(j))
-            ++j;
-        if (j > exponent)
-            i = j;
-    }
-    double value = 0.0;
-    if (std::from_chars(s + from, s + i, value).ec == std::errc::result_out_of_range) {
-        // Too large is an overflow; too small reads as 0.
-        if (std::isinf(std::strtod(std::string(s, i).c_str(), nullptr)))
-            platform::Raise(platform::errOverflow);
-        value = 0.0;
-    }
-    return value == 0.0 ? 0.0 : value;
+    return platform::LeadingDecimalOfBytes(record);
 }
 
 QString BoolText(bool value)

@@ -131,52 +131,33 @@ bool SaveFileAtomic(const QString& path, const QByteArray& bytes, QString* error
     // Until its permissions are set the new file is the owner's alone.
     const mode_t mode = replacing ? 0600 : 0666;
 
-    // The new content goes into an unnamed file of the same folder (or, where that cannot be
-    // named afterwards, a hidden temporary name), which gets the file's name only once it is
-    // complete and synced: a program that dies half-way leaves nothing behind.
+    // The new content goes into a hidden temporary file of the same folder, which gets the file's
+    // name only once it is complete and synced.
     const QByteArray temp = folder + "/." + QFile::encodeName(targetInfo.fileName()) + '.' +
                             QUuid::createUuid().toString(QUuid::Id128).left(12).toLatin1() + ".tmp";
-    // 0 when fd holds all bytes on the disk, else the error.
-    const auto writeAll = [&](int fd) {
-        if (replacing && ::fchmod(fd, old.st_mode & 0777) != 0)
-            return errno;
-        for (qsizetype done = 0; done < bytes.size();) {
-            const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                return n < 0 ? errno : EIO;
-            done += n;
-        }
-        // The one sync. A file system that cannot sync has nothing to lose.
-        if (::fsync(fd) != 0 && errno != EINVAL && errno != ENOTSUP)
-            return errno;
-        return 0;
-    };
+    const int fd = ::open(temp.constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, mode);
+    if (fd < 0)
+        return failErrno(errno);
     int code = 0;
-    bool named = false;
-    int fd = ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
-    if (fd >= 0) {
-        code = writeAll(fd);
-        if (code == 0) {
-            const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
-            named = ::linkat(AT_FDCWD, self.constData(), AT_FDCWD, temp.constData(), AT_SYMLINK_FOLLOW) == 0;
-        }
-        ::close(fd);
-        if (code != 0)
-            return failErrno(code);
+    if (replacing && ::fchmod(fd, old.st_mode & 0777) != 0)
+        code = errno;
+    for (qsizetype done = 0; code == 0 && done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            code = n < 0 ? errno : EIO;
+        else
+            done += n;
     }
-    if (!named) {
-        fd = ::open(temp.constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, mode);
-        if (fd < 0)
-            return failErrno(errno);
-        code = writeAll(fd);
-        if (::close(fd) != 0 && code == 0)
-            code = errno;
-        if (code != 0) {
-            ::unlink(temp.constData());
-            return failErrno(code);
-        }
+    // The one sync. A file system that cannot sync has nothing to lose.
+    if (code == 0 && ::fsync(fd) != 0 && errno != EINVAL && errno != ENOTSUP)
+        code = errno;
+    if (::close(fd) != 0 && code == 0)
+        code = errno;
+    if (code != 0) {
+        ::unlink(temp.constData());
+        return failErrno(code);
     }
     if (::rename(temp.constData(), finalPath.constData()) != 0) {
         code = errno;

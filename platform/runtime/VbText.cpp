@@ -117,47 +117,46 @@ double RadixValue(const QString& digits, int radix)
 // dExponent only "E" (either case) introduces an exponent.
 std::size_t ParseDecimal(const char* s, std::size_t n, double& value, bool dExponent = true)
 {
+    const auto digit = [&](std::size_t k) { return k < n && s[k] >= '0' && s[k] <= '9'; };
     std::size_t i = 0;
-    std::string text;
     if (i < n && (s[i] == '+' || s[i] == '-'))
-        text += s[i++];
+        ++i;
     bool digits = false;
-    while (i < n && s[i] >= '0' && s[i] <= '9') {
-        text += s[i++];
+    for (; digit(i); ++i)
         digits = true;
-    }
-    if (i < n && s[i] == '.') {
-        text += s[i++];
-        while (i < n && s[i] >= '0' && s[i] <= '9') {
-            text += s[i++];
+    if (i < n && s[i] == '.')
+        for (++i; digit(i); ++i)
             digits = true;
-        }
-    }
     if (!digits)
         return 0;
+    const std::size_t mantissa = i;
+    bool dMark = false;
     if (i < n && (s[i] == 'e' || s[i] == 'E' || (dExponent && (s[i] == 'd' || s[i] == 'D')))) {
         std::size_t j = i + 1;
-        std::string exp = "e";
         if (j < n && (s[j] == '+' || s[j] == '-'))
-            exp += s[j++];
-        bool expDigits = false;
-        while (j < n && s[j] >= '0' && s[j] <= '9') {
-            exp += s[j++];
-            expDigits = true;
-        }
-        if (expDigits) {
-            text += exp;
+            ++j;
+        const std::size_t first = j;
+        while (digit(j))
+            ++j;
+        if (j > first) {
+            dMark = s[i] == 'd' || s[i] == 'D';
             i = j;
         }
     }
-    const char* b = text.c_str();
-    if (*b == '+')
-        ++b;
-    const auto r = std::from_chars(b, text.c_str() + text.size(), value);
-    if (r.ec == std::errc::result_out_of_range) {
+    // The number is read in place; only a "D" exponent is copied, to be read as "E".
+    const std::size_t from = s[0] == '+' ? 1 : 0;
+    std::string copy;
+    const char* b = s + from;
+    const char* e = s + i;
+    if (dMark) {
+        copy.assign(b, e);
+        copy[mantissa - from] = 'e';
+        b = copy.data();
+        e = b + copy.size();
+    }
+    if (std::from_chars(b, e, value).ec == std::errc::result_out_of_range) {
         // Too large is an overflow; too small reads as 0.
-        const double probe = std::strtod(text.c_str(), nullptr);
-        if (std::isinf(probe))
+        if (std::isinf(std::strtod(std::string(b, e).c_str(), nullptr)))
             Raise(errOverflow);
         value = 0.0;
     }
@@ -261,6 +260,19 @@ double Val(const QString& text)
     }
     double value = 0.0;
     if (ParseDecimal(ascii.data(), ascii.size(), value) == 0)
+        return 0.0;
+    return value == 0.0 ? 0.0 : value;
+}
+
+double LeadingDecimalOfBytes(std::string_view bytes)
+{
+    // Windows-1252 decodes ASCII bytes to themselves and every other byte to a character outside
+    // ASCII, where the text's number ends.
+    std::size_t ascii = 0;
+    while (ascii < bytes.size() && static_cast<unsigned char>(bytes[ascii]) <= 127)
+        ++ascii;
+    double value = 0.0;
+    if (ParseDecimal(bytes.data(), ascii, value, false) == 0)
         return 0.0;
     return value == 0.0 ? 0.0 : value;
 }

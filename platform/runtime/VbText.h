@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <QString>
 #include <cstddef>
+#include <string_view>
 
 namespace platform {
 
@@ -41,6 +42,8 @@ double Val(const QString& text);
 // 0 and "1 2" gives 1; a text that does not begin with a number gives 0. A number beyond the
 // range of a double raises error 6.
 double LeadingDecimal(const QString& text);
+// The same rule on the Windows-1252 bytes of such a text, without decoding them.
+double LeadingDecimalOfBytes(std::string_view bytes);
 
 // CDbl of a text: the whole text (blanks around it allowed) must be a number with "." as the
 // decimal separator, else error 13.
