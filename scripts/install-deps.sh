@@ -20,8 +20,9 @@ PACKAGES=(
   # fonts metric-compatible with the system's look
   fonts-wine fonts-dejavu-core
   # a display for ./run.sh on a machine without one; the tests on a real X server drive the
-  # program with xdotool, read the screen with xwd, convert it with ImageMagick, under twm
-  xvfb xauth xdotool x11-apps imagemagick twm
+  # program with xdotool without a window manager, find its windows with xwininfo and read the
+  # screen with ImageMagick's import (what the server displays) and convert
+  xvfb xauth xdotool x11-utils imagemagick
   # the desktop entry and the case-file type of an installed program
   desktop-file-utils shared-mime-info
 )
