@@ -40,6 +40,8 @@ frmTablesDlg::frmTablesDlg()
                             TickPicture());
     cmdOK->Move(5235 - 360 - 1500, 300, 1500, 420);
     connect(cmdOK, &StdButton::Click, this, [this] { OkClick(); });
+    // Enter in either list presses OK.
+    cmdOK->SetDefault(true);
     connect(cmdDeselect, &StdButton::Click, this, [this] { DeselectClick(); });
 }
 

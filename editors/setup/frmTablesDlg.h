@@ -1,8 +1,8 @@
 #pragma once
 // frmTablesDlg: the picker of the electric and thermal tables. The load kinds on the left, the
-// load numbers 1 to 10 on the right; OK stores the pair into the clicked assignment and its two
-// cells, Deselect clears both. A kind without a number (or a number without a kind) is refused
-// with a beep.
+// load numbers 1 to 10 on the right; OK (the default button: Enter presses it) stores the pair
+// into the clicked assignment and its two cells, Deselect clears both. A kind without a number
+// (or a number without a kind) is refused with a beep.
 
 #include "platform/ui/Form.h"
 

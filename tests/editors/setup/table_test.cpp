@@ -398,6 +398,45 @@ TEST_F(Tables, ElectricTableClickPickOkDeselectAndBeep)
     EXPECT_EQ(platform::FindLoadedForm("frmTables"), nullptr);
 }
 
+// Enter in the picker presses its OK, as in the other dialogs, from either list.
+TEST_F(Tables, EnterInThePickerPressesOk)
+{
+    RegisterSetupWindows();
+    CaseModel& m = theCase();
+    SelectSlots(m, {2, 5, 16});
+    QStringList seen;
+    Later([&] {
+        frmTables& t = frmTables::instance();
+        FlexGrid* grid = t.MSFlexGrid1;
+        for (const int list : {1, 2}) {
+            Later([&] {
+                frmTablesDlg& d = frmTablesDlg::instance();
+                // The picker comes up active, as the window system makes it.
+                QApplication::setActiveWindow(&d);
+                QApplication::processEvents();
+                ClickEntry(d.Val1, 1);
+                ClickEntry(d.Val2, list);
+                OwnerListBox* focused = list == 1 ? d.Val1 : d.Val2;
+                focused->setFocus();
+                QApplication::processEvents();
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                QApplication::processEvents();
+                seen << (platform::FindLoadedForm("frmTablesDlg") ? "stays" : "closed");
+                if (platform::FindLoadedForm("frmTablesDlg"))
+                    d.close();
+            });
+            ClickCell(grid, 2, 5);
+            seen << Cell(grid, 2, 4) + "|" + Cell(grid, 2, 5);
+        }
+        t.close();
+    });
+    theApp().TablesMode = 1;
+    OpenWindow(QStringLiteral("frmTables"), OpenMode::Modal);
+    EXPECT_EQ(seen, (QStringList{"closed", "distributed|2", "closed", "distributed|3"}));
+    EXPECT_EQ(m.ElectricAssignment(5, 3, 1), (LoadAssignment{2, 3}));
+    EXPECT_TRUE(theApp().CaseDirty);
+}
+
 TEST_F(Tables, HeadersShowNamesWithAnAmpersandAsTheyAre)
 {
     RegisterSetupWindows();
