@@ -168,16 +168,52 @@ bool SlotInCaseFile(const CaseModel& m, int slot) { return slot >= 1 && slot <= 
 
 QString ConstraintPageNote(const CaseModel& m, int page, const std::vector<int>& slotList)
 {
-    if (page == 6)
+    // Only the availability factors (page 3) and the wind series of page 8 are written for the
+    // model; the other pages' values stay in the case.
+    QString note;
+    switch (page) {
+    case 1:
+        note = QStringLiteral("Served demands and peak demands are saved with the case but not passed to the model: "
+                              "the plan ignores them.");
+        break;
+    case 4:
+        note = QStringLiteral("Renewable potentials are saved with the case but not passed to the model: the plan "
+                              "ignores them.");
+        break;
+    case 5:
+        note = QStringLiteral("Fuel bounds are saved with the case but not passed to the model: the plan ignores them.");
+        break;
+    case 6:
         return QStringLiteral("Emission limits are not saved with the case: they are lost when it is closed.");
-    if (page != 1 && page != 4 && page != 5 && page != 7)
+    case 7:
+        note = QStringLiteral("Balance values are saved with the case but not passed to the model: the plan ignores "
+                              "them.");
+        break;
+    case 8:
+        return QStringLiteral("Include This Constraint and the sign are saved with the case but not passed to the "
+                              "model: the plan ignores them. The yearly values are passed.");
+    case 9:
+        return QStringLiteral("The share constraint is saved with the case but not passed to the model: the plan "
+                              "ignores it.");
+    default:
         return {};
+    }
     for (int slot : slotList)
         if (!SlotInCaseFile(m, slot))
-            return QStringLiteral("Read-only: technologies in slots above %1 (the elements of the technology set) "
-                                  "have no place in the case file.")
-                .arg(m.GamsTechnologyCount);
-    return {};
+            return note + QStringLiteral(" Read-only: technologies in slots above %1 (the elements of the technology "
+                                         "set) have no place in the case file.")
+                              .arg(m.GamsTechnologyCount);
+    return note;
+}
+
+QString ValueColumnName(int page, int value)
+{
+    switch (page) {
+    case 5: return value == 0 ? QStringLiteral("lower bound") : QStringLiteral("upper bound");
+    case 6: return value == 0 ? QStringLiteral("CO2") : value == 1 ? QStringLiteral("NOx") : QStringLiteral("particles");
+    case 8: return value == 0 ? QStringLiteral("availability") : QStringLiteral("power coefficient");
+    default: return {};
+    }
 }
 
 int MatrixTechnologyRows(const CaseModel& m)

@@ -69,9 +69,13 @@ double* ConstraintValue(CaseModel& m, int page, const ConstraintRow& r, int valu
 
 // The slot has a place in the case file.
 bool SlotInCaseFile(const CaseModel& m, int slot);
-// The one line a page shows under its title, empty for none: page 6's limits are not saved, and
-// any page listing a slot above GamsTechnologyCount says why those cells are read-only.
+// The note a page shows under its title, empty for none: page 6's limits are not saved; pages 1,
+// 4, 5, 7 and 9 and page 8's switch and sign are saved but not passed to the model; and pages 1,
+// 4, 5 and 7 listing a slot above GamsTechnologyCount add why those cells are read-only.
 QString ConstraintPageNote(const CaseModel& m, int page, const std::vector<int>& slotList);
+// The name of value column `value` (0 first) that tells a cell apart in a message on the pages
+// with more than one (5, 6, and 8 from its first value column); empty on the others.
+QString ValueColumnName(int page, int value);
 
 // Page 1: the technology rows of the demand matrix (GamsTechnologyCount, but not more than the
 // selected technologies), and the sector (1..10) and demand kind (1..3) of a matrix column 1..30.

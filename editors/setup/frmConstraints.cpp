@@ -111,6 +111,34 @@ ImageCheck* MakeCheck(QWidget* parent)
 
 QString ValueText(double v) { return platform::LocaleValueText(v); }
 
+// The cells of one read-back after a paste. A cell with a number stores it; any other keeps its
+// case value and shows it again, and Finish names such cells in one message. The case is marked
+// changed only when a value did change.
+class PastedCells {
+public:
+    void Read(FlexGrid& g, int row, int col, double& value, const QString& column = {})
+    {
+        const QString text = g.TextMatrix(row, col);
+        if (const std::optional<double> v = CellNumber(text)) {
+            changed_ = changed_ || *v != value;
+            value = *v;
+        } else {
+            refused_.Add(CellName(g, row, col, column), text);
+            g.SetTextMatrix(row, col, ValueText(value));
+        }
+    }
+    void Finish() const
+    {
+        if (changed_)
+            theApp().CaseDirty = true;
+        refused_.Tell();
+    }
+
+private:
+    RefusedCells refused_;
+    bool changed_ = false;
+};
+
 int GridIdOf(int page, bool byTechnology) { return 9 + (page - 4) * 2 + (byTechnology ? 0 : 1); }
 
 std::shared_ptr<GridEditor>& HelperOf(int page, bool byTechnology)
@@ -286,6 +314,9 @@ void frmConstraints::Form_Load()
     lblPageNote = MakeLabel(bgMain, QString());
     lblPageNote->SetForeColor(kNoteColour);
     lblPageNote->SetAlignment(1);
+    // As many lines as the note needs at the width it is given: the page lies below it.
+    lblPageNote->SetWordWrap(true);
+    lblPageNote->SetAutoSize(true);
     lblPageNote->setObjectName(QStringLiteral("lblPageNote"));
 
     for (int n = 1; n <= ConstraintPageCount; ++n) {
@@ -558,8 +589,13 @@ void frmConstraints::InitConstraintControls()
 
 void frmConstraints::ReArrangeControls()
 {
-    if (!bgMain)
+    if (!bgMain || arranging_)
         return;
+    arranging_ = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{arranging_};
     const int page = theApp().ConstraintPage;
     const int SW = width(), SH = height();
     Step([&] { chcMain->Move(PixelsToTwips(1), PixelsToTwips(1), PixelsToTwips(SW - 2), PixelsToTwips(SH - 2)); });
@@ -572,7 +608,10 @@ void frmConstraints::ReArrangeControls()
     Step([&] { PlaceBalanceButtons(); });
     const int buttonBottom = top + (page == 7 ? pbBGButton1->height() : pbBGButton->height());
     Step([&] { lblConstraintName->setGeometry(5, buttonBottom + 5, std::max(0, W / 3 - 5), 16); });
-    Step([&] { lblPageNote->setGeometry(W / 3, buttonBottom + 5, std::max(0, W - W / 3 - 5), 16); });
+    Step([&] {
+        lblPageNote->SetCaption(PageNote(page));
+        lblPageNote->Move(tw(W / 3), tw(buttonBottom + 5), tw(std::max(0, W - W / 3 - 5)), tw(16));
+    });
     Step([&] {
         lblVariableName->setGeometry(5, top + 7, std::max(0, W - 10), 16);
         lblVariableName->raise();
@@ -585,7 +624,7 @@ void frmConstraints::ReArrangeControls()
     if (page < 1 || page > ConstraintPageCount)
         return;
     QWidget* pic = ConstraintPic[std::size_t(page)];
-    const int picTop = buttonBottom + 5 + 16;
+    const int picTop = PageTop(buttonBottom);
     Step([&] { pic->setGeometry(0, picTop, W, std::max(0, H - picTop)); });
     pic->show();
     Step([&] { LayoutPage(page, W); });
@@ -692,7 +731,36 @@ void frmConstraints::LayoutPage(int page, int W)
     }
 }
 
-void frmConstraints::ShowNote(const QString& note) { lblPageNote->SetCaption(note); }
+QString frmConstraints::PageNote(int page) const
+{
+    const CaseModel& m = theCase();
+    std::vector<int> slotList;
+    if (page == 1) {
+        for (int k = 1; k <= MatrixTechnologyRows(m); ++k)
+            slotList.push_back(m.SelectedTechnologyNumbers(k));
+    } else {
+        for (const ListedTechnology& t : ListedTechnologies(m, page, balanceSector_, balanceKind_))
+            slotList.push_back(t.slot);
+    }
+    return ConstraintPageNote(m, page, slotList);
+}
+
+int frmConstraints::PageTop(int buttonBottom) const
+{
+    return std::max(buttonBottom + 5 + 16, lblPageNote->y() + lblPageNote->height());
+}
+
+void frmConstraints::ShowNote()
+{
+    const int page = laidOut_;
+    if (page < 1 || page > ConstraintPageCount)
+        return;
+    const int before = lblPageNote->height();
+    lblPageNote->SetCaption(PageNote(page));
+    // A note of another height moves the page: lay it out again.
+    if (lblPageNote->height() != before)
+        ReArrangeControls();
+}
 
 void frmConstraints::SetUpPage(int page)
 {
@@ -701,7 +769,6 @@ void frmConstraints::SetUpPage(int page)
     lblVariableName->SetCaption(QString::fromLatin1(kPageTitles[page]));
     lblVariableName->SetVisible(page != 2 && page != 7 && page != 9);
     AppState& app = theApp();
-    ShowNote(QString());
     switch (page) {
     case 1:
         app.GridHelperC1 = NewEditor(MSFlexGrid2, txtEditar);
@@ -753,11 +820,9 @@ void frmConstraints::SetUpPage1()
     g.SetMergeRow(0, true);
     const platform::Picture ticked = CellBox(true), empty = CellBox(false);
     matrixSlots_.assign(std::size_t(n), 0);
-    std::vector<int> slotList;
     for (int r = 2; r <= n + 1; ++r) {
         const int slot = m.SelectedTechnologyNumbers(r - 1);
         matrixSlots_[std::size_t(r - 2)] = slot;
-        slotList.push_back(slot);
         g.SetTextMatrix(r, 0, m.SelectedTechnologyNames(r - 1));
         g.SetRowHeight(r, 300);
         for (int c = 1; c <= 30; ++c) {
@@ -796,7 +861,6 @@ void frmConstraints::SetUpPage1()
     p.SetRow(1);
     p.SetCol(1);
     p.SetRedraw(true);
-    ShowNote(ConstraintPageNote(m, 1, slotList));
 }
 
 void frmConstraints::MatrixClick()
@@ -865,15 +929,13 @@ void frmConstraints::FromGridToArrayG2_C3()
 {
     CaseModel& m = theCase();
     FlexGrid& g = *msfConstraint3Y;
+    PastedCells pasted;
     for (int r = 0; r < g.Rows(); ++r) {
         if (r + 1 > m.AvailabilityFactor.UBound())
             break;
-        if (const std::optional<double> v = CellNumber(g.TextMatrix(r, 1)))
-            m.AvailabilityFactor(r + 1) = *v;
-        else
-            g.SetTextMatrix(r, 1, ValueText(m.AvailabilityFactor(r + 1)));
+        pasted.Read(g, r, 1, m.AvailabilityFactor(r + 1));
     }
-    SetDirty();
+    pasted.Finish();
 }
 
 // ---- Pages 4 to 7 ---------------------------------------------------------------------------------
@@ -928,12 +990,9 @@ void frmConstraints::BuildGridPage(int page)
         FillValues(page, byTech);
         g.SetRedraw(true);
     }
-    if (laidOut_ == page) {
-        std::vector<int> slotList;
-        for (const ListedTechnology& t : listed)
-            slotList.push_back(t.slot);
-        ShowNote(ConstraintPageNote(m, page, slotList));
-    }
+    // Page 7's lists follow its sector and kind, and so does its note.
+    if (laidOut_ == page && !arranging_)
+        ShowNote();
 }
 
 void frmConstraints::FillValues(int page, bool byTechnology)
@@ -957,18 +1016,18 @@ void frmConstraints::ReadBack(int page, bool byTechnology)
     FlexGrid& g = byTechnology ? *gp.gridT : *gp.gridY;
     const std::vector<ConstraintRow>& rows = byTechnology ? gp.rowsT : gp.rowsY;
     const int first = FirstValueColumn(page);
+    PastedCells pasted;
     for (int r = 0; r < int(rows.size()) && r < g.Rows(); ++r)
         for (int v = 0; v < ValueColumnCount(page); ++v) {
             double* d = ConstraintValue(m, page, rows[std::size_t(r)], v, balanceSector_, balanceKind_);
             if (!d)
                 continue;
-            const std::optional<double> n = CellNumber(g.TextMatrix(r, first + v));
-            if (n && RowEditable(page, rows[std::size_t(r)]))
-                *d = *n;
+            if (RowEditable(page, rows[std::size_t(r)]))
+                pasted.Read(g, r, first + v, *d, ValueColumnName(page, v));
             else
                 g.SetTextMatrix(r, first + v, ValueText(*d));
         }
-    SetDirty();
+    pasted.Finish();
 }
 
 void frmConstraints::CommitGridCell(int page, bool byTechnology)
@@ -1059,17 +1118,14 @@ void frmConstraints::FromGridToArrayG1_C8()
 {
     CaseModel& m = theCase();
     FlexGrid& g = *msfConstraint8;
+    PastedCells pasted;
     for (int y = 1; y <= m.YearCount && y <= g.Rows(); ++y)
         for (int c = 1; c <= 2; ++c) {
             VbArray<double, 1>& a = c == 1 ? m.WindAvailability : m.WindPowerCoefficient;
-            if (y > a.UBound())
-                continue;
-            if (const std::optional<double> v = CellNumber(g.TextMatrix(y - 1, c)))
-                a(y) = *v;
-            else
-                g.SetTextMatrix(y - 1, c, ValueText(a(y)));
+            if (y <= a.UBound())
+                pasted.Read(g, y - 1, c, a(y), ValueColumnName(8, c - 1));
         }
-    SetDirty();
+    pasted.Finish();
 }
 
 // ---- Page 9 ---------------------------------------------------------------------------------------

@@ -61,7 +61,9 @@ public:
     Q_INVOKABLE void FromGridToArrayG2_C3();
     // Pages 4 to 7 (C4..C7): build both grids; refill the by-technology (G1T) or by-year (G1Y)
     // grid; read the by-technology (G1) or by-year (G2) grid back. A cell without a number, or of
-    // a read-only row, keeps its case value and shows it again.
+    // a read-only row, keeps its case value and shows it again; as in every read-back after a paste
+    // (pages 3 to 8), one message names the cells without a number, and the case is marked changed
+    // only when a value changed.
     Q_INVOKABLE void FillGrids1();
     Q_INVOKABLE void FillGrids2();
     Q_INVOKABLE void FillGrids3();
@@ -103,7 +105,8 @@ public:
     std::array<StdButton*, 11> cmdSector{};   // 1..10
     std::array<StdButton*, 4> cmdDemand{};    // 1..3
     platform::Label* lblConstraintName = nullptr;
-    // The page's one-line note: why some cells are read-only, or that page 6 is not saved.
+    // The page's note, on as many lines as it needs: what of the page the model is not given, that
+    // page 6 is not saved, and why some cells are read-only.
     platform::Label* lblPageNote = nullptr;
     std::array<QWidget*, 10> ConstraintPic{};  // 1..9
 
@@ -179,7 +182,12 @@ private:
     void SetUpPage1();
     void SetUpPage9();
     void LayoutPage(int page, int W);
-    void ShowNote(const QString& note);
+    // The note of a page (ConstraintPageNote with the technologies the page lists), and where the
+    // page begins below the note.
+    QString PageNote(int page) const;
+    int PageTop(int buttonBottom) const;
+    // Shows the note of the page laid out, laying the page out again when the note's height changed.
+    void ShowNote();
 
     void BuildGridPage(int page);
     void FillValues(int page, bool byTechnology);
@@ -206,6 +214,7 @@ private:
     std::vector<int> shareSlots_;
     std::vector<int> matrixSlots_;
     bool settingUp_ = false;
+    bool arranging_ = false;
     std::array<GridPage, 4> gridPages_{};
 };
 

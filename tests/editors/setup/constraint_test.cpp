@@ -14,8 +14,12 @@
 #include "editors/setup/ConstraintRules.h"
 #include "editors/setup/SetupWindows.h"
 #include "editors/setup/frmConstraints.h"
+#include "platform/runtime/ClipboardText.h"
+#include "platform/runtime/Dialogs.h"
 #include "platform/runtime/RunError.h"
+#include "platform/ui/Clipboard.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/Gdi.h"
 #include "platform/ui/Intrinsics.h"
 #include "platform/ui/TextBox.h"
 #include "platform/ui/Twips.h"
@@ -28,7 +32,9 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLocale>
+#include <QMenu>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace zeltan;
@@ -198,15 +204,37 @@ TEST(ConstraintRules, ListedTechnologiesAndRowMaps)
     EXPECT_EQ(MatrixColumnOf(0).sector, 0);
 }
 
-TEST(ConstraintRules, NotesSayWhatIsNotSaved)
+// Only the availability factors (page 3) and the wind series (page 8) are written for the model;
+// every other page says what of it the plan does not see.
+TEST(ConstraintRules, NotesSayWhatIsNotSavedAndWhatTheModelIsNotGiven)
 {
     CaseModel m;
     ThreeTechnologies(m, 6);
-    EXPECT_TRUE(ConstraintPageNote(m, 5, {2, 5}).isEmpty());
+    const struct {
+        int page;
+        QStringList says;
+    } notes[] = {
+        {1, {"Served demands and peak demands", "not passed to the model"}},
+        {3, {}},
+        {4, {"Renewable potentials", "not passed to the model"}},
+        {5, {"Fuel bounds", "not passed to the model"}},
+        {6, {"not saved"}},
+        {7, {"Balance", "not passed to the model"}},
+        {8, {"Include This Constraint", "sign", "not passed to the model", "yearly values"}},
+        {9, {"share constraint", "not passed to the model"}},
+    };
+    for (const auto& n : notes) {
+        const QString note = ConstraintPageNote(m, n.page, {2, 5});
+        EXPECT_EQ(note.isEmpty(), n.says.isEmpty()) << n.page << " " << note.toStdString();
+        for (const QString& part : n.says)
+            EXPECT_TRUE(note.contains(part)) << n.page << " " << note.toStdString();
+        EXPECT_FALSE(note.contains("above")) << n.page;
+    }
+    // A listed slot above the elements adds why its cells are read-only.
     EXPECT_TRUE(ConstraintPageNote(m, 5, {2, 5, 9}).contains("above 6"));
+    EXPECT_TRUE(ConstraintPageNote(m, 5, {2, 5, 9}).startsWith("Fuel bounds"));
     EXPECT_TRUE(ConstraintPageNote(m, 1, {9}).contains("Read-only"));
     EXPECT_TRUE(ConstraintPageNote(m, 3, {9}).isEmpty());
-    EXPECT_TRUE(ConstraintPageNote(m, 6, {}).contains("not saved"));
 }
 
 // After a technology-set build the slot-indexed arrays still reach slot 20, and what lies beyond
@@ -239,6 +267,8 @@ protected:
     {
         QLocale::setDefault(QLocale::c());
         platform::Timer::SetManualMode(true);
+        // The program's one clipboard, which the grid editors and the Edit menu's Paste share.
+        platform::InstallQtClipboard();
         mdiMain::SetCommandLine(QString());
         RegisterSetupWindows();
         main_ = &mdiMain::instance();
@@ -249,10 +279,47 @@ protected:
     }
     void TearDown() override
     {
+        platform::clipboardText().Clear();
         theApp().CaseDirty = false;
         platform::UnloadAllForms();
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        platform::setClipboardText(nullptr);
+    }
+    // Right press on a cell, then the Edit menu's Paste, as the user pastes.
+    void PasteAt(FlexGrid* grid, int row, int col, const QString& text)
+    {
+        platform::clipboardText().SetText(text);
+        grid->MoveCurrentCell(row, col);
+        const QPoint at(platform::TwipsToPixels(grid->CellLeft()) - grid->viewport()->x() + 4,
+                        platform::TwipsToPixels(grid->CellTop()) - grid->viewport()->y() + 4);
+        QTest::mousePress(grid->viewport(), Qt::RightButton, {}, at);
+        QTest::mouseRelease(grid->viewport(), Qt::RightButton, {}, at);
+        QMenu* menu = main_->EditMenu();
+        ASSERT_TRUE(menu->isVisible());
+        QAction* paste = menu->actions().at(3);
+        ASSERT_EQ(paste->text(), "Paste");
+        ASSERT_TRUE(paste->isEnabled());
+        menu->close();
+        paste->trigger();
+        QCoreApplication::processEvents();
+    }
+    // The page's note is shown whole: wrapped within its width, inside the window, above the page.
+    static void ExpectNoteShownWhole(const frmConstraints& f, int page)
+    {
+        const platform::Label& note = *f.lblPageNote;
+        const QRect box = note.geometry();
+        // The height the label's own text drawing takes for the caption at the label's width.
+        platform::Gdi dc(1, 1);
+        dc.SelectObject(note.Font());
+        platform::Rect needed{0, 0, box.width(), 0};
+        dc.DrawText(note.Caption(), needed, platform::DT_CALCRECT | platform::DT_WORDBREAK | platform::DT_RIGHT);
+        EXPECT_TRUE(note.Visible()) << page;
+        EXPECT_GE(box.height(), needed.Height()) << page << " " << note.Caption().toStdString();
+        EXPECT_LE(needed.Width(), box.width()) << page;
+        EXPECT_GE(box.left(), f.lblConstraintName->geometry().right()) << page;
+        EXPECT_LE(box.right(), f.bgMain->width() - 1) << page;
+        EXPECT_LE(box.bottom(), f.ConstraintPic[std::size_t(page)]->geometry().top()) << page;
     }
     // Clicks the tree node as the user does and returns the window it opened.
     frmConstraints& Open(int node)
@@ -355,10 +422,14 @@ TEST_F(ConstraintWindow, Page3TypesIntoTheAvailabilityOfTheFirstElement)
     TypeIntoCell(g, f.txtEditar2, 0, 1, "0.85");
     EXPECT_EQ(theCase().AvailabilityFactor(1), 0.85);
     EXPECT_TRUE(theApp().CaseDirty);
-    // A pasted text without a number keeps the case value and shows it again.
+    // A pasted text without a number keeps the case value and shows it again; the user is told.
     g->SetTextMatrix(0, 1, "x");
     g->SetTextMatrix(1, 1, "0.5");
-    f.FromGridToArrayG2_C3();
+    {
+        ScriptedDialogs dialogs;
+        dialogs.ExpectMsgBox(platform::vbOK, "element_1: \"x\"");
+        f.FromGridToArrayG2_C3();
+    }
     EXPECT_EQ(theCase().AvailabilityFactor(1), 0.85);
     EXPECT_EQ(g->TextMatrix(0, 1), "0.85");
     EXPECT_EQ(theCase().AvailabilityFactor(2), 0.5);
@@ -410,6 +481,35 @@ TEST_F(ConstraintWindow, GridPagesKeepSlotsAboveTheElementsReadOnlyAndPage6SaysI
     TypeIntoCell(f.Grid(6, true), f.Editor(6, true), 2 * years, 4, "3");
     EXPECT_EQ(theCase().ConstraintEmissionParticles(9, 1), 3);
     Picture(f, 6);
+}
+
+// The pages whose values the model is not given say so above the page, in full however narrow the
+// window: the note wraps onto more lines and the page moves down.
+TEST_F(ConstraintWindow, PagesTheModelIsNotGivenSaySoInFull)
+{
+    ThreeTechnologies(theCase(), 6);
+    theCase().TechnologyServesDemand(9, 2, 2) = true;
+    const std::pair<int, int> nodes[] = {{20, 1}, {22, 3}, {23, 4}, {24, 5}, {25, 6}, {26, 7}, {46, 8}, {62, 9}};
+    for (const QSize size : {QSize(1280, 900), QSize(760, 600)}) {
+        main_->resize(size);
+        QCoreApplication::processEvents();
+        for (auto [node, page] : nodes) {
+            frmConstraints& f = Open(node);
+            const QString note = f.lblPageNote->Caption();
+            EXPECT_EQ(note.contains("not passed to the model"), page != 3 && page != 6) << page;
+            if (page != 3)
+                ExpectNoteShownWhole(f, page);
+        }
+        // Page 7's sector 2, thermal demand lists slot 9 too: the read-only note joins the other.
+        frmConstraints& f = Open(26);
+        Press(f.cmdSector[2]);
+        Press(f.cmdDemand[2]);
+        EXPECT_TRUE(f.lblPageNote->Caption().contains("above 6"));
+        EXPECT_TRUE(f.lblPageNote->Caption().contains("not passed to the model"));
+        ExpectNoteShownWhole(f, 7);
+        if (size.width() < 1000)
+            Picture(f, 70);
+    }
 }
 
 TEST_F(ConstraintWindow, Page7ListsTheTechnologiesServingTheChosenSectorAndKind)
@@ -532,6 +632,67 @@ TEST_F(ConstraintWindow, EditMenuMembersExistForEveryConstraintGrid)
         for (const QString& member : EditPasteMembers(id, 0))
             EXPECT_TRUE(QMetaObject::invokeMethod(&f, member.toLatin1().constData(), Qt::DirectConnection))
                 << qPrintable(member);
+    }
+}
+
+// The Edit menu's Paste into each kind of constraint grid: a cell with a number is stored, one
+// without keeps its value and shows it again, and one message names those cells; a paste that
+// changes nothing leaves the case unmarked.
+TEST_F(ConstraintWindow, PasteNamesTheCellsWithoutANumberAndMarksOnlyAChange)
+{
+    CaseModel& m = theCase();
+    m.TechnologyServesDemand(2, 1, 1) = true;
+    struct Case {
+        int node;
+        std::function<FlexGrid*(frmConstraints&)> grid;
+        int col;
+        double* first;
+        double* second;
+        QString secondName;
+    };
+    const Case cases[] = {
+        {22, [](frmConstraints& f) { return f.msfConstraint3Y; }, 1, &m.AvailabilityFactor(1), &m.AvailabilityFactor(2),
+         "element_2"},
+        {24, [](frmConstraints& f) { return f.Grid(5, true); }, 3, &m.ConstraintFuelUpper(2, 1),
+         &m.ConstraintFuelUpper(2, 2), "Wind turbine, Year 2, upper bound"},
+        {26, [](frmConstraints& f) { return f.Grid(7, false); }, 3, &m.ConstraintBalance(2, 1, 1, 1, 1),
+         &m.ConstraintBalance(2, 1, 2, 1, 1), "Year 1, Wind turbine, Period 2"},
+        {46, [](frmConstraints& f) { return f.msfConstraint8; }, 2, &m.WindPowerCoefficient(1),
+         &m.WindPowerCoefficient(2), "Year 2, power coefficient"},
+    };
+    for (const Case& c : cases) {
+        frmConstraints& f = Open(c.node);
+        FlexGrid* g = c.grid(f);
+        *c.first = 1;
+        *c.second = 7;
+        theApp().CaseDirty = false;
+        {
+            ScriptedDialogs dialogs;
+            dialogs.ExpectMsgBox(platform::vbOK, "\n\n" + c.secondName + ": \"abc\"");
+            PasteAt(g, 0, c.col, "5\r\nabc\r\n");
+        }
+        EXPECT_EQ(*c.first, 5) << c.node;
+        EXPECT_EQ(*c.second, 7) << c.node;
+        EXPECT_EQ(g->TextMatrix(1, c.col), "7") << c.node;
+        EXPECT_TRUE(theApp().CaseDirty) << c.node;
+
+        // The same number again and a cell without one: nothing changes, nothing is marked.
+        theApp().CaseDirty = false;
+        {
+            ScriptedDialogs dialogs;
+            dialogs.ExpectMsgBox(platform::vbOK, c.secondName + ": \"x y\"");
+            PasteAt(g, 0, c.col, "5\r\nx y\r\n");
+        }
+        EXPECT_EQ(*c.second, 7) << c.node;
+        EXPECT_FALSE(theApp().CaseDirty) << c.node;
+        // An emptied cell shows its value again without a word.
+        {
+            ScriptedDialogs quiet;
+            PasteAt(g, 0, c.col, "5\r\n\r\n");
+            EXPECT_TRUE(quiet.asked().empty()) << c.node;
+        }
+        EXPECT_EQ(g->TextMatrix(1, c.col), "7") << c.node;
+        EXPECT_FALSE(theApp().CaseDirty) << c.node;
     }
 }
 
