@@ -456,18 +456,30 @@ void frmMCA::cmdOpenAnalysis_Click()
     }
 }
 
-bool frmMCA::MayDiscardAnalysis()
+bool frmMCA::AnalysisChanged() const
 {
-    // An empty list loses nothing; a list as it was saved or opened is in its file.
-    if (theScenarios().Count() == 0 || AnalysisFileBytes(CurrentAnalysis(theScenarios(), theApp())) == savedAnalysis_)
-        return true;
+    return theScenarios().Count() > 0 && AnalysisFileBytes(CurrentAnalysis(theScenarios(), theApp())) != savedAnalysis_;
+}
+
+int frmMCA::AskToSaveAnalysis()
+{
+    if (!AnalysisChanged())
+        return vbNo;
     const QString prompt = QStringLiteral("You have made changes on the current analysis, but you have not saved them.")
                            + QChar(13) + QChar(13) + QStringLiteral("Would you like to save current analysis?");
     const int answer = MsgBox(prompt, vbYesNoCancel + vbExclamation + vbDefaultButton1,
                               QStringLiteral("You have made changes on the current analysis"));
     if (answer == vbYes)
         cmdSaveAnalysis_Click();
-    return answer == vbNo;
+    return answer;
+}
+
+bool frmMCA::MayDiscardAnalysis() { return AskToSaveAnalysis() == vbNo; }
+
+bool frmMCA::MayEndWithAnalysis()
+{
+    const int answer = AskToSaveAnalysis();
+    return answer == vbNo || (answer == vbYes && !AnalysisChanged());
 }
 
 }  // namespace zeltan

@@ -54,10 +54,17 @@ public:
     void cmdWeightFactors_MouseDown();
     void cmdSaveAnalysis_Click();
     void cmdOpenAnalysis_Click();
-    // Asked before another case replaces the analysis: a list changed since it was last saved or
-    // opened brings the save question. True when the caller may go on (No, or nothing to ask);
-    // Yes runs Save Analysis and, as Cancel does, ends the caller's command.
+    // Whether the list has changed since the analysis was last saved or opened (an empty list
+    // loses nothing).
+    Q_INVOKABLE bool AnalysisChanged() const;
+    // Asked before another case replaces the analysis: a changed analysis brings the save
+    // question. True when the caller may go on (No, or nothing to ask); Yes runs Save Analysis
+    // and, as Cancel does, ends the caller's command.
     Q_INVOKABLE bool MayDiscardAnalysis();
+    // Asked before the program ends: the same question. True when the program may end (No,
+    // nothing to ask, or Yes and the analysis saved); Cancel, or a save that did not happen,
+    // keeps the program.
+    Q_INVOKABLE bool MayEndWithAnalysis();
 
     // The list view's custom-draw callback: the row number in column 0 and the colours of a cell.
     bool CustomDraw(std::int32_t ItemIndex, std::int32_t ColumnIndex, std::int32_t& BackColor,
@@ -98,6 +105,9 @@ private:
     // Puts the scenario list into the list view.
     void FillList();
     void ShowAnalysisName();
+    // The save question when the analysis has changed: the answer (vbYes, vbNo, vbCancel), Save
+    // Analysis run after Yes; vbNo when nothing is asked.
+    int AskToSaveAnalysis();
 
     bool shown_ = false;
     // True while the window itself hands a drag back to the list, which then needs no refill.

@@ -17,7 +17,8 @@ public:
     virtual void CloseChildWindows() = 0;
     // The case-name label of the main window.
     virtual void ShowCaseName(const QString& text) = 0;
-    // Unloads every window but the main window and ends the program at once.
+    // Unloads every window but the main window and ends the program at once, unless the analysis
+    // window's own question about its unsaved changes keeps it.
     virtual void EndProgram() = 0;
     // Before another case replaces the open one: the analysis window's own question about its
     // unsaved changes, when it is loaded; true when the command may go on.

@@ -92,6 +92,17 @@ QString AskText(Form* form, const char* member)
     return result;
 }
 
+// Calls a member of the analysis window that answers yes or no; otherwise when the window is not
+// loaded.
+bool AskAnalysisWindow(const char* member, bool otherwise)
+{
+    Form* analysis = FindLoadedForm(QStringLiteral("frmMCA"));
+    bool answer = otherwise;
+    if (analysis && analysis->metaObject()->indexOfMethod(QByteArray(member) + "()") >= 0)
+        QMetaObject::invokeMethod(analysis, member, Qt::DirectConnection, Q_RETURN_ARG(bool, answer));
+    return answer;
+}
+
 // The grid editors of the program state by name; nullptr for another name.
 std::shared_ptr<GridEditor> StateGridEditor(const QString& name)
 {
@@ -643,9 +654,13 @@ bool mdiMain::LeaveProgram(bool ask)
         return true;
     if (Form* manager = FindLoadedForm(QStringLiteral("frmManager")))
         manager->Unload();
-    if (ask && theApp().CaseDirty) {
-        DoEvents();
-        if (!commands_->MayEnd())
+    if (ask) {
+        if (theApp().CaseDirty) {
+            DoEvents();
+            if (!commands_->MayEnd())
+                return false;
+        }
+        if (!MayEndWithAnalysis())
             return false;
     }
     // The program ends with its main window: every other window goes first, from a copy of the
@@ -674,12 +689,13 @@ void mdiMain::CommitSession(SessionEnd& session)
         session.Cancel();
         return;
     }
-    if (theApp().CaseDirty) {
+    const bool caseDirty = theApp().CaseDirty;
+    if (caseDirty || AnalysisChanged()) {
         if (!session.MayAsk())
-            return;   // the question comes with the quit, should the desktop wait for it
+            return;   // the questions come with the quit, should the desktop wait for them
         if (Form* manager = FindLoadedForm(QStringLiteral("frmManager")))
             manager->Unload();
-        if (!commands_->MayEnd()) {
+        if ((caseDirty && !commands_->MayEnd()) || !MayEndWithAnalysis()) {
             session.Cancel();
             return;
         }
@@ -1217,14 +1233,11 @@ void mdiMain::CloseChildWindows()
             }
 }
 
-bool mdiMain::MayCloseAnalysis()
-{
-    Form* analysis = FindLoadedForm(QStringLiteral("frmMCA"));
-    bool goOn = true;
-    if (analysis && analysis->metaObject()->indexOfMethod("MayDiscardAnalysis()") >= 0)
-        QMetaObject::invokeMethod(analysis, "MayDiscardAnalysis", Qt::DirectConnection, Q_RETURN_ARG(bool, goOn));
-    return goOn;
-}
+bool mdiMain::MayCloseAnalysis() { return AskAnalysisWindow("MayDiscardAnalysis", true); }
+
+bool mdiMain::MayEndWithAnalysis() { return AskAnalysisWindow("MayEndWithAnalysis", true); }
+
+bool mdiMain::AnalysisChanged() const { return AskAnalysisWindow("AnalysisChanged", false); }
 
 void mdiMain::ShowCaseName(const QString& text)
 {
@@ -1250,6 +1263,8 @@ void mdiMain::FitCaseName()
 
 void mdiMain::EndProgram()
 {
+    if (!MayEndWithAnalysis())
+        return;
     LeaveProgram(false);
     Unload();
 }

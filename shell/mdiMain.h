@@ -132,10 +132,11 @@ public:
 
     // ---- Ending the program ----
     // Every way out (the close box, File > Exit, the desktop ending the session) leaves here: the
-    // case manager closes; when ask is set and the case has unsaved changes the user is asked
-    // (Yes saves first; Cancel, or a save that did not happen, keeps the program); then every
-    // other window is unloaded, each once, and the program's event loop ends with exit code 0.
-    // False when the program stays. The main window itself is unloaded by the caller.
+    // case manager closes; when ask is set the user is asked about a case with unsaved changes,
+    // then about an analysis with unsaved changes (Yes saves first; Cancel, or a save that did
+    // not happen, keeps the program); then every other window is unloaded, each once, and the
+    // program's event loop ends with exit code 0. False when the program stays. The main window
+    // itself is unloaded by the caller.
     bool LeaveProgram(bool ask);
     // What the desktop's session manager lets the program do while the session ends.
     class SessionEnd {
@@ -146,15 +147,16 @@ public:
         // Asks the desktop not to end the session.
         virtual void Cancel() = 0;
     };
-    // The desktop is ending the session: the unsaved-case question, if the user may be asked; an
-    // answer that keeps the program cancels the logout. Once the user agreed, the quit that
-    // follows leaves by LeaveProgram without asking again, unless the user goes on working in
-    // the program first (another program cancelled the logout).
+    // The desktop is ending the session: the unsaved-case and unsaved-analysis questions, if the
+    // user may be asked; an answer that keeps the program cancels the logout. Once the user
+    // agreed, the quit that follows leaves by LeaveProgram without asking again, unless the user
+    // goes on working in the program first (another program cancelled the logout).
     void CommitSession(SessionEnd& session);
 
     // ---- CaseCommandsHost ----
     void CloseChildWindows() override;
     void ShowCaseName(const QString& text) override;
+    // File > Exit, the case's question answered: the analysis's question, then LeaveProgram.
     void EndProgram() override;
     bool MayCloseAnalysis() override;
 
@@ -223,6 +225,10 @@ private:
     void ActiveChildChanged(platform::Form* now, platform::Form* before);
     std::vector<PanelBox> Panels() const;
     void ApplySideBarWidth(double width);
+    // The analysis window's own answers, when it is loaded: whether its analysis has unsaved
+    // changes, and its question before the program ends (true when the program may end).
+    bool AnalysisChanged() const;
+    bool MayEndWithAnalysis();
 
     std::unique_ptr<CaseCommands> commands_;
     platform::MdiArea* Client_ = nullptr;

@@ -21,6 +21,7 @@
 #include <QTreeWidgetItem>
 #include <gtest/gtest.h>
 #include <gumbo.h>
+#include <optional>
 
 namespace journey {
 
@@ -200,14 +201,17 @@ QStringList LoadedFormNames()
 constexpr int kStillRunning = 77;
 
 // Chooses File > Exit inside the application's event loop, where the program runs it, answering
-// the question with `answer`. Returns the code the loop ended with: the program's own when it
+// the question about the case with `answer` and, when given, the one about the analysis that
+// follows with `analysisAnswer`. Returns the code the loop ended with: the program's own when it
 // ended itself, else kStillRunning, with which the journey leaves the loop of a program that
 // goes on. That exit is posted twice over, so that it comes after the turn of the loop in which
 // the menu was chosen and can never stand in for an end the program asked for in that turn.
-int ChooseExit(int answer)
+int ChooseExit(int answer, std::optional<int> analysisAnswer = std::nullopt)
 {
     ScriptedDialogs dialogs;
     dialogs.ExpectMsgBox(answer, QStringLiteral("Would you like to save current document?"));
+    if (analysisAnswer)
+        dialogs.ExpectMsgBox(*analysisAnswer, QStringLiteral("Would you like to save current analysis?"));
     QTimer::singleShot(0, qApp, [] {
         ChooseMenu(MainMenuBar(), {QStringLiteral("File"), QStringLiteral("Exit")});
         QMetaObject::invokeMethod(
@@ -226,14 +230,20 @@ void ExitProgram(Journey& j)
     // case file keeps results, so the case has changes the user has not saved.
     ASSERT_TRUE(theApp().CaseDirty);
 
+    // The analysis, too, changed after it was saved: the cases were added to it again from the
+    // case manager.
+
     // Cancel: the program goes on, its windows as they were.
     const QStringList open = LoadedFormNames();
     EXPECT_EQ(ChooseExit(platform::vbCancel), kStillRunning);
     EXPECT_EQ(LoadedFormNames(), open);
     EXPECT_TRUE(theApp().CaseDirty);
+    // No for the case, then Cancel for the analysis: the program goes on as well.
+    EXPECT_EQ(ChooseExit(platform::vbNo, platform::vbCancel), kStillRunning);
+    EXPECT_EQ(LoadedFormNames(), open);
 
-    // No: every window is closed and the program ends at once, with nothing saved.
-    EXPECT_EQ(ChooseExit(platform::vbNo), 0);
+    // No to both: every window is closed and the program ends at once, with nothing saved.
+    EXPECT_EQ(ChooseExit(platform::vbNo, platform::vbNo), 0);
     EXPECT_EQ(LoadedFormNames(), QStringList());
     EXPECT_EQ(FolderState(j.folder), before);
 }

@@ -1,5 +1,5 @@
-// Leaving what is open: the program by each way out, with each answer to the question about an
-// unsaved case; another case replacing an analysis with unsaved changes.
+// Leaving what is open: the program by each way out, with each answer to the questions about an
+// unsaved case and an unsaved analysis; another case replacing an analysis with unsaved changes.
 #include "ScriptedDialogs.h"
 #include "ShellFixture.h"
 #include "TestEnv.h"
@@ -79,27 +79,30 @@ int ExitCodeOf(const std::function<void()>& wayOut)
     return code;
 }
 
+// The ways out of the program.
+struct WayOut {
+    const char* name;
+    std::function<void(mdiMain&, FakeSession&)> leave;
+};
+const WayOut kWaysOut[] = {
+    {"close box", [](mdiMain& main, FakeSession&) { main.close(); }},
+    {"File > Exit", [](mdiMain& main, FakeSession&) { main.mnuExit_Click(); }},
+    {"logging out",
+     [](mdiMain& main, FakeSession& session) {
+         main.CommitSession(session);
+         if (session.cancelled)
+             return;
+         QEvent quit(QEvent::Quit);   // the session manager's quit that follows
+         QCoreApplication::sendEvent(qApp, &quit);
+     }},
+};
+
 }  // namespace
 
 TEST_F(ShellWindows, EveryWayOutUnloadsEveryWindowAndEndsTheProgram)
 {
     const QString dir = testenv::FreshDir("ways-out");
-    const struct {
-        const char* name;
-        std::function<void(mdiMain&, FakeSession&)> leave;
-    } ways[] = {
-        {"close box", [](mdiMain& main, FakeSession&) { main.close(); }},
-        {"File > Exit", [](mdiMain& main, FakeSession&) { main.mnuExit_Click(); }},
-        {"logging out",
-         [](mdiMain& main, FakeSession& session) {
-             main.CommitSession(session);
-             if (session.cancelled)
-                 return;
-             QEvent quit(QEvent::Quit);   // the session manager's quit that follows
-             QCoreApplication::sendEvent(qApp, &quit);
-         }},
-    };
-    for (const auto& way : ways) {
+    for (const WayOut& way : kWaysOut) {
         for (const int answer : {vbCancel, vbNo, vbYes}) {
             SCOPED_TRACE(std::string(way.name) + ", answer " + std::to_string(answer));
             QPointer<mdiMain> main = &Main();
@@ -212,4 +215,80 @@ TEST_F(ShellWindows, AnotherCaseAsksBeforeDroppingAChangedAnalysis)
         Settle();
         EXPECT_EQ(frmMCA::loaded(), nullptr);
     }
+}
+
+TEST_F(ShellWindows, EveryWayOutAsksAboutAChangedAnalysis)
+{
+    const QString dir = testenv::FreshDir("ways-out-analysis");
+    const QString scenario = SomeCaseFile(dir + "/scenario.zeltan");
+    // The answers: Yes with the save done, Yes whose save dialog is cancelled, No, Cancel.
+    enum Answer { Saved, SaveCancelled, No, Cancel };
+    for (const WayOut& way : kWaysOut) {
+        for (const Answer answer : {Cancel, SaveCancelled, No, Saved}) {
+            SCOPED_TRACE(std::string(way.name) + ", answer " + std::to_string(answer));
+            QPointer<mdiMain> main = &Main();
+            main->cmdResults_Click(1);
+            Settle();
+            frmMCA* mca = frmMCA::loaded();
+            ASSERT_NE(mca, nullptr);
+            ScriptedDialogs dialogs;
+            dialogs.ExpectOpenFile(scenario);
+            mca->AddCaseFiles();
+            ASSERT_EQ(theScenarios().Count(), 1);
+            // The case is unchanged: only the analysis is asked about.
+            const QString saved = dir + QStringLiteral("/%1.zeltanma").arg(QString(way.name).remove(' ').remove('>'));
+            dialogs.ExpectMsgBox(answer == No ? vbNo : answer == Cancel ? vbCancel : vbYes, kAnalysisQuestion);
+            if (answer == Saved)
+                dialogs.ExpectSaveFile(saved);
+            if (answer == SaveCancelled)
+                dialogs.ExpectSaveFile(std::nullopt);
+            FakeSession session;
+            if (answer == Cancel || answer == SaveCancelled) {
+                way.leave(*main, session);
+                Settle();
+                ASSERT_EQ(frmMCA::loaded(), mca) << "the analysis stays";
+                EXPECT_EQ(theScenarios().Count(), 1);
+                ASSERT_FALSE(main.isNull());
+                EXPECT_TRUE(main->isVisible());
+                EXPECT_EQ(session.cancelled, QString(way.name) == "logging out");
+                theScenarios().SetRows({});
+                platform::UnloadAllForms();
+                Settle();
+                continue;
+            }
+            EXPECT_EQ(ExitCodeOf([&] { way.leave(*main, session); }), 0);
+            EXPECT_TRUE(LoadedForms().isEmpty());
+            EXPECT_TRUE(main.isNull());
+            EXPECT_EQ(QFile::exists(saved), answer == Saved);
+            EXPECT_FALSE(session.cancelled);
+        }
+    }
+}
+
+TEST_F(ShellWindows, LeavingAsksAboutTheCaseThenTheAnalysis)
+{
+    const QString dir = testenv::FreshDir("ways-out-both");
+    mdiMain& main = Main();
+    main.cmdResults_Click(1);
+    Settle();
+    frmMCA* mca = frmMCA::loaded();
+    ASSERT_NE(mca, nullptr);
+    ScriptedDialogs dialogs;
+    dialogs.ExpectOpenFile(SomeCaseFile(dir + "/scenario.zeltan"));
+    mca->AddCaseFiles();
+    theApp().CaseDirty = true;
+    // No to the case, Cancel to the analysis: the program stays with both as they were.
+    dialogs.ExpectMsgBox(vbNo, kCaseQuestion).ExpectMsgBox(vbCancel, kAnalysisQuestion);
+    main.close();
+    Settle();
+    EXPECT_TRUE(main.IsLoaded());
+    EXPECT_EQ(frmMCA::loaded(), mca);
+    EXPECT_TRUE(theApp().CaseDirty);
+    // The case's Cancel asks nothing more.
+    dialogs.ExpectMsgBox(vbCancel, kCaseQuestion);
+    main.mnuExit_Click();
+    Settle();
+    EXPECT_TRUE(main.IsLoaded());
+    EXPECT_EQ(dialogs.prompts().size(), 3);
+    theScenarios().SetRows({});
 }
