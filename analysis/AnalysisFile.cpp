@@ -21,12 +21,14 @@ void Message(const QString& text)
     platform::MsgBox(text, platform::vbExclamation, QString::fromLatin1(kMaTitle));
 }
 
-void ReportUnmappable(int unmappable)
+// what: the texts that held the characters ("scenario paths").
+void ReportUnmappable(int unmappable, const QString& what)
 {
     if (unmappable > 0)
-        Message(QStringLiteral("%1 characters of the scenario paths cannot be written in the file's code page; they "
+        Message(QStringLiteral("%1 characters of the %2 cannot be written in the file's code page; they "
                                "were written as \"?\".")
-                    .arg(unmappable));
+                    .arg(unmappable)
+                    .arg(what));
 }
 
 QStringList SplitLines(const QString& text)
@@ -91,6 +93,20 @@ QString UnwritableItem(const AnalysisData& d)
                 return why;
         }
     return {};
+}
+
+// The scenario paths that hold characters the file's code page cannot hold: written, they would
+// read back with "?" in place of those, naming no case that exists.
+QStringList UnmappablePaths(const AnalysisData& d)
+{
+    QStringList paths;
+    for (const ScenarioRow& row : d.rows) {
+        int unmappable = 0;
+        platform::Ansi::Encode(row.path, &unmappable);
+        if (unmappable > 0)
+            paths << row.path;
+    }
+    return paths;
 }
 
 // Reads the items of an analysis file line by line; the first failure is kept.
@@ -357,12 +373,21 @@ bool SaveAnalysis(const QString& path, const ScenarioList& list, AppState& app)
                     .arg(path, unwritable));
         return false;
     }
+    const QStringList unmappablePaths = UnmappablePaths(data);
+    if (!unmappablePaths.isEmpty()) {
+        Message(QStringLiteral("The analysis was not saved as %1: an analysis file holds only the characters of the "
+                               "Windows-1252 code page, and these scenario paths hold others, which would be written "
+                               "as \"?\" so that their cases could not be found when the analysis is opened again:")
+                    .arg(path)
+                + QChar(13) + QChar(13) + unmappablePaths.join(QChar(13)));
+        return false;
+    }
     int unmappable = 0;
     const QByteArray bytes = AnalysisFileBytes(data, &unmappable);
     if (!WriteBytes(path, bytes, QStringLiteral("analysis")))
         return false;
     app.AnalysisName = path;
-    ReportUnmappable(unmappable);
+    ReportUnmappable(unmappable, QStringLiteral("scores"));
     return true;
 }
 
@@ -396,7 +421,7 @@ bool SaveScenarioList(const QString& path, const ScenarioList& list)
     int unmappable = 0;
     if (!WriteBytes(path, ScenarioListBytes(list.Paths(), &unmappable), QStringLiteral("scenario list")))
         return false;
-    ReportUnmappable(unmappable);
+    ReportUnmappable(unmappable, QStringLiteral("scenario paths"));
     return true;
 }
 

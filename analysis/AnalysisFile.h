@@ -59,7 +59,9 @@ std::optional<QStringList> ParseScenarioList(const QByteArray& bytes, QString* e
 // Each reports a failure in a message (exclamation icon, kMaTitle) and returns false, changing
 // nothing; path is a path of this machine.
 
-// Writes the analysis to path (atomically); on success AnalysisName = path.
+// Writes the analysis to path (atomically); on success AnalysisName = path. Refused before
+// anything is written when the file would not open again as it was: a line break in a text, a
+// scenario path with characters outside the file's code page, a number whose text is none.
 bool SaveAnalysis(const QString& path, const ScenarioList& list, AppState& app);
 // Reads and checks the whole file, then replaces the analysis and sets AnalysisName = path.
 bool OpenAnalysis(const QString& path, ScenarioList& list, AppState& app);

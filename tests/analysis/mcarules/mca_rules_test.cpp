@@ -524,11 +524,30 @@ TEST(McaFiles, SavesThatWouldNotReadBackAreRefusedAndTheOldFileStays)
         EXPECT_EQ(testfiles::ReadFile(analysis), oldAnalysis);
     }
 
-    // What the files can hold still reads back: a quote in an analysis's path, the largest
-    // number whose text is a number, a comma in a listed path.
+    // An analysis holds no path with letters outside the file's code page: they would come back
+    // as "?", and the scenarios could not be found. Every such path is named.
+    {
+        const QString japanese = QString::fromUtf8("/c/\xE6\x97\xA5\xE6\x9C\xAC/a.zeltan");
+        const QString greek = QString::fromUtf8("/c/\xCE\x95\xCE\xBB\xCE\xBB\xCE\xAC\xCE\xB4\xCE\xB1/b.zeltan");
+        const QString western = QString::fromUtf8("/c/caf\xC3\xA9 \xE2\x82\xAC/c.zeltan");
+        Analysis a;
+        FillAnalysis(a);
+        a.list.SetRows({{western, QString()}, {japanese, QString()}, {greek, QString()}});
+        dialogs.ExpectMsgBox(platform::vbOK, japanese);
+        EXPECT_FALSE(SaveAnalysis(analysis, a.list, a.app));
+        const QString told = dialogs.prompts().constLast();
+        EXPECT_TRUE(told.contains(greek)) << qPrintable(told);
+        EXPECT_FALSE(told.contains(western)) << qPrintable(told);
+        EXPECT_EQ(a.app.AnalysisName, QStringLiteral("New Analysis"));
+        EXPECT_EQ(testfiles::ReadFile(analysis), oldAnalysis);
+    }
+
+    // What the files can hold still reads back: a quote and letters of the code page in an
+    // analysis's path, the largest number whose text is a number, a comma in a listed path.
     Analysis a;
     FillAnalysis(a);
-    a.list.SetRows({{QStringLiteral("/c/say \"hi\", \"there\".zeltan"), QStringLiteral("0.5")}});
+    a.list.SetRows({{QStringLiteral("/c/say \"hi\", \"there\".zeltan"), QStringLiteral("0.5")},
+                    {QString::fromUtf8("/c/caf\xC3\xA9 \xE2\x82\xAC/c.zeltan"), QString()}});
     a.app.IndicatorWeight(2) = 1.79769313486231e308;
     ASSERT_TRUE(SaveAnalysis(analysis, a.list, a.app));
     Analysis b;
