@@ -67,6 +67,10 @@ void frmIndicatorInput::Validation(const Grid& g)
         g.store(g.grid->Row(), *value);
 }
 
+frmIndicatorInput::RedrawOff::RedrawOff(platform::FlexGrid& grid) : grid_(grid) { grid_.SetRedraw(false); }
+
+frmIndicatorInput::RedrawOff::~RedrawOff() { grid_.SetRedraw(true); }
+
 void frmIndicatorInput::ShapeGrid(platform::FlexGrid& grid, int rows, const std::vector<int>& widths, int fixedCols)
 {
     grid.SetRedraw(false);

@@ -33,6 +33,19 @@ public:
     virtual void formatGrid() = 0;
 
 protected:
+    // Turns a grid's drawing off while it lives and back on however its scope is left (a refused
+    // fill returns early).
+    class RedrawOff {
+    public:
+        explicit RedrawOff(platform::FlexGrid& grid);
+        ~RedrawOff();
+        RedrawOff(const RedrawOff&) = delete;
+        RedrawOff& operator=(const RedrawOff&) = delete;
+
+    private:
+        platform::FlexGrid& grid_;
+    };
+
     // A grid with its editor box, in parent; store(row, value) keeps an accepted value.
     platform::FlexGrid* AddGrid(QWidget* parent, const QString& gridName, const QString& boxName,
                                 std::function<void(int row, double value)> store);

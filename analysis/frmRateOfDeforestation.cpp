@@ -130,7 +130,7 @@ void frmRateOfDeforestation::GrowthFill(int g)
     if (years < 1 || !series.InBounds(years))
         return;
     platform::FlexGrid& grid = g == 0 ? *PEGrid : *PEGrid1;
-    grid.SetRedraw(false);
+    const RedrawOff off(grid);
     const auto grown = GrowYearSeriesOrRefuse(series(1), *rate, years);
     if (!grown)
         return;
@@ -139,7 +139,6 @@ void frmRateOfDeforestation::GrowthFill(int g)
         if (y.year - 1 < grid.Rows())
             grid.SetTextMatrix(y.year - 1, 1, y.text);
     }
-    grid.SetRedraw(true);
 }
 
 }  // namespace zeltan

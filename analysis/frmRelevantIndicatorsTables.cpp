@@ -117,11 +117,10 @@ void frmRelevantIndicatorsTables::btnGrRate_Click()
         return;
     platform::FlexGrid& grid = *PEGrid;
     const int valueCol = grid.Cols() - 1;
-    grid.SetRedraw(false);
+    const RedrawOff off(grid);
     for (const FilledRow& f : FillIndicatorTableGrowth(theCase(), indicator_, grid.Row(), *percent))
         if (f.row >= 0 && f.row < grid.Rows())
             grid.SetTextMatrix(f.row, valueCol, f.text);
-    grid.SetRedraw(true);
 }
 
 }  // namespace zeltan

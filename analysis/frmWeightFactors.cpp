@@ -173,6 +173,17 @@ void frmWeightFactors::Form_Load()
         top += kRowHeight;
     }
     resize(kDirectionLeft + 60, top + 16);
+    // Tab goes down the weight column, then the target column, then the captions: the boxes of
+    // the method in use follow one another (the hidden ones are passed over), with no caption
+    // between them to take what is typed for the next box.
+    QList<QWidget*> order;
+    for (const auto* column : {&txtWeight, &txtTargetLevel})
+        for (int i = 1; i <= MaxIndicators; ++i)
+            order << (*column)[std::size_t(i)]->Edit();
+    for (int i = 1; i <= MaxIndicators; ++i)
+        order << chG1[std::size_t(i)];
+    for (qsizetype k = 1; k < order.size(); ++k)
+        QWidget::setTabOrder(order[k - 1], order[k]);
 
     // 1. Centred.
     CenterForm(*this);

@@ -487,6 +487,40 @@ TEST_F(Indicators, DeforestationBoxesKeepTheirValuesInEveryLocaleAndStoreEveryKe
     EXPECT_EQ(m.FuelwoodProduction(2), 1500);
 }
 
+TEST_F(Indicators, AGrowthFillRefusedForOverflowLeavesTheGridDrawing)
+{
+    // Each fill window with a first value that a rate of 10^8 % carries beyond a double by year 3.
+    CaseModel& m = theCase();
+    m.FuelwoodProduction(1) = 1e300;
+    m.ForestFellings(1) = 1e300;
+    m.ResourceRemaining(1, 1) = 1e300;
+    m.RegionGDP(1) = 1e300;
+    m.RegionPopulation(1) = 1e300;
+    frmRelevantIndicators::instance().ShowForm();
+    auto refusedFill = [this](FlatText* rate, StdButton* fill, FlexGrid* grid) {
+        ClearBox(rate);
+        TypeInto(rate, "100000000");
+        dialogs.ExpectMsgBox(1, QStringLiteral("year 3"));
+        Press(fill);
+        EXPECT_TRUE(grid->Redraw());
+    };
+    EXPECT_TRUE(CheckAndDrive<frmRateOfDeforestation>(26, [&](frmRateOfDeforestation& w) {
+        refusedFill(w.txtGrowthRate[0], w.btnGrRate[0], w.PEGrid);
+        refusedFill(w.txtGrowthRate[1], w.btnGrRate[1], w.PEGrid1);
+        EXPECT_EQ(m.ForestFellings(3), 0);
+        // A typed value shows at once.
+        TypeIntoCell(w.PEGrid, w.findChild<platform::TextBox*>("txtEditar"), 1, 1, QStringLiteral("5"));
+        EXPECT_EQ(m.FuelwoodProduction(2), 5);
+        EXPECT_TRUE(w.PEGrid->Redraw());
+    }));
+    for (int n : {2, 8, 9}) {
+        SCOPED_TRACE(n);
+        EXPECT_TRUE(CheckAndDrive<frmRelevantIndicatorsTables>(
+            n, [&](frmRelevantIndicatorsTables& t) { refusedFill(t.txtGrowthRate, t.btnGrRate, t.PEGrid); }));
+    }
+    EXPECT_EQ(m.RegionGDP(3), 0);
+}
+
 TEST_F(Indicators, ProtectedAreaListsDistinctSourcesAndStoresByPosition)
 {
     CaseModel& m = theCase();

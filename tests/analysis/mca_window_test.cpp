@@ -9,6 +9,7 @@
 #include "analysis/AnalysisModel.h"
 #include "analysis/AnalysisWindows.h"
 #include "analysis/RankingReader.h"
+#include "analysis/WeightModel.h"
 #include "analysis/frmMAok.h"
 #include "analysis/frmMCA.h"
 #include "analysis/frmWeightFactors.h"
@@ -439,6 +440,36 @@ TEST_F(McaWindow, WeightDialogMethodSwitchAndLocaleKeepStoredValues)
     theApp().MAMethod = 0;
     WithWeightDialog([](frmWeightFactors& w) { EXPECT_TRUE(w.Option1[2]->value()); });
     EXPECT_EQ(theApp().MAMethod, 2);
+}
+
+TEST_F(McaWindow, WeightDialogTabGoesFromBoxToBoxOfTheMethod)
+{
+    for (int i : {2, 6, 9, 14, 20})
+        theApp().IndicatorSelected(i) = true;
+    // Each method's boxes typed with Tab between, as a user fills the column: neither the other
+    // method's hidden boxes nor the captions of the rows between take what is typed.
+    for (const int method : {kWeightFactors, kTargetLevels}) {
+        SCOPED_TRACE(method);
+        WithWeightDialog([method](frmWeightFactors& w) {
+            Press(w.Option1[std::size_t(method)]);
+            const auto& boxes = method == kWeightFactors ? w.txtWeight : w.txtTargetLevel;
+            boxes[2]->Edit()->setFocus(Qt::TabFocusReason);
+            for (const auto& [indicator, typed] : {std::pair{2, "0.1"}, {6, "0.4"}, {9, "0.2"}, {14, "0.3"}}) {
+                QWidget* box = w.focusWidget();
+                ASSERT_EQ(box, boxes[std::size_t(indicator)]->Edit()) << indicator;
+                QTest::keyClicks(box, QString::fromLatin1(typed));
+                QTest::keyClick(box, Qt::Key_Tab);
+            }
+        });
+        auto stored = [method](int i) {
+            return method == kWeightFactors ? theApp().IndicatorWeight(i) : theApp().IndicatorTarget(i);
+        };
+        EXPECT_NEAR(stored(2), 0.1, 1e-12);
+        EXPECT_NEAR(stored(6), 0.4, 1e-12);
+        EXPECT_NEAR(stored(9), 0.2, 1e-12);
+        EXPECT_NEAR(stored(14), 0.3, 1e-12);
+        EXPECT_NEAR(stored(20), 0, 1e-12);   // the balancing weight, or no target typed
+    }
 }
 
 TEST_F(McaWindow, WeightDialogWithoutTakingPartIndicatorsLeavesTheWeights)
