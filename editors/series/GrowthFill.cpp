@@ -69,9 +69,9 @@ std::optional<double> GrowthRate(const QString& rateText, const QLocale& locale)
     return std::nullopt;
 }
 
-double GrowthStart(const QString& text, const QLocale& locale)
+std::optional<double> GrowthStart(const QString& text, const QLocale& locale)
 {
-    return OrOverflow([&] { return platform::LocaleVal(text, locale); });
+    return GrowthRate(text, locale);
 }
 
 int FirstOverflow(const std::vector<GrowthValue>& values)
@@ -98,8 +98,10 @@ bool GrowthDialogFill(VbArray<double, 3>& table, int kind, int row, int yearCoun
     const std::optional<double> rate = GrowthRate(rateText, locale);
     if (!rate)
         return false;
-    const std::vector<GrowthValue> values =
-        GrowthSeries(GrowthStart(baseText, locale), GrowthFactor(*rate), yearCount, GrowthStorage::Rounded);
+    const std::optional<double> start = GrowthStart(baseText, locale);
+    if (!start)
+        return false;
+    const std::vector<GrowthValue> values = GrowthSeries(*start, GrowthFactor(*rate), yearCount, GrowthStorage::Rounded);
     if (const int k = FirstOverflow(values)) {
         RefuseGrowthOverflow(YearPlace(k));
         return false;
@@ -148,8 +150,10 @@ bool IntervalGrowthFill(platform::GridControl& grid, IntervalFill which, const Q
         const int firstRow = rowOf(1, i);
         if (firstRow >= grid.Rows())
             break;
-        const double start = GrowthStart(grid.TextMatrix(firstRow, col), locale);
-        series.push_back(GrowthSeries(start, factor, s.years, storage, SeriesPattern(), locale));
+        const std::optional<double> start = GrowthStart(grid.TextMatrix(firstRow, col), locale);
+        if (!start)
+            return false;
+        series.push_back(GrowthSeries(*start, factor, s.years, storage, SeriesPattern(), locale));
         if (const int y = FirstOverflow(series.back())) {
             RefuseGrowthOverflow(lastInterval > 1 ? QStringLiteral("%1, interval %2").arg(YearPlace(y)).arg(i)
                                                   : YearPlace(y));
@@ -175,10 +179,12 @@ bool FuelMixGrowthFill(platform::GridControl& grid, int row, const QString& rate
     const std::optional<double> rate = GrowthRate(rateText, locale);
     if (!rate)
         return false;
+    const std::optional<double> start = GrowthStart(grid.TextMatrix(row, 1), locale);
+    if (!start)
+        return false;
     const int years = grid.Cols() - 1;
-    const std::vector<GrowthValue> values = GrowthSeries(GrowthStart(grid.TextMatrix(row, 1), locale),
-                                                         GrowthFactor(*rate), years, GrowthStorage::Unrounded,
-                                                         SharePattern(), locale);
+    const std::vector<GrowthValue> values =
+        GrowthSeries(*start, GrowthFactor(*rate), years, GrowthStorage::Unrounded, SharePattern(), locale);
     if (const int y = FirstOverflow(values)) {
         RefuseGrowthOverflow(YearPlace(y));
         return false;
@@ -198,9 +204,11 @@ bool GeneratorGrowthFill(platform::GridControl& grid, int lb, int ub, const QStr
     const std::optional<double> rate = GrowthRate(rateText, locale);
     if (!rate)
         return false;
-    const std::vector<GrowthValue> values = GrowthSeries(GrowthStart(grid.TextMatrix(lb - 1, 1), locale),
-                                                         GrowthFactor(*rate), ub - lb + 1, GrowthStorage::Unrounded,
-                                                         SeriesPattern(), locale);
+    const std::optional<double> start = GrowthStart(grid.TextMatrix(lb - 1, 1), locale);
+    if (!start)
+        return false;
+    const std::vector<GrowthValue> values =
+        GrowthSeries(*start, GrowthFactor(*rate), ub - lb + 1, GrowthStorage::Unrounded, SeriesPattern(), locale);
     if (const int k = FirstOverflow(values)) {
         RefuseGrowthOverflow(QStringLiteral("row %1").arg(lb + k - 1));
         return false;

@@ -46,9 +46,8 @@ std::vector<GrowthValue> GrowthSeries(double start, double factor, int count, Gr
 // empty box is a rate of 0). Any other text, a number beyond the range of a double among them, is
 // refused with the typed-number message: nullopt, and the fill stores nothing.
 std::optional<double> GrowthRate(const QString& rateText, const QLocale& locale = QLocale());
-// The start of a fill: the leading number of a cell or of the base box in the locale; a number
-// beyond the range of a double gives infinity, an overflow of the first value.
-double GrowthStart(const QString& text, const QLocale& locale = QLocale());
+// The start of a fill, a cell or the base box, by the same rule (an empty text is a start of 0).
+std::optional<double> GrowthStart(const QString& text, const QLocale& locale = QLocale());
 // The place (from 1) of the first value that does not fit a double, running or as stored; 0 when
 // every value fits.
 int FirstOverflow(const std::vector<GrowthValue>& values);
@@ -60,11 +59,11 @@ QString YearPlace(int year);
 
 // ---- Variants ---------------------------------------------------------------------------------------
 
-// Each variant reads its rate with GrowthRate and stores nothing when the rate is refused or when
-// any value it would store overflows (told with RefuseGrowthOverflow); it returns whether it filled.
+// Each variant reads its rate with GrowthRate and a start typed in a box or cell with GrowthStart,
+// and stores nothing when either is refused or when any value it would store overflows (told with RefuseGrowthOverflow); it returns whether it filled.
 
-// The growth dialogs of the editors by technology and by fuel: the base box's leading number
-// starts the series, and every year 1..yearCount of table(kind, row, y) is stored rounded.
+// The growth dialogs of the editors by technology and by fuel: the base box's number starts the
+// series, and every year 1..yearCount of table(kind, row, y) is stored rounded.
 bool GrowthDialogFill(VbArray<double, 3>& table, int kind, int row, int yearCount, const QString& baseText,
                       const QString& rateText, const QLocale& locale = QLocale());
 

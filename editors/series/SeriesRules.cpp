@@ -136,8 +136,11 @@ std::vector<FilledItem> GrowthFill(const QString& firstCellText, const QString& 
     const std::optional<double> rate = GrowthRate(rateText, locale);
     if (!rate)
         return items;
-    const std::vector<GrowthValue> values = GrowthSeries(GrowthStart(firstCellText, locale), GrowthFactor(*rate),
-                                                         count, GrowthStorage::Rounded, SeriesPattern(), locale);
+    const std::optional<double> start = GrowthStart(firstCellText, locale);
+    if (!start)
+        return items;
+    const std::vector<GrowthValue> values =
+        GrowthSeries(*start, GrowthFactor(*rate), count, GrowthStorage::Rounded, SeriesPattern(), locale);
     if (const int k = FirstOverflow(values)) {
         RefuseGrowthOverflow(YearPlace(k));
         return items;

@@ -55,11 +55,12 @@ double SeriesValueOf(const QString& text, const QLocale& locale = QLocale());
 // The derived last interval: 8760 less the items 1 to count - 1 (8760 with one interval).
 double LastInterval(const VbArray<double, 1>& values, int intervalCount);
 
-// The growth-rate fill: the first value is the leading number of the first cell's text, the rate
-// the rate text by the rule of typed numbers (GrowthRate; both in the locale); item 1 is the first
+// The growth-rate fill: the first value is the first cell's text and the rate the rate text, both
+// by the rule of typed numbers (GrowthStart, GrowthRate; both in the locale); item 1 is the first
 // value as shown with three decimals, each further item the unrounded running value times
 // 1 + rate/100, stored as shown. Returns the values and texts of items 1 to count (years), or
-// nothing when the rate is refused or a value would overflow (the user has been told).
+// nothing when the first value or the rate is refused or a value would overflow (the user has
+// been told).
 struct FilledItem {
     double value;
     QString text;

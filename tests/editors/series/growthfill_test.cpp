@@ -63,9 +63,9 @@ TEST(GrowthFill, PatternFillStoresEveryItemAsShown)
         EXPECT_EQ(items[i].text, QLatin1String(texts[i]));
         EXPECT_EQ(items[i].value, values[i]);
     }
-    // The leading number of the cell, read in the user's locale.
+    // The cell is read in the user's locale.
     const QLocale de(QLocale::German, QLocale::Germany);
-    EXPECT_EQ(GrowthFill(QStringLiteral("1,5 kW"), QStringLiteral("100"), 2, de)[1].text, QStringLiteral("3,000"));
+    EXPECT_EQ(GrowthFill(QStringLiteral("1,5"), QStringLiteral("100"), 2, de)[1].text, QStringLiteral("3,000"));
 }
 
 TEST(GrowthFill, GrowthDialogsFillEveryYearRounded)
@@ -76,12 +76,12 @@ TEST(GrowthFill, GrowthDialogsFillEveryYearRounded)
     const double expected[] = {1, 1.1, 1.21, 1.331, 1.464, 1.611};
     for (int y = 1; y <= 6; ++y)
         EXPECT_EQ(table(1, 2, y), expected[y - 1]) << y;
-    // One year: only year 1; a base that is no number fills zeros.
+    // One year: only year 1; an empty base is a base of 0.
     table(2, 3, 2) = 7;
     GrowthDialogFill(table, 2, 3, 1, QStringLiteral("100"), QStringLiteral("10"), kC);
     EXPECT_EQ(table(2, 3, 1), 100);
     EXPECT_EQ(table(2, 3, 2), 7);
-    GrowthDialogFill(table, 2, 3, 2, QStringLiteral("abc"), QStringLiteral("10"), kC);
+    EXPECT_TRUE(GrowthDialogFill(table, 2, 3, 2, QStringLiteral(" "), QStringLiteral("10"), kC));
     EXPECT_EQ(table(2, 3, 2), 0);
 }
 
@@ -200,10 +200,11 @@ TEST(GrowthFill, EveryFillRefusesARateThatIsNoNumberAndAValueTooLargeAndStoresNo
     struct Fill {
         const char* name;
         const char* place;
+        bool typedStart;  // the start is a box's or a cell's text (not a value of the case)
         std::function<bool(const QString& start, const QString& rate, bool& changed)> run;
     };
     const Fill fills[] = {
-        {"growth dialog", "year 2",
+        {"growth dialog", "year 2", true,
          [](const QString& start, const QString& rate, bool& changed) {
              VbArray<double, 3> t;
              t.ReDim(1, 1, 3);
@@ -213,7 +214,7 @@ TEST(GrowthFill, EveryFillRefusesARateThatIsNoNumberAndAValueTooLargeAndStoresNo
              changed = t(1, 1, 1) != 7 || t(1, 1, 2) != 7 || t(1, 1, 3) != 7;
              return filled;
          }},
-        {"<<", "year 2, interval 1",
+        {"<<", "year 2, interval 1", true,
          [](const QString& start, const QString& rate, bool& changed) {
              IntervalFixture f;
              f.grid.SetTextMatrix(0, 2, start);
@@ -222,7 +223,7 @@ TEST(GrowthFill, EveryFillRefusesARateThatIsNoNumberAndAValueTooLargeAndStoresNo
              changed = !f.stored.empty() || !f.grid.TextMatrix(2, 2).isEmpty() || !f.grid.TextMatrix(3, 2).isEmpty();
              return filled;
          }},
-        {"<< Period", "year 1, interval 2",
+        {"<< Period", "year 1, interval 2", false,
          [](const QString& start, const QString& rate, bool& changed) {
              IntervalFixture f;
              f.caseValues[{1, 1}] = platform::LocaleVal(start, kC);
@@ -230,7 +231,7 @@ TEST(GrowthFill, EveryFillRefusesARateThatIsNoNumberAndAValueTooLargeAndStoresNo
              changed = !f.stored.empty() || !f.grid.TextMatrix(1, 2).isEmpty();
              return filled;
          }},
-        {"fuel mix", "year 2",
+        {"fuel mix", "year 2", true,
          [](const QString& start, const QString& rate, bool& changed) {
              FakeGrid grid(2, 4, 1, 1);
              grid.SetTextMatrix(1, 1, start);
@@ -239,7 +240,7 @@ TEST(GrowthFill, EveryFillRefusesARateThatIsNoNumberAndAValueTooLargeAndStoresNo
              changed = changed || !grid.TextMatrix(1, 2).isEmpty();
              return filled;
          }},
-        {"data maker", "row 2",
+        {"data maker", "row 2", true,
          [](const QString& start, const QString& rate, bool& changed) {
              FakeGrid grid(4, 2, 0, 1);
              grid.SetTextMatrix(0, 1, start);
@@ -247,7 +248,7 @@ TEST(GrowthFill, EveryFillRefusesARateThatIsNoNumberAndAValueTooLargeAndStoresNo
              changed = !grid.TextMatrix(1, 1).isEmpty() || !grid.TextMatrix(2, 1).isEmpty();
              return filled;
          }},
-        {"series dialogs", "year 2",
+        {"series dialogs", "year 2", true,
          [](const QString& start, const QString& rate, bool& changed) {
              changed = !GrowthFill(start, rate, 3, kC).empty();
              return changed;
@@ -257,33 +258,33 @@ TEST(GrowthFill, EveryFillRefusesARateThatIsNoNumberAndAValueTooLargeAndStoresNo
         const char* start;
         const char* rate;
         const char* refused;   // the typed-number message's text, nullptr for an overflow
+        bool typedStart;       // only for a start that is typed text
     } refusals[] = {
-        {"100", "abc", "abc"},
-        {"100", "10 %", "10 %"},      // no longer read as its leading number
-        {"100", "1E+400", "1E+400"},  // beyond the range of a double
-        {"1E+300", "1E+300", nullptr},
+        {"100", "abc", "abc", false},
+        {"100", "10 %", "10 %", false},      // no longer read as its leading number
+        {"100", "1E+400", "1E+400", false},  // beyond the range of a double
+        {"1E+300", "1E+300", nullptr, false},
+        // The start follows the same rule: not read as 0, nor as its leading number.
+        {"abc", "10", "abc", true},
+        {"12 kW", "10", "12 kW", true},
+        {"1E+400", "10", "1E+400", true},
     };
     for (const Fill& fill : fills) {
         for (const auto& r : refusals) {
+            if (r.typedStart && !fill.typedStart)
+                continue;
             ScriptedDialogs dialogs;
             if (r.refused)
                 dialogs.ExpectMsgBox(platform::vbOK, QStringLiteral("\"%1\" is not a number.").arg(r.refused));
             else
                 dialogs.ExpectMsgBox(platform::vbOK, QStringLiteral("the value of %1 is too large").arg(fill.place));
             bool changed = true;
-            EXPECT_FALSE(fill.run(r.start, r.rate, changed)) << fill.name << " " << r.rate;
-            EXPECT_FALSE(changed) << fill.name << " " << r.rate;
+            EXPECT_FALSE(fill.run(r.start, r.rate, changed)) << fill.name << " " << r.start << " " << r.rate;
+            EXPECT_FALSE(changed) << fill.name << " " << r.start << " " << r.rate;
         }
         // An empty rate is a rate of 0, and a large value that fits is filled.
         bool changed = false;
         EXPECT_TRUE(fill.run(QStringLiteral("1E+300"), QString(), changed)) << fill.name;
         EXPECT_TRUE(changed) << fill.name;
     }
-    // The base box of the growth dialogs: a number beyond the range overflows year 1.
-    ScriptedDialogs dialogs;
-    dialogs.ExpectMsgBox(platform::vbOK, QStringLiteral("the value of year 1 is too large"));
-    VbArray<double, 3> t;
-    t.ReDim(1, 1, 2);
-    EXPECT_FALSE(GrowthDialogFill(t, 1, 1, 2, QStringLiteral("1E+400"), QStringLiteral("10"), kC));
-    EXPECT_EQ(t(1, 1, 1), 0);
 }
