@@ -1283,6 +1283,14 @@ void FlexGrid::mousePressEvent(QMouseEvent* event)
         }
         selecting_ = true;
     }
+    // A right press makes the cell under it current, so that a popup menu opened by MouseDown acts
+    // on that cell; inside a selection of several cells it keeps the selection.
+    if (onCell && event->button() == Qt::RightButton && r >= fixedRows_ && c >= fixedCols_) {
+        const bool inSelection = r >= std::min(row_, rowSel_) && r <= std::max(row_, rowSel_) &&
+                                 c >= std::min(col_, colSel_) && c <= std::max(col_, colSel_);
+        if (!inSelection)
+            SetCurrent(r, c, true, true);
+    }
     int button = MouseButtonCode(event->button());
     int shift = ShiftCode(event->modifiers());
     float x = float(PixelsToTwips(pos.x() + viewport()->x())), y = float(PixelsToTwips(pos.y() + viewport()->y()));

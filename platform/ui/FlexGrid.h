@@ -10,7 +10,8 @@
 //
 // The user moves the current cell with the mouse and the movement keys and extends the selection
 // by dragging or with Shift; the user cannot make a fixed cell current (code can); a right press
-// leaves the current cell; Enter stays in the grid (its meaning is the attached editor's), Tab
+// on a cell makes it current before MouseDown is raised, unless it lies inside a selection of
+// several cells, which it keeps; Enter stays in the grid (its meaning is the attached editor's), Tab
 // stays only when a handler took it (the editor moving the cell) and else moves the focus on, Esc
 // goes on to the window unless a handler took it. Redraw False paints nothing until it is True again, which repaints once. In a column
 // flagged with MergeCol (a row flagged with MergeRow) equal adjacent texts are drawn as one cell,

@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTest>
+#include <array>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -312,6 +313,11 @@ TEST(FlexGridInput, MouseAndKeysMoveTheCurrentCellAndTheSelection)
     QObject::connect(&g, &FlexGrid::EnterCell, [&] { ++enterCells; });
     std::vector<int> pressRow;
     QObject::connect(&g, &FlexGrid::MouseDown, [&](int&, int&, float&, float&) { pressRow.push_back(g.MouseRow()); });
+    // What a MouseDown handler sees as the current cell and the selection.
+    std::vector<std::array<int, 4>> pressCell;
+    QObject::connect(&g, &FlexGrid::MouseDown, [&](int&, int&, float&, float&) {
+        pressCell.push_back({g.Row(), g.Col(), g.RowSel(), g.ColSel()});
+    });
 
     Click(g, {45, 40});  // cell (2, 1)
     EXPECT_EQ(g.Row(), 2);
@@ -320,10 +326,26 @@ TEST(FlexGridInput, MouseAndKeysMoveTheCurrentCellAndTheSelection)
     Click(g, {5, 40});  // the fixed column: not current
     EXPECT_EQ(g.Col(), 1);
     EXPECT_EQ(g.MouseCol(), 0);
-    Click(g, {75, 60}, Qt::RightButton);  // right press leaves the current cell
-    EXPECT_EQ(g.Row(), 2);
-    EXPECT_EQ(g.Col(), 1);
+    // A right press makes the cell under it current before MouseDown is raised (the popup menu
+    // then acts on it); on a fixed cell it changes nothing.
+    Click(g, {75, 60}, Qt::RightButton);  // cell (3, 2)
+    EXPECT_EQ(g.Row(), 3);
+    EXPECT_EQ(g.Col(), 2);
+    EXPECT_EQ(enterCells, 2);
     EXPECT_EQ(pressRow, (std::vector<int>{2, 2, 3}));
+    EXPECT_EQ(pressCell.back(), (std::array<int, 4>{3, 2, 3, 2}));
+    Click(g, {5, 60}, Qt::RightButton);
+    EXPECT_EQ(pressCell.back(), (std::array<int, 4>{3, 2, 3, 2}));
+    // Inside a selection of several cells a right press keeps the selection; outside it, it
+    // collapses the selection onto the pressed cell.
+    g.SetRow(1);
+    g.SetCol(1);
+    g.SetRowSel(3);
+    g.SetColSel(2);
+    Click(g, {45, 60}, Qt::RightButton);  // cell (3, 1)
+    EXPECT_EQ(pressCell.back(), (std::array<int, 4>{1, 1, 3, 2}));
+    Click(g, {45, 80}, Qt::RightButton);  // cell (4, 1)
+    EXPECT_EQ(pressCell.back(), (std::array<int, 4>{4, 1, 4, 1}));
 
     // A drag selects a rectangle; Shift+arrows extend it; a plain arrow collapses it.
     QTest::mousePress(g.viewport(), Qt::LeftButton, {}, {35, 20});
