@@ -113,6 +113,8 @@ public:
     void PopupEditMenu() override;
     void PopupEdit1Menu();
     void PopupEdit1At(const QPoint& globalPos) override;
+    void PasteFromEditMenu() override { mnuEdit_Click(3); }
+    void PasteFromEdit1Menu() override { mnuEdit1_Click(1); }
     void mnuEdit_Click(int index);
     void mnuEdit1_Click(int index);
     // The grid editors and members the menus act on; the grid windows' entries by default.

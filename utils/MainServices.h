@@ -50,6 +50,10 @@ public:
     virtual void PopupEditMenu() = 0;
     // The Edit1 menu of the modal series dialogs and the data maker at a screen point.
     virtual void PopupEdit1At(const QPoint& globalPos) = 0;
+    // The Paste item of either menu as if chosen (Ctrl+V on a grid): of the Edit menu on the grid
+    // ActiveGrid names, of the Edit1 menu on the dialog the program state names.
+    virtual void PasteFromEditMenu() {}
+    virtual void PasteFromEdit1Menu() {}
 
     // ---- Help ----
     // A topic of the program's help pages, and a topic of the help book beside the main window.

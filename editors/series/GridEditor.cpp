@@ -5,8 +5,10 @@
 #include "platform/runtime/ClipboardText.h"
 #include "platform/runtime/RunError.h"
 
+#include <QMetaMethod>
 #include <QStringList>
 #include <algorithm>
+#include <utility>
 
 namespace zeltan {
 
@@ -31,8 +33,16 @@ enum : int {
     kKeyRight = 39,
     kKeyDown = 40,
     kKeyDelete = 46,
+    kKeyV = 86,
     kKeyF2 = 113,
 };
+// The Shift argument of a key with Ctrl alone held.
+constexpr int kCtrlOnly = 2;
+
+bool IsPasteKey(int keyCode, int shift)
+{
+    return keyCode == kKeyV && shift == kCtrlOnly;
+}
 
 bool IsOwnError(const RunError& e)
 {
@@ -89,6 +99,25 @@ int BoxAlignment(int colAlignment)
 }
 
 }  // namespace
+
+QStringList ClipboardLines(const QString& text)
+{
+    QStringList lines;
+    const qsizetype n = text.size();
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text.at(i);
+        if (c != u'\r' && c != u'\n')
+            continue;
+        lines << text.mid(start, i - start);
+        if (c == u'\r' && i + 1 < n && text.at(i + 1) == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < n)
+        lines << text.mid(start);
+    return lines;
+}
 
 GridEditor::GridEditor() = default;
 
@@ -158,6 +187,7 @@ void GridEditor::OpenEditor(const QString& text, bool typed, const QString& sour
     emit BeforeEdit(value);
     editRow_ = grid.Row();
     editCol_ = grid.Col();
+    ctrlOpened_ = false;
     PlaceBox(grid, box);
     box.SetText(text);
     // A typed character stands with the caret after it; the cell's own text is selected whole,
@@ -197,8 +227,21 @@ void GridEditor::Commit()
     grid.SetFocus();
     if (box)
         box->SetVisible(false);
+    ctrlOpened_ = false;
     QString value = grid.Text();
     emit AfterEdit(value);
+}
+
+bool GridEditor::HostPastes()
+{
+    return isSignalConnected(QMetaMethod::fromSignal(&GridEditor::PasteKey)) && platform::clipboardText().HasText();
+}
+
+void GridEditor::PasteLineIntoBox(EditBox& box)
+{
+    const QStringList lines = ClipboardLines(platform::clipboardText().GetText());
+    if (!lines.isEmpty())
+        box.SetSelText(lines.front());
 }
 
 void GridEditor::FocusGrid(GridControl& grid)
@@ -244,7 +287,16 @@ void GridEditor::GridKeyDown(int& KeyCode, int& Shift)
     GridControl* grid = Grid();
     if (!grid)
         return;
+    pressTaken_ = false;
     Guarded([&] {
+        if (IsPasteKey(KeyCode, Shift)) {
+            pressTaken_ = true;
+            if (HostPastes()) {
+                KeyCode = 0;
+                emit PasteKey();
+            }
+            return;
+        }
         switch (KeyCode) {
         case kKeyTab:
             if (!AllowKeyTab)
@@ -268,8 +320,10 @@ void GridEditor::GridKeyDown(int& KeyCode, int& Shift)
             return;
         case kKeyCtrl:
         case kKeyF2:
-            if (AllowEditCells)
+            if (AllowEditCells) {
                 OpenEditor(grid->Text(), false, kSource);
+                ctrlOpened_ = KeyCode == kKeyCtrl;
+            }
             return;
         case kKeyDelete:
             if (AllowKeyDel)
@@ -284,7 +338,7 @@ void GridEditor::GridKeyDown(int& KeyCode, int& Shift)
 void GridEditor::GridKeyPress(int& KeyAscii)
 {
     GridControl* grid = Grid();
-    if (!grid || !AllowEditCells)
+    if (std::exchange(pressTaken_, false) || !grid || !AllowEditCells)
         return;
     if (KeyAscii == kKeyTab || KeyAscii == kKeyEnter || KeyAscii == kKeyCtrl || KeyAscii == kKeyEsc || KeyAscii <= 0)
         return;
@@ -342,6 +396,24 @@ void GridEditor::BoxKeyDown(int& KeyCode, int& Shift)
     };
     Guarded([&] {
         oldText_ = grid.Text();
+        if (IsPasteKey(KeyCode, Shift)) {
+            KeyCode = 0;
+            EditBox* box = Box();
+            // The Ctrl of Ctrl+V opened the editor on a grid that was not editing: it closes
+            // unchanged and the host pastes into the grid.
+            const bool onGrid = ctrlOpened_ && box && box->Text() == grid.TextMatrix(editRow_, editCol_);
+            if (onGrid && HostPastes()) {
+                FocusGrid(grid);
+                emit PasteKey();
+            } else if (box) {
+                PasteLineIntoBox(*box);
+            }
+            ctrlOpened_ = false;
+            return;
+        }
+        // Ctrl held down repeats its key; any other key is the user's editing.
+        if (KeyCode != kKeyCtrl)
+            ctrlOpened_ = false;
         bool handled = false;
         if (KeyCode == kKeyEsc && AllowKeyEsc) {
             if (EditBox* box = Box())
@@ -455,7 +527,7 @@ bool GridEditor::Paste(bool AllowError)
 {
     GridControl& grid = GridOrRaise();
     return PasteClipboard([&](const QString& text) {
-        const QStringList lines = text.split(platform::vbCrLf);
+        const QStringList lines = ClipboardLines(text);
         RedrawOff off(grid);
         const int row = grid.Row(), col = grid.Col();
         for (int i = 0; i < lines.size(); ++i) {
@@ -486,7 +558,7 @@ int GridEditor::RowsInClipboard()
     platform::ClipboardText& clipboard = platform::clipboardText();
     if (!clipboard.HasText())
         return 0;
-    return int(clipboard.GetText().split(platform::vbCrLf).size());
+    return int(ClipboardLines(clipboard.GetText()).size());
 }
 
 int GridEditor::ColsInClipboard()
@@ -494,10 +566,10 @@ int GridEditor::ColsInClipboard()
     platform::ClipboardText& clipboard = platform::clipboardText();
     if (!clipboard.HasText())
         return 0;
-    const QString text = clipboard.GetText();
-    if (text.isEmpty())
+    const QStringList lines = ClipboardLines(clipboard.GetText());
+    if (lines.isEmpty())
         return 0;
-    return int(text.split(platform::vbCrLf).front().split(kTab).size());
+    return int(lines.front().split(kTab).size());
 }
 
 bool GridEditor::Insert(int Slide)
@@ -562,14 +634,15 @@ bool GridEditor::Paste1D(bool alongRow)
 {
     GridControl& grid = GridOrRaise();
     return PasteClipboard([&](const QString& text) {
-        const QStringList lines = text.split(platform::vbCrLf);
-        const QStringList pieces = text.split(kTab);
-        if (lines.size() >= 3 && pieces.size() >= 3)
+        const QStringList lines = ClipboardLines(text);
+        QStringList list = lines;
+        if (lines.size() == 1)
+            list = lines.front().split(kTab);
+        else if (std::any_of(lines.begin(), lines.end(), [](const QString& line) { return line.contains(kTab); }))
             return false;  // a block of rows and columns
-        const QStringList& list = lines.size() > pieces.size() ? lines : pieces;
         RedrawOff off(grid);
         const int row = grid.Row(), col = grid.Col();
-        for (int i = 0; i + 1 < list.size(); ++i) {
+        for (int i = 0; i < list.size(); ++i) {
             if (alongRow) {
                 if (i < grid.Cols() - col)
                     grid.SetTextMatrix(row, col + i, list[i]);

@@ -4,7 +4,8 @@
 // box loses the focus (only a number in the user's locale; any other text is refused with a message
 // through CheckTypedNumber and the cell keeps its text), moves the current cell on Tab, Enter
 // and the arrow keys, lets a column be dragged by its header, and selects, clears, copies and
-// pastes cells through the clipboard as text (TAB between cells, CR LF after every row).
+// pastes cells through the clipboard as text (TAB between cells, CR LF after every row; a pasted
+// text's lines may end with CR LF, LF or CR, see ClipboardLines).
 //
 // Each editable grid has its own instance, kept in a program-wide variable of AppState so that
 // the main window's Edit menus reach the editor of the grid in use. The editor refers to its grid
@@ -16,6 +17,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace zeltan {
@@ -25,6 +27,11 @@ inline constexpr int errNotEnoughRow = static_cast<int>(0x80040190u);   // "Not 
 inline constexpr int errNotEnoughCol = static_cast<int>(0x80040191u);   // "Not Enough Col to complete the paste operation"
 inline constexpr int errNoTextBox = static_cast<int>(0x80040192u);      // "First use SetTextBox "
 inline constexpr int errNoFlexGrid = static_cast<int>(0x80040193u);     // "First use SetFlexGrid "
+
+// The lines of a clipboard text: a line ends at CR LF, LF or CR alike, as the programs of the
+// desktop write them, and a line break at the very end ends the last line without starting an
+// empty one. An empty text has no lines. Every paste of the grids splits its text here.
+QStringList ClipboardLines(const QString& text);
 
 class GridEditor : public QObject, private platform::GridEvents, private platform::EditBoxEvents {
     Q_OBJECT
@@ -63,7 +70,7 @@ public:
     // Makes room for the clipboard block by shifting cells (Slide 0 right, 1 down, 2 both), then
     // pastes it; another Slide shifts and pastes nothing. False without text.
     bool Insert(int Slide);
-    // Lines of the clipboard text, and pieces of its first line; 0 without text.
+    // Lines of the clipboard text, and pieces of its first line; 0 without text or lines.
     int RowsInClipboard();
     int ColsInClipboard();
     // Every non-fixed cell, the non-fixed cells of one column, or of one row. A grid without
@@ -71,10 +78,9 @@ public:
     void SelectAll();
     void SelectColumn(int colind);
     void SelectRow(int rowind);
-    // Pastes one list down the current column (CleverPasteR: along the current row): the lines
-    // of the text when there are more lines than TAB-separated pieces, else the pieces. A block
-    // of three or more lines and pieces is refused (false). The list's last element is never
-    // pasted (the program's copies end with CR LF); elements beyond the grid are dropped.
+    // Pastes one list down the current column (CleverPasteR: along the current row): the
+    // TAB-separated pieces of a text of one line, else its lines. A block (several lines, one of
+    // them holding a TAB) is refused (false). Elements beyond the grid are dropped.
     bool CleverPaste(bool AllowError);
     bool CleverPasteR(bool AllowError);
 
@@ -89,6 +95,11 @@ signals:
     // current cell's text after any write-back).
     void BeforeEdit(QString& OldValue);
     void AfterEdit(QString& NewValue);
+    // Ctrl+V on the grid while no cell is being edited (the editor that the Ctrl key itself
+    // opened closes unchanged first), with text on the clipboard: the host pastes as its Edit
+    // menu's Paste does. Inside an open editor, or on a grid whose host takes no paste (nothing
+    // connected), Ctrl+V puts the clipboard's first line into the editor box.
+    void PasteKey();
 
 private:
     // Grid events.
@@ -118,6 +129,10 @@ private:
     void MoveRight(platform::GridControl& grid);
     void MoveHome(platform::GridControl& grid);
     bool Paste1D(bool alongRow);
+    // Ctrl+V goes to the host (PasteKey): something is connected and the clipboard holds text.
+    bool HostPastes();
+    // The clipboard's first line in place of the box's selection.
+    void PasteLineIntoBox(platform::EditBox& box);
     bool HasNonFixedCells(const platform::GridControl& grid) const;
     // Selects the one row or column given, or every non-fixed one; nothing on a grid without
     // non-fixed cells.
@@ -158,6 +173,10 @@ private:
     int editCol_ = 0;
     int movingCol_ = -1;
     QString oldText_;
+    // The Ctrl key opened the editor and no other key has reached it since.
+    bool ctrlOpened_ = false;
+    // The grid's key press that follows a Ctrl+V is no character to edit.
+    bool pressTaken_ = false;
 };
 
 }  // namespace zeltan

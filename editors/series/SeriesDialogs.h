@@ -1,7 +1,7 @@
 #pragma once
 // Entries of the single-value dialog (frmFactors) and the one-series dialog (frmFactors1) for the
-// input tree and the main window's Edit1 menu. The tree sets CurrentVariable and
-// CurrentVariableText, then calls the opener with the node's number.
+// input tree and the main window's Edit1 menu, and Ctrl+V on the grids of the Edit menu. The tree
+// sets CurrentVariable and CurrentVariableText, then calls the opener with the node's number.
 
 #include <QPoint>
 
@@ -23,5 +23,10 @@ void SeriesDialogEdit1(int item);
 // The main window's Edit1 popup menu at a screen position; without a main window, a popup menu
 // with "Copy" and "Paste" acting through SeriesDialogEdit1.
 void PopupEdit1(const QPoint& globalPos);
+
+class GridEditor;
+// Ctrl+V on the grid of the editor, the grid gridId of the main window's Edit menu: that grid
+// becomes the active one and the Edit menu's Paste runs on it.
+void PasteKeyToEditMenu(GridEditor& editor, int gridId);
 
 }  // namespace zeltan

@@ -211,6 +211,16 @@ void frmDataGenerator::Form_Load()
     editor->SetFlexGrid(PEGrid);
     editor->SetTextBox(txtEditar);
     editor->AllowMoveCols = false;
+    // Ctrl+V: the Edit1 menu's Paste as when popped up from this grid.
+    connect(editor.get(), &GridEditor::PasteKey, this, [] {
+        AppState& app = theApp();
+        app.PopupFromGenerator = 1;
+        if (MainServices* main = MainWindow())
+            main->PasteFromEdit1Menu();
+        else
+            GeneratorEdit1(1);
+        app.PopupFromGenerator = 0;
+    });
 
     RowCount = 10;
     PEGrid->SetRows(RowCount);

@@ -8,6 +8,7 @@
 #include "controls/chrome/chSContainer.h"
 #include "editors/series/frmExplanatoryParts.h"
 #include "editors/series/GridEditor.h"
+#include "editors/series/SeriesDialogs.h"
 #include "editors/series/TypedNumber.h"
 #include "editors/setup/ConstraintRules.h"
 #include "platform/ui/FlexGrid.h"
@@ -105,6 +106,8 @@ void frmExplanatory1::Form_Load()
     AppState& app = theApp();
     app.GridHelper1 = NewGridEditor(msfExplanatoryVariables1T, txtEditar);
     app.GridHelper2 = NewGridEditor(msfExplanatoryVariables1Y, txtEditar1);
+    PasteKeyToEditMenu(*app.GridHelper1, 1);
+    PasteKeyToEditMenu(*app.GridHelper2, 2);
     LayOutControls();
     if (app.CurrentVariable == 29)
         FillGridsR();

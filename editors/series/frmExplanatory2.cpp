@@ -5,6 +5,7 @@
 #include "controls/buttons/StdButton.h"
 #include "controls/chrome/chSContainer.h"
 #include "editors/series/GridEditor.h"
+#include "editors/series/SeriesDialogs.h"
 #include "editors/series/TypedNumber.h"
 #include "editors/series/frmExplanatoryParts.h"
 #include "editors/setup/ConstraintRules.h"
@@ -88,6 +89,8 @@ void frmExplanatory2::Form_Load()
     AppState& app = theApp();
     app.GridHelper3 = NewGridEditor(msfExplanatoryVariables1T, txtEditar);
     app.GridHelper4 = NewGridEditor(msfExplanatoryVariables1Y, txtEditar1);
+    PasteKeyToEditMenu(*app.GridHelper3, 3);
+    PasteKeyToEditMenu(*app.GridHelper4, 4);
     m.YearElementIntervalRows = m.YearCount * m.GamsTechnologyCount * m.IntervalCount;
     FillGrids();
 }

@@ -7,6 +7,7 @@
 #include "controls/chrome/chContainer.h"
 #include "controls/chrome/chSContainer.h"
 #include "editors/series/GridEditor.h"
+#include "editors/series/SeriesDialogs.h"
 #include "editors/series/TypedNumber.h"
 #include "editors/setup/ConstraintRules.h"
 #include "platform/runtime/VbText.h"
@@ -201,6 +202,8 @@ void frmFuelCosts::Form_Load()
     AppState& app = theApp();
     app.GridHelper101 = NewEditor(msfExplanatoryVariables1T, txtEditar);
     app.GridHelper102 = NewEditor(msfExplanatoryVariables1Y, txtEditar1);
+    PasteKeyToEditMenu(*app.GridHelper101, 101);
+    PasteKeyToEditMenu(*app.GridHelper102, 102);
     FillGrids();
 }
 

@@ -333,6 +333,19 @@ void frmFuelMixes1::Edit1(int item)
     }
 }
 
+void frmFuelMixes1::GridPasteKey()
+{
+    // The Edit1 menu's Paste as when popped up from this grid.
+    AppState& app = theApp();
+    app.PopupFromFuelMixes = 1;
+    app.FuelMixesGridCell = PEGrid->Row();
+    if (MainServices* main = MainWindow())
+        main->PasteFromEdit1Menu();
+    else
+        Edit1(1);
+    app.PopupFromFuelMixes = 0;
+}
+
 void frmFuelMixes1::GridRightPress(const QPoint& globalPos)
 {
     AppState& app = theApp();

@@ -58,6 +58,7 @@ protected:
     int FillCount() const override { return 0; }
     void StoreFilled(int, double) override {}
     void GridRightPress(const QPoint& globalPos) override;
+    void GridPasteKey() override;
 
 private:
     void LayOutYearColumns();

@@ -86,6 +86,14 @@ void frmSeriesDialog::GridRightPress(const QPoint& globalPos)
     PopupEdit1(globalPos);
 }
 
+void frmSeriesDialog::GridPasteKey()
+{
+    if (MainServices* main = MainWindow())
+        main->PasteFromEdit1Menu();
+    else
+        SeriesDialogEdit1(1);
+}
+
 void frmSeriesDialog::CreateGridEditor()
 {
     auto editor = std::make_shared<GridEditor>();
@@ -93,6 +101,7 @@ void frmSeriesDialog::CreateGridEditor()
     editor->SetFlexGrid(grid_);
     editor->SetTextBox(txtEditar);
     editor->AllowMoveCols = false;
+    connect(editor.get(), &GridEditor::PasteKey, this, [this] { GridPasteKey(); });
 }
 
 void frmSeriesDialog::ShowUnits()
@@ -147,6 +156,15 @@ void SeriesDialogEdit1(int item)
         editor->CleverPaste(false);
         dialog->AfterEdit1Paste();
     }
+}
+
+void PasteKeyToEditMenu(GridEditor& editor, int gridId)
+{
+    QObject::connect(&editor, &GridEditor::PasteKey, &editor, [gridId] {
+        theApp().ActiveGrid = gridId;
+        if (MainServices* main = MainWindow())
+            main->PasteFromEditMenu();
+    });
 }
 
 void PopupEdit1(const QPoint& globalPos)

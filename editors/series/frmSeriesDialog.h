@@ -64,6 +64,8 @@ protected:
     virtual void OkClicked();
     // A right press on the grid: the main window's Edit1 menu.
     virtual void GridRightPress(const QPoint& globalPos);
+    // Ctrl+V on the grid: the Edit1 menu's Paste.
+    virtual void GridPasteKey();
 
     // The validation: the editor's text, when it is a number in the locale, is stored for the
     // current cell (quietly; the grid editor's commit refuses other text with a message).

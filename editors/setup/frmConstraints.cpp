@@ -10,6 +10,7 @@
 #include "controls/inputs/listbox/OwnerListBox.h"
 #include "controls/inputs/textbox/FlatText.h"
 #include "editors/series/GridEditor.h"
+#include "editors/series/SeriesDialogs.h"
 #include "editors/series/TypedNumber.h"
 #include "editors/setup/CatalogueRules.h"
 #include "platform/runtime/VbText.h"
@@ -776,17 +777,21 @@ void frmConstraints::SetUpPage(int page)
         break;
     case 3:
         app.GridHelper8 = NewEditor(msfConstraint3Y, txtEditar2);
+        PasteKeyToEditMenu(*app.GridHelper8, 8);
         FillGrids();
         break;
     case 4: case 5: case 6: case 7: {
         GridPage& gp = Page(page);
         HelperOf(page, true) = NewEditor(gp.gridT, gp.boxT);
         HelperOf(page, false) = NewEditor(gp.gridY, gp.boxY);
+        PasteKeyToEditMenu(*HelperOf(page, true), GridIdOf(page, true));
+        PasteKeyToEditMenu(*HelperOf(page, false), GridIdOf(page, false));
         BuildGridPage(page);
         break;
     }
     case 8:
         app.GridHelper17 = NewEditor(msfConstraint8, txtEditar11);
+        PasteKeyToEditMenu(*app.GridHelper17, 17);
         FillGrids5();
         break;
     case 9:

@@ -105,6 +105,8 @@ public:
     virtual void SetSelStart(int position) = 0;
     // Selects that many characters from the caret (limited to the text).
     virtual void SetSelLength(int length) = 0;
+    // Replaces the selection (or inserts at the caret).
+    virtual void SetSelText(const QString& text) = 0;
     virtual bool Visible() const = 0;
     virtual void SetVisible(bool visible) = 0;
     // 0 left, 1 right, 2 centre.

@@ -58,7 +58,7 @@ public:
     void SetSelLength(int length) override;
     QString SelText() const;
     // Replaces the selection (raises Change when the text changes).
-    void SetSelText(const QString& text);
+    void SetSelText(const QString& text) override;
 
     bool Locked() const { return edit_->isReadOnly(); }
     void SetLocked(bool locked) { edit_->setReadOnly(locked); }

@@ -7,6 +7,7 @@
 
 #include <QObject>
 #include <QStringList>
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -163,6 +164,13 @@ public:
         selLength = 0;
     }
     void SetSelLength(int length) override { selLength = length; }
+    void SetSelText(const QString& t) override
+    {
+        const int start = std::clamp(selStart, 0, int(text.size()));
+        text.replace(start, std::clamp(selLength, 0, int(text.size()) - start), t);
+        selStart = start + int(t.size());
+        selLength = 0;
+    }
     bool Visible() const override { return visible; }
     void SetVisible(bool v) override { visible = v; }
     void SetAlignment(int a) override { alignment = a; }

@@ -305,7 +305,7 @@ TEST(GridEditorClipboard, SelectAllCopyGivesOneLinePerRowEachEndingWithCrLf)
     EXPECT_EQ(grid.ColSel(), 1);
     editor.Copy();
     EXPECT_EQ(clip.Get(), "1.000\r\n2.000\r\n");
-    EXPECT_EQ(editor.RowsInClipboard(), 3);
+    EXPECT_EQ(editor.RowsInClipboard(), 2);
     EXPECT_EQ(editor.ColsInClipboard(), 1);
 
     // A block: TAB between cells; a selection dragged upwards copies the same rectangle.
@@ -342,18 +342,31 @@ TEST(GridEditorClipboard, CleverPasteTable)
          {"L", "", "", "", "L", "", "", "", "L", "", "", "", "L", "", "", ""}},
         {"overflow dropped", "x\r\ny\r\nz\r\n", false, 2, 1, true,
          {"L", "", "", "", "L", "", "", "", "L", "x", "", "", "L", "y", "", ""}},
-        {"no final break: nothing", "7", false, 0, 1, true,
-         {"L", "", "", "", "L", "", "", "", "L", "", "", "", "L", "", "", ""}},
+        {"no final break: the value too", "7", false, 0, 1, true,
+         {"L", "7", "", "", "L", "", "", "", "L", "", "", "", "L", "", "", ""}},
         {"one value with break", "7\r\n", false, 1, 2, true,
          {"L", "", "", "", "L", "", "7", "", "L", "", "", "", "L", "", "", ""}},
         {"TAB row goes down the column", "a\tb\tc\r\n", false, 0, 3, true,
-         {"L", "", "", "a", "L", "", "", "b", "L", "", "", "", "L", "", "", ""}},
+         {"L", "", "", "a", "L", "", "", "b", "L", "", "", "c", "L", "", "", ""}},
         {"along the row", "a\tb\tc\r\n", true, 1, 1, true,
-         {"L", "", "", "", "L", "a", "b", "", "L", "", "", "", "L", "", "", ""}},
+         {"L", "", "", "", "L", "a", "b", "c", "L", "", "", "", "L", "", "", ""}},
         {"along the row, dropped at the edge", "a\r\nb\r\nc\r\n", true, 0, 3, true,
          {"L", "", "", "a", "L", "", "", "", "L", "", "", "", "L", "", "", ""}},
-        {"two cells copied: first only", "p\tq\r\n", false, 0, 1, true,
-         {"L", "p", "", "", "L", "", "", "", "L", "", "", "", "L", "", "", ""}},
+        {"two cells copied: both", "p\tq\r\n", false, 0, 1, true,
+         {"L", "p", "", "", "L", "q", "", "", "L", "", "", "", "L", "", "", ""}},
+        // Text of the other programs of the desktop: lines end with LF or CR.
+        {"column ending with LF", "1\n2\n3\n", false, 0, 1, true,
+         {"L", "1", "", "", "L", "2", "", "", "L", "3", "", "", "L", "", "", ""}},
+        {"column of CR without final break", "1\r2\r3", false, 1, 2, true,
+         {"L", "", "", "", "L", "", "1", "", "L", "", "2", "", "L", "", "3", ""}},
+        {"mixed line ends, an empty line inside", "1\r\n\n3\r", false, 0, 1, true,
+         {"L", "1", "", "", "L", "", "", "", "L", "3", "", "", "L", "", "", ""}},
+        {"row ending with LF", "a\tb\n", true, 2, 2, true,
+         {"L", "", "", "", "L", "", "", "", "L", "", "a", "b", "L", "", "", ""}},
+        {"LF block refused", "a\tb\nc\td", false, 0, 1, false,
+         {"L", "", "", "", "L", "", "", "", "L", "", "", "", "L", "", "", ""}},
+        {"a line holding a TAB is a block", "a\tb\r\nc\r\n", false, 0, 1, false,
+         {"L", "", "", "", "L", "", "", "", "L", "", "", "", "L", "", "", ""}},
         {"no text", nullptr, false, 0, 1, false,
          {"L", "", "", "", "L", "", "", "", "L", "", "", "", "L", "", "", ""}},
     };
@@ -377,6 +390,72 @@ TEST(GridEditorClipboard, CleverPasteTable)
     }
 }
 
+TEST(GridEditorClipboard, CtrlVGoesToTheHostOnlyWhenItTakesThePasteAndTheClipboardHoldsText)
+{
+    Clip clip;
+    clip.Set("4.5\n6\n");
+    // No host takes the paste: the editor that Ctrl opened takes the first line in place of the
+    // cell's text.
+    {
+        Fixture f;
+        f.grid.KeyDown(17, 2);
+        f.box.KeyDown(86, 2);
+        EXPECT_TRUE(f.box.visible);
+        EXPECT_EQ(f.box.text, "4.5");
+        f.box.KeyDown(13);
+        EXPECT_EQ(f.grid.Column(1), (QStringList{"4.5", "20.000", "30.000"}));
+    }
+    // A host: the editor closes unchanged and the host pastes, once.
+    Fixture f;
+    int pastes = 0;
+    QObject::connect(&f.editor, &GridEditor::PasteKey, [&] { ++pastes; });
+    f.grid.KeyDown(17, 2);
+    f.box.KeyDown(86, 2);
+    EXPECT_EQ(pastes, 1);
+    EXPECT_FALSE(f.box.visible);
+    EXPECT_EQ(f.grid.Column(1), (QStringList{"12.000", "20.000", "30.000"}));
+    // On the grid itself; the character of the key opens no editor. Without text, nothing.
+    f.grid.KeyDown(86, 2);
+    f.grid.Type(QString(QChar(22)));
+    EXPECT_EQ(pastes, 2);
+    EXPECT_FALSE(f.box.visible);
+    platform::clipboardText().Clear();
+    f.grid.KeyDown(86, 2);
+    EXPECT_EQ(pastes, 2);
+}
+
+TEST(GridEditorClipboard, ClipboardLinesEndAtCrLfLfOrCrAndAFinalBreakStartsNoLine)
+{
+    const struct {
+        const char* text;
+        QStringList lines;
+    } cases[] = {
+        {"", {}},
+        {"7", {"7"}},
+        {"1\r\n2\r\n", {"1", "2"}},
+        {"1\n2\n", {"1", "2"}},
+        {"1\r2\r", {"1", "2"}},
+        {"1\n2", {"1", "2"}},
+        {"1\r\n\r\n", {"1", ""}},
+        {"\n", {""}},
+        {"a\tb\r\n\rc\n", {"a\tb", "", "c"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(zeltan::ClipboardLines(QString::fromLatin1(c.text)), c.lines) << c.text;
+
+    // Every paste and count splits so.
+    Clip clip;
+    clip.Set("1\t2\n3\t4\n");
+    GridEditor editor;
+    EXPECT_EQ(editor.RowsInClipboard(), 2);
+    EXPECT_EQ(editor.ColsInClipboard(), 2);
+    FakeGrid grid(3, 3, 0, 1);
+    editor.SetFlexGrid(&grid);
+    EXPECT_TRUE(editor.Paste(false));
+    EXPECT_EQ(grid.Column(1), (QStringList{"1", "3", ""}));
+    EXPECT_EQ(grid.Column(2), (QStringList{"2", "4", ""}));
+}
+
 TEST(GridEditorClipboard, BlockPasteRaisesWhenAskedAndKeepsWhatFit)
 {
     Clip clip;
@@ -384,17 +463,26 @@ TEST(GridEditorClipboard, BlockPasteRaisesWhenAskedAndKeepsWhatFit)
     FakeGrid grid(4, 3, 0, 1);
     GridEditor editor;
     editor.SetFlexGrid(&grid);
+    // Two lines fill the last two rows exactly: the final line break adds no row that fails.
     grid.SetRow(2);
+    EXPECT_TRUE(editor.Paste(true));
+    EXPECT_EQ(grid.Column(1), (QStringList{"", "", "a", "c"}));
+    EXPECT_EQ(grid.Column(2), (QStringList{"", "", "b", "d"}));
+    grid.Fill(QStringList(12, QString()));
+    grid.SetRow(3);
     QString source, description;
     EXPECT_EQ(ErrorNumber([&] { editor.Paste(true); }, &source, &description), zeltan::errNotEnoughRow);
     EXPECT_EQ(source, "GridEditor (Paste)");
     EXPECT_EQ(description, "Not Enough Row to complete the paste operation");
-    EXPECT_EQ(grid.Column(1), (QStringList{"", "", "a", "c"}));
-    EXPECT_EQ(grid.Column(2), (QStringList{"", "", "b", "d"}));
+    EXPECT_EQ(grid.Column(1), (QStringList{"", "", "", "a"}));
+    EXPECT_EQ(grid.Column(2), (QStringList{"", "", "", "b"}));
     EXPECT_TRUE(grid.Redraw());
 
     FakeGrid again(4, 3, 0, 1);
     editor.SetFlexGrid(&again);
+    again.SetRow(3);
+    EXPECT_TRUE(editor.Paste(false));
+    EXPECT_EQ(again.Column(1), (QStringList{"", "", "", "a"}));
     again.SetRow(2);
     EXPECT_TRUE(editor.Paste(false));
     EXPECT_EQ(again.Column(1), (QStringList{"", "", "a", "c"}));

@@ -56,6 +56,20 @@ QMenu* PressCell(FlexGrid* grid, Qt::MouseButton button)
     return qobject_cast<QMenu*>(QApplication::activePopupWidget());
 }
 
+// A press of a mouse button on cell (row, col), whichever cell is current; returns the popup
+// menu it opened, if any.
+QMenu* PressCellAt(FlexGrid* grid, int row, int col, Qt::MouseButton button)
+{
+    const int currentRow = grid->Row(), currentCol = grid->Col();
+    grid->MoveCurrentCell(row, col);
+    const QPoint at(platform::TwipsToPixels(grid->CellLeft()) - grid->viewport()->x() + 4,
+                    platform::TwipsToPixels(grid->CellTop()) - grid->viewport()->y() + 4);
+    grid->MoveCurrentCell(currentRow, currentCol);
+    QTest::mousePress(grid->viewport(), button, {}, at);
+    QTest::mouseRelease(grid->viewport(), button, {}, at);
+    return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+}
+
 // Chooses the menu's item with that text by the keyboard, as a user does.
 void Choose(QMenu* menu, const QString& text)
 {
@@ -367,6 +381,57 @@ TEST_F(FuelEditors, FuelCostsEditMenuCopiesPastesAndSwitches)
     EXPECT_LT(f.FrameTech->Left(), f.FrameYear->Left());
 }
 
+TEST_F(FuelEditors, CtrlVOnAGridPastesAsTheEditMenuAndInsideTheEditorOneLine)
+{
+    CaseModel& m = theCase();
+    m.FuelCount = 2;
+    m.YearCount = 2;
+    frmFuelCosts& f = OpenFuelCosts(10);
+    FlexGrid& byFuel = *f.msfExplanatoryVariables1T;
+    FlexGrid& byYear = *f.msfExplanatoryVariables1Y;
+    platform::TextBox& editor = *f.txtEditar1;
+    // A column copied from a text editor of this desktop: its lines end with LF.
+    SetClipboard("2.5\n3.5\n");
+
+    // Ctrl+V on the by-year grid while no cell is edited: the Ctrl key opens the cell editor, the
+    // V then closes it unchanged and pastes down the grid as the Edit menu's Paste does.
+    byYear.MoveCurrentCell(1, 2);
+    byYear.setFocus();
+    theApp().ActiveGrid = 101;
+    theApp().CaseDirty = false;
+    Key(&byYear, Qt::Key_Control, {}, Qt::ControlModifier);
+    ASSERT_TRUE(editor.isVisible());
+    {
+        ScriptedDialogs dialogs;
+        Key(editor.Edit(), Qt::Key_V, QStringLiteral("\x16"), Qt::ControlModifier);
+        EXPECT_TRUE(dialogs.asked().empty());
+    }
+    EXPECT_FALSE(editor.isVisible());
+    EXPECT_EQ(theApp().ActiveGrid, 102);
+    EXPECT_EQ(m.FuelCosts(1, 2, 1), 2.5);
+    EXPECT_EQ(m.FuelCosts(1, 1, 2), 3.5);
+    EXPECT_EQ(Column(byFuel, 2), (QStringList{"0", "3.5", "2.5", "0"}));
+    EXPECT_TRUE(theApp().CaseDirty);
+    // With Ctrl still held, another V reaches the grid itself: it pastes again and opens no editor.
+    SetClipboard("7\n");
+    Key(&byYear, Qt::Key_V, QStringLiteral("\x16"), Qt::ControlModifier);
+    EXPECT_FALSE(editor.isVisible());
+    EXPECT_EQ(m.FuelCosts(1, 2, 1), 7);
+
+    // Inside an open editor Ctrl+V puts the clipboard's first line at the caret.
+    SetClipboard("2.5\n3.5\n");
+    byYear.MoveCurrentCell(3, 2);
+    byYear.setFocus();
+    Key(&byYear, 0, QStringLiteral("1"));
+    ASSERT_TRUE(editor.isVisible());
+    Key(editor.Edit(), Qt::Key_Control, {}, Qt::ControlModifier);
+    Key(editor.Edit(), Qt::Key_V, QStringLiteral("\x16"), Qt::ControlModifier);
+    EXPECT_EQ(editor.Text(), "12.5");
+    Key(editor.Edit(), Qt::Key_Return, QStringLiteral("\r"));
+    EXPECT_EQ(m.FuelCosts(1, 2, 2), 12.5);
+    EXPECT_EQ(m.FuelCosts(1, 1, 2), 3.5);
+}
+
 TEST_F(FuelEditors, FuelCostRowFilledByGrowthRateFromTheEditMenu)
 {
     CaseModel& m = theCase();
@@ -375,9 +440,11 @@ TEST_F(FuelEditors, FuelCostRowFilledByGrowthRateFromTheEditMenu)
     frmFuelCosts& f = OpenFuelCosts(10);
     FlexGrid& byFuel = *f.msfExplanatoryVariables1T;
     FlexGrid& byYear = *f.msfExplanatoryVariables1Y;
-    // The popup of fuel 2's row in the by-year grid names fuel 2 for the growth dialog.
-    byYear.MoveCurrentCell(1, 2);
-    QMenu* menu = PressCell(&byYear, Qt::RightButton);
+    // The popup of fuel 2's row in the by-year grid names fuel 2 for the growth dialog, though
+    // fuel 1's row was current: the right press makes its cell current.
+    byYear.MoveCurrentCell(0, 2);
+    QMenu* menu = PressCellAt(&byYear, 1, 2, Qt::RightButton);
+    EXPECT_EQ(byYear.Row(), 1);
     EXPECT_EQ(theApp().GrowthRow, 2);
     QString caption, base;
     QTimer::singleShot(0, [&] {
@@ -521,6 +588,18 @@ TEST_F(FuelEditors, FuelMixGrowthAndEdit1)
         EXPECT_EQ(m.FuelMixPercent(5, 1, 4), 30);
         EXPECT_EQ(Row(g, 2), (QStringList{".0", "20", ".0", "30"}));
         EXPECT_EQ(Row(g, 3), (QStringList{"90.0", "70.0", "90.0", "60.0"}));
+        EXPECT_EQ(theApp().PopupFromFuelMixes, 0);
+
+        // Ctrl+V on the grid is the Edit1 menu's Paste: along the row, read back.
+        SetClipboard("5\t15\n");
+        g.MoveCurrentCell(2, 3);
+        g.setFocus();
+        Key(&g, Qt::Key_Control, {}, Qt::ControlModifier);
+        Key(d.txtEditar->Edit(), Qt::Key_V, QStringLiteral("\x16"), Qt::ControlModifier);
+        EXPECT_FALSE(d.txtEditar->isVisible());
+        EXPECT_EQ(m.FuelMixPercent(5, 1, 3), 5);
+        EXPECT_EQ(m.FuelMixPercent(5, 1, 4), 15);
+        EXPECT_EQ(Row(g, 2), (QStringList{".0", "20", "5", "15"}));
         EXPECT_EQ(theApp().PopupFromFuelMixes, 0);
     });
     EXPECT_TRUE(opened);
