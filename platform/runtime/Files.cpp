@@ -4,11 +4,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QUuid>
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -40,9 +43,7 @@ bool CopyFile(const QString& src, const QString& dst)
 {
     if (src.isEmpty() || dst.isEmpty() || !QFileInfo(src).isFile() || IsDirectory(dst))
         return false;
-    const QFileInfo target(dst);
-    const QString temp = target.absolutePath() + QStringLiteral("/.") + target.fileName() + QLatin1Char('.') +
-                         QUuid::createUuid().toString(QUuid::Id128).left(12) + QStringLiteral(".tmp");
+    const QString temp = SaveTemporaryPath(dst);
     std::error_code ec;
     if (!std::filesystem::copy_file(FsPath(src), FsPath(temp), std::filesystem::copy_options::none, ec)) {
         std::filesystem::remove(FsPath(temp), ec);
@@ -99,6 +100,45 @@ bool MakeDirectory(const QString& path)
     return IsDirectory(path);
 }
 
+QString SaveTemporaryPath(const QString& path)
+{
+    const QFileInfo info(path);
+    const QString folder = info.absolutePath();
+    const QString suffix = QLatin1Char('.') + QUuid::createUuid().toString(QUuid::Id128).left(12) + QStringLiteral(".tmp");
+    QByteArray name = QFile::encodeName(info.fileName());
+    long most = ::pathconf(QFile::encodeName(folder).constData(), _PC_NAME_MAX);
+    if (most <= 0)
+        most = NAME_MAX;
+    const qsizetype room = qsizetype(most) - 1 - suffix.size();  // the leading "." takes one
+    if (name.size() > room) {
+        qsizetype cut = std::max<qsizetype>(room, 0);
+        while (cut > 0 && (uchar(name[cut]) & 0xC0) == 0x80)  // never inside a character's bytes
+            --cut;
+        name.truncate(cut);
+    }
+    return folder + QStringLiteral("/.") + QFile::decodeName(name) + suffix;
+}
+
+FileLock::FileLock(const QString& lockPath)
+{
+    fd_ = ::open(QFile::encodeName(lockPath).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd_ < 0)
+        return;
+    while (::flock(fd_, LOCK_EX) != 0) {
+        if (errno != EINTR) {
+            ::close(fd_);
+            fd_ = -1;
+            return;
+        }
+    }
+}
+
+FileLock::~FileLock()
+{
+    if (fd_ >= 0)
+        ::close(fd_);  // closing the file ends the lock
+}
+
 bool SaveFileAtomic(const QString& path, const QByteArray& bytes, QString* error)
 {
     auto fail = [error](const QString& why) {
@@ -124,7 +164,6 @@ bool SaveFileAtomic(const QString& path, const QByteArray& bytes, QString* error
             target = existing.filePath();
     }
     const QFileInfo targetInfo(target);
-    const QByteArray folder = QFile::encodeName(targetInfo.absolutePath());
     const QByteArray finalPath = QFile::encodeName(targetInfo.absoluteFilePath());
     struct stat old {};
     const bool replacing = ::stat(finalPath.constData(), &old) == 0;
@@ -133,8 +172,7 @@ bool SaveFileAtomic(const QString& path, const QByteArray& bytes, QString* error
 
     // The new content goes into a hidden temporary file of the same folder, which gets the file's
     // name only once it is complete and synced.
-    const QByteArray temp = folder + "/." + QFile::encodeName(targetInfo.fileName()) + '.' +
-                            QUuid::createUuid().toString(QUuid::Id128).left(12).toLatin1() + ".tmp";
+    const QByteArray temp = QFile::encodeName(SaveTemporaryPath(targetInfo.absoluteFilePath()));
     const int fd = ::open(temp.constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, mode);
     if (fd < 0)
         return failErrno(errno);

@@ -36,6 +36,27 @@ bool MakeDirectory(const QString& path);
 // the new content is complete; on any failure it is left as it was and *error (when given) says why.
 bool SaveFileAtomic(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 
+// The hidden name beside path under which a save writes the new content before it renames it
+// over path: "." + the file's name + "." + 12 random hexadecimal digits + ".tmp". A name too long to
+// take the additions is cut, on a character boundary, so that every name the folder's file
+// system takes can be saved.
+QString SaveTemporaryPath(const QString& path);
+
+// An advisory lock (flock) on the file lockPath, which is created when missing, held for the
+// object's life: another holder, in this process or another, waits. Locked() is false when the
+// file cannot be opened or locked; the caller goes on without the lock then.
+class FileLock {
+public:
+    explicit FileLock(const QString& lockPath);
+    ~FileLock();
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+    bool Locked() const { return fd_ >= 0; }
+
+private:
+    int fd_ = -1;
+};
+
 // The whole content of a file, or nullopt (and *error when given) when it cannot be read.
 std::optional<QByteArray> ReadFileBytes(const QString& path, QString* error = nullptr);
 

@@ -247,9 +247,53 @@ FileStamp StampOf(const QString& path)
     return stamp;
 }
 
+// One change of a settings file: a value stored, or a key, a section (empty key) or every
+// section (empty section) deleted.
+struct Change {
+    QString section;
+    QString key;
+    std::optional<QString> value;  // nullopt: a deletion
+};
+
+// Makes the change in store; false when it changed nothing (a deletion of what is not there).
+bool Apply(Store& store, const Change& change)
+{
+    if (change.value) {
+        qsizetype s = store.Find(change.section);
+        if (s < 0) {
+            store.sections.append(Section{change.section, {}});
+            s = store.sections.size() - 1;
+        }
+        Section& sec = store.sections[s];
+        const qsizetype k = sec.Find(change.key);
+        if (k < 0)
+            sec.entries.append({change.key, *change.value});
+        else
+            sec.entries[k].second = *change.value;
+        return true;
+    }
+    if (change.section.isEmpty()) {
+        store.sections.clear();
+        return true;
+    }
+    const qsizetype s = store.Find(change.section);
+    if (s < 0)
+        return false;
+    if (change.key.isEmpty()) {
+        store.sections.removeAt(s);
+        return true;
+    }
+    const qsizetype k = store.sections[s].Find(change.key);
+    if (k < 0)
+        return false;
+    store.sections[s].entries.removeAt(k);
+    return true;
+}
+
 // One settings file kept parsed in memory. It is read again only when the file on disk is no
 // longer the one read or written last; inside a batch the disk is looked at once, and the
-// changes wait in memory for the batch's end.
+// changes wait in memory for the batch's end. The changes not yet written are kept too, to be
+// made again on the file should another copy of the program have changed it meanwhile.
 struct CachedFile {
     Store store;
     bool valid = false;
@@ -257,6 +301,7 @@ struct CachedFile {
     int batches = 0;
     bool checkedInBatch = false;
     bool pending = false;
+    QList<Change> unsaved;
 };
 
 // Settings may be read from more than one thread (the image library reads its own).
@@ -283,12 +328,29 @@ CachedFile& Load(const QString& path)
 // when it failed: the file in memory is then dropped, so the next read takes the file kept on disk.
 bool Save(const QString& path, CachedFile& file, QString* why)
 {
-    const bool saved = QDir().mkpath(SettingsFolder()) ? SaveFileAtomic(path, Serialize(file.store), why)
-                                                       : (*why = QStringLiteral("the folder cannot be created"), false);
+    bool saved = false;
+    if (!QDir().mkpath(SettingsFolder())) {
+        *why = QStringLiteral("the folder cannot be created");
+    } else {
+        // Another copy of the program may save the same file at the same moment. From the look
+        // at the file to the rename both hold the file's lock, and a file the other copy changed
+        // since it was read is read again with this copy's changes made on it: no copy's keys
+        // are lost.
+        const FileLock lock(path + QStringLiteral(".lock"));
+        const FileStamp now = StampOf(path);
+        if (!(now == file.stamp)) {
+            const std::optional<QByteArray> bytes = now.exists ? ReadFileBytes(path) : std::nullopt;
+            file.store = bytes ? Parse(*bytes) : Store{};
+            for (const Change& change : file.unsaved)
+                Apply(file.store, change);
+        }
+        saved = SaveFileAtomic(path, Serialize(file.store), why);
+        if (saved)
+            file.stamp = StampOf(path);
+    }
+    file.unsaved.clear();
     file.pending = false;
     file.valid = saved;
-    if (saved)
-        file.stamp = StampOf(path);
     return saved;
 }
 
@@ -355,18 +417,9 @@ void SaveSetting(const QString& appName, const QString& section, const QString& 
     const QString path = FileOf(appName);
     QMutexLocker lock(&g_mutex);
     CachedFile& file = Load(path);
-    Store& store = file.store;
-    qsizetype s = store.Find(section);
-    if (s < 0) {
-        store.sections.append(Section{section, {}});
-        s = store.sections.size() - 1;
-    }
-    Section& sec = store.sections[s];
-    const qsizetype k = sec.Find(key);
-    if (k < 0)
-        sec.entries.append({key, value});
-    else
-        sec.entries[k].second = value;
+    Change change{section, key, value};
+    Apply(file.store, change);
+    file.unsaved.append(std::move(change));
     Changed(path, file, lock);
 }
 
@@ -377,22 +430,10 @@ void DeleteSetting(const QString& appName, const QString& section, const QString
     CachedFile& file = Load(path);
     if (!file.pending && !file.stamp.exists)
         return;
-    Store& store = file.store;
-    if (section.isEmpty()) {
-        store.sections.clear();
-    } else {
-        const qsizetype s = store.Find(section);
-        if (s < 0)
-            return;
-        if (key.isEmpty()) {
-            store.sections.removeAt(s);
-        } else {
-            const qsizetype k = store.sections[s].Find(key);
-            if (k < 0)
-                return;
-            store.sections[s].entries.removeAt(k);
-        }
-    }
+    Change change{section, section.isEmpty() ? QString() : key, std::nullopt};
+    if (!Apply(file.store, change))
+        return;
+    file.unsaved.append(std::move(change));
     Changed(path, file, lock);
 }
 

@@ -5,7 +5,9 @@
 // and read again only when it changed on disk. Every change rewrites the file atomically (or, in a
 // SettingsBatch, the batch's changes together at its end): a write that fails (a full disk) keeps
 // the old file, the values read afterwards are the old file's, and the failure is told to the user
-// once, not again for the further values of the same run of failing writes.
+// once, not again for the further values of the same run of failing writes. Two copies of the
+// program saving one file at the same moment keep each other's changes: a save holds a lock
+// (the file "<name>.ini.lock" beside it) and makes its changes on the file as it finds it.
 
 #include <QString>
 

@@ -15,6 +15,8 @@
 #include <csignal>
 #include <optional>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace platform;
 
@@ -258,6 +260,46 @@ TEST(Files, SaveKeepsPermissionsAndFollowsLinks)
     EXPECT_EQ(Entries(dir), (QStringList{"case.txt", "fresh.txt", "link.txt", "plain.txt"}));
 }
 
+// Every name the file system takes (255 bytes) saves and copies, however close to the limit; the
+// hidden temporary name is cut to fit, never inside a character's bytes.
+TEST(Files, EveryNameTheFileSystemTakesSaves)
+{
+    const QString dir = testenv::FreshDir("longnames");
+    const QString alpha = QString::fromUtf8("\u03b1");  // two bytes in UTF-8
+    const QString names[] = {
+        alpha.repeated(127) + "x",       // 255 bytes; a cut 18 bytes short falls inside a letter
+        "x" + alpha.repeated(127),       // 255 bytes; the same cut falls between letters
+        alpha.repeated(125) + ".case",   // 255 bytes
+        alpha.repeated(119),             // 238 bytes, the first length refused before
+    };
+    for (const QString& name : names) {
+        const std::string shown = std::to_string(QFile::encodeName(name).size()) + " bytes";
+        const QString path = dir + "/" + name;
+        QString error;
+        EXPECT_TRUE(SaveFileAtomic(path, "first", &error)) << shown << ": " << error.toStdString();
+        EXPECT_TRUE(SaveFileAtomic(path, "second", &error)) << shown << ": " << error.toStdString();
+        EXPECT_EQ(Read(path), "second") << shown;
+        const QString copy = dir + "/" + QString(name).replace(0, 1, u'y');
+        EXPECT_TRUE(CopyFile(path, copy)) << shown;
+        EXPECT_EQ(Read(copy), "second") << shown;
+        EXPECT_EQ(Entries(dir).size(), 2) << shown;  // no temporary file is left
+
+        const QByteArray temp = QFile::encodeName(QFileInfo(SaveTemporaryPath(path)).fileName());
+        EXPECT_LE(temp.size(), 255) << shown;
+        EXPECT_EQ(QString::fromUtf8(temp).toUtf8(), temp) << shown << ": a character cut in two";
+        EXPECT_FALSE(QString::fromUtf8(temp).contains(QChar(0xFFFD))) << shown;
+        EXPECT_TRUE(temp.startsWith("." + QFile::encodeName(name).left(100))) << shown;
+        EXPECT_TRUE(temp.endsWith(".tmp")) << shown;
+        QFile::remove(path);
+        QFile::remove(copy);
+    }
+    // A name the file system refuses is reported, and leaves nothing behind.
+    QString error;
+    EXPECT_FALSE(SaveFileAtomic(dir + "/" + alpha.repeated(128), "x", &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(Entries(dir), QStringList{});
+}
+
 TEST(Files, FailedSaveKeepsTheOldFile)
 {
     const QString dir = testenv::FreshDir("savefail");
@@ -380,7 +422,8 @@ TEST(Settings, FailedWriteKeepsTheOldFileAndIsToldOnce)
     EXPECT_EQ(outcome, 0) << "1: the failure is not told once, naming the file; 2: unsaved values are read";
     EXPECT_EQ(Read(file), old);
     EXPECT_EQ(GetSetting(app, "Main", "Left"), "120");
-    EXPECT_EQ(Entries(SettingsFolder()).filter("Full"), QStringList{"Full.ini"});
+    // No temporary file is left; the lock file of the saves stays.
+    EXPECT_EQ(Entries(SettingsFolder()).filter("Full"), (QStringList{"Full.ini", "Full.ini.lock"}));
 }
 
 TEST(Settings, ABatchWritesOnceTheFileThatSavingOneByOneLeaves)
@@ -430,7 +473,7 @@ TEST(Settings, ABatchWritesOnceTheFileThatSavingOneByOneLeaves)
         EXPECT_EQ(GetSetting("Batched", "Other", "New"), "y");
     }
     EXPECT_EQ(watch.Take("Batched.ini").writes, 0);
-    EXPECT_EQ(Entries(folder).filter("Batched"), QStringList{"Batched.ini"});
+    EXPECT_EQ(Entries(folder).filter("Batched"), (QStringList{"Batched.ini", "Batched.ini.lock"}));
 }
 
 TEST(Settings, ReadsComeFromMemoryUntilAnotherProgramChangesTheFile)
@@ -473,4 +516,44 @@ TEST(Settings, ReadsComeFromMemoryUntilAnotherProgramChangesTheFile)
     EXPECT_EQ(GetSetting(app, "Main", "Left", "<none>"), "<none>");
     SaveSetting(app, "Main", "Top", "5");
     EXPECT_EQ(Read(file), "[Main]\nTop=\"5\"\n");
+}
+
+// Two copies of the program saving settings of one file at the same moment keep each other's keys.
+TEST(Settings, TwoCopiesSavingAtOnceKeepEachOthersKeys)
+{
+    const QString app = "Shared";
+    DeleteSetting(app);
+    SaveSetting(app, "Main", "Left", "1");  // both copies start from the same file
+    constexpr int kKeys = 200;
+    int go[2];
+    ASSERT_EQ(pipe(go), 0);
+    std::fflush(nullptr);
+    pid_t copies[2];
+    for (int c = 0; c < 2; ++c) {
+        copies[c] = fork();
+        ASSERT_GE(copies[c], 0);
+        if (copies[c] == 0) {
+            close(go[1]);
+            char start;
+            const bool started = read(go[0], &start, 1) == 0;  // the parent closing the pipe starts both
+            for (int k = 0; started && k < kKeys; ++k)
+                SaveSetting(app, QStringLiteral("Copy %1").arg(c), QStringLiteral("Key %1").arg(k), QString::number(k));
+            _exit(started ? 0 : 1);
+        }
+    }
+    close(go[0]);
+    close(go[1]);
+    for (pid_t copy : copies) {
+        int status = 0;
+        ASSERT_EQ(waitpid(copy, &status, 0), copy);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    int kept = 0;
+    for (int c = 0; c < 2; ++c)
+        for (int k = 0; k < kKeys; ++k)
+            kept += GetSetting(app, QStringLiteral("Copy %1").arg(c), QStringLiteral("Key %1").arg(k)) == QString::number(k);
+    EXPECT_EQ(kept, 2 * kKeys);
+    EXPECT_EQ(GetSetting(app, "Main", "Left"), "1");
+    const QByteArray start = "[Main]\nLeft=\"1\"\n\n[Copy%20";  // the file as one copy saving alone writes it
+    EXPECT_EQ(Read(SettingsFolder() + "/Shared.ini").left(start.size()), start);
 }
