@@ -417,6 +417,7 @@ ExportStatus ExportCapacityWorkbook(const CaseModel& m, AppState& app, HtmlViewe
     QString error;
     if (!platform::SaveFileAtomic(page, HtmlPageBytes(WorksheetHtml(ws)), &error))
         return fail(QStringLiteral("The page %1 could not be written.\n%2").arg(page, error));
+    platform::RecordExport(page);  // the start-up cleanup removes it, should it be left
     progress(100);
     if (viewer) {
         viewer->SetProgressVisible(false);

@@ -8,15 +8,20 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QTemporaryFile>
 
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <tuple>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -98,24 +103,45 @@ bool OutsideXml(char16_t u)
     return (u < 0x20 && u != u'\t' && u != u'\n' && u != u'\r') || u == 0xFFFE || u == 0xFFFF;
 }
 
-// Whether text holds at i the form of the spreadsheet format's character escape, "_x" four hex
-// digits "_", which readers turn into the character it names.
+// Whether a character of a cell's text is written as the format's escape "_x" four hex digits
+// "_": those that XML cannot hold, which CellText escapes, and carriage return, which the library
+// escapes with the other control characters.
+bool WrittenAsEscape(char16_t u) { return OutsideXml(u) || u == u'\r'; }
+
+// Whether the underscore at i would begin an escape as written, "_x" four hex digits and "_",
+// which readers turn into the character it names: the closing "_" is the text's own, or the
+// first character of the next character's escape.
 bool EscapeAt(const QString& text, qsizetype i)
 {
-    if (i + 7 > text.size() || text[i] != u'_' || text[i + 1] != u'x' || text[i + 6] != u'_')
+    if (i + 7 > text.size() || text[i] != u'_' || text[i + 1] != u'x')
         return false;
     for (qsizetype k = i + 2; k < i + 6; ++k) {
         const char16_t d = text[k].unicode();
         if (!((d >= u'0' && d <= u'9') || (d >= u'a' && d <= u'f') || (d >= u'A' && d <= u'F')))
             return false;
     }
-    return true;
+    return text[i + 6] == u'_' || WrittenAsEscape(text[i + 6].unicode());
+}
+
+// The most characters a cell holds.
+constexpr qsizetype kMaxCellText = 32767;
+
+// The characters of a text, a surrogate pair counting once, as the library counts them.
+qsizetype CharacterCount(const QString& text)
+{
+    qsizetype n = text.size();
+    for (qsizetype i = 0; i + 1 < text.size(); ++i)
+        if (text[i].isHighSurrogate() && text[i + 1].isLowSurrogate())
+            --n, ++i;
+    return n;
 }
 
 // A cell's text as the workbook holds it, so that a reader shows the text as it was set: a
 // character XML cannot hold is written in the format's escape (_x0001_), and an underscore that
-// would start such an escape in the text itself is escaped (_x005F_), as the spreadsheet program
-// writes them. Half of a surrogate pair alone names no character and becomes U+FFFD.
+// would start such an escape in what is written is escaped (_x005F_), as the spreadsheet program
+// writes them. The library escapes the control characters that XML can hold as references, in
+// the same form; they are left to it, so that its length limit counts each as one character.
+// Half of a surrogate pair alone names no character and becomes U+FFFD.
 QString CellText(const QString& text)
 {
     QString out;
@@ -123,13 +149,14 @@ QString CellText(const QString& text)
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
         const QChar c = text[i];
+        const char16_t u = c.unicode();
         if (c.isHighSurrogate() && i + 1 < n && text[i + 1].isLowSurrogate()) {
             out += c;
             out += text[++i];
         } else if (c.isSurrogate()) {
             out += QChar(0xFFFD);
-        } else if (OutsideXml(c.unicode())) {
-            out += QStringLiteral("_x") + QStringLiteral("%1").arg(uint(c.unicode()), 4, 16, QLatin1Char('0')).toUpper() +
+        } else if (u == 0 || u == 0xFFFE || u == 0xFFFF) {
+            out += QStringLiteral("_x") + QStringLiteral("%1").arg(uint(u), 4, 16, QLatin1Char('0')).toUpper() +
                    QLatin1Char('_');
         } else if (EscapeAt(text, i)) {
             out += QStringLiteral("_x005F_");
@@ -461,17 +488,20 @@ bool Spreadsheet::Save(const QString& path, bool replace, QString* error) const
     const QFileInfo target(path);
     if (!replace && target.exists())
         return fail(QStringLiteral("%1 already exists.").arg(path));
-    // The library writes the whole file at close; it goes to a temporary name beside the target.
-    QTemporaryFile temp(target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".XXXXXX"));
-    if (!temp.open())
-        return fail(QStringLiteral("Cannot write in %1: %2").arg(target.absolutePath(), temp.errorString()));
-    const QString tempPath = temp.fileName();
-    temp.close();
-
+    // The library writes the whole file at close; it goes to a temporary name beside the target,
+    // the owner's alone until it is complete.
+    const QString tempPath = SaveTemporaryPath(path);
     const QByteArray tempName = QFile::encodeName(tempPath);
+    const int fd = ::open(tempName.constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return fail(QStringLiteral("Cannot write in %1: %2").arg(target.absolutePath(), QString::fromLocal8Bit(std::strerror(errno))));
+    ::close(fd);
+
     lxw_workbook* wb = workbook_new(tempName.constData());
-    if (!wb)
+    if (!wb) {
+        QFile::remove(tempPath);
         return fail(QStringLiteral("The spreadsheet library could not start a workbook."));
+    }
     Writer writer(wb);
     QString problem;
     auto check = [&](lxw_error e, const QString& what) {
@@ -547,6 +577,13 @@ bool Spreadsheet::Save(const QString& path, bool replace, QString* error) const
                 check(worksheet_write_number(ws, r, c, cell.value, f), QStringLiteral("Cell"));
             } else if (cell.text.isEmpty()) {
                 check(worksheet_write_blank(ws, r, c, f), QStringLiteral("Cell"));
+            } else if (const qsizetype length = CharacterCount(cell.text); length > kMaxCellText) {
+                if (problem.isEmpty())
+                    problem = QStringLiteral("Cell %1%2: the text has %3 characters; a cell holds at most %4.")
+                                  .arg(SpreadsheetColumnLetters(key.second))
+                                  .arg(key.first)
+                                  .arg(length)
+                                  .arg(kMaxCellText);
             } else {
                 const QByteArray text = Utf8(CellText(cell.text));
                 check(worksheet_write_string(ws, r, c, text.constData(), f),
@@ -675,19 +712,104 @@ QString SheetNameFrom(const QString& text)
 
 QString SpreadsheetTempFolder() { return DataFolder() + QStringLiteral("/temp"); }
 
+namespace {
+
+// The list of the files the program wrote into the exports folder, kept in that folder: a line
+// of each, "<size> <modification time in nanoseconds since 1970> <name>".
+QString ExportListPath() { return SpreadsheetTempFolder() + QStringLiteral("/.exports"); }
+QString ExportListLock() { return SpreadsheetTempFolder() + QStringLiteral("/.exports.lock"); }
+
+struct ExportEntry {
+    qint64 size = 0;
+    qint64 modified = 0;
+    QString name;
+};
+
+// The size and time of change of the regular file name in the folder; nullopt for anything else.
+std::optional<ExportEntry> ExportEntryOf(const QString& name)
+{
+    struct stat st {};
+    if (::lstat(QFile::encodeName(SpreadsheetTempFolder() + QLatin1Char('/') + name).constData(), &st) != 0 ||
+        !S_ISREG(st.st_mode))
+        return std::nullopt;
+    return ExportEntry{qint64(st.st_size), qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec, name};
+}
+
+QList<ExportEntry> ReadExportList()
+{
+    QList<ExportEntry> list;
+    const std::optional<QByteArray> bytes = ReadFileBytes(ExportListPath());
+    if (!bytes)
+        return list;
+    for (const QByteArray& line : bytes->split('\n')) {
+        const QList<QByteArray> fields = line.split(' ');
+        if (fields.size() < 3)
+            continue;
+        bool sized = false, timed = false;
+        ExportEntry e{fields[0].toLongLong(&sized), fields[1].toLongLong(&timed),
+                      QString::fromUtf8(line.mid(fields[0].size() + fields[1].size() + 2))};
+        if (sized && timed && !e.name.isEmpty())
+            list.append(e);
+    }
+    return list;
+}
+
+void WriteExportList(const QList<ExportEntry>& list)
+{
+    QByteArray bytes;
+    for (const ExportEntry& e : list)
+        bytes += QByteArray::number(e.size) + ' ' + QByteArray::number(e.modified) + ' ' + e.name.toUtf8() + '\n';
+    SaveFileAtomic(ExportListPath(), bytes);  // a list not written keeps files, never removes one
+}
+
+}  // namespace
+
+void RecordExport(const QString& path)
+{
+    const QFileInfo file(path);
+    const QString name = file.fileName();
+    if (QDir::cleanPath(file.absolutePath()) != QDir::cleanPath(QFileInfo(SpreadsheetTempFolder()).absoluteFilePath()) ||
+        name.contains(QLatin1Char('\n')))
+        return;
+    const std::optional<ExportEntry> entry = ExportEntryOf(name);
+    if (!entry)
+        return;
+    const FileLock lock(ExportListLock());  // another copy of the program may note its exports too
+    QList<ExportEntry> list = ReadExportList();
+    list.removeIf([&](const ExportEntry& e) { return e.name == name; });
+    list.append(*entry);
+    WriteExportList(list);
+}
+
 void RemoveOldExports(const QDateTime& now)
 {
     const QDir folder(SpreadsheetTempFolder());
     if (!folder.exists())
         return;
-    // What the program writes there: workbooks, the viewer's pages and the hidden temporary files
-    // of workbook saves (".<name>.xlsx.XXXXXX").
-    static const QRegularExpression own(QStringLiteral("^(?:.+\\.(?:xlsx|html)|\\..+\\.xlsx\\.[A-Za-z0-9]+)$"));
-    const QDateTime limit = now.addDays(-1);
+    const qint64 limit = now.addDays(-1).toMSecsSinceEpoch() * 1000000;
+    {
+        const FileLock lock(ExportListLock());
+        const QList<ExportEntry> list = ReadExportList();
+        QList<ExportEntry> kept;
+        for (const ExportEntry& e : list) {
+            // A file gone or changed since the program wrote it is no longer the program's.
+            const std::optional<ExportEntry> current = ExportEntryOf(e.name);
+            if (!current || current->size != e.size || current->modified != e.modified)
+                continue;
+            if (e.modified >= limit || !QFile::remove(folder.filePath(e.name)))
+                kept.append(e);  // too new, or it could not go: the next start-up looks again
+        }
+        if (kept.size() != list.size())
+            WriteExportList(kept);
+    }
+    // The hidden temporary files of the program's saves that never ended: ".<name>.<12 hex
+    // digits>.tmp", and ".<name>.xlsx.<6 letters or digits>" of earlier workbook saves.
+    static const QRegularExpression unfinished(
+        QStringLiteral("^\\..*\\.[0-9a-f]{12}\\.tmp$|^\\..+\\.xlsx\\.[A-Za-z0-9]{6}$"));
     for (const QFileInfo& file : folder.entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks)) {
-        if (file.isSymLink() || !file.isFile() || !own.match(file.fileName()).hasMatch())
+        if (file.isSymLink() || !file.isFile() || !unfinished.match(file.fileName()).hasMatch())
             continue;
-        if (file.lastModified() < limit)
+        if (file.lastModified() < now.addDays(-1))
             QFile::remove(file.absoluteFilePath());  // a file that cannot go stays for the next start
     }
 }
@@ -727,6 +849,7 @@ std::optional<QString> OpenWorkbookOnDesktop(const Spreadsheet& book, const QStr
                 continue;
             break;
         }
+        RecordExport(path);
         if (written)
             *written = path;
         if (!shell().OpenUrl(path)) {

@@ -170,9 +170,16 @@ QString SheetNameFrom(const QString& text);
 // The folder where workbooks handed to the desktop are written: <data folder>/temp.
 QString SpreadsheetTempFolder();
 
-// Removes from SpreadsheetTempFolder() what the program writes there (workbooks, the pages shown
-// in the viewer, temporary files of saves that never ended) when last changed more than a day
-// before now. Other files, folders and links stay; a failure leaves the file.
+// Notes the file at path, which the program has just written into SpreadsheetTempFolder() (a
+// workbook, a page for the viewer), as its own, with its size and time of change, in a list kept
+// in that folder. A file elsewhere is not noted.
+void RecordExport(const QString& path);
+
+// Removes from SpreadsheetTempFolder() the files the program wrote there (those RecordExport
+// noted) when written more than a day before now and unchanged since, and the temporary files
+// of its own saves that never ended when left more than a day before now. Every other file, a
+// noted file changed since (a workbook edited and saved in place) among them, and folders and
+// links stay; a failure leaves the file.
 void RemoveOldExports(const QDateTime& now = QDateTime::currentDateTime());
 
 // What the user is told when the workbook at path was written but no program could be started

@@ -403,5 +403,7 @@ TEST(ExportRules, CapacityPageIsShownInTheViewer)
     EXPECT_TRUE(viewer.page.contains("bgcolor=\"#FFCC99\""));
     EXPECT_TRUE(viewer.page.contains(">203.1<"));
     EXPECT_TRUE(viewer.page.contains("<b>Total Capacity (kW)</b>"));
-    QFile::remove(status.path);
+    // The page is the program's own: a start-up a day later removes it, should it be left.
+    platform::RemoveOldExports(QDateTime::currentDateTime().addDays(2));
+    EXPECT_FALSE(QFileInfo::exists(status.path));
 }

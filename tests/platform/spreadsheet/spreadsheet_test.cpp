@@ -1,6 +1,7 @@
 // The spreadsheet writer: workbooks built through the layer, saved, and read back by openpyxl.
 
 #include "RecordingShell.h"
+#include "platform/runtime/Files.h"
 #include "platform/runtime/Shell.h"
 #include "platform/runtime/Spreadsheet.h"
 
@@ -288,6 +289,21 @@ TEST(Spreadsheet, SaveFailuresLeaveOldFilesAndReportWhy)
     EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList({"old.xlsx"}));
 }
 
+// Every name the file system takes (255 bytes) saves, in place or as a new file.
+TEST(Spreadsheet, LongestNamesSave)
+{
+    const QString dir = testenv::FreshDir("long");
+    const QString name = QString::fromUtf8("\u03b1").repeated(124) + "xy.xlsx";  // 255 bytes
+    ASSERT_EQ(QFile::encodeName(name).size(), 255);
+    Spreadsheet book;
+    book.AddSheet().SetNumber(1, 1, 5);
+    QString error;
+    for (bool replace : {false, true})
+        EXPECT_TRUE(book.Save(dir + "/" + name, replace, &error)) << replace << ": " << error.toStdString();
+    EXPECT_DOUBLE_EQ(DumpCell(DumpSheet(DumpXlsx(dir + "/" + name)), "A1")["value"].toDouble(), 5);
+    EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList({name}));
+}
+
 TEST(Spreadsheet, OpenOnDesktopWritesNewFilesOnly)
 {
     RecordingShell shell;
@@ -330,6 +346,12 @@ TEST(Spreadsheet, EveryTextReadsBackAsWritten)
         {QStringLiteral("bell\x07 and\x01\x1f"), false},         // control characters
         {QStringLiteral("tab\tline\nend"), true},
         {QString::fromUtf16(u"\u0410\u03a9\u4e2d \U0001F600"), true},
+        // An underscore that the next character's escape would close into an escape.
+        {QString::fromUtf16(u"_x0041\u0001 _x0042\r _x0043\uFFFF _x0044") + QChar(0) + QStringLiteral(" _x0045_x0046_"),
+         false},
+        // As long as a cell holds, escapes or not.
+        {QStringLiteral("a\x01").repeated(16383) + QStringLiteral("a"), false},
+        {QString(32767, u'z'), true},
     };
     Spreadsheet book;
     Worksheet& ws = book.AddSheet();
@@ -354,6 +376,11 @@ TEST(Spreadsheet, EveryTextReadsBackAsWritten)
             EXPECT_EQ(DumpCell(sheet, address)["value"].toString(), t) << address.toStdString();
         }
     }
+    // One character more than a cell holds is refused, naming the cell.
+    Spreadsheet longer;
+    longer.AddSheet().SetText(2, 3, QString(32768, u'z'));
+    EXPECT_FALSE(longer.Save(testenv::FreshDir("texts") + "/longer.xlsx", true, &error));
+    EXPECT_TRUE(error.contains("C2")) << error.toStdString();
 }
 
 // A text from the user made into a sheet name the spreadsheet program takes; every such name
@@ -395,36 +422,69 @@ TEST(Spreadsheet, SheetNamesFromAnyText)
     EXPECT_FALSE(error.isEmpty());
 }
 
-// The program's exports older than a day go at start-up; other files and newer exports stay.
+// At start-up the files the program wrote into the exports folder go once they are a day old and
+// still as it wrote them, and so do its own saves left unfinished a day before. A file changed
+// since (a workbook edited and saved in place) and every file the program did not write stay.
 TEST(Spreadsheet, OldExportsAreRemoved)
 {
+    RecordingShell shell;
     const QString folder = SpreadsheetTempFolder();
     QDir(folder).removeRecursively();
-    ASSERT_TRUE(QDir().mkpath(folder + "/sub"));
     const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime later = now.addSecs(25 * 3600);  // the start-up a day after the exports
+    Spreadsheet book;
+    book.AddSheet().SetNumber(1, 1, 1);
+    for (int n = 0; n < 3; ++n)
+        ASSERT_TRUE(OpenWorkbookOnDesktop(book, QStringLiteral("Capacity")));
+    ASSERT_TRUE(SaveFileAtomic(folder + "/page.html", "<html></html>"));
+    RecordExport(folder + "/page.html");
+    ASSERT_TRUE(QDir().mkpath(folder + "/sub"));
+    {
+        QFile edited(folder + "/Capacity 2.xlsx");  // saved in place with more in it
+        ASSERT_TRUE(edited.open(QIODevice::Append));
+        edited.write("x");
+    }
+    {
+        QFile touched(folder + "/Capacity 3.xlsx");  // saved again, as long as before
+        ASSERT_TRUE(touched.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(touched.setFileTime(now.addSecs(60), QFileDevice::FileModificationTime));
+    }
     struct Entry {
         const char* name;
-        int hoursOld;
+        int hoursOld;  // before the later start-up; 0: written above
         bool stays;
     } entries[] = {
-        {"Capacity.xlsx", 25, false},
-        {"Capacity 2.xlsx", 23, true},
-        {".Inputs.xlsx.Ab12Cd", 48, false},  // left by a save that never ended
-        {"page.html", 30, false},
+        {"Capacity.xlsx", 0, false},
+        {"Capacity 2.xlsx", 0, true},
+        {"Capacity 3.xlsx", 0, true},
+        {"page.html", 0, false},
+        {"Book.xlsx", 48, true},   // not written by the program
+        {"other.html", 48, true},
         {"notes.txt", 300, true},
         {"sub/old.xlsx", 300, true},
+        {".Capacity.xlsx.0123456789ab.tmp", 48, false},  // saves that never ended
+        {".page.html.0123456789ab.tmp", 48, false},
+        {".Inputs.xlsx.Ab12Cd", 48, false},
+        {".page.html.ba9876543210.tmp", 23, true},
     };
     for (const Entry& e : entries) {
+        if (e.hoursOld == 0)
+            continue;
         QFile f(folder + "/" + e.name);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << e.name;
         f.write("x");
         f.flush();
-        ASSERT_TRUE(f.setFileTime(now.addSecs(-3600LL * e.hoursOld), QFileDevice::FileModificationTime));
+        ASSERT_TRUE(f.setFileTime(later.addSecs(-3600LL * e.hoursOld), QFileDevice::FileModificationTime));
     }
-    RemoveOldExports(now);
+    RemoveOldExports(now);  // all of the program's exports are new
+    for (const Entry& e : entries)
+        EXPECT_TRUE(QFileInfo::exists(folder + "/" + e.name)) << e.name;
+    RemoveOldExports(later);
     for (const Entry& e : entries)
         EXPECT_EQ(QFileInfo::exists(folder + "/" + e.name), e.stays) << e.name;
-    RemoveOldExports(now);  // nothing left to remove: no harm
+    RemoveOldExports(later.addDays(30));  // what was changed is no longer the program's
+    for (const Entry& e : entries)
+        EXPECT_EQ(QFileInfo::exists(folder + "/" + e.name), e.stays && e.name[0] != '.') << e.name;
     QDir(folder).removeRecursively();
     RemoveOldExports(now);  // no folder: no harm
 }
