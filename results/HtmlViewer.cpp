@@ -66,6 +66,10 @@ QByteArray HtmlPageBytes(const QString& html)
                 continue;
             }
         }
+        // A reference to a C1 control character is read as the code page's letter of that byte
+        // ("&#128;" as the euro sign): it is written as what no character is, U+FFFD.
+        if (code >= 0x80 && code <= 0x9F)
+            code = 0xFFFD;
         bytes += "&#" + QByteArray::number(quint32(code)) + ';';
     }
     return bytes;

@@ -53,8 +53,10 @@ constexpr double kHtmlViewerMinimum = 9000;
 HtmlViewerLayout LayoutHtmlViewer(double outerWidth, double outerHeight);
 
 // An HTML page in Windows-1252, the code page of the program's pages: a character the code page
-// cannot hold is written as a numeric character reference ("&#1040;"), which keeps the text. A
-// page that has no such character gives the same bytes as any text of the code page.
+// cannot hold is written as a numeric character reference ("&#1040;"), which keeps the text; a C1
+// control character, whose reference a browser reads as a letter of the code page, and half of
+// a surrogate pair are written as U+FFFD's. A page that has no such character gives the same
+// bytes as any text of the code page.
 QByteArray HtmlPageBytes(const QString& html);
 // The bytes Save as HTML writes: the text and a final CR LF, as HtmlPageBytes writes them.
 QByteArray HtmlSaveBytes(const QString& text);

@@ -114,6 +114,9 @@ TEST(HtmlViewerRules, SaveBytesAreWindows1252WithAFinalCrLf)
         {u"<b>\u03a9</b> \u00e9", "<b>&#937;</b> \xe9\r\n"},
         {u"\u4e2d\U0001F600", "&#20013;&#128512;\r\n"},
         {u"?&#65;", "?&#65;\r\n"},
+        // A reference to a C1 control character is read as the code page's letter of that byte
+        // ("&#128;" as the euro sign): such a character is shown as what no character is.
+        {u"a\u0080b\u0085c\u009f", "a&#65533;b&#65533;c&#65533;\r\n"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(HtmlSaveBytes(QString::fromUtf16(c.text)), QByteArray(c.bytes)) << c.bytes;
