@@ -21,7 +21,7 @@ void Message(const QString& text)
     platform::MsgBox(text, platform::vbExclamation, QString::fromLatin1(kMaTitle));
 }
 
-// what: the texts that held the characters ("scenario paths").
+// what: the texts that held the characters ("scores").
 void ReportUnmappable(int unmappable, const QString& what)
 {
     if (unmappable > 0)
@@ -95,18 +95,29 @@ QString UnwritableItem(const AnalysisData& d)
     return {};
 }
 
-// The scenario paths that hold characters the file's code page cannot hold: written, they would
-// read back with "?" in place of those, naming no case that exists.
-QStringList UnmappablePaths(const AnalysisData& d)
+// Refuses a save whose scenario paths hold characters the file's code page cannot hold: written,
+// they would read back with "?" in place of those, naming no case that exists. Every such path is
+// named. what: the file ("analysis", "scenario list"); holder: what holds only the code page ("an
+// analysis file"); reread: when the paths would be missed ("the analysis is opened"). True when
+// refused.
+bool RefuseUnmappablePaths(const QString& path, const QStringList& scenarioPaths, const QString& what,
+                           const QString& holder, const QString& reread)
 {
-    QStringList paths;
-    for (const ScenarioRow& row : d.rows) {
-        int unmappable = 0;
-        platform::Ansi::Encode(row.path, &unmappable);
-        if (unmappable > 0)
-            paths << row.path;
+    QStringList unmappable;
+    for (const QString& p : scenarioPaths) {
+        int count = 0;
+        platform::Ansi::Encode(p, &count);
+        if (count > 0)
+            unmappable << p;
     }
-    return paths;
+    if (unmappable.isEmpty())
+        return false;
+    Message(QStringLiteral("The %1 was not saved as %2: %3 holds only the characters of the Windows-1252 code page, "
+                           "and these scenario paths hold others, which would be written as \"?\" so that their "
+                           "cases could not be found when %4 again:")
+                .arg(what, path, holder, reread)
+            + QChar(13) + QChar(13) + unmappable.join(QChar(13)));
+    return true;
 }
 
 // Reads the items of an analysis file line by line; the first failure is kept.
@@ -373,15 +384,9 @@ bool SaveAnalysis(const QString& path, const ScenarioList& list, AppState& app)
                     .arg(path, unwritable));
         return false;
     }
-    const QStringList unmappablePaths = UnmappablePaths(data);
-    if (!unmappablePaths.isEmpty()) {
-        Message(QStringLiteral("The analysis was not saved as %1: an analysis file holds only the characters of the "
-                               "Windows-1252 code page, and these scenario paths hold others, which would be written "
-                               "as \"?\" so that their cases could not be found when the analysis is opened again:")
-                    .arg(path)
-                + QChar(13) + QChar(13) + unmappablePaths.join(QChar(13)));
+    if (RefuseUnmappablePaths(path, list.Paths(), QStringLiteral("analysis"), QStringLiteral("an analysis file"),
+                              QStringLiteral("the analysis is opened")))
         return false;
-    }
     int unmappable = 0;
     const QByteArray bytes = AnalysisFileBytes(data, &unmappable);
     if (!WriteBytes(path, bytes, QStringLiteral("analysis")))
@@ -418,11 +423,10 @@ bool SaveScenarioList(const QString& path, const ScenarioList& list)
                         .arg(path, p));
             return false;
         }
-    int unmappable = 0;
-    if (!WriteBytes(path, ScenarioListBytes(list.Paths(), &unmappable), QStringLiteral("scenario list")))
+    if (RefuseUnmappablePaths(path, list.Paths(), QStringLiteral("scenario list"), QStringLiteral("a scenario list"),
+                              QStringLiteral("the list is imported")))
         return false;
-    ReportUnmappable(unmappable, QStringLiteral("scenario paths"));
-    return true;
+    return WriteBytes(path, ScenarioListBytes(list.Paths()), QStringLiteral("scenario list"));
 }
 
 bool ImportScenarioList(const QString& path, ScenarioList& list, AppState& app)

@@ -65,7 +65,9 @@ std::optional<QStringList> ParseScenarioList(const QByteArray& bytes, QString* e
 bool SaveAnalysis(const QString& path, const ScenarioList& list, AppState& app);
 // Reads and checks the whole file, then replaces the analysis and sets AnalysisName = path.
 bool OpenAnalysis(const QString& path, ScenarioList& list, AppState& app);
-// Writes the list's paths to path (atomically).
+// Writes the list's paths to path (atomically). Refused before anything is written when a path
+// would not come back as it was: a quotation mark, a line break, characters outside the file's
+// code page.
 bool SaveScenarioList(const QString& path, const ScenarioList& list);
 // Appends the file's paths to the list and drops repeated paths (AddScenarios).
 bool ImportScenarioList(const QString& path, ScenarioList& list, AppState& app);

@@ -429,11 +429,12 @@ TEST(McaFiles, FailedSavesKeepTheOldFileAndTheName)
         dialogs.ExpectMsgBox(platform::vbOK, QStringLiteral("could not be saved"));
         EXPECT_FALSE(SaveScenarioList(path, a.list));
     }
-    // A path that cannot be written in the file's code page is written with "?" and reported.
-    a.list.SetRows({{QString::fromUtf8("/cases/\xE2\x82\xAC\xE6\x97\xA5.zeltan"), QString()}});
-    dialogs.ExpectMsgBox(platform::vbOK, QStringLiteral("1 characters"));
-    ASSERT_TRUE(SaveScenarioList(dir + QStringLiteral("/l.zmalst"), a.list));
-    EXPECT_EQ(testfiles::ReadFile(dir + QStringLiteral("/l.zmalst")), QByteArray("\"/cases/\x80?.zeltan\"\r\n"));
+    // A listed path that the file's code page cannot hold is named and nothing is written.
+    const QString unmappable = QString::fromUtf8("/cases/\xE2\x82\xAC\xE6\x97\xA5.zeltan");
+    a.list.SetRows({{unmappable, QString()}});
+    dialogs.ExpectMsgBox(platform::vbOK, unmappable);
+    EXPECT_FALSE(SaveScenarioList(dir + QStringLiteral("/l.zmalst"), a.list));
+    EXPECT_FALSE(QFile::exists(dir + QStringLiteral("/l.zmalst")));
 }
 
 TEST(McaFiles, ScenarioListsSaveAndImport)
@@ -524,26 +525,43 @@ TEST(McaFiles, SavesThatWouldNotReadBackAreRefusedAndTheOldFileStays)
         EXPECT_EQ(testfiles::ReadFile(analysis), oldAnalysis);
     }
 
-    // An analysis holds no path with letters outside the file's code page: they would come back
+    // Neither file holds a path with letters outside the file's code page: they would come back
     // as "?", and the scenarios could not be found. Every such path is named.
     {
         const QString japanese = QString::fromUtf8("/c/\xE6\x97\xA5\xE6\x9C\xAC/a.zeltan");
         const QString greek = QString::fromUtf8("/c/\xCE\x95\xCE\xBB\xCE\xBB\xCE\xAC\xCE\xB4\xCE\xB1/b.zeltan");
         const QString western = QString::fromUtf8("/c/caf\xC3\xA9 \xE2\x82\xAC/c.zeltan");
-        Analysis a;
-        FillAnalysis(a);
-        a.list.SetRows({{western, QString()}, {japanese, QString()}, {greek, QString()}});
-        dialogs.ExpectMsgBox(platform::vbOK, japanese);
-        EXPECT_FALSE(SaveAnalysis(analysis, a.list, a.app));
-        const QString told = dialogs.prompts().constLast();
-        EXPECT_TRUE(told.contains(greek)) << qPrintable(told);
-        EXPECT_FALSE(told.contains(western)) << qPrintable(told);
-        EXPECT_EQ(a.app.AnalysisName, QStringLiteral("New Analysis"));
-        EXPECT_EQ(testfiles::ReadFile(analysis), oldAnalysis);
+        struct Save {
+            const char* told;
+            std::function<bool(Analysis&)> save;
+            QString file;
+            QByteArray old;
+        };
+        const Save saves[] = {
+            {"The analysis was not saved", [&](Analysis& a) { return SaveAnalysis(analysis, a.list, a.app); }, analysis,
+             oldAnalysis},
+            {"The scenario list was not saved", [&](Analysis& a) { return SaveScenarioList(list, a.list); }, list, oldList},
+        };
+        for (const Save& s : saves) {
+            SCOPED_TRACE(s.told);
+            Analysis a;
+            FillAnalysis(a);
+            a.list.SetRows({{western, QString()}, {japanese, QString()}, {greek, QString()}});
+            dialogs.ExpectMsgBox(platform::vbOK, japanese);
+            EXPECT_FALSE(s.save(a));
+            const QString told = dialogs.prompts().constLast();
+            EXPECT_TRUE(told.startsWith(QString::fromUtf8(s.told))) << qPrintable(told);
+            EXPECT_TRUE(told.contains(QStringLiteral("Windows-1252"))) << qPrintable(told);
+            EXPECT_TRUE(told.contains(greek)) << qPrintable(told);
+            EXPECT_FALSE(told.contains(western)) << qPrintable(told);
+            EXPECT_EQ(a.app.AnalysisName, QStringLiteral("New Analysis"));
+            EXPECT_EQ(testfiles::ReadFile(s.file), s.old);
+        }
     }
 
     // What the files can hold still reads back: a quote and letters of the code page in an
-    // analysis's path, the largest number whose text is a number, a comma in a listed path.
+    // analysis's path, the largest number whose text is a number, a comma and letters of the
+    // code page in a listed path, the latter as their code-page bytes.
     Analysis a;
     FillAnalysis(a);
     a.list.SetRows({{QStringLiteral("/c/say \"hi\", \"there\".zeltan"), QStringLiteral("0.5")},
@@ -554,8 +572,9 @@ TEST(McaFiles, SavesThatWouldNotReadBackAreRefusedAndTheOldFileStays)
     ASSERT_TRUE(OpenAnalysis(analysis, b.list, b.app));
     EXPECT_EQ(b.list.Rows(), a.list.Rows());
     EXPECT_EQ(b.app.IndicatorWeight(2), 1.79769313486231e308);
-    a.Rows({"/c/b, c.zeltan", "/c/d.zeltan"});
+    a.Rows({"/c/b, c.zeltan", "/c/caf\xC3\xA9 \xE2\x82\xAC/d.zeltan"});
     ASSERT_TRUE(SaveScenarioList(list, a.list));
+    EXPECT_EQ(testfiles::ReadFile(list), QByteArray("\"/c/b, c.zeltan\"\r\n\"/c/caf\xE9 \x80/d.zeltan\"\r\n"));
     Analysis c;
     ASSERT_TRUE(ImportScenarioList(list, c.list, c.app));
     EXPECT_EQ(Paths(c.list), Paths(a.list));
