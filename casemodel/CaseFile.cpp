@@ -13,12 +13,15 @@
 #include "platform/runtime/RunError.h"
 #include "platform/runtime/VbText.h"
 
+#include <QCryptographicHash>
+
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <limits>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace zeltan {
 
@@ -33,23 +36,41 @@ struct WriteRefusal {
     QString message;
 };
 
+// Writes the fields either as the bytes of the case file or, for InputsDigest, as the raw values
+// of the inputs alone: no value text is formatted, the capacities of the plan and the case's
+// properties (region, description, comments), which nothing of a run reads, are left out, and
+// nothing is refused.
 class CaseWriter {
 public:
-    explicit CaseWriter(qsizetype reserve)
+    enum class Mode { File, Inputs };
+
+    explicit CaseWriter(qsizetype reserve, Mode mode = Mode::File) : inputs_(mode == Mode::Inputs)
     {
         QByteArray buffer;
-        buffer.reserve(reserve);
-        file_.OpenBuffer(std::move(buffer));
+        buffer.reserve(inputs_ ? reserve / 2 : reserve);
+        if (inputs_)
+            raw_ = std::move(buffer);
+        else
+            file_.OpenBuffer(std::move(buffer));
     }
 
     void Num(double v)
     {
+        if (inputs_) {
+            const double value = v == 0 ? 0.0 : v;  // -0 is written as 0
+            Raw(&value, sizeof value);
+            return;
+        }
         const std::size_t n = platform::ValueTextChars(v, buf_);
         file_.WriteStrAnsi(std::string_view(buf_, n));
     }
 
     void Int(int v, const char* name)
     {
+        if (inputs_) {
+            Raw(&v, sizeof v);
+            return;
+        }
         if (v < -32768 || v > 32767)
             throw WriteRefusal{QStringLiteral("The case cannot be saved: %1 holds %2, outside the range -32768 to "
                                               "32767 that the case file can hold.")
@@ -59,13 +80,31 @@ public:
         file_.WriteStrAnsi(std::string_view(buf_, static_cast<std::size_t>(r.ptr - buf_)));
     }
 
-    void Bool(bool v) { file_.WriteStrAnsi(v ? std::string_view("True") : std::string_view("False")); }
+    void Bool(bool v)
+    {
+        if (inputs_)
+            Raw(&v, sizeof v);
+        else
+            file_.WriteStrAnsi(v ? std::string_view("True") : std::string_view("False"));
+    }
 
-    void Flag(bool v) { file_.WriteStrAnsi(v ? std::string_view("1") : std::string_view("0")); }
+    void Flag(bool v)
+    {
+        if (inputs_)
+            Raw(&v, sizeof v);
+        else
+            file_.WriteStrAnsi(v ? std::string_view("1") : std::string_view("0"));
+    }
 
     // what names the text in a sentence ("the name of sector 3"), field in a list ("sector 3").
     void Text(const QString& v, const QString& what, const QString& field)
     {
+        if (inputs_) {
+            const qsizetype length = v.size();
+            Raw(&length, sizeof length);
+            Raw(v.constData(), length * qsizetype(sizeof(QChar)));
+            return;
+        }
         int bad = 0;
         const QByteArray bytes = platform::Ansi::Encode(v, &bad);
         if (bytes.size() > 255)
@@ -80,8 +119,26 @@ public:
         }
     }
 
+    // A capacity of the plan: a record of its own, noted so that a save can write it as a case
+    // never solved has it.
+    void Result(double v)
+    {
+        if (inputs_)
+            return;
+        const qsizetype start = file_.Position() - 1;
+        Num(v);
+        results_.push_back({start, file_.Position() - 1 - start});
+    }
+    // The properties are written between these two.
+    void BeginProperties() { properties_ = true; }
+    void EndProperties() { properties_ = false; }
+
     const QByteArray& Bytes() const { return file_.Buffer(); }
     const UnmappableText& Unmappable() const { return unmappable_; }
+    // Offset and length of each capacity record in Bytes.
+    const std::vector<std::pair<qsizetype, qsizetype>>& Results() const { return results_; }
+    // The raw values of the inputs (Mode::Inputs).
+    const QByteArray& InputValues() const { return raw_; }
 
 private:
     // A text on one line, cut after 40 characters.
@@ -91,10 +148,38 @@ private:
         return line.size() > 40 ? line.left(40) + QStringLiteral("...") : line;
     }
 
+    void Raw(const void* data, qsizetype size)
+    {
+        if (!properties_)
+            raw_.append(static_cast<const char*>(data), size);
+    }
+
     cReadWriteBinaryFile file_;
     char buf_[platform::kValueTextMax];
     UnmappableText unmappable_;
+    std::vector<std::pair<qsizetype, qsizetype>> results_;
+    QByteArray raw_;
+    bool inputs_ = false;
+    bool properties_ = false;
 };
+
+// The record a case never solved has for each capacity: the value text of 0.
+constexpr char kNoResult[] = {1, '0'};
+
+// The bytes with every capacity record as a case never solved has it.
+QByteArray WithoutResults(const QByteArray& bytes, const std::vector<std::pair<qsizetype, qsizetype>>& results)
+{
+    QByteArray out;
+    out.reserve(bytes.size());
+    qsizetype at = 0;
+    for (const auto& [offset, length] : results) {
+        out.append(bytes.constData() + at, offset - at);
+        out.append(kNoResult, sizeof kNoResult);
+        at = offset + length;
+    }
+    out.append(bytes.constData() + at, bytes.size() - at);
+    return out;
+}
 
 // Bytes enough for the whole file, so that the buffer is allocated once and never grows: the
 // count of records (within a few hundred of the true one) times the longest record, a length
@@ -213,7 +298,9 @@ void WriteFields(const CaseModel& m, CaseWriter& w)
         for (int y = 1; y <= years; ++y) {
             for (int k = 1; k <= 8; ++k)
                 w.Num(m.TechYearData(k, j, y));
-            w.Num(m.ResultsMatrix(j, y));
+            // Years and elements beyond the matrix (the horizon lengthened after a run) have no
+            // capacity.
+            w.Result(m.ResultsMatrix.InBounds(j, y) ? m.ResultsMatrix(j, y) : 0.0);
         }
     // 57
     for (int k = 1; k <= 2; ++k)
@@ -318,9 +405,11 @@ void WriteFields(const CaseModel& m, CaseWriter& w)
     for (int j = 1; j <= elements; ++j)
         w.Num(m.TechnologyPercentage(j));
     // 95-99
+    w.BeginProperties();
     w.Int(m.CaseRegion, "CaseRegion");
     w.Text(m.CaseDescription, QStringLiteral("the case description"), QStringLiteral("case description"));
     w.Text(m.CaseComments, QStringLiteral("the case comments"), QStringLiteral("case comments"));
+    w.EndProperties();
     for (int k = 1; k <= MaxIndicators; ++k)
         w.Flag(m.IndicatorChosen(k));
     for (int k = 1; k <= 3; ++k)
@@ -869,6 +958,47 @@ QString BoolText(bool value)
     return value ? QStringLiteral("True") : QStringLiteral("False");
 }
 
+namespace {
+
+// Whether the matrix holds a plan: a case never solved holds 0 for every capacity.
+bool HoldsPlan(const CaseModel& m)
+{
+    const auto& r = m.ResultsMatrix;
+    if (!r.IsAllocated())
+        return false;
+    for (int j = 1; j <= std::min(m.GamsTechnologyCount, r.UBound(1)); ++j)
+        for (int y = 1; y <= std::min(m.YearCount, r.UBound(2)); ++y)
+            if (r(j, y) != 0)
+                return true;
+    return false;
+}
+
+}  // namespace
+
+QByteArray InputsDigest(const CaseModel& m)
+{
+    CaseWriter w(EstimatedSize(m), CaseWriter::Mode::Inputs);
+    try {
+        WriteFields(m, w);
+    } catch (const platform::RunError&) {
+        // Arrays out of step with the counts: no digest, so no plan passes for these inputs.
+        return {};
+    }
+    return QCryptographicHash::hash(w.InputValues(), QCryptographicHash::Blake2b_256);
+}
+
+ResultsState CaseResultsState(const CaseModel& m, const AppState& app)
+{
+    if (app.ResultsDigest.isEmpty())
+        return ResultsState::None;
+    return app.ResultsDigest == InputsDigest(m) ? ResultsState::Current : ResultsState::OutOfDate;
+}
+
+void MarkResultsCurrent(const CaseModel& m, AppState& app)
+{
+    app.ResultsDigest = InputsDigest(m);
+}
+
 bool BuildCaseBytes(const CaseModel& m, QByteArray* bytes, QString* error, UnmappableText* unmappable)
 {
     CaseWriter w(EstimatedSize(m));
@@ -891,11 +1021,25 @@ bool WriteCaseFile(const CaseModel& m, AppState& app, QString* error)
     QByteArray bytes;
     QString why;
     UnmappableText unmappable;
-    if (!BuildCaseBytes(m, &bytes, &why, &unmappable)) {
-        Tell(why);
-        if (error)
-            *error = why;
-        return false;
+    QByteArray digest;
+    {
+        CaseWriter w(EstimatedSize(m));
+        try {
+            WriteFields(m, w);
+        } catch (const WriteRefusal& refusal) {
+            why = refusal.message;
+        }
+        if (!why.isEmpty()) {
+            Tell(why);
+            if (error)
+                *error = why;
+            return false;
+        }
+        unmappable = w.Unmappable();
+        digest = InputsDigest(m);
+        // A plan is stored only with the inputs it was solved from.
+        const bool current = !app.ResultsDigest.isEmpty() && app.ResultsDigest == digest;
+        bytes = current ? w.Bytes() : WithoutResults(w.Bytes(), w.Results());
     }
     QString ioError;
     if (!platform::SaveFileAtomic(platform::HostPath(app.SavePath), bytes, &ioError)) {
@@ -906,6 +1050,7 @@ bool WriteCaseFile(const CaseModel& m, AppState& app, QString* error)
         return false;
     }
     app.CaseDirty = false;
+    app.SavedDigest = digest;
     if (unmappable.count > 0) {
         QStringList fields = unmappable.fields;
         constexpr int shown = 8;
@@ -997,6 +1142,9 @@ CaseReadResult LoadCaseBytes(const QByteArray& bytes, const QString& path, CaseM
     nextApp.CaseDirty = false;
     nextApp.CasePath = path;
     nextApp.CaseTextPath = CaseTextFileName(path);
+    // The plan a file holds was saved with the inputs it was solved from.
+    nextApp.SavedDigest = InputsDigest(nextCase);
+    nextApp.ResultsDigest = HoldsPlan(nextCase) ? nextApp.SavedDigest : QByteArray();
     openCase = std::move(nextCase);
     app = std::move(nextApp);
 

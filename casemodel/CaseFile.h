@@ -46,8 +46,27 @@ struct UnmappableText {
 bool BuildCaseBytes(const CaseModel& m, QByteArray* bytes, QString* error = nullptr,
                     UnmappableText* unmappable = nullptr);
 
+// A digest of the inputs of the case: of every value its case file stores but the capacities of
+// the plan and the properties (region, description, comments), which no run reads. Equal inputs
+// give equal digests; a case that cannot be saved has one too. It costs a pass over the case's
+// values (tens of milliseconds for a case at the limits): take it when results are read, opened
+// or saved, and compare it when they are shown, exported or saved, never at every keystroke.
+QByteArray InputsDigest(const CaseModel& m);
+
+enum class ResultsState {
+    Current,    // ResultsMatrix is the plan solved from the present inputs
+    None,       // no plan: the case was never solved, or its last run gave none
+    OutOfDate,  // an input changed after the plan was solved
+};
+// What ResultsMatrix is to the present inputs, by app.ResultsDigest.
+ResultsState CaseResultsState(const CaseModel& m, const AppState& app);
+// The plan now in ResultsMatrix was solved from the present inputs (a run's results were read).
+void MarkResultsCurrent(const CaseModel& m, AppState& app);
+
 // Save: writes the case to app.SavePath, replacing any file there only once the new content is
-// complete; then CaseDirty is false (CasePath and CaseTextPath stay as they were). A case that
+// complete; then CaseDirty is false and SavedDigest holds the inputs saved (CasePath and
+// CaseTextPath stay as they were). The plan is written only when it is current (ResultsDigest);
+// otherwise every capacity is written as a case never solved has it. A case that
 // cannot be saved is told to the user (and put into *error); characters stored as "?" are told
 // after a successful save, with the texts that hold them. The main window shows SavePath in its label when this returns true.
 bool WriteCaseFile(const CaseModel& m, AppState& app, QString* error = nullptr);
@@ -71,7 +90,8 @@ CaseReadResult ReadCaseFile(CaseModel& fresh, const QByteArray& bytes);
 
 // Takes the bytes of the case file at path (a system path) as the open case: a copy of the
 // open case is reset by NewCase and read; unless the file is refused the copy becomes the open
-// case, CasePath = path, CaseDirty = false, CaseTextPath = CaseTextFileName(path), and the
+// case, CasePath = path, CaseDirty = false, CaseTextPath = CaseTextFileName(path), SavedDigest
+// its inputs and ResultsDigest the same when the file holds a plan (a capacity not 0), and the
 // notices of the new case reach the main window (StatusTextChanged, ElementCountChanged).
 // Shows nothing; the message names the file. A failing NewCase (configuration file) raises its
 // RunError with everything left as it was.

@@ -5,6 +5,7 @@
 
 #include "platform/runtime/VbArray.h"
 
+#include <QByteArray>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -263,6 +264,12 @@ struct AppState {
     int DefaultDecimals = 0;
     int FormatForResults = 0;
     TechDetailsRecord TechDetails;
+    // The inputs a plan belongs to, as InputsDigest (CaseFile.h) gives them. ResultsDigest: the
+    // inputs ResultsMatrix was solved from (taken when a run's results are read, or when a case
+    // file holding results is opened); empty while the matrix holds no plan. SavedDigest: the
+    // inputs the file at CasePath holds (taken at open and save).
+    QByteArray ResultsDigest;
+    QByteArray SavedDigest;
 
     // ---- Multi-criteria analysis ----
     VbArray<bool, 1> IndicatorSelected;  // 0..26
@@ -327,6 +334,9 @@ struct AppState {
     std::function<void(int elementCount)> ElementCountChanged;
     // The status label of the main window is to show text (cleared by a new case).
     std::function<void(const QString& text)> StatusTextChanged;
+    // The Save command of the main window (its file dialog and questions): true when the case was
+    // written. Empty where no main window offers one.
+    std::function<bool()> SaveCaseCommand;
 };
 
 // The program's one open case and its state.

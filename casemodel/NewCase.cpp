@@ -75,6 +75,9 @@ void NewCase(CaseModel& m, AppState& app)
     app.ResultDecimals = 3;
     app.DefaultDecimals = 3;
     m.ResultValue = 0;
+    // The emptied matrix is no plan, and no file holds the new case.
+    app.ResultsDigest.clear();
+    app.SavedDigest.clear();
 
     m.FuelCount = MaxFuels;
     for (int f = 1; f <= MaxFuels; ++f) {

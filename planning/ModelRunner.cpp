@@ -1,5 +1,6 @@
 #include "planning/ModelRunner.h"
 
+#include "casemodel/CaseFile.h"
 #include "casemodel/CaseTextPath.h"
 #include "planning/IncludeFiles.h"
 #include "planning/RunChecks.h"
@@ -202,6 +203,28 @@ bool ResultsFileExists(const AppState& app)
     return FileAtPath(app.CaseTextPath);
 }
 
+bool MayRunUnsavedCase(const CaseModel& m, AppState& app)
+{
+    if (app.CasePath.isEmpty() || !FileAtPath(app.CasePath) || InputsDigest(m) == app.SavedDigest)
+        return true;
+    app.MsgTitle = QStringLiteral("You have made changes on the current document");
+    app.MsgPrompt = QStringLiteral("           You have made changes on the current document, but you have not saved them !!!  ")
+                    + QChar(13) + QChar(13)
+                    + QStringLiteral("The results of the run are written beside the saved case file %1, where they "
+                                     "would pass for the results of its saved inputs.")
+                          .arg(app.CasePath)
+                    + QChar(13) + QChar(13) + QStringLiteral("Would you like to save current document before the run?");
+    const int answer = platform::MsgBox(app.MsgPrompt, platform::vbYesNoCancel + platform::vbExclamation +
+                                                           platform::vbDefaultButton1, app.MsgTitle);
+    app.MsgAnswer = QString::number(answer);
+    if (answer == platform::vbNo)
+        return true;
+    if (answer != platform::vbYes)
+        return false;
+    // Yes runs only a case that was saved.
+    return app.SaveCaseCommand && app.SaveCaseCommand();
+}
+
 int RunGamsModel(CaseModel& m, AppState& app, RunObserver& observer)
 {
     if (ModelRunActive()) {
@@ -245,6 +268,8 @@ int RunGamsModel(CaseModel& m, AppState& app, RunObserver& observer)
             !ClearStaleFile(app.ModelLogPath, QStringLiteral("the model log of the last run"), &error))
             return refuse(error);
 
+        // The old results are gone: until this run's are read, the case has no plan.
+        app.ResultsDigest.clear();
         step = QStringLiteral("running the modelling system");
         observer.SetStatus(QStringLiteral("Gams Running ..."), kStatusGreen);
         RunGamsCommand(app, MainModelCommand(app).arguments, 3, true, observer, &outcome);

@@ -92,6 +92,13 @@ bool DeleteCaseTextFile(const AppState& app, QString* error = nullptr);
 // Whether the last run left its results file at CaseTextPath (a "." name included).
 bool ResultsFileExists(const AppState& app);
 
+// Before the main model run of a case whose inputs differ from those its case file holds (the
+// run's results go beside that file, where they would pass for the results of the saved inputs):
+// asks whether to save the case first. Yes runs app.SaveCaseCommand, No goes on as it is, Cancel
+// stops. True when the run may go on: nothing to ask (no case file, or it holds the present
+// inputs), No, or Yes and the case was saved.
+bool MayRunUnsavedCase(const CaseModel& m, AppState& app);
+
 // The main model run. Returns the exit code; -1 also when the run did not happen (the case
 // cannot be run, the include files, the old results or the old log could not be dealt with,
 // another run is under way: a message says why, the status label says the model was not run
@@ -99,7 +106,8 @@ bool ResultsFileExists(const AppState& app);
 // A results path that the code page of the include files cannot hold is solved through the input
 // folder (ModelResultsPath): any old file there is deleted before the run like the case's own,
 // and the file the model leaves there is moved to CaseTextPath after it, unchanged; when that
-// move fails the code is -1 and the status says where the results are.
+// move fails the code is -1 and the status says where the results are. Once the old results are
+// deleted the case has no plan (ResultsDigest is cleared) until the run report reads the new one.
 int RunGamsModel(CaseModel& m, AppState& app, RunObserver& observer);
 
 }  // namespace zeltan

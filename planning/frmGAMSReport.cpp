@@ -1,5 +1,6 @@
 #include "planning/frmGAMSReport.h"
 
+#include "casemodel/CaseFile.h"
 #include "casemodel/CaseModel.h"
 #include "controls/buttons/DialogButtons.h"
 #include "controls/buttons/StdButton.h"
@@ -81,6 +82,11 @@ void frmGAMSReport::Form_Load()
         lblSolution->SetForeColor(0);
         lblSolution->SetCaption(QStringLiteral("Solution Found; Check below for feasibility"));
         const ResultsReadStatus read = ReadResultsFile(theCase(), theApp());
+        // The plan read belongs to the inputs of this run; a file that could not be read gave none.
+        if (read.opened)
+            MarkResultsCurrent(theCase(), theApp());
+        else
+            theApp().ResultsDigest.clear();
         if (!read.complete) {
             // The capacities the file did not give are 0 in the case: the headline says so
             // rather than pass them for the solution.
@@ -89,9 +95,14 @@ void frmGAMSReport::Form_Load()
         }
         TellResultsWindow("FillG1R");
         TellResultsWindow("SetImportVisible", true);
-    } else if (app.GamsReturnCode == 0) {
-        lblSolution->SetForeColor(255);
-        lblSolution->SetCaption(QStringLiteral("Unfeasible Solution"));
+    } else {
+        // A run without a plan: the results window shows none.
+        theApp().ResultsDigest.clear();
+        TellResultsWindow("FillG1R");
+        if (app.GamsReturnCode == 0) {
+            lblSolution->SetForeColor(255);
+            lblSolution->SetCaption(QStringLiteral("Unfeasible Solution"));
+        }
     }
     LoadGamsLog();
     if (app.GamsReturnCode != 0) {

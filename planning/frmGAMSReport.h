@@ -1,7 +1,8 @@
 #pragma once
 // The run report: after every model run, the run's outcome line, whether a solution was found
-// (then the results are read into the case and the results window refreshed; a results file
-// that lacks values is told), and the model's log from the start of its execution phase with the
+// (then the results are read into the case as the plan of its present inputs and the results
+// window refreshed; a results file that lacks values is told; a run without a plan leaves the case
+// none), and the model's log from the start of its execution phase with the
 // status words blue and the error words red.
 
 #include "platform/ui/Form.h"
@@ -21,7 +22,7 @@ class StdButton;
 inline constexpr const char* kResultsIncomplete =
     "Solution Found, but the results file is incomplete: the capacities missing from it are shown as 0.";
 inline constexpr const char* kResultsUnreadable =
-    "Solution Found, but the results file could not be read: the capacities are shown as 0.";
+    "Solution Found, but the results file could not be read: no capacities are shown.";
 
 class frmGAMSReport : public platform::Form {
     Q_OBJECT

@@ -1,5 +1,6 @@
 #include "report/ReportDocument.h"
 
+#include "casemodel/CaseFile.h"
 #include "platform/runtime/VbText.h"
 
 #include <QCoreApplication>
@@ -1114,15 +1115,18 @@ void ReportWriter::LoadSectionData(int k)
         items(m_.PrimaryFormCount, [this](int r) { return SourceRowLabel(r); },
               [this](int r, int y) { return Num(m_.PrimaryProductionCost(r, y)); });
         break;
-    case 68:
-        // Results read for a shorter horizon or fewer elements leave the missing cells empty.
-        items(elements, element, [this](int r, int y) {
+    case 68: {
+        // Only the plan of the present inputs is reported. Results read for a shorter horizon or
+        // fewer elements leave the missing cells empty.
+        const bool current = CaseResultsState(m_, app_) == ResultsState::Current;
+        items(elements, element, [this, current](int r, int y) {
             const auto& res = m_.ResultsMatrix;
-            if (!res.IsAllocated() || r > res.UBound(1) || y > res.UBound(2))
+            if (!current || !res.IsAllocated() || r > res.UBound(1) || y > res.UBound(2))
                 return QString();
             return Num(res(r, y));
         });
         break;
+    }
     case 29: {
         const int n = m_.RenewableElementCount;
         sizeLists(n, true);

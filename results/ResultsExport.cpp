@@ -1,5 +1,6 @@
 #include "results/ResultsExport.h"
 
+#include "casemodel/CaseFile.h"
 #include "platform/runtime/Ansi.h"
 #include "platform/runtime/Dialogs.h"
 #include "platform/runtime/Files.h"
@@ -366,8 +367,28 @@ ExportStatus ExportResultsToExcel(const AppState& app)
     return Open(book, QFileInfo(path).completeBaseName());
 }
 
+namespace {
+
+// Why the capacity table cannot be exported as the case's plan; empty when it can.
+QString NoPlanReason(const CaseModel& m, const AppState& app)
+{
+    switch (CaseResultsState(m, app)) {
+    case ResultsState::Current: return {};
+    case ResultsState::OutOfDate:
+        return QStringLiteral("The case has no results for its present inputs: an input changed after the last run. "
+                              "Update Results in the Results window solves the case again.");
+    case ResultsState::None: break;
+    }
+    return QStringLiteral("The case has no results for its present inputs: it was not solved, or its last run "
+                          "gave no plan. Update Results in the Results window solves the case.");
+}
+
+}  // namespace
+
 ExportStatus ExportCapacityToExcel(const CaseModel& m, const AppState& app)
 {
+    if (const QString why = NoPlanReason(m, app); !why.isEmpty())
+        return Failed(why);
     platform::Spreadsheet book;
     BuildCapacityTable(m, app.ResultDecimals, book.AddSheet());
     return Open(book, QStringLiteral("Capacity"));
@@ -396,6 +417,8 @@ ExportStatus ExportCapacityWorkbook(const CaseModel& m, AppState& app, HtmlViewe
             platform::MsgBox(message, platform::vbExclamation, kExportTitle);
         return ExportStatus{false, QString(), message};
     };
+    if (const QString why = NoPlanReason(m, app); !why.isEmpty())
+        return fail(why);
     platform::Spreadsheet book;
     Worksheet& ws = book.AddSheet();
     progress(5);

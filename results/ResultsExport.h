@@ -51,7 +51,8 @@ void BuildInputsSheet(const CaseModel& m, platform::Worksheet& sheet);
 // A worksheet as a static HTML page: one table with its merges, borders, fills and bold cells.
 QString WorksheetHtml(const platform::Worksheet& sheet);
 
-// The commands. Each tells the user about a failure and returns it.
+// The commands. Each tells the user about a failure and returns it. The capacity exports write
+// only the plan solved from the present inputs (CaseResultsState); without one they tell why.
 ExportStatus ExportResultsToExcel(const AppState& app);
 ExportStatus ExportCapacityToExcel(const CaseModel& m, const AppState& app);
 ExportStatus ExportInputsToExcel(const CaseModel& m);

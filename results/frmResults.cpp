@@ -1,5 +1,6 @@
 #include "results/frmResults.h"
 
+#include "casemodel/CaseFile.h"
 #include "casemodel/CaseModel.h"
 #include "controls/buttons/CaptionFrame.h"
 #include "controls/buttons/StdButton.h"
@@ -185,23 +186,43 @@ void frmResults::FillG1R()
         FillGrids();
         return;
     }
+    // Only the plan of the present inputs is shown; the caption says why there is none.
+    const ResultsState state = CaseResultsState(m, theApp());
+    FrameTotalCapacity->SetCaption(ResultsCaption(state));
+    const bool current = state == ResultsState::Current;
     const int decimals = theApp().ResultDecimals;
     int r = 0;
     for (int t = 1; t <= rowsElements_; ++t)
         for (int y = 1; y <= rowsYears_; ++y) {
             // Years beyond the matrix (a horizon lengthened since the last run) stay empty.
-            const bool inside = t <= m.ResultsMatrix.UBound(1) && y <= m.ResultsMatrix.UBound(2);
+            const bool inside = current && m.ResultsMatrix.InBounds(t, y);
             msfExplainedVariablesG1->SetTextMatrix(r, 2, inside ? ResultText(m.ResultsMatrix(t, y), decimals) : QString());
             ++r;
         }
 }
 
+QString frmResults::ResultsCaption(ResultsState state)
+{
+    switch (state) {
+    case ResultsState::Current: break;
+    case ResultsState::None:
+        return QStringLiteral("Total Capacity (kW): no results for these inputs - Update Results solves the case");
+    case ResultsState::OutOfDate:
+        return QStringLiteral("Total Capacity (kW): out of date, an input changed after the run - Update Results "
+                              "solves the case again");
+    }
+    return QStringLiteral("Total Capacity (kW)");
+}
+
 void frmResults::cmdUpdateResults_Click()
 {
+    if (!MayRunUnsavedCase(theCase(), theApp()))
+        return;
     RunObserver fallback;
     MainServices* main = MainWindow();
     RunGamsModel(theCase(), theApp(), main ? main->Runner() : fallback);
     theApp().CaseDirty = true;
+    FillG1R();
 }
 
 void frmResults::Form_Activate()
@@ -209,6 +230,8 @@ void frmResults::Form_Activate()
     if (MainServices* main = MainWindow())
         main->RegMDIChild(this);
     cmdImportToExcel->SetVisible(!theApp().CaseTextPath.isEmpty() && ResultsFileExists(theApp()));
+    // Inputs may have changed in another window meanwhile.
+    FillG1R();
 }
 
 void frmResults::Form_Resize()

@@ -1,7 +1,10 @@
 #pragma once
 // The results window: the capacity of every technology element in every year of the open case,
-// rounded to the chosen number of decimals, and the command that runs the model on the case.
+// rounded to the chosen number of decimals, and the command that runs the model on the case. Only
+// the plan solved from the present inputs is shown; otherwise the caption over the empty values
+// says that the plan is out of date or that there is none.
 
+#include "casemodel/CaseFile.h"
 #include "platform/ui/Form.h"
 
 namespace platform {
@@ -40,7 +43,7 @@ public:
 
     // Rebuilds the grid: one row per element and year.
     Q_INVOKABLE void FillGrids();
-    // Rewrites the value column (rebuilding the grid first when the counts changed).
+    // Rewrites the value column and its caption (rebuilding the grid first when the counts changed).
     Q_INVOKABLE void FillG1R();
     // Shows or hides the export button (the run report hides it while a run's results are read).
     Q_INVOKABLE void SetImportVisible(bool visible);
@@ -57,6 +60,8 @@ public:
     void msfExplainedVariablesG1_MouseDown(int Button);
     // The text of a capacity value as the grid shows it.
     static QString ResultText(double value, int decimals);
+    // The caption over the values: what they are, or why there are none.
+    static QString ResultsCaption(ResultsState state);
 
     chContainer* chcMain = nullptr;
     QWidget* bgMain = nullptr;

@@ -28,6 +28,30 @@ QString CaseDialogFolder(const AppState& app)
 
 QString CaseFileFilter() { return QStringLiteral("ZELTAN files (*.zeltan)|*.zeltan|All Files (*.*)|*.*"); }
 
+namespace {
+
+// The Save of one CaseCommands, as the program state offers it.
+struct SaveHook {
+    CaseCommands* commands;
+    bool operator()() const { return commands->Save(); }
+};
+
+}  // namespace
+
+CaseCommands::CaseCommands(CaseModel& m, AppState& app, CaseCommandsHost& host) : m_(m), app_(app), host_(host)
+{
+    // A model run of a changed case offers this Save before it runs.
+    app_.SaveCaseCommand = SaveHook{this};
+}
+
+CaseCommands::~CaseCommands()
+{
+    // Commands made meanwhile (a main window loaded again) keep theirs.
+    const SaveHook* hook = app_.SaveCaseCommand.target<SaveHook>();
+    if (hook && hook->commands == this)
+        app_.SaveCaseCommand = nullptr;
+}
+
 int CaseCommands::AskToSave()
 {
     if (!app_.CaseDirty)
@@ -85,10 +109,8 @@ void CaseCommands::Open()
     const std::optional<QString> chosen = dialogs().OpenFile(request);
     if (!chosen || chosen->isEmpty())
         return;
-    int cancelled = 0;
-    CloseChildren(cancelled);
-    if (cancelled)
-        return;
+    // The question was asked before the file dialog; a No is not asked again.
+    host_.CloseChildWindows();
     // OpenCaseFile sets CasePath, CaseTextPath and CaseDirty only for a file it takes over.
     const CaseReadResult read = OpenCaseFile(*chosen, m_, app_);
     if (read.status != CaseReadStatus::Refused)

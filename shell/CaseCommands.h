@@ -32,13 +32,18 @@ QString CaseDialogFolder(const AppState& app);
 
 class CaseCommands {
 public:
-    CaseCommands(CaseModel& m, AppState& app, CaseCommandsHost& host) : m_(m), app_(app), host_(host) {}
+    // Offers Save to the program state's SaveCaseCommand for as long as the commands live.
+    CaseCommands(CaseModel& m, AppState& app, CaseCommandsHost& host);
+    ~CaseCommands();
+    CaseCommands(const CaseCommands&) = delete;
+    CaseCommands& operator=(const CaseCommands&) = delete;
 
     // The unsaved-changes question when CaseDirty is set: returns the answer (vbYes, vbNo,
     // vbCancel), having run Save after Yes; vbNo when the case is unchanged (nothing asked).
     int AskToSave();
 
     void New();
+    // Asks the unsaved-changes question once, before the file dialog.
     void Open();
     // True when the case was written.
     bool Save();

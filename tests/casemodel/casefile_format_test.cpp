@@ -15,6 +15,8 @@
 #include <QFile>
 #include <gtest/gtest.h>
 #include <cstdint>
+#include <functional>
+#include <vector>
 
 using namespace zeltan;
 
@@ -395,6 +397,93 @@ TEST_F(CaseFileFormat, SaveRefusesLongTextsAndKeepsTheOldFile)
     dialogs.ExpectMsgBox(platform::vbOK, "2 of its characters");
     EXPECT_TRUE(WriteCaseFile(m, app));
     EXPECT_TRUE(platform::ReadFileBytes(app.SavePath)->contains("\x0csnow ? and ?"));
+}
+
+// A plan is saved only with the inputs it was solved from; otherwise the file holds the records
+// of a case never solved. The digest of the inputs leaves the plan and the properties out and
+// follows every input; an opened file with a plan brings its digest along.
+TEST_F(CaseFileFormat, APlanIsSavedOnlyWithTheInputsItWasSolvedFrom)
+{
+    const QString dir = testenv::FreshDir("plan");
+    // Two technologies on one load: two elements, solved over the three years of a new case.
+    CaseModel m = NewModel();
+    m.SelectedTechnologyCount = 2;
+    SizeSelectionArrays(m);
+    for (int k : {1, 2}) {
+        const int t = k == 1 ? 1 : 4;
+        m.SelectedTechnologyNumbers(k) = t;
+        m.SelectedTechnologyNames(k) = m.TechnologyTable(t).Name;
+        m.TechnologyTable(t).Selected = true;
+        m.ElectricAssignment(t, 1, 1) = {2, 1};
+    }
+    BuildTechnologySet(m);
+    ASSERT_EQ(m.GamsTechnologyCount, 2);
+    SizeResultsMatrix(m);
+    for (int j = 1; j <= 2; ++j)
+        for (int y = 1; y <= m.YearCount; ++y)
+            m.ResultsMatrix(j, y) = 100 * j + y + 0.5;
+    AppState app;
+    app.SavePath = dir + "/case.zeltan";
+    CaseModel unsolved = m;
+    unsolved.ResultsMatrix.ForEach([](double& v) { v = 0; });
+    ASSERT_NE(Bytes(m), Bytes(unsolved));
+    const QByteArray inputs = InputsDigest(m);
+    EXPECT_EQ(InputsDigest(unsolved), inputs);
+    EXPECT_EQ(CaseResultsState(m, app), ResultsState::None);
+
+    // Never marked as solved: the file of a case never solved, same records, other values.
+    ASSERT_TRUE(WriteCaseFile(m, app));
+    EXPECT_TRUE(platform::ReadFileBytes(app.SavePath) == Bytes(unsolved));
+    EXPECT_EQ(Records(Bytes(m)).size(), Records(Bytes(unsolved)).size());
+    EXPECT_EQ(app.SavedDigest, inputs);
+
+    // Solved from these inputs: saved with its plan, also after the properties changed.
+    MarkResultsCurrent(m, app);
+    EXPECT_EQ(CaseResultsState(m, app), ResultsState::Current);
+    m.CaseDescription = "described after the run";
+    m.CaseComments = "and commented";
+    m.CaseRegion = 3;
+    EXPECT_EQ(CaseResultsState(m, app), ResultsState::Current);
+    ASSERT_TRUE(WriteCaseFile(m, app));
+    EXPECT_TRUE(platform::ReadFileBytes(app.SavePath) == Bytes(m));
+
+    // Opened again: the plan comes with the digest of its inputs.
+    AppState opened;
+    CaseModel read = NewModel();
+    read.SourceNames = m.SourceNames;
+    ASSERT_EQ(LoadCaseBytes(*platform::ReadFileBytes(app.SavePath), app.SavePath, read, opened).status,
+              CaseReadStatus::Ok);
+    EXPECT_EQ(opened.ResultsDigest, InputsDigest(read));
+    EXPECT_EQ(opened.SavedDigest, opened.ResultsDigest);
+    EXPECT_EQ(CaseResultsState(read, opened), ResultsState::Current);
+
+    // Any input changed: the plan is out of date.
+    const std::vector<std::pair<const char*, std::function<void(CaseModel&)>>> changes = {
+        {"CO2 tolerance", [](CaseModel& c) { c.PollutantTolerance(1, 2) += 1; }},
+        {"discount rate", [](CaseModel& c) { c.DiscountRate = c.DiscountRate == 7 ? 8 : 7; }},
+        {"capital cost", [](CaseModel& c) { c.TechYearData(1, 2, 3) += 1; }},
+        {"demand", [](CaseModel& c) { c.DemandLDC(1, 2, 3, 2, 1) += 1; }},
+        {"fuel name", [](CaseModel& c) { c.FuelNames(2) = "other fuel"; }},
+        {"indicator choice", [](CaseModel& c) { c.IndicatorChosen(5) = !c.IndicatorChosen(5); }},
+    };
+    for (const auto& [what, change] : changes) {
+        CaseModel changed = m;
+        change(changed);
+        EXPECT_EQ(CaseResultsState(changed, app), ResultsState::OutOfDate) << what;
+    }
+    // Saved so, the file holds no plan, and opened it shows none.
+    changes[0].second(m);
+    ASSERT_TRUE(WriteCaseFile(m, app));
+    unsolved = m;
+    unsolved.ResultsMatrix.ForEach([](double& v) { v = 0; });
+    EXPECT_TRUE(platform::ReadFileBytes(app.SavePath) == Bytes(unsolved));
+    AppState reopened;
+    CaseModel again = NewModel();
+    again.SourceNames = m.SourceNames;
+    ASSERT_EQ(LoadCaseBytes(*platform::ReadFileBytes(app.SavePath), app.SavePath, again, reopened).status,
+              CaseReadStatus::Ok);
+    EXPECT_TRUE(reopened.ResultsDigest.isEmpty());
+    EXPECT_EQ(CaseResultsState(again, reopened), ResultsState::None);
 }
 
 TEST_F(CaseFileFormat, SaveNamesTheTextsWhoseCharactersBecameQuestionMarks)

@@ -2,6 +2,7 @@
 
 #include "FixtureCase.h"
 #include "LimitCase.h"
+#include "casemodel/CaseFile.h"
 #include "casemodel/NewCase.h"
 #include "casemodel/TechnologySet.h"
 #include "shell/ShellWindows.h"
@@ -113,6 +114,8 @@ void MakeFixture(CaseModel& m, AppState& app)
     for (int j = 1; j <= m.GamsTechnologyCount; ++j)
         for (int y = 1; y <= years; ++y)
             m.ResultsMatrix(j, y) = 100 * j + y + 0.5;
+    // The plan was solved from these inputs.
+    MarkResultsCurrent(m, app);
 }
 
 namespace {

@@ -3,6 +3,7 @@
 // mended faults (escaped case texts, results of a shorter horizon, source rows outside their lists).
 #include "LimitCase.h"
 #include "ReportFixture.h"
+#include "casemodel/CaseFile.h"
 #include "platform/runtime/RunError.h"
 
 #include <QRegularExpression>
@@ -391,6 +392,7 @@ TEST(ReportSections, DoublesInTheUsersLocaleAndTwoBuildsAlike)
     c.m.InterestRate = 0.5;
     c.m.ResultsMatrix.ReDim(1, 3);
     c.m.ResultsMatrix(1, 2) = 1234.25;
+    MarkResultsCurrent(c.m, c.app);
     c.app.PublishSection(13) = true;
     ReportWriter w = c.Writer(QLocale(QLocale::German, QLocale::Germany));
     w.BuildReport();
@@ -422,19 +424,27 @@ TEST(ReportFaults, CaseTextsAreEscapedAndTheReportsOwnMarkupIsNot)
     EXPECT_TRUE(w.ReportHTML.contains("   <td bgcolor='#ffcc99'>Mechanical <> Electric</td>"));
 }
 
-TEST(ReportFaults, ResultsOfAShorterHorizonGiveEmptyCells)
+TEST(ReportFaults, OnlyThePlanOfThePresentInputsIsReported)
 {
     SmallCase c(2, 2);
     SizeResultsMatrix(c.m);
     c.m.ResultsMatrix(2, 2) = 9;
+    auto capacity = [&c] { return c.Lines([](ReportWriter& w) { w.WriteTotalCapacitySection(); }); };
+    // Never solved: no values.
+    EXPECT_EQ(Count(capacity(), "   <td align='right'></td>"), 4);
+    // Solved from these inputs.
+    MarkResultsCurrent(c.m, c.app);
+    QStringList lines = capacity();
+    EXPECT_EQ(lines[0], "<H2><A name=\"C68\">Total Capacity</A></H2>");
+    EXPECT_EQ(Count(lines, "   <td align='right'>9</td>"), 1);
+    EXPECT_EQ(Count(lines, "   <td align='right'>0</td>"), 3);
+    // A longer horizon and an element more than the plan holds: the plan is out of date.
     c.m.YearCount = 4;
-    // And an element more than the results hold.
     c.m.GamsTechnologyCount = 3;
     c.m.ElementNames.ReDimPreserve(3);
     c.m.ElementNames(3) = "E3";
-    const QStringList lines = c.Lines([](ReportWriter& w) { w.WriteTotalCapacitySection(); });
-    EXPECT_EQ(lines[0], "<H2><A name=\"C68\">Total Capacity</A></H2>");
+    lines = capacity();
     EXPECT_EQ(Count(lines, "<td rowspan='4'>E3</td>"), 1);
-    EXPECT_EQ(Count(lines, "   <td align='right'></td>"), 2 + 2 + 4);
-    EXPECT_EQ(Count(lines, "   <td align='right'>9</td>"), 1);
+    EXPECT_EQ(Count(lines, "   <td align='right'></td>"), 3 * 4);
+    EXPECT_EQ(Count(lines, "   <td align='right'>9</td>"), 0);
 }

@@ -5,6 +5,7 @@
 #include "ScriptedDialogs.h"
 #include "TestEnv.h"
 #include "XlsxDump.h"
+#include "casemodel/CaseFile.h"
 #include "casemodel/NewCase.h"
 #include "platform/runtime/HostPath.h"
 #include "platform/runtime/Shell.h"
@@ -25,7 +26,7 @@ using zeltan::test::DumpXlsx;
 
 namespace {
 
-// Two elements over three years; element t in year y has 100 t + y + 0.125.
+// Two elements over three years solved: element t in year y has 100 t + y + 0.125.
 void TwoByThree(CaseModel& m, AppState& app)
 {
     NewCase(m, app);
@@ -38,6 +39,7 @@ void TwoByThree(CaseModel& m, AppState& app)
     for (int t = 1; t <= 2; ++t)
         for (int y = 1; y <= 3; ++y)
             m.ResultsMatrix(t, y) = 100 * t + y + 0.125;
+    MarkResultsCurrent(m, app);
 }
 
 QJsonArray Thin() { return QJsonArray({"thin", "thin", "thin", "thin"}); }

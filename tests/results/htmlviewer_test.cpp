@@ -3,7 +3,9 @@
 
 #include "ScriptedDialogs.h"
 #include "TestEnv.h"
+#include "casemodel/CaseFile.h"
 #include "casemodel/CaseModel.h"
+#include "casemodel/NewCase.h"
 #include "controls/buttons/StdButton.h"
 #include "controls/chrome/FlatProgressBar.h"
 #include "platform/runtime/Files.h"
@@ -333,6 +335,7 @@ TEST_F(HtmlViewerWindow, CapacityPageShowsTheTableAndGoesWithTheWindow)
 {
     CaseModel m;
     AppState& app = theApp();
+    NewCase(m, app);
     m.GamsTechnologyCount = 2;
     m.YearCount = 2;
     m.ElementNames.ReDim(2);
@@ -341,6 +344,7 @@ TEST_F(HtmlViewerWindow, CapacityPageShowsTheTableAndGoesWithTheWindow)
     m.ResultsMatrix.ReDim(2, 2);
     m.ResultsMatrix(1, 1) = 421.6875;
     m.ResultsMatrix(2, 2) = 228.3125;
+    MarkResultsCurrent(m, app);
     app.ResultDecimals = 3;
     const ExportStatus status = ExportCapacityWorkbook(m, app, ShowHtmlViewer());
     ASSERT_TRUE(status.ok) << status.message.toStdString();

@@ -8,8 +8,10 @@
 #include "ScriptedDialogs.h"
 #include "TestEnv.h"
 #include "XlsxDump.h"
+#include "casemodel/CaseFile.h"
 #include "casemodel/ConfigFile.h"
 #include "casemodel/NewCase.h"
+#include "controls/buttons/CaptionFrame.h"
 #include "controls/buttons/StdButton.h"
 #include "editors/setup/ConstraintRules.h"
 #include "planning/ModelRunner.h"
@@ -208,37 +210,58 @@ TEST_F(ResultsWindow, UpdateResultsSolvesTheFixtureAndDecimalsRewriteTheValues)
     EXPECT_TRUE(results.grab().save("frmResults.png"));
 }
 
-TEST_F(ResultsWindow, AFailedRunKeepsTheValuesHidesTheButtonAndStillMarksTheCase)
+TEST_F(ResultsWindow, ARunWithoutAPlanShowsAndExportsNoneHidesTheButtonAndStillMarksTheCase)
 {
-    // Results of an earlier run, and a modelling system that fails.
-    CaseModel& m = theCase();
-    m.ResultsMatrix.ReDim(m.GamsTechnologyCount, m.YearCount);
-    m.ResultsMatrix(2, 3) = 1234.5678;
-    theApp().CaseTextPath = dir + "/fixture.txt";
-    QFile f(theApp().CaseTextPath);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("old\r\n");
-    f.close();
-    const QString gams = dir + "/gams";
-    {
-        QFile script(gams);
-        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-        script.write("#!/bin/sh\nexit 3\n");
-    }
-    QFile::setPermissions(gams, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    theApp().GamsExePath = gams;
+    // A plan of an earlier run of these inputs, then a modelling system that fails, and one that
+    // ends normally without a plan (an infeasible case leaves no results file).
+    for (const char* model : {"#!/bin/sh\nexit 3\n", "#!/bin/sh\nexit 0\n"}) {
+        SCOPED_TRACE(model);
+        CaseModel& m = theCase();
+        AppState& app = theApp();
+        frmResults& results = Open();
+        QTest::mouseClick(results.cmdUpdateResults, Qt::LeftButton);
+        Settle();
+        ASSERT_EQ(app.GamsReturnCode, 0);
+        const QString earlier = frmResults::ResultText(m.ResultsMatrix(2, 3), app.ResultDecimals);
+        ASSERT_NE(earlier, "0");
+        EXPECT_EQ(results.msfExplainedVariablesG1->TextMatrix(5, 2), earlier);
+        EXPECT_EQ(results.FrameTotalCapacity->Caption(), "Total Capacity (kW)");
 
-    frmResults& results = Open();
-    EXPECT_FALSE(results.cmdImportToExcel->isHidden());
-    EXPECT_EQ(results.msfExplainedVariablesG1->TextMatrix(5, 2), "1234.568");
-    QTest::mouseClick(results.cmdUpdateResults, Qt::LeftButton);
-    Settle();
-    EXPECT_EQ(theApp().GamsReturnCode, 3);
-    EXPECT_TRUE(theApp().CaseDirty);
-    EXPECT_TRUE(results.cmdImportToExcel->isHidden());
-    EXPECT_EQ(results.msfExplainedVariablesG1->TextMatrix(5, 2), "1234.568");
+        const QString gams = dir + "/gams";
+        {
+            QFile script(gams);
+            ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+            script.write(model);
+        }
+        QFile::setPermissions(gams, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const QString stand_in = app.GamsExePath;
+        app.GamsExePath = gams;
+        app.CaseDirty = false;
+        QTest::mouseClick(results.cmdUpdateResults, Qt::LeftButton);
+        Settle();
+        app.GamsExePath = stand_in;
+        EXPECT_TRUE(app.CaseDirty);
+        EXPECT_TRUE(results.cmdImportToExcel->isHidden());
+        // The earlier plan is not passed off as this run's: no values, and the caption says why.
+        for (int r = 0; r < results.msfExplainedVariablesG1->Rows(); ++r)
+            EXPECT_EQ(results.msfExplainedVariablesG1->TextMatrix(r, 2), "") << r;
+        EXPECT_TRUE(results.FrameTotalCapacity->Caption().contains("no results"))
+            << results.FrameTotalCapacity->Caption().toStdString();
+        {
+            RecordingShell shell;
+            ScriptedDialogs dialogs;
+            dialogs.ExpectMsgBox(platform::vbOK, "no results for its present inputs");
+            OpenWindow("ExportCapacityToExcel", OpenMode::Modeless);
+            EXPECT_TRUE(shell.opened.isEmpty());
+        }
+        platform::UnloadAllForms();
+        Settle();
+    }
 
     // Activation follows the results file: gone, hidden; back, shown.
+    frmResults& results = Open();
+    theApp().CaseTextPath = dir + "/fixture.txt";
+    QFile f(theApp().CaseTextPath);
     QFile::remove(theApp().CaseTextPath);
     results.NotifyChildActivated();
     EXPECT_TRUE(results.cmdImportToExcel->isHidden());
@@ -269,17 +292,21 @@ TEST_F(ResultsWindow, RightPressPopsTheEditMenuOnlyWithElementsAndTheGridFollows
     }
     theCase().GamsTechnologyCount = elements;
 
-    // The horizon lengthened while the window is open: the value column's rewrite rebuilds the
-    // grid; the years beyond the results stay empty.
+    // The horizon lengthened while the window shows a plan: the value column's rewrite rebuilds
+    // the grid, and the plan of the shorter horizon is out of date.
     theCase().ResultsMatrix.ReDim(elements, 3);
     theCase().ResultsMatrix(1, 3) = 8;
+    MarkResultsCurrent(theCase(), theApp());
+    results.FillG1R();
+    EXPECT_EQ(g.TextMatrix(2, 2), "8");
     theCase().YearCount = 5;
     results.FillG1R();
     ASSERT_EQ(g.Rows(), elements * 5);
-    EXPECT_EQ(g.TextMatrix(2, 2), "8");
+    EXPECT_EQ(g.TextMatrix(2, 2), "");
     EXPECT_EQ(g.TextMatrix(3, 1), " Year 4");
     EXPECT_EQ(g.TextMatrix(3, 2), "");
     EXPECT_EQ(g.TextMatrix(5, 0), theCase().ElementNames(2));
+    EXPECT_TRUE(results.FrameTotalCapacity->Caption().contains("out of date"));
     // A second show refits the open window and rebuilds nothing.
     g.SetTextMatrix(0, 1, "kept");
     OpenWindow("frmResults", OpenMode::Child);
@@ -321,8 +348,8 @@ TEST_F(ResultsWindow, WorksheetReadBackTakesRow60IntoTheGridAndTheArrayByTechnol
 
     frmResults& results = Open();
     platform::FlexGrid& g = *results.msfExplainedVariablesG1;
-    results.UpdateResults();  // no worksheet: nothing happens
-    EXPECT_EQ(g.TextMatrix(0, 2), "0");
+    results.UpdateResults();  // no worksheet: nothing happens (the case was never solved)
+    EXPECT_EQ(g.TextMatrix(0, 2), "");
 
     platform::Spreadsheet book;
     platform::Worksheet& ws = book.AddSheet();

@@ -145,16 +145,24 @@ TEST_F(CaseCommandsTest, OpenReadsTheChosenFileAfterTheWindowsClosed)
         EXPECT_FALSE(app.CaseDirty);
     }
     {
-        // Cancel to the second question: the open case, its path and its windows stay.
+        // A changed case: asked once, before the file dialog. Cancel keeps the open case, its
+        // path and its windows; No opens the chosen file without asking again.
         const QString other = CaseOnDisk("b.zeltan", "case b");
         ScriptedDialogs dialogs;
-        dialogs.ExpectMsgBox(vbNo, kQuestion).ExpectOpenFile(other).ExpectMsgBox(vbCancel, kQuestion);
+        dialogs.ExpectMsgBox(vbCancel, kQuestion);
         app.CaseDirty = true;
         host.closed = 0;
         commands.Open();
         EXPECT_EQ(m.CaseDescription, "case a");
         EXPECT_EQ(app.CasePath, path);
         EXPECT_EQ(host.closed, 0);
+        dialogs.ExpectMsgBox(vbNo, kQuestion).ExpectOpenFile(other);
+        commands.Open();
+        EXPECT_EQ(dialogs.prompts().size(), 2);
+        EXPECT_EQ(m.CaseDescription, "case b");
+        EXPECT_EQ(app.CasePath, other);
+        EXPECT_EQ(host.closed, 1);
+        EXPECT_FALSE(app.CaseDirty);
     }
 }
 

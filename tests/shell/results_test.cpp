@@ -3,7 +3,9 @@
 #include "ShellFixture.h"
 #include "TestEnv.h"
 #include "TestFiles.h"
+#include "casemodel/CaseFile.h"
 #include "casemodel/NewCase.h"
+#include "controls/buttons/CaptionFrame.h"
 #include "controls/buttons/StdButton.h"
 #include "platform/ui/FlexGrid.h"
 #include "results/frmResults.h"
@@ -17,7 +19,8 @@ using namespace platform;
 
 namespace {
 
-// Two elements over three years; the values of element t in year y are 100 t + y + a quarter.
+// Two elements over three years solved; the values of element t in year y are 100 t + y + a
+// quarter.
 void TwoElementsThreeYears(CaseModel& m)
 {
     NewCase(m, theApp());
@@ -30,6 +33,7 @@ void TwoElementsThreeYears(CaseModel& m)
     for (int t = 1; t <= 2; ++t)
         for (int y = 1; y <= 3; ++y)
             m.ResultsMatrix(t, y) = 100 * t + y + 0.25;
+    MarkResultsCurrent(m, theApp());
 }
 
 }  // namespace
@@ -76,15 +80,16 @@ TEST_F(ShellWindows, ResultsGridHasARowPerElementAndYear)
     Settle();
     EXPECT_EQ(g.TextMatrix(0, 1), "kept");
 
-    // A horizon lengthened after the last run: the grid follows the counts, the years beyond the
-    // matrix stay empty.
+    // A horizon lengthened after the last run: the grid follows the counts, and the plan of the
+    // shorter horizon is out of date.
     theCase().YearCount = 4;
     frmResults::instance().FillG1R();
     ASSERT_EQ(g.Rows(), 8);
     EXPECT_EQ(g.TextMatrix(3, 1), " Year 4");
-    EXPECT_EQ(g.TextMatrix(3, 2), "");
     EXPECT_EQ(g.TextMatrix(4, 0), "distr_Steam_turbine_2_2");
-    EXPECT_EQ(g.TextMatrix(4, 2), "201.25");
+    for (int r = 0; r < 8; ++r)
+        EXPECT_EQ(g.TextMatrix(r, 2), "") << r;
+    EXPECT_TRUE(frmResults::instance().FrameTotalCapacity->Caption().contains("out of date"));
 }
 
 TEST(ResultText, RoundsHalvesToEvenWithoutTrailingZeros)

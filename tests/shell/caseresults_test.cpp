@@ -1,0 +1,242 @@
+// A plan belongs to the inputs it was solved from, walked through the real main window, its case
+// commands, the results window, the run report and the stand-in modelling system: a saved case
+// solved, changed and saved under another name, solved again and opened later never shows,
+// exports or saves the other case's plan; a run of a case whose inputs differ from its file asks
+// to save it first.
+#include "FixtureCase.h"
+#include "RecordingShell.h"
+#include "ScriptedDialogs.h"
+#include "ShellFixture.h"
+#include "TestEnv.h"
+#include "TestFiles.h"
+#include "XlsxDump.h"
+#include "casemodel/CaseFile.h"
+#include "casemodel/NewCase.h"
+#include "controls/buttons/CaptionFrame.h"
+#include "controls/buttons/StdButton.h"
+#include "planning/frmGAMSReport.h"
+#include "platform/runtime/HostPath.h"
+#include "platform/ui/FlexGrid.h"
+#include "results/frmResults.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTest>
+#include <QTimer>
+
+using namespace zeltan;
+using namespace platform;
+
+namespace caseresults {
+
+// Clicks Update Results and closes the run report with OK once it is up; false when no report
+// came (nothing ran).
+bool SolveWithUpdateResults()
+{
+    bool reported = false;
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        Form* f = FindLoadedForm("frmGAMSReport");
+        if (!f || !f->isVisible() || reported)
+            return;
+        reported = true;
+        static_cast<frmGAMSReport*>(f)->cmdOK_Click();
+    });
+    poll.start();
+    frmResults& results = frmResults::instance();
+    results.ShowForm();
+    QTest::mouseClick(results.cmdUpdateResults, Qt::LeftButton, Qt::NoModifier, QPoint(20, 10));
+    return reported;
+}
+
+// The value column of the results window, shown and made the active window again as after work
+// in another window.
+QStringList ShownValues()
+{
+    frmResults& results = frmResults::instance();
+    results.ShowForm();
+    results.NotifyChildActivated();
+    QCoreApplication::processEvents();
+    const FlexGrid& g = *results.msfExplainedVariablesG1;
+    QStringList values;
+    for (int r = 0; r < g.Rows(); ++r)
+        values << g.TextMatrix(r, 2);
+    return values;
+}
+
+// The capacities of the open case as the results window shows them.
+QStringList PlanTexts()
+{
+    const CaseModel& m = theCase();
+    QStringList values;
+    for (int t = 1; t <= m.GamsTechnologyCount; ++t)
+        for (int y = 1; y <= m.YearCount; ++y)
+            values << frmResults::ResultText(m.ResultsMatrix(t, y), theApp().ResultDecimals);
+    return values;
+}
+
+// The capacities a case file holds, read with the program's reader.
+std::vector<double> StoredCapacities(const QString& path)
+{
+    CaseModel read;
+    AppState readApp;
+    NewCase(read, readApp);
+    EXPECT_NE(ReadCaseFile(read, testfiles::ReadFile(path)).status, CaseReadStatus::Refused);
+    std::vector<double> values;
+    for (int t = 1; t <= read.GamsTechnologyCount; ++t)
+        for (int y = 1; y <= read.YearCount; ++y)
+            values.push_back(read.ResultsMatrix(t, y));
+    return values;
+}
+
+// A change of the steam turbine's own demand, which changes the plan.
+void RaiseDemand()
+{
+    CaseModel& m = theCase();
+    for (int y = 1; y <= m.YearCount; ++y)
+        for (int i = 1; i <= m.IntervalCount; ++i)
+            m.DemandLDC(1, 2, 2, y, i) *= 3;
+    theApp().CaseDirty = true;
+}
+
+const QString kChanges = "Would you like to save current document?";
+const QString kBeforeRun = "Would you like to save current document before the run?";
+
+}  // namespace caseresults
+
+using namespace caseresults;
+
+TEST_F(ShellWindows, APlanIsNeverShownExportedOrSavedForInputsItWasNotSolvedFrom)
+{
+    mdiMain& main = Main();
+    const QString dir = testenv::FreshDir("plans");
+    const QString a = dir + "/A.zeltan", b = dir + "/B.zeltan";
+    ScriptedDialogs dialogs;
+    main.cmdNew_Click();
+    fixtures::FillFixtureCase(theCase());
+    theApp().CaseDirty = true;
+    dialogs.ExpectSaveFile(a);
+    main.cmdSave_Click();
+
+    // Case A solved: its plan is shown.
+    ASSERT_TRUE(SolveWithUpdateResults());
+    const QStringList planA = PlanTexts();
+    EXPECT_EQ(ShownValues(), planA);
+
+    // An input changed: the plan shown is A's no more, and the window says so.
+    RaiseDemand();
+    QStringList shown = ShownValues();
+    for (const QString& v : shown)
+        EXPECT_EQ(v, "");
+    EXPECT_TRUE(frmResults::instance().FrameTotalCapacity->Caption().contains("out of date"))
+        << frmResults::instance().FrameTotalCapacity->Caption().toStdString();
+    main.resize(1100, 760);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(frmResults::instance().grab().save("results-out-of-date.png"));
+    // Saved as B: the file holds no capacities, as a case never solved.
+    dialogs.ExpectSaveFile(b);
+    main.cmdSave_Click();
+    for (double v : StoredCapacities(b))
+        EXPECT_EQ(v, 0);
+
+    // B solved, and No to saving it as another case is opened; then B opened again.
+    ASSERT_TRUE(SolveWithUpdateResults());
+    const QStringList planB = PlanTexts();
+    ASSERT_NE(planB, planA);
+    EXPECT_EQ(ShownValues(), planB);
+    dialogs.ExpectMsgBox(vbNo, kChanges).ExpectOpenFile(a);
+    main.cmdOpen_Click();
+    EXPECT_EQ(theApp().CasePath, a);
+    dialogs.ExpectOpenFile(b);
+    main.cmdOpen_Click();
+    ASSERT_EQ(theApp().CasePath, b);
+
+    // B shows no plan, and says so; the export writes none.
+    shown = ShownValues();
+    ASSERT_EQ(shown.size(), planA.size());
+    EXPECT_NE(shown, planA);
+    for (const QString& v : shown)
+        EXPECT_EQ(v, "");
+    EXPECT_TRUE(frmResults::instance().FrameTotalCapacity->Caption().contains("no results"))
+        << frmResults::instance().FrameTotalCapacity->Caption().toStdString();
+    {
+        RecordingShell desktop;
+        dialogs.ExpectMsgBox(vbOK, "no results for its present inputs");
+        main.cmdExportToExcel_Click();
+        EXPECT_TRUE(desktop.opened.isEmpty());
+    }
+
+    // B solved and saved with its plan: opened again, it shows B's plan and exports it.
+    ASSERT_TRUE(SolveWithUpdateResults());
+    EXPECT_EQ(PlanTexts(), planB);
+    dialogs.ExpectSaveFile(b).ExpectMsgBox(vbYes, "File already exists");
+    main.cmdSave_Click();
+    dialogs.ExpectOpenFile(a);
+    main.cmdOpen_Click();
+    dialogs.ExpectOpenFile(b);
+    main.cmdOpen_Click();
+    EXPECT_EQ(ShownValues(), planB);
+    EXPECT_EQ(frmResults::instance().FrameTotalCapacity->Caption(), "Total Capacity (kW)");
+    {
+        RecordingShell desktop;
+        main.cmdExportToExcel_Click();
+        ASSERT_EQ(desktop.opened.size(), 1);
+        const QJsonObject sheet = test::DumpSheet(test::DumpXlsx(desktop.opened[0]));
+        EXPECT_EQ(frmResults::ResultText(test::DumpCell(sheet, "C2")["value"].toDouble(), theApp().ResultDecimals),
+                  planB[0]);
+    }
+}
+
+TEST_F(ShellWindows, ARunOfACaseChangedSinceItsSaveAsksToSaveItFirst)
+{
+    mdiMain& main = Main();
+    const QString dir = testenv::FreshDir("unsaved-run");
+    const QString path = dir + "/case.zeltan";
+    const QString results = dir + "/case.txt";
+    ScriptedDialogs dialogs;
+    main.cmdNew_Click();
+    fixtures::FillFixtureCase(theCase());
+    theApp().CaseDirty = true;
+    dialogs.ExpectSaveFile(path);
+    main.cmdSave_Click();
+    // The saved inputs solved: nothing to ask, however often (the run itself marks the case).
+    ASSERT_TRUE(SolveWithUpdateResults());
+    ASSERT_TRUE(theApp().CaseDirty);
+    ASSERT_TRUE(SolveWithUpdateResults());
+    EXPECT_TRUE(dialogs.asked().size() == 1);
+
+    RaiseDemand();
+    const double raised = theCase().DemandLDC(1, 2, 2, 1, 1);
+    // Cancel: nothing runs, the results of the saved inputs stay beside the file.
+    const QByteArray savedResults = testfiles::ReadFile(results);
+    dialogs.ExpectMsgBox(vbCancel, kBeforeRun);
+    EXPECT_FALSE(SolveWithUpdateResults());
+    EXPECT_EQ(dialogs.asked().back().title, "You have made changes on the current document");
+    EXPECT_EQ(dialogs.asked().back().buttons, vbYesNoCancel + vbExclamation);
+    EXPECT_EQ(testfiles::ReadFile(results), savedResults);
+
+    // No: the run goes on as before, over the results beside the file.
+    dialogs.ExpectMsgBox(vbNo, kBeforeRun);
+    EXPECT_TRUE(SolveWithUpdateResults());
+    EXPECT_NE(testfiles::ReadFile(results), savedResults);
+
+    // Yes: the case is saved (here under another name), then solved beside its new file.
+    const QString other = dir + "/raised.zeltan";
+    dialogs.ExpectMsgBox(vbYes, kBeforeRun).ExpectSaveFile(other);
+    EXPECT_TRUE(SolveWithUpdateResults());
+    EXPECT_EQ(theApp().CasePath, other);
+    EXPECT_TRUE(QFileInfo::exists(dir + "/raised.txt"));
+    CaseModel read;
+    AppState readApp;
+    NewCase(read, readApp);
+    ASSERT_EQ(ReadCaseFile(read, testfiles::ReadFile(other)).status, CaseReadStatus::Ok);
+    EXPECT_EQ(read.DemandLDC(1, 2, 2, 1, 1), raised);
+
+    // Yes with the save dialog cancelled: nothing runs.
+    RaiseDemand();
+    QFile::remove(dir + "/raised.txt");
+    dialogs.ExpectMsgBox(vbYes, kBeforeRun).ExpectSaveFile(std::nullopt);
+    EXPECT_FALSE(SolveWithUpdateResults());
+    EXPECT_FALSE(QFileInfo::exists(dir + "/raised.txt"));
+}
