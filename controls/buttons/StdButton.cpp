@@ -1,5 +1,3 @@
-#include <execinfo.h>
-#include <cstdio>
 #include "controls/buttons/StdButton.h"
 #include "controls/buttons/ButtonColours.h"
 
@@ -1360,7 +1358,6 @@ void StdButton::Redraw()
 {
     if (m_DrawingDelayed || !m_MemReady)
         return;
-    if (!isEnabled() && m_Caption == QStringLiteral("Update Results")) { void* b[30]; int n = backtrace(b, 30); backtrace_symbols_fd(b, n, 2); fprintf(stderr, "----\n"); }
     EdgePointArray pts{};
     EdgeColorArray cols{};
     int faceState = 0;

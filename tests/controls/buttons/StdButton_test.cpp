@@ -2,6 +2,7 @@
 // groups, the pixels of its looks, and its input with manual timers and an injected cursor.
 #include "ControlInput.h"
 #include "ScriptedDialogs.h"
+#include "TerminalCapture.h"
 #include "controls/buttons/StdButton.h"
 
 #include "platform/runtime/Dialogs.h"
@@ -624,4 +625,24 @@ TEST(StdButton, ContainerDisabledAndEnabledAgainRedrawsTheButton)
             EXPECT_FALSE(outline->Contains(74, 0));
         }
     }
+}
+
+// Drawing writes nothing to the terminal: a disabled button (the run window's "Update Results"
+// while a run goes on) drawn in every style, also with its container disabled and repainted.
+TEST(StdButton, DrawingWritesNothingToTheTerminal)
+{
+    TerminalCapture terminal;
+    for (int style = 0; style <= 7; ++style) {
+        Placed p(110, 25);
+        p.button->SetButtonStyle(style);
+        p.button->SetCaption(QStringLiteral("Update"));
+        p.button->SetEnabled(false);
+        p.button->SetCaption(QStringLiteral("Update Results"));
+        p.host.setEnabled(false);
+        p.button->repaint();
+        p.host.setEnabled(true);
+        p.button->SetEnabled(true);
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(terminal.Text().toStdString(), "");
 }
