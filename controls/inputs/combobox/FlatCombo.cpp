@@ -4,6 +4,10 @@
 #include "platform/runtime/HostPath.h"
 #include "platform/runtime/RunError.h"
 #include "platform/runtime/VbText.h"
+#include "platform/ui/Twips.h"
+
+#include <QFontMetrics>
+#include <algorithm>
 
 namespace zeltan {
 
@@ -127,7 +131,12 @@ void FlatCombo::ArrangeParts()
     const double size = JTexto->Font().pointSizeF();
     if (size > 8)
         top -= 15 * RoundHalfEven(size - 8);
-    JTexto->SetTop(top);
+    // The text box is as high as the font's cell, so that what lies below the baseline (the
+    // underscores of element names) is drawn, and stays inside the frame.
+    const double height = std::max(195.0, PixelsToTwips(QFontMetrics(JTexto->Font()).height()));
+    const double inside = Height() - 15;
+    TryStep([&] { JTexto->SetHeight(height); });
+    JTexto->SetTop(std::max(0.0, std::min(top, inside - height)));
     arranging_ = false;
 }
 

@@ -5,9 +5,11 @@
 #include "TestEnv.h"
 #include "platform/runtime/Files.h"
 #include "platform/runtime/RunError.h"
+#include "platform/ui/Gdi.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QLineEdit>
 #include <QListWidget>
 #include <gtest/gtest.h>
 
@@ -48,6 +50,46 @@ TEST(FlatCombo, LayoutFollowsWidthAndFont)
         font.setPointSizeF(f.points);
         p.combo->SetFont(font);
         EXPECT_EQ(p.combo->JTexto->Top(), f.top) << f.points;
+    }
+}
+
+// The text box shows a text whole, the underscores of element names below the baseline included:
+// it is as high as the font's cell and lies inside the frame. Its pixels are those of the same
+// text in a box of ample height.
+TEST(FlatCombo, TheTextBoxShowsTheFontsDescent)
+{
+    const QString text = QStringLiteral("centr_Steam_turbine_1_1");
+    const auto inkOf = [](QLineEdit* edit) {
+        const QImage image = edit->grab().toImage();
+        int ink = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                ink += qGray(image.pixel(x, y)) < 128 ? 1 : 0;
+        return ink;
+    };
+    // No face: the font of a combo that is only initialised, as the editors' combos are.
+    for (const auto& [face, points] : {std::pair{"", 0.0}, std::pair{"MS Sans Serif", 8.25}, std::pair{"Tahoma", 8.0},
+                                       std::pair{"Tahoma", 9.75}, std::pair{"Tahoma", 12.0}}) {
+        SCOPED_TRACE(QStringLiteral("%1 %2").arg(QLatin1String(face)).arg(points).toStdString());
+        Placed p;
+        p.combo->InitProperties();
+        p.combo->Move(0, 0, 4500, 315);
+        if (*face)
+            p.combo->SetFont(MakeFont(QString::fromLatin1(face), points));
+        p.combo->SetText(text);
+        auto* edit = p.combo->JTexto->findChild<QLineEdit*>();
+        ASSERT_NE(edit, nullptr);
+        const QFontMetrics fm(edit->font());
+        EXPECT_GE(edit->height(), fm.height());
+        EXPECT_LE(p.combo->JTexto->Top() + p.combo->JTexto->Height(), p.combo->Height() - 15);
+
+        QLineEdit ample;
+        ample.setFrame(false);
+        ample.setFont(edit->font());
+        ample.setText(text);
+        ample.setCursorPosition(0);
+        ample.resize(edit->width(), fm.height() * 2);
+        EXPECT_EQ(inkOf(edit), inkOf(&ample));
     }
 }
 
