@@ -813,6 +813,7 @@ void mdiMain::RedrawFormTabs()
                 cmdOpenForms << b;
             }
             cmdOpenForms[n]->SetCaption(child->Caption());
+            cmdOpenForms[n]->SetIcon(child->windowIcon());
             cmdOpenForms[n]->show();
             if (n <= 100) {
                 while (FormNames.size() <= n)
@@ -834,7 +835,8 @@ void mdiMain::RedrawFormTabs()
         Form* active = ActiveChild();
         const QString activeName = active ? active->Name() : QString();
         const int k = int(FormNames.mid(0, n).indexOf(activeName));
-        if (activeName != LastActiveName && k >= 0)
+        // Also when the active window's tab moved up after a tab before it closed.
+        if (k >= 0 && (activeName != LastActiveName || !cmdOpenForms[k]->Selected()))
             HighlightFormTab(k);
         LastActiveName = activeName;
     } catch (...) {

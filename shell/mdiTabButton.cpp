@@ -39,8 +39,7 @@ void TabButton::SetSelected(bool selected, const QIcon& icon)
     DelayDrawing(true);
     if (selected) {
         SetButtonStyle(4);
-        SetPicture(icon.isNull() ? platform::Picture()
-                                 : platform::Picture(icon.pixmap(16, 16).toImage(), platform::PictureKind::Icon));
+        SetIcon(icon);
         SetBackColor(kWhite);
         SetCaptionAlign(0);
         SetFontStyle(2);
@@ -50,6 +49,14 @@ void TabButton::SetSelected(bool selected, const QIcon& icon)
         SetButtonStyle(5);
     }
     DelayDrawing(false);
+}
+
+void TabButton::SetIcon(const QIcon& icon)
+{
+    const platform::Picture picture = icon.isNull() ? platform::Picture()
+                                                    : platform::Picture(icon.pixmap(16, 16).toImage(), platform::PictureKind::Icon);
+    if (!(Picture() == picture))
+        SetPicture(picture);
 }
 
 }  // namespace zeltan

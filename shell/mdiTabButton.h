@@ -2,8 +2,8 @@
 // A tab of the main window's strip of open child windows: a standard button with the strip's
 // design settings (caption in the middle, grey text, white face, style 4, no focus rectangle).
 // The selected tab takes style 4 with the active window's icon, a white face, the caption at the
-// left and bold; the others style 5, the top bar's colour and regular text. A tab keeps the icon
-// it was last given.
+// left and bold; the others style 5, the top bar's colour and regular text. Every tab shows the
+// icon of its own window.
 
 #include "controls/buttons/StdButton.h"
 
@@ -19,6 +19,8 @@ public:
     void SetCaption(const QString& caption);
     bool Selected() const { return selected_; }
     void SetSelected(bool selected, const QIcon& icon);
+    // The icon of the tab's window, 16 x 16; drawn again only when it changes.
+    void SetIcon(const QIcon& icon);
 
 private:
     bool selected_ = false;

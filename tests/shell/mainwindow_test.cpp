@@ -137,6 +137,45 @@ TEST_F(ShellWindows, TabsFollowTheChildrenAndTheWelcomePageReturns)
     main.RefitAndActivateChild("frmNoSuchWindow");   // nothing happens
 }
 
+// Each tab shows its own window's icon, also after a tab before it has closed and the tabs after
+// it have moved up (the active window stays the same then).
+TEST_F(ShellWindows, EachTabShowsItsOwnWindowsIcon)
+{
+    mdiMain& main = Main();
+    const auto iconOf = [](QRgb colour) {
+        QPixmap pixmap(16, 16);
+        pixmap.fill(QColor::fromRgb(colour));
+        return QIcon(pixmap);
+    };
+    QList<Form*> children;
+    for (const auto& [name, colour] : {std::pair{"frmFirst", qRgb(200, 0, 0)}, std::pair{"frmSecond", qRgb(0, 160, 0)},
+                                       std::pair{"frmThird", qRgb(0, 0, 220)}}) {
+        auto* child = new Form(QString::fromLatin1(name));
+        child->SetCaption(QString::fromLatin1(name).mid(3));
+        child->setWindowIcon(iconOf(colour));
+        main.AddChild(child);
+        Settle();
+        children << child;
+    }
+    const auto shows = [&](int tab, const Form* child) {
+        return main.Tab(tab)->Caption() == child->Caption() &&
+               main.Tab(tab)->Picture() == Picture(child->windowIcon().pixmap(16, 16).toImage(), PictureKind::Icon);
+    };
+    main.cmdOpenForms_Click(1);
+    Settle();
+    ASSERT_EQ(main.TabCount(), 3);
+    for (int k = 0; k < 3; ++k)
+        EXPECT_TRUE(shows(k, children[k])) << k;
+
+    children[0]->Unload();
+    Settle();
+    ASSERT_EQ(main.TabCount(), 2);
+    EXPECT_EQ(main.ActiveChild(), children[1]);
+    EXPECT_TRUE(main.Tab(0)->Selected());
+    EXPECT_TRUE(shows(0, children[1]));
+    EXPECT_TRUE(shows(1, children[2]));
+}
+
 TEST_F(ShellWindows, TreeClicksOpenTheirWindowOrSayItIsNotBuilt)
 {
     mdiMain& main = Main();
