@@ -23,7 +23,7 @@ constexpr int kValueColWidth = 2150;
 constexpr double kTopStripHeight = 1200;
 constexpr double kGridTop = 1380;
 constexpr double kGridHeight = 5200;   // twenty rows
-constexpr double kGridBorder = 60;
+constexpr double kGridBorder = 60;   // the frame, both sides
 constexpr double kFormWidth = 7900;
 constexpr double kFormHeight = 7900;
 constexpr int kRightCentre = 7;
@@ -58,7 +58,7 @@ frmPolutantTolerance::frmPolutantTolerance() : frmSeriesDialog(QStringLiteral("f
     PEGrid->SetFixedCols(1);
     PEGrid->SetFont(QFont(QStringLiteral("Tahoma"), 8));
     PEGrid->SetScrollBars(2);
-    PEGrid->Move(0, 0, kYearColWidth + kValueColWidth, kGridHeight);
+    PEGrid->Move(0, 0, kYearColWidth + kValueColWidth + kGridBorder, kGridHeight);
     BuildPattern(PEGrid);
 
     Picture1 = new platform::PictureBox(this);
@@ -126,7 +126,8 @@ void frmPolutantTolerance::LayOutGrid()
     g.SetColWidth(0, kYearColWidth);
     g.SetColWidth(1, kValueColWidth);
     g.SetColAlignment(0, kRightCentre);
-    g.SetWidth(kYearColWidth + kValueColWidth + (g.Rows() >= 21 ? 240 : 0));
+    // The columns inside the grid's frame, so that the right end of the values is not cut.
+    g.SetWidth(kYearColWidth + kValueColWidth + kGridBorder + (g.Rows() >= 21 ? 240 : 0));
     // As high as its rows, up to the twenty of the longest horizon.
     g.SetHeight(std::min(kGridHeight, std::max(g.Rows(), 1) * double(g.RowHeight(0)) + kGridBorder));
     FillSeriesGrid();

@@ -85,7 +85,7 @@ frmPolutantFactors::frmPolutantFactors() : Form(QStringLiteral("frmPolutantFacto
     lblVariable = new platform::Label(this);
     lblVariable->Move(240, 120, 8800, 255);
     Label1 = new platform::Label(this);
-    Label1->SetCaption(QStringLiteral("Pick the Fue"));
+    Label1->SetCaption(QStringLiteral("Pick the Fuel"));
     Label1->Move(240, 660, 3240, 255);
     Label2 = new platform::Label(this);
     Label2->SetCaption(QStringLiteral("Polutant"));

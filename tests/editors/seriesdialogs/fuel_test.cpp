@@ -33,9 +33,11 @@
 #include "utils/modUtilsForms.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLocale>
 #include <QMenu>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -667,7 +669,7 @@ TEST_F(FuelEditors, PollutantTolerancesByPollutantAndYear)
         EXPECT_EQ(d.SelectedPollutant, 1);
         EXPECT_EQ(Column(g, 0), (QStringList{"1                ", "2                ", "3                "}));
         EXPECT_EQ(Column(g, 1), (QStringList{"100", "0", "0"}));
-        EXPECT_NEAR(g.Width(), 3950, 15);
+        EXPECT_NEAR(g.Width(), 4010, 15);
 
         d.cbSource->SetListIndex(2);
         EXPECT_EQ(d.SelectedPollutant, 3);
@@ -709,8 +711,36 @@ TEST_F(FuelEditors, PollutantTolerancesByPollutantAndYear)
     m.YearCount = 20;
     EXPECT_TRUE(WithDialog<frmPolutantTolerance>(34, [&](frmPolutantTolerance& d) {
         EXPECT_EQ(d.PEGrid->Rows(), 20);
-        EXPECT_NEAR(d.PEGrid->Width(), 3950, 15);
+        EXPECT_NEAR(d.PEGrid->Width(), 4010, 15);
     }));
+}
+
+// The values show whole: the columns lie inside the grid's frame, and values of fifteen digits,
+// signed, with leading zeros or an exponent, fit the value column with its margins.
+TEST_F(FuelEditors, PollutantTolerancesShowTheirValuesWhole)
+{
+    CaseModel& m = theCase();
+    const double values[] = {-0.0123456789012345, -1234567.89012345, -1.23456789012345E-05, 0.0000123456789012345};
+    for (int years : {3, 20}) {
+        SCOPED_TRACE(years);
+        m.YearCount = years;
+        for (int y = 1; y <= years; ++y)
+            m.PollutantTolerance(2, y) = values[(y - 1) % 4];
+        EXPECT_TRUE(WithDialog<frmPolutantTolerance>(34, [&](frmPolutantTolerance& d) {
+            FlexGrid& g = *d.PEGrid;
+            d.cbSource->SetListIndex(1);
+            const int year = platform::TwipsToPixels(g.ColWidth(0)), value = platform::TwipsToPixels(g.ColWidth(1));
+            // The room inside the frame, less a vertical scroll bar when the rows need one.
+            const QScrollBar* bar = g.verticalScrollBar();
+            const int room = g.width() - 2 * 2 - (bar->maximum() > bar->minimum() ? bar->width() : 0);
+            EXPECT_GE(room, year + value);
+            const QFontMetrics fm(g.Font());
+            for (int r = 0; r < std::min(years, 4); ++r) {
+                const QString text = g.TextMatrix(r, 1);
+                EXPECT_LE(fm.horizontalAdvance(text) + 2 * 2, value) << text.toStdString();
+            }
+        }));
+    }
 }
 
 // ---- A locale with a decimal comma ----------------------------------------------------------------

@@ -26,6 +26,7 @@
 #include "utils/modUtilsForms.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
@@ -415,6 +416,10 @@ TEST_F(Coefficients, PollutantFactorsStoreOnEnterAndDelete)
         FlexGrid* g = d.msfPolutants;
         EXPECT_EQ(d.Caption(), "Pollutant factors of fuels");
         EXPECT_EQ(d.lblVariable->Caption(), "Units:  (t of pollutant / t of fuel)");
+        // The headings read whole, each within its own width.
+        EXPECT_EQ(d.Label1->Caption().toStdString(), "Pick the Fuel");
+        for (const platform::Label* l : {d.Label1, d.Label2, d.Label3})
+            EXPECT_LE(QFontMetrics(l->Font()).horizontalAdvance(l->Caption()), l->width()) << l->Caption().toStdString();
         EXPECT_FALSE(g->Visible());
         ASSERT_EQ(d.trTech->Count(), 5);
         EXPECT_EQ(d.trTech->Text(1), "Fuels");
