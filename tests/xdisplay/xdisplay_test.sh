@@ -14,6 +14,9 @@
 #
 # Every step waits by polling (window names, pixels) with a generous limit, never on a fixed sleep
 # alone; the program is ended on every way out.
+#
+# The program writes nothing to the terminal's error stream on its way: each line there (a Qt
+# warning, a stray debugging line) fails the test.
 set -euo pipefail
 
 program=$1
@@ -32,9 +35,12 @@ cleanup() {
   local status=$?
   set +e
   [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null && wait "$program_pid" 2>/dev/null
-  if [ $status -ne 0 ] && [ -s "$work/program.log" ]; then
-    echo "--- program output ---" >&2
-    tail -n 40 "$work/program.log" >&2
+  if [ $status -ne 0 ]; then
+    for log in program.log program.err; do
+      [ -s "$work/$log" ] || continue
+      echo "--- $log ---" >&2
+      tail -n 40 "$work/$log" >&2
+    done
   fi
   rm -rf "$work"
   exit $status
@@ -128,10 +134,21 @@ check_drawn() {
 root="$work/root"
 mkdir -p "$root"/{home,config,share,cache,runtime,data}
 chmod 700 "$root/runtime"
-HOME="$root/home" XDG_CONFIG_HOME="$root/config" XDG_DATA_HOME="$root/share" XDG_CACHE_HOME="$root/cache" \
-  XDG_RUNTIME_DIR="$root/runtime" ZELTAN_DATA="$root/data" QT_QPA_PLATFORM=xcb LC_ALL=C LANG=C \
-  "$program" >"$work/program.log" 2>&1 &
-program_pid=$!
+# start_program [arguments]: the program with a private home; its output and its error stream
+# are added to their logs.
+start_program() {
+  HOME="$root/home" XDG_CONFIG_HOME="$root/config" XDG_DATA_HOME="$root/share" XDG_CACHE_HOME="$root/cache" \
+    XDG_RUNTIME_DIR="$root/runtime" ZELTAN_DATA="$root/data" QT_QPA_PLATFORM=xcb LC_ALL=C LANG=C \
+    "$program" "$@" >>"$work/program.log" 2>>"$work/program.err" &
+  program_pid=$!
+}
+# end_program: ends the program and forgets it.
+end_program() {
+  kill "$program_pid" 2>/dev/null || true
+  wait "$program_pid" 2>/dev/null || true
+  program_pid=""
+}
+start_program
 
 # The main window fills its place once the splash has gone; its set-up button is drawn.
 wait_for 180 "the main window" has_window ZELTAN 800
@@ -214,4 +231,32 @@ wait_for 60 "the demand dialog drawn" is_drawn "$(geometry_of "$demand")"
 check_drawn data-maker-under-dialog "$maker_part"
 shot data-maker-screen
 
-echo "xdisplay: the pop-ups are drawn"
+end_program
+
+# The sample case solved: Results > Show opens the results window, whose Update Results button is
+# drawn disabled while the model runs; the run report comes up when it has ended.
+sample="$work/Sample.zeltan"
+cp "${ZELTAN_PROGRAM_DIR:-$(dirname "$program")}/samples/Sample.zeltan" "$sample"
+start_program "$sample"
+wait_for 180 "the main window with the sample" has_window ZELTAN 800
+wait_for 60 "the set-up button" pixel_is 97 190 34,44,128
+xdotool mousemove 100 513 click 1
+wait_for 30 "the Results panel" pixel_is 100 146 97,172,79
+wait_for 30 "its Show button" pixel_is 100 220 89,96,159
+xdotool mousemove 100 220 click 1
+wait_for 60 "the results window" pixel_is 300 110 0,128,0
+xdotool mousemove 282 150 click 1
+wait_for 300 "the run report" has_window " " 0
+check_drawn run-report "$(geometry_of " " 0)"
+shot run-report-screen
+xdotool key Escape
+wait_for 60 "the run report closed" not has_window " " 0
+end_program
+
+if [ -s "$work/program.err" ]; then
+  echo "xdisplay: the program wrote to its error stream:" >&2
+  head -n 40 "$work/program.err" >&2
+  rm -f "$work/program.err"
+  exit 1
+fi
+echo "xdisplay: the pop-ups are drawn, and nothing was written to the error stream"
