@@ -83,11 +83,8 @@ void CaseCommands::New()
         return;
     if (!host_.MayCloseAnalysis())
         return;
-    // A No leaves CaseDirty set, so CloseChildren asks once more; its Yes or Cancel keeps the case.
-    int cancelled = 0;
-    CloseChildren(cancelled);
-    if (cancelled)
-        return;
+    // The question was asked above; a No is not asked again.
+    host_.CloseChildWindows();
     NewCase(m_, app_);
     host_.ShowCaseName(QStringLiteral("New Case"));
     app_.CaseTextPath.clear();

@@ -72,14 +72,15 @@ TEST_F(CaseCommandsTest, NewOnAnUnchangedCaseAsksNothing)
     EXPECT_FALSE(app.CaseDirty);
 }
 
-TEST_F(CaseCommandsTest, NewAfterNoIsAskedTwiceAndKeepsTheFlag)
+TEST_F(CaseCommandsTest, NewAfterNoIsAskedOnceAndKeepsTheFlag)
 {
     ScriptedDialogs dialogs;
-    dialogs.ExpectMsgBox(vbNo, kQuestion).ExpectMsgBox(vbNo, kQuestion);
+    dialogs.ExpectMsgBox(vbNo, kQuestion);
     app.CaseDirty = true;
     m.CaseDescription = "old";
     commands.New();
-    EXPECT_EQ(dialogs.asked().size(), 2u);
+    EXPECT_EQ(dialogs.asked().size(), 1u);
+    EXPECT_EQ(host.closed, 1);
     EXPECT_EQ(dialogs.asked()[0].title, "You have made changes on the current document");
     EXPECT_EQ(dialogs.asked()[0].buttons, vbYesNoCancel + vbExclamation);
     EXPECT_EQ(dialogs.asked()[0].prompt,
@@ -98,8 +99,6 @@ TEST_F(CaseCommandsTest, YesOrCancelKeepsTheCaseAndEveryWindow)
     const Script scripts[] = {
         {{vbYes}, true},           // Yes saves (here: the dialog is cancelled) and ends New
         {{vbCancel}, false},       // Cancel ends New
-        {{vbNo, vbCancel}, false}, // CloseChildren's Cancel is obeyed
-        {{vbNo, vbYes}, true},     // and its Yes too
     };
     for (const Script& s : scripts) {
         ScriptedDialogs dialogs;
