@@ -5,6 +5,7 @@
 // to save it first.
 #include "FixtureCase.h"
 #include "RecordingShell.h"
+#include "RunReportDriver.h"
 #include "ScriptedDialogs.h"
 #include "ShellFixture.h"
 #include "TestEnv.h"
@@ -33,21 +34,10 @@ namespace caseresults {
 // came (nothing ran).
 bool SolveWithUpdateResults()
 {
-    bool reported = false;
-    QTimer poll;
-    poll.setInterval(20);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        Form* f = FindLoadedForm("frmGAMSReport");
-        if (!f || !f->isVisible() || reported)
-            return;
-        reported = true;
-        static_cast<frmGAMSReport*>(f)->cmdOK_Click();
-    });
-    poll.start();
     frmResults& results = frmResults::instance();
     results.ShowForm();
-    QTest::mouseClick(results.cmdUpdateResults, Qt::LeftButton, Qt::NoModifier, QPoint(20, 10));
-    return reported;
+    return WithRunReportShown(
+        [&] { QTest::mouseClick(results.cmdUpdateResults, Qt::LeftButton, Qt::NoModifier, QPoint(20, 10)); });
 }
 
 // The value column of the results window, shown and made the active window again as after work

@@ -53,7 +53,7 @@ void OpenSeveralWindows(mdiMain& main)
 {
     main.cmdNew_Click();
     main.cmdInputs_Click();
-    for (const QString& text : {"Fuel cost", "Fixed cost", "Stripping cost"})
+    for (const QString text : {"Fuel cost", "Fixed cost", "Stripping cost"})
         for (int n = 1; n <= main.TreeViewExplanatoryG1->Count(); ++n)
             if (main.TreeViewExplanatoryG1->Text(n) == text)
                 main.TreeViewExplanatoryG1->ClickNode(n);

@@ -3,6 +3,7 @@
 // with the real stand-in, which leaves main-window.png, run-report.png and results-window.png in
 // the build folder.
 #include "FixtureCase.h"
+#include "RunReportDriver.h"
 #include "ScriptedDialogs.h"
 #include "ShellFixture.h"
 #include "TestEnv.h"
@@ -50,21 +51,7 @@ void WriteLog(const QByteArray& text)
 // closes it with OK.
 void WithRunReport(const std::function<void()>& action, const std::function<void(frmGAMSReport&)>& inspect)
 {
-    bool seen = false;
-    QTimer poll;
-    poll.setInterval(20);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        Form* f = FindLoadedForm("frmGAMSReport");
-        if (!f || !f->isVisible() || seen)
-            return;
-        seen = true;
-        auto* report = static_cast<frmGAMSReport*>(f);
-        inspect(*report);
-        report->cmdOK_Click();
-    });
-    poll.start();
-    action();
-    EXPECT_TRUE(seen);
+    EXPECT_TRUE(WithRunReportShown(action, inspect));
 }
 
 int Find(const QString& text, const QString& word, int from = 0) { return int(text.indexOf(word, from)); }
