@@ -1,16 +1,30 @@
 #include "shell/mdiTabButton.h"
 
+#include "platform/ui/Gdi.h"
+
 namespace zeltan {
 
 namespace {
 constexpr quint32 kTabText = 0x808080;
 constexpr quint32 kWhite = 0xFFFFFF;
 constexpr quint32 kTopBarColor = 0xD8E9EC;
+constexpr int kIconPixels = 16;
+
+// Width in pixels of a text on one line in a font, as the button measures it.
+int TextWidth(const QString& text, const QFont& font)
+{
+    platform::Gdi dc(1, 1);
+    dc.SelectObject(font);
+    platform::Rect r{0, 0, 0, 0};
+    dc.DrawText(text, r, platform::DT_CALCRECT | platform::DT_SINGLELINE);
+    return r.right - r.left;
+}
 }  // namespace
 
 TabButton::TabButton(QWidget* parent) : StdButton(parent)
 {
     InitProperties();
+    caption_ = StdButton::Caption();
     SetForeColor(kTabText);   // draws at once whatever the delay
     // One drawing after the other settings, not one per setting.
     DelayDrawing(true);
@@ -27,10 +41,11 @@ TabButton::TabButton(QWidget* parent) : StdButton(parent)
 
 void TabButton::SetCaption(const QString& caption)
 {
-    if (Caption() == caption)
+    if (caption_ == caption)
         return;
-    StdButton::SetCaption(caption);
+    caption_ = caption;
     SetToolTipText(caption);
+    FitCaption();
 }
 
 void TabButton::SetSelected(bool selected, const QIcon& icon)
@@ -42,21 +57,54 @@ void TabButton::SetSelected(bool selected, const QIcon& icon)
         SetIcon(icon);
         SetBackColor(kWhite);
         SetCaptionAlign(0);
-        SetFontStyle(2);
     } else {
-        SetFontStyle(0);
         SetBackColor(kTopBarColor);
         SetButtonStyle(5);
     }
+    FitCaption();
     DelayDrawing(false);
+}
+
+void TabButton::UserControl_Resize()
+{
+    FitCaption();
+    StdButton::UserControl_Resize();
+}
+
+// The caption's room on one line: the button's face less its margins of 4 pixels on each side and,
+// with an icon, the icon and the gap after it.
+void TabButton::FitCaption()
+{
+    const int room = width() - 8 - (Picture().IsNull() ? 0 : kIconPixels + 4);
+    QFont font = Font();
+    font.setBold(selected_);
+    if (selected_ && TextWidth(caption_, font) > room)
+        font.setBold(false);
+    QString shown = caption_;
+    if (TextWidth(shown, font) > room) {
+        shown.clear();
+        for (qsizetype n = caption_.size() - 1; n >= 1; --n) {
+            const QString candidate = caption_.left(n) + QStringLiteral("...");
+            if (TextWidth(candidate, font) <= room) {
+                shown = candidate;
+                break;
+            }
+        }
+    }
+    if (FontStyle() != (font.bold() ? 2 : 0))
+        SetFontStyle(font.bold() ? 2 : 0);
+    if (StdButton::Caption() != shown)
+        StdButton::SetCaption(shown);
 }
 
 void TabButton::SetIcon(const QIcon& icon)
 {
     const platform::Picture picture = icon.isNull() ? platform::Picture()
                                                     : platform::Picture(icon.pixmap(16, 16).toImage(), platform::PictureKind::Icon);
-    if (!(Picture() == picture))
+    if (!(Picture() == picture)) {
         SetPicture(picture);
+        FitCaption();
+    }
 }
 
 }  // namespace zeltan

@@ -20,6 +20,7 @@
 #include "editors/series/frmFactors1.h"
 #include "platform/runtime/ClipboardText.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/Gdi.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -34,6 +35,7 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QFontMetrics>
+#include <cstring>
 #include <functional>
 #include <QMenu>
 #include <QMenuBar>
@@ -174,6 +176,63 @@ TEST_F(ShellWindows, EachTabShowsItsOwnWindowsIcon)
     EXPECT_TRUE(main.Tab(0)->Selected());
     EXPECT_TRUE(shows(0, children[1]));
     EXPECT_TRUE(shows(1, children[2]));
+}
+
+// Every tab shows its caption whole on one line at the default window size, selected (bold) or
+// not: the text the button draws, measured with its own font and wrapping in the room the button
+// gives it, fits that room. With more windows than the strip holds whole, a tab shows its caption
+// shortened with "..." on one line, never a second line cut off by the tab.
+TEST_F(ShellWindows, TabsShowTheirCaptionsWholeOnOneLine)
+{
+    mdiMain& main = Main();
+    ASSERT_EQ(main.size(), QSize(1024, 740));
+    const auto fits = [](const TabButton* tab) {
+        const Rect room = tab->CaptionRect();
+        Gdi dc(1, 1);
+        dc.SelectObject(tab->StdButton::Font());
+        Rect single{0, 0, 10000, 1000};
+        dc.DrawText(tab->StdButton::Caption(), single, DT_CALCRECT | DT_SINGLELINE);
+        Rect wrapped{0, 0, room.right - room.left, 1000};
+        dc.DrawText(tab->StdButton::Caption(), wrapped, DT_CALCRECT | DT_WORDBREAK);
+        return wrapped.bottom <= single.bottom && wrapped.bottom <= room.bottom - room.top &&
+               wrapped.right <= room.right - room.left;
+    };
+    const char* captions[] = {"Sustainability indicators (criteria)", "Description of scenario", "Multi-citeria Analysis",
+                              "Constraints", "Primary energy source production", "Results", "Weight Factors"};
+    QList<Form*> children;
+    for (const char* caption : captions) {
+        auto* child = new Form(QStringLiteral("frmTab%1").arg(children.size()));
+        child->SetCaption(QString::fromLatin1(caption));
+        QPixmap icon(16, 16);
+        icon.fill(Qt::darkGreen);
+        child->setWindowIcon(QIcon(icon));   // the icon takes room from the caption
+        main.AddChild(child);
+        Settle();
+        children << child;
+        const int n = int(children.size());
+        ASSERT_EQ(main.TabCount(), n);
+        for (int selected = 0; selected < n; ++selected) {
+            main.cmdOpenForms_Click(selected);
+            Settle();
+            for (int k = 0; k < n; ++k) {
+                const TabButton* tab = main.Tab(k);
+                SCOPED_TRACE(QStringLiteral("%1 tabs, tab %2 (%3), tab %4 selected")
+                                 .arg(n).arg(k).arg(captions[k]).arg(selected).toStdString());
+                EXPECT_TRUE(fits(tab));
+                EXPECT_EQ(tab->Caption(), QString::fromLatin1(captions[k]));
+                EXPECT_EQ(tab->ToolTipText(), QString::fromLatin1(captions[k]));
+                if (n <= 4)   // as many as the strip of the default window holds whole
+                    EXPECT_EQ(tab->StdButton::Caption(), QString::fromLatin1(captions[k]));
+                else if (tab->StdButton::Caption() != QString::fromLatin1(captions[k]))
+                    EXPECT_TRUE(tab->StdButton::Caption().endsWith("..."));
+                EXPECT_EQ(tab->Selected(), k == selected);
+            }
+            // While the tabs have their full width every caption keeps the bold of the selected
+            // tab; with four a short one does.
+            if (n <= 3 || (n == 4 && std::strlen(captions[selected]) < 25))
+                EXPECT_EQ(main.Tab(selected)->FontStyle(), 2) << n << " tabs, tab " << selected << " selected";
+        }
+    }
 }
 
 TEST_F(ShellWindows, TreeClicksOpenTheirWindowOrSayItIsNotBuilt)
