@@ -4,6 +4,7 @@
 #include "ScriptedDialogs.h"
 #include "ShellFixture.h"
 #include "TestEnv.h"
+#include "TerminalCapture.h"
 #include "TestFiles.h"
 #include "controls/chrome/chSideBar.h"
 #include "controls/chrome/chSideTab.h"
@@ -308,6 +309,32 @@ TEST_F(ShellWindows, AHelpLinkTheDesktopCannotOpenSaysSo)
     }
     setShell(nullptr);
     qputenv("PATH", oldPath);
+}
+
+TEST_F(ShellWindows, ADocumentNoDesktopProgramCanOpenIsToldByTheCallerAloneNotOnTheTerminal)
+{
+    // No desktop opener on the path and no desktop named: nothing can open the workbook.
+    const QString bin = testenv::FreshDir("noopenerpath");
+    const QString document = bin + "/Capacity.xlsx";
+    testfiles::WriteFile(document, "PK");
+    const QByteArray oldPath = qgetenv("PATH");
+    const QByteArray oldDesktop = qgetenv("XDG_CURRENT_DESKTOP");
+    qputenv("PATH", bin.toLocal8Bit());
+    qunsetenv("XDG_CURRENT_DESKTOP");
+    InstallDesktopShell();
+    bool opened = true;
+    QString terminal;
+    {
+        TerminalCapture capture;
+        opened = shell().OpenUrl(document);
+        terminal = capture.Text();
+    }
+    setShell(nullptr);
+    qputenv("PATH", oldPath);
+    if (!oldDesktop.isEmpty())
+        qputenv("XDG_CURRENT_DESKTOP", oldDesktop);
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(terminal, "");
 }
 
 TEST(CaseDialogs, OpenAndSaveStartInTheCaseFolderElseTheDataFolder)
