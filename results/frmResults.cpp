@@ -15,12 +15,15 @@
 #include "platform/runtime/VbText.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Twips.h"
+#include "platform/ui/UserControl.h"
 #include "utils/MainServices.h"
 #include "utils/modUtilsForms.h"
 #include "utils/ProgramPictures.h"
 #include "utils/WindowOpeners.h"
 #include "utils/modUtils.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QLocale>
 #include <QPainter>
 #include <QPointer>
@@ -50,7 +53,9 @@ frmResults* frmResults::loaded()
 
 void frmResults::ShowForm()
 {
-    ShowChildWindow(*this, shown_);
+    // Shown again while already shown (and perhaps active): the inputs may have changed meanwhile.
+    if (!ShowChildWindow(*this, shown_))
+        RefreshIfStateChanged();
 }
 
 QString frmResults::ResultText(double value, int decimals)
@@ -65,6 +70,9 @@ constexpr double kStripHeight = 750;
 constexpr double kFrameGap = 500;
 constexpr double kFrameHeight = 7500;
 constexpr double kGridTop = 360;   // below the frame's caption header
+// How long input must pause before the plan's state is checked again: a burst of typing costs one
+// check (the inputs' digest takes up to some 50 ms for the largest cases).
+constexpr int kInputSettleMs = 250;
 
 // The number-format button's picture: "0.0" above a small two-way arrow, 16 x 16.
 platform::Picture DecimalsPicture()
@@ -148,6 +156,14 @@ void frmResults::Form_Load()
     connect(g, &platform::FlexGrid::MouseDown, this,
             [this](int& button, int&, float&, float&) { msfExplainedVariablesG1_MouseDown(button); });
 
+    tmrInputSettled = new platform::Timer(this, kInputSettleMs, false);
+    connect(tmrInputSettled, &platform::Timer::Elapsed, this, [this] {
+        tmrInputSettled->SetEnabled(false);
+        RefreshIfStateChanged();
+    });
+    // Every window's input is watched, so that no editor has to tell this window of a change.
+    qApp->installEventFilter(this);
+
     FormatRslt1 = MakeButton(bgMain, QString());
     FormatRslt1->SetPicture(DecimalsPicture());
     FormatRslt1->SetToolTipText(QStringLiteral("Number of decimals"));
@@ -188,6 +204,7 @@ void frmResults::FillG1R()
     }
     // Only the plan of the present inputs is shown; the caption says why there is none.
     const ResultsState state = CaseResultsState(m, theApp());
+    shownState_ = state;
     FrameTotalCapacity->SetCaption(ResultsCaption(state));
     const bool current = state == ResultsState::Current;
     const int decimals = theApp().ResultDecimals;
@@ -206,10 +223,9 @@ QString frmResults::ResultsCaption(ResultsState state)
     switch (state) {
     case ResultsState::Current: break;
     case ResultsState::None:
-        return QStringLiteral("Total Capacity (kW): no results for these inputs - Update Results solves the case");
+        return QStringLiteral("Total Capacity (kW): no results for these inputs");
     case ResultsState::OutOfDate:
-        return QStringLiteral("Total Capacity (kW): out of date, an input changed after the run - Update Results "
-                              "solves the case again");
+        return QStringLiteral("Total Capacity (kW): out of date - an input changed after the run");
     }
     return QStringLiteral("Total Capacity (kW)");
 }
@@ -271,7 +287,43 @@ void frmResults::SetImportVisible(bool visible)
         cmdImportToExcel->SetVisible(visible);
 }
 
-void frmResults::Form_Unload(int&) { shown_ = false; }
+void frmResults::Form_Unload(int&)
+{
+    shown_ = false;
+    qApp->removeEventFilter(this);
+}
+
+bool frmResults::eventFilter(QObject* watched, QEvent* event)
+{
+    bool settles = false;
+    switch (event->type()) {
+    case QEvent::KeyRelease:
+    case QEvent::MouseButtonRelease:
+        settles = true;
+        break;
+    case QEvent::Close:
+    case QEvent::Hide:
+        // A dialog closing: a modal editor has ended.
+        settles = watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow();
+        break;
+    default:
+        break;
+    }
+    // Enabling restarts the interval: the check runs once the input has paused.
+    if (settles && tmrInputSettled && isVisible())
+        tmrInputSettled->SetEnabled(true);
+    return Form::eventFilter(watched, event);
+}
+
+void frmResults::RefreshIfStateChanged()
+{
+    if (!bgMain || !isVisible())
+        return;
+    const CaseModel& m = theCase();
+    if (m.GamsTechnologyCount != rowsElements_ || m.YearCount != rowsYears_ ||
+        shownState_ != CaseResultsState(m, theApp()))
+        FillG1R();
+}
 
 void frmResults::UpdateResults()
 {

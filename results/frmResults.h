@@ -7,8 +7,11 @@
 #include "casemodel/CaseFile.h"
 #include "platform/ui/Form.h"
 
+#include <optional>
+
 namespace platform {
 class FlexGrid;
+class Timer;
 class Worksheet;
 }
 
@@ -72,17 +75,25 @@ public:
     StdButton* FormatRslt1 = nullptr;
     CaptionFrame* FrameTotalCapacity = nullptr;
     platform::FlexGrid* msfExplainedVariablesG1 = nullptr;
+    // Runs once input has paused (a key or mouse button released, a window closed or hidden):
+    // shows the values again when the plan's state differs from the one shown.
+    platform::Timer* tmrInputSettled = nullptr;
 
 protected:
     void Form_Load() override;
     void Form_Activate() override;
     void Form_Resize() override;
     void Form_Unload(int& cancel) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // FillG1R when the plan's state (or the grid's size) differs from what is shown.
+    void RefreshIfStateChanged();
+
     bool shown_ = false;
     int rowsYears_ = 0;
     int rowsElements_ = 0;
+    std::optional<ResultsState> shownState_;
 };
 
 }  // namespace zeltan

@@ -10,6 +10,7 @@
 #include "ShellFixture.h"
 #include "TestEnv.h"
 #include "TestFiles.h"
+#include "UserInput.h"
 #include "XlsxDump.h"
 #include "casemodel/CaseFile.h"
 #include "casemodel/NewCase.h"
@@ -20,6 +21,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "results/frmResults.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
@@ -229,4 +231,106 @@ TEST_F(ShellWindows, ARunOfACaseChangedSinceItsSaveAsksToSaveItFirst)
     dialogs.ExpectMsgBox(vbYes, kBeforeRun).ExpectSaveFile(std::nullopt);
     EXPECT_FALSE(SolveWithUpdateResults());
     EXPECT_FALSE(QFileInfo::exists(dir + "/raised.txt"));
+}
+
+namespace caseresults {
+
+// The value column as the results window shows it now, without making it active again.
+QStringList ValuesNow()
+{
+    const FlexGrid& g = *frmResults::instance().msfExplainedVariablesG1;
+    QStringList values;
+    for (int r = 0; r < g.Rows(); ++r)
+        values << g.TextMatrix(r, 2);
+    return values;
+}
+
+QString CaptionNow() { return frmResults::instance().FrameTotalCapacity->Caption(); }
+
+// The results window says that its plan is out of date and shows no values.
+void ExpectShownOutOfDate()
+{
+    EXPECT_TRUE(CaptionNow().contains("out of date")) << CaptionNow().toStdString();
+    EXPECT_EQ(ValuesNow().join(""), "");
+}
+
+// A saved case solved, its results window shown and the active child window.
+void SolvedCaseWithResultsActive(mdiMain& main, ScriptedDialogs& dialogs, const QString& path)
+{
+    main.cmdNew_Click();
+    fixtures::FillFixtureCase(theCase());
+    theApp().CaseDirty = true;
+    dialogs.ExpectSaveFile(path);
+    main.cmdSave_Click();
+    ASSERT_TRUE(SolveWithUpdateResults());
+    ASSERT_EQ(ShownValues(), PlanTexts());
+    ASSERT_EQ(CaptionNow(), "Total Capacity (kW)");
+}
+
+}  // namespace caseresults
+
+TEST_F(ShellWindows, TheResultsWindowSeesAnInputChangedWhileItStaysTheActiveWindow)
+{
+    using namespace userinput;
+    mdiMain& main = Main();
+    ScriptedDialogs dialogs;
+    SolvedCaseWithResultsActive(main, dialogs, testenv::FreshDir("settled") + "/case.zeltan");
+
+    // The interest rate typed in its modal dialog, opened from the input tree, Enter to close it.
+    WhenModal([](platform::Form& modal) {
+        QApplication::setActiveWindow(&modal);
+        QApplication::processEvents();
+        QWidget* box = QApplication::focusWidget();
+        ASSERT_NE(box, nullptr);
+        QTest::keyClick(box, Qt::Key_Backspace);
+        QTest::keyClicks(box, "5");
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    main.TreeViewExplanatoryG1->ClickNode(13);
+    ASSERT_EQ(theCase().InterestRate, 5);
+    Settle();
+    // The check waits until the input has settled, then the plan is shown no more.
+    Timer::FireAll();
+    ExpectShownOutOfDate();
+
+    // Solved again (not saved first); then an input changed in a window beside it, ended by a
+    // key released.
+    dialogs.ExpectMsgBox(vbNo, kBeforeRun);
+    ASSERT_TRUE(SolveWithUpdateResults());
+    ASSERT_EQ(ValuesNow(), PlanTexts());
+    RaiseDemand();
+    QTest::keyRelease(main.TreeViewExplanatoryG1, Qt::Key_Return);
+    Timer::FireAll();
+    ExpectShownOutOfDate();
+
+    // Solved again; an input changed with no input event at all: Results > Show sees it.
+    dialogs.ExpectMsgBox(vbNo, kBeforeRun);
+    ASSERT_TRUE(SolveWithUpdateResults());
+    ASSERT_EQ(CaptionNow(), "Total Capacity (kW)");
+    RaiseDemand();
+    main.cmdResults_Click(0);
+    Settle();
+    ExpectShownOutOfDate();
+}
+
+TEST_F(ShellWindows, TheResultsCaptionsAreShownWholeAtTheDefaultWindowSize)
+{
+    mdiMain& main = Main();
+    // The size the main window first opens at.
+    main.resize(1024, 740);
+    ScriptedDialogs dialogs;
+    SolvedCaseWithResultsActive(main, dialogs, testenv::FreshDir("caption") + "/case.zeltan");
+    Settle();
+    frmResults& results = frmResults::instance();
+    CaptionFrame& frame = *results.FrameTotalCapacity;
+    // The caption is centred in the header between 6 px from the left and 8 px from the right
+    // edge; the decimals button covers the frame's right end.
+    const int buttonLeft = results.FormatRslt1->geometry().left() - frame.geometry().left();
+    const int room = std::min(frame.width() - 14, 2 * (buttonLeft - frame.width() / 2));
+    ASSERT_GT(room, 200);
+    for (ResultsState state : {ResultsState::Current, ResultsState::OutOfDate, ResultsState::None}) {
+        const QString caption = frmResults::ResultsCaption(state);
+        frame.SetCaption(caption);
+        EXPECT_EQ(frame.ShortenedCaption(room), caption) << "room " << room;
+    }
 }
