@@ -7,6 +7,9 @@
 #include "platform/ui/Twips.h"
 
 #include <QFontMetrics>
+#include <QLineEdit>
+#include <QPaintEvent>
+#include <QPainter>
 #include <algorithm>
 
 namespace zeltan {
@@ -63,6 +66,7 @@ FlatCombo::FlatCombo(QWidget* parent)
     AddConstituents(BackMain, {JTexto, JImgCbo, ShapeBorder});
     AddConstituents(this, {BackMain});
     setFocusProxy(JTexto);
+    JTexto->Edit()->installEventFilter(this);
     ShowPicture(0);
 
     connect(JTexto, &TextBox::Change, this, [this] { emit Change(); });
@@ -132,12 +136,50 @@ void FlatCombo::ArrangeParts()
     if (size > 8)
         top -= 15 * RoundHalfEven(size - 8);
     // The text box is as high as the font's cell, so that what lies below the baseline (the
-    // underscores of element names) is drawn, and stays inside the frame.
-    const double height = std::max(195.0, PixelsToTwips(QFontMetrics(JTexto->Font()).height()));
+    // underscores of element names) is drawn, plus a pixel above and below it for the selection
+    // band (see PaintSelectionBand); the text keeps its place and the box stays inside the frame.
     const double inside = Height() - 15;
+    const double cell = PixelsToTwips(QFontMetrics(JTexto->Font()).height());
+    const double height = std::max(195.0, std::min(cell + 30, std::max(cell, inside)));
     TryStep([&] { JTexto->SetHeight(height); });
-    JTexto->SetTop(std::max(0.0, std::min(top, inside - height)));
+    JTexto->SetTop(std::max(0.0, std::min(top - 15, inside - height)));
     arranging_ = false;
+}
+
+bool FlatCombo::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Paint && watched == JTexto->Edit()) {
+        // The edit paints itself first; the band then goes round its text.
+        static_cast<QObject*>(JTexto->Edit())->event(event);
+        PaintSelectionBand(JTexto->Edit());
+        return true;
+    }
+    return UserControl::eventFilter(watched, event);
+}
+
+// The edit highlights a selection over the line's cell only (ascent + descent), and the
+// underscores lie on the cell's last row: drawn in the highlighted-text colour (white) they would
+// border straight on the white box and vanish. The highlight is continued over the rows of the
+// box above and below the cell, under the selected characters, so the selection covers the text
+// box's whole height.
+void FlatCombo::PaintSelectionBand(QLineEdit* edit)
+{
+    if (!edit->hasSelectedText())
+        return;
+    // Both rectangles are the caret's at either end of the selection: as high as the cell plus
+    // one row, centred on the caret's x.
+    const QRect anchor = edit->inputMethodQuery(Qt::ImAnchorRectangle).toRect();
+    const QRect cursor = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    const int left = std::min(anchor.center().x(), cursor.center().x()) + 1;
+    const int right = std::max(anchor.center().x(), cursor.center().x()) + 1;
+    const int cellTop = cursor.top();
+    const int cellBottom = cursor.top() + cursor.height() - 1;
+    const QRect contents = edit->contentsRect().marginsRemoved(edit->textMargins());
+    const QBrush brush = edit->palette().brush(QPalette::Highlight);
+    QPainter p(edit);
+    p.setClipRect(contents);
+    p.fillRect(QRect(QPoint(left, contents.top()), QPoint(right - 1, cellTop - 1)), brush);
+    p.fillRect(QRect(QPoint(left, cellBottom), QPoint(right - 1, contents.bottom())), brush);
 }
 
 QString FlatCombo::Text() const

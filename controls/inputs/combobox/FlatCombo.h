@@ -91,6 +91,7 @@ protected:
     void UserControl_WriteProperties(platform::PropertyBag& PropBag) override;
     void UserControl_Resize() override;
     void UserControl_MouseMove(int Button, int Shift, float X, float Y) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 public:
     platform::PictureBox* BackMain;
@@ -104,6 +105,7 @@ private:
     void ShowPicture(int index);
     void CopyCurrentText();
     void ButtonDown();
+    void PaintSelectionBand(QLineEdit* edit);
 
     ComboList list_;
     bool enabled_ = false;

@@ -41,10 +41,12 @@ TEST(FlatCombo, LayoutFollowsWidthAndFont)
     EXPECT_EQ(p.combo->Height(), 315);
     EXPECT_EQ(p.combo->JImgCbo->Left(), 400 - 285);
     EXPECT_EQ(p.combo->JTexto->Width(), 400 - 375);
+    // The text's place: 60 twips down, 15 less for each point above 8. The box itself starts a
+    // pixel higher, for the selection band above the text.
     const struct {
         double points;
         double top;
-    } fonts[] = {{8, 60}, {8.25, 60}, {9.75, 30}, {12, 0}};
+    } fonts[] = {{8, 60 - 15}, {8.25, 60 - 15}, {9.75, 30 - 15}, {12, 0}};
     for (const auto& f : fonts) {
         QFont font = p.combo->Font();
         font.setPointSizeF(f.points);
@@ -90,6 +92,43 @@ TEST(FlatCombo, TheTextBoxShowsTheFontsDescent)
         ample.setCursorPosition(0);
         ample.resize(edit->width(), fm.height() * 2);
         EXPECT_EQ(inkOf(edit), inkOf(&ample));
+    }
+}
+
+// Selected, the text lies on the highlight over its whole height: the highlight reaches below the
+// underscores of element names, so that they (drawn in the highlighted-text colour) stand out from
+// the white box instead of merging with it.
+TEST(FlatCombo, TheSelectionCoversTheUnderscores)
+{
+    const QString text = QStringLiteral("distr_Steam_turbine_1_1");
+    for (const auto& [face, points] : {std::pair{"", 0.0}, std::pair{"Tahoma", 8.0}, std::pair{"Tahoma", 9.75}}) {
+        SCOPED_TRACE(QStringLiteral("%1 %2").arg(QLatin1String(face)).arg(points).toStdString());
+        Placed p;
+        p.combo->InitProperties();
+        p.combo->Move(0, 0, 4500, 315);
+        if (*face)
+            p.combo->SetFont(MakeFont(QString::fromLatin1(face), points));
+        p.combo->SetText(text);
+        QLineEdit* edit = p.combo->JTexto->Edit();
+        // Where the underscores are: the ink of the unselected text below the baseline.
+        const QImage plain = edit->grab().toImage();
+        edit->selectAll();
+        const QImage selected = edit->grab().toImage();
+        const QRgb highlight = edit->palette().color(QPalette::Highlight).rgb();
+        const int baseline = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().top() + QFontMetrics(edit->font()).ascent();
+        int underscores = 0;
+        for (int x = 0; x < plain.width(); ++x) {
+            int lowest = -1;
+            for (int y = baseline + 1; y < plain.height(); ++y)
+                if (qGray(plain.pixel(x, y)) < 128)
+                    lowest = y;
+            if (lowest < 0)
+                continue;
+            ++underscores;
+            ASSERT_LT(lowest + 1, selected.height()) << "no room below the underscore at x " << x;
+            EXPECT_EQ(selected.pixel(x, lowest + 1) & 0xFFFFFF, highlight & 0xFFFFFF) << "below the underscore at x " << x;
+        }
+        EXPECT_GE(underscores, 4 * 3);   // four underscores, a few pixels wide each
     }
 }
 
@@ -263,3 +302,4 @@ TEST(FlatCombo, BagKeysDefaultsAndOrder)
     EXPECT_EQ(r->ListIndex(), -1);
     EXPECT_EQ(r->Height(), 315);
 }
+
