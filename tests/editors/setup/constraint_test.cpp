@@ -534,6 +534,27 @@ TEST_F(ConstraintWindow, Page7ListsTheTechnologiesServingTheChosenSectorAndKind)
     Picture(f, 7);
 }
 
+// The sector tabs of page 7 are high enough for their captions: each caption's box holds a whole
+// line of the tab's font as the tab measures it, descenders included (Industry, Transport,
+// Agriculture), and the tabs lie inside their strip, above the demand kinds.
+TEST_F(ConstraintWindow, Page7SectorTabsShowTheirCaptionsWhole)
+{
+    frmConstraints& f = Open(26);
+    for (int i = 1; i <= 10; ++i) {
+        const StdButton* tab = f.cmdSector[std::size_t(i)];
+        SCOPED_TRACE(tab->Caption().toStdString());
+        platform::Gdi dc(1, 1);
+        dc.SelectObject(tab->Font());
+        platform::Rect line{0, 0, 1000, 1000};
+        dc.DrawText(tab->Caption(), line, platform::DT_CALCRECT);
+        const platform::Rect caption = tab->CaptionRect();
+        EXPECT_GE(caption.bottom - caption.top, line.bottom);
+        EXPECT_LE(caption.bottom, tab->height());
+        EXPECT_LE(tab->geometry().bottom(), f.picSector->height() - 1);
+    }
+    EXPECT_GE(f.picDemand->y(), f.picSector->height());
+}
+
 TEST_F(ConstraintWindow, Page8SignAndSwitchAndWindSeries)
 {
     theCase().WindConstraintSign = 2;
