@@ -538,22 +538,28 @@ void frmConstraints::BuildPageControls()
 
 void frmConstraints::PlaceBalanceButtons()
 {
-    // The sector tabs are as high as a line of their font (descenders included) plus the tab's
-    // margins round a caption, 4 pixels above and 5 below; never lower than 20 pixels.
-    platform::Gdi dc(1, 1);
-    dc.SelectObject(cmdSector[1]->Font());
-    platform::Rect line{0, 0, 1000, 1000};
-    dc.DrawText(QStringLiteral("Ag"), line, platform::DT_CALCRECT);
-    const int tabHeight = std::max(20, line.bottom + 9);
+    // The sector and demand tabs are as high as a line of their font (descenders included) plus
+    // the tab's margins round a caption, 4 pixels above and 5 below; never lower than 20 pixels.
+    const auto tabHeight = [](const StdButton* tab) {
+        platform::Gdi dc(1, 1);
+        dc.SelectObject(tab->Font());
+        platform::Rect line{0, 0, 1000, 1000};
+        dc.DrawText(QStringLiteral("Ag"), line, platform::DT_CALCRECT);
+        return std::max(20, line.bottom + 9);
+    };
+    const int sectorHeight = tabHeight(cmdSector[1]);
+    const int demandHeight = tabHeight(cmdDemand[1]);
     const int w = pbBGButton1->width();
-    Step([&] { pbBGButton1->Move(pbBGButton1->Left(), pbBGButton1->Top(), tw(w), tw(tabHeight + 24)); });
-    picSector->setGeometry(0, 0, w, tabHeight);
-    picDemand->setGeometry(0, tabHeight, w, 20);
+    Step([&] {
+        pbBGButton1->Move(pbBGButton1->Left(), pbBGButton1->Top(), tw(w), tw(sectorHeight + demandHeight + 4));
+    });
+    picSector->setGeometry(0, 0, w, sectorHeight);
+    picDemand->setGeometry(0, sectorHeight, w, demandHeight);
     for (int i = 1; i <= 10; ++i)
         if (StdButton* b = cmdSector[std::size_t(i)])
-            b->Move(tw((i - 1) * w / 10.0), 0, tw(w / 10.0), tw(tabHeight));
+            b->Move(tw((i - 1) * w / 10.0), 0, tw(w / 10.0), tw(sectorHeight));
     for (int i = 1; i <= 3; ++i)
-        cmdDemand[std::size_t(i)]->Move(tw((i - 1) * w / 3.0), 0, tw(w / 3.0), 300);
+        cmdDemand[std::size_t(i)]->Move(tw((i - 1) * w / 3.0), 0, tw(w / 3.0), tw(demandHeight));
 }
 
 void frmConstraints::InitConstraintControls()

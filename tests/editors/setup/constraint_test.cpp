@@ -8,6 +8,7 @@
 #include "casemodel/NewCase.h"
 #include "casemodel/TechnologySet.h"
 #include "controls/buttons/StdButton.h"
+#include "controls/chrome/chSContainer.h"
 #include "controls/inputs/checkbox/ImageCheck.h"
 #include "controls/inputs/listbox/OwnerListBox.h"
 #include "controls/inputs/textbox/FlatText.h"
@@ -534,14 +535,14 @@ TEST_F(ConstraintWindow, Page7ListsTheTechnologiesServingTheChosenSectorAndKind)
     Picture(f, 7);
 }
 
-// The sector tabs of page 7 are high enough for their captions: each caption's box holds a whole
-// line of the tab's font as the tab measures it, descenders included (Industry, Transport,
-// Agriculture), and the tabs lie inside their strip, above the demand kinds.
-TEST_F(ConstraintWindow, Page7SectorTabsShowTheirCaptionsWhole)
+// The sector and demand tabs of page 7 are high enough for their captions: each caption's box
+// holds a whole line of the tab's font as the tab measures it, descenders included (Industry,
+// Transport, Electric power demand), and each row of tabs lies inside its strip.
+TEST_F(ConstraintWindow, Page7SectorAndDemandTabsShowTheirCaptionsWhole)
 {
     frmConstraints& f = Open(26);
-    for (int i = 1; i <= 10; ++i) {
-        const StdButton* tab = f.cmdSector[std::size_t(i)];
+    // Each tab's caption box holds a whole line of its font, inside the tab and its strip.
+    const auto fits = [](const StdButton* tab, const QWidget* strip) {
         SCOPED_TRACE(tab->Caption().toStdString());
         platform::Gdi dc(1, 1);
         dc.SelectObject(tab->Font());
@@ -550,9 +551,14 @@ TEST_F(ConstraintWindow, Page7SectorTabsShowTheirCaptionsWhole)
         const platform::Rect caption = tab->CaptionRect();
         EXPECT_GE(caption.bottom - caption.top, line.bottom);
         EXPECT_LE(caption.bottom, tab->height());
-        EXPECT_LE(tab->geometry().bottom(), f.picSector->height() - 1);
-    }
+        EXPECT_LE(tab->geometry().bottom(), strip->height() - 1);
+    };
+    for (int i = 1; i <= 10; ++i)
+        fits(f.cmdSector[std::size_t(i)], f.picSector);
+    for (int i = 1; i <= 3; ++i)
+        fits(f.cmdDemand[std::size_t(i)], f.picDemand);
     EXPECT_GE(f.picDemand->y(), f.picSector->height());
+    EXPECT_LE(f.picDemand->geometry().bottom(), f.pbBGButton1->height() - 1);
 }
 
 TEST_F(ConstraintWindow, Page8SignAndSwitchAndWindSeries)
