@@ -95,6 +95,16 @@ void RaiseDemand()
 const QString kChanges = "Would you like to save current document?";
 const QString kBeforeRun = "Would you like to save current document before the run?";
 
+// A new case filled with the fixture's inputs and saved at path by File > Save.
+void SavedFixtureCase(mdiMain& main, ScriptedDialogs& dialogs, const QString& path)
+{
+    main.cmdNew_Click();
+    fixtures::FillFixtureCase(theCase());
+    theApp().CaseDirty = true;
+    dialogs.ExpectSaveFile(path);
+    main.cmdSave_Click();
+}
+
 }  // namespace caseresults
 
 using namespace caseresults;
@@ -105,11 +115,7 @@ TEST_F(ShellWindows, APlanIsNeverShownExportedOrSavedForInputsItWasNotSolvedFrom
     const QString dir = testenv::FreshDir("plans");
     const QString a = dir + "/A.zeltan", b = dir + "/B.zeltan";
     ScriptedDialogs dialogs;
-    main.cmdNew_Click();
-    fixtures::FillFixtureCase(theCase());
-    theApp().CaseDirty = true;
-    dialogs.ExpectSaveFile(a);
-    main.cmdSave_Click();
+    SavedFixtureCase(main, dialogs, a);
 
     // Case A solved: its plan is shown.
     ASSERT_TRUE(SolveWithUpdateResults());
@@ -187,11 +193,7 @@ TEST_F(ShellWindows, ARunOfACaseChangedSinceItsSaveAsksToSaveItFirst)
     const QString path = dir + "/case.zeltan";
     const QString results = dir + "/case.txt";
     ScriptedDialogs dialogs;
-    main.cmdNew_Click();
-    fixtures::FillFixtureCase(theCase());
-    theApp().CaseDirty = true;
-    dialogs.ExpectSaveFile(path);
-    main.cmdSave_Click();
+    SavedFixtureCase(main, dialogs, path);
     // The saved inputs solved: nothing to ask, however often (the run itself marks the case).
     ASSERT_TRUE(SolveWithUpdateResults());
     ASSERT_TRUE(theApp().CaseDirty);
@@ -257,11 +259,7 @@ void ExpectShownOutOfDate()
 // A saved case solved, its results window shown and the active child window.
 void SolvedCaseWithResultsActive(mdiMain& main, ScriptedDialogs& dialogs, const QString& path)
 {
-    main.cmdNew_Click();
-    fixtures::FillFixtureCase(theCase());
-    theApp().CaseDirty = true;
-    dialogs.ExpectSaveFile(path);
-    main.cmdSave_Click();
+    SavedFixtureCase(main, dialogs, path);
     ASSERT_TRUE(SolveWithUpdateResults());
     ASSERT_EQ(ShownValues(), PlanTexts());
     ASSERT_EQ(CaptionNow(), "Total Capacity (kW)");

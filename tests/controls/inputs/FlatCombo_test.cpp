@@ -31,6 +31,17 @@ struct Placed {
     }
 };
 
+// The combo initialised as the editors' combos are, 4500 twips wide, showing text in face at
+// points (no face: the initialised font).
+void ShowInFont(Placed& p, const char* face, double points, const QString& text)
+{
+    p.combo->InitProperties();
+    p.combo->Move(0, 0, 4500, 315);
+    if (*face)
+        p.combo->SetFont(MakeFont(QString::fromLatin1(face), points));
+    p.combo->SetText(text);
+}
+
 }  // namespace
 
 TEST(FlatCombo, LayoutFollowsWidthAndFont)
@@ -74,11 +85,7 @@ TEST(FlatCombo, TheTextBoxShowsTheFontsDescent)
                                        std::pair{"Tahoma", 9.75}, std::pair{"Tahoma", 12.0}}) {
         SCOPED_TRACE(QStringLiteral("%1 %2").arg(QLatin1String(face)).arg(points).toStdString());
         Placed p;
-        p.combo->InitProperties();
-        p.combo->Move(0, 0, 4500, 315);
-        if (*face)
-            p.combo->SetFont(MakeFont(QString::fromLatin1(face), points));
-        p.combo->SetText(text);
+        ShowInFont(p, face, points, text);
         auto* edit = p.combo->JTexto->findChild<QLineEdit*>();
         ASSERT_NE(edit, nullptr);
         const QFontMetrics fm(edit->font());
@@ -104,11 +111,7 @@ TEST(FlatCombo, TheSelectionCoversTheUnderscores)
     for (const auto& [face, points] : {std::pair{"", 0.0}, std::pair{"Tahoma", 8.0}, std::pair{"Tahoma", 9.75}}) {
         SCOPED_TRACE(QStringLiteral("%1 %2").arg(QLatin1String(face)).arg(points).toStdString());
         Placed p;
-        p.combo->InitProperties();
-        p.combo->Move(0, 0, 4500, 315);
-        if (*face)
-            p.combo->SetFont(MakeFont(QString::fromLatin1(face), points));
-        p.combo->SetText(text);
+        ShowInFont(p, face, points, text);
         QLineEdit* edit = p.combo->JTexto->Edit();
         // Where the underscores are: the ink of the unselected text below the baseline.
         const QImage plain = edit->grab().toImage();
