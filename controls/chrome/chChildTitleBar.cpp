@@ -79,6 +79,10 @@ chChildTitleBar::chChildTitleBar(QWidget* parent)
         connect(box, &IntrinsicControl::MouseUp, this, [this] { imgClose_MouseUp(); });
     }
     imgClose[1]->SetVisible(false);
+    // The hover picture only shows: the pointer's moves, presses and releases all go to the normal
+    // picture under it. A press on the hover picture would hide the very widget that holds the
+    // press, and the window system's release would then reach no widget at all.
+    imgClose[1]->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     AddConstituents(this, {imgClose[1], imgClose[0], lblCaption, imgGrad, imgGradTheme[0], imgGradTheme[1],
                            imgGradTheme[2]});

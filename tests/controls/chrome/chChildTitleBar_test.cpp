@@ -9,6 +9,8 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QTest>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 using namespace platform;
@@ -284,4 +286,30 @@ TEST(chChildTitleBar, ReleasingOnTheCloseRectangleEdgesIncludedUnloadsTheHost)
     failing.bar->imgClose[1]->SetVisible(false);
     Send(failing.bar->imgClose[0], QEvent::MouseMove, {3, 3}, Qt::NoButton);
     EXPECT_TRUE(failing.bar->imgClose[1]->Visible());
+}
+
+// A click routed by Qt from the window, as from the window system: the pointer comes onto the close
+// picture and moves on it (the hover picture shows over it), then is pressed and released there.
+// The first click unloads the host.
+TEST(chChildTitleBar, FirstRealClickOnTheClosePictureUnloadsTheHost)
+{
+    ManualInput input;
+    Hosted h;
+    h.bar->InitProperties();
+    h.Show();
+    QWindow* window = h.form->window()->windowHandle();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    chChildTitleBar* b = h.bar;
+    const QPoint local(9, 9);
+    const QPoint at = b->imgClose[0]->mapTo(h.form->window(), local);
+    input.cursor = b->imgClose[0]->mapToGlobal(local);
+    QTest::mouseMove(window, at - QPoint(1, 0));
+    QTest::mouseMove(window, at);
+    EXPECT_TRUE(b->imgClose[1]->Visible());
+    QTest::mousePress(window, Qt::LeftButton, {}, at);
+    EXPECT_FALSE(b->imgClose[1]->Visible());
+    QTest::mouseRelease(window, Qt::LeftButton, {}, at);
+    EXPECT_TRUE(h.form.isNull() || !h.form->IsLoaded());
+    EXPECT_EQ(FindLoadedForm(QStringLiteral("frmChild")), nullptr);
 }
