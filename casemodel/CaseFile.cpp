@@ -999,9 +999,23 @@ void MarkResultsCurrent(const CaseModel& m, AppState& app)
     app.ResultsDigest = InputsDigest(m);
 }
 
-bool BuildCaseBytes(const CaseModel& m, QByteArray* bytes, QString* error, UnmappableText* unmappable)
+int AskAboutUnsavedCase(AppState& app, const QString& question)
 {
-    CaseWriter w(EstimatedSize(m));
+    app.MsgTitle = QStringLiteral("You have made changes on the current document");
+    app.MsgPrompt = QStringLiteral("           You have made changes on the current document, but you have not saved them !!!  ")
+                    + QChar(13) + QChar(13) + question;
+    const int answer = platform::MsgBox(app.MsgPrompt, platform::vbYesNoCancel + platform::vbExclamation +
+                                                           platform::vbDefaultButton1, app.MsgTitle);
+    app.MsgAnswer = QString::number(answer);
+    return answer;
+}
+
+namespace {
+
+// Writes every field of the case as the file holds it into w; false (with the reason in *error)
+// when a value cannot be stored.
+bool WriteCase(const CaseModel& m, CaseWriter& w, QString* error)
+{
     try {
         WriteFields(m, w);
     } catch (const WriteRefusal& refusal) {
@@ -1009,6 +1023,16 @@ bool BuildCaseBytes(const CaseModel& m, QByteArray* bytes, QString* error, Unmap
             *error = refusal.message;
         return false;
     }
+    return true;
+}
+
+}  // namespace
+
+bool BuildCaseBytes(const CaseModel& m, QByteArray* bytes, QString* error, UnmappableText* unmappable)
+{
+    CaseWriter w(EstimatedSize(m));
+    if (!WriteCase(m, w, error))
+        return false;
     if (bytes)
         *bytes = w.Bytes();
     if (unmappable)
@@ -1024,12 +1048,7 @@ bool WriteCaseFile(const CaseModel& m, AppState& app, QString* error)
     QByteArray digest;
     {
         CaseWriter w(EstimatedSize(m));
-        try {
-            WriteFields(m, w);
-        } catch (const WriteRefusal& refusal) {
-            why = refusal.message;
-        }
-        if (!why.isEmpty()) {
+        if (!WriteCase(m, w, &why)) {
             Tell(why);
             if (error)
                 *error = why;

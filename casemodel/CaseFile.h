@@ -63,6 +63,11 @@ ResultsState CaseResultsState(const CaseModel& m, const AppState& app);
 // The plan now in ResultsMatrix was solved from the present inputs (a run's results were read).
 void MarkResultsCurrent(const CaseModel& m, AppState& app);
 
+// The question about a case with unsaved changes ("You have made changes on the current
+// document"): its first line, then question (the lines after it). Yes, No and Cancel; the
+// prompt, title and answer are kept in MsgPrompt, MsgTitle and MsgAnswer. Returns the answer.
+int AskAboutUnsavedCase(AppState& app, const QString& question);
+
 // Save: writes the case to app.SavePath, replacing any file there only once the new content is
 // complete; then CaseDirty is false and SavedDigest holds the inputs saved (CasePath and
 // CaseTextPath stay as they were). The plan is written only when it is current (ResultsDigest);

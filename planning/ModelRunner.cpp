@@ -207,16 +207,11 @@ bool MayRunUnsavedCase(const CaseModel& m, AppState& app)
 {
     if (app.CasePath.isEmpty() || !FileAtPath(app.CasePath) || InputsDigest(m) == app.SavedDigest)
         return true;
-    app.MsgTitle = QStringLiteral("You have made changes on the current document");
-    app.MsgPrompt = QStringLiteral("           You have made changes on the current document, but you have not saved them !!!  ")
-                    + QChar(13) + QChar(13)
-                    + QStringLiteral("The results of the run are written beside the saved case file %1, where they "
-                                     "would pass for the results of its saved inputs.")
-                          .arg(app.CasePath)
-                    + QChar(13) + QChar(13) + QStringLiteral("Would you like to save current document before the run?");
-    const int answer = platform::MsgBox(app.MsgPrompt, platform::vbYesNoCancel + platform::vbExclamation +
-                                                           platform::vbDefaultButton1, app.MsgTitle);
-    app.MsgAnswer = QString::number(answer);
+    const int answer = AskAboutUnsavedCase(
+        app, QStringLiteral("The results of the run are written beside the saved case file %1, where they would pass "
+                            "for the results of its saved inputs.")
+                     .arg(app.CasePath)
+                 + QChar(13) + QChar(13) + QStringLiteral("Would you like to save current document before the run?"));
     if (answer == platform::vbNo)
         return true;
     if (answer != platform::vbYes)

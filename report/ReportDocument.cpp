@@ -1121,7 +1121,7 @@ void ReportWriter::LoadSectionData(int k)
         const bool current = CaseResultsState(m_, app_) == ResultsState::Current;
         items(elements, element, [this, current](int r, int y) {
             const auto& res = m_.ResultsMatrix;
-            if (!current || !res.IsAllocated() || r > res.UBound(1) || y > res.UBound(2))
+            if (!current || !res.InBounds(r, y))
                 return QString();
             return Num(res(r, y));
         });

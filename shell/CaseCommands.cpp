@@ -56,11 +56,7 @@ int CaseCommands::AskToSave()
 {
     if (!app_.CaseDirty)
         return vbNo;
-    app_.MsgTitle = QStringLiteral("You have made changes on the current document");
-    app_.MsgPrompt = QStringLiteral("           You have made changes on the current document, but you have not saved them !!!  ")
-                     + QChar(13) + QChar(13) + QStringLiteral("Would you like to save current document?");
-    const int answer = MsgBox(app_.MsgPrompt, vbYesNoCancel + vbExclamation + vbDefaultButton1, app_.MsgTitle);
-    app_.MsgAnswer = QString::number(answer);
+    const int answer = AskAboutUnsavedCase(app_, QStringLiteral("Would you like to save current document?"));
     if (answer == vbYes)
         Save();
     return answer;

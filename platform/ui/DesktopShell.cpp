@@ -2,13 +2,15 @@
 
 #include "platform/runtime/Shell.h"
 
+#include <QDebug>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QStringList>
 #include <QUrl>
 
-#include <vector>
+#include <utility>
 
 namespace platform {
 
@@ -18,40 +20,27 @@ namespace {
 constexpr int kStartWait = 5000;
 constexpr int kAnswerWait = 2000;
 
-// Qt's own launchers. Their warnings when nothing could open the link ("Unable to detect a
-// launcher for ...") are left off the terminal, since the caller tells the user so in its own
-// words; any other message, and every message of a link that opened, passes on.
+// Qt's own launchers. Their warnings while the link is handed over are held back and left off
+// the terminal when nothing opened it ("Unable to detect a launcher for ..."), since the caller
+// tells the user so in its own words; other messages pass on at once.
 bool OpenWithoutOpener(const QUrl& url)
 {
-    struct Held {
-        QtMsgType type;
-        QString file, function, category;
-        int line;
-        QString text;
-    };
-    static std::vector<Held>* held = nullptr;
-    std::vector<Held> messages;
-    held = &messages;
-    const QtMessageHandler previous =
-        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& text) {
-            held->push_back({type, QString::fromUtf8(context.file), QString::fromUtf8(context.function),
-                             QString::fromUtf8(context.category), context.line, text});
-        });
+    static QStringList* held = nullptr;
+    static QtMessageHandler previous = nullptr;
+    QStringList warnings;
+    held = &warnings;
+    previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& text) {
+        if (type == QtWarningMsg)
+            held->append(text);
+        else
+            previous(type, context, text);
+    });
     const bool opened = QDesktopServices::openUrl(url);
     qInstallMessageHandler(previous);
     held = nullptr;
-    for (const Held& m : messages) {
-        if (!opened && m.type == QtWarningMsg)
-            continue;
-        const QByteArray file = m.file.toUtf8(), function = m.function.toUtf8(), category = m.category.toUtf8();
-        const QMessageLogContext context(file.isEmpty() ? nullptr : file.constData(), m.line,
-                                         function.isEmpty() ? nullptr : function.constData(),
-                                         category.isEmpty() ? nullptr : category.constData());
-        if (previous)
-            previous(m.type, context, m.text);
-        else
-            qt_message_output(m.type, context, m.text);
-    }
+    if (opened)
+        for (const QString& text : std::as_const(warnings))
+            qWarning().noquote() << text;
     return opened;
 }
 
