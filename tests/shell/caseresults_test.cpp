@@ -2,7 +2,8 @@
 // commands, the results window, the run report and the stand-in modelling system: a saved case
 // solved, changed and saved under another name, solved again and opened later never shows,
 // exports or saves the other case's plan; a run of a case whose inputs differ from its file asks
-// to save it first.
+// to save it first; the case manager and the analysis take the results file beside a case file
+// for its results only while that file holds the inputs they were solved from.
 #include "FixtureCase.h"
 #include "RecordingShell.h"
 #include "RunReportDriver.h"
@@ -12,14 +13,18 @@
 #include "TestFiles.h"
 #include "UserInput.h"
 #include "XlsxDump.h"
+#include "analysis/ScenarioCollection.h"
+#include "analysis/frmManager.h"
 #include "casemodel/CaseFile.h"
 #include "casemodel/NewCase.h"
 #include "controls/buttons/CaptionFrame.h"
+#include "controls/buttons/GradientButton.h"
 #include "controls/buttons/StdButton.h"
 #include "planning/frmGAMSReport.h"
 #include "platform/runtime/HostPath.h"
 #include "platform/ui/FlexGrid.h"
 #include "results/frmResults.h"
+#include "utils/WindowOpeners.h"
 
 #include <QApplication>
 #include <QFile>
@@ -331,4 +336,75 @@ TEST_F(ShellWindows, TheResultsCaptionsAreShownWholeAtTheDefaultWindowSize)
         frame.SetCaption(caption);
         EXPECT_EQ(frame.ShortenedCaption(room), caption) << "room " << room;
     }
+}
+
+namespace caseresults {
+
+// Whether the case manager lists the case file at path as solved (its row in bold) after a
+// collect of its folder, and whether the analysis reads its indicator values from the results
+// file beside it; a case it does not take is told as one without results.
+void ExpectResultsTaken(ScriptedDialogs& dialogs, const QString& path, bool taken)
+{
+    OpenWindow("frmManager", OpenMode::Modeless);
+    auto* manager = static_cast<frmManager*>(FindLoadedForm("frmManager"));
+    ASSERT_TRUE(manager);
+    manager->txtDir->setText(QFileInfo(path).path());
+    QTest::mouseClick(manager->btnCollect, Qt::LeftButton, Qt::NoModifier, QPoint(20, 10));
+    const QTreeWidget* list = manager->lstFiles;
+    int rows = 0;
+    for (int r = 0; r < list->topLevelItemCount(); ++r)
+        if (list->topLevelItem(r)->text(0) == QFileInfo(path).completeBaseName()) {
+            ++rows;
+            EXPECT_EQ(list->topLevelItem(r)->font(0).bold(), taken) << "the case manager's row";
+        }
+    EXPECT_EQ(rows, 1);
+    manager->Unload();
+
+    if (!taken)
+        dialogs.ExpectMsgBox(vbOK, "The results for file " + path + " do not exist");
+    theApp().IndicatorValuesRead = false;
+    EXPECT_EQ(Read_Ma_Table({path}, theApp()), taken) << "the analysis";
+    EXPECT_EQ(theApp().IndicatorValuesRead, taken);
+}
+
+}  // namespace caseresults
+
+TEST_F(ShellWindows, AResultsFileCountsForItsCaseOnlyWhileTheCaseFileHoldsTheInputsItWasSolvedFrom)
+{
+    mdiMain& main = Main();
+    const QString dir = testenv::FreshDir("results-taken");
+    const QString path = dir + "/case.zeltan", results = dir + "/case.txt";
+    ScriptedDialogs dialogs;
+    SavedFixtureCase(main, dialogs, path);
+    ASSERT_TRUE(SolveWithUpdateResults());
+    ExpectResultsTaken(dialogs, path, true);
+
+    // An input changed and saved: the results beside the file are the old inputs' and stay as
+    // they are, but they are the case's no more.
+    const QByteArray solved = testfiles::ReadFile(results);
+    RaiseDemand();
+    dialogs.ExpectSaveFile(path).ExpectMsgBox(vbYes, "File already exists");
+    main.cmdSave_Click();
+    ExpectResultsTaken(dialogs, path, false);
+    EXPECT_EQ(testfiles::ReadFile(results), solved);
+
+    // Solved again from the saved inputs: they count again.
+    ASSERT_TRUE(SolveWithUpdateResults());
+    ExpectResultsTaken(dialogs, path, true);
+
+    // Changed inputs solved without saving them, then the program left without saving.
+    RaiseDemand();
+    dialogs.ExpectMsgBox(vbNo, kBeforeRun);
+    ASSERT_TRUE(SolveWithUpdateResults());
+    ExpectResultsTaken(dialogs, path, false);
+    dialogs.ExpectMsgBox(vbNo, kChanges);
+    QTimer::singleShot(0, qApp, [&] { main.mnuExit_Click(); });
+    QTimer guard;   // a way out that never ends the loop fails here rather than hang
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+    guard.start(120000);
+    EXPECT_EQ(QApplication::exec(), 0);
+    QCoreApplication::removePostedEvents(qApp, QEvent::Quit);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ExpectResultsTaken(dialogs, path, false);
 }
