@@ -2,7 +2,6 @@
 
 #include "analysis/PartialCaseReader.h"
 #include "analysis/ScenarioCollection.h"
-#include "platform/runtime/Files.h"
 
 #include <QDir>
 #include <QFile>
@@ -68,8 +67,7 @@ QList<ScannedFileInfo> ScanFolder(const QString& folder, QString* problem)
             info.ShortDescription = h.Description == QLatin1String("0") ? QString() : h.Description;
             info.Comment = h.Comments == QLatin1String("0") ? QString() : h.Comments;
         }
-        const QString results = ScenarioResultsPath(info.Path);
-        info.Solved = !results.isEmpty() && platform::FileExistsOrdinary(results);
+        info.Solved = ScenarioResults(info.Path) == ScenarioResultsState::Current;
         out.append(info);
     }
     return out;

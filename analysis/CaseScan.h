@@ -20,7 +20,7 @@ struct ScannedFileInfo {
     int NTechnologies = 0;
     bool Readable = false;     // false: the file is listed by name only; Problem says why
     QString Problem;
-    bool Solved = false;       // a results file lies beside the case file
+    bool Solved = false;       // the results file beside the case file is its results (ScenarioResults)
 };
 
 // The manager's region names: index 0 empty, 1 to 6 the regions.
@@ -30,7 +30,8 @@ const QStringList& ManagerRegionNames();
 bool FolderExists(const QString& path);
 
 // The case files of folder (names ending in ".zeltan", any letter case, in alphabetical order),
-// each summarised. Reads every file for reading only. A folder that cannot be listed gives no
+// each summarised. Reads every file for reading only; a case whose results file is marked is read
+// whole, to compare its inputs with the mark. A folder that cannot be listed gives no
 // files and, in *problem, the system's reason ("Permission denied"); else *problem is empty.
 QList<ScannedFileInfo> ScanFolder(const QString& folder, QString* problem = nullptr);
 

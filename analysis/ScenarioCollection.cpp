@@ -2,6 +2,7 @@
 
 #include "analysis/PartialCaseReader.h"
 #include "casemodel/CaseTextPath.h"
+#include "casemodel/ResultsMark.h"
 #include "platform/runtime/Ansi.h"
 #include "platform/runtime/Dialogs.h"
 #include "platform/runtime/Files.h"
@@ -45,6 +46,22 @@ QString ScenarioResultsPath(const QString& casePath)
 {
     // The planning run's own rule, so that the analysis looks where the run wrote.
     return casePath.isEmpty() ? QString() : CaseTextFileName(casePath);
+}
+
+ScenarioResultsState ScenarioResults(const QString& casePath)
+{
+    const QString results = ScenarioResultsPath(casePath);
+    if (results.isEmpty() || !platform::FileExistsOrdinary(platform::HostPath(results)))
+        return ScenarioResultsState::Missing;
+    const ResultsMark mark = ReadResultsMark(results);
+    if (!mark.present)
+        return ScenarioResultsState::Current;
+    if (mark.digest.isEmpty())
+        return ScenarioResultsState::OtherInputs;
+    const std::optional<QByteArray> bytes = platform::ReadFileBytes(platform::HostPath(casePath));
+    if (!bytes || CaseFileInputsDigest(*bytes) != mark.digest)
+        return ScenarioResultsState::OtherInputs;
+    return ScenarioResultsState::Current;
 }
 
 bool CheckScenarioCount(int count)
@@ -130,8 +147,17 @@ bool Read_Ma_Table(const QStringList& casePaths, AppState& app)
     for (int i = 0; i < n; ++i) {
         const QString& p = casePaths[i];
         const QString t = ScenarioResultsPath(p);
-        if (t.isEmpty() || !platform::FileExistsOrdinary(platform::HostPath(t))) {
+        switch (ScenarioResults(p)) {
+        case ScenarioResultsState::Current:
+            break;
+        case ScenarioResultsState::Missing:
             Tell(QStringLiteral("The results for file ") + p + QStringLiteral(" do not exist"));
+            return false;
+        case ScenarioResultsState::OtherInputs:
+            Tell(QStringLiteral("The results for file ") + p +
+                 QStringLiteral(" do not exist: the results file %1 beside it was not solved from the inputs the case "
+                                "file holds now. Solve the case again.")
+                     .arg(t));
             return false;
         }
         QString why;

@@ -19,6 +19,18 @@ namespace zeltan {
 // (CaseTextFileName), whatever the extension of the case file; an empty path has none.
 QString ScenarioResultsPath(const QString& casePath);
 
+// What the results file beside a case file is to the case.
+enum class ScenarioResultsState {
+    Missing,      // no results file at ScenarioResultsPath
+    Current,      // the case's results: the mark beside the results file (ResultsMark.h) holds the
+                  // inputs the case file holds, or the results file has no mark (earlier versions)
+    OtherInputs,  // solved from other inputs than the case file holds now, from inputs not known,
+                  // or the case file cannot be read to tell
+};
+// The state of the results of the case file at casePath. A marked results file costs a read of
+// the whole case file and the digest of its inputs.
+ScenarioResultsState ScenarioResults(const QString& casePath);
+
 // True when count scenarios fit an analysis (at most MaxScenarios); otherwise tells the user
 // and returns false.
 bool CheckScenarioCount(int count);
@@ -37,8 +49,9 @@ bool PrepareIndicators(const QStringList& casePaths, AppState& app);
 bool ReadMaResults(const QString& resultsPath, int scenario, AppState& app, QString* error = nullptr);
 
 // Every scenario's indicator values: IndicatorValue is cleared, then each scenario's results
-// file is read in list order. A scenario without a results file stops the reading with "The
-// results for file <case path> do not exist"; a results file of the wrong shape stops it with
+// file is read in list order. A scenario without results of its present inputs (ScenarioResults
+// not Current) stops the reading with "The results for file <case path> do not exist" (and, for
+// results of other inputs, why); a results file of the wrong shape stops it with
 // a message naming the file; the scenarios read before keep their values and
 // IndicatorValuesRead keeps its value. When every file was read IndicatorValuesRead becomes
 // true and the result is true. More than MaxScenarios paths are refused before anything changes.

@@ -2,6 +2,7 @@
 
 #include "casemodel/CaseFile.h"
 #include "casemodel/CaseTextPath.h"
+#include "casemodel/ResultsMark.h"
 #include "planning/IncludeFiles.h"
 #include "planning/RunChecks.h"
 #include "platform/runtime/Dialogs.h"
@@ -239,6 +240,7 @@ int RunGamsModel(CaseModel& m, AppState& app, RunObserver& observer)
 
     GamsOutcome outcome;
     QString modelResults;
+    QByteArray solvedFrom;
     QString step = QStringLiteral("checking the case");
     try {
         QStringList problems = CaseRunProblems(m);
@@ -262,6 +264,10 @@ int RunGamsModel(CaseModel& m, AppState& app, RunObserver& observer)
              !ClearStaleFile(modelResults, QStringLiteral("the results file of the last run"), &error)) ||
             !ClearStaleFile(app.ModelLogPath, QStringLiteral("the model log of the last run"), &error))
             return refuse(error);
+        // Until the run has ended well, a results file beside the case belongs to no inputs.
+        if (!WriteResultsMark(app.CaseTextPath, {}, &error))
+            return refuse(error);
+        solvedFrom = SavedInputsDigest(m);
 
         // The old results are gone: until this run's are read, the case has no plan.
         app.ResultsDigest.clear();
@@ -289,6 +295,16 @@ int RunGamsModel(CaseModel& m, AppState& app, RunObserver& observer)
     const int code = outcome.code;
     app.GamsReturnCode = code;
     const bool normal = code == 0 && !outcome.stopped && outcome.failure.isEmpty();
+    // The results of a run that ended well were solved from the inputs written for it.
+    if (!ResultsFileExists(app)) {
+        RemoveResultsMark(app.CaseTextPath);
+    } else if (normal) {
+        QString error;
+        if (!WriteResultsMark(app.CaseTextPath, solvedFrom, &error))
+            platform::MsgBox(error + QStringLiteral("\r\n\r\nThe case manager and the analysis do not take the results "
+                                                   "of this run for the case's results."),
+                             platform::vbExclamation);
+    }
     observer.SetStatus(GamsOutcomeText(outcome), normal ? kStatusBlack : kStatusRed);
     observer.ShowRunReport();
     return code;

@@ -108,6 +108,9 @@ bool MayRunUnsavedCase(const CaseModel& m, AppState& app);
 // and the file the model leaves there is moved to CaseTextPath after it, unchanged; when that
 // move fails the code is -1 and the status says where the results are. Once the old results are
 // deleted the case has no plan (ResultsDigest is cleared) until the run report reads the new one.
+// The mark beside the results file (ResultsMark.h) says "none" from then on (a run refused when it
+// cannot be written), the digest of the inputs run (as the case file holds them) once the run has
+// ended well with a results file, and is deleted when the run leaves no results file.
 int RunGamsModel(CaseModel& m, AppState& app, RunObserver& observer);
 
 }  // namespace zeltan

@@ -1,16 +1,19 @@
 // Collecting scenarios: the case summary read without loading the case (agreeing with the case
-// reader, read only, counts checked), the results path of a case, the indicators common to the
-// scenarios and the reading of their indicator values.
+// reader, read only, counts checked), the results path of a case, whether the results file beside
+// a case is its results, the indicators common to the scenarios and the reading of their
+// indicator values.
 #include "FixtureCase.h"
 #include "LimitCase.h"
 #include "ScriptedDialogs.h"
 #include "TestEnv.h"
 #include "TestFiles.h"
+#include "analysis/CaseScan.h"
 #include "analysis/PartialCaseReader.h"
 #include "analysis/ScenarioCollection.h"
 #include "casemodel/CaseFile.h"
 #include "casemodel/CaseTextPath.h"
 #include "casemodel/NewCase.h"
+#include "casemodel/ResultsMark.h"
 
 #include <QDir>
 #include <QFile>
@@ -328,4 +331,75 @@ TEST(ScenarioCollection, MissingResultsStopTheReadingWithTheCaseNamed)
     EXPECT_EQ(app.IndicatorValue(2, 6), 6.0);
     EXPECT_EQ(app.IndicatorValue(3, 2), 2.0);
     EXPECT_EQ(app.IndicatorValue(4, 11), 11.0);
+}
+
+TEST(ScenarioCollection, ResultsCountOnlyWhileTheirMarkHoldsTheInputsTheCaseFileHolds)
+{
+    // A demand the case file stores rounded to 15 digits: the mark holds it as stored.
+    CaseModel solved = FixtureWith({2, 6});
+    solved.DemandLDC(1, 1, 1, 1, 1) = 1000.0 / 3;
+    CaseModel changed = solved;
+    changed.DemandLDC(1, 1, 1, 1, 1) = 1000.0 / 7;
+    CaseModel described = solved;
+    described.CaseDescription = "Described after the run";
+    described.CaseRegion = 5;
+    const QByteArray digest = SavedInputsDigest(solved);
+    ASSERT_FALSE(digest.isEmpty());
+    const QByteArray good = "Inputs digest: " + digest.toHex() + "\r\n";
+
+    using Mark = std::function<void(const QString& results)>;
+    const Mark solvedMark = [&](const QString& results) { ASSERT_TRUE(WriteResultsMark(results, digest)); };
+    const auto text = [](const QByteArray& bytes) {
+        return Mark([bytes](const QString& results) { testfiles::WriteFile(ResultsMarkPath(results), bytes); });
+    };
+    const struct {
+        const char* name;
+        const CaseModel* caseFile;
+        Mark mark;
+        ScenarioResultsState state;
+    } cases[] = {
+        {"no mark, as earlier versions leave it", &changed, nullptr, ScenarioResultsState::Current},
+        {"marked with the inputs the case file holds", &solved, solvedMark, ScenarioResultsState::Current},
+        {"a line end of LF only", &solved, text(good.chopped(2) + "\n"), ScenarioResultsState::Current},
+        {"only the properties changed since", &described, solvedMark, ScenarioResultsState::Current},
+        {"an input changed since", &changed, solvedMark, ScenarioResultsState::OtherInputs},
+        {"results of no known inputs",
+         &solved, [](const QString& results) { ASSERT_TRUE(WriteResultsMark(results, {})); },
+         ScenarioResultsState::OtherInputs},
+        {"an empty mark", &solved, text(""), ScenarioResultsState::OtherInputs},
+        {"other text", &solved, text("Inputs digest: ../" + digest.toHex() + "\r\n"), ScenarioResultsState::OtherInputs},
+        {"half a digest", &solved, text(good.left(good.size() / 2)), ScenarioResultsState::OtherInputs},
+        {"more after the mark", &solved, text(good + QByteArray(600, 'x')), ScenarioResultsState::OtherInputs},
+        {"a folder at the mark's path",
+         &solved, [](const QString& results) { ASSERT_TRUE(QDir().mkpath(ResultsMarkPath(results) + "/x")); },
+         ScenarioResultsState::OtherInputs},
+    };
+    QString values;
+    for (int k = 1; k <= 26; ++k)
+        values += QString::number(k) + " ";
+    AppState app;
+    NewCase(*std::make_unique<CaseModel>(), app);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString dir = testenv::FreshDir("results-mark");
+        const QString path = WriteCase(dir, "case.zeltan", *c.caseFile);
+        const QString results = dir + "/case.txt";
+        testfiles::WriteFile(results, ("2 6\r\n" + values + "\r\n").toLatin1());
+        if (c.mark)
+            c.mark(results);
+        const bool counts = c.state == ScenarioResultsState::Current;
+
+        EXPECT_EQ(ScenarioResults(path), c.state);
+        const QList<ScannedFileInfo> scanned = ScanFolder(dir);
+        ASSERT_EQ(scanned.size(), 1);
+        EXPECT_EQ(scanned[0].Solved, counts);
+        ScriptedDialogs dialogs;
+        if (!counts)
+            dialogs.ExpectMsgBox(platform::vbOK, "The results for file " + path + " do not exist: the results file " +
+                                                     results + " beside it was not solved from the inputs");
+        app.IndicatorValuesRead = false;
+        EXPECT_EQ(Read_Ma_Table({path}, app), counts);
+        EXPECT_EQ(app.IndicatorValue(1, 6), counts ? 6.0 : 0.0);
+        EXPECT_EQ(app.IndicatorValuesRead, counts);
+    }
 }

@@ -9,6 +9,7 @@
 #include "casemodel/CaseFile.h"
 #include "casemodel/ConfigFile.h"
 #include "casemodel/NewCase.h"
+#include "casemodel/ResultsMark.h"
 #include "casemodel/TechnologySet.h"
 #include "planning/IncludeFiles.h"
 #include "planning/ModelRunner.h"
@@ -171,6 +172,11 @@ TEST_F(RunModel, WhatCannotBeWrittenOrClearedStopsTheRun)
              QDir().mkpath(dir + "/data/model.log/x");
              return dir + "/data/model.log";
          }},
+        {"a folder at the path of the results' mark",
+         [](const QString& dir) {
+             QDir().mkpath(dir + "/case.txt.inputs/x");
+             return dir + "/case.txt.inputs";
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -199,6 +205,42 @@ TEST_F(RunModel, OldResultsOfADotNamedCaseAreDeletedAndNotTakenForNewOnes)
     FakeModel("printf 'x\\r\\n' > \"$RESULTS\"");
     EXPECT_EQ(RunGamsModel(m, app, o), 0);
     EXPECT_TRUE(ResultsFileExists(app));
+}
+
+TEST_F(RunModel, TheResultsAreMarkedWithTheInputsTheyWereSolvedFromOnlyWhenTheRunEndsWell)
+{
+    // A demand the case file stores rounded: the mark holds the inputs as the saved file holds them.
+    m.DemandLDC(1, 1, 1, 1, 1) = 1000.0 / 3;
+    app.SavePath = app.CasePath;
+    ASSERT_TRUE(WriteCaseFile(m, app));
+    const QByteArray saved = CaseFileInputsDigest(ReadFile(app.CasePath));
+    ASSERT_FALSE(saved.isEmpty());
+    const QString results = dir_ + "/case.txt", seen = dir_ + "/seen";
+    // Each model copies the mark as it finds it while running.
+    const QString copy = "cat \"$RESULTS.inputs\" > '" + seen + "'; ";
+    const struct {
+        const char* name;
+        QString body;
+        bool markLeft;
+        QByteArray digest;
+    } cases[] = {
+        {"solved", copy + "printf '1\\r\\n' > \"$RESULTS\"; exit 0", true, saved},
+        {"failed, leaving a results file", copy + "printf '1\\r\\n' > \"$RESULTS\"; exit 3", true, {}},
+        {"infeasible", copy + "exit 0", false, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The mark of an earlier run's results, which the run must not leave in place.
+        WriteFile(results, "results of the last run");
+        ASSERT_TRUE(WriteResultsMark(results, saved));
+        FakeModel(c.body);
+        Observer o;
+        RunGamsModel(m, app, o);
+        EXPECT_EQ(ReadFile(seen), "Inputs digest: none\r\n");
+        const ResultsMark mark = ReadResultsMark(results);
+        EXPECT_EQ(mark.present, c.markLeft);
+        EXPECT_EQ(mark.digest, c.digest);
+    }
 }
 
 TEST_F(RunModel, ProcessFailuresSayWhyAndNeverShowTheOldLog)

@@ -17,6 +17,7 @@
 #include "analysis/frmManager.h"
 #include "casemodel/CaseFile.h"
 #include "casemodel/NewCase.h"
+#include "casemodel/ResultsMark.h"
 #include "controls/buttons/CaptionFrame.h"
 #include "controls/buttons/GradientButton.h"
 #include "controls/buttons/StdButton.h"
@@ -407,4 +408,8 @@ TEST_F(ShellWindows, AResultsFileCountsForItsCaseOnlyWhileTheCaseFileHoldsTheInp
     QCoreApplication::removePostedEvents(qApp, QEvent::Quit);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ExpectResultsTaken(dialogs, path, false);
+
+    // A results file without a mark, as earlier versions left it, counts as it always did.
+    ASSERT_TRUE(QFile::remove(ResultsMarkPath(results)));
+    ExpectResultsTaken(dialogs, path, true);
 }

@@ -1,0 +1,109 @@
+#include "casemodel/ResultsMark.h"
+
+#include "casemodel/CaseFile.h"
+#include "casemodel/NewCase.h"
+#include "platform/runtime/Files.h"
+#include "platform/runtime/HostPath.h"
+#include "platform/runtime/RunError.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace zeltan {
+
+namespace {
+
+const QLatin1String kMarkSuffix(".inputs");
+const QByteArray kMarkLead = QByteArrayLiteral("Inputs digest: ");
+const QByteArray kNoInputs = QByteArrayLiteral("none");
+// Longer than any mark this program writes: a file beyond it is no mark and is not read whole.
+constexpr qint64 kMarkMaxBytes = 512;
+
+// The mark's path on this machine: beside the results file as the run finds it.
+QString MarkHostPath(const QString& resultsPath)
+{
+    return platform::HostPath(resultsPath) + kMarkSuffix;
+}
+
+bool IsLowerHex(const QByteArray& text)
+{
+    for (char c : text)
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')))
+            return false;
+    return true;
+}
+
+}  // namespace
+
+QString ResultsMarkPath(const QString& resultsPath)
+{
+    return resultsPath + kMarkSuffix;
+}
+
+QByteArray CaseFileInputsDigest(const QByteArray& caseBytes)
+{
+    CaseModel fresh;
+    AppState scratch;
+    try {
+        NewCase(fresh, scratch);
+    } catch (const platform::RunError&) {
+        return {};  // no configuration: the inputs cannot be told
+    }
+    if (ReadCaseFile(fresh, caseBytes).status == CaseReadStatus::Refused)
+        return {};
+    return InputsDigest(fresh);
+}
+
+QByteArray SavedInputsDigest(const CaseModel& m)
+{
+    QByteArray bytes;
+    if (!BuildCaseBytes(m, &bytes))
+        return {};
+    return CaseFileInputsDigest(bytes);
+}
+
+bool WriteResultsMark(const QString& resultsPath, const QByteArray& digest, QString* error)
+{
+    const QByteArray text = kMarkLead + (digest.isEmpty() ? kNoInputs : digest.toHex()) + QByteArrayLiteral("\r\n");
+    const QString path = MarkHostPath(resultsPath);
+    QString why;
+    if (platform::SaveFileAtomic(path, text, &why))
+        return true;
+    if (error)
+        *error = QStringLiteral("The mark of the results file, %1, cannot be written: %2").arg(path, why);
+    return false;
+}
+
+void RemoveResultsMark(const QString& resultsPath)
+{
+    const QString path = MarkHostPath(resultsPath);
+    if (QFileInfo(path).isFile())
+        platform::DeleteFile(path);
+}
+
+ResultsMark ReadResultsMark(const QString& resultsPath)
+{
+    ResultsMark mark;
+    const QFileInfo info(MarkHostPath(resultsPath));
+    mark.present = info.exists() || info.isSymLink();
+    // Only a small regular file is read: anything else at the path is no mark.
+    if (!mark.present || !info.isFile() || info.size() > kMarkMaxBytes)
+        return mark;
+    QFile file(info.filePath());
+    if (!file.open(QIODevice::ReadOnly))
+        return mark;
+    QByteArray text = file.read(kMarkMaxBytes + 1);
+    if (text.endsWith("\r\n"))
+        text.chop(2);
+    else if (text.endsWith('\n'))
+        text.chop(1);
+    if (!text.startsWith(kMarkLead))
+        return mark;
+    const QByteArray hex = text.mid(kMarkLead.size());
+    if (hex.isEmpty() || hex.size() % 2 != 0 || !IsLowerHex(hex))
+        return mark;
+    mark.digest = QByteArray::fromHex(hex);
+    return mark;
+}
+
+}  // namespace zeltan
