@@ -13,7 +13,8 @@
 #include "TestFiles.h"
 #include "UserInput.h"
 #include "XlsxDump.h"
-#include "analysis/ScenarioCollection.h"
+#include "analysis/AnalysisModel.h"
+#include "analysis/frmMCA.h"
 #include "analysis/frmManager.h"
 #include "casemodel/CaseFile.h"
 #include "casemodel/NewCase.h"
@@ -342,8 +343,9 @@ TEST_F(ShellWindows, TheResultsCaptionsAreShownWholeAtTheDefaultWindowSize)
 namespace caseresults {
 
 // Whether the case manager lists the case file at path as solved (its row in bold) after a
-// collect of its folder, and whether the analysis reads its indicator values from the results
-// file beside it; a case it does not take is told as one without results.
+// collect of its folder, and whether the analysis window's run of that case reads its indicator
+// values from the results file beside it and ranks; a case whose results it does not take is
+// told as one without results, and nothing is ranked.
 void ExpectResultsTaken(ScriptedDialogs& dialogs, const QString& path, bool taken)
 {
     OpenWindow("frmManager", OpenMode::Modeless);
@@ -361,11 +363,24 @@ void ExpectResultsTaken(ScriptedDialogs& dialogs, const QString& path, bool take
     EXPECT_EQ(rows, 1);
     manager->Unload();
 
+    // The ranking model itself is left out: only whether the run goes as far as ranking counts.
+    McaActions& calls = McaCalls();
+    const McaActions program = calls;
+    bool ranked = false;
+    calls.RunMultiCriteria = [&] { ranked = true; };
+    calls.ExportMAToExcel = [](bool) {};
+    OpenWindow("frmMCA", OpenMode::Modeless);
+    auto* analysis = static_cast<frmMCA*>(FindLoadedForm("frmMCA"));
+    ASSERT_TRUE(analysis);
+    AddScenario(theScenarios(), theApp(), path);
+    theApp().WeightsAssignable = true;   // as the weight command leaves it
     if (!taken)
         dialogs.ExpectMsgBox(vbOK, "The results for file " + path + " do not exist");
-    theApp().IndicatorValuesRead = false;
-    EXPECT_EQ(Read_Ma_Table({path}, theApp()), taken) << "the analysis";
-    EXPECT_EQ(theApp().IndicatorValuesRead, taken);
+    QTest::mouseClick(analysis->cmdRun, Qt::LeftButton, Qt::NoModifier, QPoint(20, 10));
+    EXPECT_EQ(ranked, taken) << "the analysis";
+    calls = program;
+    ClearScenarios(theScenarios(), theApp());
+    analysis->Unload();
 }
 
 }  // namespace caseresults
