@@ -57,8 +57,12 @@ QByteArray CaseFileInputsDigest(const QByteArray& caseBytes)
 QByteArray SavedInputsDigest(const CaseModel& m)
 {
     QByteArray bytes;
-    if (!BuildCaseBytes(m, &bytes))
-        return {};
+    try {
+        if (!BuildCaseBytes(m, &bytes))
+            return {};
+    } catch (const platform::RunError&) {
+        return {};  // arrays out of step with the counts: no case file holds these inputs
+    }
     return CaseFileInputsDigest(bytes);
 }
 

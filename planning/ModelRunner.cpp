@@ -240,7 +240,6 @@ int RunGamsModel(CaseModel& m, AppState& app, RunObserver& observer)
 
     GamsOutcome outcome;
     QString modelResults;
-    QByteArray solvedFrom;
     QString step = QStringLiteral("checking the case");
     try {
         QStringList problems = CaseRunProblems(m);
@@ -267,7 +266,6 @@ int RunGamsModel(CaseModel& m, AppState& app, RunObserver& observer)
         // Until the run has ended well, a results file beside the case belongs to no inputs.
         if (!WriteResultsMark(app.CaseTextPath, {}, &error))
             return refuse(error);
-        solvedFrom = SavedInputsDigest(m);
 
         // The old results are gone: until this run's are read, the case has no plan.
         app.ResultsDigest.clear();
@@ -295,12 +293,13 @@ int RunGamsModel(CaseModel& m, AppState& app, RunObserver& observer)
     const int code = outcome.code;
     app.GamsReturnCode = code;
     const bool normal = code == 0 && !outcome.stopped && outcome.failure.isEmpty();
-    // The results of a run that ended well were solved from the inputs written for it.
+    // The results of a run that ended well were solved from the inputs written for it, which
+    // nobody could change while it ran.
     if (!ResultsFileExists(app)) {
         RemoveResultsMark(app.CaseTextPath);
     } else if (normal) {
         QString error;
-        if (!WriteResultsMark(app.CaseTextPath, solvedFrom, &error))
+        if (!WriteResultsMark(app.CaseTextPath, SavedInputsDigest(m), &error))
             platform::MsgBox(error + QStringLiteral("\r\n\r\nThe case manager and the analysis do not take the results "
                                                    "of this run for the case's results."),
                              platform::vbExclamation);
