@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -719,36 +720,60 @@ namespace {
 QString ExportListPath() { return SpreadsheetTempFolder() + QStringLiteral("/.exports"); }
 QString ExportListLock() { return SpreadsheetTempFolder() + QStringLiteral("/.exports.lock"); }
 
+// The longest line of the list: two numbers, two blanks, a file name and the line end.
+constexpr qint64 kExportLineMost = 2 * 20 + 2 + NAME_MAX + 1;
+
 struct ExportEntry {
     qint64 size = 0;
     qint64 modified = 0;
     QString name;
 };
 
-// The size and time of change of the regular file name in the folder; nullopt for anything else.
-std::optional<ExportEntry> ExportEntryOf(const QString& name)
+// The names the program writes into the list: a file name of the folder itself, nothing that
+// leads up or down the folders.
+bool BareName(const QByteArray& name)
 {
+    return !name.isEmpty() && name != "." && name != ".." && !name.contains('/') && !name.contains('\0');
+}
+
+// The size and time of change of the regular file name in the folder open as folderFd (the
+// name itself is not followed when it is a link); nullopt for anything else.
+std::optional<ExportEntry> ExportEntryOf(int folderFd, const QString& name)
+{
+    const QByteArray bytes = QFile::encodeName(name);
     struct stat st {};
-    if (::lstat(QFile::encodeName(SpreadsheetTempFolder() + QLatin1Char('/') + name).constData(), &st) != 0 ||
+    if (folderFd < 0 || !BareName(bytes) || ::fstatat(folderFd, bytes.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
         !S_ISREG(st.st_mode))
         return std::nullopt;
     return ExportEntry{qint64(st.st_size), qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec, name};
 }
 
+// The folder open for looking at and removing its own entries; -1 when it cannot be opened.
+int OpenExportFolder()
+{
+    return ::open(QFile::encodeName(SpreadsheetTempFolder()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
+
+// The first kExportListMost whole lines of the list that name a file of the folder; other lines
+// are skipped, and the rest of a longer list is not read.
 QList<ExportEntry> ReadExportList()
 {
     QList<ExportEntry> list;
-    const std::optional<QByteArray> bytes = ReadFileBytes(ExportListPath());
-    if (!bytes)
+    QFile file(ExportListPath());
+    if (!file.open(QIODevice::ReadOnly))
         return list;
-    for (const QByteArray& line : bytes->split('\n')) {
+    QByteArray bytes = file.read(qint64(kExportListMost) * kExportLineMost);
+    bytes.truncate(bytes.lastIndexOf('\n') + 1);  // a line cut by the bound is no line
+    for (const QByteArray& line : bytes.split('\n')) {
+        if (list.size() >= kExportListMost)
+            break;
         const QList<QByteArray> fields = line.split(' ');
         if (fields.size() < 3)
             continue;
         bool sized = false, timed = false;
-        ExportEntry e{fields[0].toLongLong(&sized), fields[1].toLongLong(&timed),
-                      QString::fromUtf8(line.mid(fields[0].size() + fields[1].size() + 2))};
-        if (sized && timed && !e.name.isEmpty())
+        const QByteArray name = line.mid(fields[0].size() + fields[1].size() + 2);
+        ExportEntry e{fields[0].toLongLong(&sized), fields[1].toLongLong(&timed), QString::fromUtf8(name)};
+        if (sized && timed && BareName(name))
             list.append(e);
     }
     return list;
@@ -771,12 +796,17 @@ void RecordExport(const QString& path)
     if (QDir::cleanPath(file.absolutePath()) != QDir::cleanPath(QFileInfo(SpreadsheetTempFolder()).absoluteFilePath()) ||
         name.contains(QLatin1Char('\n')))
         return;
-    const std::optional<ExportEntry> entry = ExportEntryOf(name);
+    const int folderFd = OpenExportFolder();
+    const std::optional<ExportEntry> entry = ExportEntryOf(folderFd, name);
+    if (folderFd >= 0)
+        ::close(folderFd);
     if (!entry)
         return;
     const FileLock lock(ExportListLock());  // another copy of the program may note its exports too
     QList<ExportEntry> list = ReadExportList();
     list.removeIf([&](const ExportEntry& e) { return e.name == name; });
+    if (list.size() >= kExportListMost)
+        list.remove(0, list.size() - kExportListMost + 1);  // the oldest stay in the folder, unnoted
     list.append(*entry);
     WriteExportList(list);
 }
@@ -787,20 +817,23 @@ void RemoveOldExports(const QDateTime& now)
     if (!folder.exists())
         return;
     const qint64 limit = now.addDays(-1).toMSecsSinceEpoch() * 1000000;
-    {
+    // Names are looked at and removed in the folder itself: a link is removed as a link, never
+    // followed, and no name leads out of the folder.
+    if (const int folderFd = OpenExportFolder(); folderFd >= 0) {
         const FileLock lock(ExportListLock());
         const QList<ExportEntry> list = ReadExportList();
         QList<ExportEntry> kept;
         for (const ExportEntry& e : list) {
             // A file gone or changed since the program wrote it is no longer the program's.
-            const std::optional<ExportEntry> current = ExportEntryOf(e.name);
+            const std::optional<ExportEntry> current = ExportEntryOf(folderFd, e.name);
             if (!current || current->size != e.size || current->modified != e.modified)
                 continue;
-            if (e.modified >= limit || !QFile::remove(folder.filePath(e.name)))
+            if (e.modified >= limit || ::unlinkat(folderFd, QFile::encodeName(e.name).constData(), 0) != 0)
                 kept.append(e);  // too new, or it could not go: the next start-up looks again
         }
         if (kept.size() != list.size())
             WriteExportList(kept);
+        ::close(folderFd);
     }
     // The hidden temporary files of the program's saves that never ended: ".<name>.<12 hex
     // digits>.tmp", and ".<name>.xlsx.<6 letters or digits>" of earlier workbook saves.

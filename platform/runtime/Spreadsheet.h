@@ -170,6 +170,10 @@ QString SheetNameFrom(const QString& text);
 // The folder where workbooks handed to the desktop are written: <data folder>/temp.
 QString SpreadsheetTempFolder();
 
+// The most files the list of exports notes and its reader reads: a file noted past it (the
+// oldest go first) is left in the folder.
+inline constexpr int kExportListMost = 4096;
+
 // Notes the file at path, which the program has just written into SpreadsheetTempFolder() (a
 // workbook, a page for the viewer), as its own, with its size and time of change, in a list kept
 // in that folder. A file elsewhere is not noted.

@@ -18,6 +18,7 @@
 #include <QXmlStreamReader>
 
 #include <map>
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -487,6 +488,66 @@ TEST(Spreadsheet, OldExportsAreRemoved)
         EXPECT_EQ(QFileInfo::exists(folder + "/" + e.name), e.stays && e.name[0] != '.') << e.name;
     QDir(folder).removeRecursively();
     RemoveOldExports(now);  // no folder: no harm
+}
+
+// The list of exports is data: a name in it that is not a bare file name of the folder (a way
+// up or down the folders, a link in the folder), and every line past the list's bound, removes
+// nothing, however well its size and time match the file it leads to.
+TEST(Spreadsheet, ExportListRemovesOnlyFilesOfItsOwnFolder)
+{
+    const QString folder = SpreadsheetTempFolder();
+    QDir(folder).removeRecursively();
+    const QString data = QFileInfo(folder).absolutePath();
+    const QString outside = testenv::FreshDir("outside");
+    ASSERT_TRUE(QDir().mkpath(folder + "/x"));
+    const QDateTime later = QDateTime::currentDateTime().addDays(2);
+    // One list line for the file at path under the name given, as the program notes its exports.
+    auto line = [](const QString& path, const QString& name) {
+        struct stat st {};
+        EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0) << path.toStdString();
+        return QByteArray::number(qint64(st.st_size)) + ' ' +
+               QByteArray::number(qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec) + ' ' +
+               name.toUtf8() + '\n';
+    };
+    struct Escape {
+        const char* name;    // the name in the list
+        const char* target;  // the file it leads to
+    } escapes[] = {
+        {"../victim.zeltan", "victim.zeltan"},
+        {"x/../../other", "other"},
+        {"link", "outside/target.txt"},           // a link in the folder to a file outside
+        {"linked/inner.txt", "outside/inner.txt"},  // through a link in the folder to a folder outside
+    };
+    auto pathOf = [&](const Escape& e) {
+        const QString target = QString::fromLatin1(e.target);
+        return target.startsWith("outside/") ? outside + target.mid(7) : data + "/" + target;
+    };
+    ASSERT_TRUE(QFile::link(outside + "/target.txt", folder + "/link"));
+    ASSERT_TRUE(QFile::link(outside, folder + "/linked"));
+    QByteArray list;
+    for (const Escape& e : escapes) {
+        ASSERT_TRUE(SaveFileAtomic(pathOf(e), "not the program's"));
+        list += line(pathOf(e), e.name);
+    }
+    ASSERT_TRUE(SaveFileAtomic(folder + "/good.xlsx", "the program's"));
+    list += line(folder + "/good.xlsx", "good.xlsx");
+    ASSERT_TRUE(SaveFileAtomic(folder + "/.exports", list));
+    RemoveOldExports(later);
+    for (const Escape& e : escapes)
+        EXPECT_TRUE(QFileInfo::exists(pathOf(e))) << e.name;
+    EXPECT_TRUE(QFileInfo(folder + "/link").isSymLink());
+    EXPECT_FALSE(QFileInfo::exists(folder + "/good.xlsx"));
+
+    // A list longer than its bound: the lines past it are not read.
+    ASSERT_TRUE(SaveFileAtomic(folder + "/late.xlsx", "the program's"));
+    QByteArray longList;
+    for (int n = 0; n < kExportListMost; ++n)
+        longList += "1 1 gone" + QByteArray::number(n) + ".xlsx\n";
+    longList += line(folder + "/late.xlsx", "late.xlsx");
+    ASSERT_TRUE(SaveFileAtomic(folder + "/.exports", longList));
+    RemoveOldExports(later);
+    EXPECT_TRUE(QFileInfo::exists(folder + "/late.xlsx"));
+    QDir(folder).removeRecursively();
 }
 
 // However many exports of one name lie in the folder, the next one finds a name.
