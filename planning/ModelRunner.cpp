@@ -283,10 +283,12 @@ int RunGamsModel(CaseModel& m, AppState& app, RunObserver& observer)
     if (modelResults != app.CaseTextPath && FileAtPath(modelResults)) {
         const QString from = platform::HostPath(modelResults);
         const QString to = platform::HostPath(app.CaseTextPath);
-        if (!platform::MoveFile(from, to)) {
+        QString why;
+        if (!platform::MoveFile(from, to, &why)) {
             outcome.code = -1;
             outcome.stopped = false;
-            outcome.failure = QStringLiteral("the results file %1 could not be moved beside the case to %2").arg(from, to);
+            outcome.failure =
+                QStringLiteral("the results file %1 could not be moved beside the case to %2: %3").arg(from, to, why);
         }
     }
 

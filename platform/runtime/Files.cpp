@@ -4,12 +4,16 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QUuid>
+#include <cstdio>
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cerrno>
 #include <climits>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <thread>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -58,21 +62,149 @@ bool CopyFile(const QString& src, const QString& dst)
     return true;
 }
 
-bool MoveFile(const QString& src, const QString& dst)
+namespace {
+
+std::atomic<bool> g_moveAlwaysCopies{false};
+std::atomic<int> g_lockWaitMs{kFileLockWaitMs};
+
+QString ErrnoText(int code)
 {
-    if (src.isEmpty() || dst.isEmpty())
+    return QString::fromLocal8Bit(std::strerror(code));
+}
+
+// Gives from the name to, never over an existing file. On a file system that cannot rename
+// without replacing, to was found absent just before.
+int RenameNoReplace(const char* from, const char* to)
+{
+    if (::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS)
+        return -1;
+    struct stat st {};
+    if (::lstat(to, &st) == 0) {
+        errno = EEXIST;
+        return -1;
+    }
+    return ::rename(from, to);
+}
+
+// Syncs the folder that holds path, so that a name given in it stays after a crash. A file
+// system that cannot sync a folder has nothing to lose.
+void SyncFolderOf(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(),
+                          O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+// The move across file systems: a whole, synced copy under a temporary name beside dst, named
+// dst, and only then the source deleted. Any failure leaves the source and no file of the copy.
+bool MoveByCopy(const QString& src, const QString& dst, QString* error)
+{
+    const QByteArray from = QFile::encodeName(src);
+    const QByteArray to = QFile::encodeName(dst);
+    const QByteArray temp = QFile::encodeName(SaveTemporaryPath(dst));
+    const int in = ::open(from.constData(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) {
+        if (error)
+            *error = ErrnoText(errno);
         return false;
+    }
+    int code = 0;
+    struct stat st {};
+    if (::fstat(in, &st) != 0)
+        code = errno;
+    else if (!S_ISREG(st.st_mode))
+        code = EINVAL;
+    const int out = code == 0 ? ::open(temp.constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600) : -1;
+    if (code == 0 && out < 0)
+        code = errno;
+    off_t copied = 0;
+    char buffer[65536];
+    while (code == 0) {
+        const ssize_t got = ::read(in, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0) {
+            if (got < 0)
+                code = errno;
+            break;
+        }
+        for (ssize_t done = 0; code == 0 && done < got;) {
+            const ssize_t n = ::write(out, buffer + done, size_t(got - done));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                code = n < 0 ? errno : EIO;
+            else
+                done += n;
+        }
+        copied += got;
+    }
+    ::close(in);
+    if (code == 0 && copied != st.st_size)
+        code = EIO;  // the source changed while it was copied
+    if (out >= 0) {
+        ::fchmod(out, st.st_mode & 0777);  // a file system without permissions keeps its own
+        if (code == 0 && ::fsync(out) != 0 && errno != EINVAL && errno != ENOTSUP)
+            code = errno;
+        if (::close(out) != 0 && code == 0)
+            code = errno;
+    }
+    if (code == 0 && RenameNoReplace(temp.constData(), to.constData()) != 0)
+        code = errno;
+    if (code != 0) {
+        if (out >= 0)
+            ::unlink(temp.constData());
+        if (error)
+            *error = ErrnoText(code);
+        return false;
+    }
+    SyncFolderOf(dst);
+    if (::unlink(from.constData()) != 0) {
+        code = errno;
+        ::unlink(to.constData());  // both stay as they were
+        if (error)
+            *error = ErrnoText(code);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void SetMoveAlwaysCopies(bool on)
+{
+    g_moveAlwaysCopies = on;
+}
+
+bool MoveFile(const QString& src, const QString& dst, QString* error)
+{
+    auto fail = [error](const QString& why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    if (src.isEmpty() || dst.isEmpty())
+        return fail(QStringLiteral("No file name"));
     const QFileInfo source(src);
     if (!source.exists() && !source.isSymLink())
-        return false;
+        return fail(QStringLiteral("%1 does not exist").arg(src));
     if (source.isDir())
-        return false;
+        return fail(QStringLiteral("%1 is a folder").arg(src));
     const QFileInfo target(dst);
     if (target.exists() || target.isSymLink())
-        return false;
-    // QFile::rename never replaces an existing target and falls back to copy and delete across
-    // file systems.
-    return QFile::rename(src, dst);
+        return fail(QStringLiteral("%1 exists").arg(dst));
+    if (!g_moveAlwaysCopies) {
+        if (RenameNoReplace(QFile::encodeName(src).constData(), QFile::encodeName(dst).constData()) == 0)
+            return true;
+        if (errno != EXDEV)
+            return fail(ErrnoText(errno));
+    }
+    return MoveByCopy(src, dst, error);
 }
 
 bool DeleteFile(const QString& path)
@@ -119,17 +251,37 @@ QString SaveTemporaryPath(const QString& path)
     return folder + QStringLiteral("/.") + QFile::decodeName(name) + suffix;
 }
 
+int FileLockWait()
+{
+    return g_lockWaitMs;
+}
+
+void SetFileLockWait(int milliseconds)
+{
+    g_lockWaitMs = std::max(milliseconds, 0);
+}
+
 FileLock::FileLock(const QString& lockPath)
 {
     fd_ = ::open(QFile::encodeName(lockPath).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
     if (fd_ < 0)
         return;
-    while (::flock(fd_, LOCK_EX) != 0) {
-        if (errno != EINTR) {
+    // The lock is asked for without waiting, again and again with growing pauses, until the time
+    // allowed is over: flock itself would wait without end.
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point until = Clock::now() + std::chrono::milliseconds(FileLockWait());
+    std::chrono::milliseconds pause(1);
+    while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EINTR)
+            continue;
+        const Clock::time_point now = Clock::now();
+        if (errno != EWOULDBLOCK || now >= until) {
             ::close(fd_);
             fd_ = -1;
             return;
         }
+        std::this_thread::sleep_for(std::min<Clock::duration>(pause, until - now));
+        pause = std::min(pause * 2, std::chrono::milliseconds(50));
     }
 }
 

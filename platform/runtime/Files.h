@@ -19,8 +19,13 @@ bool FileExistsOrdinary(const QString& path);
 bool CopyFile(const QString& src, const QString& dst);
 
 // Moves (renames) the file src to dst. Fails, leaving both files as they are, when dst exists.
-// Works across file systems (copy, then delete the source).
-bool MoveFile(const QString& src, const QString& dst);
+// Works across file systems: the file is copied beside dst under a temporary name, synced and
+// given the name dst, and only then is src deleted. A move that fails (a full disk) keeps src,
+// leaves nothing at dst and says why in *error (when given).
+bool MoveFile(const QString& src, const QString& dst, QString* error = nullptr);
+// For tests, which have one file system: with on, MoveFile moves every file the way it moves one
+// to another file system.
+void SetMoveAlwaysCopies(bool on);
 
 // Deletes a file, read-only files included. Folders are not deleted. False when nothing was deleted.
 bool DeleteFile(const QString& path);
@@ -43,8 +48,10 @@ bool SaveFileAtomic(const QString& path, const QByteArray& bytes, QString* error
 QString SaveTemporaryPath(const QString& path);
 
 // An advisory lock (flock) on the file lockPath, which is created when missing, held for the
-// object's life: another holder, in this process or another, waits. Locked() is false when the
-// file cannot be opened or locked; the caller goes on without the lock then.
+// object's life: another holder, in this process or another, waits, at most FileLockWait()
+// milliseconds (a copy of the program stopped in a debugger, a lock left on a network folder).
+// Locked() is false when the file cannot be opened or the lock not had in that time; the caller
+// goes on without the lock then.
 class FileLock {
 public:
     explicit FileLock(const QString& lockPath);
@@ -56,6 +63,11 @@ public:
 private:
     int fd_ = -1;
 };
+
+// How long a FileLock waits for another holder: 3000 ms unless set (tests shorten it).
+inline constexpr int kFileLockWaitMs = 3000;
+int FileLockWait();
+void SetFileLockWait(int milliseconds);
 
 // The whole content of a file, or nullopt (and *error when given) when it cannot be read.
 std::optional<QByteArray> ReadFileBytes(const QString& path, QString* error = nullptr);

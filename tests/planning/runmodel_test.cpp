@@ -6,6 +6,7 @@
 #include "TestEnv.h"
 #include "TestFiles.h"
 #include "FixtureCase.h"
+#include "FileSizeLimit.h"
 #include "casemodel/CaseFile.h"
 #include "casemodel/ConfigFile.h"
 #include "casemodel/NewCase.h"
@@ -14,6 +15,7 @@
 #include "planning/IncludeFiles.h"
 #include "planning/ModelRunner.h"
 #include "planning/ResultsReader.h"
+#include "platform/runtime/Files.h"
 #include "platform/runtime/HostPath.h"
 
 #include <QDir>
@@ -515,4 +517,34 @@ TEST_F(RunModel, CaseInAFolderOutsideTheCodePageIsSolvedAndItsResultsRead)
     EXPECT_FALSE(QFileInfo::exists(results));
     EXPECT_FALSE(QFileInfo::exists(staged));
     EXPECT_FALSE(ResultsFileExists(app));
+}
+
+// The results the model leaves in the input folder for such a case stay there, whole, when the
+// case's folder cannot take them (another file system, full): the run ends with the failure
+// code, and its status says where the results are and why they could not be moved.
+TEST_F(RunModel, ResultsThatCannotBeMovedBesideTheCaseStayInTheInputFolder)
+{
+    const QString folder = dir_ + QString::fromUtf8("/Ενέργεια");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    app.CasePath = folder + QString::fromUtf8("/Σενάριο.zeltan");
+    const QString staged = InputFolder() + "/results.txt";
+    constexpr int kResults = 300000;
+    // The model's files are not bound by the full disk of the case's folder.
+    FakeModel(QStringLiteral("ulimit -f unlimited || exit 9\n"
+                             "head -c %1 /dev/zero | tr '\\0' 1 > \"$ZELTAN_DATA/input/results.txt\"")
+                  .arg(kResults));
+    Observer o;
+    const int outcome = testfiles::RunWithFileSizeLimit(kResults / 3, [&] {
+        platform::SetMoveAlwaysCopies(true);  // the case's folder lies on another file system
+        if (RunGamsModel(m, app, o) != -1 || app.GamsReturnCode != -1)
+            return 1;
+        const QString status = o.statuses.value(o.statuses.size() - 1);
+        if (!status.contains("could not be moved") || !status.contains(staged) || o.colors.last() != kStatusRed)
+            return 2;
+        return o.reports == 1 ? 0 : 3;
+    });
+    EXPECT_EQ(outcome, 0) << "1: not the failure code, 2: the status does not say where the results are, 3: no report";
+    EXPECT_TRUE(QFile::exists(Ran()));
+    EXPECT_EQ(ReadFile(staged), QByteArray(kResults, '1'));
+    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{});
 }

@@ -6,6 +6,7 @@
 #include "platform/runtime/Files.h"
 #include "platform/runtime/HostPath.h"
 #include "platform/runtime/Settings.h"
+#include "platform/runtime/Spreadsheet.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -13,6 +14,10 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 #include <csignal>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <functional>
 #include <optional>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -179,19 +184,71 @@ TEST(Files, CopyReplacesTheTarget)
     EXPECT_EQ(Entries(dir), (QStringList{"dst", "fresh", "src"}));
 }
 
+// Moves the files of the test the way MoveFile moves them to another file system, for one scope.
+class MovesByCopy {
+public:
+    MovesByCopy() { SetMoveAlwaysCopies(true); }
+    ~MovesByCopy() { SetMoveAlwaysCopies(false); }
+};
+
 TEST(Files, MoveNeverReplaces)
 {
-    const QString dir = testenv::FreshDir("move");
-    Write(dir + "/a", "A");
-    Write(dir + "/b", "B");
-    EXPECT_FALSE(MoveFile(dir + "/a", dir + "/b"));
-    EXPECT_EQ(Read(dir + "/a"), "A");
-    EXPECT_EQ(Read(dir + "/b"), "B");
+    for (const bool copies : {false, true}) {
+        std::optional<MovesByCopy> across;
+        if (copies)
+            across.emplace();
+        const QString dir = testenv::FreshDir(copies ? "movecopy" : "move");
+        Write(dir + "/a", "A");
+        Write(dir + "/b", "B");
+        EXPECT_FALSE(MoveFile(dir + "/a", dir + "/b")) << copies;
+        EXPECT_EQ(Read(dir + "/a"), "A");
+        EXPECT_EQ(Read(dir + "/b"), "B");
 
-    EXPECT_TRUE(MoveFile(dir + "/a", dir + "/c"));
-    EXPECT_FALSE(QFileInfo::exists(dir + "/a"));
-    EXPECT_EQ(Read(dir + "/c"), "A");
-    EXPECT_FALSE(MoveFile(dir + "/a", dir + "/d"));
+        ASSERT_TRUE(QFile::setPermissions(dir + "/a", QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+        EXPECT_TRUE(MoveFile(dir + "/a", dir + "/c")) << copies;
+        EXPECT_FALSE(QFileInfo::exists(dir + "/a"));
+        EXPECT_EQ(Read(dir + "/c"), "A");
+        EXPECT_EQ(QFileInfo(dir + "/c").permissions() & QFileDevice::Permissions(0x7077), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+        QString error;
+        EXPECT_FALSE(MoveFile(dir + "/a", dir + "/d", &error));
+        EXPECT_FALSE(error.isEmpty());
+        EXPECT_EQ(Entries(dir), (QStringList{"b", "c"})) << copies;
+    }
+}
+
+// A move to another file system that runs out of room there (a full USB stick) is a failure
+// with its reason: the source stays whole and nothing is left at the target, neither a short
+// file nor the copy's temporary file. Small files sit in the write buffer until the end, where a
+// failed write used to go unnoticed and the source was deleted.
+TEST(Files, MoveToAFullFileSystemKeepsTheSource)
+{
+    const QString dir = testenv::FreshDir("movefull");
+    ASSERT_TRUE(QDir().mkpath(dir + "/from"));
+    ASSERT_TRUE(QDir().mkpath(dir + "/to"));
+    const MovesByCopy across;
+    const struct {
+        int size;
+        rlim_t room;
+    } cases[] = {{3000, 0}, {3000, 1000}, {300000, 100000}};
+    for (const auto& c : cases) {
+        const QByteArray bytes(c.size, 'r');
+        Write(dir + "/from/results.txt", bytes);
+        const int outcome = testfiles::RunWithFileSizeLimit(c.room, [&] {
+            QString error;
+            if (MoveFile(dir + "/from/results.txt", dir + "/to/case.txt", &error))
+                return 1;
+            return error.isEmpty() ? 2 : 0;
+        });
+        EXPECT_EQ(outcome, 0) << c.size << " (1: reported as moved, 2: no reason given)";
+        EXPECT_EQ(Read(dir + "/from/results.txt"), bytes) << c.size;
+        EXPECT_EQ(Entries(dir + "/to"), QStringList{}) << c.size;
+    }
+    // With room enough the same move goes through.
+    EXPECT_EQ(testfiles::RunWithFileSizeLimit(300000, [&] {
+                  return MoveFile(dir + "/from/results.txt", dir + "/to/case.txt") ? 0 : 1;
+              }), 0);
+    EXPECT_EQ(Read(dir + "/to/case.txt"), QByteArray(300000, 'r'));
+    EXPECT_EQ(Entries(dir + "/from"), QStringList{});
 }
 
 TEST(Files, DeleteRemovesReadOnlyFilesButNotFolders)
@@ -367,6 +424,93 @@ TEST(Files, SaveThatRunsOutOfRoomIsReportedAndChangesNothing)
     const QString path = dir + "/room.txt";
     EXPECT_EQ(testfiles::RunWithFileSizeLimit(next.size(), [&] { return SaveFileAtomic(path, next) ? 0 : 1; }), 0);
     EXPECT_EQ(Read(path), next);
+}
+
+namespace {
+
+// Another copy of the program that holds the lock file at path (stopped in a debugger, say)
+// until the object goes, or at most 30 seconds.
+class LockHolder {
+public:
+    explicit LockHolder(const QString& path)
+    {
+        int held[2];
+        if (pipe(release_) != 0 || pipe(held) != 0)
+            return;
+        std::fflush(nullptr);
+        pid_ = fork();
+        if (pid_ == 0) {
+            close(release_[1]);
+            const int fd = open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT, 0666);
+            const char mark = fd >= 0 && flock(fd, LOCK_EX) == 0 ? 'y' : 'n';
+            (void)!write(held[1], &mark, 1);
+            pollfd until{release_[0], POLLIN, 0};
+            poll(&until, 1, 30000);
+            _exit(0);
+        }
+        close(release_[0]);
+        close(held[1]);
+        char mark = 'n';
+        holding_ = pid_ > 0 && read(held[0], &mark, 1) == 1 && mark == 'y';
+        close(held[0]);
+    }
+    ~LockHolder()
+    {
+        close(release_[1]);
+        if (pid_ > 0)
+            waitpid(pid_, nullptr, 0);
+    }
+    // Whether the other copy took the lock and has it still.
+    bool Holding() { return holding_ && waitpid(pid_, nullptr, WNOHANG) == 0; }
+
+private:
+    int release_[2] = {-1, -1};
+    pid_t pid_ = -1;
+    bool holding_ = false;
+};
+
+}  // namespace
+
+// A lock that another copy of the program holds without end is waited for a bounded time: the
+// settings are saved, the export noted and the old exports removed without it, and all of it
+// while the other copy still holds it.
+TEST(Files, LockHeldByAnotherCopyIsWaitedForABoundedTime)
+{
+    struct WaitGuard {
+        WaitGuard() { SetFileLockWait(100); }
+        ~WaitGuard() { SetFileLockWait(kFileLockWaitMs); }
+    } shortWait;
+    const QString exports = SpreadsheetTempFolder();
+    QDir(exports).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(exports));
+    ASSERT_TRUE(QDir().mkpath(SettingsFolder()));
+    DeleteSetting("Held");
+    const struct {
+        const char* what;
+        QString lock;
+        std::function<void()> act;
+        std::function<bool()> done;
+    } cases[] = {
+        {"settings saved", SettingsFolder() + "/Held.ini.lock", [] { SaveSetting("Held", "Main", "Left", "7"); },
+         [] { return Read(SettingsFolder() + "/Held.ini") == "[Main]\nLeft=\"7\"\n"; }},
+        {"export noted", exports + "/.exports.lock",
+         [&] {
+             ASSERT_TRUE(SaveFileAtomic(exports + "/Book.xlsx", "book"));
+             RecordExport(exports + "/Book.xlsx");
+         },
+         [&] { return Read(exports + "/.exports").endsWith(" Book.xlsx\n"); }},
+        {"old exports removed", exports + "/.exports.lock",
+         [] { RemoveOldExports(QDateTime::currentDateTime().addDays(2)); },
+         [&] { return !QFileInfo::exists(exports + "/Book.xlsx"); }},
+    };
+    for (const auto& c : cases) {
+        LockHolder other(c.lock);
+        ASSERT_TRUE(other.Holding()) << c.what;
+        c.act();
+        EXPECT_TRUE(other.Holding()) << c.what << ": returned only once the other copy let go";
+        EXPECT_TRUE(c.done()) << c.what;
+    }
+    QDir(exports).removeRecursively();
 }
 
 TEST(Settings, TextsRoundTripAndNamesMatchWithoutCase)
