@@ -273,8 +273,9 @@ bool Apply(Store& store, const Change& change)
         return true;
     }
     if (change.section.isEmpty()) {
+        const bool had = !store.sections.isEmpty();
         store.sections.clear();
-        return true;
+        return had;
     }
     const qsizetype s = store.Find(change.section);
     if (s < 0)
@@ -293,7 +294,8 @@ bool Apply(Store& store, const Change& change)
 // One settings file kept parsed in memory. It is read again only when the file on disk is no
 // longer the one read or written last; inside a batch the disk is looked at once, and the
 // changes wait in memory for the batch's end. The changes not yet written are kept too, to be
-// made again on the file should another copy of the program have changed it meanwhile.
+// made again on the file should another copy of the program have changed it meanwhile; in a
+// batch that includes a delete of what was not there at the batch's look.
 struct CachedFile {
     Store store;
     bool valid = false;
@@ -301,6 +303,7 @@ struct CachedFile {
     int batches = 0;
     bool checkedInBatch = false;
     bool pending = false;
+    bool changed = false;  // the store differs from the file last read or written
     QList<Change> unsaved;
 };
 
@@ -341,15 +344,19 @@ bool Save(const QString& path, CachedFile& file, QString* why)
         if (!(now == file.stamp)) {
             const std::optional<QByteArray> bytes = now.exists ? ReadFileBytes(path) : std::nullopt;
             file.store = bytes ? Parse(*bytes) : Store{};
+            file.stamp = now;
+            file.changed = false;
             for (const Change& change : file.unsaved)
-                Apply(file.store, change);
+                file.changed = Apply(file.store, change) || file.changed;
         }
-        saved = SaveFileAtomic(path, Serialize(file.store), why);
-        if (saved)
+        // Deletes of what neither this copy nor the file holds leave the file as it is.
+        saved = !file.changed || SaveFileAtomic(path, Serialize(file.store), why);
+        if (saved && file.changed)
             file.stamp = StampOf(path);
     }
     file.unsaved.clear();
     file.pending = false;
+    file.changed = false;
     file.valid = saved;
     return saved;
 }
@@ -419,6 +426,7 @@ void SaveSetting(const QString& appName, const QString& section, const QString& 
     CachedFile& file = Load(path);
     Change change{section, key, value};
     Apply(file.store, change);
+    file.changed = true;
     file.unsaved.append(std::move(change));
     Changed(path, file, lock);
 }
@@ -428,11 +436,16 @@ void DeleteSetting(const QString& appName, const QString& section, const QString
     const QString path = FileOf(appName);
     QMutexLocker lock(&g_mutex);
     CachedFile& file = Load(path);
-    if (!file.pending && !file.stamp.exists)
+    // A batch looked at the file once, at its start; another copy may have saved what this
+    // deletes since, so the delete is made again on the file as it is at the batch's end.
+    const bool batched = file.batches > 0;
+    if (!batched && !file.pending && !file.stamp.exists)
         return;
     Change change{section, section.isEmpty() ? QString() : key, std::nullopt};
-    if (!Apply(file.store, change))
+    const bool applied = Apply(file.store, change);
+    if (!applied && !batched)
         return;
+    file.changed = applied || file.changed;
     file.unsaved.append(std::move(change));
     Changed(path, file, lock);
 }

@@ -701,3 +701,53 @@ TEST(Settings, TwoCopiesSavingAtOnceKeepEachOthersKeys)
     const QByteArray start = "[Main]\nLeft=\"1\"\n\n[Copy%20";  // the file as one copy saving alone writes it
     EXPECT_EQ(Read(SettingsFolder() + "/Shared.ini").left(start.size()), start);
 }
+
+// A delete in a batch removes what the file holds when the batch ends, also what another copy of
+// the program saved after the batch first looked at the file, as the same deletes made one by
+// one would.
+TEST(Settings, ADeleteInABatchRemovesWhatTheFileHoldsAtItsEnd)
+{
+    const struct {
+        const char* what;
+        const char* app;
+        bool fileAtFirstLook;
+        const char* otherSection;
+        const char* otherKey;
+        const char* deletedKey;  // "": the whole section
+        QByteArray left;
+    } cases[] = {
+        {"a key", "BatchKey", true, "Main", "Top", "Top", "[Main]\nLeft=\"1\"\n"},
+        {"a section", "BatchSection", true, "Added", "Key", "", "[Main]\nLeft=\"1\"\n"},
+        {"a file made after the first look", "BatchFresh", false, "Fresh", "Key", "", ""},
+    };
+    for (const auto& c : cases) {
+        const QString file = SettingsFolder() + "/" + c.app + ".ini";
+        DeleteSetting(c.app);
+        if (c.fileAtFirstLook)
+            SaveSetting(c.app, "Main", "Left", "1");
+        else
+            QFile::remove(file);
+        // The other copy waits for its turn from before the batch begins.
+        int go[2];
+        ASSERT_EQ(pipe(go), 0);
+        std::fflush(nullptr);
+        const pid_t other = fork();
+        ASSERT_GE(other, 0);
+        if (other == 0) {
+            close(go[1]);
+            char start;
+            if (read(go[0], &start, 1) == 0)
+                SaveSetting(c.app, c.otherSection, c.otherKey, "x");
+            _exit(0);
+        }
+        close(go[0]);
+        {
+            const SettingsBatch batch(c.app);
+            EXPECT_EQ(GetSetting(c.app, "Main", "Left", "<none>"), c.fileAtFirstLook ? "1" : "<none>");
+            close(go[1]);
+            ASSERT_EQ(waitpid(other, nullptr, 0), other);
+            DeleteSetting(c.app, c.otherSection, c.deletedKey);
+        }
+        EXPECT_EQ(Read(file).toStdString(), c.left.toStdString()) << c.what;
+    }
+}
