@@ -7,7 +7,8 @@
 // the old file, the values read afterwards are the old file's, and the failure is told to the user
 // once, not again for the further values of the same run of failing writes. Two copies of the
 // program saving one file at the same moment keep each other's changes: a save holds a lock
-// (the file "<name>.ini.lock" beside it) and makes its changes on the file as it finds it.
+// (the file "<name>.ini.lock" beside it) and makes its changes on the file as it finds it. A save
+// waits for a lock another copy holds at most FileLockWait() milliseconds, then saves without it.
 
 #include <QString>
 
