@@ -4,12 +4,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QUuid>
-#include <cstdio>
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cerrno>
+#include <chrono>
 #include <climits>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
