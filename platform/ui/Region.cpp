@@ -1,5 +1,6 @@
 #include "platform/ui/Region.h"
 
+#include <QEvent>
 #include <QVariant>
 #include <QWidget>
 #include <algorithm>
@@ -249,17 +250,55 @@ int OffsetRgn(Region& region, int dx, int dy)
     return region.Type();
 }
 
+namespace {
+
+// The mask of a widget with a window region: the part of the region inside the widget, as the
+// system clips a window region to its window. A mask reaching past the widget's edges leaves the
+// parent's pixels there unrepainted on an X server once the widget hides (a faint outline).
+void ApplyWindowRgnMask(QWidget* window)
+{
+    const QVariant value = window->property(kWindowRgnProperty);
+    if (!value.isValid())
+        return;
+    const QRegion inside = value.value<QRegion>() & window->rect();
+    // Qt takes an empty mask for "no mask"; a region outside the widget hides it all.
+    window->setMask(inside.isEmpty() ? QRegion(-1, -1, 1, 1) : inside);
+}
+
+// Clips the mask again when a widget with a window region changes size; the region itself stays
+// as it was set. One filter serves every such widget.
+class WindowRgnClipper : public QObject {
+public:
+    static WindowRgnClipper& instance()
+    {
+        static WindowRgnClipper clipper;
+        return clipper;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize && watched->isWidgetType())
+            ApplyWindowRgnMask(static_cast<QWidget*>(watched));
+        return false;
+    }
+};
+
+}  // namespace
+
 void SetWindowRgn(QWidget* window, const Region* region, bool redraw)
 {
     if (!window)
         return;
     if (!region) {
         window->setProperty(kWindowRgnProperty, QVariant());
+        window->removeEventFilter(&WindowRgnClipper::instance());
         window->clearMask();
     } else {
         window->setProperty(kWindowRgnProperty, QVariant::fromValue(region->ToQRegion()));
-        // Qt takes an empty mask for "no mask"; a region outside the widget hides it all.
-        window->setMask(region->IsEmpty() ? QRegion(-1, -1, 1, 1) : region->ToQRegion());
+        // Installing it again only moves it to the front of the widget's filters.
+        window->installEventFilter(&WindowRgnClipper::instance());
+        ApplyWindowRgnMask(window);
     }
     if (redraw)
         window->update();

@@ -108,6 +108,36 @@ TEST(Host, AWindowRegionLetsTheHostShowThroughAndTakeTheInput)
     EXPECT_EQ(WindowFromPoint(host.mapToGlobal(QPoint(10, 10))), WindowHandle(&control));
 }
 
+// A region reaching past the control (the buttons' regions run one pixel beyond their right and
+// bottom edges) masks only the control's own rectangle, as the system clips it; a mask beyond
+// the edges left a faint outline on an X server where a hidden button had been.
+TEST(Host, AWindowRegionIsClippedToItsControlAndFollowsItsSize)
+{
+    QWidget host;
+    host.resize(80, 60);
+    UserControl control(&host);
+    control.setGeometry(10, 10, 40, 20);
+    const Region beyond = CreateRectRgn(0, 0, 41, 21);
+    SetWindowRgn(&control, &beyond, true);
+    host.show();
+    EXPECT_EQ(control.mask(), QRegion(0, 0, 40, 20));
+    EXPECT_EQ(GetWindowRgn(&control)->Box(), (Rect{0, 0, 41, 21})) << "the region stays as set";
+
+    // Grown, the control shows the rest of its region; shrunk, it is clipped again.
+    control.resize(50, 30);
+    EXPECT_EQ(control.mask(), QRegion(0, 0, 41, 21));
+    control.resize(30, 10);
+    EXPECT_EQ(control.mask(), QRegion(0, 0, 30, 10));
+
+    // A region wholly outside still hides the whole control; removed, nothing is masked.
+    const Region outside = CreateRectRgn(35, 15, 45, 25);
+    SetWindowRgn(&control, &outside, true);
+    EXPECT_TRUE((control.mask() & control.rect()).isEmpty());
+    SetWindowRgn(&control, nullptr, true);
+    control.resize(60, 30);
+    EXPECT_TRUE(control.mask().isEmpty());
+}
+
 TEST(Host, PicturesKnowTheirKind)
 {
     QTemporaryDir dir;
