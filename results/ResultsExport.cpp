@@ -349,8 +349,23 @@ QString WorksheetHtml(const Worksheet& ws)
     return html;
 }
 
-ExportStatus ExportResultsToExcel(const AppState& app)
+QString NoPlanReason(const CaseModel& m, const AppState& app)
 {
+    switch (CaseResultsState(m, app)) {
+    case ResultsState::Current: return {};
+    case ResultsState::OutOfDate:
+        return QStringLiteral("The case has no results for its present inputs: an input changed after the last run. "
+                              "Update Results in the Results window solves the case again.");
+    case ResultsState::None: break;
+    }
+    return QStringLiteral("The case has no results for its present inputs: it was not solved, or its last run "
+                          "gave no plan. Update Results in the Results window solves the case.");
+}
+
+ExportStatus ExportResultsToExcel(const CaseModel& m, const AppState& app)
+{
+    if (const QString why = NoPlanReason(m, app); !why.isEmpty())
+        return Failed(why);
     if (app.CaseTextPath.isEmpty())
         return Failed(QStringLiteral("The case has no results file yet: run the model first."));
     const QString path = platform::HostPath(app.CaseTextPath);
@@ -366,24 +381,6 @@ ExportStatus ExportResultsToExcel(const AppState& app)
     ws.AutoFitColumns();
     return Open(book, QFileInfo(path).completeBaseName());
 }
-
-namespace {
-
-// Why the capacity table cannot be exported as the case's plan; empty when it can.
-QString NoPlanReason(const CaseModel& m, const AppState& app)
-{
-    switch (CaseResultsState(m, app)) {
-    case ResultsState::Current: return {};
-    case ResultsState::OutOfDate:
-        return QStringLiteral("The case has no results for its present inputs: an input changed after the last run. "
-                              "Update Results in the Results window solves the case again.");
-    case ResultsState::None: break;
-    }
-    return QStringLiteral("The case has no results for its present inputs: it was not solved, or its last run "
-                          "gave no plan. Update Results in the Results window solves the case.");
-}
-
-}  // namespace
 
 ExportStatus ExportCapacityToExcel(const CaseModel& m, const AppState& app)
 {

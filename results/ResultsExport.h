@@ -51,9 +51,15 @@ void BuildInputsSheet(const CaseModel& m, platform::Worksheet& sheet);
 // A worksheet as a static HTML page: one table with its merges, borders, fills and bold cells.
 QString WorksheetHtml(const platform::Worksheet& sheet);
 
-// The commands. Each tells the user about a failure and returns it. The capacity exports write
-// only the plan solved from the present inputs (CaseResultsState); without one they tell why.
-ExportStatus ExportResultsToExcel(const AppState& app);
+// Why the case has no plan to write for its present inputs (CaseResultsState): its inputs changed
+// after the run, or it has none; empty when its plan is current. Every command that writes the
+// run's values (capacities, the results file) refuses with it.
+QString NoPlanReason(const CaseModel& m, const AppState& app);
+
+// The commands. Each tells the user about a failure and returns it. They write only the run of
+// the present inputs (NoPlanReason): the whole results file too holds the run's capacities and
+// indicators.
+ExportStatus ExportResultsToExcel(const CaseModel& m, const AppState& app);
 ExportStatus ExportCapacityToExcel(const CaseModel& m, const AppState& app);
 ExportStatus ExportInputsToExcel(const CaseModel& m);
 // Builds the capacity sheet with its page set-up, writes it as the page "page.html" in the

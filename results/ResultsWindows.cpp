@@ -27,7 +27,8 @@ void RegisterResultsWindows()
     RegisterWindowOpener(QStringLiteral("frmHTML"), [](OpenMode) { ShowViewer(); });
     SetHtmlViewerOpener(ShowViewer);
     // The spreadsheet exports of the results window and the main window.
-    RegisterWindowOpener(QStringLiteral("ExportResultsToExcel"), [](OpenMode) { ExportResultsToExcel(theApp()); });
+    RegisterWindowOpener(QStringLiteral("ExportResultsToExcel"),
+                         [](OpenMode) { ExportResultsToExcel(theCase(), theApp()); });
     RegisterWindowOpener(QStringLiteral("ExportCapacityToExcel"),
                          [](OpenMode) { ExportCapacityToExcel(theCase(), theApp()); });
     RegisterWindowOpener(QStringLiteral("frmPrintGrid"), ShowFormOpener<frmPrintGrid>());

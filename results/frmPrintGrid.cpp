@@ -9,7 +9,9 @@
 #include "platform/ui/PrintTargets.h"
 #include "platform/ui/UserControl.h"
 #include "results/PrintGridRules.h"
+#include "results/ResultsExport.h"
 #include "results/TablePrint.h"
+#include "results/frmResults.h"
 #include "utils/ProgramPictures.h"
 
 #include <QCheckBox>
@@ -248,6 +250,13 @@ void frmPrintGrid::cTP_NewPage(DrawTarget& Target, bool& TopSet)
 
 void frmPrintGrid::cmdPrint_Click()
 {
+    // A plan copied here prints only while it is still the plan of the present inputs.
+    if (planTable_) {
+        if (const QString why = NoPlanReason(theCase(), theApp()); !why.isEmpty()) {
+            MsgBox(why, vbOKOnly + vbExclamation, QStringLiteral("Print"));
+            return;
+        }
+    }
     Printer printer;
     const QString device = CurrentPrinter().DeviceName;
     const QString document = QStringLiteral("ZELTAN");
@@ -299,6 +308,8 @@ void frmPrintGrid::PrintGrid(QObject* grid, int kind)
 
 void frmPrintGrid::PrintGrid(FlexGrid& grid, int kind)
 {
+    const frmResults* results = frmResults::loaded();
+    planTable_ = results && &grid == results->msfExplainedVariablesG1;
     const int r = grid.Rows();
     const int c = grid.Cols();
     fxgSrc->SetRedraw(false);

@@ -41,7 +41,8 @@ public:
 
     // Draws the preview from the hidden grid.
     void cmdRefresh_Click();
-    // Prints the table: the default printer, or a PDF file when the machine has none.
+    // Prints the table: the default printer, or a PDF file when the machine has none. A plan of the
+    // results window whose inputs changed since it was copied is refused with the reason.
     void cmdPrint_Click();
 
     // The preview's pages (the drawing target of the preview).
@@ -77,6 +78,8 @@ private:
     std::unique_ptr<clsTablePrint> cTP;
     std::unique_ptr<platform::PreviewPages> pages_;
     platform::Printer* printing_ = nullptr;
+    // The table is the results window's plan: Print asks whether it is still current.
+    bool planTable_ = false;
 };
 
 }  // namespace zeltan

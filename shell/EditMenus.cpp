@@ -1,6 +1,8 @@
 #include "shell/EditMenus.h"
 
 #include "editors/series/GridEditor.h"
+#include "platform/runtime/Dialogs.h"
+#include "results/ResultsExport.h"
 
 #include <array>
 
@@ -9,6 +11,9 @@ namespace zeltan {
 namespace {
 
 using S = EditSelection;
+
+// The grid id of the results window's capacities.
+constexpr int kResultsGrid = 5;
 
 // clang-format off
 constexpr std::array<EditGrid, 17> kEditGrids = {{
@@ -153,8 +158,19 @@ void EditPrint(const CaseModel& m, const AppState& app, EditTargets& t)
 {
     if (m.GamsTechnologyCount < 1)
         return;
-    if (const EditGrid* g = FindEditGrid(app.ActiveGrid))
-        t.PrintGrid(QString::fromLatin1(g->window), QString::fromLatin1(g->grid), g->printKind);
+    const EditGrid* g = FindEditGrid(app.ActiveGrid);
+    if (!g)
+        return;
+    if (g->id == kResultsGrid) {
+        // The plan prints only for the inputs it was solved from, as it exports; the grid's
+        // values are written again first, so that the copy printed is the plan of this moment.
+        if (const QString why = NoPlanReason(m, app); !why.isEmpty()) {
+            platform::MsgBox(why, platform::vbExclamation, QStringLiteral("Print"));
+            return;
+        }
+        t.Call(QString::fromLatin1(g->window), QStringLiteral("FillG1R"));
+    }
+    t.PrintGrid(QString::fromLatin1(g->window), QString::fromLatin1(g->grid), g->printKind);
 }
 
 namespace {

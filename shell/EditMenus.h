@@ -81,6 +81,8 @@ public:
 void EditFillWithGrowthRate(const AppState& app, EditTargets& t);
 void EditCopy(const AppState& app, EditTargets& t);
 void EditPaste(const AppState& app, EditTargets& t);
+// Prints the active grid (with a technology set only). The results grid prints only a plan of the
+// present inputs (CaseResultsState); otherwise the user is told why and nothing prints.
 void EditPrint(const CaseModel& m, const AppState& app, EditTargets& t);
 void Edit1Copy(AppState& app, EditTargets& t);
 void Edit1Paste(AppState& app, EditTargets& t);

@@ -7,6 +7,7 @@
 #include "ScriptedDialogs.h"
 #include "TestEnv.h"
 #include "UserInput.h"
+#include "casemodel/CaseFile.h"
 #include "casemodel/CaseModel.h"
 #include "controls/buttons/GradientButton.h"
 #include "planning/ModelRunner.h"
@@ -292,6 +293,8 @@ TEST_F(PrintWindow, SolvedCaseResultsPrintedFromTheEditMenu)
     RunObserver quiet;
     ASSERT_EQ(RunGamsModel(m, theApp(), quiet), 0);
     ASSERT_TRUE(ReadResultsFile(m, theApp()).complete);
+    // The plan read is the plan of these inputs, as the run report marks it.
+    MarkResultsCurrent(m, theApp());
     ASSERT_EQ(m.GamsTechnologyCount, 3);
 
     frmResults& results = frmResults::instance();

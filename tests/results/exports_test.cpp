@@ -17,6 +17,8 @@
 #include <QFileInfo>
 #include <QJsonArray>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 using namespace zeltan;
@@ -159,7 +161,9 @@ TEST(ExportRules, ResultsTextSplitsAsTheImportIsSetUp)
 
 TEST(ExportRules, ResultsFileOpensAsAWorkbookWithNumbersAsNumbers)
 {
+    CaseModel m;
     AppState app;
+    TwoByThree(m, app);
     const QString dir = testenv::FreshDir("results-text");
     app.CaseTextPath = dir + "/Sample.txt";
     {
@@ -168,7 +172,7 @@ TEST(ExportRules, ResultsFileOpensAsAWorkbookWithNumbersAsNumbers)
         f.write("1 2\r\n0.5 7- 3\r\nElement 1 2\r\nr\xe9seau_1  \t 1250.5 0\r\n");
     }
     RecordingShell shell;
-    const ExportStatus status = ExportResultsToExcel(app);
+    const ExportStatus status = ExportResultsToExcel(m, app);
     ASSERT_TRUE(status.ok) << status.message.toStdString();
     EXPECT_EQ(QFileInfo(status.path).fileName(), "Sample.xlsx");
     const QJsonObject s = DumpSheet(DumpXlsx(status.path));
@@ -195,14 +199,16 @@ TEST(ExportRules, ResultsFileOfAnyNameExports)
     } cases[] = {{"'plan'.txt", "_plan_"}, {"plan'.txt", "plan_"}, {"cr\x01se.txt", "cr_se"}};
     RecordingShell shell;
     for (const auto& c : cases) {
+        CaseModel m;
         AppState app;
+        TwoByThree(m, app);
         app.CaseTextPath = dir + "/" + QString::fromUtf8(c.file);
         {
             QFile f(app.CaseTextPath);
             ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << c.file;
             f.write("_x0041_ 1\r\n");
         }
-        const ExportStatus status = ExportResultsToExcel(app);
+        const ExportStatus status = ExportResultsToExcel(m, app);
         ASSERT_TRUE(status.ok) << c.file << ": " << status.message.toStdString();
         const QJsonObject s = DumpSheet(DumpXlsx(status.path));
         EXPECT_EQ(s["name"].toString(), c.sheet) << c.file;
@@ -213,22 +219,22 @@ TEST(ExportRules, ResultsFileOfAnyNameExports)
 
 TEST(ExportRules, FailuresAreMessagesNotAborts)
 {
+    CaseModel m;
     AppState app;
+    TwoByThree(m, app);
     RecordingShell shell;
     {
         ScriptedDialogs dialogs;
         dialogs.ExpectMsgBox(platform::vbOK, "run the model first");
-        EXPECT_FALSE(ExportResultsToExcel(app).ok);
+        EXPECT_FALSE(ExportResultsToExcel(m, app).ok);
     }
     app.CaseTextPath = testenv::FreshDir("gone") + "/case.txt";
     {
         ScriptedDialogs dialogs;
         dialogs.ExpectMsgBox(platform::vbOK, "cannot be read");
-        EXPECT_FALSE(ExportResultsToExcel(app).ok);
+        EXPECT_FALSE(ExportResultsToExcel(m, app).ok);
     }
     // The temporary area cannot be made: a file stands where its folder should be.
-    CaseModel m;
-    TwoByThree(m, app);
     QFile::remove(platform::SpreadsheetTempFolder());
     QDir(platform::SpreadsheetTempFolder()).removeRecursively();
     {
@@ -408,4 +414,52 @@ TEST(ExportRules, CapacityPageIsShownInTheViewer)
     // The page is the program's own: a start-up a day later removes it, should it be left.
     platform::RemoveOldExports(QDateTime::currentDateTime().addDays(2));
     EXPECT_FALSE(QFileInfo::exists(status.path));
+}
+
+// Every export of the run's values (the capacity workbook, the whole results file with its
+// indicators, the capacity page) refuses a plan its case was not solved from, with the same
+// reason, and writes nothing: inputs changed after the run, or no plan at all while the results
+// file of an earlier run still lies beside the case.
+TEST(ExportRules, EveryExportOfTheRunRefusesAPlanOfOtherInputs)
+{
+    const QString dir = testenv::FreshDir("refused");
+    const struct {
+        const char* state;
+        std::function<void(CaseModel&, AppState&)> make;
+        const char* reason;
+    } states[] = {
+        {"out of date", [](CaseModel& m, AppState&) { m.InterestRate += 1; }, "an input changed after the last run"},
+        {"none", [](CaseModel&, AppState& app) { app.ResultsDigest.clear(); }, "it was not solved"},
+    };
+    const struct {
+        const char* name;
+        std::function<ExportStatus(const CaseModel&, AppState&)> run;
+    } exports[] = {
+        {"results file", [](const CaseModel& m, AppState& app) { return ExportResultsToExcel(m, app); }},
+        {"capacity workbook", [](const CaseModel& m, AppState& app) { return ExportCapacityToExcel(m, app); }},
+        {"capacity page", [](const CaseModel& m, AppState& app) { return ExportCapacityWorkbook(m, app, nullptr); }},
+    };
+    QFile::remove(platform::SpreadsheetTempFolder() + "/page.html");
+    for (const auto& st : states)
+        for (const auto& e : exports) {
+            SCOPED_TRACE(std::string(st.state) + ", " + e.name);
+            CaseModel m;
+            AppState app;
+            TwoByThree(m, app);
+            app.CaseTextPath = dir + "/case.txt";
+            {
+                QFile f(app.CaseTextPath);
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                f.write("Element 1 2\r\n");
+            }
+            st.make(m, app);
+            RecordingShell shell;
+            ScriptedDialogs dialogs;
+            dialogs.ExpectMsgBox(platform::vbOK, st.reason);
+            const ExportStatus status = e.run(m, app);
+            EXPECT_FALSE(status.ok);
+            EXPECT_TRUE(status.message.contains("no results for its present inputs")) << status.message.toStdString();
+            EXPECT_TRUE(shell.opened.isEmpty());
+            EXPECT_FALSE(QFileInfo::exists(platform::SpreadsheetTempFolder() + "/page.html"));
+        }
 }

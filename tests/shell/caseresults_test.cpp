@@ -25,12 +25,15 @@
 #include "planning/frmGAMSReport.h"
 #include "platform/runtime/HostPath.h"
 #include "platform/ui/FlexGrid.h"
+#include "results/frmPrintGrid.h"
 #include "results/frmResults.h"
 #include "utils/WindowOpeners.h"
+#include "utils/modUtilsForms.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QMenu>
 #include <QTest>
 #include <QTimer>
 
@@ -102,6 +105,44 @@ void RaiseDemand()
 const QString kChanges = "Would you like to save current document?";
 const QString kBeforeRun = "Would you like to save current document before the run?";
 
+// The results window's "Show All Output Results in Excel" (offered, as the results file of a run
+// lies beside the case) and Print in its grid's Edit menu refuse a plan the case was not solved
+// from, with the reason the capacity export gives: nothing is opened, no print preview comes.
+// Print in the Edit menu of a right press in the results grid.
+void PrintTheResultsGrid(mdiMain& main)
+{
+    FlexGrid& g = *frmResults::instance().msfExplainedVariablesG1;
+    const QPoint cell(g.ColWidth(0) / 15 + g.ColWidth(1) / 15 + 10, 5);
+    QTest::mousePress(g.viewport(), Qt::RightButton, Qt::NoModifier, cell);
+    QTest::mouseRelease(g.viewport(), Qt::RightButton, Qt::NoModifier, cell);
+    QMenu* menu = main.EditMenu();
+    ASSERT_TRUE(menu->isVisible());
+    for (QAction* a : menu->actions())
+        if (a->text() == QLatin1String("Print"))
+            a->trigger();
+    menu->close();
+    QCoreApplication::processEvents();
+}
+
+void ExpectRunValuesRefused(mdiMain& main, ScriptedDialogs& dialogs, const QString& reason)
+{
+    frmResults& results = frmResults::instance();
+    results.ShowForm();
+    results.NotifyChildActivated();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(results.cmdImportToExcel->isVisible());
+    RecordingShell desktop;
+    dialogs.ExpectMsgBox(vbOK, reason);
+    QTest::mouseClick(results.cmdImportToExcel, Qt::LeftButton, Qt::NoModifier, QPoint(20, 10));
+    EXPECT_TRUE(desktop.opened.isEmpty());
+    EXPECT_TRUE(dialogs.asked().back().prompt.contains("no results for its present inputs"));
+
+    dialogs.ExpectMsgBox(vbOK, reason);
+    PrintTheResultsGrid(main);
+    EXPECT_EQ(dialogs.asked().back().title, "Print");
+    EXPECT_FALSE(IsFormLoaded("frmPrintGrid"));
+}
+
 // A new case filled with the fixture's inputs and saved at path by File > Save.
 void SavedFixtureCase(mdiMain& main, ScriptedDialogs& dialogs, const QString& path)
 {
@@ -124,13 +165,22 @@ TEST_F(ShellWindows, APlanIsNeverShownExportedOrSavedForInputsItWasNotSolvedFrom
     ScriptedDialogs dialogs;
     SavedFixtureCase(main, dialogs, a);
 
-    // Case A solved: its plan is shown.
+    // Case A solved: its plan is shown, and its print preview holds it.
     ASSERT_TRUE(SolveWithUpdateResults());
     const QStringList planA = PlanTexts();
     EXPECT_EQ(ShownValues(), planA);
+    PrintTheResultsGrid(main);
+    ASSERT_TRUE(IsFormLoaded("frmPrintGrid"));
+    frmPrintGrid& preview = frmPrintGrid::instance();
+    EXPECT_EQ(preview.fxgSrc->TextMatrix(1, 2), planA[0]);
 
-    // An input changed: the plan shown is A's no more, and the window says so.
+    // An input changed: the plan shown is A's no more, and the window says so; the preview still
+    // open prints it no more.
     RaiseDemand();
+    dialogs.ExpectMsgBox(vbOK, "an input changed after the last run");
+    userinput::Press(preview.cmdPrint);
+    EXPECT_EQ(dialogs.asked().back().title, "Print");
+    preview.Unload();
     QStringList shown = ShownValues();
     for (const QString& v : shown)
         EXPECT_EQ(v, "");
@@ -139,6 +189,7 @@ TEST_F(ShellWindows, APlanIsNeverShownExportedOrSavedForInputsItWasNotSolvedFrom
     main.resize(1100, 760);
     QCoreApplication::processEvents();
     EXPECT_TRUE(frmResults::instance().grab().save("results-out-of-date.png"));
+    ExpectRunValuesRefused(main, dialogs, "an input changed after the last run");
     // Saved as B: the file holds no capacities, as a case never solved.
     dialogs.ExpectSaveFile(b);
     main.cmdSave_Click();
@@ -171,6 +222,7 @@ TEST_F(ShellWindows, APlanIsNeverShownExportedOrSavedForInputsItWasNotSolvedFrom
         main.cmdExportToExcel_Click();
         EXPECT_TRUE(desktop.opened.isEmpty());
     }
+    ExpectRunValuesRefused(main, dialogs, "it was not solved");
 
     // B solved and saved with its plan: opened again, it shows B's plan and exports it.
     ASSERT_TRUE(SolveWithUpdateResults());
@@ -190,6 +242,10 @@ TEST_F(ShellWindows, APlanIsNeverShownExportedOrSavedForInputsItWasNotSolvedFrom
         const QJsonObject sheet = test::DumpSheet(test::DumpXlsx(desktop.opened[0]));
         EXPECT_EQ(frmResults::ResultText(test::DumpCell(sheet, "C2")["value"].toDouble(), theApp().ResultDecimals),
                   planB[0]);
+        // The whole results file of B's run opens too.
+        QTest::mouseClick(frmResults::instance().cmdImportToExcel, Qt::LeftButton, Qt::NoModifier, QPoint(20, 10));
+        ASSERT_EQ(desktop.opened.size(), 2);
+        EXPECT_EQ(QFileInfo(desktop.opened[1]).completeBaseName(), "B");
     }
 }
 

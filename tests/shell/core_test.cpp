@@ -1,7 +1,10 @@
 // The side-bar and tab arithmetic, the Edit menus' dispatch, the model log reader and the
 // region fill of the properties map.
+#include "ScriptedDialogs.h"
 #include "TestFiles.h"
+#include "casemodel/CaseFile.h"
 #include "casemodel/CaseModel.h"
+#include "casemodel/NewCase.h"
 #include "planning/ModHighlight.h"
 #include "shell/EditMenus.h"
 #include "shell/ShellLayout.h"
@@ -137,9 +140,14 @@ TEST(EditMenus, CopyPasteAndPrintByGrid)
         {0, 5, {}, {}, ""},
     };
     CaseModel m;
+    AppState fresh;
+    NewCase(m, fresh);
     m.GamsTechnologyCount = 2;
+    ASSERT_FALSE(InputsDigest(m).isEmpty());
     for (const Case& c : cases) {
         AppState app;
+        // The results grid prints a plan of the present inputs only (below).
+        MarkResultsCurrent(m, app);
         app.ActiveGrid = c.id;
         app.CurrentVariable = c.currentVariable;
         app.ClickedColumn = 3;
@@ -151,7 +159,8 @@ TEST(EditMenus, CopyPasteAndPrintByGrid)
         EXPECT_EQ(r.log, c.paste) << c.id;
         r.log.clear();
         EditPrint(m, app, r);
-        EXPECT_EQ(r.log.join(""), c.print) << c.id;
+        // The results grid shows the plan of this moment before it is copied.
+        EXPECT_EQ(r.log.join(""), (c.id == 5 ? "frmResults.FillG1R" : "") + c.print) << c.id;
         r.log.clear();
         EditFillWithGrowthRate(app, r);
         const QString growth = c.id == 1 || c.id == 2 ? "modal frmGrowthDialogG1" : c.id >= 101 ? "modal frmGrowthDialogF1" : "";
@@ -164,6 +173,20 @@ TEST(EditMenus, CopyPasteAndPrintByGrid)
     Recorder r;
     EditPrint(empty, app, r);
     EXPECT_TRUE(r.log.isEmpty());
+
+    // The results grid of a plan whose inputs changed, or of none: the reason, and nothing prints.
+    for (const bool solved : {true, false}) {
+        MarkResultsCurrent(m, app);
+        if (solved)
+            m.InterestRate += 1;
+        else
+            app.ResultsDigest.clear();
+        ScriptedDialogs dialogs;
+        dialogs.ExpectMsgBox(platform::vbOK, solved ? "an input changed after the last run" : "it was not solved");
+        EditPrint(m, app, r);
+        EXPECT_TRUE(r.log.isEmpty()) << r.log.join(", ").toStdString();
+        EXPECT_EQ(dialogs.asked().back().title, "Print");
+    }
 }
 
 TEST(EditMenus, Edit1FollowsTheFlagsThenTheNode)
