@@ -116,6 +116,9 @@ bool CaseCommands::Save()
     request.title = QStringLiteral("Save as ZELTAN file");
     request.filter = CaseFileFilter();
     request.initialDir = CaseDialogFolder(app_);
+    // A case that has a file is proposed under its own name, whichever command asks for the save.
+    if (!app_.CasePath.isEmpty())
+        request.fileName = QFileInfo(HostPath(app_.CasePath)).fileName();
     request.defaultExt = QStringLiteral("zeltan");
     request.overwritePrompt = false;   // the command asks its own question
     request.fileMustExist = false;

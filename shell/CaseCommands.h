@@ -45,6 +45,7 @@ public:
     void New();
     // Asks the unsaved-changes question once, before the file dialog.
     void Open();
+    // The save dialog starts in the case's folder with its file name (none for a new case).
     // True when the case was written.
     bool Save();
     void ExitApp();

@@ -5,9 +5,11 @@
 #include "TestFiles.h"
 #include "casemodel/CaseFile.h"
 #include "casemodel/NewCase.h"
+#include "planning/ModelRunner.h"
 #include "shell/CaseCommands.h"
 
 #include <QFile>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace zeltan;
@@ -248,4 +250,53 @@ TEST_F(CaseCommandsTest, ExitAndClosingTheMainWindow)
     dialogs.ExpectMsgBox(vbYes, kQuestion).ExpectSaveFile(dir + "/exit.zeltan");
     commands.ExitApp();
     EXPECT_EQ(host.ended, 2);
+}
+
+// Every Save As dialog of an open case file starts in its folder with its own name, whichever
+// way it comes: File > Save, or Yes to a question about unsaved changes (New, Open, Exit,
+// closing the windows, the run of a changed case). A new case proposes no name.
+TEST_F(CaseCommandsTest, EverySaveAsOfACaseFileStartsWithItsName)
+{
+    const QString path = CaseOnDisk("mine.zeltan", "mine");
+    app.CasePath = path;
+    app.SavedDigest.clear();   // the inputs differ from the file's: the run asks too
+    const struct {
+        const char* route;
+        std::function<void(ScriptedDialogs&)> run;
+    } routes[] = {
+        {"File > Save", [&](ScriptedDialogs& d) { d.ExpectSaveFile(std::nullopt); commands.Save(); }},
+        {"New", [&](ScriptedDialogs& d) { d.ExpectMsgBox(vbYes, kQuestion).ExpectSaveFile(std::nullopt); commands.New(); }},
+        {"Open", [&](ScriptedDialogs& d) { d.ExpectMsgBox(vbYes, kQuestion).ExpectSaveFile(std::nullopt); commands.Open(); }},
+        {"Exit", [&](ScriptedDialogs& d) { d.ExpectMsgBox(vbYes, kQuestion).ExpectSaveFile(std::nullopt); commands.ExitApp(); }},
+        {"closing the windows",
+         [&](ScriptedDialogs& d) {
+             d.ExpectMsgBox(vbYes, kQuestion).ExpectSaveFile(std::nullopt);
+             int cancelled = 0;
+             commands.CloseChildren(cancelled);
+         }},
+        {"the run",
+         [&](ScriptedDialogs& d) {
+             d.ExpectMsgBox(vbYes, "before the run").ExpectSaveFile(std::nullopt);
+             EXPECT_FALSE(MayRunUnsavedCase(m, app));
+         }},
+    };
+    for (const auto& r : routes) {
+        app.CaseDirty = true;
+        ScriptedDialogs dialogs;
+        r.run(dialogs);
+        ASSERT_FALSE(dialogs.asked().empty()) << r.route;
+        const ScriptedDialogs::Question& save = dialogs.asked().back();
+        ASSERT_EQ(save.kind, ScriptedDialogs::Kind::SaveFile) << r.route;
+        EXPECT_EQ(save.request.fileName, "mine.zeltan") << r.route;
+        EXPECT_EQ(save.request.initialDir, dir) << r.route;
+        EXPECT_EQ(app.CasePath, path) << r.route;
+    }
+
+    // A new case has no name to propose.
+    app.CaseDirty = false;
+    commands.New();
+    ScriptedDialogs dialogs;
+    dialogs.ExpectSaveFile(std::nullopt);
+    commands.Save();
+    EXPECT_EQ(dialogs.asked().back().request.fileName, "");
 }
