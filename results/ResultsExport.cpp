@@ -1,6 +1,7 @@
 #include "results/ResultsExport.h"
 
 #include "casemodel/CaseFile.h"
+#include "casemodel/ResultsMark.h"
 #include "platform/runtime/Ansi.h"
 #include "platform/runtime/Dialogs.h"
 #include "platform/runtime/Files.h"
@@ -349,13 +350,21 @@ QString WorksheetHtml(const Worksheet& ws)
     return html;
 }
 
+namespace {
+
+QString OutOfDateReason()
+{
+    return QStringLiteral("The case has no results for its present inputs: an input changed after the last run. "
+                          "Update Results in the Results window solves the case again.");
+}
+
+}  // namespace
+
 QString NoPlanReason(const CaseModel& m, const AppState& app)
 {
     switch (CaseResultsState(m, app)) {
     case ResultsState::Current: return {};
-    case ResultsState::OutOfDate:
-        return QStringLiteral("The case has no results for its present inputs: an input changed after the last run. "
-                              "Update Results in the Results window solves the case again.");
+    case ResultsState::OutOfDate: return OutOfDateReason();
     case ResultsState::None: break;
     }
     return QStringLiteral("The case has no results for its present inputs: it was not solved, or its last run "
@@ -368,6 +377,11 @@ ExportStatus ExportResultsToExcel(const CaseModel& m, const AppState& app)
         return Failed(why);
     if (app.CaseTextPath.isEmpty())
         return Failed(QStringLiteral("The case has no results file yet: run the model first."));
+    // The file beside the case may hold a later run than the plan's (of changes the case was
+    // opened again without): its mark names the inputs it was solved from.
+    const ResultsMark mark = ReadResultsMark(app.CaseTextPath);
+    if (mark.present && (mark.digest.isEmpty() || mark.digest != SavedInputsDigest(m)))
+        return Failed(OutOfDateReason());
     const QString path = platform::HostPath(app.CaseTextPath);
     QString error;
     const std::optional<QByteArray> bytes = platform::ReadFileBytes(path, &error);

@@ -58,7 +58,8 @@ QString NoPlanReason(const CaseModel& m, const AppState& app);
 
 // The commands. Each tells the user about a failure and returns it. They write only the run of
 // the present inputs (NoPlanReason): the whole results file too holds the run's capacities and
-// indicators.
+// indicators, and it opens only while its mark (ResultsMark.h) names the present inputs, or it
+// has none.
 ExportStatus ExportResultsToExcel(const CaseModel& m, const AppState& app);
 ExportStatus ExportCapacityToExcel(const CaseModel& m, const AppState& app);
 ExportStatus ExportInputsToExcel(const CaseModel& m);

@@ -484,3 +484,42 @@ TEST_F(ShellWindows, AResultsFileCountsForItsCaseOnlyWhileTheCaseFileHoldsTheInp
     ASSERT_TRUE(QFile::remove(ResultsMarkPath(results)));
     ExpectResultsTaken(dialogs, path, true);
 }
+
+// The whole results file beside a case opens only while it is the run of the case's present
+// inputs: a case reopened with its saved plan, after a run of unsaved changes rewrote the file
+// beside it, refuses it as the plan's state would.
+TEST_F(ShellWindows, TheWholeResultsFileOpensOnlyAsTheRunOfThePresentInputs)
+{
+    mdiMain& main = Main();
+    const QString path = testenv::FreshDir("whole-file") + "/case.zeltan";
+    ScriptedDialogs dialogs;
+    SavedFixtureCase(main, dialogs, path);
+    ASSERT_TRUE(SolveWithUpdateResults());
+    dialogs.ExpectSaveFile(path).ExpectMsgBox(vbYes, "File already exists");
+    main.cmdSave_Click();
+    const QStringList saved = PlanTexts();
+
+    // Changed inputs solved without saving them; the case opened again as saved.
+    RaiseDemand();
+    dialogs.ExpectMsgBox(vbNo, kBeforeRun);
+    ASSERT_TRUE(SolveWithUpdateResults());
+    dialogs.ExpectMsgBox(vbNo, kChanges).ExpectOpenFile(path);
+    main.cmdOpen_Click();
+    ASSERT_EQ(ShownValues(), saved);
+    frmResults& results = frmResults::instance();
+    ASSERT_TRUE(results.cmdImportToExcel->isVisible());
+    {
+        RecordingShell desktop;
+        dialogs.ExpectMsgBox(vbOK, "an input changed after the last run");
+        QTest::mouseClick(results.cmdImportToExcel, Qt::LeftButton, Qt::NoModifier, QPoint(20, 10));
+        EXPECT_TRUE(desktop.opened.isEmpty());
+    }
+
+    // Solved again from the saved inputs: the file is theirs and opens.
+    ASSERT_TRUE(SolveWithUpdateResults());
+    {
+        RecordingShell desktop;
+        QTest::mouseClick(results.cmdImportToExcel, Qt::LeftButton, Qt::NoModifier, QPoint(20, 10));
+        EXPECT_EQ(desktop.opened.size(), 1);
+    }
+}
