@@ -11,8 +11,14 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
+#include <QLayout>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QTextLayout>
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -57,6 +63,118 @@ QMessageBox::Icon IconOf(int style)
     }
 }
 
+// The text of a message box as its label shows it, but a run too long for a line (a path has no
+// blanks to break at) is broken anywhere inside it, where the label would let the box cut it
+// off at its right edge. Lines end at CR, LF and CR LF, as in the label. The text itself stays
+// the label's.
+class MessageText : public QLabel {
+public:
+    explicit MessageText(const QLabel& shown) : QLabel(shown.text())
+    {
+        setTextFormat(Qt::PlainText);
+        // Drawn here, not by the label: nothing to select (Ctrl+C copies the box's whole text).
+        setTextInteractionFlags(Qt::NoTextInteraction);
+        setFont(shown.font());
+        setPalette(shown.palette());
+        setAlignment(shown.alignment());
+        setContentsMargins(shown.contentsMargins());
+        setMargin(shown.margin());
+        setIndent(shown.indent());
+        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
+    }
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override
+    {
+        const QMargins m = Frame();
+        return Lay(width - m.left() - m.right(), nullptr) + m.top() + m.bottom();
+    }
+    // As wide as the longest line, up to some 80 characters: the box wraps longer lines.
+    QSize minimumSizeHint() const override
+    {
+        const QMargins m = Frame();
+        int natural = 0;
+        for (const QString& line : Lines())
+            natural = std::max(natural, int(std::ceil(QFontMetricsF(font()).horizontalAdvance(line))));
+        const int width = std::min(natural, QFontMetrics(font()).averageCharWidth() * 80) + m.left() + m.right();
+        return {width, heightForWidth(width)};
+    }
+    QSize sizeHint() const override { return minimumSizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        const QRect area = rect().marginsRemoved(Frame());
+        QPainter painter(this);
+        painter.setPen(palette().color(foregroundRole()));
+        const int height = Lay(area.width(), nullptr);
+        int top = area.top();
+        if (alignment() & Qt::AlignVCenter)
+            top += std::max(0, (area.height() - height) / 2);
+        else if (alignment() & Qt::AlignBottom)
+            top += std::max(0, area.height() - height);
+        Lay(area.width(), &painter, QPoint(area.left(), top));
+    }
+
+private:
+    QStringList Lines() const { return text().split(QRegularExpression(QStringLiteral("\r\n|\r|\n"))); }
+
+    // The margins around the text: the contents margins, the margin and the indent on the side
+    // the text is aligned to (a label without a frame has none unless one is set).
+    QMargins Frame() const
+    {
+        QMargins m = contentsMargins() + QMargins(margin(), margin(), margin(), margin());
+        const int in = std::max(0, indent());
+        if (alignment() & Qt::AlignLeft)
+            m.setLeft(m.left() + in);
+        else if (alignment() & Qt::AlignRight)
+            m.setRight(m.right() + in);
+        return m;
+    }
+
+    // Lays the lines out in width, breaking at word boundaries and inside a word only where the
+    // word alone is wider than a line; draws them from at when painter is given. The height.
+    int Lay(int width, QPainter* painter, QPoint at = {}) const
+    {
+        width = std::max(width, 1);
+        QTextOption option(alignment() & Qt::AlignHorizontal_Mask);
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        qreal y = 0;
+        for (const QString& line : Lines()) {
+            QTextLayout layout(line, font());
+            layout.setTextOption(option);
+            layout.beginLayout();
+            for (QTextLine row = layout.createLine(); row.isValid(); row = layout.createLine()) {
+                row.setLineWidth(width);
+                row.setPosition(QPointF(0, y));
+                y += row.height();
+            }
+            layout.endLayout();
+            if (painter)
+                layout.draw(painter, at);
+        }
+        return int(std::ceil(y));
+    }
+};
+
+// The message box's own label gives way to MessageText in the same place of its layout.
+void WrapLongRuns(QMessageBox& box)
+{
+    auto* shown = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    if (!shown || !box.layout())
+        return;
+    auto* text = new MessageText(*shown);
+    text->setObjectName(QStringLiteral("platform_msgbox_text"));
+    if (QLayoutItem* old = box.layout()->replaceWidget(shown, text)) {
+        delete old;
+        shown->hide();
+    } else {
+        delete text;
+    }
+}
+
 // Sets up the parts of a file dialog that open and save share.
 void Prepare(QFileDialog& dialog, const FileDialogRequest& request)
 {
@@ -88,6 +206,7 @@ int QtDialogs::MsgBox(const QString& prompt, int buttons, const QString& title)
     box.setTextFormat(Qt::PlainText);
     box.setText(prompt);
     box.setIcon(IconOf(buttons));
+    WrapLongRuns(box);
 
     const std::vector<ButtonDef> defs = ButtonsOf(buttons & 7);
     std::vector<QPushButton*> added;

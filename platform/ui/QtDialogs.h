@@ -1,5 +1,7 @@
 #pragma once
-// The real dialogs of the program: message boxes and file and folder dialogs on Qt widgets.
+// The real dialogs of the program: message boxes and file and folder dialogs on Qt widgets. A
+// message box wraps a run of text too long for a line (a path) anywhere inside it, so that the
+// whole message shows in a box on the screen.
 
 #include "platform/runtime/Dialogs.h"
 

@@ -1,5 +1,5 @@
-// The real dialogs: filter conversion, multi-select answers, and one message box and one open
-// dialog driven through their widgets.
+// The real dialogs: filter conversion, multi-select answers, message boxes (their answers, and
+// long paths wrapped inside the screen) and one open dialog driven through their widgets.
 #include "platform/ui/QtDialogs.h"
 
 #include "TestEnv.h"
@@ -9,8 +9,10 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
@@ -84,6 +86,52 @@ TEST(QtDialogs, MessageBoxButtonsDefaultsAndAnswers)
 
     WhenModal([](QWidget* w) { qobject_cast<QMessageBox*>(w)->button(QMessageBox::Retry)->click(); });
     EXPECT_EQ(dialogs.MsgBox("Again?", vbAbortRetryIgnore, "Title"), vbRetry);
+}
+
+// A path has no blanks to break at: a message naming a long one (a file name of 250 bytes, a case
+// with a long name) wraps inside the path, so that the whole text shows in a box that stays on
+// the screen; the box's text stays the prompt as given.
+TEST(QtDialogs, MessageBoxesWrapLongPathsInsideTheScreen)
+{
+    const QString name = QString(246, QLatin1Char('n')) + ".zeltan";
+    const QString prompts[] = {
+        "The case could not be saved to /home/analyst/cases/" + name + ":\nFile name too long",
+        "           You have made changes on the current document, but you have not saved them !!!  \r\r"
+        "The results of the run are written beside the saved case file /home/analyst/" + name +
+            ", where they would pass for the results of its saved inputs.\r\r"
+            "Would you like to save current document before the run?",
+        "Short.",
+    };
+    QtDialogs dialogs;
+    for (const QString& prompt : prompts) {
+        SCOPED_TRACE(prompt.left(40).toStdString());
+        bool checked = false;
+        WhenModal([&](QWidget* w) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(box->text(), prompt);
+            QApplication::processEvents();
+            const QRect screen = box->screen()->availableGeometry();
+            EXPECT_LE(box->width(), screen.width());
+            EXPECT_LE(box->height(), screen.height());
+            // The widget that shows the text is as wide and as high as its text needs.
+            int shown = 0;
+            for (QLabel* label : box->findChildren<QLabel*>()) {
+                if (!label->isVisible() || label->text() != prompt)
+                    continue;
+                ++shown;
+                EXPECT_LE(label->minimumSizeHint().width(), label->width());
+                EXPECT_LE(label->geometry().right(), box->contentsRect().right());
+                if (label->hasHeightForWidth())
+                    EXPECT_LE(label->heightForWidth(label->width()), label->height());
+            }
+            EXPECT_EQ(shown, 1);
+            checked = true;
+            box->button(QMessageBox::Ok)->click();
+        });
+        EXPECT_EQ(dialogs.MsgBox(prompt, vbOKOnly + vbExclamation, "Title"), vbOK);
+        EXPECT_TRUE(checked);
+    }
 }
 
 TEST(QtDialogs, OpenDialogFiltersAndMultiSelect)
