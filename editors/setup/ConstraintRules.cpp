@@ -177,11 +177,14 @@ QString ConstraintPageNote(const CaseModel& m, int page, const std::vector<int>&
                               "the plan ignores them.");
         break;
     case 4:
-        note = QStringLiteral("Renewable potentials are saved with the case but not passed to the model: the plan "
-                              "ignores them.");
+        note = QStringLiteral("The RES potentials of this page are saved with the case but not passed to the model: "
+                              "the plan ignores them. The model takes the renewables potential from the input tree's "
+                              "node \"Renewables potential\".");
         break;
     case 5:
-        note = QStringLiteral("Fuel bounds are saved with the case but not passed to the model: the plan ignores them.");
+        note = QStringLiteral("The fuel consumption bounds of this page are saved with the case but not passed to the "
+                              "model: the plan ignores them. The model takes the bounds of each fuel from the input "
+                              "tree's node \"Lower and upper fuel bounds\".");
         break;
     case 6:
         return QStringLiteral("Emission limits are not saved with the case: they are lost when it is closed.");

@@ -206,19 +206,21 @@ TEST(ConstraintRules, ListedTechnologiesAndRowMaps)
 }
 
 // Only the availability factors (page 3) and the wind series (page 8) are written for the model;
-// every other page says what of it the plan does not see.
+// every other page says what of it the plan does not see. Pages 4 and 5 name their own values and
+// the input tree's node, by its caption, whose values of the same name the model does take.
 TEST(ConstraintRules, NotesSayWhatIsNotSavedAndWhatTheModelIsNotGiven)
 {
     CaseModel m;
     ThreeTechnologies(m, 6);
+    const auto node = [](int n) { return "node \"" + QString::fromLatin1(InputTreeNode(n).text) + "\""; };
     const struct {
         int page;
         QStringList says;
     } notes[] = {
         {1, {"Served demands and peak demands", "not passed to the model"}},
         {3, {}},
-        {4, {"Renewable potentials", "not passed to the model"}},
-        {5, {"Fuel bounds", "not passed to the model"}},
+        {4, {"The RES potentials of this page", "not passed to the model", "The model takes", node(29)}},
+        {5, {"The fuel consumption bounds of this page", "not passed to the model", "The model takes", node(32)}},
         {6, {"not saved"}},
         {7, {"Balance", "not passed to the model"}},
         {8, {"Include This Constraint", "sign", "not passed to the model", "yearly values"}},
@@ -233,7 +235,7 @@ TEST(ConstraintRules, NotesSayWhatIsNotSavedAndWhatTheModelIsNotGiven)
     }
     // A listed slot above the elements adds why its cells are read-only.
     EXPECT_TRUE(ConstraintPageNote(m, 5, {2, 5, 9}).contains("above 6"));
-    EXPECT_TRUE(ConstraintPageNote(m, 5, {2, 5, 9}).startsWith("Fuel bounds"));
+    EXPECT_TRUE(ConstraintPageNote(m, 5, {2, 5, 9}).startsWith("The fuel consumption bounds"));
     EXPECT_TRUE(ConstraintPageNote(m, 1, {9}).contains("Read-only"));
     EXPECT_TRUE(ConstraintPageNote(m, 3, {9}).isEmpty());
 }
