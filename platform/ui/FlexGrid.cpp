@@ -7,6 +7,7 @@
 #include "platform/ui/Twips.h"
 #include "platform/ui/UserControl.h"
 
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -52,6 +53,39 @@ void MoveElement(std::vector<T>& v, int from, int to)
 }
 
 }  // namespace
+
+QString FittedCellText(const QString& text, const QFontMetrics& metrics, int width, const QLocale& locale)
+{
+    if (metrics.horizontalAdvance(text) <= width)
+        return text;
+    const QString mark(QChar(0x2026));
+    if (IsCellNumber(text, locale)) {
+        // The exponent form with 15 significant digits, trailing zeros dropped, as the value text
+        // of a number writes it.
+        const QString e = QString::number(LocaleCDbl(text, locale), 'E', 14);
+        const qsizetype at = e.indexOf(QLatin1Char('E'));
+        QString digits = e.left(at);
+        const QString exponent = e.mid(at);
+        while (digits.endsWith(QLatin1Char('0')))
+            digits.chop(1);
+        if (digits.endsWith(QLatin1Char('.')))
+            digits.chop(1);
+        digits.replace(QLatin1Char('.'), locale.decimalPoint());
+        if (metrics.horizontalAdvance(digits + exponent) <= width)
+            return digits + exponent;
+        // At least the sign and the first digit stay; a cut never ends on the separator.
+        const qsizetype least = digits.startsWith(QLatin1Char('-')) ? 2 : 1;
+        for (qsizetype n = digits.size() - 1; n >= least; --n) {
+            QString cut = digits.left(n);
+            if (cut.endsWith(locale.decimalPoint()))
+                continue;
+            cut += mark + exponent;
+            if (metrics.horizontalAdvance(cut) <= width)
+                return cut;
+        }
+    }
+    return metrics.elidedText(text, Qt::ElideRight, width);
+}
 
 FlexGrid::FlexGrid(QWidget* parent) : QAbstractScrollArea(parent)
 {
@@ -1073,7 +1107,8 @@ void FlexGrid::PaintCells(QPainter& p, const QRect& area)
                 p.setClipRect(interior, clipped ? Qt::IntersectClip : Qt::ReplaceClip);
                 clipEnd.on = true;
             }
-            p.drawText(textRect, int(AlignmentFlags(alignment, text)) | Qt::TextSingleLine, text);
+            p.drawText(textRect, int(AlignmentFlags(alignment, text)) | Qt::TextSingleLine,
+                       FittedCellText(text, p.fontMetrics(), textRect.width()));
         }
     }
     // The focus rectangle around the current cell while the grid has the focus, on the cell's

@@ -20,6 +20,9 @@
 //
 // Events are Qt signals with by-reference arguments, raised through the dispatcher; an attached
 // grid editor (platform::GridEvents) gets each event right after the window's handlers.
+//
+// A text wider than its cell is drawn so that it never reads as another value (FittedCellText);
+// TextMatrix keeps the text as it was set.
 
 #include "platform/runtime/GridControl.h"
 #include "platform/ui/Picture.h"
@@ -27,10 +30,20 @@
 #include <QAbstractScrollArea>
 #include <QFont>
 #include <QHash>
+#include <QLocale>
 #include <optional>
 #include <vector>
 
+class QFontMetrics;
+
 namespace platform {
+
+// What a cell shows of its text in `width` pixels of a font: the text itself when it fits; a
+// number in the locale that does not fit in exponent form with up to 15 significant digits
+// ("6E+20", "-1.5E-07"), or, where that is too wide too, with its digits cut before the
+// exponent and the cut marked ("1.23\u2026E+11"); any other text cut at its right end, marked with
+// "\u2026".
+QString FittedCellText(const QString& text, const QFontMetrics& metrics, int width, const QLocale& locale = QLocale());
 
 class FlexGrid : public QAbstractScrollArea, public GridControl {
     Q_OBJECT

@@ -1,5 +1,6 @@
 #include "platform/ui/PrintTargets.h"
 
+#include "platform/ui/FlexGrid.h"
 #include "platform/ui/Gdi.h"
 
 #include <QFontDatabase>
@@ -166,7 +167,8 @@ void PainterTarget::Painting::Text(const QFont& font, const QString& text, const
         return true;
     };
     if (!text.contains(QLatin1Char('\r')) && !text.contains(QLatin1Char('\n'))) {
-        draw(text, rect.Top);
+        // A printed cell shows its text as the grid does: never so that it reads as another value.
+        draw((format & TF_NOPREFIX) ? FittedCellText(text, p_.fontMetrics(), width) : text, rect.Top);
         return;
     }
     const QStringList lines = SplitLines(text);

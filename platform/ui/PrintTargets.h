@@ -4,8 +4,10 @@
 // printer (a printer of the system or a PDF file).
 //
 // Both measure and draw text the same way: each line of a text is one font height (ascent plus
-// descent) high, lines break at CR LF, CR or LF only, text is clipped to its rectangle. Lengths
-// start in twips (the scale mode of the system's picture boxes and printers).
+// descent) high, lines break at CR LF, CR or LF only, text is clipped to its rectangle; a text of
+// one line drawn without prefixes (a table cell) too wide for its rectangle is shown as the grid
+// shows it (FittedCellText). Lengths start in twips (the scale mode of the system's picture boxes
+// and printers).
 
 #include "platform/runtime/DrawTarget.h"
 #include "platform/ui/Picture.h"

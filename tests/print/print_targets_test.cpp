@@ -108,7 +108,8 @@ TEST(PrintTargets, PreviewAndPrinterShareLineHeights)
 
 TEST(PrintTargets, PrintedTextsAreClippedOnlyWhereTheyDoNotFit)
 {
-    // Thirty texts that fit their cells between boxes, and one wider than its cell.
+    // Thirty texts that fit their cells between boxes, and a text and a number wider than their
+    // cells, which show as the grid shows them: cut and marked, in exponent form.
     const QString dir = testenv::FreshDir("clips");
     const QString path = dir + "/t.pdf";
     Printer printer;
@@ -127,12 +128,13 @@ TEST(PrintTargets, PrintedTextsAreClippedOnlyWhereTheyDoNotFit)
     }
     PixelRect narrow{6000, 1200, 7200, 1200 + h};
     printer.DrawText(QStringLiteral("WWWWWWWWWWWWWWWWWWWW"), narrow, TF_LEFT | TF_NOPREFIX);
+    PixelRect number{6000, 1200 + 4 * h, 7200, 1200 + 5 * h};
+    printer.DrawText(QStringLiteral("600000000000000000000.000"), number, TF_RIGHT | TF_NOPREFIX);
     ASSERT_TRUE(printer.EndDoc());
 
     const QByteArray content = PdfContent(path);
     ASSERT_TRUE(content.contains(" re\n")) << "no page content found";
     const qsizetype clips = content.count("W n\n") + content.count("W* n\n");
-    EXPECT_GE(clips, 1) << "the text wider than its cell is not clipped";
     EXPECT_LE(clips, 2) << "texts that fit their cells are clipped";
 
     // The page shows every text, and the wide one ends at its cell (rendered at 100 dpi).
@@ -142,6 +144,9 @@ TEST(PrintTargets, PrintedTextsAreClippedOnlyWhereTheyDoNotFit)
     const QString shown = QString::fromUtf8(text.readAllStandardOutput());
     for (const QString& t : texts)
         EXPECT_TRUE(shown.contains(t)) << t.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("WW\u2026"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("6E+20"))) << shown.toStdString();
+    EXPECT_FALSE(shown.contains(QStringLiteral("0000"))) << shown.toStdString();
     QProcess render;
     render.start(QStringLiteral("pdftoppm"),
                  {QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-png"), path, dir + "/page"});

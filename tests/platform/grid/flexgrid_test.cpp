@@ -4,7 +4,9 @@
 #include "platform/ui/FlexGrid.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QImage>
+#include <QLocale>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -273,6 +275,65 @@ TEST(FlexGridPixels, TheFocusedCellsTextKeepsItsMarginInsideTheFocusRectangle)
         EXPECT_LE(last, 78 - 3);    // and from its right line
         EXPECT_EQ(last - first, plainLast - plainFirst);   // all of the text, nothing cut
     }
+}
+
+// A text wider than its cell never shows as another value: a number in exponent form, or with its
+// digits cut and marked before the exponent; any other text cut at its right end with a mark.
+TEST(FlexGridPixels, ATextWiderThanItsCellNeverReadsAsAnotherValue)
+{
+    const QFontMetrics fm(FlexGrid().Font());
+    const QLocale c = QLocale::c(), german(QLocale::German);
+    const QString mark(QChar(0x2026));
+    const struct {
+        QString text, shown;
+        QLocale locale;
+    } numbers[] = {
+        {"800.000", "800.000", c},
+        {"600000000000000000000.000", "6E+20", c},
+        {"-600000000000000000000.000", "-6E+20", c},
+        {".000000000000000123", "1.23E-16", c},
+        {"1234567890123450000000.5", "1.23456789012345E+21", c},
+        {"123456789012.5", "1.2" + mark + "E+11", c},
+        // A cut never ends on the decimal separator.
+        {"123456789012.5", "1" + mark + "E+11", c},
+        {"1234567890123450000000,5", "1,23456789012345E+21", german},
+    };
+    for (const auto& n : numbers) {
+        SCOPED_TRACE(n.shown.toStdString());
+        // The cell is exactly as wide as the text expected; a pixel less for a cut with the
+        // separator kept would not hold the next longer cut ("1.…" holds one digit less).
+        int width = fm.horizontalAdvance(n.shown);
+        if (n.shown == "1" + mark + "E+11")
+            width = fm.horizontalAdvance("1." + mark + "E+11");
+        EXPECT_EQ(platform::FittedCellText(n.text, fm, width, n.locale), n.shown);
+    }
+    // Text, and a number too wide for any exponent form, are cut at their right end and marked.
+    for (const auto& [text, room] : {std::pair{QString("Public buildings"), QString("Public b")},
+                                     std::pair{QString("600000000000000000000.000"), QString("60")}}) {
+        const int width = fm.horizontalAdvance(room + mark);
+        const QString shown = platform::FittedCellText(text, fm, width, c);
+        SCOPED_TRACE(shown.toStdString());
+        EXPECT_TRUE(shown.endsWith(mark));
+        EXPECT_TRUE(text.startsWith(shown.chopped(1)));
+        EXPECT_GE(shown.size(), 2);
+        EXPECT_LE(fm.horizontalAdvance(shown), width);
+    }
+
+    // The grid draws a number too wide for its cell (60 pixels) as its exponent form, and keeps
+    // its text.
+    const auto draw = [](const QString& text) {
+        FlexGrid g;
+        SmallGrid(g);
+        g.SetColWidth(1, 900);
+        g.SetTextMatrix(1, 1, text);
+        g.SetRow(2);
+        g.SetCol(2);
+        return std::pair{g.Snapshot(), g.TextMatrix(1, 1)};
+    };
+    const auto [wide, kept] = draw("600000000000000000000.000");
+    EXPECT_EQ(kept, "600000000000000000000.000");
+    EXPECT_TRUE(wide == draw("6E+20").first);
+
 }
 
 TEST(FlexGridPaint, RedrawOffPaintsNothingAndOnRepaintsOnce)
