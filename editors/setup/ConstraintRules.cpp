@@ -243,6 +243,35 @@ double* PeakDemand(CaseModel& m, int row, int sector)
     return &(*a)(sector);
 }
 
+SectorColumns SectorColumnWidths(int room, int first, int firstNeed, const std::vector<int>& needs)
+{
+    SectorColumns w;
+    room = std::max(room, 0);
+    const int count = int(needs.size());
+    int total = 0;
+    for (int need : needs)
+        total += std::max(need, 0);
+    // The first column gives way first, down to what its own texts need.
+    w.first = std::clamp(room - total, std::min(firstNeed, first), first);
+    w.first = std::min(w.first, room);
+    const int rest = room - w.first;
+    if (count == 0)
+        return w;
+    w.sectors.resize(std::size_t(count));
+    int given = 0;
+    for (int s = 0; s < count; ++s) {
+        const int need = std::max(needs[std::size_t(s)], 0);
+        w.sectors[std::size_t(s)] = rest >= total ? need + (rest - total) / count
+                                    : total > 0   ? int(qint64(rest) * need / total)
+                                                  : rest / count;
+        given += w.sectors[std::size_t(s)];
+    }
+    // The pixels rounding left over, one to each sector from the first.
+    for (int s = 0; given < rest; s = (s + 1) % count, ++given)
+        ++w.sectors[std::size_t(s)];
+    return w;
+}
+
 std::vector<int> ShareTechnologySlots(const CaseModel& m, int kind)
 {
     std::vector<int> slotList;

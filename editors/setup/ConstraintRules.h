@@ -87,6 +87,16 @@ struct MatrixColumn {
 MatrixColumn MatrixColumnOf(int column);
 // Page 1's peak demand of a grid row (1 electric, 2 thermal, 3 other) and sector; nullptr outside.
 double* PeakDemand(CaseModel& m, int row, int sector);
+// Page 1's column widths in pixels within `room` pixels: the first column `first` wide, or
+// narrower down to `firstNeed` where the sectors need the room, and each sector (needs, one per
+// sector) at least as wide as its caption needs, the rest shared out evenly. A room too small
+// for every caption is shared among the sectors in proportion to their needs. The widths fill
+// the room exactly.
+struct SectorColumns {
+    int first = 0;
+    std::vector<int> sectors;
+};
+SectorColumns SectorColumnWidths(int room, int first, int firstNeed, const std::vector<int>& needs);
 
 // Page 9: the slotList of the selected technologies serving demand kind 1..3 in at least one sector.
 std::vector<int> ShareTechnologySlots(const CaseModel& m, int kind);

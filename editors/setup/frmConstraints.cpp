@@ -23,8 +23,10 @@
 #include "utils/modUtilsForms.h"
 #include "utils/ProgramPictures.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 #include <QPointer>
+#include <QStyle>
 
 namespace zeltan {
 
@@ -666,20 +668,30 @@ void frmConstraints::LayoutPage(int page, int W)
         FlexGrid& g2 = *MSFlexGrid2;
         const double top1 = tw(80) + 1200;
         g1.Move(g1.Left(), top1, tw(W - 1), std::max(0.0, tw(pic->height()) - top1));
-        g1.SetColWidth(0, 3500);
-        const double cw = RoundHalfEven((g1.Width() - 3500) / 30);
-        for (int c = 1; c <= 30 && c < g1.Cols(); ++c)
-            g1.SetColWidth(c, int(std::max(0.0, cw)));
-        const double y = g1.Top() + 30;
-        const double h = MatrixTechnologyRows(theCase()) * 300 + 480 + 30;
-        for (int i = 0; i <= 10; ++i)
-            picSepLine[std::size_t(i)]->setGeometry(platform::TwipsToPixels(g1.ColWidth(0) + i * 3 * cw),
-                                                    platform::TwipsToPixels(y), 2, platform::TwipsToPixels(h));
         g2.Move(g2.Left(), tw(5), tw(W - 1), std::max(0.0, g1.Top() - tw(5) - 330 + tw(17)));
-        g2.SetColWidth(0, 3500);
-        const double cw2 = RoundHalfEven((g2.Width() - 3500) / 10 - 13);
-        for (int c = 1; c <= 10; ++c)
-            g2.SetColWidth(c, int(std::max(0.0, cw2)));
+        const SectorColumns widths = Page1ColumnWidths();
+        const auto px = [](int pixels) { return pixels * 15; };   // whole pixels, in twips
+        Step([&] {
+            g1.SetColWidth(0, px(widths.first));
+            g2.SetColWidth(0, px(widths.first));
+            for (int s = 1; s <= MaxSectors; ++s) {
+                // A sector spans three matrix columns, one per kind of power demand.
+                const int w = widths.sectors[std::size_t(s - 1)];
+                const int c = (s - 1) * 3 + 1;
+                g1.SetColWidth(c, px(w / 3));
+                g1.SetColWidth(c + 1, px(w / 3));
+                g1.SetColWidth(c + 2, px(w - 2 * (w / 3)));
+                g2.SetColWidth(s, px(w));
+            }
+        });
+        const int y = platform::TwipsToPixels(g1.Top() + 30);
+        const int h = platform::TwipsToPixels(MatrixTechnologyRows(theCase()) * 300 + 480 + 30);
+        int x = widths.first;
+        for (int i = 0; i <= 10; ++i) {
+            picSepLine[std::size_t(i)]->setGeometry(x, y, 2, h);
+            if (i < MaxSectors)
+                x += widths.sectors[std::size_t(i)];
+        }
         break;
     }
     case 3: {
@@ -745,6 +757,36 @@ void frmConstraints::LayoutPage(int page, int W)
     default:
         break;
     }
+}
+
+SectorColumns frmConstraints::Page1ColumnWidths() const
+{
+    const CaseModel& m = theCase();
+    FlexGrid& g1 = *MSFlexGrid1;
+    FlexGrid& g2 = *MSFlexGrid2;
+    // A cell shows a text whole when the text fits between its grid line and its margins.
+    constexpr int kCellFrame = 5;
+    const QFontMetrics f1(g1.Font()), f2(g2.Font());
+    int firstNeed = 0;
+    for (const char* caption : {"Technology", "Power demand", "Electric", "Thermal", "Other"})
+        firstNeed = std::max(firstNeed, f2.horizontalAdvance(QString::fromLatin1(caption)));
+    firstNeed = std::max(firstNeed, f1.horizontalAdvance(QStringLiteral("Technology")));
+    const int rows = MatrixTechnologyRows(m);
+    for (int k = 1; k <= rows; ++k)
+        firstNeed = std::max(firstNeed, f1.horizontalAdvance(m.SelectedTechnologyNames(k)));
+    // Three tick boxes (13 pixels and a margin each side) under each sector caption.
+    constexpr int kTickColumn = 13 + 2 * 2 + 1;
+    std::vector<int> needs;
+    for (int s = 1; s <= MaxSectors; ++s)
+        needs.push_back(std::max({3 * kTickColumn, f1.horizontalAdvance(m.SectorNames(s)) + kCellFrame,
+                                  f2.horizontalAdvance(m.SectorNames(s)) + kCellFrame}));
+    // The room inside the matrix's edge, less its vertical bar when its rows do not fit.
+    const int edge = 2 * 2;
+    int room = g1.width() - edge;
+    const int rowsHeight = platform::TwipsToPixels(2 * 240) + rows * platform::TwipsToPixels(300);
+    if (rowsHeight > g1.height() - edge)
+        room -= g1.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &g1);
+    return SectorColumnWidths(room, platform::TwipsToPixels(3500), firstNeed + kCellFrame, needs);
 }
 
 QString frmConstraints::PageNote(int page) const

@@ -182,6 +182,9 @@ private:
     void SetUpPage1();
     void SetUpPage9();
     void LayoutPage(int page, int W);
+    // Page 1's column widths in pixels: every caption of both grids whole where the matrix's width
+    // allows (SectorColumnWidths), measured in the grids' fonts.
+    SectorColumns Page1ColumnWidths() const;
     // The note of a page (ConstraintPageNote with the technologies the page lists), and where the
     // page begins below the note.
     QString PageNote(int page) const;

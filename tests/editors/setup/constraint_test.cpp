@@ -2,6 +2,7 @@
 // sign captions, percentage steps, notes, the slot-indexed arrays), and the window opened from
 // the input tree and driven by keys and mouse, with a picture of every page.
 #include "ControlInput.h"
+#include "FixtureCase.h"
 #include "ScriptedDialogs.h"
 #include "ShownText.h"
 #include "casemodel/CaseFile.h"
@@ -31,6 +32,7 @@
 #include "utils/WindowOpeners.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLocale>
 #include <QMenu>
@@ -240,6 +242,28 @@ TEST(ConstraintRules, NotesSayWhatIsNotSavedAndWhatTheModelIsNotGiven)
     EXPECT_TRUE(ConstraintPageNote(m, 3, {9}).isEmpty());
 }
 
+// Page 1's columns fill their room: the first column gives way before any sector caption is cut,
+// down to what its own texts need; only then do the sectors share the room by their needs.
+TEST(ConstraintRules, Page1ColumnsGiveEveryCaptionItsRoomWhileThereIsRoom)
+{
+    const std::vector<int> needs{60, 40, 100};
+    const struct {
+        int room, first;
+        std::vector<int> sectors;
+    } cases[] = {
+        {460, 230, {70, 50, 110}},   // room to spare, shared evenly
+        {431, 230, {61, 40, 100}},   // the odd pixel goes to the first sector
+        {350, 150, {60, 40, 100}},   // the first column narrows for the captions
+        {300, 120, {54, 36, 90}},    // it stops at its own need; the sectors share what is left
+        {50, 50, {0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        const SectorColumns w = SectorColumnWidths(c.room, 230, 120, needs);
+        EXPECT_EQ(w.first, c.first) << c.room;
+        EXPECT_EQ(w.sectors, c.sectors) << c.room;
+    }
+}
+
 // After a technology-set build the slot-indexed arrays still reach slot 20, and what lies beyond
 // the elements never reaches the case file.
 TEST(ConstraintRules, SlotArraysReachEverySlotAndTheFileKeepsItsBytes)
@@ -402,6 +426,69 @@ TEST_F(ConstraintWindow, Page1TogglesServedDemandsAndTakesPeakDemands)
     f.MSFlexGrid2->MoveCurrentCell(2, 4);
     Key(f.MSFlexGrid2, Qt::Key_Delete);
     EXPECT_EQ(theCase().PeakDemandThermal(4), 0);
+}
+
+// Page 1 shows every caption whole at the main window's default size, all in view: the sector
+// names over both grids, the row captions and the technology names, for the sample case and for
+// every base technology selected, under the default names.
+TEST_F(ConstraintWindow, Page1ShowsEveryCaptionWholeAtTheDefaultSize)
+{
+    // The header rows and the first column of a grid; a caption merged across a row spans the
+    // columns it is merged over. A cell's text lies within a margin of 2 pixels on either side
+    // and its right grid line.
+    const auto captionsWhole = [](const FlexGrid& g, int headerRows) {
+        const QFontMetrics fm(g.Font());
+        int right = 0;
+        for (int c = 0; c < g.Cols(); ++c)
+            right += platform::TwipsToPixels(g.ColWidth(c));
+        EXPECT_LE(right, g.viewport()->width()) << g.objectName().toStdString();
+        for (int r = 0; r < g.Rows(); ++r)
+            for (int c = 0; c < g.Cols(); ++c) {
+                if (r >= headerRows && c > 0)
+                    continue;
+                const QString text = g.TextMatrix(r, c);
+                int width = platform::TwipsToPixels(g.ColWidth(c));
+                while (g.MergeRow(r) && c + 1 < g.Cols() && g.TextMatrix(r, c + 1) == text)
+                    width += platform::TwipsToPixels(g.ColWidth(++c));
+                EXPECT_LE(fm.horizontalAdvance(text), width - 5) << g.objectName().toStdString() << " "
+                                                                  << text.toStdString();
+            }
+    };
+    const auto labelWhole = [](const platform::Label& label) {
+        EXPECT_LE(QFontMetrics(label.Font()).horizontalAdvance(label.Caption()), label.width())
+            << label.Caption().toStdString();
+    };
+    const auto sample = [] {
+        NewCase(theCase(), theApp());
+        fixtures::FillFixtureCase(theCase());
+    };
+    const auto everyTechnology = [] {
+        CaseModel& m = theCase();
+        NewCase(m, theApp());
+        m.SelectedTechnologyCount = MaxTechnologies;
+        SizeSelectionArrays(m);
+        for (int t = 1; t <= MaxTechnologies; ++t) {
+            m.TechnologyTable(t).Selected = true;
+            m.SelectedTechnologyNumbers(t) = t;
+            m.SelectedTechnologyNames(t) = m.TechnologyTable(t).Name;
+        }
+        m.GamsTechnologyCount = MaxTechnologies;
+        m.ElementNames.ReDim(MaxTechnologies);
+        m.AvailabilityFactor.ReDim(MaxTechnologies);
+    };
+    main_->resize(1024, 740);
+    for (const auto& fill : {std::function<void()>(sample), std::function<void()>(everyTechnology)}) {
+        fill();
+        frmConstraints& f = Open(20);
+        ASSERT_EQ(f.MSFlexGrid1->Rows(), MatrixTechnologyRows(theCase()) + 2);
+        captionsWhole(*f.MSFlexGrid2, 1);
+        captionsWhole(*f.MSFlexGrid1, 2);
+        labelWhole(*f.lblVariableName);
+        labelWhole(*f.lblConstraintName);
+        Picture(f, theCase().SelectedTechnologyCount == MaxTechnologies ? 11 : 10);
+        f.Unload();
+        QCoreApplication::processEvents();
+    }
 }
 
 TEST_F(ConstraintWindow, Page1RowsOfSlotsWithoutAPlaceInTheFileAreReadOnly)
