@@ -288,10 +288,23 @@ void frmMCA::Form_Resize()
     IgnoreErrors([&] { cmdOpenAnalysis->Move(Px(right), Px(middle + 150)); });
 }
 
+void frmMCA::Form_QueryUnload(int& cancel, int)
+{
+    if (!AnalysisChanged())
+        return;
+    if (declinedAnalysis_ && *declinedAnalysis_ == AnalysisFileBytes(CurrentAnalysis(theScenarios(), theApp())))
+        return;
+    const int answer = AskToSaveAnalysis();
+    if (answer == vbCancel || (answer == vbYes && AnalysisChanged()))
+        cancel = 1;
+}
+
 void frmMCA::Form_Unload(int&)
 {
     shown_ = false;
     theScenarios().Changed = nullptr;
+    ClearScenarios(theScenarios(), theApp());
+    theApp().AnalysisName = QStringLiteral("New Analysis");
 }
 
 // ---- The list's painting and events ---------------------------------------------------------
@@ -471,6 +484,8 @@ int frmMCA::AskToSaveAnalysis()
                               QStringLiteral("You have made changes on the current analysis"));
     if (answer == vbYes)
         cmdSaveAnalysis_Click();
+    if (answer == vbNo)
+        declinedAnalysis_ = AnalysisFileBytes(CurrentAnalysis(theScenarios(), theApp()));
     return answer;
 }
 

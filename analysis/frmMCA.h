@@ -12,6 +12,7 @@
 #include "platform/ui/Form.h"
 
 #include <array>
+#include <optional>
 
 namespace platform {
 class Label;
@@ -99,6 +100,10 @@ protected:
     void Form_Load() override;
     void Form_Activate() override;
     void Form_Resize() override;
+    // Closing the window drops its rows: a changed analysis brings the save question first (Yes
+    // saves, No drops, Cancel or a save that did not happen keeps the window).
+    void Form_QueryUnload(int& cancel, int unloadMode) override;
+    // The rows go with the window, and with them the name of the file they came from.
     void Form_Unload(int& cancel) override;
 
 private:
@@ -117,6 +122,9 @@ private:
     QString lastListName_;
     // The analysis as it was last saved or opened (file bytes); empty before either.
     QByteArray savedAnalysis_;
+    // The analysis as it was when the user last answered No to the save question: closing the
+    // window in that state asks nothing more.
+    std::optional<QByteArray> declinedAnalysis_;
 };
 
 }  // namespace zeltan

@@ -116,6 +116,8 @@ protected:
     void TearDown() override
     {
         McaCalls() = McaActions{};
+        // A listed analysis would ask about its unsaved changes as its window closes.
+        theScenarios().SetRows({});
         platform::UnloadAllForms();
         Settle();
         QLocale::setDefault(QLocale::c());

@@ -4,10 +4,14 @@
 #include "ShellFixture.h"
 #include "TestEnv.h"
 #include "TestFiles.h"
+#include "ControlInput.h"
+#include "analysis/AnalysisFile.h"
 #include "analysis/AnalysisModel.h"
 #include "analysis/frmMCA.h"
 #include "casemodel/CaseFile.h"
 #include "casemodel/NewCase.h"
+#include "controls/chrome/chChildTitleBar.h"
+#include "platform/ui/Intrinsics.h"
 #include "platform/ui/TreeView.h"
 
 #include <QApplication>
@@ -291,4 +295,118 @@ TEST_F(ShellWindows, LeavingAsksAboutTheCaseThenTheAnalysis)
     EXPECT_TRUE(main.IsLoaded());
     EXPECT_EQ(dialogs.prompts().size(), 3);
     theScenarios().SetRows({});
+}
+
+namespace {
+
+// A click on the close picture of a child window's caption bar, the pointer over it.
+void ClickCloseBox(Form& form, controlinput::ManualInput& input)
+{
+    auto* bar = form.findChild<chChildTitleBar*>();
+    ASSERT_NE(bar, nullptr);
+    const QRect box(bar->imgClose[0]->mapToGlobal(QPoint(0, 0)), bar->imgClose[0]->size());
+    input.cursor = box.center();
+    bar->imgClose[1]->SetVisible(true);
+    controlinput::SendMouse(bar->imgClose[1], QEvent::MouseButtonPress, {3, 3}, Qt::LeftButton, Qt::LeftButton);
+    if (bar->imgClose[0])
+        controlinput::SendMouse(bar->imgClose[0], QEvent::MouseButtonRelease, {3, 3});
+}
+
+}  // namespace
+
+TEST_F(ShellWindows, ClosingTheAnalysisWindowAsksAboutAChangedAnalysisAndDropsItsRows)
+{
+    controlinput::ManualInput input;
+    platform::Timer::SetManualMode(true);
+    const QString dir = testenv::FreshDir("close-analysis");
+    const QString first = SomeCaseFile(dir + "/first.zeltan");
+    const QString second = SomeCaseFile(dir + "/second.zeltan");
+    // A saved analysis of one scenario.
+    const QString file = dir + "/saved.zeltanma";
+    {
+        ScenarioList list;
+        CaseModel m;
+        AppState app;
+        NewCase(m, app);
+        list.SetRows({{first, QString()}});
+        ASSERT_TRUE(SaveAnalysis(file, list, app));
+    }
+    const QByteArray savedBytes = testfiles::ReadFile(file);
+    mdiMain& main = Main();
+    ScriptedDialogs dialogs;
+    auto openSaved = [&] {
+        main.cmdResults_Click(1);
+        Settle();
+        frmMCA* mca = frmMCA::loaded();
+        EXPECT_NE(mca, nullptr);
+        dialogs.ExpectOpenFile(file);
+        mca->cmdOpenAnalysis_Click();
+        EXPECT_EQ(theScenarios().Count(), 1);
+        return mca;
+    };
+    const struct {
+        const char* name;
+        std::function<void(frmMCA&)> change;
+    } changes[] = {
+        {"a scenario added",
+         [&](frmMCA& mca) {
+             dialogs.ExpectOpenFile(second);
+             mca.AddCaseFiles();
+         }},
+        {"a weight changed", [](frmMCA&) { theApp().IndicatorWeight(3) += 0.25; }},
+    };
+    enum Answer { Cancel, SaveCancelled, No, Saved };
+    for (const auto& change : changes) {
+        for (const Answer answer : {Cancel, SaveCancelled, No, Saved}) {
+            SCOPED_TRACE(std::string(change.name) + ", answer " + std::to_string(answer));
+            frmMCA* mca = openSaved();
+            ASSERT_NE(mca, nullptr);
+            // Unchanged, the window closes without a word.
+            ClickCloseBox(*mca, input);
+            Settle();
+            ASSERT_EQ(frmMCA::loaded(), nullptr);
+
+            mca = openSaved();
+            ASSERT_NE(mca, nullptr);
+            change.change(*mca);
+            const QByteArray changed = AnalysisFileBytes(CurrentAnalysis(theScenarios(), theApp()));
+            const QString copy = dir + "/copy.zeltanma";
+            QFile::remove(copy);
+            dialogs.ExpectMsgBox(answer == No ? vbNo : answer == Cancel ? vbCancel : vbYes, kAnalysisQuestion);
+            if (answer == SaveCancelled)
+                dialogs.ExpectSaveFile(std::nullopt);
+            if (answer == Saved)
+                dialogs.ExpectSaveFile(copy);
+            ClickCloseBox(*mca, input);
+            Settle();
+            if (answer == Cancel || answer == SaveCancelled) {
+                ASSERT_EQ(frmMCA::loaded(), mca) << "the window stays with its analysis";
+                EXPECT_EQ(AnalysisFileBytes(CurrentAnalysis(theScenarios(), theApp())), changed);
+                EXPECT_EQ(mca->lblCurrentAnalysisName->Caption(), file);
+                // Closed again, No lets the window go.
+                dialogs.ExpectMsgBox(vbNo, kAnalysisQuestion);
+                main.CloseChildWindows();
+                Settle();
+            }
+            EXPECT_EQ(frmMCA::loaded(), nullptr);
+            EXPECT_EQ(testfiles::ReadFile(file), savedBytes) << "the opened file is left as it was";
+            EXPECT_EQ(QFile::exists(copy), answer == Saved);
+            if (answer == Saved) {
+                EXPECT_EQ(testfiles::ReadFile(copy), changed);
+            }
+            // The rows went with the window, and with them the file's name; the program's end has
+            // nothing left to ask about.
+            main.cmdResults_Click(1);
+            Settle();
+            mca = frmMCA::loaded();
+            ASSERT_NE(mca, nullptr);
+            EXPECT_EQ(theScenarios().Count(), 0);
+            EXPECT_EQ(mca->lblCurrentAnalysisName->Caption(), "New Analysis");
+            EXPECT_FALSE(mca->AnalysisChanged());
+            EXPECT_TRUE(mca->MayEndWithAnalysis());
+            ClickCloseBox(*mca, input);
+            Settle();
+            theApp().IndicatorWeight(3) = 0;
+        }
+    }
 }
