@@ -1,5 +1,7 @@
 #include "platform/ui/MdiArea.h"
 
+#include "platform/ui/Intrinsics.h"
+
 #include <QEvent>
 #include <QMdiSubWindow>
 #include <QResizeEvent>
@@ -8,6 +10,17 @@
 namespace platform {
 
 namespace {
+
+// Whether w scrolls what it holds: a scroll area, or a control with a scroll bar of its own.
+bool ScrollsItsContent(const QWidget* w)
+{
+    if (qobject_cast<const QAbstractScrollArea*>(w))
+        return true;
+    for (QObject* o : w->children())
+        if (qobject_cast<QScrollBar*>(o) || qobject_cast<ScrollBar*>(o))
+            return true;
+    return false;
+}
 
 // The size the form's visible controls need: the farthest right and bottom edges of the controls
 // a user operates (those that take the keyboard focus), and at least the form's own size. Labels,
@@ -27,7 +40,7 @@ QSize ContentExtent(const QWidget* form)
                 right = std::max(right, r.x() + r.width());
                 bottom = std::max(bottom, r.y() + r.height());
             }
-            if (!qobject_cast<const QAbstractScrollArea*>(w))
+            if (!ScrollsItsContent(w))
                 self(self, w, r.topLeft());
         }
     };

@@ -2,10 +2,12 @@
 // tree and the properties dialog, the side bar's headers, a long case path and a small window, a
 // link the desktop cannot open, where the file dialogs start, and why a run failed.
 #include "ScriptedDialogs.h"
+#include "FixtureCase.h"
 #include "ShellFixture.h"
 #include "TestEnv.h"
 #include "TerminalCapture.h"
 #include "TestFiles.h"
+#include "controls/chrome/chChildTitleBar.h"
 #include "controls/chrome/chSideBar.h"
 #include "controls/chrome/chSideTab.h"
 #include "planning/ModHighlight.h"
@@ -203,6 +205,42 @@ TEST_F(ShellWindows, ASmallWindowScrollsToWhatItsChildWindowCannotShow)
     main.resize(1024, 740);
     Settle();
     EXPECT_EQ(bars(), "");
+}
+
+TEST_F(ShellWindows, AtTheDefaultSizeEveryChildWindowAndItsCloseBoxShowWithoutScrolling)
+{
+    mdiMain& main = Main();
+    // A case with technologies, so that each window shows all it can.
+    fixtures::FillFixtureCase(theCase());
+    MdiArea* area = main.Client();
+    const QRect viewport = area->viewport()->rect();
+    // Every window the main window shows as a child, each opened by name as the program opens it.
+    const char* const children[] = {"frmWelcome",      "frmParameters", "frmConstraints",
+                                    "frmExplanatory1", "frmExplanatory2", "frmFuelCosts",
+                                    "frmResults",      "frmRelevantIndicators", "frmMCA"};
+    for (const char* name : children) {
+        SCOPED_TRACE(name);
+        if (QString(name) != "frmWelcome")
+            OpenWindow(QString::fromLatin1(name), OpenMode::Child);
+        Settle();
+        Form* child = main.ActiveChild();
+        ASSERT_NE(child, nullptr);
+        ASSERT_EQ(child->Name(), name);
+        EXPECT_FALSE(area->horizontalScrollBar()->isVisible());
+        EXPECT_FALSE(area->verticalScrollBar()->isVisible());
+        const QRect frame(child->mapTo(area->viewport(), QPoint(0, 0)), child->size());
+        EXPECT_TRUE(viewport.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x"
+                                              << frame.height();
+        if (auto* bar = child->findChild<chChildTitleBar*>()) {
+            QWidget* box = bar->imgClose[0];
+            const QRect shown(box->mapTo(area->viewport(), QPoint(0, 0)), box->size());
+            EXPECT_TRUE(box->isVisible());
+            EXPECT_TRUE(viewport.contains(shown)) << shown.x() << "," << shown.y();
+            EXPECT_EQ(area->viewport()->childAt(shown.center()), box);
+        } else {
+            EXPECT_EQ(QString(name), "frmWelcome") << "a child window without a caption bar";
+        }
+    }
 }
 
 TEST_F(ShellWindows, EscapeClosesThePropertiesDialog)
