@@ -139,11 +139,13 @@ void SetFuelCostKind(AppState& app, int n) { SetKind(app.FuelCostKind, kFuelCost
 void SetExplanatory3Kind(AppState& app, int n) { SetKind(app.Explanatory3Kind, kExplanatory3, n); }
 void SetExplanatory4Kind(AppState& app, int n) { SetKind(app.Explanatory4Kind, kExplanatory4, n); }
 
-TreeClickAction ClickInputNode(int n, const QString& text, const CaseModel& m, AppState& app, bool childLoaded)
+namespace {
+
+// What a click on node n opens, with the variables the click sets; CaseDirty is the caller's.
+TreeClickAction DecideClick(int n, const QString& text, const CaseModel& m, AppState& app, bool childLoaded)
 {
     const InputNode& node = InputTreeNode(n);
     TreeClickAction a;
-    app.CaseDirty = true;
     app.CurrentVariableText = text;
     app.CurrentVariable = n;
     if (n < 66 || n == 67) {
@@ -202,6 +204,17 @@ TreeClickAction ClickInputNode(int n, const QString& text, const CaseModel& m, A
         break;
     }
     a.kind = TreeClickAction::ShowModal;
+    return a;
+}
+
+}  // namespace
+
+TreeClickAction ClickInputNode(int n, const QString& text, const CaseModel& m, AppState& app, bool childLoaded)
+{
+    const TreeClickAction a = DecideClick(n, text, m, app, childLoaded);
+    // The window it opens edits the case; a click that opens nothing changes nothing.
+    if (a.kind != TreeClickAction::Nothing)
+        app.CaseDirty = true;
     return a;
 }
 

@@ -60,9 +60,10 @@ struct TreeClickAction {
     QString maHelpTopic;
 };
 
-// A click on node n with the node's text: sets CaseDirty (every click counts as a change),
-// CurrentVariableText, CurrentVariable, the kind and caption variables (ConstraintPage for the
-// constraint nodes), and decides what opens.
+// A click on node n with the node's text: sets CurrentVariableText, CurrentVariable, the kind and
+// caption variables (ConstraintPage for the constraint nodes), and decides what opens; a click
+// that opens a window sets CaseDirty (the window edits the case), one that opens nothing (a root
+// or group node, a precondition not met) leaves it as it was.
 // childLoaded says whether the node's child window (frmExplanatory1 or frmFuelCosts) is loaded.
 TreeClickAction ClickInputNode(int n, const QString& text, const CaseModel& m, AppState& app, bool childLoaded);
 

@@ -127,29 +127,34 @@ TEST(InputTree, ClicksDecideAsDesigned)
     EXPECT_EQ(a.refillMember, "FillGrids");
     EXPECT_EQ(app.FuelCostKind, 2);
 
-    // Node 28 in a case without a technology set opens nothing, but counts as a change.
+    // Node 28 in a case without a technology set opens nothing and changes nothing.
     app.CaseDirty = false;
     a = ClickInputNode(28, "Availability factor", m, app, false);
     EXPECT_EQ(a.kind, TreeClickAction::Nothing);
     EXPECT_EQ(app.CurrentVariable, 28);
     EXPECT_EQ(app.CurrentVariableText, "Availability factor");
-    EXPECT_TRUE(app.CaseDirty);
+    EXPECT_FALSE(app.CaseDirty);
     EXPECT_TRUE(a.followBook);
     EXPECT_EQ(a.bookTopic, "availability_factor");
+    // Once it opens its dialog, which edits the case, the click counts as a change.
     m.GamsTechnologyCount = 1;
     EXPECT_EQ(ClickInputNode(28, "Availability factor", m, app, false).kind, TreeClickAction::ShowModal);
+    EXPECT_TRUE(app.CaseDirty);
     for (int n : {30, 31, 64})
         EXPECT_EQ(ClickInputNode(n, "x", m, app, false).kind, TreeClickAction::ShowModal) << n;
     EXPECT_EQ(ClickInputNode(59, "x", m, app, false).kind, TreeClickAction::Nothing);
     m.ProductFuelCount = 1;
     EXPECT_EQ(ClickInputNode(59, "x", m, app, false).window, "frmDemandLevel");
 
-    // A root or group node follows the book and opens nothing.
-    for (int n : {1, 11, 21, 49}) {
-        a = ClickInputNode(n, "x", m, app, false);
-        EXPECT_EQ(a.kind, TreeClickAction::Nothing) << n;
-        EXPECT_TRUE(a.followBook);
-    }
+    // A root or group node follows the book, opens nothing and leaves the flag as it was.
+    for (const bool dirty : {false, true})
+        for (int n : {1, 11, 21, 49}) {
+            app.CaseDirty = dirty;
+            a = ClickInputNode(n, "x", m, app, false);
+            EXPECT_EQ(a.kind, TreeClickAction::Nothing) << n;
+            EXPECT_TRUE(a.followBook);
+            EXPECT_EQ(app.CaseDirty, dirty) << n;
+        }
     // Node 66 opens the indicators with the analysis help page, never the input help page.
     a = ClickInputNode(66, "Sustainability indicators (criteria)", m, app, false);
     EXPECT_EQ(a.kind, TreeClickAction::ShowChild);

@@ -10,9 +10,12 @@
 #include "analysis/frmMCA.h"
 #include "casemodel/CaseFile.h"
 #include "casemodel/NewCase.h"
+#include "controls/buttons/GradientButton.h"
 #include "controls/chrome/chChildTitleBar.h"
+#include "controls/chrome/chSideTab.h"
 #include "platform/ui/Intrinsics.h"
 #include "platform/ui/TreeView.h"
+#include "shell/InputTree.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -409,4 +412,39 @@ TEST_F(ShellWindows, ClosingTheAnalysisWindowAsksAboutAChangedAnalysisAndDropsIt
             theApp().IndicatorWeight(3) = 0;
         }
     }
+}
+
+TEST_F(ShellWindows, AClickWhereTheAnalysisButtonWasChangesNothingOnceItsWindowClosed)
+{
+    controlinput::ManualInput input;
+    platform::Timer::SetManualMode(true);
+    QPointer<mdiMain> main = &Main();
+    // The analysis button of the Results panel opens the analysis window.
+    main->chtListOption[2]->HideExpand();
+    Settle();
+    QWidget* button = main->cmdResults[1];
+    ASSERT_TRUE(button->isVisible());
+    const QPoint where = button->mapToGlobal(button->rect().center());
+    QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    Settle();
+    frmMCA* mca = frmMCA::loaded();
+    ASSERT_NE(mca, nullptr);
+    // Closed, it gives way to the welcome page, which opens the Model Formulation panel: the
+    // input tree's first group node now lies where the button was.
+    ClickCloseBox(*mca, input);
+    Settle();
+    ASSERT_EQ(frmMCA::loaded(), nullptr);
+    TreeView* tree = main->TreeViewExplanatoryG1;
+    const QPoint at = tree->viewport()->mapFromGlobal(where);
+    ASSERT_TRUE(tree->viewport()->rect().contains(at));
+    ASSERT_EQ(tree->IndexAt(at), 1);
+    ASSERT_TRUE(InputTreeNode(1).editor[0] == '\0');
+    // A click meant for the button opens nothing and changes nothing: leaving asks no question.
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
+    Settle();
+    EXPECT_EQ(theApp().CurrentVariable, 1);
+    ASSERT_FALSE(theApp().CaseDirty);
+    ScriptedDialogs dialogs;
+    EXPECT_EQ(ExitCodeOf([&] { main->mnuExit_Click(); }), 0);
+    EXPECT_TRUE(main.isNull());
 }
