@@ -6,6 +6,7 @@
 #include "platform/runtime/HostPath.h"
 #include "platform/runtime/RunError.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 
@@ -19,10 +20,26 @@ const QByteArray kNoInputs = QByteArrayLiteral("none");
 // Longer than any mark this program writes: a file beyond it is no mark and is not read whole.
 constexpr qint64 kMarkMaxBytes = 512;
 
+// The mark's file name beside the results file named resultsName in folder (of this machine): the
+// results name with ".inputs" appended. A results name too long to take that within the file
+// system's name limit keeps its beginning and gets "~" and twelve hexadecimal digits of a digest
+// of its whole name, so that such a case can still be solved and each results file keeps a mark
+// of its own.
+QString MarkName(const QString& folder, const QString& resultsName)
+{
+    const QByteArray name = QFile::encodeName(resultsName);
+    if (platform::NameWithinLimit(folder, name, kMarkSuffix.size()).size() == name.size())
+        return resultsName + kMarkSuffix;
+    const QByteArray tag = '~' + QCryptographicHash::hash(name, QCryptographicHash::Sha256).toHex().left(12);
+    return QFile::decodeName(platform::NameWithinLimit(folder, name, tag.size() + kMarkSuffix.size()) + tag) +
+           kMarkSuffix;
+}
+
 // The mark's path on this machine: beside the results file as the run finds it.
 QString MarkHostPath(const QString& resultsPath)
 {
-    return platform::HostPath(resultsPath) + kMarkSuffix;
+    const QFileInfo info(platform::HostPath(resultsPath));
+    return info.path() + QLatin1Char('/') + MarkName(info.path(), info.fileName());
 }
 
 bool IsLowerHex(const QByteArray& text)
@@ -37,7 +54,13 @@ bool IsLowerHex(const QByteArray& text)
 
 QString ResultsMarkPath(const QString& resultsPath)
 {
-    return resultsPath + kMarkSuffix;
+    const QFileInfo info(platform::HostPath(resultsPath));
+    const QString name = info.fileName();
+    const QString mark = MarkName(info.path(), name);
+    // The path keeps the form it was given in.
+    if (!name.isEmpty() && resultsPath.endsWith(name))
+        return resultsPath.left(resultsPath.size() - name.size()) + mark;
+    return info.path() + QLatin1Char('/') + mark;
 }
 
 QByteArray CaseFileInputsDigest(const QByteArray& caseBytes)

@@ -3,7 +3,8 @@
 // The model run writes it; the case manager and the analysis take the results file beside a case
 // file for the case's results only while that case file holds the same inputs.
 //
-// The mark is the results path with ".inputs" appended, one line of text: "Inputs digest: " and
+// The mark is the results path with ".inputs" appended (a name too long for that is cut and made
+// unique by a digest of the whole name, see ResultsMarkPath), one line of text: "Inputs digest: " and
 // the digest in lower-case hexadecimal, or "none" for results of no known inputs (a run under
 // way, or one that gave no plan). A results file without a mark, as earlier versions left it,
 // counts as the case's results whatever the case file holds.

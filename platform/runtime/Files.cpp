@@ -232,22 +232,28 @@ bool MakeDirectory(const QString& path)
     return IsDirectory(path);
 }
 
-QString SaveTemporaryPath(const QString& path)
+QByteArray NameWithinLimit(const QString& folder, QByteArray name, qsizetype extra)
 {
-    const QFileInfo info(path);
-    const QString folder = info.absolutePath();
-    const QString suffix = QLatin1Char('.') + QUuid::createUuid().toString(QUuid::Id128).left(12) + QStringLiteral(".tmp");
-    QByteArray name = QFile::encodeName(info.fileName());
     long most = ::pathconf(QFile::encodeName(folder).constData(), _PC_NAME_MAX);
     if (most <= 0)
         most = NAME_MAX;
-    const qsizetype room = qsizetype(most) - 1 - suffix.size();  // the leading "." takes one
+    const qsizetype room = qsizetype(most) - extra;
     if (name.size() > room) {
         qsizetype cut = std::max<qsizetype>(room, 0);
         while (cut > 0 && (uchar(name[cut]) & 0xC0) == 0x80)  // never inside a character's bytes
             --cut;
         name.truncate(cut);
     }
+    return name;
+}
+
+QString SaveTemporaryPath(const QString& path)
+{
+    const QFileInfo info(path);
+    const QString folder = info.absolutePath();
+    const QString suffix = QLatin1Char('.') + QUuid::createUuid().toString(QUuid::Id128).left(12) + QStringLiteral(".tmp");
+    // The leading "." takes one byte more.
+    const QByteArray name = NameWithinLimit(folder, QFile::encodeName(info.fileName()), 1 + suffix.size());
     return folder + QStringLiteral("/.") + QFile::decodeName(name) + suffix;
 }
 

@@ -47,6 +47,10 @@ bool SaveFileAtomic(const QString& path, const QByteArray& bytes, QString* error
 // system takes can be saved.
 QString SaveTemporaryPath(const QString& path);
 
+// name (the bytes of a file name) cut, on a character boundary, so that it and extra more bytes
+// make a name that the file system of folder takes; name itself when it fits.
+QByteArray NameWithinLimit(const QString& folder, QByteArray name, qsizetype extra);
+
 // An advisory lock (flock) on the file lockPath, which is created when missing, held for the
 // object's life: another holder, in this process or another, waits, at most FileLockWait()
 // milliseconds (a copy of the program stopped in a debugger, a lock left on a network folder).

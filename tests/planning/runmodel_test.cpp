@@ -245,6 +245,40 @@ TEST_F(RunModel, TheResultsAreMarkedWithTheInputsTheyWereSolvedFromOnlyWhenTheRu
     }
 }
 
+TEST_F(RunModel, ACaseUnderTheLongestNameTheFolderTakesIsSolvedAndItsResultsMarked)
+{
+    // 248 bytes of name: with ".zeltan" the longest name a folder takes, so ".txt.inputs" would
+    // not fit. The Greek name is outside the code page: its results come by the input folder. The
+    // case is solved by the modelling system of the build.
+    const QString stems[] = {QString(248, QLatin1Char('x')), QString(124, QChar(0x3B1))};
+    for (const QString& stem : stems) {
+        SCOPED_TRACE(stem.left(1).toStdString());
+        Fresh();
+        ReadIniFile(m, app);
+        NewCase(m, app);
+        ReadSources(m);
+        fixtures::FillFixtureCase(m);
+        app.CasePath = dir_ + "/" + stem + ".zeltan";
+        app.SavePath = app.CasePath;
+        ASSERT_TRUE(WriteCaseFile(m, app));
+        Observer o;
+        EXPECT_EQ(RunGamsModel(m, app, o), 0);
+        EXPECT_EQ(app.GamsReturnCode, 0);
+        ASSERT_TRUE(QFile::exists(dir_ + "/" + stem + ".txt")) << o.statuses.join("\n").toStdString();
+        const QString mark = ResultsMarkPath(app.CaseTextPath);
+        EXPECT_TRUE(QFileInfo(mark).isFile()) << mark.toStdString();
+        EXPECT_LE(QFile::encodeName(QFileInfo(mark).fileName()).size(), 255);
+        const QByteArray saved = CaseFileInputsDigest(ReadFile(app.CasePath));
+        ASSERT_FALSE(saved.isEmpty());
+        EXPECT_EQ(ReadResultsMark(app.CaseTextPath).digest, saved);
+        // Another results file whose name differs only past the cut has a mark of its own.
+        QString other = stem;
+        other[other.size() - 1] = QLatin1Char('y');
+        EXPECT_NE(ResultsMarkPath(dir_ + "/" + other + ".txt"), mark);
+        EXPECT_EQ(ResultsMarkPath(dir_ + "/short.txt"), dir_ + "/short.txt.inputs");
+    }
+}
+
 TEST_F(RunModel, ProcessFailuresSayWhyAndNeverShowTheOldLog)
 {
     const struct {
