@@ -17,6 +17,8 @@
 #include "utils/modFunction.h"
 #include "utils/modUtils.h"
 
+#include <algorithm>
+
 namespace zeltan {
 
 using namespace platform;
@@ -51,6 +53,9 @@ void frmGAMSReport::Form_Load()
     lblStatus = new Label(this);
     lblStatus->SetFont(tahoma);
     lblStatus->SetBackStyle(0);
+    // A failed run's status can name two paths and a cause: as many lines as it takes.
+    lblStatus->SetWordWrap(true);
+    lblStatus->SetAutoSize(true);
     lblSolution = new Label(this);
     lblSolution->SetFont(tahoma);
     lblSolution->SetBackStyle(0);
@@ -123,9 +128,11 @@ void frmGAMSReport::Form_Resize()
         return;
     const int w = width(), h = height();
     lblStatus->Move(PixelsToTwips(12), PixelsToTwips(10), PixelsToTwips(w - 24), PixelsToTwips(20));
+    // The status takes one line or more; the headline and the log move down below it.
+    const int below = 10 + std::max(lblStatus->height(), 20) + 4;
     // The second line may hold a long cause of a failed run: two lines, broken at blanks.
-    lblSolution->Move(PixelsToTwips(12), PixelsToTwips(34), PixelsToTwips(w - 24), PixelsToTwips(34));
-    RTF->setGeometry(12, 72, w - 24, h - 122);
+    lblSolution->Move(PixelsToTwips(12), PixelsToTwips(below), PixelsToTwips(w - 24), PixelsToTwips(34));
+    RTF->setGeometry(12, below + 38, w - 24, h - below - 88);
     cmdOK->Move(PixelsToTwips(w - 112), PixelsToTwips(h - 42), PixelsToTwips(100), PixelsToTwips(30));
 }
 

@@ -110,6 +110,29 @@ TEST_F(ShellWindows, RunReportOutcomePerReturnCode)
     }
 }
 
+// A failed move of the results names both paths and the cause: the status shows whole, and the
+// headline and the log stand below it.
+TEST_F(ShellWindows, RunReportShowsALongStatusWhole)
+{
+    const QString status = "Error -1: the results file /home/analyst/.local/share/zeltan/input/results.txt could not "
+                           "be moved beside the case to /media/analyst/USB STICK/Ενέργεια/Σενάριο του 2030 με "
+                           "περισσότερες ανανεώσιμες πηγές.txt: No space left on device";
+    Main().SetStatus(status, 255);
+    theApp().GamsReturnCode = -1;
+    WithRunReport([] { frmGAMSReport::instance().Show(1); },
+                  [&](frmGAMSReport& report) {
+                      EXPECT_EQ(report.lblStatus->Caption(), status);
+                      const QFontMetrics fm(report.lblStatus->Font());
+                      const QRect need =
+                          fm.boundingRect(QRect(0, 0, report.lblStatus->width(), 10000), Qt::TextWordWrap, status);
+                      EXPECT_GT(need.height(), fm.height());
+                      EXPECT_GE(report.lblStatus->height(), need.height());
+                      EXPECT_GE(report.lblSolution->y(), report.lblStatus->geometry().bottom());
+                      EXPECT_GE(report.RTF->y(), report.lblSolution->geometry().bottom());
+                      EXPECT_LE(report.RTF->geometry().bottom(), report.cmdOK->y());
+                  });
+}
+
 // A run that returned 0 with a results file that lacks elements or years, or cannot be read: the
 // capacities it did not give are 0, and the headline says so in red instead of passing them for
 // the solution.
