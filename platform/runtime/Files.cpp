@@ -100,6 +100,21 @@ void SyncFolderOf(const QString& path)
     }
 }
 
+// Writes size bytes of data to fd, again after an interruption or a short write: 0, or the error
+// number of the write that failed.
+int WriteAll(int fd, const char* data, qsizetype size)
+{
+    for (qsizetype done = 0; done < size;) {
+        const ssize_t n = ::write(fd, data + done, size_t(size - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return n < 0 ? errno : EIO;
+        done += n;
+    }
+    return 0;
+}
+
 // The move across file systems: a whole, synced copy under a temporary name beside dst, named
 // dst, and only then the source deleted. Any failure leaves the source and no file of the copy.
 bool MoveByCopy(const QString& src, const QString& dst, QString* error)
@@ -133,15 +148,7 @@ bool MoveByCopy(const QString& src, const QString& dst, QString* error)
                 code = errno;
             break;
         }
-        for (ssize_t done = 0; code == 0 && done < got;) {
-            const ssize_t n = ::write(out, buffer + done, size_t(got - done));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                code = n < 0 ? errno : EIO;
-            else
-                done += n;
-        }
+        code = WriteAll(out, buffer, got);
         copied += got;
     }
     ::close(in);
@@ -337,15 +344,8 @@ bool SaveFileAtomic(const QString& path, const QByteArray& bytes, QString* error
     int code = 0;
     if (replacing && ::fchmod(fd, old.st_mode & 0777) != 0)
         code = errno;
-    for (qsizetype done = 0; code == 0 && done < bytes.size();) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            code = n < 0 ? errno : EIO;
-        else
-            done += n;
-    }
+    if (code == 0)
+        code = WriteAll(fd, bytes.constData(), bytes.size());
     // The one sync. A file system that cannot sync has nothing to lose.
     if (code == 0 && ::fsync(fd) != 0 && errno != EINVAL && errno != ENOTSUP)
         code = errno;
