@@ -13,8 +13,6 @@
 #include "platform/runtime/RunError.h"
 #include "platform/runtime/VbText.h"
 
-#include <QCryptographicHash>
-
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
@@ -36,41 +34,24 @@ struct WriteRefusal {
     QString message;
 };
 
-// Writes the fields either as the bytes of the case file or, for InputsDigest, as the raw values
-// of the inputs alone: no value text is formatted, the capacities of the plan and the case's
-// properties (region, description, comments), which nothing of a run reads, are left out, and
-// nothing is refused.
+// Writes the fields as the bytes of the case file, noting where the capacities of the plan lie.
 class CaseWriter {
 public:
-    enum class Mode { File, Inputs };
-
-    explicit CaseWriter(qsizetype reserve, Mode mode = Mode::File) : inputs_(mode == Mode::Inputs)
+    explicit CaseWriter(qsizetype reserve)
     {
         QByteArray buffer;
-        buffer.reserve(inputs_ ? reserve / 2 : reserve);
-        if (inputs_)
-            raw_ = std::move(buffer);
-        else
-            file_.OpenBuffer(std::move(buffer));
+        buffer.reserve(reserve);
+        file_.OpenBuffer(std::move(buffer));
     }
 
     void Num(double v)
     {
-        if (inputs_) {
-            const double value = v == 0 ? 0.0 : v;  // -0 is written as 0
-            Raw(&value, sizeof value);
-            return;
-        }
         const std::size_t n = platform::ValueTextChars(v, buf_);
         file_.WriteStrAnsi(std::string_view(buf_, n));
     }
 
     void Int(int v, const char* name)
     {
-        if (inputs_) {
-            Raw(&v, sizeof v);
-            return;
-        }
         if (v < -32768 || v > 32767)
             throw WriteRefusal{QStringLiteral("The case cannot be saved: %1 holds %2, outside the range -32768 to "
                                               "32767 that the case file can hold.")
@@ -80,31 +61,13 @@ public:
         file_.WriteStrAnsi(std::string_view(buf_, static_cast<std::size_t>(r.ptr - buf_)));
     }
 
-    void Bool(bool v)
-    {
-        if (inputs_)
-            Raw(&v, sizeof v);
-        else
-            file_.WriteStrAnsi(v ? std::string_view("True") : std::string_view("False"));
-    }
+    void Bool(bool v) { file_.WriteStrAnsi(v ? std::string_view("True") : std::string_view("False")); }
 
-    void Flag(bool v)
-    {
-        if (inputs_)
-            Raw(&v, sizeof v);
-        else
-            file_.WriteStrAnsi(v ? std::string_view("1") : std::string_view("0"));
-    }
+    void Flag(bool v) { file_.WriteStrAnsi(v ? std::string_view("1") : std::string_view("0")); }
 
     // what names the text in a sentence ("the name of sector 3"), field in a list ("sector 3").
     void Text(const QString& v, const QString& what, const QString& field)
     {
-        if (inputs_) {
-            const qsizetype length = v.size();
-            Raw(&length, sizeof length);
-            Raw(v.constData(), length * qsizetype(sizeof(QChar)));
-            return;
-        }
         int bad = 0;
         const QByteArray bytes = platform::Ansi::Encode(v, &bad);
         if (bytes.size() > 255)
@@ -123,22 +86,14 @@ public:
     // never solved has it.
     void Result(double v)
     {
-        if (inputs_)
-            return;
         const qsizetype start = file_.Position() - 1;
         Num(v);
         results_.push_back({start, file_.Position() - 1 - start});
     }
-    // The properties are written between these two.
-    void BeginProperties() { properties_ = true; }
-    void EndProperties() { properties_ = false; }
-
     const QByteArray& Bytes() const { return file_.Buffer(); }
     const UnmappableText& Unmappable() const { return unmappable_; }
     // Offset and length of each capacity record in Bytes.
     const std::vector<std::pair<qsizetype, qsizetype>>& Results() const { return results_; }
-    // The raw values of the inputs (Mode::Inputs).
-    const QByteArray& InputValues() const { return raw_; }
 
 private:
     // A text on one line, cut after 40 characters.
@@ -148,19 +103,10 @@ private:
         return line.size() > 40 ? line.left(40) + QStringLiteral("...") : line;
     }
 
-    void Raw(const void* data, qsizetype size)
-    {
-        if (!properties_)
-            raw_.append(static_cast<const char*>(data), size);
-    }
-
     cReadWriteBinaryFile file_;
     char buf_[platform::kValueTextMax];
     UnmappableText unmappable_;
     std::vector<std::pair<qsizetype, qsizetype>> results_;
-    QByteArray raw_;
-    bool inputs_ = false;
-    bool properties_ = false;
 };
 
 // The record a case never solved has for each capacity: the value text of 0.
@@ -405,11 +351,9 @@ void WriteFields(const CaseModel& m, CaseWriter& w)
     for (int j = 1; j <= elements; ++j)
         w.Num(m.TechnologyPercentage(j));
     // 95-99
-    w.BeginProperties();
     w.Int(m.CaseRegion, "CaseRegion");
     w.Text(m.CaseDescription, QStringLiteral("the case description"), QStringLiteral("case description"));
     w.Text(m.CaseComments, QStringLiteral("the case comments"), QStringLiteral("case comments"));
-    w.EndProperties();
     for (int k = 1; k <= MaxIndicators; ++k)
         w.Flag(m.IndicatorChosen(k));
     for (int k = 1; k <= 3; ++k)
@@ -974,18 +918,6 @@ bool HoldsPlan(const CaseModel& m)
 }
 
 }  // namespace
-
-QByteArray InputsDigest(const CaseModel& m)
-{
-    CaseWriter w(EstimatedSize(m), CaseWriter::Mode::Inputs);
-    try {
-        WriteFields(m, w);
-    } catch (const platform::RunError&) {
-        // Arrays out of step with the counts: no digest, so no plan passes for these inputs.
-        return {};
-    }
-    return QCryptographicHash::hash(w.InputValues(), QCryptographicHash::Blake2b_256);
-}
 
 ResultsState CaseResultsState(const CaseModel& m, const AppState& app)
 {

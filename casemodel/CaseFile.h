@@ -10,6 +10,7 @@
 // they were.
 
 #include "casemodel/CaseModel.h"
+#include "casemodel/InputsDigest.h"
 
 #include <QByteArray>
 #include <QString>
@@ -45,13 +46,6 @@ struct UnmappableText {
 // fails. *unmappable tells of the characters written as "?".
 bool BuildCaseBytes(const CaseModel& m, QByteArray* bytes, QString* error = nullptr,
                     UnmappableText* unmappable = nullptr);
-
-// A digest of the inputs of the case: of every value its case file stores but the capacities of
-// the plan and the properties (region, description, comments), which no run reads. Equal inputs
-// give equal digests; a case that cannot be saved has one too. It costs a pass over the case's
-// values (tens of milliseconds for a case at the limits): take it when results are read, opened
-// or saved, and compare it when they are shown, exported or saved, never at every keystroke.
-QByteArray InputsDigest(const CaseModel& m);
 
 enum class ResultsState {
     Current,    // ResultsMatrix is the plan solved from the present inputs
