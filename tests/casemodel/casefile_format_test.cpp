@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -457,12 +458,13 @@ TEST_F(CaseFileFormat, APlanIsSavedOnlyWithTheInputsItWasSolvedFrom)
     EXPECT_EQ(opened.SavedDigest, opened.ResultsDigest);
     EXPECT_EQ(CaseResultsState(read, opened), ResultsState::Current);
 
-    // Any input changed: the plan is out of date.
+    // An input the model receives changed: the plan is out of date. A value it is not given
+    // changed: the plan stays.
     const std::vector<std::pair<const char*, std::function<void(CaseModel&)>>> changes = {
         {"CO2 tolerance", [](CaseModel& c) { c.PollutantTolerance(1, 2) += 1; }},
         {"discount rate", [](CaseModel& c) { c.DiscountRate = c.DiscountRate == 7 ? 8 : 7; }},
         {"capital cost", [](CaseModel& c) { c.TechYearData(1, 2, 3) += 1; }},
-        {"demand", [](CaseModel& c) { c.DemandLDC(1, 2, 3, 2, 1) += 1; }},
+        {"demand", [](CaseModel& c) { c.DemandLDC(1, 1, 1, 2, 1) += 1; }},
         {"fuel name", [](CaseModel& c) { c.FuelNames(2) = "other fuel"; }},
         {"indicator choice", [](CaseModel& c) { c.IndicatorChosen(5) = !c.IndicatorChosen(5); }},
     };
@@ -470,6 +472,24 @@ TEST_F(CaseFileFormat, APlanIsSavedOnlyWithTheInputsItWasSolvedFrom)
         CaseModel changed = m;
         change(changed);
         EXPECT_EQ(CaseResultsState(changed, app), ResultsState::OutOfDate) << what;
+    }
+    const std::vector<std::pair<const char*, std::function<void(CaseModel&)>>> ignored = {
+        {"demand of a load nothing serves", [](CaseModel& c) { c.DemandLDC(1, 2, 3, 2, 1) += 1; }},
+        {"peak demand", [](CaseModel& c) { c.PeakDemandElectric(1) += 1; }},
+        {"balance", [](CaseModel& c) { c.ConstraintBalance(1, 1, 1, 1, 1) += 1; }},
+        {"tolerance past the horizon", [](CaseModel& c) { c.PollutantTolerance(1, 20) += 1; }},
+        {"capital cost past the 15th digit", [](CaseModel& c) {
+             c.TechYearData(1, 2, 3) = std::nextafter(c.TechYearData(1, 2, 3), 1e300);
+         }},
+    };
+    for (const auto& [what, change] : ignored) {
+        CaseModel before = m;
+        before.TechYearData(1, 2, 3) += 0.1;
+        AppState solved = app;
+        MarkResultsCurrent(before, solved);
+        CaseModel changed = before;
+        change(changed);
+        EXPECT_EQ(CaseResultsState(changed, solved), ResultsState::Current) << what;
     }
     // Saved so, the file holds no plan, and opened it shows none.
     changes[0].second(m);

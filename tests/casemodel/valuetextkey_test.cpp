@@ -1,0 +1,107 @@
+// The key of a number in the inputs digest stands for its value text: two values have equal keys
+// exactly when the files would hold the same text for them.
+#include "casemodel/InputsDigest.h"
+#include "platform/runtime/VbText.h"
+
+#include <gtest/gtest.h>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <unordered_map>
+#include <string>
+#include <vector>
+
+using namespace zeltan;
+
+namespace {
+
+double FromBits(std::uint64_t bits)
+{
+    double v;
+    std::memcpy(&v, &bits, sizeof v);
+    return v;
+}
+
+// Values and their neighbours one and two steps either way, where 15-digit texts are shared or
+// just not: short decimals, values between them, exact halves at the 16th digit, powers of ten
+// and the edges of every magnitude.
+std::vector<double> Values()
+{
+    std::vector<double> seeds;
+    std::uint64_t s = 88172645463325252ull;
+    auto next = [&s] {
+        s ^= s << 13;
+        s ^= s >> 7;
+        s ^= s << 17;
+        return s;
+    };
+    for (int k = 0; k < 20000; ++k) {
+        // Any finite double, subnormals included.
+        const std::uint64_t bits = next() & ~(std::uint64_t(0x7FF) << 52);
+        seeds.push_back(FromBits(bits | (std::uint64_t(next() % 0x7FF) << 52)));
+        // Decimals of up to 15 digits at every magnitude a case holds.
+        const double digits = static_cast<double>(next() % 1000000000000000ull);
+        seeds.push_back(digits / std::pow(10.0, static_cast<int>(next() % 30)));
+        seeds.push_back(digits * std::pow(10.0, static_cast<int>(next() % 30)));
+        seeds.push_back(static_cast<double>(next() % 100000) / 7.0);
+        // Exact halves at the 16th significant digit: ties, rounded to even.
+        seeds.push_back(static_cast<double>(next() % 900000000000000ull + 100000000000000ull) + 0.5);
+        seeds.push_back(static_cast<double>((next() % 900000000000000ull + 100000000000000ull) * 10 + 5));
+        seeds.push_back(static_cast<double>(next() % 90000000000000ull + 10000000000000ull) + 0.25);
+    }
+    for (int e = -330; e <= 310; ++e) {
+        const double p = std::pow(10.0, e);
+        for (double v : {p, 0.999999999999999 * p, 0.9999999999999995 * p, 9.999999999999995 * p, 1.000000000000005 * p})
+            seeds.push_back(v);
+    }
+    for (double v : {0.0, 1e-13, 1e42, 123456789012345.5, 999999999999999.5, 999999999999999.4, 0.1, 0.3,
+                     std::numeric_limits<double>::denorm_min(), std::numeric_limits<double>::min(),
+                     std::numeric_limits<double>::max()})
+        seeds.push_back(v);
+
+    std::vector<double> values;
+    for (double seed : seeds) {
+        if (!std::isfinite(seed))
+            continue;
+        double down = seed, up = seed;
+        values.push_back(seed);
+        values.push_back(-seed);
+        for (int step = 0; step < 2; ++step) {
+            down = std::nextafter(down, -std::numeric_limits<double>::infinity());
+            up = std::nextafter(up, std::numeric_limits<double>::infinity());
+            values.push_back(down);
+            values.push_back(up);
+        }
+    }
+    for (double v : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+                     -std::numeric_limits<double>::infinity(), -0.0})
+        values.push_back(v);
+    return values;
+}
+
+}  // namespace
+
+TEST(ValueTextKey, EqualKeysExactlyForEqualValueTexts)
+{
+    std::unordered_map<std::string, std::uint64_t> keyOfText;
+    std::unordered_map<std::uint64_t, std::string> textOfKey;
+    int failures = 0;
+    for (double v : Values()) {
+        char buf[platform::kValueTextMax];
+        const std::string text(buf, platform::ValueTextChars(v, buf));
+        const std::uint64_t key = ValueTextKey(v);
+        const auto [k, newText] = keyOfText.try_emplace(text, key);
+        const auto [t, newKey] = textOfKey.try_emplace(key, text);
+        if ((k->second != key || t->second != text) && ++failures <= 10) {
+            std::uint64_t bits;
+            std::memcpy(&bits, &v, sizeof bits);
+            ADD_FAILURE() << text << " (bits " << std::hex << bits << std::dec << "): its key " << key
+                          << " is also that of " << t->second << ", and its text has the key " << k->second;
+        }
+    }
+    EXPECT_EQ(failures, 0);
+    // Many values share a text, so the keys were put to the test.
+    EXPECT_GT(keyOfText.size(), 50000u);
+    EXPECT_EQ(ValueTextKey(-0.0), ValueTextKey(0.0));
+}
