@@ -238,15 +238,14 @@ std::map<QString, QByteArray> InputFolder(CaseModel& m)
     return files;
 }
 
-// The field a record belongs to, as the reader names it for a file that ends there.
+// Where a record lies, as the reader tells of a file that ends before it ("within field 59
+// (DemandLDC)").
 std::string FieldOf(const QByteArray& bytes, const Record& r)
 {
-    CaseModel m;
-    AppState app;
-    NewCase(m, app);
+    CaseModel m = NewCaseWithSources();
     const CaseReadResult read = ReadCaseFile(m, bytes.left(r.offset));
-    const qsizetype at = read.message.indexOf("ends within ");
-    return at < 0 ? std::string("?") : read.message.mid(at + 12).section(')', 0, 0).toStdString() + ")";
+    const qsizetype at = read.message.indexOf("ends ");
+    return at < 0 ? std::string("?") : read.message.mid(at + 5).section(')', 0, 0).toStdString() + ")";
 }
 
 // A record changed: which, and its new text.
