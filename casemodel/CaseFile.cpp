@@ -923,12 +923,31 @@ ResultsState CaseResultsState(const CaseModel& m, const AppState& app)
 {
     if (app.ResultsDigest.isEmpty())
         return ResultsState::None;
-    return app.ResultsDigest == InputsDigest(m) ? ResultsState::Current : ResultsState::OutOfDate;
+    return CaseResultsState(InputsDigest(m), app);
+}
+
+ResultsState CaseResultsState(const QByteArray& inputs, const AppState& app)
+{
+    if (app.ResultsDigest.isEmpty())
+        return ResultsState::None;
+    return app.ResultsDigest == inputs ? ResultsState::Current : ResultsState::OutOfDate;
 }
 
 void MarkResultsCurrent(const CaseModel& m, AppState& app)
 {
     app.ResultsDigest = InputsDigest(m);
+}
+
+void MarkRunResultsCurrent(const CaseModel& m, AppState& app)
+{
+    app.ResultsDigest = app.RunDigest.isEmpty() ? InputsDigest(m) : app.RunDigest;
+    app.RunDigest.clear();
+}
+
+void MarkNoRunResults(AppState& app)
+{
+    app.ResultsDigest.clear();
+    app.RunDigest.clear();
 }
 
 int AskAboutUnsavedCase(AppState& app, const QString& question)

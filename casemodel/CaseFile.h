@@ -52,10 +52,17 @@ enum class ResultsState {
     None,       // no plan: the case was never solved, or its last run gave none
     OutOfDate,  // an input changed after the plan was solved
 };
-// What ResultsMatrix is to the present inputs, by app.ResultsDigest.
+// What ResultsMatrix is to the present inputs, by app.ResultsDigest: of m (a digest is taken
+// unless there is no plan), or of inputs, their digest taken already.
 ResultsState CaseResultsState(const CaseModel& m, const AppState& app);
-// The plan now in ResultsMatrix was solved from the present inputs (a run's results were read).
+ResultsState CaseResultsState(const QByteArray& inputs, const AppState& app);
+// The plan now in ResultsMatrix was solved from the present inputs.
 void MarkResultsCurrent(const CaseModel& m, AppState& app);
+// The run report read the results of the run: the plan belongs to the inputs the run was given
+// (RunDigest; the present inputs when no run gave any), and RunDigest is spent.
+void MarkRunResultsCurrent(const CaseModel& m, AppState& app);
+// The run report read no plan: there is none, and RunDigest is spent.
+void MarkNoRunResults(AppState& app);
 
 // The question about a case with unsaved changes ("You have made changes on the current
 // document"): its first line, then question (the lines after it). Yes, No and Cancel; the

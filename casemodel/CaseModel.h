@@ -267,9 +267,12 @@ struct AppState {
     // The inputs a plan belongs to, as InputsDigest (CaseFile.h) gives them. ResultsDigest: the
     // inputs ResultsMatrix was solved from (taken when a run's results are read, or when a case
     // file holding results is opened); empty while the matrix holds no plan. SavedDigest: the
-    // inputs the file at CasePath holds (taken at open and save).
+    // inputs the file at CasePath holds (taken at open and save). RunDigest: the inputs of the
+    // input folder the run under way was given (taken when it is written), until the run report
+    // reads the run's results and makes it ResultsDigest.
     QByteArray ResultsDigest;
     QByteArray SavedDigest;
+    QByteArray RunDigest;
 
     // ---- Multi-criteria analysis ----
     VbArray<bool, 1> IndicatorSelected;  // 0..26

@@ -78,6 +78,7 @@ void NewCase(CaseModel& m, AppState& app)
     // The emptied matrix is no plan, and no file holds the new case.
     app.ResultsDigest.clear();
     app.SavedDigest.clear();
+    app.RunDigest.clear();
 
     m.FuelCount = MaxFuels;
     for (int f = 1; f <= MaxFuels; ++f) {

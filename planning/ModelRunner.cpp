@@ -204,9 +204,10 @@ bool ResultsFileExists(const AppState& app)
     return FileAtPath(app.CaseTextPath);
 }
 
-bool MayRunUnsavedCase(const CaseModel& m, AppState& app)
+bool MayRunUnsavedCase(const CaseModel& m, AppState& app, const QByteArray& inputs)
 {
-    if (app.CasePath.isEmpty() || !FileAtPath(app.CasePath) || InputsDigest(m) == app.SavedDigest)
+    if (app.CasePath.isEmpty() || !FileAtPath(app.CasePath) ||
+        (inputs.isEmpty() ? InputsDigest(m) : inputs) == app.SavedDigest)
         return true;
     const int answer = AskAboutUnsavedCase(
         app, QStringLiteral("The results of the run are written beside the saved case file %1, where they would pass "
@@ -221,7 +222,7 @@ bool MayRunUnsavedCase(const CaseModel& m, AppState& app)
     return app.SaveCaseCommand && app.SaveCaseCommand();
 }
 
-int RunGamsModel(CaseModel& m, AppState& app, RunObserver& observer)
+int RunGamsModel(CaseModel& m, AppState& app, RunObserver& observer, const QByteArray& inputs)
 {
     if (ModelRunActive()) {
         platform::MsgBox(QStringLiteral("The model is running already. Wait for the run to end, or stop it."),
@@ -234,12 +235,14 @@ int RunGamsModel(CaseModel& m, AppState& app, RunObserver& observer)
         if (!why.isEmpty())
             platform::MsgBox(why + QStringLiteral("\r\n\r\n") + QLatin1String(kRunNotStarted), platform::vbExclamation);
         app.GamsReturnCode = -1;
+        app.RunDigest.clear();
         observer.SetStatus(QLatin1String(kRunNotStarted), kStatusRed);
         return -1;
     };
 
     GamsOutcome outcome;
     QString modelResults;
+    app.RunDigest.clear();
     QString step = QStringLiteral("checking the case");
     try {
         QStringList problems = CaseRunProblems(m);
@@ -255,6 +258,7 @@ int RunGamsModel(CaseModel& m, AppState& app, RunObserver& observer)
         step = QStringLiteral("writing the model input files");
         if (!WriteGamsInputFilesReporting(m, app))
             return refuse(QString());  // the writer has told the user why
+        app.RunDigest = inputs.isEmpty() ? InputsDigest(m) : inputs;
         step = QStringLiteral("deleting the results and the log of the last run");
         modelResults = ModelResultsPath(app);
         QString error;

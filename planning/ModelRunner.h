@@ -96,8 +96,8 @@ bool ResultsFileExists(const AppState& app);
 // run's results go beside that file, where they would pass for the results of the saved inputs):
 // asks whether to save the case first. Yes runs app.SaveCaseCommand, No goes on as it is, Cancel
 // stops. True when the run may go on: nothing to ask (no case file, or it holds the present
-// inputs), No, or Yes and the case was saved.
-bool MayRunUnsavedCase(const CaseModel& m, AppState& app);
+// inputs), No, or Yes and the case was saved. inputs: their digest when the caller took it.
+bool MayRunUnsavedCase(const CaseModel& m, AppState& app, const QByteArray& inputs = {});
 
 // The main model run. Returns the exit code; -1 also when the run did not happen (the case
 // cannot be run, the include files, the old results or the old log could not be dealt with,
@@ -111,6 +111,8 @@ bool MayRunUnsavedCase(const CaseModel& m, AppState& app);
 // The mark beside the results file (ResultsMark.h) says "none" from then on (a run refused when it
 // cannot be written), the digest of the inputs run (as the case file holds them) once the run has
 // ended well with a results file, and is deleted when the run leaves no results file.
-int RunGamsModel(CaseModel& m, AppState& app, RunObserver& observer);
+// RunDigest holds the digest of the inputs written for the model: inputs when the caller took it
+// (the case does not change before the run starts), else taken when the files are written.
+int RunGamsModel(CaseModel& m, AppState& app, RunObserver& observer, const QByteArray& inputs = {});
 
 }  // namespace zeltan

@@ -89,9 +89,9 @@ void frmGAMSReport::Form_Load()
         const ResultsReadStatus read = ReadResultsFile(theCase(), theApp());
         // The plan read belongs to the inputs of this run; a file that could not be read gave none.
         if (read.opened)
-            MarkResultsCurrent(theCase(), theApp());
+            MarkRunResultsCurrent(theCase(), theApp());
         else
-            theApp().ResultsDigest.clear();
+            MarkNoRunResults(theApp());
         if (!read.complete) {
             // The capacities the file did not give are 0 in the case: the headline says so
             // rather than pass them for the solution.
@@ -102,7 +102,7 @@ void frmGAMSReport::Form_Load()
         TellResultsWindow("SetImportVisible", true);
     } else {
         // A run without a plan: the results window shows none.
-        theApp().ResultsDigest.clear();
+        MarkNoRunResults(theApp());
         TellResultsWindow("FillG1R");
         if (app.GamsReturnCode == 0) {
             lblSolution->SetForeColor(255);

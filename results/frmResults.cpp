@@ -27,6 +27,9 @@
 #include <QLocale>
 #include <QPainter>
 #include <QPointer>
+#include <QScopeGuard>
+
+#include <utility>
 
 namespace zeltan {
 
@@ -53,8 +56,11 @@ frmResults* frmResults::loaded()
 
 void frmResults::ShowForm()
 {
-    // Shown again while already shown (and perhaps active): the inputs may have changed meanwhile.
-    if (!ShowChildWindow(*this, shown_))
+    // A showing checks the plan's state once: when loading the window for it, else here (shown
+    // again while already shown, perhaps active, the inputs may have changed meanwhile).
+    const bool loaded = std::exchange(checkedAtLoad_, false);
+    const int checks = checks_;
+    if (!ShowChildWindow(*this, shown_) || (checks_ == checks && !loaded))
         RefreshIfStateChanged();
 }
 
@@ -173,9 +179,15 @@ void frmResults::Form_Load()
         OpenWindow(QStringLiteral("frmFormatDlg"), OpenMode::Modal);
     });
     FillGrids();
+    checkedAtLoad_ = true;
 }
 
 void frmResults::FillGrids()
+{
+    FillGrids(std::nullopt);
+}
+
+void frmResults::FillGrids(std::optional<ResultsState> state)
 {
     const CaseModel& m = theCase();
     platform::FlexGrid& g = *msfExplainedVariablesG1;
@@ -191,19 +203,30 @@ void frmResults::FillGrids()
             ++r;
         }
     g.SetMergeCol(0, true);
-    FillG1R();
+    FillG1R(state ? *state : PresentState());
     g.SetRedraw(true);
 }
 
 void frmResults::FillG1R()
 {
+    FillG1R(PresentState());
+}
+
+ResultsState frmResults::PresentState()
+{
+    ++checks_;
+    inputSinceCheck_ = false;
+    return heldInputs_ ? CaseResultsState(*heldInputs_, theApp()) : CaseResultsState(theCase(), theApp());
+}
+
+void frmResults::FillG1R(ResultsState state)
+{
     const CaseModel& m = theCase();
     if (m.GamsTechnologyCount != rowsElements_ || m.YearCount != rowsYears_) {
-        FillGrids();
+        FillGrids(state);
         return;
     }
     // Only the plan of the present inputs is shown; the caption says why there is none.
-    const ResultsState state = CaseResultsState(m, theApp());
     shownState_ = state;
     FrameTotalCapacity->SetCaption(ResultsCaption(state));
     const bool current = state == ResultsState::Current;
@@ -232,11 +255,20 @@ QString frmResults::ResultsCaption(ResultsState state)
 
 void frmResults::cmdUpdateResults_Click()
 {
-    if (!MayRunUnsavedCase(theCase(), theApp()))
+    // Nothing changes the case from here to the end of the run report (the questions and the
+    // report are modal, the main window takes no input during the run): one digest of its inputs
+    // serves the question, the run and the plan shown after it, and no check is left to do.
+    heldInputs_ = InputsDigest(theCase());
+    const auto done = qScopeGuard([this] {
+        heldInputs_.reset();
+        if (tmrInputSettled)
+            tmrInputSettled->SetEnabled(false);
+    });
+    if (!MayRunUnsavedCase(theCase(), theApp(), *heldInputs_))
         return;
     RunObserver fallback;
     MainServices* main = MainWindow();
-    RunGamsModel(theCase(), theApp(), main ? main->Runner() : fallback);
+    RunGamsModel(theCase(), theApp(), main ? main->Runner() : fallback, *heldInputs_);
     theApp().CaseDirty = true;
     FillG1R();
 }
@@ -246,8 +278,11 @@ void frmResults::Form_Activate()
     if (MainServices* main = MainWindow())
         main->RegMDIChild(this);
     cmdImportToExcel->SetVisible(!theApp().CaseTextPath.isEmpty() && ResultsFileExists(theApp()));
-    // Inputs may have changed in another window meanwhile.
-    FillG1R();
+    // Inputs may have changed in another window meanwhile: by input, which reaches this window's
+    // filter, so with none since the last check the plan's state stands.
+    const CaseModel& m = theCase();
+    if (inputSinceCheck_ || !shownState_ || m.GamsTechnologyCount != rowsElements_ || m.YearCount != rowsYears_)
+        FillG1R();
 }
 
 void frmResults::Form_Resize()
@@ -310,6 +345,8 @@ bool frmResults::eventFilter(QObject* watched, QEvent* event)
         break;
     }
     // Enabling restarts the interval: the check runs once the input has paused.
+    if (settles)
+        inputSinceCheck_ = true;
     if (settles && tmrInputSettled && isVisible())
         tmrInputSettled->SetEnabled(true);
     return Form::eventFilter(watched, event);
@@ -320,9 +357,9 @@ void frmResults::RefreshIfStateChanged()
     if (!bgMain || !isVisible())
         return;
     const CaseModel& m = theCase();
-    if (m.GamsTechnologyCount != rowsElements_ || m.YearCount != rowsYears_ ||
-        shownState_ != CaseResultsState(m, theApp()))
-        FillG1R();
+    const ResultsState state = PresentState();
+    if (m.GamsTechnologyCount != rowsElements_ || m.YearCount != rowsYears_ || shownState_ != state)
+        FillG1R(state);
 }
 
 void frmResults::UpdateResults()

@@ -89,8 +89,20 @@ protected:
 private:
     // FillG1R when the plan's state (or the grid's size) differs from what is shown.
     void RefreshIfStateChanged();
+    // The plan's state for the present inputs: by the digest held for the action under way, else
+    // by one taken now.
+    ResultsState PresentState();
+    void FillGrids(std::optional<ResultsState> state);
+    void FillG1R(ResultsState state);
 
     bool shown_ = false;
+    // The digest of the inputs while Update Results runs; checks of the plan's state so far,
+    // whether loading checked it for the showing to come, and whether input reached the program
+    // since the last check.
+    std::optional<QByteArray> heldInputs_;
+    int checks_ = 0;
+    bool checkedAtLoad_ = false;
+    bool inputSinceCheck_ = true;
     int rowsYears_ = 0;
     int rowsElements_ = 0;
     std::optional<ResultsState> shownState_;

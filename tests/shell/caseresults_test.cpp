@@ -522,4 +522,37 @@ TEST_F(ShellWindows, TheWholeResultsFileOpensOnlyAsTheRunOfThePresentInputs)
         QTest::mouseClick(results.cmdImportToExcel, Qt::LeftButton, Qt::NoModifier, QPoint(20, 10));
         EXPECT_EQ(desktop.opened.size(), 1);
     }
+// The inputs' digest is taken once per action: a showing of the results window, an Update
+// Results with its run report, a re-check once typed input settles, a save.
+TEST_F(ShellWindows, EachActionTakesTheDigestOfTheInputsOnce)
+{
+    mdiMain& main = Main();
+    ScriptedDialogs dialogs;
+    const QString path = testenv::FreshDir("digests") + "/case.zeltan";
+    SavedFixtureCase(main, dialogs, path);
+    Settle();
+    Timer::FireAll();
+    // Digests the action takes, including the check its input leaves for the results window.
+    auto digests = [](const std::function<void()>& action) {
+        const std::uint64_t before = InputsDigestsTaken();
+        action();
+        Settle();
+        Timer::FireAll();
+        Settle();
+        return InputsDigestsTaken() - before;
+    };
+    EXPECT_EQ(digests([&] { ASSERT_TRUE(SolveWithUpdateResults()); }), 1u) << "Update Results";
+    EXPECT_EQ(CaptionNow(), frmResults::ResultsCaption(ResultsState::Current));
+    frmResults::instance().Unload();
+    EXPECT_EQ(digests([&] { main.cmdResults_Click(0); }), 1u) << "show";
+    EXPECT_EQ(digests([&] { main.cmdResults_Click(0); }), 1u) << "show again";
+    EXPECT_EQ(digests([&] {
+                  RaiseDemand();
+                  QTest::keyRelease(main.TreeViewExplanatoryG1, Qt::Key_Return);
+              }),
+              1u)
+        << "re-check";
+    EXPECT_EQ(CaptionNow(), frmResults::ResultsCaption(ResultsState::OutOfDate));
+    dialogs.ExpectSaveFile(path).ExpectMsgBox(vbYes, "File already exists");
+    EXPECT_EQ(digests([&] { main.cmdSave_Click(); }), 1u) << "save";
 }
