@@ -12,6 +12,7 @@
 // Besides the ratios of wall time, the open's ratio of CPU time is printed with the spread of the
 // ratios of the repetitions (run with --benchmark_repetitions and
 // --benchmark_enable_random_interleaving for a median).
+#include "CaseSave.h"
 #include "LimitCase.h"
 #include "RatioReporter.h"
 #include "casemodel/CaseFile.h"
@@ -41,50 +42,10 @@ using namespace zeltan;
 
 namespace {
 
-const CaseModel& LimitCase()
-{
-    static const CaseModel model = [] {
-        CaseModel m = fixtures::SizedModel();
-        fixtures::FillLimitCase(m);
-        return m;
-    }();
-    return model;
-}
-
-const QByteArray& LimitBytes()
-{
-    static const QByteArray bytes = [] {
-        QByteArray b;
-        BuildCaseBytes(LimitCase(), &b);
-        return b;
-    }();
-    return bytes;
-}
-
-using Record = std::variant<double, std::string>;
-
-// Splits case bytes into records: a record whose whole text strtod reads is a number, any
-// other record keeps its text.
-std::vector<Record> ParseRecords(const char* p, std::size_t size)
-{
-    std::vector<Record> out;
-    char text[256];
-    for (std::size_t at = 0; at < size;) {
-        const std::size_t n = static_cast<unsigned char>(p[at]);
-        if (at + 1 + n > size)
-            break;
-        std::memcpy(text, p + at + 1, n);
-        text[n] = '\0';
-        char* end = nullptr;
-        const double v = std::strtod(text, &end);
-        if (n > 0 && end == text + n)
-            out.emplace_back(v);
-        else
-            out.emplace_back(std::string(text, n));
-        at += 1 + n;
-    }
-    return out;
-}
+using bench::BaselineRecords;
+using bench::Folder;
+using bench::LimitBytes;
+using bench::LimitCase;
 
 // What the open baseline keeps of a file: its numbers and its other texts, each in order.
 struct ParsedFile {
@@ -111,19 +72,6 @@ ParsedFile ParseFile(const char* p, std::size_t size)
         at += 1 + n;
     }
     return out;
-}
-
-const std::vector<Record>& BaselineRecords()
-{
-    static const std::vector<Record> records =
-        ParseRecords(LimitBytes().constData(), static_cast<std::size_t>(LimitBytes().size()));
-    return records;
-}
-
-QString Folder()
-{
-    static QTemporaryDir dir;
-    return dir.path();
 }
 
 QString OpenPath()
@@ -203,51 +151,6 @@ void BM_OpenCaseFile(benchmark::State& state)
         first.Stop();
     }
     first.Report(state);
-    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(LimitBytes().size()));
-}
-
-// ---- Save ----------------------------------------------------------------------------------
-
-void BM_BaselineSaveSnprintfSyncRename(benchmark::State& state)
-{
-    const auto& records = BaselineRecords();
-    const std::string target = (Folder() + "/baseline.bin").toStdString();
-    const std::string temporary = target + ".tmp";
-    std::size_t size = 0;
-    for (auto _ : state) {
-        std::vector<char> buffer;
-        buffer.reserve(static_cast<std::size_t>(LimitBytes().size()) + 1024);
-        char text[256];
-        for (const auto& r : records) {
-            int n;
-            if (const double* v = std::get_if<double>(&r)) {
-                n = std::snprintf(text, sizeof text, "%.15G", *v);
-            } else {
-                const std::string& s = std::get<std::string>(r);
-                n = static_cast<int>(s.size());
-                std::memcpy(text, s.data(), s.size());
-            }
-            buffer.push_back(static_cast<char>(n));
-            buffer.insert(buffer.end(), text, text + n);
-        }
-        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-        if (fd < 0 || ::write(fd, buffer.data(), buffer.size()) != static_cast<ssize_t>(buffer.size()) ||
-            ::fsync(fd) != 0 || ::close(fd) != 0 || std::rename(temporary.c_str(), target.c_str()) != 0) {
-            state.SkipWithError("cannot write the file");
-            return;
-        }
-        size = buffer.size();
-    }
-    state.counters["records"] = static_cast<double>(records.size());
-    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(size));
-}
-
-void BM_WriteCaseFile(benchmark::State& state)
-{
-    AppState app;
-    app.SavePath = Folder() + "/limit.zeltan";
-    for (auto _ : state)
-        benchmark::DoNotOptimize(WriteCaseFile(LimitCase(), app));
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(LimitBytes().size()));
 }
 
@@ -332,8 +235,8 @@ private:
 
 BENCHMARK(BM_BaselineOpenFreadStrtod)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenCaseFile)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BaselineSaveSnprintfSyncRename)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WriteCaseFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(bench::BM_BaselineSaveSnprintfSyncRename)->Unit(benchmark::kMillisecond);
+BENCHMARK(bench::BM_WriteCaseFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildCaseBytes)->Unit(benchmark::kMillisecond)->Arg(5)->Arg(10)->Arg(20);
 
 int main(int argc, char** argv)

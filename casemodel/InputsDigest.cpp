@@ -33,7 +33,7 @@ constexpr std::array<std::uint64_t, 28> kPow5 = [] {
 }();
 
 // Sign, decimal exponent and the 15 significant digits as one word; 0 is 0.
-std::uint64_t PackKey(bool negative, int exponent, std::uint64_t digits)
+constexpr std::uint64_t PackKey(bool negative, int exponent, std::uint64_t digits)
 {
     return (std::uint64_t(negative) << 63) | (std::uint64_t(exponent + 512) << 50) | digits;
 }
@@ -47,43 +47,16 @@ const std::array<double, 58> kTens = [] {
     return a;
 }();
 
-// The 15 significant digits of x (> 0, finite) rounded ties to even on the exact binary value,
-// as digits in [1e14, 1e15) and the decimal exponent of the first one, with integer arithmetic
-// that is exact; false for the magnitudes it does not reach (below 1e-13, from 1e42, subnormal).
-bool RoundTo15Digits(double x, std::uint64_t& digits, int& exponent)
+// The key of x (> 0, finite, not 0) whose first digit is estimated at 10^e: its 15 significant
+// digits rounded ties to even on the exact binary value, with integer arithmetic that is exact
+// for magnitudes from 1e-13 to below 1e42, else as the value text's own rounding gives them.
+[[gnu::noinline]] std::uint64_t ExactKey(double x, bool negative, int e)
 {
-    if (!(x >= 1e-13 && x < 1e42))
-        return false;
     std::uint64_t bits;
     std::memcpy(&bits, &x, sizeof bits);
     const std::uint64_t m = (bits & ((std::uint64_t(1) << 52) - 1)) | (std::uint64_t(1) << 52);
     const int q = static_cast<int>(bits >> 52) - 1075;  // x = m * 2^q
-    // floor(log10(x)), from the binary exponent and one comparison; a power of ten that the
-    // double does not hold exactly may put it one off, which the exact range check below mends.
-    int e = ((q + 52) * 78913) >> 18;
-    if (x >= kTens[static_cast<std::size_t>(e + 1 - kTenLow)])
-        ++e;
-    // Mostly the scaled value computed in doubles settles it: it is x * 10^s correctly rounded
-    // (10^s exact for |s| <= 22), less than 2^50, so off by at most 1/16, and a whole number
-    // that it lies within 0.4 of is the one the exact value rounds to.
-    if (e >= -8 && e <= 36) {
-        const int s = 14 - e;
-        const double scaled = s >= 0 ? x * kTens[static_cast<std::size_t>(s - kTenLow)]
-                                     : x / kTens[static_cast<std::size_t>(-s - kTenLow)];
-        constexpr double kRound = 4503599627370496.0;  // 2^52: adding it rounds to a whole number
-        const double whole = (scaled + kRound) - kRound;
-        if (std::fabs(scaled - whole) <= 0.4 && whole > double(kTen14) && whole <= double(kTen15)) {
-            if (whole == double(kTen15)) {
-                digits = kTen14;
-                exponent = e + 1;
-            } else {
-                digits = static_cast<std::uint64_t>(whole);
-                exponent = e;
-            }
-            return true;
-        }
-    }
-    for (int attempt = 0; attempt < 3; ++attempt) {
+    for (int attempt = 0; x >= 1e-13 && x < 1e42 && attempt < 3; ++attempt) {
         const int s = 14 - e;  // x * 10^s has 15 digits before the point
         u128 whole = 0;
         int half = -1;  // the remainder against one half: -1 below, 0 equal, 1 above
@@ -92,7 +65,7 @@ bool RoundTo15Digits(double x, std::uint64_t& digits, int& exponent)
             const u128 p = u128(m) * kPow5[static_cast<std::size_t>(s)];
             const int shift = -(q + s);
             if (shift <= 0 || shift > 120)
-                return false;
+                break;
             whole = p >> shift;
             const u128 below = p << (128 - shift);  // the bits shifted out, at the top
             const u128 mid = u128(1) << 127;
@@ -104,7 +77,7 @@ bool RoundTo15Digits(double x, std::uint64_t& digits, int& exponent)
             u128 den = kPow5[static_cast<std::size_t>(t)];
             if (q >= t) {
                 if (q - t > 70)
-                    return false;
+                    break;
                 num <<= q - t;
             } else {
                 den <<= t - q;
@@ -124,43 +97,61 @@ bool RoundTo15Digits(double x, std::uint64_t& digits, int& exponent)
         std::uint64_t r = static_cast<std::uint64_t>(whole);
         if (half > 0 || (half == 0 && (r & 1)))
             ++r;
-        if (r == kTen15) {
-            r = kTen14;
-            ++e;
-        }
-        digits = r;
-        exponent = e;
-        return true;
+        if (r == kTen15)
+            return PackKey(negative, e + 1, kTen14);
+        return PackKey(negative, e, r);
     }
-    return false;
+    // The value text's own rounding: "d.dddddddddddddde+XX".
+    char buf[40];
+    const auto r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific, 14);
+    std::uint64_t digits = 0;
+    const char* p = buf;
+    for (; p < r.ptr && *p != 'e'; ++p)
+        if (*p != '.')
+            digits = digits * 10 + static_cast<std::uint64_t>(*p - '0');
+    int exponent = 0;
+    std::from_chars(p + 1 + (p[1] == '+' ? 1 : 0), r.ptr, exponent);
+    return PackKey(negative, exponent, digits);
+}
+
+// The key of a value's text (ValueTextKey).
+inline std::uint64_t Key(double v)
+{
+    if (v == 0)
+        return 0;  // -0 too
+    std::uint64_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    const bool negative = bits >> 63;
+    const int biased = static_cast<int>(bits >> 52) & 0x7FF;
+    if (biased == 0x7FF)
+        return std::uint64_t(1) << 62 | (std::isnan(v) ? 1 : negative ? 3 : 2);
+    const double x = std::fabs(v);
+    // floor(log10(x)), from the binary exponent and one comparison; a power of ten that the
+    // double does not hold exactly may put it one off, which the exact path mends.
+    int e = ((biased - 1023) * 78913) >> 18;
+    if (e < -8 || e > 36)
+        return ExactKey(x, negative, e);
+    e += x >= kTens[static_cast<std::size_t>(e + 1 - kTenLow)] ? 1 : 0;
+    // Mostly the scaled value computed in doubles settles it: it is x * 10^s correctly rounded
+    // (10^s exact for |s| <= 22), less than 2^50, so off by at most 1/16, and a whole number
+    // that it lies within 0.4 of is the one the exact value rounds to.
+    const int s = 14 - e;
+    const double scaled = s >= 0 ? x * kTens[static_cast<std::size_t>(s - kTenLow)]
+                                 : x / kTens[static_cast<std::size_t>(-s - kTenLow)];
+    constexpr double kRound = 4503599627370496.0;  // 2^52: adding it rounds to a whole number
+    const double whole = (scaled + kRound) - kRound;
+    if (std::fabs(scaled - whole) > 0.4 || !(whole > double(kTen14) && whole <= double(kTen15)))
+        return ExactKey(x, negative, e);
+    if (whole == double(kTen15))
+        return PackKey(negative, e + 1, kTen14);
+    return PackKey(negative, e, static_cast<std::uint64_t>(whole));
 }
 
 }  // namespace inputs_digest
 
 std::uint64_t ValueTextKey(double v)
 {
-    using namespace inputs_digest;
-    if (std::isnan(v))
-        return std::uint64_t(1) << 62 | 1;
-    if (std::isinf(v))
-        return std::uint64_t(1) << 62 | (v < 0 ? 3 : 2);
-    if (v == 0)
-        return 0;
-    const bool negative = v < 0;
-    const double x = negative ? -v : v;
-    std::uint64_t digits = 0;
-    int exponent = 0;
-    if (!RoundTo15Digits(x, digits, exponent)) {
-        // The value text's own rounding: "d.dddddddddddddde+XX".
-        char buf[40];
-        const auto r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific, 14);
-        const char* p = buf;
-        for (; p < r.ptr && *p != 'e'; ++p)
-            if (*p != '.')
-                digits = digits * 10 + static_cast<std::uint64_t>(*p - '0');
-        std::from_chars(p + 1 + (p[1] == '+' ? 1 : 0), r.ptr, exponent);
-    }
-    return PackKey(negative, exponent, digits);
+    return inputs_digest::Key(v);
 }
 
 namespace inputs_digest {
@@ -178,7 +169,7 @@ public:
         used_ += sizeof w;
     }
     void Int(long long v) { Word(static_cast<std::uint64_t>(v)); }
-    void Num(double v) { Word(ValueTextKey(v)); }
+    void Num(double v) { Word(Key(v)); }
     // Bytes as a file holds them, after their length.
     void Bytes(const QByteArray& b)
     {
