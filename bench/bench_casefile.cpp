@@ -43,6 +43,8 @@ using namespace zeltan;
 namespace {
 
 using bench::BaselineRecords;
+using bench::BM_BaselineSaveSnprintfSyncRename;
+using bench::BM_WriteCaseFile;
 using bench::Folder;
 using bench::LimitBytes;
 using bench::LimitCase;
@@ -235,8 +237,8 @@ private:
 
 BENCHMARK(BM_BaselineOpenFreadStrtod)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenCaseFile)->Unit(benchmark::kMillisecond);
-BENCHMARK(bench::BM_BaselineSaveSnprintfSyncRename)->Unit(benchmark::kMillisecond);
-BENCHMARK(bench::BM_WriteCaseFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BaselineSaveSnprintfSyncRename)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteCaseFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildCaseBytes)->Unit(benchmark::kMillisecond)->Arg(5)->Arg(10)->Arg(20);
 
 int main(int argc, char** argv)

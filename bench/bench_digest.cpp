@@ -121,14 +121,17 @@ void BM_InputKeyAfterPauseWindowClosed(benchmark::State& state) { KeyAfterPause(
 
 }  // namespace
 
+using bench::BM_BaselineSaveSnprintfSyncRename;
+using bench::BM_WriteCaseFile;
+
 BENCHMARK(BM_InputsDigest)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BaselineHashCaseBytes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KeyAfterPauseWindowClosed)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(30);
 BENCHMARK(BM_KeyAfterPauseWindowOpen)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(30);
 BENCHMARK(BM_InputKeyAfterPauseWindowClosed)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(30);
 BENCHMARK(BM_InputKeyAfterPauseWindowOpen)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(30);
-BENCHMARK(bench::BM_BaselineSaveSnprintfSyncRename)->Unit(benchmark::kMillisecond);
-BENCHMARK(bench::BM_WriteCaseFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BaselineSaveSnprintfSyncRename)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteCaseFile)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
