@@ -402,7 +402,7 @@ TEST_F(CaseFileFormat, SaveRefusesLongTextsAndKeepsTheOldFile)
 
 // A plan is saved only with the inputs it was solved from; otherwise the file holds the records
 // of a case never solved. The digest of the inputs leaves the plan and the properties out and
-// follows every input; an opened file with a plan brings its digest along.
+// follows every input the model receives; an opened file with a plan brings its digest along.
 TEST_F(CaseFileFormat, APlanIsSavedOnlyWithTheInputsItWasSolvedFrom)
 {
     const QString dir = testenv::FreshDir("plan");

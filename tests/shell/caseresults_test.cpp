@@ -25,8 +25,10 @@
 #include "planning/frmGAMSReport.h"
 #include "platform/runtime/HostPath.h"
 #include "platform/ui/FlexGrid.h"
+#include "report/ReportDocument.h"
 #include "results/frmPrintGrid.h"
 #include "results/frmResults.h"
+#include "shell/ShellWindows.h"
 #include "utils/WindowOpeners.h"
 #include "utils/modUtilsForms.h"
 
@@ -296,6 +298,60 @@ TEST_F(ShellWindows, ARunOfACaseChangedSinceItsSaveAsksToSaveItFirst)
     dialogs.ExpectMsgBox(vbYes, kBeforeRun).ExpectSaveFile(std::nullopt);
     EXPECT_FALSE(SolveWithUpdateResults());
     EXPECT_FALSE(QFileInfo::exists(dir + "/raised.txt"));
+}
+
+// Values the model is not given (constraint pages that are not passed on, the curve of a load
+// nothing serves, an interval's data by element, the case's description) changed after the run:
+// the plan stays the case's in the results window, the export, the report, the saved file and
+// the case opened again.
+TEST_F(ShellWindows, AValueTheModelIsNotGivenLeavesThePlan)
+{
+    mdiMain& main = Main();
+    const QString dir = testenv::FreshDir("ignored");
+    const QString path = dir + "/case.zeltan";
+    ScriptedDialogs dialogs;
+    SavedFixtureCase(main, dialogs, path);
+    ASSERT_TRUE(SolveWithUpdateResults());
+    const QStringList plan = PlanTexts();
+    ASSERT_EQ(ShownValues(), plan);
+
+    CaseModel& m = theCase();
+    m.PeakDemandElectric(1) += 100;
+    m.ConstraintResPotential(1, 1) += 5;
+    m.ConstraintFuelUpper(1, 2) += 5;
+    m.ConstraintBalance(1, 1, 1, 1, 1) += 5;
+    m.WindConstraintOn = !m.WindConstraintOn;
+    m.SharePercentage += 10;
+    m.ShareConstraintOn = !m.ShareConstraintOn;
+    m.DemandLDC(1, 5, 5, 1, 1) += 50;
+    m.TechYearIntervalData(1, 1, 1, 1) += 1;
+    m.CaseDescription = "described after the run";
+    theApp().CaseDirty = true;
+
+    EXPECT_EQ(ShownValues(), plan);
+    EXPECT_EQ(frmResults::instance().FrameTotalCapacity->Caption(), frmResults::ResultsCaption(ResultsState::Current));
+    {
+        RecordingShell desktop;
+        main.cmdExportToExcel_Click();
+        ASSERT_EQ(desktop.opened.size(), 1);
+        const QJsonObject sheet = test::DumpSheet(test::DumpXlsx(desktop.opened[0]));
+        EXPECT_EQ(frmResults::ResultText(test::DumpCell(sheet, "C2")["value"].toDouble(), theApp().ResultDecimals),
+                  plan[0]);
+    }
+    ReportWriter report(m, theApp(), ShellReportSources());
+    report.WriteTotalCapacitySection();
+    EXPECT_FALSE(report.ReportHTML.contains("<td align='right'></td>")) << report.ReportHTML.toStdString();
+    dialogs.ExpectSaveFile(path).ExpectMsgBox(vbYes, "File already exists");
+    main.cmdSave_Click();
+    std::vector<double> solved;
+    for (int t = 1; t <= m.GamsTechnologyCount; ++t)
+        for (int y = 1; y <= m.YearCount; ++y)
+            solved.push_back(m.ResultsMatrix(t, y));
+    EXPECT_EQ(StoredCapacities(path), solved);
+    main.cmdNew_Click();
+    dialogs.ExpectOpenFile(path);
+    main.cmdOpen_Click();
+    EXPECT_EQ(ShownValues(), plan);
 }
 
 namespace caseresults {
