@@ -578,8 +578,11 @@ TEST_F(ShellWindows, TheWholeResultsFileOpensOnlyAsTheRunOfThePresentInputs)
         QTest::mouseClick(results.cmdImportToExcel, Qt::LeftButton, Qt::NoModifier, QPoint(20, 10));
         EXPECT_EQ(desktop.opened.size(), 1);
     }
+}
+
 // The inputs' digest is taken once per action: a showing of the results window, an Update
-// Results with its run report, a re-check once typed input settles, a save.
+// Results with its run report (and the results' mark takes one of the case as its file holds it,
+// read back from the case's bytes), a re-check once typed input settles, a save.
 TEST_F(ShellWindows, EachActionTakesTheDigestOfTheInputsOnce)
 {
     mdiMain& main = Main();
@@ -597,7 +600,7 @@ TEST_F(ShellWindows, EachActionTakesTheDigestOfTheInputsOnce)
         Settle();
         return InputsDigestsTaken() - before;
     };
-    EXPECT_EQ(digests([&] { ASSERT_TRUE(SolveWithUpdateResults()); }), 1u) << "Update Results";
+    EXPECT_EQ(digests([&] { ASSERT_TRUE(SolveWithUpdateResults()); }), 1u + 1u) << "Update Results, and its mark";
     EXPECT_EQ(CaptionNow(), frmResults::ResultsCaption(ResultsState::Current));
     frmResults::instance().Unload();
     EXPECT_EQ(digests([&] { main.cmdResults_Click(0); }), 1u) << "show";

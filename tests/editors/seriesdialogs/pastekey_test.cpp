@@ -97,6 +97,14 @@ protected:
     mdiMain* main_ = nullptr;
 };
 
+// What the case file holds of the open case: every stored value, those the model is not given too.
+QByteArray StoredCase()
+{
+    QByteArray bytes;
+    BuildCaseBytes(theCase(), &bytes);
+    return bytes;
+}
+
 // Ctrl+V as the keyboard sends it on a shown grid without an open cell editor: the Ctrl key
 // opens the editor, the V then reaches the editor. The value (another one at each call) lands in
 // the cell, the editor is closed, and a grid of case data has read it back into the case.
@@ -110,7 +118,7 @@ void ExpectCtrlVPastes(const std::string& what, Grid g, int row, int col, bool c
     ASSERT_LT(row, g.grid->Rows());
     if (col < 0)
         col = g.grid->Cols() - 1;
-    const QByteArray before = InputsDigest(theCase());
+    const QByteArray before = StoredCase();
     platform::clipboardText().SetText(value + QStringLiteral("\r\n"));
     g.grid->MoveCurrentCell(row, col);
     g.grid->setFocus();
@@ -119,7 +127,7 @@ void ExpectCtrlVPastes(const std::string& what, Grid g, int row, int col, bool c
     Key(target, Qt::Key_V, QStringLiteral("\x16"), Qt::ControlModifier);
     EXPECT_FALSE(g.box->isVisible());
     EXPECT_EQ(g.grid->TextMatrix(row, col), value);
-    EXPECT_EQ(InputsDigest(theCase()) != before, caseData);
+    EXPECT_EQ(StoredCase() != before, caseData);
 }
 
 }  // namespace
