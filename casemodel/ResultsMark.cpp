@@ -1,6 +1,7 @@
 #include "casemodel/ResultsMark.h"
 
 #include "casemodel/CaseFile.h"
+#include "casemodel/ConfigFile.h"
 #include "casemodel/NewCase.h"
 #include "platform/runtime/Files.h"
 #include "platform/runtime/HostPath.h"
@@ -65,28 +66,20 @@ QString ResultsMarkPath(const QString& resultsPath)
 
 QByteArray CaseFileInputsDigest(const QByteArray& caseBytes)
 {
+    // The case as the program opens it: the configuration and the source list read as at the
+    // start, a new case, then the file.
     CaseModel fresh;
     AppState scratch;
     try {
+        ReadIniFile(fresh, scratch);
         NewCase(fresh, scratch);
+        ReadSources(fresh);
     } catch (const platform::RunError&) {
         return {};  // no configuration: the inputs cannot be told
     }
     if (ReadCaseFile(fresh, caseBytes).status == CaseReadStatus::Refused)
         return {};
     return InputsDigest(fresh);
-}
-
-QByteArray SavedInputsDigest(const CaseModel& m)
-{
-    QByteArray bytes;
-    try {
-        if (!BuildCaseBytes(m, &bytes))
-            return {};
-    } catch (const platform::RunError&) {
-        return {};  // arrays out of step with the counts: no case file holds these inputs
-    }
-    return CaseFileInputsDigest(bytes);
 }
 
 bool WriteResultsMark(const QString& resultsPath, const QByteArray& digest, QString* error)

@@ -19,13 +19,11 @@ namespace zeltan {
 // The mark of the results file at resultsPath (a system path or a path of this machine).
 QString ResultsMarkPath(const QString& resultsPath);
 
-// The digest of the inputs a case file holds (InputsDigest of the case read from caseBytes into a
-// new case); empty when the bytes are no case file the reader takes.
+// The digest of the inputs a case file holds: InputsDigest of the case read from caseBytes as the
+// program opens a case. It equals InputsDigest of the case that was saved into those bytes, for
+// the digest takes each number as the file holds it. Empty when the bytes are no case file the
+// reader takes.
 QByteArray CaseFileInputsDigest(const QByteArray& caseBytes);
-// The digest of the inputs of m as a case file saved from m holds them: a value that a case file
-// stores rounded counts as its rounded value, so the digest equals CaseFileInputsDigest of the
-// saved file. Empty when m cannot be saved.
-QByteArray SavedInputsDigest(const CaseModel& m);
 
 // Writes the mark of resultsPath holding digest ("none" when digest is empty), replacing any old
 // mark only once the new one is complete. False, with *error naming the mark and why, when it

@@ -305,7 +305,7 @@ int RunGamsModel(CaseModel& m, AppState& app, RunObserver& observer, const QByte
         RemoveResultsMark(app.CaseTextPath);
     } else if (normal) {
         QString error;
-        if (!WriteResultsMark(app.CaseTextPath, SavedInputsDigest(m), &error))
+        if (!WriteResultsMark(app.CaseTextPath, app.RunDigest, &error))
             platform::MsgBox(error + QStringLiteral("\r\n\r\nThe case manager and the analysis do not take the results "
                                                    "of this run for the case's results."),
                              platform::vbExclamation);

@@ -378,9 +378,10 @@ ExportStatus ExportResultsToExcel(const CaseModel& m, const AppState& app)
     if (app.CaseTextPath.isEmpty())
         return Failed(QStringLiteral("The case has no results file yet: run the model first."));
     // The file beside the case may hold a later run than the plan's (of changes the case was
-    // opened again without): its mark names the inputs it was solved from.
+    // opened again without): its mark names the inputs it was solved from, which must be the
+    // plan's, and so the present inputs'.
     const ResultsMark mark = ReadResultsMark(app.CaseTextPath);
-    if (mark.present && (mark.digest.isEmpty() || mark.digest != SavedInputsDigest(m)))
+    if (mark.present && (mark.digest.isEmpty() || mark.digest != app.ResultsDigest))
         return Failed(OutOfDateReason());
     const QString path = platform::HostPath(app.CaseTextPath);
     QString error;

@@ -335,15 +335,17 @@ TEST(ScenarioCollection, MissingResultsStopTheReadingWithTheCaseNamed)
 
 TEST(ScenarioCollection, ResultsCountOnlyWhileTheirMarkHoldsTheInputsTheCaseFileHolds)
 {
-    // A demand the case file stores rounded to 15 digits: the mark holds it as stored.
+    // A demand the case file stores rounded to 15 digits: the run's digest of it is the digest of
+    // the case file's. The source list is read as the program reads it at its start.
     CaseModel solved = FixtureWith({2, 6});
+    ReadSources(solved);
     solved.DemandLDC(1, 1, 1, 1, 1) = 1000.0 / 3;
     CaseModel changed = solved;
     changed.DemandLDC(1, 1, 1, 1, 1) = 1000.0 / 7;
     CaseModel described = solved;
     described.CaseDescription = "Described after the run";
     described.CaseRegion = 5;
-    const QByteArray digest = SavedInputsDigest(solved);
+    const QByteArray digest = InputsDigest(solved);
     ASSERT_FALSE(digest.isEmpty());
     const QByteArray good = "Inputs digest: " + digest.toHex() + "\r\n";
 

@@ -6,6 +6,7 @@
 #include "LimitCase.h"
 #include "TestEnv.h"
 #include "casemodel/CaseFile.h"
+#include "casemodel/ResultsMark.h"
 #include "casemodel/NewCase.h"
 #include "casemodel/TechnologySet.h"
 #include "planning/IncludeFiles.h"
@@ -310,8 +311,13 @@ TEST(InputsDigest, ChangesExactlyWhenTheInputFolderChanges)
     FillRichCase(scratch);
     QByteArray base;
     ASSERT_TRUE(BuildCaseBytes(scratch, &base));
+    const QByteArray inMemory = InputsDigest(scratch);
     ASSERT_TRUE(ReadBack(base, scratch));
     const QByteArray baseDigest = InputsDigest(scratch);
+    // A run marks its results with the digest of the inputs in memory, the case manager compares
+    // it with the digest of the case file it reads: both are the same for the same inputs.
+    EXPECT_EQ(inMemory, baseDigest);
+    EXPECT_EQ(CaseFileInputsDigest(base), baseDigest);
     const std::vector<int> baseLayout = Layout(scratch);
     const std::map<QString, QByteArray> baseFolder = InputFolder(scratch);
     ASSERT_FALSE(baseFolder.count("stopped at")) << baseFolder.at("stopped at").toStdString();

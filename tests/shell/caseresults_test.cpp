@@ -600,7 +600,7 @@ TEST_F(ShellWindows, EachActionTakesTheDigestOfTheInputsOnce)
         Settle();
         return InputsDigestsTaken() - before;
     };
-    EXPECT_EQ(digests([&] { ASSERT_TRUE(SolveWithUpdateResults()); }), 1u + 1u) << "Update Results, and its mark";
+    EXPECT_EQ(digests([&] { ASSERT_TRUE(SolveWithUpdateResults()); }), 1u) << "Update Results, its mark included";
     EXPECT_EQ(CaptionNow(), frmResults::ResultsCaption(ResultsState::Current));
     frmResults::instance().Unload();
     EXPECT_EQ(digests([&] { main.cmdResults_Click(0); }), 1u) << "show";
