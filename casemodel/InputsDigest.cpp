@@ -232,39 +232,6 @@ enum Section : int {
 // Hashed where the writers would stop at an index beyond its array.
 constexpr long long kUnreadable = -0x7EADBEEF;
 
-QString KeyFileName(int number)
-{
-    return QStringLiteral("j") + QString::number(number) + QStringLiteral(".txt");
-}
-
-// The group file of an element, as the load group writer names it.
-QString GroupFileName(int kind, int subkind, int load, int sector)
-{
-    switch (kind) {
-    case 1:
-        return sector == 0 ? KeyFileName(load) : IndexMapFileName(1, load, sector);
-    case 2:
-        return sector == 0 ? KeyFileName(load + 3) : IndexMapFileName(2, load, sector);
-    case 3:
-        switch (subkind) {
-        case 1:
-            return QStringLiteral("j430.txt");
-        case 2:
-            return QStringLiteral("j431.txt");
-        case 3:
-            return QStringLiteral("j416.txt");
-        case 4:
-            return sector == 0 ? KeyFileName(load + 409) : IndexMapFileName(3, load, sector);
-        case 5:
-            return sector == 0 ? KeyFileName(load + 412) : IndexMapFileName(4, load, sector);
-        default:
-            return {};
-        }
-    default:
-        return {};
-    }
-}
-
 bool IsEngine(const ElementParts& p)
 {
     return p.kind == 3 && (p.subkind == 1 || p.subkind == 2);
@@ -671,7 +638,7 @@ private:
                 platform::Raise(platform::errSubscript);
             if (distributedWithoutSector(p))
                 continue;
-            const QString name = GroupFileName(p.kind, p.subkind, p.load, p.sector);
+            const QString name = ElementGroupFileName(p.kind, p.subkind, p.load, p.sector);
             if (name.isEmpty())
                 continue;
             h.Bytes(name.toLatin1());
@@ -696,7 +663,7 @@ private:
                 for (int sector = 1; sector <= MaxSectors; ++sector) {
                     const LoadAssignment& a = m.ElectricAssignment(t, sector, slot);
                     if (a.Kind == 2 && a.Load == p.load) {
-                        h.Bytes(GroupFileName(1, 2, p.load, sector).toLatin1());
+                        h.Bytes(ElementGroupFileName(1, 2, p.load, sector).toLatin1());
                         Element(j);
                     }
                 }

@@ -365,6 +365,38 @@ QString IndexMapFileName(int group, int a, int b)
     return name + ".txt";
 }
 
+QString KeyFileName(int number)
+{
+    return QStringLiteral("j") + QString::number(number) + QStringLiteral(".txt");
+}
+
+QString ElementGroupFileName(int kind, int subkind, int load, int sector)
+{
+    switch (kind) {
+    case 1:
+        return sector == 0 ? KeyFileName(load) : IndexMapFileName(1, load, sector);
+    case 2:
+        return sector == 0 ? KeyFileName(load + 3) : IndexMapFileName(2, load, sector);
+    case 3:
+        switch (subkind) {
+        case 1:
+            return QStringLiteral("j430.txt");
+        case 2:
+            return QStringLiteral("j431.txt");
+        case 3:
+            return QStringLiteral("j416.txt");
+        case 4:
+            return sector == 0 ? KeyFileName(load + 409) : IndexMapFileName(3, load, sector);
+        case 5:
+            return sector == 0 ? KeyFileName(load + 412) : IndexMapFileName(4, load, sector);
+        default:
+            return {};
+        }
+    default:
+        return {};
+    }
+}
+
 QString AssignmentKey(const LoadAssignment& a)
 {
     return QString::number(a.Kind) + "_" + QString::number(a.Load);

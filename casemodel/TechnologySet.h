@@ -40,5 +40,9 @@ QString DemandKindKeyword(const CaseModel& m, int kind, int index);
 QString TechnologyTypeName(int kind, int subkind);
 // Name of an index-map include file: j10.txt .. j409.txt; empty for a group outside 1..4.
 QString IndexMapFileName(int group, int a, int b);
+// "j<number>.txt".
+QString KeyFileName(int number);
+// Group file name of an element taken apart by SplitTechnologyName.
+QString ElementGroupFileName(int kind, int subkind, int load, int sector);
 
 }  // namespace zeltan

@@ -11,11 +11,6 @@ namespace zeltan {
 
 namespace {
 
-QString KeyFileName(int number)
-{
-    return "j" + QString::number(number) + ".txt";
-}
-
 // The two characters "//" without a line end as the whole file.
 void WritePlaceholder(IncludeSession& s, const QString& name)
 {
@@ -45,33 +40,6 @@ void ExtendSectorFile(IncludeSession& s, const QString& name, int j)
 }
 
 }  // namespace
-
-QString ElementGroupFileName(int kind, int subkind, int load, int sector)
-{
-    switch (kind) {
-    case 1:
-        return sector == 0 ? KeyFileName(load) : IndexMapFileName(1, load, sector);
-    case 2:
-        return sector == 0 ? KeyFileName(load + 3) : IndexMapFileName(2, load, sector);
-    case 3:
-        switch (subkind) {
-        case 1:
-            return "j430.txt";
-        case 2:
-            return "j431.txt";
-        case 3:
-            return "j416.txt";
-        case 4:
-            return sector == 0 ? KeyFileName(load + 409) : IndexMapFileName(3, load, sector);
-        case 5:
-            return sector == 0 ? KeyFileName(load + 412) : IndexMapFileName(4, load, sector);
-        default:
-            return {};
-        }
-    default:
-        return {};
-    }
-}
 
 QString IndexMapFileNameOfGroup(int a, int b, int g)
 {

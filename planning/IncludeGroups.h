@@ -6,8 +6,6 @@
 
 namespace zeltan {
 
-// Group file name of an element taken apart by SplitTechnologyName.
-QString ElementGroupFileName(int kind, int subkind, int load, int sector);
 // IndexMapFileName(g, a, b).
 QString IndexMapFileNameOfGroup(int a, int b, int g);
 
