@@ -105,51 +105,7 @@ void FillRichCase(CaseModel& m)
     for (int i : {1, 3, 5, 21, 26})
         m.IndicatorChosen(i) = true;
 
-    using fixtures::FillFrom1;
-    FillFrom1(m.PeakDemandElectric, num);
-    FillFrom1(m.PeakDemandThermal, num);
-    FillFrom1(m.PeakDemandOther, num);
-    FillFrom1(m.PrimaryProductionCost, num);
-    FillFrom1(m.TechYearData, num);
-    FillFrom1(m.FuelCosts, num);
-    FillFrom1(m.TechYearIntervalData, num);
-    FillFrom1(m.DemandLDC, num);
-    FillFrom1(m.OtherDemand, num);
-    FillFrom1(m.TechnologyServesDemand, [&] { return g.Bit(); });
-    FillFrom1(m.OperationTimeFraction, num);
-    FillFrom1(m.HeatToPowerRatio, num);
-    FillFrom1(m.AvailabilityFactor, num);
-    FillFrom1(m.ConstraintResPotential, num);
-    FillFrom1(m.ConstraintFuelLower, num);
-    FillFrom1(m.ConstraintFuelUpper, num);
-    FillFrom1(m.TechnologyFuel, [&] { return FuelUseRecord{false, num()}; });
-    FillFrom1(m.ConstraintBalance, num);
-    FillFrom1(m.WindAvailability, num);
-    FillFrom1(m.WindPowerCoefficient, num);
-    FillFrom1(m.FreshWaterDemand, num);
-    FillFrom1(m.MinResShare, num);
-    FillFrom1(m.PrimaryDemandLevel, num);
-    FillFrom1(m.DesalinationConsumption, num);
-    FillFrom1(m.FuelMixPercent, num);
-    FillFrom1(m.FuelBounds, num);
-    FillFrom1(m.PollutantFactors, num);
-    FillFrom1(m.PollutantTolerance, num);
-    FillFrom1(m.TransmissionLosses, num);
-    FillFrom1(m.TechnologyPercentage, num);
-    FillFrom1(m.ResourceRemaining, num);
-    FillFrom1(m.JobCreation, num);
-    FillFrom1(m.CapitalProduced, num);
-    FillFrom1(m.RegionGDP, num);
-    FillFrom1(m.RegionPopulation, num);
-    FillFrom1(m.SolidWasteRatio, num);
-    FillFrom1(m.Contaminant1Discharge, num);
-    FillFrom1(m.Contaminant2Discharge, num);
-    FillFrom1(m.Contaminant3Discharge, num);
-    FillFrom1(m.ProtectedAreaPerCapacity, num);
-    FillFrom1(m.ProtectedAreaPerSource, num);
-    FillFrom1(m.FuelwoodProduction, num);
-    FillFrom1(m.ForestFellings, num);
-    FillFrom1(m.EmployeesPerMWh, num);
+    fixtures::FillStoredSeries(m, num, [&] { return g.Bit(); }, [&] { return FuelUseRecord{false, num()}; });
     // The steam turbine's distributed element burns fuels 1 and 2, the CHP plant fuel 3.
     for (int j = 1; j <= m.GamsTechnologyCount; ++j) {
         const int t = m.ElementTechnologyCode(j);

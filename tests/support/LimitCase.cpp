@@ -24,6 +24,57 @@ CaseModel SizedModel()
 
 // A case at every limit: 20 years, 8 intervals, all 20 technologies with assignments that make
 // 167 elements, 18 fuels, 50 source rows, and every stored value filled.
+void FillStoredSeries(CaseModel& m, const std::function<double()>& num, const std::function<bool()>& bit,
+                      const std::function<FuelUseRecord()>& fuelUse, const std::function<double()>& results)
+{
+    FillFrom1(m.PeakDemandElectric, num);
+    FillFrom1(m.PeakDemandThermal, num);
+    FillFrom1(m.PeakDemandOther, num);
+    FillFrom1(m.PrimaryProductionCost, num);
+    FillFrom1(m.TechYearData, num);
+    if (results)
+        FillFrom1(m.ResultsMatrix, results);
+    FillFrom1(m.FuelCosts, num);
+    FillFrom1(m.TechYearIntervalData, num);
+    FillFrom1(m.DemandLDC, num);
+    FillFrom1(m.OtherDemand, num);
+    FillFrom1(m.TechnologyServesDemand, bit);
+    FillFrom1(m.OperationTimeFraction, num);
+    FillFrom1(m.HeatToPowerRatio, num);
+    FillFrom1(m.AvailabilityFactor, num);
+    FillFrom1(m.ConstraintResPotential, num);
+    FillFrom1(m.ConstraintFuelLower, num);
+    FillFrom1(m.ConstraintFuelUpper, num);
+    FillFrom1(m.TechnologyFuel, fuelUse);
+    FillFrom1(m.ConstraintBalance, num);
+    FillFrom1(m.WindAvailability, num);
+    FillFrom1(m.WindPowerCoefficient, num);
+    FillFrom1(m.FreshWaterDemand, num);
+    FillFrom1(m.MinResShare, num);
+    FillFrom1(m.PrimaryDemandLevel, num);
+    FillFrom1(m.DesalinationConsumption, num);
+    FillFrom1(m.FuelMixPercent, num);
+    FillFrom1(m.FuelBounds, num);
+    FillFrom1(m.PollutantFactors, num);
+    FillFrom1(m.PollutantTolerance, num);
+    FillFrom1(m.TransmissionLosses, num);
+    FillFrom1(m.TechnologyPercentage, num);
+    FillFrom1(m.ResourceRemaining, num);
+    FillFrom1(m.JobCreation, num);
+    FillFrom1(m.CapitalProduced, num);
+    FillFrom1(m.RegionGDP, num);
+    FillFrom1(m.RegionPopulation, num);
+    FillFrom1(m.SolidWasteRatio, num);
+    FillFrom1(m.Contaminant1Discharge, num);
+    FillFrom1(m.Contaminant2Discharge, num);
+    FillFrom1(m.Contaminant3Discharge, num);
+    FillFrom1(m.ProtectedAreaPerCapacity, num);
+    FillFrom1(m.ProtectedAreaPerSource, num);
+    FillFrom1(m.FuelwoodProduction, num);
+    FillFrom1(m.ForestFellings, num);
+    FillFrom1(m.EmployeesPerMWh, num);
+}
+
 void FillLimitCase(CaseModel& m)
 {
     Gen g(20240611);
@@ -101,51 +152,7 @@ void FillLimitCase(CaseModel& m)
         m.ContaminantName(k) = QString("Contaminant %1").arg(k);
     FillFrom1(m.IndicatorChosen, bit);
 
-    FillFrom1(m.PeakDemandElectric, num);
-    FillFrom1(m.PeakDemandThermal, num);
-    FillFrom1(m.PeakDemandOther, num);
-    FillFrom1(m.PrimaryProductionCost, num);
-    FillFrom1(m.TechYearData, num);
-    FillFrom1(m.ResultsMatrix, num);
-    FillFrom1(m.FuelCosts, num);
-    FillFrom1(m.TechYearIntervalData, num);
-    FillFrom1(m.DemandLDC, num);
-    FillFrom1(m.OtherDemand, num);
-    FillFrom1(m.TechnologyServesDemand, bit);
-    FillFrom1(m.OperationTimeFraction, num);
-    FillFrom1(m.HeatToPowerRatio, num);
-    FillFrom1(m.AvailabilityFactor, num);
-    FillFrom1(m.ConstraintResPotential, num);
-    FillFrom1(m.ConstraintFuelLower, num);
-    FillFrom1(m.ConstraintFuelUpper, num);
-    FillFrom1(m.TechnologyFuel, [&] { return FuelUseRecord{g.Bit(), g.Num()}; });
-    FillFrom1(m.ConstraintBalance, num);
-    FillFrom1(m.WindAvailability, num);
-    FillFrom1(m.WindPowerCoefficient, num);
-    FillFrom1(m.FreshWaterDemand, num);
-    FillFrom1(m.MinResShare, num);
-    FillFrom1(m.PrimaryDemandLevel, num);
-    FillFrom1(m.DesalinationConsumption, num);
-    FillFrom1(m.FuelMixPercent, num);
-    FillFrom1(m.FuelBounds, num);
-    FillFrom1(m.PollutantFactors, num);
-    FillFrom1(m.PollutantTolerance, num);
-    FillFrom1(m.TransmissionLosses, num);
-    FillFrom1(m.TechnologyPercentage, num);
-    FillFrom1(m.ResourceRemaining, num);
-    FillFrom1(m.JobCreation, num);
-    FillFrom1(m.CapitalProduced, num);
-    FillFrom1(m.RegionGDP, num);
-    FillFrom1(m.RegionPopulation, num);
-    FillFrom1(m.SolidWasteRatio, num);
-    FillFrom1(m.Contaminant1Discharge, num);
-    FillFrom1(m.Contaminant2Discharge, num);
-    FillFrom1(m.Contaminant3Discharge, num);
-    FillFrom1(m.ProtectedAreaPerCapacity, num);
-    FillFrom1(m.ProtectedAreaPerSource, num);
-    FillFrom1(m.FuelwoodProduction, num);
-    FillFrom1(m.ForestFellings, num);
-    FillFrom1(m.EmployeesPerMWh, num);
+    FillStoredSeries(m, num, bit, [&] { return FuelUseRecord{g.Bit(), g.Num()}; }, num);
     // Page 6 limits: not stored.
     FillFrom1(m.ConstraintEmissionCO2, num);
     FillFrom1(m.ConstraintEmissionNOx, num);

@@ -4,6 +4,7 @@
 #include "casemodel/CaseModel.h"
 
 #include <cstdint>
+#include <functional>
 
 namespace fixtures {
 
@@ -81,6 +82,13 @@ void FillFrom1(VbArray<T, N>& a, F&& value)
 // maxima and the technology table ready for names.
 void SizeAsNewCase(CaseModel& m, AppState& app);
 CaseModel SizedModel();
+
+// Fills every series a case file stores, each entry from index 1, in one fixed order: num() for
+// numbers, bit() for flags, fuelUse() for the fuel-use records and results() for the plan's
+// capacities (left alone without it). A series the case file gains is added here, so that every
+// fixture that fills them all fills it too.
+void FillStoredSeries(CaseModel& m, const std::function<double()>& num, const std::function<bool()>& bit,
+                      const std::function<FuelUseRecord()>& fuelUse, const std::function<double()>& results = {});
 
 // Makes m, sized as a new case, a case at every limit: 20 years, 8 intervals, all 20
 // technologies with assignments that make 167 elements, 18 fuels, 50 source rows, and every
