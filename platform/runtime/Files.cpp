@@ -274,7 +274,9 @@ void SetFileLockWait(int milliseconds)
     g_lockWaitMs = std::max(milliseconds, 0);
 }
 
-FileLock::FileLock(const QString& lockPath)
+FileLock::FileLock(const QString& lockPath) : FileLock(lockPath, FileLockWait()) {}
+
+FileLock::FileLock(const QString& lockPath, int waitMs)
 {
     fd_ = ::open(QFile::encodeName(lockPath).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
     if (fd_ < 0)
@@ -282,13 +284,14 @@ FileLock::FileLock(const QString& lockPath)
     // The lock is asked for without waiting, again and again with growing pauses, until the time
     // allowed is over: flock itself would wait without end.
     using Clock = std::chrono::steady_clock;
-    const Clock::time_point until = Clock::now() + std::chrono::milliseconds(FileLockWait());
+    const Clock::time_point until = Clock::now() + std::chrono::milliseconds(std::max(waitMs, 0));
     std::chrono::milliseconds pause(1);
     while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
         if (errno == EINTR)
             continue;
         const Clock::time_point now = Clock::now();
         if (errno != EWOULDBLOCK || now >= until) {
+            busy_ = errno == EWOULDBLOCK;
             ::close(fd_);
             fd_ = -1;
             return;

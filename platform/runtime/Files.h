@@ -55,17 +55,21 @@ QByteArray NameWithinLimit(const QString& folder, QByteArray name, qsizetype ext
 // object's life: another holder, in this process or another, waits, at most FileLockWait()
 // milliseconds (a copy of the program stopped in a debugger, a lock left on a network folder).
 // Locked() is false when the file cannot be opened or the lock not had in that time; the caller
-// goes on without the lock then.
+// goes on without the lock then. The second form waits waitMs milliseconds (0: asks once).
+// Busy() tells that the file was opened but another holder kept the lock all that time.
 class FileLock {
 public:
     explicit FileLock(const QString& lockPath);
+    FileLock(const QString& lockPath, int waitMs);
     ~FileLock();
     FileLock(const FileLock&) = delete;
     FileLock& operator=(const FileLock&) = delete;
     bool Locked() const { return fd_ >= 0; }
+    bool Busy() const { return busy_; }
 
 private:
     int fd_ = -1;
+    bool busy_ = false;
 };
 
 // How long a FileLock waits for another holder: 3000 ms unless set (tests shorten it).
