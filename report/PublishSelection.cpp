@@ -1,6 +1,7 @@
 #include "report/PublishSelection.h"
 
 #include "platform/runtime/RunError.h"
+#include "results/ResultsExport.h"
 
 #include <QCoreApplication>
 
@@ -32,8 +33,9 @@ void PublishReport(CaseModel& m, AppState& app, const ReportSources& sources)
         BuildReport(m, app, sources, nullptr);
         return;
     }
+    bool planWritten = false;
     try {
-        BuildReport(m, app, sources, viewer);
+        BuildReport(m, app, sources, viewer, &planWritten);
     } catch (const platform::RunError& e) {
         viewer->ShowBuildFailure(e.message());
         return;
@@ -42,6 +44,10 @@ void PublishReport(CaseModel& m, AppState& app, const ReportSources& sources)
         return;
     }
     viewer->SetDocument(ReportHTML());
+    if (planWritten) {
+        const PlanCopy plan = CopyOfPlan(m, app);
+        viewer->HoldPlan(&plan, QStringLiteral("File > Print makes the report of the present plan."));
+    }
     viewer->SetQuitEnabled(true);
     viewer->SetPrintEnabled(true);
     viewer->SetSaveEnabled(true);

@@ -151,6 +151,7 @@ void ReportWriter::BuildReport()
     }
     SetSectionTitles();
     ReportHTML.clear();
+    PlanWritten = false;
     // The limit case's document is some megabytes: grow in large steps.
     ReportHTML.reserve(1 << 16);
 
@@ -1119,6 +1120,7 @@ void ReportWriter::LoadSectionData(int k)
         // Only the plan of the present inputs is reported. Results read for a shorter horizon or
         // fewer elements leave the missing cells empty.
         const bool current = CaseResultsState(m_, app_) == ResultsState::Current;
+        PlanWritten = current;
         items(elements, element, [this, current](int r, int y) {
             const auto& res = m_.ResultsMatrix;
             if (!current || !res.InBounds(r, y))
@@ -1161,10 +1163,13 @@ void ReportWriter::LoadSectionData(int k)
     }
 }
 
-const QString& BuildReport(CaseModel& m, AppState& app, const ReportSources& sources, HtmlViewer* viewer)
+const QString& BuildReport(CaseModel& m, AppState& app, const ReportSources& sources, HtmlViewer* viewer,
+                           bool* planWritten)
 {
     ReportWriter writer(m, app, sources, viewer);
     writer.BuildReport();
+    if (planWritten)
+        *planWritten = writer.PlanWritten;
     ReportHTML() = std::move(writer.ReportHTML);
     return ReportHTML();
 }

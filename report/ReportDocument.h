@@ -111,6 +111,8 @@ public:
     QString SourceRowLabel(int row) const;
 
     QString ReportHTML;
+    // The total capacity section holds the case's plan (it was the plan of the present inputs).
+    bool PlanWritten = false;
     std::array<QString, ReportSectionMax + 1> SectionTitle;
     std::array<double, 11> ReportColumnWidths{};
     std::vector<QString> SectionList;
@@ -139,7 +141,8 @@ private:
 QString& ReportHTML();
 
 // Builds the report of the case into ReportHTML() and returns it; the viewer's progress panel and
-// bar move while it runs (no viewer: nothing moves).
-const QString& BuildReport(CaseModel& m, AppState& app, const ReportSources& sources, HtmlViewer* viewer);
+// bar move while it runs (no viewer: nothing moves). *planWritten tells whether it holds the plan.
+const QString& BuildReport(CaseModel& m, AppState& app, const ReportSources& sources, HtmlViewer* viewer,
+                           bool* planWritten = nullptr);
 
 }  // namespace zeltan

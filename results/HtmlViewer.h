@@ -10,6 +10,8 @@
 
 namespace zeltan {
 
+struct PlanCopy;
+
 class HtmlViewer {
 public:
     virtual ~HtmlViewer() = default;
@@ -29,6 +31,10 @@ public:
     // Building the page failed: the panel goes, Quit is enabled so that the window can be
     // closed, and the error is shown to the user.
     virtual void ShowBuildFailure(const QString& message) = 0;
+    // The page shows the case's plan as plan holds it: Save as HTML and Print write the page only
+    // while that is the case's present plan, and otherwise tell why, with again (how to make the
+    // page anew). A new page holds no plan until this is called.
+    virtual void HoldPlan(const PlanCopy* plan, const QString& again) { (void)plan, (void)again; }
 };
 
 // Shows the shared viewer (loading it when needed) and returns it; nullptr when no viewer is

@@ -371,18 +371,55 @@ QString NoPlanReason(const CaseModel& m, const AppState& app)
                           "gave no plan. Update Results in the Results window solves the case.");
 }
 
+PlanCopy CopyOfPlan(const CaseModel& m, const AppState& app)
+{
+    PlanCopy copy;
+    copy.inputs = app.ResultsDigest;
+    const VbArray<double, 2>& r = m.ResultsMatrix;
+    if (!r.IsAllocated())
+        return copy;
+    const int elements = r.UBound(1), years = r.UBound(2);
+    copy.capacities.reserve(qsizetype(2 * sizeof(int) + r.size() * sizeof(double)));
+    copy.capacities.append(reinterpret_cast<const char*>(&elements), sizeof elements);
+    copy.capacities.append(reinterpret_cast<const char*>(&years), sizeof years);
+    for (int t = 0; t <= elements; ++t)
+        for (int y = 0; y <= years; ++y)
+            copy.capacities.append(reinterpret_cast<const char*>(&r(t, y)), sizeof(double));
+    return copy;
+}
+
+QString HeldPlanReason(const PlanCopy& copy, const CaseModel& m, const AppState& app, const QString& again)
+{
+    if (QString why = NoPlanReason(m, app); !why.isEmpty())
+        return why;
+    if (CopyOfPlan(m, app) == copy)
+        return {};
+    return QStringLiteral("This is an earlier plan of the case, not its present one: the case was solved again, or "
+                          "another case was opened, after this copy was made. ") +
+           again;
+}
+
 ExportStatus ExportResultsToExcel(const CaseModel& m, const AppState& app)
 {
     if (const QString why = NoPlanReason(m, app); !why.isEmpty())
         return Failed(why);
     if (app.CaseTextPath.isEmpty())
         return Failed(QStringLiteral("The case has no results file yet: run the model first."));
-    // The file beside the case may hold a later run than the plan's (of changes the case was
-    // opened again without): its mark names the inputs it was solved from, which must be the
-    // plan's, and so the present inputs'.
+    // The file beside the case may hold another run than the plan's (of changes the case was
+    // opened again without, or of a run that did not end well): its mark names the inputs it was
+    // solved from, which must be the plan's, and so the present inputs'.
     const ResultsMark mark = ReadResultsMark(app.CaseTextPath);
-    if (mark.present && (mark.digest.isEmpty() || mark.digest != app.ResultsDigest))
-        return Failed(OutOfDateReason());
+    if (mark.present && mark.digest.isEmpty())
+        return Failed(QStringLiteral("The results file beside the case, %1, is of no known inputs: its run did not end "
+                                     "well or has not ended, or its mark %2 cannot be read. Update Results in the "
+                                     "Results window solves the case again and writes the file anew.")
+                          .arg(app.CaseTextPath, ResultsMarkPath(app.CaseTextPath)));
+    if (mark.present && mark.digest != app.ResultsDigest)
+        return Failed(QStringLiteral("The results file beside the case, %1, comes from a run of other inputs than the "
+                                     "case's plan: of changes that were not saved to the case file, or of another "
+                                     "version of it. Update Results in the Results window solves the case again and "
+                                     "writes the file anew.")
+                          .arg(app.CaseTextPath));
     const QString path = platform::HostPath(app.CaseTextPath);
     QString error;
     const std::optional<QByteArray> bytes = platform::ReadFileBytes(path, &error);
@@ -458,6 +495,8 @@ ExportStatus ExportCapacityWorkbook(const CaseModel& m, AppState& app, HtmlViewe
         viewer->SetProgressVisible(false);
         if (!viewer->NavigatePage(page))
             return fail(QStringLiteral("The page %1 could not be shown.").arg(page));
+        const PlanCopy plan = CopyOfPlan(m, app);
+        viewer->HoldPlan(&plan, QStringLiteral("Make the capacity page again to show the present plan."));
         viewer->SetSaveEnabled(true);
         viewer->SetPrintEnabled(true);
         viewer->SetQuitEnabled(true);

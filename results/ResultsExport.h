@@ -56,10 +56,26 @@ QString WorksheetHtml(const platform::Worksheet& sheet);
 // run's values (capacities, the results file) refuses with it.
 QString NoPlanReason(const CaseModel& m, const AppState& app);
 
+// A copy of the case's plan that a window holds to print or save later (a print preview, a page
+// in the viewer): the inputs the plan was solved from and its capacities, compared bit for bit.
+struct PlanCopy {
+    QByteArray inputs;
+    QByteArray capacities;
+    bool operator==(const PlanCopy&) const = default;
+};
+// The case's plan as it stands.
+PlanCopy CopyOfPlan(const CaseModel& m, const AppState& app);
+// Why a window's copy of the plan may not be printed or saved: NoPlanReason while the case has no
+// plan for its present inputs; that the copy is an earlier plan while the present plan is another
+// (the case solved again, another case opened), followed by again (how to make the copy anew);
+// empty while the copy is the present plan.
+QString HeldPlanReason(const PlanCopy& copy, const CaseModel& m, const AppState& app, const QString& again);
+
 // The commands. Each tells the user about a failure and returns it. They write only the run of
 // the present inputs (NoPlanReason): the whole results file too holds the run's capacities and
-// indicators, and it opens only while its mark (ResultsMark.h) names the present inputs, or it
-// has none.
+// indicators, and it opens only while its mark (ResultsMark.h) names the inputs of the plan, or it
+// has none; a file of other inputs (a run of changes that were not saved) or of none is refused
+// with that reason.
 ExportStatus ExportResultsToExcel(const CaseModel& m, const AppState& app);
 ExportStatus ExportCapacityToExcel(const CaseModel& m, const AppState& app);
 ExportStatus ExportInputsToExcel(const CaseModel& m);

@@ -163,12 +163,14 @@ void frmHTML::Refresh() { repaint(); }
 
 void frmHTML::SetDocument(const QString& html)
 {
+    plan_.reset();
     text_ = html;
     WebBrowser1->SetHtml(html);
 }
 
 bool frmHTML::NavigatePage(const QString& path)
 {
+    plan_.reset();
     // The program's pages are Windows-1252 files; the page is read as such, not by the
     // browser's guess at its code page.
     const std::optional<QByteArray> bytes = ReadFileBytes(path);
@@ -193,8 +195,29 @@ void frmHTML::ShowBuildFailure(const QString& message)
     MsgBox(message, vbExclamation, QStringLiteral("Zeltan"));
 }
 
+void frmHTML::HoldPlan(const PlanCopy* plan, const QString& again)
+{
+    plan_.reset();
+    if (plan)
+        plan_ = *plan;
+    again_ = again;
+}
+
+bool frmHTML::MayWritePage(const QString& title)
+{
+    if (!plan_)
+        return true;
+    const QString why = HeldPlanReason(*plan_, theCase(), theApp(), again_);
+    if (why.isEmpty())
+        return true;
+    MsgBox(why, vbExclamation, title);
+    return false;
+}
+
 void frmHTML::cmdSaveAsHTML_Click()
 {
+    if (!MayWritePage(QStringLiteral("Save as HTML file")))
+        return;
     AppState& app = theApp();
     FileDialogRequest request;
     request.title = QStringLiteral("Save as HTML file");
@@ -224,6 +247,8 @@ void frmHTML::cmdSaveAsHTML_Click()
 
 void frmHTML::cmdPrint_Click()
 {
+    if (!MayWritePage(QStringLiteral("Print")))
+        return;
     QString error;
     if (WebBrowser1->PrintWithDialog(&error) == HtmlView::PrintOutcome::Failed)
         MsgBox(error, vbExclamation, QStringLiteral("Print"));

@@ -5,6 +5,9 @@
 
 #include "platform/ui/Form.h"
 #include "results/HtmlViewer.h"
+#include "results/ResultsExport.h"
+
+#include <optional>
 
 class QLabel;
 
@@ -34,6 +37,7 @@ public:
     void SetPrintEnabled(bool enabled) override;
     void SetSaveEnabled(bool enabled) override;
     void ShowBuildFailure(const QString& message) override;
+    void HoldPlan(const PlanCopy* plan, const QString& again) override;
 
     // The text Save as HTML writes.
     const QString& SavedText() const { return text_; }
@@ -58,7 +62,13 @@ protected:
     void Form_Unload(int& cancel) override;
 
 private:
+    // False, with the reason told, when the page holds a plan that is no longer the case's.
+    bool MayWritePage(const QString& title);
+
     QString text_;
+    // The plan the page shows, and how to make the page anew.
+    std::optional<PlanCopy> plan_;
+    QString again_;
     bool resizing_ = false;
 };
 

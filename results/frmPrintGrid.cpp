@@ -250,9 +250,11 @@ void frmPrintGrid::cTP_NewPage(DrawTarget& Target, bool& TopSet)
 
 void frmPrintGrid::cmdPrint_Click()
 {
-    // A plan copied here prints only while it is still the plan of the present inputs.
-    if (planTable_) {
-        if (const QString why = NoPlanReason(theCase(), theApp()); !why.isEmpty()) {
+    // A plan copied here prints only while it is still the case's present plan.
+    if (plan_) {
+        if (const QString why = HeldPlanReason(*plan_, theCase(), theApp(),
+                                               QStringLiteral("Print the results grid again to print the present plan."));
+            !why.isEmpty()) {
             MsgBox(why, vbOKOnly + vbExclamation, QStringLiteral("Print"));
             return;
         }
@@ -309,7 +311,9 @@ void frmPrintGrid::PrintGrid(QObject* grid, int kind)
 void frmPrintGrid::PrintGrid(FlexGrid& grid, int kind)
 {
     const frmResults* results = frmResults::loaded();
-    planTable_ = results && &grid == results->msfExplainedVariablesG1;
+    plan_.reset();
+    if (results && &grid == results->msfExplainedVariablesG1)
+        plan_ = CopyOfPlan(theCase(), theApp());
     const int r = grid.Rows();
     const int c = grid.Cols();
     fxgSrc->SetRedraw(false);

@@ -7,8 +7,10 @@
 // view, so its length is bounded by memory alone; its scroll ranges are 32-bit.
 
 #include "platform/ui/Form.h"
+#include "results/ResultsExport.h"
 
 #include <memory>
+#include <optional>
 
 class QCheckBox;
 class QKeyEvent;
@@ -42,7 +44,8 @@ public:
     // Draws the preview from the hidden grid.
     void cmdRefresh_Click();
     // Prints the table: the default printer, or a PDF file when the machine has none. A plan of the
-    // results window whose inputs changed since it was copied is refused with the reason.
+    // results window prints only while it is still the case's present plan (HeldPlanReason);
+    // otherwise the reason is told and nothing prints.
     void cmdPrint_Click();
 
     // The preview's pages (the drawing target of the preview).
@@ -78,8 +81,9 @@ private:
     std::unique_ptr<clsTablePrint> cTP;
     std::unique_ptr<platform::PreviewPages> pages_;
     platform::Printer* printing_ = nullptr;
-    // The table is the results window's plan: Print asks whether it is still current.
-    bool planTable_ = false;
+    // The plan copied, when the table is the results window's: Print asks whether it is still the
+    // case's present plan.
+    std::optional<PlanCopy> plan_;
 };
 
 }  // namespace zeltan

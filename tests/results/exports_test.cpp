@@ -4,9 +4,11 @@
 #include "RecordingShell.h"
 #include "ScriptedDialogs.h"
 #include "TestEnv.h"
+#include "TestFiles.h"
 #include "XlsxDump.h"
 #include "casemodel/CaseFile.h"
 #include "casemodel/NewCase.h"
+#include "casemodel/ResultsMark.h"
 #include "platform/runtime/HostPath.h"
 #include "platform/runtime/Shell.h"
 #include "results/HtmlViewer.h"
@@ -462,4 +464,81 @@ TEST(ExportRules, EveryExportOfTheRunRefusesAPlanOfOtherInputs)
             EXPECT_TRUE(shell.opened.isEmpty());
             EXPECT_FALSE(QFileInfo::exists(platform::SpreadsheetTempFolder() + "/page.html"));
         }
+}
+
+// The whole results file opens only while its mark names the plan's inputs (or it has none, as
+// earlier versions left it); a file of other inputs or of none is refused with that cause, not
+// as a plan out of date.
+TEST(ExportRules, TheWholeResultsFileRefusedByItsMarkNamesTheMarksCause)
+{
+    const QString dir = testenv::FreshDir("marked");
+    const struct {
+        const char* mark;
+        std::function<void(const QString& results, const AppState& app)> make;
+        const char* reason;  // empty: the file opens
+    } marks[] = {
+        {"the plan's", [](const QString& r, const AppState& app) { ASSERT_TRUE(WriteResultsMark(r, app.ResultsDigest)); }, ""},
+        {"none at all", [](const QString&, const AppState&) {}, ""},
+        {"other inputs", [](const QString& r, const AppState&) { ASSERT_TRUE(WriteResultsMark(r, QByteArray(32, 'x'))); },
+         "comes from a run of other inputs than the case's plan"},
+        {"no inputs", [](const QString& r, const AppState&) { ASSERT_TRUE(WriteResultsMark(r, {})); },
+         "is of no known inputs"},
+        {"unreadable", [](const QString& r, const AppState&) { testfiles::WriteFile(ResultsMarkPath(r), "digest?\r\n"); },
+         "is of no known inputs"},
+    };
+    for (const auto& k : marks) {
+        SCOPED_TRACE(k.mark);
+        CaseModel m;
+        AppState app;
+        TwoByThree(m, app);
+        app.CaseTextPath = dir + "/case.txt";
+        testfiles::WriteFile(app.CaseTextPath, "Element 1 2\r\n");
+        QFile::remove(ResultsMarkPath(app.CaseTextPath));
+        k.make(app.CaseTextPath, app);
+        RecordingShell shell;
+        ScriptedDialogs dialogs;
+        if (*k.reason)
+            dialogs.ExpectMsgBox(platform::vbOK, k.reason);
+        const ExportStatus status = ExportResultsToExcel(m, app);
+        EXPECT_EQ(status.ok, !*k.reason) << status.message.toStdString();
+        EXPECT_EQ(shell.opened.size(), *k.reason ? 0 : 1);
+        EXPECT_FALSE(status.message.contains("input changed")) << status.message.toStdString();
+    }
+}
+
+// A window's copy of the plan is the present plan only while the case's plan is the same plan
+// of the same inputs, value for value.
+TEST(ExportRules, ACopyOfThePlanIsThePresentPlanOnlyWhileNothingOfItChanged)
+{
+    const struct {
+        const char* change;
+        std::function<void(CaseModel&, AppState&)> make;
+        const char* reason;  // empty: still the present plan
+    } changes[] = {
+        {"nothing", [](CaseModel&, AppState&) {}, ""},
+        {"solved again, the same plan", [](CaseModel& m, AppState& app) { MarkResultsCurrent(m, app); }, ""},
+        {"a capacity", [](CaseModel& m, AppState&) { m.ResultsMatrix(2, 3) += 1; }, "an earlier plan of the case"},
+        {"solved from other inputs",
+         [](CaseModel& m, AppState& app) {
+             m.InterestRate += 1;
+             m.ResultsMatrix(1, 1) += 1;
+             MarkResultsCurrent(m, app);
+         },
+         "an earlier plan of the case"},
+        {"an input", [](CaseModel& m, AppState&) { m.InterestRate += 1; }, "an input changed after the last run"},
+        {"no plan", [](CaseModel&, AppState& app) { app.ResultsDigest.clear(); }, "it was not solved"},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.change);
+        CaseModel m;
+        AppState app;
+        TwoByThree(m, app);
+        const PlanCopy copy = CopyOfPlan(m, app);
+        c.make(m, app);
+        const QString why = HeldPlanReason(copy, m, app, "Make it again.");
+        if (*c.reason)
+            EXPECT_TRUE(why.contains(c.reason)) << why.toStdString();
+        else
+            EXPECT_EQ(why, "");
+    }
 }

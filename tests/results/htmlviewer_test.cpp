@@ -367,3 +367,32 @@ TEST_F(HtmlViewerWindow, CapacityPageShowsTheTableAndGoesWithTheWindow)
     EXPECT_FALSE(QFileInfo::exists(status.path));
     app.PublishedPagePath.clear();
 }
+
+// The capacity page holds the plan it shows: once the case is solved again with another plan,
+// Save as HTML and Print tell so and write nothing; a page put in its place holds no plan.
+TEST_F(HtmlViewerWindow, TheCapacityPageOfAnEarlierPlanIsNeitherSavedNorPrinted)
+{
+    CaseModel& m = theCase();
+    AppState& app = theApp();
+    NewCase(m, app);
+    m.GamsTechnologyCount = 1;
+    m.YearCount = 2;
+    m.ElementNames.ReDim(1);
+    m.ElementNames(1) = "distr_Steam_turbine_1_1";
+    m.ResultsMatrix.ReDim(1, 2);
+    m.ResultsMatrix(1, 1) = 421.6875;
+    MarkResultsCurrent(m, app);
+    ASSERT_TRUE(ExportCapacityWorkbook(m, app, ShowHtmlViewer()).ok);
+    frmHTML& f = frmHTML::instance();
+    m.ResultsMatrix(1, 1) = 500;
+    ScriptedDialogs dialogs;
+    for (StdButton* b : {f.cmdSaveAsHTML, f.cmdPrint}) {
+        dialogs.ExpectMsgBox(platform::vbOK, "an earlier plan of the case");
+        QTest::mouseClick(b, Qt::LeftButton);
+        EXPECT_TRUE(dialogs.asked().back().prompt.contains("Make the capacity page again"));
+    }
+    f.SetDocument("<p>another page</p>");
+    dialogs.ExpectSaveFile(std::nullopt);
+    QTest::mouseClick(f.cmdSaveAsHTML, Qt::LeftButton);
+    NewCase(m, app);
+}

@@ -24,8 +24,11 @@
 #include "controls/buttons/StdButton.h"
 #include "planning/frmGAMSReport.h"
 #include "platform/runtime/HostPath.h"
+#include "platform/ui/CurrentPrinter.h"
 #include "platform/ui/FlexGrid.h"
 #include "report/ReportDocument.h"
+#include "report/frmSelectedForPublish.h"
+#include "results/frmHTML.h"
 #include "results/frmPrintGrid.h"
 #include "results/frmResults.h"
 #include "shell/ShellWindows.h"
@@ -33,9 +36,11 @@
 #include "utils/modUtilsForms.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 
@@ -543,7 +548,8 @@ TEST_F(ShellWindows, AResultsFileCountsForItsCaseOnlyWhileTheCaseFileHoldsTheInp
 
 // The whole results file beside a case opens only while it is the run of the case's present
 // inputs: a case reopened with its saved plan, after a run of unsaved changes rewrote the file
-// beside it, refuses it as the plan's state would.
+// beside it, refuses it and says so (no input changed: the plan in memory is the case's, and
+// the exports and Print of it go on).
 TEST_F(ShellWindows, TheWholeResultsFileOpensOnlyAsTheRunOfThePresentInputs)
 {
     mdiMain& main = Main();
@@ -566,9 +572,16 @@ TEST_F(ShellWindows, TheWholeResultsFileOpensOnlyAsTheRunOfThePresentInputs)
     ASSERT_TRUE(results.cmdImportToExcel->isVisible());
     {
         RecordingShell desktop;
-        dialogs.ExpectMsgBox(vbOK, "an input changed after the last run");
+        dialogs.ExpectMsgBox(vbOK, "comes from a run of other inputs than the case's plan");
         QTest::mouseClick(results.cmdImportToExcel, Qt::LeftButton, Qt::NoModifier, QPoint(20, 10));
         EXPECT_TRUE(desktop.opened.isEmpty());
+        EXPECT_FALSE(dialogs.asked().back().prompt.contains("input changed")) << dialogs.asked().back().prompt.toStdString();
+        EXPECT_TRUE(dialogs.asked().back().prompt.contains("changes that were not saved"));
+        main.cmdExportToExcel_Click();
+        EXPECT_EQ(desktop.opened.size(), 1);
+        PrintTheResultsGrid(main);
+        ASSERT_TRUE(IsFormLoaded("frmPrintGrid"));
+        frmPrintGrid::instance().Unload();
     }
 
     // Solved again from the saved inputs: the file is theirs and opens.
@@ -614,4 +627,74 @@ TEST_F(ShellWindows, EachActionTakesTheDigestOfTheInputsOnce)
     EXPECT_EQ(CaptionNow(), frmResults::ResultsCaption(ResultsState::OutOfDate));
     dialogs.ExpectSaveFile(path).ExpectMsgBox(vbYes, "File already exists");
     EXPECT_EQ(digests([&] { main.cmdSave_Click(); }), 1u) << "save";
+}
+
+namespace caseresults {
+
+// File > Print with the sections as they stand, OK: the report in its viewer.
+frmHTML* PublishedReport(mdiMain& main)
+{
+    userinput::WhenModal([](Form& form) { userinput::Press(static_cast<frmSelectedForPublish&>(form).cmdOK); });
+    main.mnuPrint->trigger();
+    QCoreApplication::processEvents();
+    auto* viewer = qobject_cast<frmHTML*>(FindLoadedForm("frmHTML"));
+    EXPECT_TRUE(viewer && viewer->isVisible() && viewer->cmdSaveAsHTML->Enabled());
+    return viewer;
+}
+
+}  // namespace caseresults
+
+// A print preview of the results grid and a report left open while the case is solved again
+// with other inputs hold an earlier plan: Print in the preview, Save as HTML and Print in the
+// viewer tell so and write nothing. Made again, they hold the present plan and write it.
+TEST_F(ShellWindows, AnEarlierPlanLeftOpenInAPreviewOrReportIsNeitherPrintedNorSaved)
+{
+    mdiMain& main = Main();
+    ScriptedDialogs dialogs;
+    const QString dir = testenv::FreshDir("held-plan");
+    SolvedCaseWithResultsActive(main, dialogs, dir + "/case.zeltan");
+    const QStringList earlier = PlanTexts();
+    SetInstalledPrinters(QStringList{});  // the preview prints into a PDF file
+    const auto noPrinter = qScopeGuard([] { SetInstalledPrinters(std::nullopt); });
+    PrintTheResultsGrid(main);
+    ASSERT_TRUE(IsFormLoaded("frmPrintGrid"));
+    frmPrintGrid& preview = frmPrintGrid::instance();
+    ASSERT_EQ(preview.fxgSrc->TextMatrix(1, 2), earlier[0]);
+    frmHTML* viewer = PublishedReport(main);
+    ASSERT_TRUE(viewer);
+
+    // Solved again with other inputs, not saved first.
+    RaiseDemand();
+    dialogs.ExpectMsgBox(vbNo, kBeforeRun);
+    ASSERT_TRUE(SolveWithUpdateResults());
+    const QStringList present = PlanTexts();
+    ASSERT_NE(present, earlier);
+    const struct {
+        const char* door;
+        QWidget* button;
+        const char* title;
+    } doors[] = {{"preview's Print", preview.cmdPrint, "Print"},
+                 {"viewer's Save as HTML", viewer->cmdSaveAsHTML, "Save as HTML file"},
+                 {"viewer's Print", viewer->cmdPrint, "Print"}};
+    for (const auto& d : doors) {
+        SCOPED_TRACE(d.door);
+        dialogs.ExpectMsgBox(vbOK, "an earlier plan of the case");
+        userinput::Press(d.button);
+        EXPECT_EQ(dialogs.asked().back().title, d.title);
+    }
+    EXPECT_EQ(QDir(dir).entryList({"*.pdf", "*.html"}, QDir::Files), QStringList());
+
+    // Made again: the preview holds the present plan and prints it; the report saves.
+    PrintTheResultsGrid(main);
+    EXPECT_EQ(preview.fxgSrc->TextMatrix(1, 2), present[0]);
+    dialogs.ExpectSaveFile(dir + "/plan.pdf");
+    userinput::Press(preview.cmdPrint);
+    EXPECT_TRUE(QFileInfo::exists(dir + "/plan.pdf"));
+    viewer = PublishedReport(main);
+    ASSERT_TRUE(viewer);
+    dialogs.ExpectSaveFile(dir + "/report.html");
+    userinput::Press(viewer->cmdSaveAsHTML);
+    EXPECT_TRUE(QFileInfo::exists(dir + "/report.html"));
+    preview.Unload();
+    viewer->Unload();
 }
