@@ -542,3 +542,13 @@ TEST(ExportRules, ACopyOfThePlanIsThePresentPlanOnlyWhileNothingOfItChanged)
             EXPECT_EQ(why, "");
     }
 }
+
+// The README names the results file's mark as the program makes it beside a case's results, and
+// says what a results file without one counts as.
+TEST(ExportRules, TheReadmeNamesTheResultsMarkAsTheProgramMakesIt)
+{
+    const QString readme = QString::fromUtf8(testfiles::ReadFile(ZELTAN_README)).simplified();
+    EXPECT_EQ(ResultsMarkPath("/cases/<case>.txt"), "/cases/<case>.txt.inputs");
+    EXPECT_TRUE(readme.contains("mark (`<case>.txt.inputs`")) << "the mark's name";
+    EXPECT_TRUE(readme.contains("A results file without a mark counts as the case's results whatever the case file holds"));
+}
