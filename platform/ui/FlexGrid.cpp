@@ -8,12 +8,14 @@
 #include "platform/ui/UserControl.h"
 
 #include <QFontMetrics>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QScrollBar>
 #include <QStyle>
+#include <QToolTip>
 #include <algorithm>
 
 namespace platform {
@@ -58,33 +60,63 @@ QString FittedCellText(const QString& text, const QFontMetrics& metrics, int wid
 {
     if (metrics.horizontalAdvance(text) <= width)
         return text;
+    if (!IsCellNumber(text, locale))
+        return metrics.elidedText(text, Qt::ElideRight, width);
     const QString mark(QChar(0x2026));
-    if (IsCellNumber(text, locale)) {
-        // The exponent form with 15 significant digits, trailing zeros dropped, as the value text
-        // of a number writes it.
-        const QString e = QString::number(LocaleCDbl(text, locale), 'E', 14);
-        const qsizetype at = e.indexOf(QLatin1Char('E'));
-        QString digits = e.left(at);
-        const QString exponent = e.mid(at);
-        while (digits.endsWith(QLatin1Char('0')))
-            digits.chop(1);
-        if (digits.endsWith(QLatin1Char('.')))
-            digits.chop(1);
-        digits.replace(QLatin1Char('.'), locale.decimalPoint());
-        if (metrics.horizontalAdvance(digits + exponent) <= width)
-            return digits + exponent;
-        // At least the sign and the first digit stay; a cut never ends on the separator.
-        const qsizetype least = digits.startsWith(QLatin1Char('-')) ? 2 : 1;
-        for (qsizetype n = digits.size() - 1; n >= least; --n) {
-            QString cut = digits.left(n);
-            if (cut.endsWith(locale.decimalPoint()))
-                continue;
-            cut += mark + exponent;
-            if (metrics.horizontalAdvance(cut) <= width)
-                return cut;
-        }
+    // The exponent form with 15 significant digits, trailing zeros dropped, as the value text of a
+    // number writes it.
+    const QString e = QString::number(LocaleCDbl(text, locale), 'E', 14);
+    const qsizetype at = e.indexOf(QLatin1Char('E'));
+    QString digits = e.left(at);
+    const QString exponent = e.mid(at);
+    while (digits.endsWith(QLatin1Char('0')))
+        digits.chop(1);
+    if (digits.endsWith(QLatin1Char('.')))
+        digits.chop(1);
+    digits.replace(QLatin1Char('.'), locale.decimalPoint());
+    if (metrics.horizontalAdvance(digits + exponent) <= width)
+        return digits + exponent;
+    // At least the sign and the first digit stay; a cut never ends on the separator.
+    const qsizetype least = digits.startsWith(QLatin1Char('-')) ? 2 : 1;
+    for (qsizetype n = digits.size() - 1; n >= least; --n) {
+        QString cut = digits.left(n);
+        if (cut.endsWith(locale.decimalPoint()))
+            continue;
+        cut += mark + exponent;
+        if (metrics.horizontalAdvance(cut) <= width)
+            return cut;
     }
-    return metrics.elidedText(text, Qt::ElideRight, width);
+    const QChar hash(QLatin1Char('#'));
+    qsizetype count = std::max(1, width / std::max(1, metrics.horizontalAdvance(hash)));
+    while (count > 1 && metrics.horizontalAdvance(QString(count, hash)) > width)
+        --count;
+    return QString(count, hash);
+}
+
+CellTextFitter::CellTextFitter(const QFontMetrics& metrics, const QLocale& locale) : metrics_(metrics), locale_(locale)
+{
+    advance_.fill(-1);
+}
+
+bool CellTextFitter::SurelyFits(const QString& text, int width)
+{
+    qreal sum = 0;
+    for (const QChar ch : text) {
+        const char16_t code = ch.unicode();
+        if (code < 0x20 || (code >= 0x7F && code < 0xA0) || code > 0xFF)
+            return false;
+        qreal& advance = advance_[code];
+        if (advance < 0)
+            advance = QFontMetricsF(metrics_).horizontalAdvance(ch);
+        sum += advance;
+    }
+    // A sixteenth more and a pixel: room for kerning between the characters and for rounding.
+    return sum + sum / 16 + 1 <= width;
+}
+
+QString CellTextFitter::Fitted(const QString& text, int width)
+{
+    return SurelyFits(text, width) ? text : FittedCellText(text, metrics_, width, locale_);
 }
 
 FlexGrid::FlexGrid(QWidget* parent) : QAbstractScrollArea(parent)
@@ -1020,6 +1052,10 @@ void FlexGrid::PaintCells(QPainter& p, const QRect& area)
     const QColor grid = Colour(gridColor_), gridFixed = Colour(gridColorFixed_);
     p.setFont(font_);
     QFont current = font_;
+    // The cells' texts are fitted to their cells by font, each font's fitter made when its first
+    // text is drawn.
+    std::vector<std::pair<QFont, CellTextFitter>> fitters;
+    CellTextFitter* fitter = nullptr;
 
     for (std::size_t ri = 0; ri < rows.size(); ++ri) {
         for (std::size_t ci = 0; ci < cols.size(); ++ci) {
@@ -1095,6 +1131,13 @@ void FlexGrid::PaintCells(QPainter& p, const QRect& area)
             if (f != current) {
                 p.setFont(f);
                 current = f;
+                fitter = nullptr;
+            }
+            if (!fitter) {
+                const auto known = std::find_if(fitters.begin(), fitters.end(),
+                                                [&](const auto& entry) { return entry.first == current; });
+                fitter = known != fitters.end() ? &known->second
+                                                : &fitters.emplace_back(current, CellTextFitter(p.fontMetrics())).second;
             }
             const int alignment = style && style->alignment ? *style->alignment : colAlignment_[std::size_t(c)];
             p.setPen(cellFore);
@@ -1108,7 +1151,7 @@ void FlexGrid::PaintCells(QPainter& p, const QRect& area)
                 clipEnd.on = true;
             }
             p.drawText(textRect, int(AlignmentFlags(alignment, text)) | Qt::TextSingleLine,
-                       FittedCellText(text, p.fontMetrics(), textRect.width()));
+                       fitter->Fitted(text, textRect.width()));
         }
     }
     // The focus rectangle around the current cell while the grid has the focus, on the cell's
@@ -1193,6 +1236,20 @@ bool FlexGrid::event(QEvent* event)
 
 bool FlexGrid::viewportEvent(QEvent* event)
 {
+    // The tip of a cell that cannot show its text as it stands (cut, or a number in another form)
+    // is the text whole; elsewhere the grid's own tip, if any.
+    if (event->type() == QEvent::ToolTip) {
+        const QPoint pos = static_cast<QHelpEvent*>(event)->pos();
+        int r = 0, c = 0;
+        if (CellAt(pos, r, c) && pos.x() < ColX(c) + ColPx(c) && pos.y() < RowY(r) + RowPx(r)) {
+            const QString& text = text_[std::size_t(r) * cols_ + c];
+            const int width = ColPx(c) - 1 - 2 * kTextMargin;
+            if (!text.isEmpty() && FittedCellText(text, QFontMetrics(CellQFont(r, c)), width) != text) {
+                QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), text, viewport());
+                return true;
+            }
+        }
+    }
     const bool result = QAbstractScrollArea::viewportEvent(event);
     if (event->type() == QEvent::Resize && !updatingBars_ && redraw_)
         UpdateScrollBars();

@@ -30,20 +30,38 @@
 #include <QAbstractScrollArea>
 #include <QFont>
 #include <QHash>
+#include <QFontMetrics>
 #include <QLocale>
+#include <array>
 #include <optional>
 #include <vector>
-
-class QFontMetrics;
 
 namespace platform {
 
 // What a cell shows of its text in `width` pixels of a font: the text itself when it fits; a
 // number in the locale that does not fit in exponent form with up to 15 significant digits
 // ("6E+20", "-1.5E-07"), or, where that is too wide too, with its digits cut before the
-// exponent and the cut marked ("1.23\u2026E+11"); any other text cut at its right end, marked with
-// "\u2026".
+// exponent and the cut marked ("1.23\u2026E+11"); a number too wide even for that as a row of
+// "#" filling the cell (at least one), as no part of it would read as its value; any other text
+// cut at its right end, marked with "\u2026".
 QString FittedCellText(const QString& text, const QFontMetrics& metrics, int width, const QLocale& locale = QLocale());
+
+// FittedCellText for the cells drawn in one font on one device, measuring a text only where it
+// may not fit: the advances of its characters, each measured once, with a margin for kerning
+// and rounding, bound the text's width from above; a text past the bound (or holding a character
+// outside Latin-1 or a control character) is measured whole.
+class CellTextFitter {
+public:
+    explicit CellTextFitter(const QFontMetrics& metrics, const QLocale& locale = QLocale());
+    QString Fitted(const QString& text, int width);
+    // The text surely fits in width pixels (false: it may not).
+    bool SurelyFits(const QString& text, int width);
+
+private:
+    QFontMetrics metrics_;
+    QLocale locale_;
+    std::array<qreal, 0x100> advance_;  // by character code; negative: not measured yet
+};
 
 class FlexGrid : public QAbstractScrollArea, public GridControl {
     Q_OBJECT

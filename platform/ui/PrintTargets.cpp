@@ -149,6 +149,7 @@ void PainterTarget::Painting::Text(const QFont& font, const QString& text, const
         p_.setFont(font);
         font_ = font;
         fontSet_ = true;
+        fitter_ = nullptr;
     }
     // Text is black; the pen's width and joins do not show in it.
     if (!penSet_ || pen_.style() != Qt::SolidLine || pen_.color() != QColor(Qt::black)) {
@@ -168,13 +169,25 @@ void PainterTarget::Painting::Text(const QFont& font, const QString& text, const
     };
     if (!text.contains(QLatin1Char('\r')) && !text.contains(QLatin1Char('\n'))) {
         // A printed cell shows its text as the grid does: never so that it reads as another value.
-        draw((format & TF_NOPREFIX) ? FittedCellText(text, p_.fontMetrics(), width) : text, rect.Top);
+        draw((format & TF_NOPREFIX) ? Fitter().Fitted(text, width) : text, rect.Top);
         return;
     }
     const QStringList lines = SplitLines(text);
     for (qsizetype i = 0; i < lines.size(); ++i)
         if (!draw(lines[i], rect.Top + qint64(i) * lineHeight))
             break;
+}
+
+CellTextFitter& PainterTarget::Painting::Fitter()
+{
+    if (!fitter_) {
+        const auto known =
+            std::find_if(fitters_.begin(), fitters_.end(), [&](const auto& entry) { return entry.first == font_; });
+        fitter_ = known != fitters_.end() ? known->second.get()
+                                          : fitters_.emplace_back(font_, std::make_unique<CellTextFitter>(p_.fontMetrics()))
+                                                .second.get();
+    }
+    return *fitter_;
 }
 
 void PainterTarget::Painting::Image(const Picture& picture, double x, double y, double w, double h, double fx, double fy)

@@ -27,6 +27,8 @@ class QPrinter;
 
 namespace platform {
 
+class CellTextFitter;
+
 // A picture object over a platform::Picture; its handle is 0 for no picture.
 class ImagePicture : public PictureObject {
 public:
@@ -73,6 +75,10 @@ protected:
         QPen pen_;
         bool fontSet_ = false;
         QFont font_;
+        // The cell text fitter of each font drawn so far, and the current font's.
+        CellTextFitter& Fitter();
+        std::vector<std::pair<QFont, std::unique_ptr<CellTextFitter>>> fitters_;
+        CellTextFitter* fitter_ = nullptr;
     };
     QFont CurrentQFont();
     int LineHeight();

@@ -108,8 +108,9 @@ TEST(PrintTargets, PreviewAndPrinterShareLineHeights)
 
 TEST(PrintTargets, PrintedTextsAreClippedOnlyWhereTheyDoNotFit)
 {
-    // Thirty texts that fit their cells between boxes, and a text and a number wider than their
-    // cells, which show as the grid shows them: cut and marked, in exponent form.
+    // Thirty texts that fit their cells between boxes, and a text and numbers wider than their
+    // cells, which show as the grid shows them: cut and marked, in exponent form, and a number in a
+    // cell too narrow for any exponent form as a row of "#".
     const QString dir = testenv::FreshDir("clips");
     const QString path = dir + "/t.pdf";
     Printer printer;
@@ -130,6 +131,8 @@ TEST(PrintTargets, PrintedTextsAreClippedOnlyWhereTheyDoNotFit)
     printer.DrawText(QStringLiteral("WWWWWWWWWWWWWWWWWWWW"), narrow, TF_LEFT | TF_NOPREFIX);
     PixelRect number{6000, 1200 + 4 * h, 7200, 1200 + 5 * h};
     printer.DrawText(QStringLiteral("600000000000000000000.000"), number, TF_RIGHT | TF_NOPREFIX);
+    PixelRect tiny{6000, 1200 + 8 * h, 6450, 1200 + 9 * h};
+    printer.DrawText(QStringLiteral("1.5E+29"), tiny, TF_RIGHT | TF_NOPREFIX);
     ASSERT_TRUE(printer.EndDoc());
 
     const QByteArray content = PdfContent(path);
@@ -147,6 +150,9 @@ TEST(PrintTargets, PrintedTextsAreClippedOnlyWhereTheyDoNotFit)
     EXPECT_TRUE(shown.contains(QStringLiteral("WW\u2026"))) << shown.toStdString();
     EXPECT_TRUE(shown.contains(QStringLiteral("6E+20"))) << shown.toStdString();
     EXPECT_FALSE(shown.contains(QStringLiteral("0000"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("###"))) << shown.toStdString();
+    EXPECT_FALSE(shown.contains(QStringLiteral("1.5"))) << shown.toStdString();
+    EXPECT_EQ(shown.count(QChar(0x2026)), 1) << shown.toStdString();
     QProcess render;
     render.start(QStringLiteral("pdftoppm"),
                  {QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-png"), path, dir + "/page"});

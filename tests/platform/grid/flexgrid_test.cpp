@@ -5,12 +5,14 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QHelpEvent>
 #include <QImage>
 #include <QLocale>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTest>
+#include <QToolTip>
 #include <array>
 #include <functional>
 #include <gtest/gtest.h>
@@ -278,7 +280,8 @@ TEST(FlexGridPixels, TheFocusedCellsTextKeepsItsMarginInsideTheFocusRectangle)
 }
 
 // A text wider than its cell never shows as another value: a number in exponent form, or with its
-// digits cut and marked before the exponent; any other text cut at its right end with a mark.
+// digits cut and marked before the exponent, or where even that is too wide as a row of "#"; any
+// other text cut at its right end with a mark.
 TEST(FlexGridPixels, ATextWiderThanItsCellNeverReadsAsAnotherValue)
 {
     const QFontMetrics fm(FlexGrid().Font());
@@ -307,24 +310,39 @@ TEST(FlexGridPixels, ATextWiderThanItsCellNeverReadsAsAnotherValue)
             width = fm.horizontalAdvance("1." + mark + "E+11");
         EXPECT_EQ(platform::FittedCellText(n.text, fm, width, n.locale), n.shown);
     }
-    // Text, and a number too wide for any exponent form, are cut at their right end and marked.
-    for (const auto& [text, room] : {std::pair{QString("Public buildings"), QString("Public b")},
-                                     std::pair{QString("600000000000000000000.000"), QString("60")}}) {
-        const int width = fm.horizontalAdvance(room + mark);
+    // Text is cut at its right end and marked.
+    {
+        const QString text = "Public buildings";
+        const int width = fm.horizontalAdvance("Public b" + mark);
         const QString shown = platform::FittedCellText(text, fm, width, c);
-        SCOPED_TRACE(shown.toStdString());
-        EXPECT_TRUE(shown.endsWith(mark));
-        EXPECT_TRUE(text.startsWith(shown.chopped(1)));
+        EXPECT_TRUE(shown.endsWith(mark)) << shown.toStdString();
+        EXPECT_TRUE(text.startsWith(shown.chopped(1))) << shown.toStdString();
         EXPECT_GE(shown.size(), 2);
         EXPECT_LE(fm.horizontalAdvance(shown), width);
     }
+    // A number too wide for any exponent form, in a cell a pixel narrower than its shortest one
+    // (or narrower than one "#"), is a row of "#" filling the cell: none of its digits shows.
+    for (const auto& [text, least] : {std::pair{QString("600000000000000000000.000"), QString("6E+20")},
+                                      std::pair{QString("1.5E+29"), "1" + mark + "E+29"},
+                                      std::pair{QString("-1.5E+29"), "-1" + mark + "E+29"},
+                                      std::pair{QString("800.000"), QString("8E+02")},
+                                      std::pair{QString("800.000"), QString("#")}}) {
+        const int width = fm.horizontalAdvance(least) - 1;
+        const QString shown = platform::FittedCellText(text, fm, width, c);
+        SCOPED_TRACE((text + " in " + QString::number(width) + " px: " + shown).toStdString());
+        EXPECT_EQ(shown, QString(shown.size(), QChar('#')));
+        EXPECT_TRUE(shown.size() == 1 || fm.horizontalAdvance(shown) <= width);
+        EXPECT_GT(fm.horizontalAdvance(shown + '#'), width);
+    }
 
-    // The grid draws a number too wide for its cell (60 pixels) as its exponent form, and keeps
-    // its text.
-    const auto draw = [](const QString& text) {
+    // The grid draws a number too wide for its cell (60 pixels) as its exponent form, one too
+    // wide for that (in 30 pixels) as a row of "#", and keeps their texts; the cell's tip shows
+    // such a text whole, and nothing over a cell that shows its text.
+    const auto draw = [](const QString& text, int twips = 900) {
         FlexGrid g;
         SmallGrid(g);
-        g.SetColWidth(1, 900);
+        g.SetColWidth(1, twips);
+        g.SetColAlignment(1, 7);   // right, as a number's general alignment
         g.SetTextMatrix(1, 1, text);
         g.SetRow(2);
         g.SetCol(2);
@@ -333,7 +351,56 @@ TEST(FlexGridPixels, ATextWiderThanItsCellNeverReadsAsAnotherValue)
     const auto [wide, kept] = draw("600000000000000000000.000");
     EXPECT_EQ(kept, "600000000000000000000.000");
     EXPECT_TRUE(wide == draw("6E+20").first);
+    const QString narrow = platform::FittedCellText("-1.5E+29", fm, 30 - 1 - 4, c);
+    ASSERT_EQ(narrow, QString(narrow.size(), QChar('#')));
+    EXPECT_TRUE(draw("-1.5E+29", 450).first == draw(narrow, 450).first);
+    EXPECT_EQ(draw("-1.5E+29", 450).second, "-1.5E+29");
 
+    for (const auto& [text, tip] : {std::pair{QString("-1.5E+299"), QString("-1.5E+299")},
+                                    std::pair{QString("600000000000000000000.000"), QString("600000000000000000000.000")},
+                                    std::pair{QString("12.5"), QString()}}) {
+        FlexGrid g;
+        SmallGrid(g);
+        g.SetColWidth(1, 900);
+        g.SetTextMatrix(1, 1, text);
+        g.show();
+        QHelpEvent help(QEvent::ToolTip, QPoint(30 + 10, 16 + 5), g.viewport()->mapToGlobal(QPoint(40, 21)));
+        QApplication::sendEvent(g.viewport(), &help);
+        EXPECT_EQ(QToolTip::isVisible() ? QToolTip::text() : QString(), tip) << text.toStdString();
+        QToolTip::hideText();
+    }
+}
+
+// Measuring each cell's text only where it may not fit shows every cell as measuring it whole
+// does: the bound from the characters' advances is never below a text's width, in the grid's
+// font and in a font of the printer's resolution.
+TEST(FlexGridPixels, CellsMeasuredOnlyWhereTheyMayNotFitShowAsMeasuredWhole)
+{
+    QImage printerPage(1, 1, QImage::Format_RGB32);
+    printerPage.setDotsPerMeterX(qRound(1200 / 0.0254));
+    printerPage.setDotsPerMeterY(qRound(1200 / 0.0254));
+    QFont tahoma(QStringLiteral("Tahoma"));
+    tahoma.setPointSizeF(10);
+    for (const QFontMetrics& fm : {QFontMetrics(FlexGrid().Font()), QFontMetrics(tahoma, &printerPage)}) {
+        platform::CellTextFitter fitter(fm, QLocale::c());
+        QStringList texts = {"14285.714", "800.000", ".500", "-1.5E+29", "Year 2030", "Public buildings",
+                             "WWWWWWWW", "iiiiiiii", "Caf\u00e9 \u00c6\u00d8", "a\tb", "\u4e2d\u6587"};
+        for (char16_t a = 0x20; a < 0x7F; ++a)
+                for (char16_t b = 0x20; b < 0x7F; ++b) {
+                const QChar three[] = {QChar(a), QChar(b), QChar(a)};
+                texts << QString(three, 3);
+            }
+        for (const QString& text : texts) {
+            const int width = fm.horizontalAdvance(text);
+            ASSERT_FALSE(fitter.SurelyFits(text, width - 1)) << text.toStdString();
+        }
+        for (const QString& text : texts.mid(0, 11))
+            for (int width = 0; width <= fm.horizontalAdvance(text) + 20; ++width)
+                ASSERT_EQ(fitter.Fitted(text, width), platform::FittedCellText(text, fm, width, QLocale::c()))
+                    << text.toStdString() << " in " << width;
+        // Most cells are cheap: a short number in a cell of twice its width is not measured whole.
+        EXPECT_TRUE(fitter.SurelyFits("14285.714", 2 * fm.horizontalAdvance("14285.714")));
+    }
 }
 
 TEST(FlexGridPaint, RedrawOffPaintsNothingAndOnRepaintsOnce)
