@@ -1,5 +1,6 @@
 #include "analysis/AnalysisFile.h"
 
+#include "casemodel/ResultsMark.h"
 #include "platform/runtime/Ansi.h"
 #include "platform/runtime/Dialogs.h"
 #include "platform/runtime/Files.h"
@@ -211,11 +212,11 @@ bool WriteBytes(const QString& path, const QByteArray& bytes, const QString& wha
 
 std::optional<QByteArray> ReadBytes(const QString& path)
 {
-    QString error;
-    std::optional<QByteArray> bytes = platform::ReadFileBytes(path, &error);
-    if (!bytes)
-        Message(QStringLiteral("The file %1 cannot be read: %2").arg(path, error));
-    return bytes;
+    // Only a regular file: a pipe chosen in the dialog would wait for a writer for good.
+    RegularFileRead read = ReadRegularFile(path);
+    if (!read.bytes)
+        Message(QStringLiteral("The file %1 cannot be read: %2").arg(path, read.error));
+    return std::move(read.bytes);
 }
 
 }  // namespace

@@ -97,7 +97,8 @@ struct McaActions {
     std::function<void()> ReadMaTable;
     // Writes the analysis files, runs the ranking model, reads the ranking and shows its outcome.
     std::function<void()> RunMultiCriteria;
-    // The analysis as a workbook, with or without the chart of the scores.
+    // The analysis as a workbook: after a run with the chart of the scores and the values ranked;
+    // without the chart (the weight dialog), every scenario's values read again.
     std::function<void(bool withChart)> ExportMAToExcel;
 };
 McaActions& McaCalls();

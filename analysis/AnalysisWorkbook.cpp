@@ -15,13 +15,14 @@ QString ExcelRangeAddress(int row, int column, int columns, int rows)
 }
 
 void FillAnalysisWorkbook(platform::Spreadsheet& book, const ScenarioList& list, const CaseModel& m,
-                          const AppState& app, bool withChart)
+                          const AppState& app, bool withChart, int rowsWithValues)
 {
     platform::Worksheet& sheet = book.AddSheet(QStringLiteral("ZELTAN"));
     sheet.SetText(1, 3, QStringLiteral("Indicators (Criteria)"));
     sheet.SetText(2, 1, QStringLiteral("Scenarios"));
     sheet.SetText(2, 2, QStringLiteral("Weighted performance"));
     const int n = std::min(list.Count(), MaxScenarios);
+    const int valued = rowsWithValues < 0 ? n : std::min(rowsWithValues, n);
     for (int j = 1; j <= n; ++j) {
         sheet.SetText(j + 2, 1, list.Path(j - 1));
         const QString score = list.Score(j - 1);
@@ -38,7 +39,7 @@ void FillAnalysisWorkbook(platform::Spreadsheet& book, const ScenarioList& list,
             continue;
         ++col;
         sheet.SetText(2, col, m.IndicatorCode(i));
-        for (int j = 1; j <= n; ++j)
+        for (int j = 1; j <= valued; ++j)
             sheet.SetNumber(j + 2, col, app.IndicatorValue(j, i));
     }
     // The caption stands centred over the indicator columns; with none it stays in C1 alone.
@@ -70,15 +71,17 @@ void FillAnalysisWorkbook(platform::Spreadsheet& book, const ScenarioList& list,
     }
 }
 
-void ExportMAToExcel(bool withChart)
+void ExportMAToExcel(bool withChart, WorkbookValues values)
 {
     platform::DoEvents();
     AppState& app = theApp();
     const ScenarioList& list = theScenarios();
     app.ScenarioCount = list.Count();
-    Read_Ma_Table(list.Paths(), app);
+    int rowsWithValues = -1;
+    if (values == WorkbookValues::ReadAgain)
+        Read_Ma_Table(list.Paths(), app, &rowsWithValues);
     platform::Spreadsheet book;
-    FillAnalysisWorkbook(book, list, theCase(), app, withChart);
+    FillAnalysisWorkbook(book, list, theCase(), app, withChart, rowsWithValues);
     QString error, written;
     if (platform::OpenWorkbookOnDesktop(book, QStringLiteral("ZELTAN MA"), &error, &written))
         return;

@@ -12,7 +12,11 @@ namespace zeltan {
 void RegisterAnalysisCaseManagerWindows()
 {
     RegisterWindowOpener(QStringLiteral("frmManager"), [](OpenMode) { frmManager::instance().Show(); });
-    McaCalls().ExportMAToExcel = [](bool withChart) { ExportMAToExcel(withChart); };
+    // The workbook of a run shows the values the run ranked, which it has just read or taken from
+    // the analysis; the weight dialog's shows every scenario's values read again.
+    McaCalls().ExportMAToExcel = [](bool withChart) {
+        ExportMAToExcel(withChart, withChart ? WorkbookValues::AsHeld : WorkbookValues::ReadAgain);
+    };
 }
 
 void AddCasesToAnalysis(const QStringList& paths)

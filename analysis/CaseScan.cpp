@@ -53,7 +53,9 @@ QList<ScannedFileInfo> ScanFolder(const QString& folder, QString* problem)
         ScannedFileInfo info;
         info.Path = f.absoluteFilePath();
         info.CaseName = f.fileName().chopped(7);
-        const CaseHeaderResult r = ReadCaseHeader(info.Path);
+        // One read of the file serves the summary and the check of its results.
+        RegularFileRead read;
+        const CaseHeaderResult r = ReadCaseHeader(info.Path, &read);
         info.Readable = r.ok();
         info.Problem = r.reason;
         if (r.ok()) {
@@ -67,7 +69,7 @@ QList<ScannedFileInfo> ScanFolder(const QString& folder, QString* problem)
             info.ShortDescription = h.Description == QLatin1String("0") ? QString() : h.Description;
             info.Comment = h.Comments == QLatin1String("0") ? QString() : h.Comments;
         }
-        info.Solved = ScenarioResults(info.Path) == ScenarioResultsState::Current;
+        info.Solved = ScenarioResults(info.Path, &read) == ScenarioResultsState::Current;
         out.append(info);
     }
     return out;

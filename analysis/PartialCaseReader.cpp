@@ -6,8 +6,6 @@
 #include "platform/runtime/RunError.h"
 #include "platform/runtime/VbText.h"
 
-#include <QFile>
-#include <QFileInfo>
 
 namespace zeltan {
 
@@ -189,30 +187,19 @@ CaseHeaderResult ReadCaseHeaderBytes(const QByteArray& bytes)
     return result;
 }
 
-CaseHeaderResult ReadCaseHeader(const QString& path)
+CaseHeaderResult ReadCaseHeader(const QString& path, RegularFileRead* read)
 {
+    RegularFileRead file = ReadRegularFile(platform::HostPath(path));
     CaseHeaderResult result;
-    const QString host = platform::HostPath(path);
-    const QFileInfo info(host);
-    if (!info.exists()) {
-        result.status = CaseHeaderStatus::Missing;
-        result.reason = QStringLiteral("the file does not exist");
-        return result;
+    if (file.bytes) {
+        result = ReadCaseHeaderBytes(*file.bytes);
+    } else {
+        result.status = file.missing ? CaseHeaderStatus::Missing : CaseHeaderStatus::Unreadable;
+        result.reason = file.error;
     }
-    // Opened for reading only: nothing is created and nothing is written.
-    QFile file(host);
-    if (info.isDir() || !file.open(QIODevice::ReadOnly)) {
-        result.status = CaseHeaderStatus::Unreadable;
-        result.reason = info.isDir() ? QStringLiteral("it is a folder") : file.errorString();
-        return result;
-    }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        result.status = CaseHeaderStatus::Unreadable;
-        result.reason = file.errorString();
-        return result;
-    }
-    return ReadCaseHeaderBytes(bytes);
+    if (read)
+        *read = std::move(file);
+    return result;
 }
 
 }  // namespace zeltan

@@ -7,6 +7,7 @@
 // case-file reader does; a file that ends before its dimensions is refused.
 
 #include "casemodel/CaseModel.h"
+#include "casemodel/ResultsMark.h"
 
 #include <QString>
 #include <array>
@@ -28,7 +29,7 @@ struct CaseHeader {
 enum class CaseHeaderStatus {
     Ok,
     Missing,     // no file at the path
-    Unreadable,  // the file cannot be read
+    Unreadable,  // the file cannot be read, or it is no regular file (a pipe, a device, a folder)
     Refused,     // not a case file this program can read: a count outside the limits of a case,
                  // a number outside the 16-bit range, or the file ends before its dimensions
 };
@@ -40,8 +41,9 @@ struct CaseHeaderResult {
     bool ok() const { return status == CaseHeaderStatus::Ok; }
 };
 
-// Reads the summary of the case file at path (a system path; it goes through HostPath).
-CaseHeaderResult ReadCaseHeader(const QString& path);
+// Reads the summary of the case file at path (a system path; it goes through HostPath); only a
+// regular file is read. read, when given, receives the file as it was read.
+CaseHeaderResult ReadCaseHeader(const QString& path, RegularFileRead* read = nullptr);
 // The same from the bytes of a case file.
 CaseHeaderResult ReadCaseHeaderBytes(const QByteArray& bytes);
 

@@ -48,7 +48,7 @@ QString ScenarioResultsPath(const QString& casePath)
     return casePath.isEmpty() ? QString() : CaseTextFileName(casePath);
 }
 
-ScenarioResultsState ScenarioResults(const QString& casePath)
+ScenarioResultsState ScenarioResults(const QString& casePath, const RegularFileRead* caseRead)
 {
     const QString results = ScenarioResultsPath(casePath);
     if (results.isEmpty() || !platform::FileExistsOrdinary(platform::HostPath(results)))
@@ -58,8 +58,7 @@ ScenarioResultsState ScenarioResults(const QString& casePath)
         return ScenarioResultsState::Current;
     if (mark.digest.isEmpty())
         return ScenarioResultsState::OtherInputs;
-    const std::optional<QByteArray> bytes = platform::ReadFileBytes(platform::HostPath(casePath));
-    if (!bytes || CaseFileInputsDigest(*bytes) != mark.digest)
+    if (CaseFileInputsDigestAt(platform::HostPath(casePath), caseRead) != mark.digest)
         return ScenarioResultsState::OtherInputs;
     return ScenarioResultsState::Current;
 }
@@ -106,10 +105,10 @@ bool ReadMaResults(const QString& resultsPath, int scenario, AppState& app, QStr
     };
     if (scenario < 1 || scenario > MaxScenarios)
         return fail(QStringLiteral("scenario %1 lies outside 1 to %2").arg(scenario).arg(MaxScenarios));
-    QString readError;
-    const auto bytes = platform::ReadFileBytes(platform::HostPath(resultsPath), &readError);
-    if (!bytes)
-        return fail(readError);
+    const RegularFileRead read = ReadRegularFile(platform::HostPath(resultsPath));
+    if (!read.bytes)
+        return fail(read.error);
+    const std::optional<QByteArray>& bytes = read.bytes;
     static const QRegularExpression lineEnds(QStringLiteral("\r\n|\r|\n"));
     const QStringList lines = platform::Ansi::Decode(*bytes).split(lineEnds);
     if (lines.size() < 2)
@@ -138,9 +137,11 @@ bool ReadMaResults(const QString& resultsPath, int scenario, AppState& app, QStr
     return true;
 }
 
-bool Read_Ma_Table(const QStringList& casePaths, AppState& app)
+bool Read_Ma_Table(const QStringList& casePaths, AppState& app, int* scenariosRead)
 {
     const int n = static_cast<int>(casePaths.size());
+    if (scenariosRead)
+        *scenariosRead = 0;
     if (!CheckScenarioCount(n))
         return false;
     app.IndicatorValue.ReDim(MaxScenarios, MaxIndicators);
@@ -165,6 +166,8 @@ bool Read_Ma_Table(const QStringList& casePaths, AppState& app)
             Tell(QStringLiteral("The results file %1 of the case %2 cannot be read: %3.").arg(t, p, why));
             return false;
         }
+        if (scenariosRead)
+            *scenariosRead = i + 1;
     }
     app.IndicatorValuesRead = true;
     return true;

@@ -9,6 +9,7 @@
 // cannot be read, except what the analysis has always done (see Read_Ma_Table).
 
 #include "casemodel/CaseModel.h"
+#include "casemodel/ResultsMark.h"
 
 #include <QString>
 #include <QStringList>
@@ -27,9 +28,10 @@ enum class ScenarioResultsState {
     OtherInputs,  // solved from other inputs than the case file holds now, from inputs not known,
                   // or the case file cannot be read to tell
 };
-// The state of the results of the case file at casePath. A marked results file costs a read of
-// the whole case file and the digest of its inputs.
-ScenarioResultsState ScenarioResults(const QString& casePath);
+// The state of the results of the case file at casePath. A marked results file takes the digest of
+// the inputs the case file holds (CaseFileInputsDigestAt: remembered, or read from the file);
+// caseRead, when given, is the case file as the caller has just read it.
+ScenarioResultsState ScenarioResults(const QString& casePath, const RegularFileRead* caseRead = nullptr);
 
 // True when count scenarios fit an analysis (at most MaxScenarios); otherwise tells the user
 // and returns false.
@@ -45,7 +47,8 @@ bool PrepareIndicators(const QStringList& casePaths, AppState& app);
 // Reads the indicator values of one results file into IndicatorValue(scenario, m): line 1 lists
 // the indicator numbers present (whole numbers 1 to 26, at most 26 of them), line 2 holds at
 // least 26 numbers, the value of indicator m at position m; fields are separated by blanks and
-// tabs. A file that does not have that shape is refused with *error and changes nothing.
+// tabs. A file that does not have that shape, or is no regular file, is refused with *error and
+// changes nothing.
 bool ReadMaResults(const QString& resultsPath, int scenario, AppState& app, QString* error = nullptr);
 
 // Every scenario's indicator values: IndicatorValue is cleared, then each scenario's results
@@ -55,6 +58,7 @@ bool ReadMaResults(const QString& resultsPath, int scenario, AppState& app, QStr
 // a message naming the file; the scenarios read before keep their values and
 // IndicatorValuesRead keeps its value. When every file was read IndicatorValuesRead becomes
 // true and the result is true. More than MaxScenarios paths are refused before anything changes.
-bool Read_Ma_Table(const QStringList& casePaths, AppState& app);
+// *scenariosRead, when given, is the number of scenarios whose values were read (from the first).
+bool Read_Ma_Table(const QStringList& casePaths, AppState& app, int* scenariosRead = nullptr);
 
 }  // namespace zeltan

@@ -302,6 +302,7 @@ void frmMCA::Form_QueryUnload(int& cancel, int)
 void frmMCA::Form_Unload(int&)
 {
     shown_ = false;
+    lastAnalysisName_.clear();
     theScenarios().Changed = nullptr;
     ClearScenarios(theScenarios(), theApp());
     theApp().AnalysisName = QStringLiteral("New Analysis");
@@ -464,6 +465,8 @@ void frmMCA::cmdOpenAnalysis_Click()
     if (!chosen || chosen->isEmpty())
         return;
     if (OpenAnalysis(*chosen, theScenarios(), theApp())) {
+        // Save Analysis proposes the file the analysis came from.
+        lastAnalysisName_ = *chosen;
         savedAnalysis_ = AnalysisFileBytes(CurrentAnalysis(theScenarios(), theApp()));
         ShowAnalysisName();
     }

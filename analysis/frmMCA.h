@@ -117,7 +117,8 @@ private:
     bool shown_ = false;
     // True while the window itself hands a drag back to the list, which then needs no refill.
     bool syncing_ = false;
-    // The last names used in the window's save dialogs.
+    // The last names used in the window's save dialogs; for the analysis, also the file the
+    // analysis was opened from.
     QString lastAnalysisName_;
     QString lastListName_;
     // The analysis as it was last saved or opened (file bytes); empty before either.

@@ -285,9 +285,8 @@ void frmWeightFactors::chG1_Click(int i)
 
 void frmWeightFactors::btnValues_Click()
 {
+    // The workbook reads every scenario's values itself, once.
     const McaActions& calls = McaCalls();
-    if (!theApp().IndicatorValuesRead && calls.ReadMaTable)
-        calls.ReadMaTable();
     if (calls.ExportMAToExcel)
         calls.ExportMAToExcel(false);
 }

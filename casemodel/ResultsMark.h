@@ -14,6 +14,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
+
 namespace zeltan {
 
 // The mark of the results file at resultsPath (a system path or a path of this machine).
@@ -24,6 +26,44 @@ QString ResultsMarkPath(const QString& resultsPath);
 // the digest takes each number as the file holds it. Empty when the bytes are no case file the
 // reader takes.
 QByteArray CaseFileInputsDigest(const QByteArray& caseBytes);
+
+// ---- Case, results and mark files as the program reads them ------------------------------------
+
+// What tells a file's content as it stands: any write to the file changes its change time, which
+// no user can set; a file put in its place by a copy or a rename has another inode or times.
+struct FileIdentity {
+    quint64 device = 0;
+    quint64 inode = 0;
+    qint64 size = 0;
+    qint64 modifiedNs = 0;
+    qint64 changedNs = 0;
+    friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+};
+
+// A file read whole. Only a regular file is read: a pipe, a device, a socket or a folder (also
+// behind a link) is refused without waiting on it.
+struct RegularFileRead {
+    std::optional<QByteArray> bytes;  // nullopt: not read, error says why
+    QString error;
+    bool missing = false;             // nothing stands at the path
+    FileIdentity identity;            // the file's identity before the read
+    bool steady = false;              // the identity after the read was the same: nothing wrote meanwhile
+    qint64 checkedNs = 0;             // the clock (ns since 1970) just before the identity was taken again
+};
+// Reads the file at path (a path of this machine); a file larger than maxBytes (when not negative)
+// is refused unread.
+RegularFileRead ReadRegularFile(const QString& path, qint64 maxBytes = -1);
+
+// The digest of the inputs the case file at casePath (a path of this machine) holds: what
+// CaseFileInputsDigest gives for its bytes; empty when it is no regular file, cannot be read or is
+// no case. read, when given, is the file as the caller has just read it (ReadRegularFile).
+// The digest is remembered in the user's cache folder with the file's identity, the program and
+// the configuration it was taken with; a later call for the same file, program and configuration
+// takes the remembered digest without reading the file. A file whose identity is not the one
+// remembered, or was remembered too soon after its last change to tell a later write in the same
+// tick of the file system's clock, is read: the same bytes take the remembered digest, other bytes
+// are read as a case.
+QByteArray CaseFileInputsDigestAt(const QString& casePath, const RegularFileRead* read = nullptr);
 
 // Writes the mark of resultsPath holding digest ("none" when digest is empty), replacing any old
 // mark only once the new one is complete. False, with *error naming the mark and why, when it

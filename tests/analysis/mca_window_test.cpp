@@ -6,6 +6,7 @@
 #include "TestEnv.h"
 #include "TestFiles.h"
 #include "UserInput.h"
+#include "analysis/AnalysisFile.h"
 #include "analysis/AnalysisModel.h"
 #include "analysis/AnalysisWindows.h"
 #include "analysis/RankingReader.h"
@@ -400,11 +401,16 @@ TEST_F(McaWindow, WeightDialogBalancesTheLastRowAndShowsANegativeWeightRed)
     EXPECT_NEAR(theApp().IndicatorWeight(20), -0.2, 1e-12);
     EXPECT_EQ(theApp().MAMethod, 1);
 
-    // The values button, clicked, shows the table without the chart.
+    // The values button, clicked, shows the table without the chart, which reads the values
+    // itself: nothing reads them before.
     QList<bool> exports;
+    int reads = 0;
+    theApp().IndicatorValuesRead = false;
     McaCalls().ExportMAToExcel = [&exports](bool withChart) { exports << withChart; };
+    McaCalls().ReadMaTable = [&reads] { ++reads; };
     WithWeightDialog([](frmWeightFactors& w) { QTest::mouseClick(w.btnValues, Qt::LeftButton); });
     EXPECT_EQ(exports, QList<bool>({false}));
+    EXPECT_EQ(reads, 0);
 }
 
 TEST_F(McaWindow, WeightDialogMethodSwitchAndLocaleKeepStoredValues)
@@ -665,4 +671,58 @@ TEST_F(McaFromMain, AnalysisButtonShowsTheWindowAsAChildOnce)
     Settle();
     EXPECT_EQ(frmMCA::loaded(), f);
     Picture(&main, QStringLiteral("mdiMain-frmMCA"));
+}
+
+TEST_F(McaFromMain, EverySaveOfAnOpenedAnalysisProposesItsFile)
+{
+    const QString dir = testenv::FreshDir(QStringLiteral("propose"));
+    const QString file = dir + QStringLiteral("/opened.zeltanma");
+    {
+        ScenarioList list;
+        CaseModel m;
+        AppState app;
+        NewCase(m, app);
+        list.SetRows({{dir + QStringLiteral("/a.zeltan"), QString()}});
+        ASSERT_TRUE(SaveAnalysis(file, list, app));
+    }
+    const QString question = QStringLiteral("Would you like to save current analysis?");
+    // Every door that saves the analysis; each save dialog is cancelled, which keeps everything.
+    const struct {
+        const char* name;
+        std::function<void(zeltan::mdiMain&, frmMCA&)> door;
+        bool asks;
+    } doors[] = {
+        {"Save Analysis", [](zeltan::mdiMain&, frmMCA& f) { Press(f.cmdSaveAnalysis); }, false},
+        {"closing the window", [](zeltan::mdiMain&, frmMCA& f) { f.Unload(); }, true},
+        {"File > Exit", [](zeltan::mdiMain& main, frmMCA&) { main.mnuExit_Click(); }, true},
+        {"New", [](zeltan::mdiMain& main, frmMCA&) { main.cmdNew_Click(); }, true},
+        {"Open", [](zeltan::mdiMain& main, frmMCA&) { main.cmdOpen_Click(); }, true},
+    };
+    for (const auto& d : doors) {
+        SCOPED_TRACE(d.name);
+        zeltan::mdiMain& main = Main();
+        ScriptedDialogs dialogs;
+        main.cmdResults_Click(1);
+        Settle();
+        frmMCA* f = frmMCA::loaded();
+        ASSERT_NE(f, nullptr);
+        dialogs.ExpectOpenFile(file);
+        f->cmdOpenAnalysis_Click();
+        ASSERT_EQ(theApp().AnalysisName, file);
+        dialogs.ExpectOpenFile(dir + QStringLiteral("/b.zeltan"));
+        f->AddCaseFiles();
+        if (d.asks)
+            dialogs.ExpectMsgBox(platform::vbYes, question);
+        dialogs.ExpectSaveFile(std::nullopt);
+        d.door(main, *f);
+        Settle();
+        ASSERT_FALSE(dialogs.asked().empty());
+        const ScriptedDialogs::Question& asked = dialogs.asked().back();
+        EXPECT_EQ(asked.kind, ScriptedDialogs::Kind::SaveFile);
+        EXPECT_EQ(asked.request.fileName.toStdString(), file.toStdString());
+        ASSERT_EQ(frmMCA::loaded(), f) << "a cancelled save keeps the analysis";
+        theScenarios().SetRows({});
+        platform::UnloadAllForms();
+        Settle();
+    }
 }

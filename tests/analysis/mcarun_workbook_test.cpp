@@ -5,6 +5,7 @@
 #include "TestEnv.h"
 #include "TestFiles.h"
 #include "XlsxDump.h"
+#include "analysis/AnalysisWindows.h"
 #include "analysis/AnalysisWorkbook.h"
 #include "casemodel/NewCase.h"
 
@@ -86,7 +87,8 @@ TEST(AnalysisWorkbook, ExportReadsTheValuesAgainAndHandsANewFileToTheDesktop)
     EXPECT_EQ(app.ScenarioCount, 2);
     const QJsonObject sheet = test::DumpSheet(test::DumpXlsx(shell.opened[0]));
     EXPECT_DOUBLE_EQ(test::DumpCell(sheet, "C3")["value"].toDouble(), 140);
-    EXPECT_DOUBLE_EQ(test::DumpCell(sheet, "C4")["value"].toDouble(), 0);
+    // b's values were not read: its cells stay empty rather than show 0, or the 99 held before.
+    EXPECT_TRUE(test::DumpCell(sheet, "C4")["value"].isNull());
     EXPECT_DOUBLE_EQ(test::DumpCell(sheet, "B3")["value"].toDouble(), 0.5);
 
     // A workbook that no program opens was still written: the user hears where, and that
@@ -107,5 +109,35 @@ TEST(AnalysisWorkbook, ExportReadsTheValuesAgainAndHandsANewFileToTheDesktop)
     EXPECT_TRUE(told.contains("no program")) << told.toStdString();
     EXPECT_FALSE(told.contains("could not", Qt::CaseInsensitive)) << told.toStdString();
     EXPECT_FALSE(told.contains("failed", Qt::CaseInsensitive)) << told.toStdString();
+    list.SetRows({});
+}
+
+TEST(AnalysisWorkbook, ARunsWorkbookShowsTheValuesItRankedWithoutReadingThemAgain)
+{
+    // No results beside the cases: a read would tell so. The run has just read (or opened) the
+    // values it ranked.
+    const QString folder = testenv::FreshDir("export-run");
+    NewCase(theCase(), theApp());
+    ScenarioList& list = theScenarios();
+    list.SetRows({{folder + "/a.zeltan", "0.5"}, {folder + "/b.zeltan", "0.25"}});
+    AppState& app = theApp();
+    app.IndicatorSelected(14) = true;
+    app.IndicatorValue(1, 14) = 7;
+    app.IndicatorValue(2, 14) = 8;
+    app.IndicatorValuesRead = true;
+    const McaActions program = McaCalls();
+    RegisterAnalysisCaseManagerWindows();
+
+    RecordingShell shell;
+    {
+        ScriptedDialogs dialogs;
+        McaCalls().ExportMAToExcel(true);
+    }
+    McaCalls() = program;
+    ASSERT_EQ(shell.opened.size(), 1);
+    const QJsonObject sheet = test::DumpSheet(test::DumpXlsx(shell.opened[0]));
+    EXPECT_DOUBLE_EQ(test::DumpCell(sheet, "C3")["value"].toDouble(), 7);
+    EXPECT_DOUBLE_EQ(test::DumpCell(sheet, "C4")["value"].toDouble(), 8);
+    EXPECT_FALSE(sheet["charts"].toArray().isEmpty());
     list.SetRows({});
 }
