@@ -154,10 +154,16 @@ std::optional<QByteArray> ConfigurationKey()
     return Sha256(text);
 }
 
+// The hash that tells a file's bytes from others: the fastest of the strong ones at hand.
+QByteArray ContentHash(const QByteArray& bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Blake2b_256);
+}
+
 struct Remembered {
     FileIdentity identity;
     qint64 recordedNs = 0;  // the clock just before the identity was last confirmed
-    QByteArray content;     // SHA-256 of the file's bytes
+    QByteArray content;     // ContentHash of the file's bytes; taken only while the entry is not settled
     QByteArray digest;      // CaseFileInputsDigest of them
 
     bool Settled() const { return identity.changedNs < recordedNs - kSettledNs; }
@@ -182,9 +188,10 @@ QByteArray EntryHead(const QString& casePath, const QByteArray& program, const Q
 
 QByteArray EntryBytes(const QByteArray& head, const Remembered& r)
 {
+    const QByteArray content = r.content.isEmpty() ? QByteArrayLiteral("-") : r.content.toHex();
     const QByteArray body = head + "file " + IdentityText(r.identity) + "\nrecorded " +
-                            QByteArray::number(r.recordedNs) + "\ncontent " + r.content.toHex() + "\ninputs " +
-                            r.digest.toHex() + '\n';
+                            QByteArray::number(r.recordedNs) + "\ncontent " + content + "\ninputs " + r.digest.toHex() +
+                            '\n';
     return body + "check " + Sha256(body).toHex() + '\n';
 }
 
@@ -224,12 +231,12 @@ std::optional<Remembered> ReadEntry(const QString& entryPath, const QByteArray& 
     r.identity.modifiedNs = numbers[3].toLongLong(&ok[3]);
     r.identity.changedNs = numbers[4].toLongLong(&ok[4]);
     r.recordedNs = recorded->toLongLong(&ok[5]);
-    ok[6] = IsLowerHex(*content) && IsLowerHex(*inputs) && content->size() == 64 && !inputs->isEmpty() &&
-            inputs->size() % 2 == 0;
+    ok[6] = (*content == "-" || (IsLowerHex(*content) && content->size() == 64)) && IsLowerHex(*inputs) &&
+            !inputs->isEmpty() && inputs->size() % 2 == 0;
     for (bool b : ok)
         if (!b)
             return std::nullopt;
-    r.content = QByteArray::fromHex(*content);
+    r.content = *content == "-" ? QByteArray() : QByteArray::fromHex(*content);
     r.digest = QByteArray::fromHex(*inputs);
     return r;
 }
@@ -347,13 +354,19 @@ QByteArray CaseFileInputsDigestAt(const QString& casePath, const RegularFileRead
     }
     if (!read->bytes)
         return {};
-    const QByteArray content = Sha256(*read->bytes);
-    const QByteArray digest =
-        remembered && remembered->content == content ? remembered->digest : CaseFileInputsDigest(*read->bytes);
-    // Only a read that nothing disturbed is remembered, with the moment it was confirmed.
-    if (!head.isEmpty() && !digest.isEmpty() && read->steady)
-        WriteEntry(entryPath, EntryBytes(head, {read->identity, read->checkedNs, content, digest}));
-    return digest;
+    // Only a read that nothing disturbed is remembered, with the moment it was confirmed. The
+    // bytes are hashed only where they must be told from others: to compare them with an entry
+    // that holds their hash, and for an entry that is not settled.
+    Remembered now{read->identity, read->checkedNs, {}, {}};
+    const bool remember = !head.isEmpty() && read->steady;
+    if ((remembered && !remembered->content.isEmpty()) || (remember && !now.Settled()))
+        now.content = ContentHash(*read->bytes);
+    now.digest = remembered && !now.content.isEmpty() && remembered->content == now.content
+                     ? remembered->digest
+                     : CaseFileInputsDigest(*read->bytes);
+    if (remember && !now.digest.isEmpty())
+        WriteEntry(entryPath, EntryBytes(head, now));
+    return now.digest;
 }
 
 QString ResultsMarkPath(const QString& resultsPath)
