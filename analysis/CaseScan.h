@@ -30,8 +30,9 @@ const QStringList& ManagerRegionNames();
 bool FolderExists(const QString& path);
 
 // The case files of folder (names ending in ".zeltan", any letter case, in alphabetical order),
-// each summarised. Reads every file for reading only; a case whose results file is marked is read
-// whole, to compare its inputs with the mark. A folder that cannot be listed gives no
+// each summarised. Reads every file once, for reading only; what is no regular file (a link to a
+// pipe) is listed unread with its reason. A case whose results file is marked has the digest of
+// its inputs compared with the mark (ScenarioResults). A folder that cannot be listed gives no
 // files and, in *problem, the system's reason ("Permission denied"); else *problem is empty.
 QList<ScannedFileInfo> ScanFolder(const QString& folder, QString* problem = nullptr);
 

@@ -339,7 +339,7 @@ QByteArray CaseFileInputsDigestAt(const QString& casePath, const RegularFileRead
     if (remembered && remembered->Settled()) {
         std::optional<FileIdentity> now;
         struct stat st {};
-        if (read && read->bytes)
+        if (read && read->bytes && read->steady)
             now = read->identity;
         else if (!read && ::stat(QFile::encodeName(casePath).constData(), &st) == 0 && S_ISREG(st.st_mode))
             now = IdentityOf(st);
