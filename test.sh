@@ -38,9 +38,10 @@ release=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2
 build build "${release[@]}"
 ctest --test-dir build --output-on-failure -j"$jobs"
 
-# Readers of files that come from outside (case files, list files, images), the drawing layer
-# and the spreadsheet writer under the sanitizers.
-sanitized_tests=(casefile listfile analysis_mcarules platform_drawing listview_images platform_spreadsheet)
+# Readers of files that come from outside (case files and their records, list files, images), the
+# key of every number of the inputs digest, the drawing layer and the spreadsheet writer under the
+# sanitizers.
+sanitized_tests=(casefile casemodel listfile analysis_mcarules platform_drawing listview_images platform_spreadsheet)
 build build-asan "${release[@]}" -DZELTAN_SANITIZE=ON -DZELTAN_BUILD_BENCH=OFF -- "${sanitized_tests[@]/#/test_}"
 ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure -j"$jobs" -R "^($(IFS='|'; echo "${sanitized_tests[*]}"))\$"

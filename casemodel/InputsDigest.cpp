@@ -47,16 +47,22 @@ const std::array<double, 58> kTens = [] {
     return a;
 }();
 
+// The decimal exponents whose 15 digits the integer arithmetic reaches: 10^s for |s| <= 27,
+// the powers of five in kPow5.
+constexpr int kExactLow = 14 - 27;
+constexpr int kExactHigh = 14 + 27;
+
 // The key of x (> 0, finite, not 0) whose first digit is estimated at 10^e: its 15 significant
 // digits rounded ties to even on the exact binary value, with integer arithmetic that is exact
-// for magnitudes from 1e-13 to below 1e42, else as the value text's own rounding gives them.
+// for first digits at 10^-13 to 10^41, else as the value text's own rounding gives them.
 [[gnu::noinline]] std::uint64_t ExactKey(double x, bool negative, int e)
 {
     std::uint64_t bits;
     std::memcpy(&bits, &x, sizeof bits);
     const std::uint64_t m = (bits & ((std::uint64_t(1) << 52) - 1)) | (std::uint64_t(1) << 52);
     const int q = static_cast<int>(bits >> 52) - 1075;  // x = m * 2^q
-    for (int attempt = 0; x >= 1e-13 && x < 1e42 && attempt < 3; ++attempt) {
+    // An estimate one off is mended by another attempt, which stays within the tables too.
+    for (int attempt = 0; e >= kExactLow && e <= kExactHigh && attempt < 3; ++attempt) {
         const int s = 14 - e;  // x * 10^s has 15 digits before the point
         u128 whole = 0;
         int half = -1;  // the remainder against one half: -1 below, 0 equal, 1 above
@@ -126,12 +132,14 @@ inline std::uint64_t Key(double v)
     if (biased == 0x7FF)
         return std::uint64_t(1) << 62 | (std::isnan(v) ? 1 : negative ? 3 : 2);
     const double x = std::fabs(v);
-    // floor(log10(x)), from the binary exponent and one comparison; a power of ten that the
-    // double does not hold exactly may put it one off, which the exact path mends.
+    // floor(log10(x)), from the binary exponent and, where the tens reach, one comparison; a
+    // power of ten that the double does not hold exactly may put it one off, which the exact
+    // path mends.
     int e = ((biased - 1023) * 78913) >> 18;
+    if (e + 1 >= kTenLow && e + 1 < kTenLow + static_cast<int>(kTens.size()))
+        e += x >= kTens[static_cast<std::size_t>(e + 1 - kTenLow)] ? 1 : 0;
     if (e < -8 || e > 36)
         return ExactKey(x, negative, e);
-    e += x >= kTens[static_cast<std::size_t>(e + 1 - kTenLow)] ? 1 : 0;
     // Mostly the scaled value computed in doubles settles it: it is x * 10^s correctly rounded
     // (10^s exact for |s| <= 22), less than 2^50, so off by at most 1/16, and a whole number
     // that it lies within 0.4 of is the one the exact value rounds to.

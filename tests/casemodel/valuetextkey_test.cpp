@@ -4,6 +4,7 @@
 #include "platform/runtime/VbText.h"
 
 #include <gtest/gtest.h>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -23,9 +24,10 @@ double FromBits(std::uint64_t bits)
     return v;
 }
 
-// Values and their neighbours one and two steps either way, where 15-digit texts are shared or
-// just not: short decimals, values between them, exact halves at the 16th digit, powers of ten
-// and the edges of every magnitude.
+// Values and their neighbours one and two steps either way, both signs, where 15-digit texts are
+// shared or just not: short decimals, values between them, exact halves at the 16th digit, and
+// both sides of every edge of the whole double range: each power of ten, where a text rounds up
+// to it, each power of two.
 std::vector<double> Values()
 {
     std::vector<double> seeds;
@@ -54,10 +56,21 @@ std::vector<double> Values()
         const double p = std::pow(10.0, e);
         for (double v : {p, 0.999999999999999 * p, 0.9999999999999995 * p, 9.999999999999995 * p, 1.000000000000005 * p})
             seeds.push_back(v);
+        // The edges of the decimal bands as the nearest doubles: the power itself, where the text
+        // rounds up to it, and where its 15th digit turns.
+        for (const char* digits : {"1", "9.999999999999995", "1.000000000000005"}) {
+            const std::string text = digits + std::string("e") + std::to_string(e);
+            double v = 0;
+            std::from_chars(text.data(), text.data() + text.size(), v);
+            seeds.push_back(v);
+        }
     }
+    // The edges of the binary bands, where the estimate of the decimal exponent changes.
+    for (int b = -1074; b <= 1023; ++b)
+        seeds.push_back(std::ldexp(1.0, b));
     for (double v : {0.0, 1e-13, 1e42, 123456789012345.5, 999999999999999.5, 999999999999999.4, 0.1, 0.3,
                      std::numeric_limits<double>::denorm_min(), std::numeric_limits<double>::min(),
-                     std::numeric_limits<double>::max()})
+                     std::numeric_limits<double>::max(), 1.27898308986764e-14, 1.07980613566322e-13, 1.1e-13})
         seeds.push_back(v);
 
     std::vector<double> values;
