@@ -10,20 +10,20 @@ namespace zeltan {
 IncludeText& IncludeText::Write(QStringView text)
 {
     const qsizetype start = bytes_.size();
-    bytes_.resize(start + text.size());
+    const qsizetype size = text.size();
+    bytes_.resize(start + size);
     char* out = bytes_.data() + start;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
-        if (c < 0x80) {
-            out[i] = static_cast<char>(c);
-            continue;
-        }
-        bool ok = true;
-        out[i] = platform::Ansi::EncodeChar(c, &ok);
-        if (!ok)
-            ++unmappable_;
+    // ASCII as it is; from the first other character on, the code page's encoder.
+    qsizetype n = 0;
+    while (n < size && text[n].unicode() < 0x80) {
+        out[n] = static_cast<char>(text[n].unicode());
+        ++n;
     }
-    column_ += static_cast<int>(text.size());
+    if (n < size) {
+        n += platform::Ansi::EncodeTo(text.sliced(n), out + n, unmappable_);
+        bytes_.truncate(start + n);
+    }
+    column_ += static_cast<int>(n);
     return *this;
 }
 

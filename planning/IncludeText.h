@@ -12,7 +12,7 @@ namespace zeltan {
 
 class IncludeText {
 public:
-    // Appends text; the column moves on by its number of characters.
+    // Appends text; the column moves on by its number of characters (a surrogate pair is one).
     IncludeText& Write(QStringView text);
     IncludeText& Write(QLatin1StringView text);
     IncludeText& Write(const char* text) { return Write(QLatin1StringView(text)); }

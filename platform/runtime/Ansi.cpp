@@ -33,13 +33,10 @@ char EncodeChar(char16_t c, bool* ok)
     return '?';
 }
 
-QByteArray Encode(const QString& text, int* unmappable)
+qsizetype EncodeTo(QStringView text, char* out, int& unmappable)
 {
-    QByteArray out;
-    out.resize(text.size());
     qsizetype n = 0;
-    int bad = 0;
-    const char16_t* s = reinterpret_cast<const char16_t*>(text.utf16());
+    const char16_t* s = text.utf16();
     const qsizetype len = text.size();
     for (qsizetype i = 0; i < len; ++i) {
         const char16_t c = s[i];
@@ -48,16 +45,23 @@ QByteArray Encode(const QString& text, int* unmappable)
             continue;
         }
         bool ok = true;
-        char b = EncodeChar(c, &ok);
+        const char b = EncodeChar(c, &ok);
         if (!ok) {
-            ++bad;
+            ++unmappable;
             // A surrogate pair is one character: one "?".
             if (c >= 0xD800 && c <= 0xDBFF && i + 1 < len && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF)
                 ++i;
         }
         out[n++] = b;
     }
-    out.truncate(n);
+    return n;
+}
+
+QByteArray Encode(const QString& text, int* unmappable)
+{
+    QByteArray out(text.size(), Qt::Uninitialized);
+    int bad = 0;
+    out.truncate(EncodeTo(text, out.data(), bad));
     if (unmappable)
         *unmappable = bad;
     return out;

@@ -10,6 +10,7 @@
 #include "casemodel/NewCase.h"
 #include "casemodel/TechnologySet.h"
 #include "planning/IncludeFiles.h"
+#include "platform/runtime/Ansi.h"
 #include "platform/runtime/HostPath.h"
 #include "platform/runtime/RunError.h"
 #include "platform/runtime/VbText.h"
@@ -166,8 +167,9 @@ bool ReadBack(const QByteArray& bytes, CaseModel& m)
 }
 
 // The bytes of every file the write sequence leaves in the input folder; a sequence that stops
-// leaves the writer at work.
-std::map<QString, QByteArray> InputFolder(CaseModel& m)
+// leaves the writer at work. The characters it replaced by "?", which a run tells of, in
+// *replaced when given.
+std::map<QString, QByteArray> InputFolder(CaseModel& m, int* replaced = nullptr)
 {
     static const AppState newApp = [] {
         CaseModel scratch;
@@ -183,6 +185,8 @@ std::map<QString, QByteArray> InputFolder(CaseModel& m)
     } catch (const platform::RunError&) {
         return {{"stopped at", s.step.toLatin1()}};
     }
+    if (replaced)
+        *replaced = s.unmappable;
     std::map<QString, QByteArray> files;
     for (const QString& name : s.written) {
         QByteArray& bytes = files[name];
@@ -372,4 +376,74 @@ TEST(InputsDigest, ChangesExactlyWhenTheInputFolderChanges)
     EXPECT_GT(kept.size(), 2000u);
     EXPECT_GT(fine.size(), 2000u);
     EXPECT_LT(refused, 50);
+}
+
+// A name with characters the code page cannot hold: each such character is one "?" in the case
+// file, in the input folder and in the digest alike (a surrogate pair is one character, a
+// surrogate without its other half one too), so the digest changes exactly when the folder does;
+// and the count a save or a run tells of is the count of "?" it wrote.
+TEST(InputsDigest, NamesOutsideTheCodePageAreOneQuestionMarkForEachCharacterEverywhere)
+{
+    const struct {
+        const char16_t* name;
+        const char* stored;
+        int replaced;
+    } rows[] = {
+        {u"Lignite", "Lignite", 0},
+        {u"Lignite?", "Lignite?", 0},
+        {u"Lignite??", "Lignite??", 0},
+        {u"Lignite\u00E9", "Lignite\xE9", 0},
+        {u"Lignite\u20AC", "Lignite\x80", 0},
+        {u"Lignite\u0141", "Lignite?", 1},
+        {u"Lignite\u4E2D", "Lignite?", 1},
+        {u"Lignite\U0001F525", "Lignite?", 1},
+        {u"Lignite\U00020000", "Lignite?", 1},
+        {u"Lignite\U0001F525\U0001F525", "Lignite??", 2},
+        {u"Lignite\U0001F525\u00E9", "Lignite?\xE9", 1},
+        {u"Lignite" u"\xD83D", "Lignite?", 1},
+        {u"Lignite" u"\xDD25", "Lignite?", 1},
+        {u"Lignite" u"\xD83D" u"x", "Lignite?x", 1},
+        {u"Lignite" u"\xDD25\xD83D", "Lignite??", 2},
+        {u"Lignite" u"\xD83D\xD83D\xDD25", "Lignite??", 2},
+    };
+    QTemporaryDir memory(QStringLiteral("/dev/shm/zeltan-names-XXXXXX"));
+    DataFolder data(memory.isValid() ? memory.path() : testenv::FreshDir("names-data"));
+    CaseModel m = NewCaseWithSources();
+    FillRichCase(m);
+    std::vector<QByteArray> digests;
+    std::vector<std::map<QString, QByteArray>> folders;
+    for (const auto& row : rows) {
+        const QString name = QString::fromUtf16(row.name);
+        const QByteArray stored(row.stored);
+        SCOPED_TRACE(name.toStdString());
+        m.FuelNames(1) = name;
+        QByteArray bytes;
+        UnmappableText unmappable;
+        ASSERT_TRUE(BuildCaseBytes(m, &bytes, nullptr, &unmappable));
+        EXPECT_TRUE(bytes.contains(char(stored.size()) + stored));
+        EXPECT_EQ(unmappable.count, row.replaced);
+        const QByteArray digest = InputsDigest(m);
+        int told = 0;
+        const std::map<QString, QByteArray> folder = InputFolder(m, &told);
+
+        // The name as the case file holds it gives the same folder and digest, in memory and
+        // read from the file.
+        m.FuelNames(1) = platform::Ansi::Decode(stored);
+        const std::map<QString, QByteArray> asStored = InputFolder(m);
+        EXPECT_TRUE(folder == asStored);
+        EXPECT_EQ(digest, InputsDigest(m));
+        EXPECT_EQ(CaseFileInputsDigest(bytes), digest);
+        int times = 0;
+        for (const auto& [file, text] : asStored)
+            times += static_cast<int>(text.count("Lignite"));
+        EXPECT_GT(times, 0);
+        EXPECT_EQ(told, row.replaced * times);
+        digests.push_back(digest);
+        folders.push_back(folder);
+    }
+    for (std::size_t a = 0; a < folders.size(); ++a)
+        for (std::size_t b = a + 1; b < folders.size(); ++b)
+            EXPECT_EQ(digests[a] == digests[b], folders[a] == folders[b])
+                << QString::fromUtf16(rows[a].name).toStdString() << " and "
+                << QString::fromUtf16(rows[b].name).toStdString();
 }
