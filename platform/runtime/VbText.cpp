@@ -236,11 +236,13 @@ QString Str(double v)
 
 double Val(const QString& text)
 {
-    // Blanks, tabs and line feeds do not count anywhere in the text.
+    // Blanks, tabs and line feeds do not count anywhere in the text, nor does any other blank
+    // (a no-break space, a form feed, an ideographic space) before the number: the number tests
+    // take such a text as its number, and so does the conversion.
     QString s;
     s.reserve(text.size());
     for (QChar c : text)
-        if (!IsBlank(c))
+        if (!IsBlank(c) && !(s.isEmpty() && c.isSpace()))
             s += c;
     if (s.size() >= 2 && s[0] == QLatin1Char('&')) {
         const QChar kind = s[1].toUpper();

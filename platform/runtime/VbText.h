@@ -32,7 +32,8 @@ QString Str(double v);
 
 // Val: reads the leading number of a text with "." as the decimal separator and stops at the
 // first character that cannot continue it ("12,5" gives 12). Blanks, tabs and line feeds are
-// skipped anywhere; "&H" and "&O" prefixes read hexadecimal and octal whole numbers; a text
+// skipped anywhere, every other blank (QChar::isSpace: a no-break space, a vertical tab, a form
+// feed, an ideographic space) before the number too, as the number tests trim it; "&H" and "&O" prefixes read hexadecimal and octal whole numbers; a text
 // without a number gives 0. A number beyond the range of a double raises error 6.
 double Val(const QString& text);
 
@@ -55,7 +56,8 @@ bool IsNumeric(const QString& text);
 // every reading of such a text uses the same locale. Files keep the "."-only forms above; under
 // the C locale these give the same results as those.
 //
-// The number test of a typed cell: blanks around, an optional sign, digits with at most one
+// The number test of a typed cell: blanks around (every blank that QString::trimmed removes; a
+// zero-width space is no blank), an optional sign, digits with at most one
 // decimal separator of the locale, an optional exponent (E or D, optional sign, digits). A group
 // separator is no part of a number here ("1,000" is not a number in the C locale, and is 1 in one
 // whose decimal separator is ","); the empty text is no number, nor is one beyond the range of a

@@ -209,10 +209,12 @@ TEST_F(SeriesDialogs, TypedNumbersAreTakenWholeInTheLocaleOrRefusedWithAMessage)
         {de, "7,5", 7.5},          {c, "7.5", 7.5},           {c, "7,5", std::nullopt}, {de, "7.5", std::nullopt},
         {c, "abc", std::nullopt},  {de, "abc", std::nullopt}, {c, "7 m3", std::nullopt}, {de, "7 m3", std::nullopt},
         {c, " 12 ", 12.0},         {de, " 12 ", 12.0},        {c, "1E3", 1000.0},        {de, "1E3", 1000.0},
+        // Any blank around the number, a no-break or an ideographic space among them.
+        {c, "\u00a012", 12.0},      {de, "7,5\u3000", 7.5},     {c, "\u20077.5\u202f", 7.5}, {de, "\u3000 -12", -12.0},
     };
     for (const Case& k : cases) {
         QLocale::setDefault(k.locale);
-        const QString typed = QString::fromLatin1(k.typed);
+        const QString typed = QString::fromUtf8(k.typed);
         const std::string where = k.locale.name().toStdString() + " \"" + k.typed + "\"";
         const QString message = "\"" + typed + "\" is not a number.";
         {
@@ -224,7 +226,8 @@ TEST_F(SeriesDialogs, TypedNumbersAreTakenWholeInTheLocaleOrRefusedWithAMessage)
             frmFactors& d = frmFactors::instance();
             QWidget* box = d.txt->MyTxt->Edit();
             QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-            QTest::keyClicks(box, typed);
+            for (QChar ch : typed)
+                Key(box, 0, QString(ch));
             ASSERT_EQ(d.txt->Text(), typed) << where;
             Press(d.cmdOK);
             EXPECT_EQ(theCase().InterestRate, k.stored.value_or(5)) << where;
@@ -392,6 +395,29 @@ TEST_F(SeriesDialogs, Edit1PasteDeleteAndCellsWithoutANumber)
     }
     EXPECT_EQ(Values(d), (QStringList{"0.5", ".000", "2.500", "4.000"}));
     EXPECT_EQ(d.SeriesValues(3), 2.5);
+}
+
+// Pasted cells with a blank of any kind around the number (a vertical tab, a form feed, a no-break
+// space) are taken as that number; a zero-width space is no blank, and its cell is refused by name.
+TEST_F(SeriesDialogs, PastedNumbersWithAnyBlankAroundThemAreTaken)
+{
+    CaseModel& m = theCase();
+    m.YearCount = 5;
+    for (int y = 1; y <= 5; ++y)
+        m.WindAvailability(y) = 9;
+    Select(56);
+    frmFactors1& d = frmFactors1::instance();
+    platform::clipboardText().SetText(QString::fromUtf8("\u00a00.5\r\n\v1.5\f\r\n\u30002.5\u202f\r\n\u200b3.5\r\n"));
+    {
+        ScriptedDialogs dialogs;
+        dialogs.ExpectMsgBox(platform::vbOK, QString::fromUtf8("\"\u200b3.5\""));
+        SeriesDialogEdit1(1);
+    }
+    EXPECT_EQ(d.SeriesValues(1), 0.5);
+    EXPECT_EQ(d.SeriesValues(2), 1.5);
+    EXPECT_EQ(d.SeriesValues(3), 2.5);
+    EXPECT_EQ(d.SeriesValues(4), 9);
+    EXPECT_EQ(d.SeriesValues(5), 9);
 }
 
 TEST_F(SeriesDialogs, SeriesInAGermanLocaleKeepTheirDecimals)

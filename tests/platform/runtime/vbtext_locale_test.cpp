@@ -1,5 +1,6 @@
 // Typed numbers in the user's locale: the numeric test and the formatting of text with number
 // patterns that input boxes apply when they lose the focus.
+#include "platform/runtime/RunError.h"
 #include "platform/runtime/VbText.h"
 
 #include <gtest/gtest.h>
@@ -45,6 +46,62 @@ TEST(LocaleNumbers, NumericTest)
     EXPECT_DOUBLE_EQ(LocaleValue("1,234.5", kC), 1234.5);
     EXPECT_DOUBLE_EQ(LocaleValue("2-", kC), -2);
     EXPECT_DOUBLE_EQ(LocaleValue("x", kC), 0);
+}
+
+// A number with a blank before or after it, of any kind, is taken by every number test and
+// converted to its value by every conversion; a character that is no blank (a zero-width space)
+// makes the text no number for the tests and the conversions alike.
+TEST(LocaleNumbers, EveryBlankAroundANumberIsTrimmedByTheTestsAndTheConversions)
+{
+    const struct {
+        char16_t c;
+        bool blank;
+    } chars[] = {
+        {u' ', true},     {u'\t', true},    {u'\v', true},    {u'\f', true},    {u'\r', true},
+        {u'\u0085', true}, {u'\u00a0', true}, {u'\u1680', true}, {u'\u2002', true}, {u'\u2007', true},
+        {u'\u2028', true}, {u'\u202f', true}, {u'\u205f', true}, {u'\u3000', true},
+        {u'\u200b', false}, {u'\u2060', false}, {u'\ufeff', false},
+    };
+    auto refused = [](auto convert) {
+        try {
+            convert();
+            return false;
+        } catch (const RunError& e) {
+            return e.number() == errTypeMismatch;
+        }
+    };
+    for (const auto& ch : chars) {
+        const QString b(QChar(ch.c));
+        for (const QString& number : {QStringLiteral("-7.5"), QStringLiteral("7.5E1")}) {
+            const double value = number.toDouble();
+            for (const QString& text : {b + number, number + b, b + b + number + b}) {
+                const QString de = QString(text).replace(QLatin1Char('.'), QLatin1Char(','));
+                const std::string where = QStringLiteral("U+%1 in \"%2\"").arg(int(ch.c), 4, 16, QLatin1Char('0')).arg(number).toStdString();
+                // The cell and box test and its conversion.
+                EXPECT_EQ(IsCellNumber(text, kC), ch.blank) << where;
+                EXPECT_EQ(IsCellNumber(de, kGerman), ch.blank) << where;
+                if (ch.blank) {
+                    EXPECT_EQ(LocaleCDbl(text, kC), value) << where;
+                    EXPECT_EQ(LocaleCDbl(de, kGerman), value) << where;
+                    EXPECT_EQ(CDbl(text), value) << where;
+                    EXPECT_EQ(LocaleValue(de, kGerman), value) << where;
+                } else {
+                    EXPECT_TRUE(refused([&] { LocaleCDbl(text, kC); })) << where;
+                    EXPECT_TRUE(refused([&] { LocaleCDbl(de, kGerman); })) << where;
+                    EXPECT_TRUE(refused([&] { CDbl(text); })) << where;
+                }
+                // The "."-only test and the typed-text test of the boxes.
+                EXPECT_EQ(IsNumeric(text), ch.blank) << where;
+                EXPECT_EQ(IsNumeric(de, kGerman), ch.blank) << where;
+                // The leading-number readers take the number after blanks, and none after
+                // anything else.
+                if (text.startsWith(b)) {
+                    EXPECT_EQ(Val(text), ch.blank ? value : 0) << where;
+                    EXPECT_EQ(LocaleVal(de, kGerman), ch.blank ? value : 0) << where;
+                }
+            }
+        }
+    }
 }
 
 TEST(LocaleNumbers, FormatOfText)
