@@ -5,6 +5,7 @@
 // opaque for 1 ms instead of 5000, and the program ends as soon as the main window has been
 // shown and painted, without entering its event loop.
 #include "platform/runtime/Dialogs.h"
+#include "platform/runtime/Files.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/DesktopShell.h"
 #include "platform/ui/Dispatch.h"
@@ -27,13 +28,18 @@ int main(int argc, char** argv)
     if (startupBench)
         zeltan::SplashOpaqueMs() = 1;
     const int failed = zeltan::StartUp(QApplication::arguments().mid(1), true);
-    if (failed)
+    if (failed) {
+        platform::FinishLockedWrites();
         return failed;
+    }
     if (startupBench) {
         if (platform::Form* main = platform::FindLoadedForm(QStringLiteral("mdiMain")))
             main->repaint();
         QCoreApplication::processEvents();
         return 0;
     }
-    return app.exec();
+    const int code = app.exec();
+    // What waited for a lock another copy of the program held is written now, or told.
+    platform::FinishLockedWrites();
+    return code;
 }

@@ -1,8 +1,14 @@
 #include "platform/runtime/Files.h"
 
+#include "platform/runtime/Dialogs.h"
+
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
+#include <QThread>
+#include <QTimer>
 #include <QUuid>
 #include <algorithm>
 #include <atomic>
@@ -12,6 +18,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <system_error>
 #include <thread>
 #include <fcntl.h>
@@ -305,6 +312,127 @@ FileLock::~FileLock()
 {
     if (fd_ >= 0)
         ::close(fd_);  // closing the file ends the lock
+}
+
+namespace {
+
+struct KeptWrite {
+    std::function<bool(int)> attempt;
+    std::function<QString()> kept;
+    quint64 generation = 0;  // a write kept again while an attempt runs keeps its entry
+};
+
+// How often a kept write is attempted from the event loop.
+constexpr int kKeptRetryMs = 200;
+
+QMutex g_keptMutex;
+std::map<QString, KeptWrite> g_kept;
+quint64 g_keptGeneration = 0;
+bool g_keptTimerArmed = false;
+
+// Makes the attempt of key and forgets it when it came through (and was not kept again meanwhile).
+// Called without g_keptMutex held: an attempt takes its writer's own lock.
+bool AttemptKept(const QString& key, int waitMs)
+{
+    std::function<bool(int)> attempt;
+    quint64 generation = 0;
+    {
+        QMutexLocker lock(&g_keptMutex);
+        const auto it = g_kept.find(key);
+        if (it == g_kept.end())
+            return true;
+        attempt = it->second.attempt;
+        generation = it->second.generation;
+    }
+    if (!attempt(waitMs))
+        return false;
+    QMutexLocker lock(&g_keptMutex);
+    const auto it = g_kept.find(key);
+    if (it != g_kept.end() && it->second.generation == generation)
+        g_kept.erase(it);
+    return true;
+}
+
+QStringList KeptKeys()
+{
+    QMutexLocker lock(&g_keptMutex);
+    QStringList keys;
+    for (const auto& [key, write] : g_kept)
+        keys << key;
+    return keys;
+}
+
+void ArmKeptTimer();
+
+void RetryKept()
+{
+    {
+        QMutexLocker lock(&g_keptMutex);
+        g_keptTimerArmed = false;
+    }
+    for (const QString& key : KeptKeys())
+        AttemptKept(key, 0);
+    ArmKeptTimer();
+}
+
+// The next attempt from the event loop of the program's main thread, while anything is kept.
+void ArmKeptTimer()
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app)
+        return;
+    {
+        QMutexLocker lock(&g_keptMutex);
+        if (g_kept.empty() || g_keptTimerArmed)
+            return;
+        g_keptTimerArmed = true;
+    }
+    if (QThread::currentThread() == app->thread())
+        QTimer::singleShot(kKeptRetryMs, app, &RetryKept);
+    else
+        QMetaObject::invokeMethod(app, [app] { QTimer::singleShot(kKeptRetryMs, app, &RetryKept); }, Qt::QueuedConnection);
+}
+
+}  // namespace
+
+void KeepUntilUnlocked(const QString& key, std::function<bool(int waitMs)> attempt, std::function<QString()> kept)
+{
+    {
+        QMutexLocker lock(&g_keptMutex);
+        g_kept[key] = KeptWrite{std::move(attempt), std::move(kept), ++g_keptGeneration};
+    }
+    ArmKeptTimer();
+}
+
+bool KeptUntilUnlocked(const QString& key)
+{
+    QMutexLocker lock(&g_keptMutex);
+    return g_kept.count(key) > 0;
+}
+
+bool FinishLockedWrites()
+{
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point until = Clock::now() + std::chrono::milliseconds(FileLockWait());
+    for (const QString& key : KeptKeys()) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();
+        AttemptKept(key, int(std::max<qint64>(left, 0)));
+    }
+    QStringList lost;
+    {
+        QMutexLocker lock(&g_keptMutex);
+        for (const auto& [key, write] : g_kept)
+            if (const QString what = write.kept(); !what.isEmpty())
+                lost << what;
+        g_kept.clear();
+    }
+    if (lost.isEmpty())
+        return true;
+    MsgBox(QStringLiteral("Another copy of the program kept these files locked until the end, so these changes "
+                          "could not be written and are lost:\n\n") +
+               lost.join(QLatin1Char('\n')),
+           vbOKOnly + vbExclamation);
+    return false;
 }
 
 bool SaveFileAtomic(const QString& path, const QByteArray& bytes, QString* error)

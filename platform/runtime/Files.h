@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 #include <optional>
 
 namespace platform {
@@ -76,6 +77,21 @@ private:
 inline constexpr int kFileLockWaitMs = 3000;
 int FileLockWait();
 void SetFileLockWait(int milliseconds);
+
+// Writes kept while another copy of the program holds a file's lock: a writer that finds the lock
+// busy keeps its change in memory instead of writing without the lock, and hands over attempt
+// under a key of its own. attempt(waitMs) asks for the lock, waiting at most waitMs (0: once),
+// writes everything kept when it has it, and returns false while another holder keeps the lock.
+// It is made again from the event loop, on a timer, so that no window waits for the lock, until
+// it returns true, and once more by FinishLockedWrites. kept() names what would be lost if it
+// never came through (empty when nothing would be).
+void KeepUntilUnlocked(const QString& key, std::function<bool(int waitMs)> attempt, std::function<QString()> kept);
+// Whether a write is kept under key.
+bool KeptUntilUnlocked(const QString& key);
+// At the program's end: every kept write is attempted once more, the locks waited for at most
+// FileLockWait() milliseconds in all; what could not be written then is told to the user in one
+// message. True when nothing was left.
+bool FinishLockedWrites();
 
 // The whole content of a file, or nullopt (and *error when given) when it cannot be read.
 std::optional<QByteArray> ReadFileBytes(const QString& path, QString* error = nullptr);

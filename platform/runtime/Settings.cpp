@@ -304,12 +304,24 @@ struct CachedFile {
     bool checkedInBatch = false;
     bool pending = false;
     bool changed = false;  // the store differs from the file last read or written
+    bool waiting = false;  // the changes wait for the lock, which another copy of the program holds
     QList<Change> unsaved;
 };
 
 // Settings may be read from more than one thread (the image library reads its own).
 QMutex g_mutex;
 std::map<QString, CachedFile> g_files;
+
+// Takes the file as it is on disk now, with the changes not yet written made on it again.
+void ReadAgain(const QString& path, CachedFile& file, const FileStamp& now)
+{
+    const std::optional<QByteArray> bytes = now.exists ? ReadFileBytes(path) : std::nullopt;
+    file.store = bytes ? Parse(*bytes) : Store{};
+    file.stamp = now;
+    file.changed = false;
+    for (const Change& change : file.unsaved)
+        file.changed = Apply(file.store, change) || file.changed;
+}
 
 CachedFile& Load(const QString& path)
 {
@@ -320,16 +332,19 @@ CachedFile& Load(const QString& path)
     const FileStamp now = StampOf(path);
     if (file.valid && now == file.stamp)
         return file;
-    const std::optional<QByteArray> bytes = now.exists ? ReadFileBytes(path) : std::nullopt;
-    file.store = bytes ? Parse(*bytes) : Store{};
-    file.stamp = now;
+    ReadAgain(path, file, now);
     file.valid = true;
     return file;
 }
 
-// Writes the settings back; the old file is replaced only by a complete new one. False (and why)
-// when it failed: the file in memory is then dropped, so the next read takes the file kept on disk.
-bool Save(const QString& path, CachedFile& file, QString* why)
+enum class Outcome { Written, Failed, Kept };
+
+// Writes the settings back; the old file is replaced only by a complete new one. Failed (and why):
+// the file in memory is then dropped, so the next read takes the file kept on disk. Kept: another
+// copy of the program holds the file's lock (it may be inside its own save, or stopped there),
+// and writing without it would let that copy rename its older file over this one; the changes
+// stay in memory, are what is read, and wait for the lock. The lock is waited for at most waitMs.
+Outcome Save(const QString& path, CachedFile& file, QString* why, int waitMs)
 {
     bool saved = false;
     if (!QDir().mkpath(SettingsFolder())) {
@@ -338,17 +353,16 @@ bool Save(const QString& path, CachedFile& file, QString* why)
         // Another copy of the program may save the same file at the same moment. From the look
         // at the file to the rename both hold the file's lock, and a file the other copy changed
         // since it was read is read again with this copy's changes made on it: no copy's keys
-        // are lost.
-        const FileLock lock(path + QStringLiteral(".lock"));
-        const FileStamp now = StampOf(path);
-        if (!(now == file.stamp)) {
-            const std::optional<QByteArray> bytes = now.exists ? ReadFileBytes(path) : std::nullopt;
-            file.store = bytes ? Parse(*bytes) : Store{};
-            file.stamp = now;
-            file.changed = false;
-            for (const Change& change : file.unsaved)
-                file.changed = Apply(file.store, change) || file.changed;
+        // are lost. A lock file that cannot be made at all is no other copy's: the save goes on.
+        const FileLock lock(path + QStringLiteral(".lock"), waitMs);
+        if (lock.Busy()) {
+            file.pending = false;
+            file.waiting = true;
+            return Outcome::Kept;
         }
+        const FileStamp now = StampOf(path);
+        if (!(now == file.stamp))
+            ReadAgain(path, file, now);
         // Deletes of what neither this copy nor the file holds leave the file as it is.
         saved = !file.changed || SaveFileAtomic(path, Serialize(file.store), why);
         if (saved && file.changed)
@@ -356,9 +370,10 @@ bool Save(const QString& path, CachedFile& file, QString* why)
     }
     file.unsaved.clear();
     file.pending = false;
+    file.waiting = false;
     file.changed = false;
     file.valid = saved;
-    return saved;
+    return saved ? Outcome::Written : Outcome::Failed;
 }
 
 // A failure is told to the user once, not for every value of a run of failing writes. Called
@@ -381,6 +396,42 @@ void Told(const QString& path, bool saved, const QString& why)
            vbOKOnly + vbExclamation);
 }
 
+bool WriteKept(const QString& path, int waitMs);
+
+// Saves the file, asking for its lock once: a window never waits for another copy's save. While
+// that copy holds the lock the changes are kept, and written from the event loop once it lets go.
+void SaveNow(const QString& path, CachedFile& file, QMutexLocker<QMutex>& lock)
+{
+    QString why;
+    const Outcome outcome = Save(path, file, &why, 0);
+    lock.unlock();
+    if (outcome == Outcome::Kept)
+        KeepUntilUnlocked(
+            path, [path](int waitMs) { return WriteKept(path, waitMs); },
+            [path] { return QStringLiteral("%1: the settings changed while it was locked").arg(path); });
+    else
+        Told(path, outcome == Outcome::Written, why);
+}
+
+// The attempt of kept changes: true once they are written (or failed, and were told), false while
+// the lock is still another copy's.
+bool WriteKept(const QString& path, int waitMs)
+{
+    QMutexLocker lock(&g_mutex);
+    const auto it = g_files.find(path);
+    if (it == g_files.end() || !it->second.waiting)
+        return true;
+    if (it->second.batches > 0)
+        return false;  // the batch's end saves them
+    QString why;
+    const Outcome outcome = Save(path, it->second, &why, waitMs);
+    lock.unlock();
+    if (outcome == Outcome::Kept)
+        return false;
+    Told(path, outcome == Outcome::Written, why);
+    return true;
+}
+
 // Writes a changed file now, or at the end of the batch that is open on it.
 void Changed(const QString& path, CachedFile& file, QMutexLocker<QMutex>& lock)
 {
@@ -388,10 +439,7 @@ void Changed(const QString& path, CachedFile& file, QMutexLocker<QMutex>& lock)
         file.pending = true;
         return;
     }
-    QString why;
-    const bool saved = Save(path, file, &why);
-    lock.unlock();
-    Told(path, saved, why);
+    SaveNow(path, file, lock);
 }
 
 }  // namespace
@@ -439,7 +487,7 @@ void DeleteSetting(const QString& appName, const QString& section, const QString
     // A batch looked at the file once, at its start; another copy may have saved what this
     // deletes since, so the delete is made again on the file as it is at the batch's end.
     const bool batched = file.batches > 0;
-    if (!batched && !file.pending && !file.stamp.exists)
+    if (!batched && !file.pending && !file.waiting && !file.stamp.exists)
         return;
     Change change{section, section.isEmpty() ? QString() : key, std::nullopt};
     const bool applied = Apply(file.store, change);
@@ -465,10 +513,7 @@ SettingsBatch::~SettingsBatch()
     file.checkedInBatch = false;
     if (!file.pending)
         return;
-    QString why;
-    const bool saved = Save(path_, file, &why);
-    lock.unlock();
-    Told(path_, saved, why);
+    SaveNow(path_, file, lock);
 }
 
 }  // namespace platform

@@ -8,7 +8,11 @@
 // once, not again for the further values of the same run of failing writes. Two copies of the
 // program saving one file at the same moment keep each other's changes: a save holds a lock
 // (the file "<name>.ini.lock" beside it) and makes its changes on the file as it finds it. A save
-// waits for a lock another copy holds at most FileLockWait() milliseconds, then saves without it.
+// never waits for a lock another copy holds (that copy may be inside its own save, or stopped
+// there), nor writes without it: the changes are kept in memory, are what is read, and are made
+// on the file as it is once the lock comes free, from the event loop (KeepUntilUnlocked), or at
+// the program's end (FinishLockedWrites), which tells the user when it never does. A lock file
+// that cannot be made at all holds nobody's lock: the save goes on without it.
 
 #include <QString>
 

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
 #include <QRegularExpression>
 
 #include <xlsxwriter.h>
@@ -17,6 +18,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <set>
 #include <tuple>
@@ -717,8 +719,8 @@ namespace {
 
 // The list of the files the program wrote into the exports folder, kept in that folder: a line
 // of each, "<size> <modification time in nanoseconds since 1970> <name>".
-QString ExportListPath() { return SpreadsheetTempFolder() + QStringLiteral("/.exports"); }
-QString ExportListLock() { return SpreadsheetTempFolder() + QStringLiteral("/.exports.lock"); }
+QString ExportListPath(const QString& folder) { return folder + QStringLiteral("/.exports"); }
+QString ExportListLock(const QString& folder) { return folder + QStringLiteral("/.exports.lock"); }
 
 // The longest line of the list: two numbers, two blanks, a file name and the line end.
 constexpr qint64 kExportLineMost = 2 * 20 + 2 + NAME_MAX + 1;
@@ -749,17 +751,17 @@ std::optional<ExportEntry> ExportEntryOf(int folderFd, const QString& name)
 }
 
 // The folder open for looking at and removing its own entries; -1 when it cannot be opened.
-int OpenExportFolder()
+int OpenExportFolder(const QString& folder)
 {
-    return ::open(QFile::encodeName(SpreadsheetTempFolder()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    return ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
 }
 
 // The first kExportListMost whole lines of the list that name a file of the folder; other lines
 // are skipped, and the rest of a longer list is not read.
-QList<ExportEntry> ReadExportList()
+QList<ExportEntry> ReadExportList(const QString& folder)
 {
     QList<ExportEntry> list;
-    QFile file(ExportListPath());
+    QFile file(ExportListPath(folder));
     if (!file.open(QIODevice::ReadOnly))
         return list;
     QByteArray bytes = file.read(qint64(kExportListMost) * kExportLineMost);
@@ -779,12 +781,105 @@ QList<ExportEntry> ReadExportList()
     return list;
 }
 
-void WriteExportList(const QList<ExportEntry>& list)
+void WriteExportList(const QString& folder, const QList<ExportEntry>& list)
 {
     QByteArray bytes;
     for (const ExportEntry& e : list)
         bytes += QByteArray::number(e.size) + ' ' + QByteArray::number(e.modified) + ' ' + e.name.toUtf8() + '\n';
-    SaveFileAtomic(ExportListPath(), bytes);  // a list not written keeps files, never removes one
+    SaveFileAtomic(ExportListPath(folder), bytes);  // a list not written keeps files, never removes one
+}
+
+// Removes, under the list's lock, the noted files of the folder written before limit and
+// unchanged since.
+void RemoveNotedExports(const QString& folder, qint64 limit)
+{
+    // Names are looked at and removed in the folder itself: a link is removed as a link, never
+    // followed, and no name leads out of the folder.
+    const int folderFd = OpenExportFolder(folder);
+    if (folderFd < 0)
+        return;
+    const QList<ExportEntry> list = ReadExportList(folder);
+    QList<ExportEntry> kept;
+    for (const ExportEntry& e : list) {
+        // A file gone or changed since the program wrote it is no longer the program's.
+        const std::optional<ExportEntry> current = ExportEntryOf(folderFd, e.name);
+        if (!current || current->size != e.size || current->modified != e.modified)
+            continue;
+        if (e.modified >= limit || ::unlinkat(folderFd, QFile::encodeName(e.name).constData(), 0) != 0)
+            kept.append(e);  // too new, or it could not go: the next start-up looks again
+    }
+    if (kept.size() != list.size())
+        WriteExportList(folder, kept);
+    ::close(folderFd);
+}
+
+// Changes of a folder's list in the order asked for: a file noted, or the old files removed.
+struct ExportChange {
+    std::optional<ExportEntry> noted;
+    qint64 removeBefore = 0;
+};
+
+// The changes of each folder's list that wait for its lock, which another copy of the program
+// holds (inside its own change of the list, or stopped there): none is made without the lock,
+// where that copy would write its older list over it.
+QMutex g_exportsMutex;
+std::map<QString, QList<ExportChange>> g_exportChanges;
+
+// Makes the folder's waiting changes on its list as it is, under the lock, asked for waiting at
+// most waitMs; false while another copy holds it. A lock file that cannot be made at all is no
+// other copy's: the changes are made without it.
+bool ChangeExportList(const QString& folder, int waitMs)
+{
+    QMutexLocker guard(&g_exportsMutex);
+    QList<ExportChange>& changes = g_exportChanges[folder];
+    if (changes.isEmpty())
+        return true;
+    const FileLock lock(ExportListLock(folder), waitMs);
+    if (lock.Busy())
+        return false;
+    for (const ExportChange& change : changes) {
+        if (!change.noted) {
+            RemoveNotedExports(folder, change.removeBefore);
+            continue;
+        }
+        QList<ExportEntry> list = ReadExportList(folder);
+        list.removeIf([&](const ExportEntry& e) { return e.name == change.noted->name; });
+        if (list.size() >= kExportListMost)
+            list.remove(0, list.size() - kExportListMost + 1);  // the oldest stay in the folder, unnoted
+        list.append(*change.noted);
+        WriteExportList(folder, list);
+    }
+    changes.clear();
+    return true;
+}
+
+// What would be lost should the folder's changes never be made: the files that would stay
+// unnoted, and so would not be removed.
+QString UnnotedExports(const QString& folder)
+{
+    QMutexLocker guard(&g_exportsMutex);
+    QStringList names;
+    for (const ExportChange& change : g_exportChanges[folder])
+        if (change.noted)
+            names << change.noted->name;
+    if (names.isEmpty())
+        return {};
+    return QStringLiteral("%1: the note of %2, which the program therefore will not remove")
+        .arg(QDir::toNativeSeparators(ExportListPath(folder)), names.join(QStringLiteral(", ")));
+}
+
+// Asks for the change on the folder's list: made at once when the list's lock is free, else kept
+// and made from the event loop once it is.
+void ChangeExportListOrKeep(const QString& folder, ExportChange change)
+{
+    {
+        QMutexLocker guard(&g_exportsMutex);
+        g_exportChanges[folder].append(std::move(change));
+    }
+    if (!ChangeExportList(folder, 0))
+        KeepUntilUnlocked(
+            ExportListLock(folder), [folder](int waitMs) { return ChangeExportList(folder, waitMs); },
+            [folder] { return UnnotedExports(folder); });
 }
 
 }  // namespace
@@ -796,19 +891,15 @@ void RecordExport(const QString& path)
     if (QDir::cleanPath(file.absolutePath()) != QDir::cleanPath(QFileInfo(SpreadsheetTempFolder()).absoluteFilePath()) ||
         name.contains(QLatin1Char('\n')))
         return;
-    const int folderFd = OpenExportFolder();
+    const QString folder = SpreadsheetTempFolder();
+    const int folderFd = OpenExportFolder(folder);
     const std::optional<ExportEntry> entry = ExportEntryOf(folderFd, name);
     if (folderFd >= 0)
         ::close(folderFd);
     if (!entry)
         return;
-    const FileLock lock(ExportListLock());  // another copy of the program may note its exports too
-    QList<ExportEntry> list = ReadExportList();
-    list.removeIf([&](const ExportEntry& e) { return e.name == name; });
-    if (list.size() >= kExportListMost)
-        list.remove(0, list.size() - kExportListMost + 1);  // the oldest stay in the folder, unnoted
-    list.append(*entry);
-    WriteExportList(list);
+    // Another copy of the program may note its exports too.
+    ChangeExportListOrKeep(folder, ExportChange{entry, 0});
 }
 
 void RemoveOldExports(const QDateTime& now)
@@ -817,24 +908,7 @@ void RemoveOldExports(const QDateTime& now)
     if (!folder.exists())
         return;
     const qint64 limit = now.addDays(-1).toMSecsSinceEpoch() * 1000000;
-    // Names are looked at and removed in the folder itself: a link is removed as a link, never
-    // followed, and no name leads out of the folder.
-    if (const int folderFd = OpenExportFolder(); folderFd >= 0) {
-        const FileLock lock(ExportListLock());
-        const QList<ExportEntry> list = ReadExportList();
-        QList<ExportEntry> kept;
-        for (const ExportEntry& e : list) {
-            // A file gone or changed since the program wrote it is no longer the program's.
-            const std::optional<ExportEntry> current = ExportEntryOf(folderFd, e.name);
-            if (!current || current->size != e.size || current->modified != e.modified)
-                continue;
-            if (e.modified >= limit || ::unlinkat(folderFd, QFile::encodeName(e.name).constData(), 0) != 0)
-                kept.append(e);  // too new, or it could not go: the next start-up looks again
-        }
-        if (kept.size() != list.size())
-            WriteExportList(kept);
-        ::close(folderFd);
-    }
+    ChangeExportListOrKeep(SpreadsheetTempFolder(), ExportChange{std::nullopt, limit});
     // The hidden temporary files of the program's saves that never ended: ".<name>.<12 hex
     // digits>.tmp", and ".<name>.xlsx.<6 letters or digits>" of earlier workbook saves.
     static const QRegularExpression unfinished(

@@ -176,7 +176,9 @@ inline constexpr int kExportListMost = 4096;
 
 // Notes the file at path, which the program has just written into SpreadsheetTempFolder() (a
 // workbook, a page for the viewer), as its own, with its size and time of change, in a list kept
-// in that folder. A file elsewhere is not noted.
+// in that folder. A file elsewhere is not noted. The list is changed under its lock, as it is
+// then; while another copy of the program holds the lock, the note (and the removal below) waits
+// in memory and is made once the lock comes free (KeepUntilUnlocked, FinishLockedWrites).
 void RecordExport(const QString& path);
 
 // Removes from SpreadsheetTempFolder() the files the program wrote there (those RecordExport

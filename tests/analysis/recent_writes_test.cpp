@@ -1,8 +1,12 @@
 // The recent folders of the case manager cost one write of the settings file for a new folder,
 // and no read of it while it is unchanged.
 #include "analysis/RecentFolders.h"
+#include "platform/runtime/Files.h"
 #include "platform/runtime/Settings.h"
 #include "support/FolderWatch.h"
+#include "support/LockHolder.h"
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -40,4 +44,45 @@ TEST(RecentFolderWrites, NewFolderIntoAFullListIsOneWriteAndListingReadsNothing)
     const testfiles::FolderWatch::Counts listed = watch.Take("ZeltanManager.ini");
     EXPECT_EQ(listed.writes, 0);
     EXPECT_EQ(listed.opens, 0);
+}
+
+// A folder stored, or the list cleared, while another copy of the program holds the settings
+// file's lock (inside its own save, which ends by writing its version of the file): the call
+// returns at once (the case manager's window does not wait), the list reads the change, and the
+// change is written once that copy lets go, on the file it left, keeping that copy's option.
+TEST(RecentFolderWrites, WhileAnotherCopyHoldsTheFileTheChangeWaitsWithoutWaitingTheWindow)
+{
+    const QString app = "ZeltanManager";
+    const QString ini = platform::SettingsFolder() + "/ZeltanManager.ini";
+    const struct {
+        const char* what;
+        std::function<void()> act;
+        QStringList listed;
+    } cases[] = {
+        {"a folder stored", [] { SaveRecent("C:\\Cases\\New"); }, {"C:\\Cases\\New", "C:\\Cases\\Old"}},
+        {"the list cleared", [] { ClearRecentFolders(); }, {}},
+    };
+    for (const auto& c : cases) {
+        platform::DeleteSetting(app);
+        SaveRecent("C:\\Cases\\Old");
+        const QByteArray before = *platform::ReadFileBytes(ini);
+        testfiles::LockHolder other(ini + ".lock", [&] {
+            platform::SaveFileAtomic(ini, before + "\n[Options]\nHideSelPath=\"False\"\n");
+        });
+        ASSERT_TRUE(other.Holding()) << c.what;
+        c.act();
+        EXPECT_TRUE(other.Holding()) << c.what << ": the window waited for the other copy";
+        EXPECT_EQ(*platform::ReadFileBytes(ini), before) << c.what << ": written without the lock";
+        QStringList listed;
+        for (const RecentFolder& f : RecentFolderItems())
+            listed << f.key;
+        EXPECT_EQ(listed, c.listed) << c.what;
+        other.LetGo();
+        EXPECT_TRUE(testfiles::EventLoopUntil([&] { return *platform::ReadFileBytes(ini) != before; })) << c.what;
+        EXPECT_TRUE(platform::ReadFileBytes(ini)->contains("HideSelPath")) << c.what;
+        listed.clear();
+        for (const RecentFolder& f : RecentFolderItems())
+            listed << f.key;
+        EXPECT_EQ(listed, c.listed) << c.what;
+    }
 }

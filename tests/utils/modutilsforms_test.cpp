@@ -1,9 +1,11 @@
 // The shared helpers that act on windows.
 #include "platform/runtime/Dialogs.h"
+#include "platform/runtime/Files.h"
 #include "platform/runtime/Settings.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Twips.h"
 #include "support/FolderWatch.h"
+#include "support/LockHolder.h"
 #include "utils/modFunction.h"
 #include "utils/modUtilsForms.h"
 
@@ -126,5 +128,35 @@ TEST(CenterForm, CentredOnTheScreen)
     EXPECT_TRUE(book.windowFlags() & Qt::WindowStaysOnTopHint);
     SetTopMost(book, false);
     EXPECT_FALSE(book.windowFlags() & Qt::WindowStaysOnTopHint);
+    book.Unload();
+}
+
+// A window's place saved while another copy of the program holds the settings file's lock (inside
+// its own save, which ends by writing its version of the file) returns at once, is read from
+// memory, and is written once that copy lets go, on the file it left.
+TEST(FormSettings, SavedWhileAnotherCopyHoldsTheFileWaitsForItWithoutWaitingTheWindow)
+{
+    platform::DeleteSetting("ZELTAN");
+    platform::SaveSetting("ZELTAN", "Position", "frmOther_X", "1");
+    const QString ini = platform::SettingsFolder() + "/ZELTAN.ini";
+    frmBook& book = frmBook::instance();
+    book.Move(1500, 3000, 6000, 4500);
+    {
+        testfiles::LockHolder other(ini + ".lock", [&] {
+            platform::SaveFileAtomic(ini, "[Position]\nfrmOther_X=\"1\"\nfrmOther_Y=\"2\"\n");
+        });
+        ASSERT_TRUE(other.Holding());
+        const QByteArray before = *platform::ReadFileBytes(ini);
+        SaveFormSettings(book, true, true, false, false);
+        EXPECT_TRUE(other.Holding()) << "the window waited for the other copy";
+        EXPECT_EQ(*platform::ReadFileBytes(ini), before) << "written without the lock";
+        EXPECT_EQ(Stored("Position", "frmBook_X"), QString::number(book.Left()));
+        other.LetGo();
+    }
+    EXPECT_TRUE(testfiles::EventLoopUntil([&] {
+        return platform::ReadFileBytes(ini).value_or("").contains("frmBook_Height");
+    }));
+    EXPECT_EQ(Stored("Position", "frmOther_Y"), "2");
+    EXPECT_EQ(Stored("Dimensions", "frmBook_Width"), QString::number(book.Width()));
     book.Unload();
 }

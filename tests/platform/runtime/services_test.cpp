@@ -1,6 +1,7 @@
 // Paths of this machine for system paths, and the file services.
 #include "support/FileSizeLimit.h"
 #include "support/FolderWatch.h"
+#include "support/LockHolder.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestEnv.h"
 #include "platform/runtime/Files.h"
@@ -20,6 +21,7 @@
 #include <functional>
 #include <optional>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -428,88 +430,138 @@ TEST(Files, SaveThatRunsOutOfRoomIsReportedAndChangesNothing)
 
 namespace {
 
-// Another copy of the program that holds the lock file at path (stopped in a debugger, say)
-// until the object goes, or at most 30 seconds.
-class LockHolder {
-public:
-    explicit LockHolder(const QString& path)
-    {
-        int held[2];
-        if (pipe(release_) != 0 || pipe(held) != 0)
-            return;
-        std::fflush(nullptr);
-        pid_ = fork();
-        if (pid_ == 0) {
-            close(release_[1]);
-            const int fd = open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT, 0666);
-            const char mark = fd >= 0 && flock(fd, LOCK_EX) == 0 ? 'y' : 'n';
-            (void)!write(held[1], &mark, 1);
-            pollfd until{release_[0], POLLIN, 0};
-            poll(&until, 1, 30000);
-            _exit(0);
-        }
-        close(release_[0]);
-        close(held[1]);
-        char mark = 'n';
-        holding_ = pid_ > 0 && read(held[0], &mark, 1) == 1 && mark == 'y';
-        close(held[0]);
-    }
-    ~LockHolder()
-    {
-        close(release_[1]);
-        if (pid_ > 0)
-            waitpid(pid_, nullptr, 0);
-    }
-    // Whether the other copy took the lock and has it still.
-    bool Holding() { return holding_ && waitpid(pid_, nullptr, WNOHANG) == 0; }
-
-private:
-    int release_[2] = {-1, -1};
-    pid_t pid_ = -1;
-    bool holding_ = false;
-};
+// The line of the list of exports that notes the file at path.
+QByteArray ExportLine(const QString& path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return "<missing>";
+    return QByteArray::number(qint64(st.st_size)) + ' ' +
+           QByteArray::number(qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec) + ' ' +
+           QFileInfo(path).fileName().toUtf8() + '\n';
+}
 
 }  // namespace
 
-// A lock that another copy of the program holds without end is waited for a bounded time: the
-// settings are saved, the export noted and the old exports removed without it, and all of it
-// while the other copy still holds it.
-TEST(Files, LockHeldByAnotherCopyIsWaitedForABoundedTime)
+// Every writer of the settings files and of the list of exports, while another copy of the
+// program holds the file's lock (stuck inside its own save, which ends by writing its version of
+// the file): the call returns at once, nothing is written without the lock, what is read is the
+// change, and once the other copy lets go the change is made, from the event loop, on the file
+// that copy left, so that its change stays too.
+TEST(Files, ChangesWhileAnotherCopyHoldsTheLockWaitForItAndKeepTheOtherCopysChange)
 {
+    const QString exports = SpreadsheetTempFolder();
+    const QString settings = SettingsFolder();
+    ASSERT_TRUE(QDir().mkpath(settings));
+    const QString ini = settings + "/Held.ini";
+    const QString list = exports + "/.exports";
+    auto book = [&](const char* name) {
+        const QString path = exports + "/" + name;
+        EXPECT_TRUE(SaveFileAtomic(path, name));
+        return path;
+    };
+    const struct {
+        const char* what;
+        QString lock;
+        std::function<void()> before;  // the files as both copies find them
+        std::function<void()> other;   // the other copy's save, still under the lock
+        std::function<void()> act;
+        std::function<bool()> kept;    // read while the change waits
+        std::function<bool()> done;
+    } cases[] = {
+        {"a setting saved", ini + ".lock", [] { SaveSetting("Held", "Main", "Left", "1"); },
+         [&] { SaveFileAtomic(ini, "[Main]\nLeft=\"1\"\nOther=\"x\"\n"); },
+         [] { SaveSetting("Held", "Main", "Top", "7"); }, [] { return GetSetting("Held", "Main", "Top") == "7"; },
+         [&] { return Read(ini) == "[Main]\nLeft=\"1\"\nOther=\"x\"\nTop=\"7\"\n"; }},
+        {"a setting deleted", ini + ".lock", [] { SaveSetting("Held", "Main", "Top", "2"); },
+         [&] { SaveFileAtomic(ini, "[Main]\nTop=\"2\"\nOther=\"x\"\n"); },
+         [] { DeleteSetting("Held", "Main", "Top"); }, [] { return GetSetting("Held", "Main", "Top", "-") == "-"; },
+         [&] { return Read(ini) == "[Main]\nOther=\"x\"\n"; }},
+        {"a batch of settings", ini + ".lock", [] { SaveSetting("Held", "Main", "Left", "1"); },
+         [&] { SaveFileAtomic(ini, "[Main]\nLeft=\"1\"\nOther=\"x\"\n"); },
+         [] {
+             const SettingsBatch batch("Held");
+             SaveSetting("Held", "Main", "Top", "7");
+             SaveSetting("Held", "Size", "Width", "8");
+         },
+         [] { return GetSetting("Held", "Size", "Width") == "8"; },
+         [&] { return Read(ini) == "[Main]\nLeft=\"1\"\nOther=\"x\"\nTop=\"7\"\n\n[Size]\nWidth=\"8\"\n"; }},
+        {"an export noted", exports + "/.exports.lock", [&] { book("Book.xlsx"); },
+         [&] { SaveFileAtomic(list, ExportLine(book("Other.xlsx"))); },
+         [&] { RecordExport(exports + "/Book.xlsx"); }, [] { return true; },
+         [&] {
+             return Read(list) == ExportLine(exports + "/Other.xlsx") + ExportLine(exports + "/Book.xlsx");
+         }},
+        {"old exports removed", exports + "/.exports.lock", [&] { RecordExport(book("Old.xlsx")); },
+         [&] { SaveFileAtomic(list, Read(list) + ExportLine(book("Other.xlsx"))); },
+         [] { RemoveOldExports(QDateTime::currentDateTime().addDays(2)); },
+         [&] { return QFileInfo::exists(exports + "/Old.xlsx"); },
+         [&] {
+             return !QFileInfo::exists(exports + "/Old.xlsx") && !QFileInfo::exists(exports + "/Other.xlsx") &&
+                    Read(list) == "";
+         }},
+    };
+    for (const auto& c : cases) {
+        DeleteSetting("Held");
+        QFile::remove(ini);
+        QDir(exports).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(exports));
+        c.before();
+        const QByteArray iniBefore = Read(ini), listBefore = Read(list);
+        testfiles::LockHolder other(c.lock, c.other);
+        ASSERT_TRUE(other.Holding()) << c.what;
+        c.act();
+        EXPECT_TRUE(other.Holding()) << c.what << ": returned only once the other copy let go";
+        EXPECT_EQ(Read(ini), iniBefore) << c.what << ": written without the lock";
+        EXPECT_EQ(Read(list), listBefore) << c.what << ": written without the lock";
+        EXPECT_TRUE(c.kept()) << c.what;
+        // The event loop does not write it while the lock is held.
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 300);
+        EXPECT_EQ(Read(ini), iniBefore) << c.what;
+        other.LetGo();
+        EXPECT_TRUE(testfiles::EventLoopUntil(c.done)) << c.what << ":\n" << Read(ini).toStdString() << Read(list).toStdString();
+    }
+    QDir(exports).removeRecursively();
+}
+
+// At the program's end a change still waiting for the lock is written when the other copy lets go
+// within the time a lock is waited for, and told to the user, naming the file, when it does not.
+TEST(Files, TheProgramsEndWritesWhatWaitsForALockOrTellsIt)
+{
+    const QString ini = SettingsFolder() + "/AtEnd.ini";
+    const QString exports = SpreadsheetTempFolder();
+    QDir(exports).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(exports));
+    ASSERT_TRUE(SaveFileAtomic(exports + "/Late.xlsx", "x"));
+    DeleteSetting("AtEnd");
+    {
+        // The other copy lets go by itself, while the end waits.
+        testfiles::LockHolder other(ini + ".lock", {}, 300);
+        ASSERT_TRUE(other.Holding());
+        SaveSetting("AtEnd", "Main", "Left", "1");
+        EXPECT_TRUE(KeptUntilUnlocked(ini) || !other.Holding());
+        ScriptedDialogs quiet;
+        EXPECT_TRUE(FinishLockedWrites());
+        EXPECT_TRUE(quiet.asked().empty());
+        EXPECT_EQ(Read(ini), "[Main]\nLeft=\"1\"\n");
+    }
     struct WaitGuard {
         WaitGuard() { SetFileLockWait(100); }
         ~WaitGuard() { SetFileLockWait(kFileLockWaitMs); }
     } shortWait;
-    const QString exports = SpreadsheetTempFolder();
-    QDir(exports).removeRecursively();
-    ASSERT_TRUE(QDir().mkpath(exports));
-    ASSERT_TRUE(QDir().mkpath(SettingsFolder()));
-    DeleteSetting("Held");
-    const struct {
-        const char* what;
-        QString lock;
-        std::function<void()> act;
-        std::function<bool()> done;
-    } cases[] = {
-        {"settings saved", SettingsFolder() + "/Held.ini.lock", [] { SaveSetting("Held", "Main", "Left", "7"); },
-         [] { return Read(SettingsFolder() + "/Held.ini") == "[Main]\nLeft=\"7\"\n"; }},
-        {"export noted", exports + "/.exports.lock",
-         [&] {
-             ASSERT_TRUE(SaveFileAtomic(exports + "/Book.xlsx", "book"));
-             RecordExport(exports + "/Book.xlsx");
-         },
-         [&] { return Read(exports + "/.exports").endsWith(" Book.xlsx\n"); }},
-        {"old exports removed", exports + "/.exports.lock",
-         [] { RemoveOldExports(QDateTime::currentDateTime().addDays(2)); },
-         [&] { return !QFileInfo::exists(exports + "/Book.xlsx"); }},
-    };
-    for (const auto& c : cases) {
-        LockHolder other(c.lock);
-        ASSERT_TRUE(other.Holding()) << c.what;
-        c.act();
-        EXPECT_TRUE(other.Holding()) << c.what << ": returned only once the other copy let go";
-        EXPECT_TRUE(c.done()) << c.what;
-    }
+    testfiles::LockHolder settings(ini + ".lock");
+    testfiles::LockHolder list(exports + "/.exports.lock");
+    ASSERT_TRUE(settings.Holding() && list.Holding());
+    SaveSetting("AtEnd", "Main", "Left", "2");
+    RecordExport(exports + "/Late.xlsx");
+    RemoveOldExports();
+    ScriptedDialogs dialogs;
+    dialogs.ExpectMsgBox(vbOK, "AtEnd.ini");
+    EXPECT_FALSE(FinishLockedWrites());
+    ASSERT_EQ(dialogs.prompts().size(), 1u);
+    EXPECT_TRUE(dialogs.prompts()[0].contains("Late.xlsx"));
+    EXPECT_EQ(Read(ini), "[Main]\nLeft=\"1\"\n");
+    EXPECT_FALSE(KeptUntilUnlocked(ini));
     QDir(exports).removeRecursively();
 }
 
@@ -662,7 +714,8 @@ TEST(Settings, ReadsComeFromMemoryUntilAnotherProgramChangesTheFile)
     EXPECT_EQ(Read(file), "[Main]\nTop=\"5\"\n");
 }
 
-// Two copies of the program saving settings of one file at the same moment keep each other's keys.
+// Two copies of the program saving settings of one file at the same moment keep each other's keys,
+// once both have ended.
 TEST(Settings, TwoCopiesSavingAtOnceKeepEachOthersKeys)
 {
     const QString app = "Shared";
@@ -682,7 +735,9 @@ TEST(Settings, TwoCopiesSavingAtOnceKeepEachOthersKeys)
             const bool started = read(go[0], &start, 1) == 0;  // the parent closing the pipe starts both
             for (int k = 0; started && k < kKeys; ++k)
                 SaveSetting(app, QStringLiteral("Copy %1").arg(c), QStringLiteral("Key %1").arg(k), QString::number(k));
-            _exit(started ? 0 : 1);
+            // A save never waits for the other copy's: what waits for its lock is written by
+            // the program's end at the latest.
+            _exit(started && FinishLockedWrites() ? 0 : 1);
         }
     }
     close(go[0]);
