@@ -30,6 +30,7 @@ void RegisterAnalysisMcaWindows()
         MainServices* main = MainWindow();
         const auto readRanking = [](const GamsOutcome& run) {
             Read_Result_File_MA1(theApp(), run);
+            ReleaseInputFolder();  // the ranking is read: the input folder is free while the outcome shows
             OpenWindow(QStringLiteral("frmMAok"), OpenMode::Modal);
         };
         RunMultiCriteria(theCase(), theApp(), theScenarios().Count(), main ? main->Runner() : fallback, readRanking);

@@ -113,13 +113,16 @@ int RunMultiCriteria(const CaseModel& m, AppState& app, int rows, RunObserver& o
         return -1;
     if (!CheckScenarioCount(rows))
         return -1;
-    try {
-        WriteMultiCriteriaFiles(m, app, rows);
-    } catch (const IncludeFileError& e) {
-        platform::MsgBox(e.message(), platform::vbExclamation, QStringLiteral("Zeltan Multicriteria Analysis"));
-        return -1;
-    }
-    return RunGamsMaModel(app, observer, readRanking);
+    // The files are written once the run holds the input folder.
+    return RunGamsMaModel(app, observer, readRanking, nullptr, [&] {
+        try {
+            WriteMultiCriteriaFiles(m, app, rows);
+        } catch (const IncludeFileError& e) {
+            platform::MsgBox(e.message(), platform::vbExclamation, QStringLiteral("Zeltan Multicriteria Analysis"));
+            return false;
+        }
+        return true;
+    });
 }
 
 }  // namespace zeltan

@@ -30,8 +30,9 @@ void WriteMultiCriteriaFiles(const CaseModel& m, AppState& app, int rows);
 // The analysis run: writes the files above and runs the ranking model of MAMethod
 // (RunGamsMaModel), which calls readRanking (the analysis window's ranking reader and its
 // outcome dialog) with how the model run ended, whatever its exit code. Returns the exit code;
-// -1 without a run when rows lies outside 1 to MaxScenarios or a file cannot be written (a
-// message says which), or when the modelling system gave no exit code.
+// -1 without a run when rows lies outside 1 to MaxScenarios, a file cannot be written (a
+// message says which) or another run holds the input folder (nothing is written then), or when
+// the modelling system gave no exit code.
 int RunMultiCriteria(const CaseModel& m, AppState& app, int rows, RunObserver& observer,
                      const RankingReaderCall& readRanking);
 

@@ -12,15 +12,26 @@ QString RankingModelPath(int method)
            (method == 1 ? QStringLiteral("modelMAW.gms") : QStringLiteral("modelMAT.gms"));
 }
 
-int RunGamsMaModel(AppState& app, RunObserver& observer, const RankingReaderCall& readRanking, QString* failure)
+int RunGamsMaModel(AppState& app, RunObserver& observer, const RankingReaderCall& readRanking, QString* failure,
+                   const RankingFilesCall& writeFiles)
 {
-    if (ModelRunActive()) {
+    if (ModelRunActive() || InputFolderHeld()) {
         platform::MsgBox(QStringLiteral("The model is running already. Wait for the run to end, or stop it."),
                          platform::vbExclamation);
         if (failure)
             *failure = QStringLiteral("another model run is under way");
         return -1;
     }
+    // From the first file written to the ranking read, the input folder is this run's.
+    const InputFolderRun folder;
+    if (folder.Busy()) {
+        platform::MsgBox(InputFolderBusyText(), platform::vbExclamation);
+        if (failure)
+            *failure = QStringLiteral("another copy of the program is running the model in the input folder");
+        return -1;
+    }
+    if (writeFiles && !writeFiles())
+        return -1;
     platform::DoEvents();
     app.ModelMAPath = RankingModelPath(app.MAMethod);
     GamsOutcome outcome;

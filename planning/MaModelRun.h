@@ -18,12 +18,19 @@ QString RankingModelPath(int method);
 // its outcome dialog.
 using RankingReaderCall = std::function<void(const GamsOutcome& run)>;
 
-// Sets ModelMAPath from MAMethod, runs the modelling system on it (the model path its only
-// argument) and waits, stores the exit code in GamsReturnCode (-1 when it gave none; *failure
-// then says why), then calls readRanking with how the run ended, whatever the code. Returns the
-// code. Refuses (-1, with a message) while another model run is under way, without calling
-// readRanking.
+// Writes the analysis files of the run into the input folder: false when a file could not be
+// written (the user has been told which).
+using RankingFilesCall = std::function<bool()>;
+
+// Takes the input folder's lock (InputFolderRun), calls writeFiles (when given), sets ModelMAPath
+// from MAMethod, runs the modelling system on it (the model path its only argument) and waits,
+// stores the exit code in GamsReturnCode (-1 when it gave none; *failure then says why), then
+// calls readRanking with how the run ended, whatever the code; the lock is held until readRanking
+// gives it up (ReleaseInputFolder, once the ranking is read) or returns. Returns the code.
+// Refuses (-1, with a message and *failure) while another model run is under way, in this copy or
+// in another copy that holds the input folder, and returns -1 when writeFiles fails, both times
+// without calling readRanking.
 int RunGamsMaModel(AppState& app, RunObserver& observer, const RankingReaderCall& readRanking,
-                   QString* failure = nullptr);
+                   QString* failure = nullptr, const RankingFilesCall& writeFiles = {});
 
 }  // namespace zeltan

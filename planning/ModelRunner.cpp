@@ -16,6 +16,8 @@
 
 #include <QFileInfo>
 #include <cstring>
+#include <memory>
+#include <optional>
 
 namespace zeltan {
 
@@ -194,6 +196,53 @@ bool ModelRunActive()
     return runActive;
 }
 
+namespace {
+
+// The input folder's lock held by this copy's run, if any, and the number of the run that took it.
+std::unique_ptr<platform::FileLock> folderLock;
+int folderLockRun = 0;
+
+}  // namespace
+
+QString InputFolderBusyText()
+{
+    return QStringLiteral("Another copy of the program is running the model in the input folder %1, which one run "
+                          "at a time can use. Wait for its run to end, then run the model again.")
+        .arg(platform::HostPath(QStringLiteral("C:\\Zeltan\\input")));
+}
+
+InputFolderRun::InputFolderRun()
+{
+    try {
+        EnsureInputFolder();
+    } catch (const std::exception&) {
+        // No folder, no lock file: the writer tells why the files cannot be written.
+    }
+    auto lock = std::make_unique<platform::FileLock>(
+        platform::HostPath(QStringLiteral("C:\\Zeltan\\input\\") + QLatin1String(kInputFolderLockName)), 0);
+    busy_ = lock->Busy();
+    if (lock->Locked() && !folderLock) {
+        held_ = ++folderLockRun;
+        folderLock = std::move(lock);
+    }
+}
+
+InputFolderRun::~InputFolderRun()
+{
+    if (held_ != 0 && held_ == folderLockRun)
+        folderLock.reset();
+}
+
+void ReleaseInputFolder()
+{
+    folderLock.reset();
+}
+
+bool InputFolderHeld()
+{
+    return folderLock != nullptr;
+}
+
 bool DeleteCaseTextFile(const AppState& app, QString* error)
 {
     return ClearStaleFile(CaseTextFileName(app.CasePath), QStringLiteral("the results file of the last run"), error);
@@ -210,8 +259,8 @@ bool MayRunUnsavedCase(const CaseModel& m, AppState& app, const QByteArray& inpu
         (inputs.isEmpty() ? InputsDigest(m) : inputs) == app.SavedDigest)
         return true;
     const int answer = AskAboutUnsavedCase(
-        app, QStringLiteral("The results of the run are written beside the saved case file %1, where they would pass "
-                            "for the results of its saved inputs.")
+        app, QStringLiteral("The results of the run replace the results file of the saved case file %1, and the saved "
+                            "case counts as unsolved until it is solved again from its saved inputs.")
                      .arg(app.CasePath)
                  + QChar(13) + QChar(13) + QStringLiteral("Would you like to save current document before the run?"));
     if (answer == platform::vbNo)
@@ -224,7 +273,7 @@ bool MayRunUnsavedCase(const CaseModel& m, AppState& app, const QByteArray& inpu
 
 int RunGamsModel(CaseModel& m, AppState& app, RunObserver& observer, const QByteArray& inputs)
 {
-    if (ModelRunActive()) {
+    if (ModelRunActive() || InputFolderHeld()) {
         platform::MsgBox(QStringLiteral("The model is running already. Wait for the run to end, or stop it."),
                          platform::vbExclamation);
         return -1;
@@ -242,6 +291,7 @@ int RunGamsModel(CaseModel& m, AppState& app, RunObserver& observer, const QByte
 
     GamsOutcome outcome;
     QString modelResults;
+    std::optional<InputFolderRun> folder;
     app.RunDigest.clear();
     QString step = QStringLiteral("checking the case");
     try {
@@ -255,6 +305,11 @@ int RunGamsModel(CaseModel& m, AppState& app, RunObserver& observer, const QByte
             }
             return refuse(problems.join(QStringLiteral("\r\n\r\n")));
         }
+        // From here to the reading of the results and the log, the input folder is this run's.
+        step = QStringLiteral("taking the input folder");
+        folder.emplace();
+        if (folder->Busy())
+            return refuse(InputFolderBusyText());
         step = QStringLiteral("writing the model input files");
         if (!WriteGamsInputFilesReporting(m, app))
             return refuse(QString());  // the writer has told the user why

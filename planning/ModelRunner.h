@@ -85,6 +85,40 @@ int RunGamsCommand(const AppState& app, const QStringList& arguments, int mode, 
 // True while RunGamsCommand waits for the modelling system.
 bool ModelRunActive();
 
+// One model run at a time in the input folder, also across copies of the program: a run holds
+// the lock file kInputFolderLockName of the input folder from before it writes its first file
+// there (and before it deletes anything of the last run's results, their mark or the log) until
+// the files it leaves there and the log have been read. Another copy's run is refused at once
+// (InputFolderBusyText), with nothing written or deleted. When the lock file cannot be made at
+// all (no input folder can be made), the run goes on without it and the writer says why.
+inline constexpr const char* kInputFolderLockName = ".run.lock";
+
+// The message of a run refused because another copy of the program holds the input folder.
+QString InputFolderBusyText();
+
+// The input folder's lock of one run, asked for once without waiting (the input folder is made
+// when missing). Busy(): another copy of the program holds it. Given up when the object goes,
+// unless ReleaseInputFolder gave it up before.
+class InputFolderRun {
+public:
+    InputFolderRun();
+    ~InputFolderRun();
+    InputFolderRun(const InputFolderRun&) = delete;
+    InputFolderRun& operator=(const InputFolderRun&) = delete;
+    bool Busy() const { return busy_; }
+
+private:
+    bool busy_ = false;
+    int held_ = 0;  // the number of the lock this object took; 0: none
+};
+
+// Gives up the input folder's lock of the run under way (nothing when none is held): called once
+// what the run left (its results, the ranking, the log) has been read, so that another copy may
+// start its run while this one's report is still shown.
+void ReleaseInputFolder();
+// Whether this copy holds the input folder's lock.
+bool InputFolderHeld();
+
 // Deletes the results file of the open case when anything stands at its path (a "." name
 // included). False (with *error) when it cannot be cleared: a stale results file must never
 // pass for the next run's.
@@ -93,16 +127,16 @@ bool DeleteCaseTextFile(const AppState& app, QString* error = nullptr);
 bool ResultsFileExists(const AppState& app);
 
 // Before the main model run of a case whose inputs differ from those its case file holds (the
-// run's results go beside that file, where they would pass for the results of the saved inputs):
-// asks whether to save the case first. Yes runs app.SaveCaseCommand, No goes on as it is, Cancel
+// run's results replace the results file beside that file, whose mark then names inputs the file
+// does not hold: the saved case counts as unsolved): asks whether to save the case first. Yes runs app.SaveCaseCommand, No goes on as it is, Cancel
 // stops. True when the run may go on: nothing to ask (no case file, or it holds the present
 // inputs), No, or Yes and the case was saved. inputs: their digest when the caller took it.
 bool MayRunUnsavedCase(const CaseModel& m, AppState& app, const QByteArray& inputs = {});
 
 // The main model run. Returns the exit code; -1 also when the run did not happen (the case
 // cannot be run, the include files, the old results or the old log could not be dealt with,
-// another run is under way: a message says why, the status label says the model was not run
-// and no run report opens) and when the modelling system gave no exit code (the status says why).
+// another run is under way, in this copy or in another copy's input folder lock: a message says
+// why, the status label says the model was not run and no run report opens) and when the modelling system gave no exit code (the status says why).
 // A results path that the code page of the include files cannot hold is solved through the input
 // folder (ModelResultsPath): any old file there is deleted before the run like the case's own,
 // and the file the model leaves there is moved to CaseTextPath after it, unchanged; when that
@@ -113,6 +147,8 @@ bool MayRunUnsavedCase(const CaseModel& m, AppState& app, const QByteArray& inpu
 // ended well with a results file, and is deleted when the run leaves no results file.
 // RunDigest holds the digest of the inputs written for the model: inputs when the caller took it
 // (the case does not change before the run starts), else taken when the files are written.
+// The input folder's lock is held from before the include files are written until the run report
+// has read the results and the log (ReleaseInputFolder), or the run ends.
 int RunGamsModel(CaseModel& m, AppState& app, RunObserver& observer, const QByteArray& inputs = {});
 
 }  // namespace zeltan

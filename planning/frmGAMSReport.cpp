@@ -110,6 +110,8 @@ void frmGAMSReport::Form_Load()
         }
     }
     LoadGamsLog();
+    // The results and the log are read: another copy may use the input folder and the log now.
+    ReleaseInputFolder();
     if (app.GamsReturnCode != 0) {
         // A failed run says why beside its headline, and the log opens at its end, where the
         // modelling system wrote the cause.

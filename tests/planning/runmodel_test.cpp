@@ -245,6 +245,40 @@ TEST_F(RunModel, TheResultsAreMarkedWithTheInputsTheyWereSolvedFromOnlyWhenTheRu
     }
 }
 
+// The question before a run of inputs the saved case file does not hold says what the run does to
+// the saved case, and that holds: after No, its results file is replaced by the plan of the
+// unsaved inputs, whose mark the saved case file does not match (the case counts as unsolved).
+TEST_F(RunModel, TheQuestionBeforeARunOfUnsavedChangesSaysTheSavedCaseIsLeftUnsolved)
+{
+    const QString results = dir_ + "/case.txt";
+    app.SavePath = app.CasePath;
+    ASSERT_TRUE(WriteCaseFile(m, app));
+    const QByteArray saved = CaseFileInputsDigest(ReadFile(app.CasePath));
+    WriteFile(results, "results of the saved inputs");
+    ASSERT_TRUE(WriteResultsMark(results, saved));
+    m.FuelNames(1) = "Wood chips";
+
+    ScriptedDialogs dialogs;
+    dialogs.ExpectMsgBox(platform::vbNo, "before the run");
+    EXPECT_TRUE(MayRunUnsavedCase(m, app));
+    ASSERT_EQ(dialogs.prompts().size(), 1);
+    const QString asked = dialogs.prompts()[0];
+    EXPECT_TRUE(asked.contains("The results of the run replace the results file of the saved case file " + app.CasePath))
+        << asked.toStdString();
+    EXPECT_TRUE(asked.contains("the saved case counts as unsolved until it is solved again from its saved inputs"))
+        << asked.toStdString();
+    EXPECT_FALSE(asked.contains("would pass")) << asked.toStdString();
+
+    FakeModel("printf '1\\r\\n' > \"$RESULTS\"; exit 0");
+    Observer o;
+    EXPECT_EQ(RunGamsModel(m, app, o), 0);
+    EXPECT_EQ(ReadFile(results), "1\r\n");
+    const ResultsMark mark = ReadResultsMark(results);
+    EXPECT_FALSE(mark.digest.isEmpty());
+    EXPECT_NE(mark.digest, saved);
+    EXPECT_EQ(CaseFileInputsDigest(ReadFile(app.CasePath)), saved);
+}
+
 TEST_F(RunModel, ACaseUnderTheLongestNameTheFolderTakesIsSolvedAndItsResultsMarked)
 {
     // 248 bytes of name: with ".zeltan" the longest name a folder takes, so ".txt.inputs" would

@@ -97,8 +97,8 @@ TEST(QtDialogs, MessageBoxesWrapLongPathsInsideTheScreen)
     const QString prompts[] = {
         "The case could not be saved to /home/analyst/cases/" + name + ":\nFile name too long",
         "           You have made changes on the current document, but you have not saved them !!!  \r\r"
-        "The results of the run are written beside the saved case file /home/analyst/" + name +
-            ", where they would pass for the results of its saved inputs.\r\r"
+        "The results of the run replace the results file of the saved case file /home/analyst/" + name +
+            ", and the saved case counts as unsolved until it is solved again from its saved inputs.\r\r"
             "Would you like to save current document before the run?",
         "Short.",
     };
