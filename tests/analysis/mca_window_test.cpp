@@ -578,6 +578,8 @@ TEST_F(McaWindow, SolvedCasesRankedByTheStandInWithEachMethod)
         bool closedByOk = false;
         WhenModal<frmMAok>([&](frmMAok& ok) {
             outcome = ok.lblSolution->Caption();
+            // The ranking is read: the input folder is free for another copy while the outcome shows.
+            EXPECT_FALSE(InputFolderHeld());
             QTest::mouseClick(ok.btnOK, Qt::LeftButton);
             closedByOk = platform::FindLoadedForm("frmMAok") == nullptr && QApplication::activeModalWidget() != &ok;
         });

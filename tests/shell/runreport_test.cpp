@@ -18,6 +18,7 @@
 #include "planning/ModHighlight.h"
 #include "planning/ModelRunner.h"
 #include "planning/frmGAMSReport.h"
+#include "platform/runtime/Files.h"
 #include "platform/runtime/HostPath.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Intrinsics.h"
@@ -295,6 +296,9 @@ TEST_F(ShellWindows, EndToEndNewSaveOpenShowAndUpdateResults)
     main.resize(1100, 760);
     WithRunReport([&] { QTest::mouseClick(results.cmdUpdateResults, Qt::LeftButton, Qt::NoModifier, QPoint(20, 10)); },
                   [&](frmGAMSReport& report) {
+                      // The report has read the results and the log: another copy may run meanwhile.
+                      EXPECT_FALSE(InputFolderHeld());
+                      EXPECT_TRUE(FileLock(HostPath(QStringLiteral("C:\\Zeltan\\input\\") + kInputFolderLockName), 0).Locked());
                       EXPECT_EQ(main.lblStatus->Caption(), "Gams completed successfully.");
                       EXPECT_EQ(main.lblStatus->ForeColor(), 0u);
                       EXPECT_EQ(report.lblSolution->Caption(), "Solution Found; Check below for feasibility");
