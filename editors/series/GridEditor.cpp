@@ -221,8 +221,13 @@ void GridEditor::Commit()
         // A text left as the cell holds it (Esc, or an editor closed unchanged) is not checked
         // again; a changed one is written only when it is a number, else the cell keeps its text.
         const QString text = box->Text();
-        if (text != grid.TextMatrix(editRow_, editCol_) && CheckTypedNumber(text) == TypedEntry::Number)
+        if (text != grid.TextMatrix(editRow_, editCol_) && CheckTypedNumber(text) == TypedEntry::Number) {
             grid.SetTextMatrix(editRow_, editCol_, text);
+            // The window stored the value when the box lost the focus (its Validate handler).
+            if (StoredText)
+                if (const QString shown = StoredText(editRow_, editCol_); !shown.isNull())
+                    grid.SetTextMatrix(editRow_, editCol_, shown);
+        }
     }
     grid.SetFocus();
     if (box)

@@ -18,6 +18,7 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 namespace zeltan {
@@ -52,6 +53,10 @@ public:
     bool AllowMoveCols = true;
     bool AllowKeyEsc = true;
     bool AllowKeyDel = true;
+    // The text the window's fill writes for the value it stores for a cell, or a null text for a
+    // cell it stores nothing for. Set, a committed number shows so (as its neighbours do) once the
+    // window has stored it, in place of the text as typed.
+    std::function<QString(int row, int col)> StoredText;
 
     // Attaches the grid (its events now reach this editor); a grid attached earlier is released.
     void SetFlexGrid(platform::GridControl* MSFlexGridX);

@@ -150,7 +150,8 @@ bool IntervalGrowthFill(platform::GridControl& grid, IntervalFill which, const Q
         const int firstRow = rowOf(1, i);
         if (firstRow >= grid.Rows())
             break;
-        const std::optional<double> start = GrowthStart(grid.TextMatrix(firstRow, col), locale);
+        const std::optional<double> start =
+            s.startStored ? std::optional<double>(s.caseValue(1, i)) : GrowthStart(grid.TextMatrix(firstRow, col), locale);
         if (!start)
             return false;
         series.push_back(GrowthSeries(*start, factor, s.years, storage, SeriesPattern(), locale));
@@ -172,14 +173,15 @@ bool IntervalGrowthFill(platform::GridControl& grid, IntervalFill which, const Q
 }
 
 bool FuelMixGrowthFill(platform::GridControl& grid, int row, const QString& rateText,
-                       const std::function<void(int y, double value)>& store, const QLocale& locale)
+                       const std::function<void(int y, double value)>& store, const QLocale& locale,
+                       std::optional<double> storedStart)
 {
     if (row < 0 || row >= grid.Rows() || grid.Cols() < 2)
         return false;
     const std::optional<double> rate = GrowthRate(rateText, locale);
     if (!rate)
         return false;
-    const std::optional<double> start = GrowthStart(grid.TextMatrix(row, 1), locale);
+    const std::optional<double> start = storedStart ? storedStart : GrowthStart(grid.TextMatrix(row, 1), locale);
     if (!start)
         return false;
     const int years = grid.Cols() - 1;

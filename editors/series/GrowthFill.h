@@ -81,16 +81,21 @@ struct IntervalSeries {
     bool yearUnrounded = false;
     // The year "<< Period" fills.
     int periodYear = 0;
+    // "<<" and "<< Year" start from caseValue(1, i), the value stored whole, in place of the text
+    // of the year-1 cell (which may show it rounded).
+    bool startStored = false;
     std::function<double(int y, int i)> caseValue;
     std::function<void(int y, int i, double value)> store;
 };
 bool IntervalGrowthFill(platform::GridControl& grid, IntervalFill which, const QString& rateText,
                         const IntervalSeries& series, const QLocale& locale = QLocale());
 
-// The fuel-mix dialog's "^": the grid row's year-1 cell (column 1) starts the series; years
-// 1..Cols - 1 are stored unrounded through store(y, value), cells 2..Cols - 1 show "#######.0".
+// The fuel-mix dialog's "^": storedStart, or without it the grid row's year-1 cell (column 1),
+// starts the series; years 1..Cols - 1 are stored unrounded through store(y, value), cells
+// 2..Cols - 1 show "#######.0".
 bool FuelMixGrowthFill(platform::GridControl& grid, int row, const QString& rateText,
-                       const std::function<void(int y, double value)>& store, const QLocale& locale = QLocale());
+                       const std::function<void(int y, double value)>& store, const QLocale& locale = QLocale(),
+                       std::optional<double> storedStart = std::nullopt);
 
 // The data maker's "<<": only its grid (values in column 1, row x - 1 for x): from the value of
 // row lb - 1, the rows lb..ub - 1 (x = lb + 1..ub) get the grown values. A range that is empty

@@ -139,8 +139,17 @@ std::vector<FilledItem> GrowthFill(const QString& firstCellText, const QString& 
     const std::optional<double> start = GrowthStart(firstCellText, locale);
     if (!start)
         return items;
+    return GrowthFill(*start, rateText, count, locale);
+}
+
+std::vector<FilledItem> GrowthFill(double start, const QString& rateText, int count, const QLocale& locale)
+{
+    std::vector<FilledItem> items;
+    const std::optional<double> rate = GrowthRate(rateText, locale);
+    if (!rate)
+        return items;
     const std::vector<GrowthValue> values =
-        GrowthSeries(*start, GrowthFactor(*rate), count, GrowthStorage::Rounded, SeriesPattern(), locale);
+        GrowthSeries(start, GrowthFactor(*rate), count, GrowthStorage::Rounded, SeriesPattern(), locale);
     if (const int k = FirstOverflow(values)) {
         RefuseGrowthOverflow(YearPlace(k));
         return items;

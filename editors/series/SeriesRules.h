@@ -67,5 +67,8 @@ struct FilledItem {
 };
 std::vector<FilledItem> GrowthFill(const QString& firstCellText, const QString& rateText, int count,
                                    const QLocale& locale = QLocale());
+// The same fill from a stored first value (a window's fill starts from the value it stores, whole,
+// not from the cell's text, which may show it rounded).
+std::vector<FilledItem> GrowthFill(double start, const QString& rateText, int count, const QLocale& locale = QLocale());
 
 }  // namespace zeltan

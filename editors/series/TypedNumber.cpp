@@ -44,6 +44,21 @@ void RefusedCells::Tell() const
                      platform::vbOKOnly + platform::vbExclamation, QStringLiteral("ZELTAN"));
 }
 
+bool ReadBackCell(platform::GridControl& grid, int row, int col, double& value,
+                  const std::function<QString(double)>& shown, RefusedCells& refused, const QString& column)
+{
+    const double before = value;
+    const QString text = grid.TextMatrix(row, col);
+    if (text != shown(value)) {
+        if (const std::optional<double> v = TypedNumberValue(text))
+            value = *v;
+        else
+            refused.Add(CellName(grid, row, col, column), text);
+    }
+    grid.SetTextMatrix(row, col, shown(value));
+    return value != before;
+}
+
 QString CellName(const platform::GridControl& grid, int row, int col, const QString& column)
 {
     QStringList parts;

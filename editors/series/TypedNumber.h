@@ -14,6 +14,7 @@
 #include <QLocale>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 namespace platform {
@@ -48,6 +49,14 @@ public:
 private:
     QStringList named_;
 };
+
+// One cell read back after a paste into `value`. A cell that still shows the text `shown` gives
+// for the value keeps the value whole (that text may show it rounded); a cell holding another
+// number stores it; any other text is refused (named in `refused`) and the value kept. The cell
+// then shows the value as `shown` writes it, as its neighbours show theirs. Returns whether the
+// value changed.
+bool ReadBackCell(platform::GridControl& grid, int row, int col, double& value,
+                  const std::function<QString(double)>& shown, RefusedCells& refused, const QString& column = {});
 
 // A cell named for a message: the texts of its row's fixed columns and its column's name (the
 // texts of the column's fixed rows, or `column` when given), trimmed and joined by ", "

@@ -106,6 +106,12 @@ void frmExplanatory1::Form_Load()
     AppState& app = theApp();
     app.GridHelper1 = NewGridEditor(msfExplanatoryVariables1T, txtEditar);
     app.GridHelper2 = NewGridEditor(msfExplanatoryVariables1Y, txtEditar1);
+    app.GridHelper1->StoredText = [this](int r, int c) {
+        const double* v = c == 2 && r >= 0 && r < int(rows_.size())
+                              ? TechYearValue(theCase(), theApp().Explanatory1Kind, rows_[std::size_t(r)])
+                              : nullptr;
+        return v ? TechYearValueText(*v, renewables_) : QString();
+    };
     PasteKeyToEditMenu(*app.GridHelper1, 1);
     PasteKeyToEditMenu(*app.GridHelper2, 2);
     LayOutControls();
@@ -201,15 +207,8 @@ void frmExplanatory1::FromGridToArrayG1()
     // A cell without a number keeps its value and shows it again; the user is told which.
     RefusedCells refused;
     for (int r = 0; r < int(rows_.size()) && r < g.Rows(); ++r)
-        if (double* d = TechYearValue(m, kind, rows_[std::size_t(r)])) {
-            const QString text = g.TextMatrix(r, 2);
-            if (const std::optional<double> v = PastedCellValue(text)) {
-                *d = *v;
-            } else {
-                refused.Add(CellName(g, r, 2), text);
-                g.SetTextMatrix(r, 2, TechYearValueText(*d, renewables_));
-            }
-        }
+        if (double* d = TechYearValue(m, kind, rows_[std::size_t(r)]))
+            ReadBackCell(g, r, 2, *d, [this](double v) { return TechYearValueText(v, renewables_); }, refused);
     theApp().CaseDirty = true;
     refused.Tell();
 }

@@ -89,6 +89,14 @@ void frmExplanatory2::Form_Load()
     AppState& app = theApp();
     app.GridHelper3 = NewGridEditor(msfExplanatoryVariables1T, txtEditar);
     app.GridHelper4 = NewGridEditor(msfExplanatoryVariables1Y, txtEditar1);
+    for (bool byTech : {true, false})
+        (byTech ? app.GridHelper3 : app.GridHelper4)->StoredText = [this, byTech](int r, int c) {
+            const std::vector<TechYearIntervalRow>& rows = byTech ? rowsT_ : rowsY_;
+            const double* v = c == 3 && r >= 0 && r < int(rows.size())
+                                  ? TechYearIntervalValue(theCase(), theApp().Explanatory2Kind, rows[std::size_t(r)])
+                                  : nullptr;
+            return v ? IntervalValueText(*v) : QString();
+        };
     PasteKeyToEditMenu(*app.GridHelper3, 3);
     PasteKeyToEditMenu(*app.GridHelper4, 4);
     m.YearElementIntervalRows = m.YearCount * m.GamsTechnologyCount * m.IntervalCount;
@@ -168,15 +176,8 @@ void frmExplanatory2::ReadBack(bool byTechnology)
     // A cell without a number keeps its value and shows it again; the user is told which.
     RefusedCells refused;
     for (int r = 0; r < int(rows.size()) && r < g.Rows(); ++r)
-        if (double* d = TechYearIntervalValue(m, kind, rows[std::size_t(r)])) {
-            const QString text = g.TextMatrix(r, 3);
-            if (const std::optional<double> v = PastedCellValue(text)) {
-                *d = *v;
-            } else {
-                refused.Add(CellName(g, r, 3), text);
-                g.SetTextMatrix(r, 3, IntervalValueText(*d));
-            }
-        }
+        if (double* d = TechYearIntervalValue(m, kind, rows[std::size_t(r)]))
+            ReadBackCell(g, r, 3, *d, [](double v) { return IntervalValueText(v); }, refused);
     theApp().CaseDirty = true;
     refused.Tell();
 }
@@ -197,12 +198,12 @@ void frmExplanatory2::StoreEntry(bool byTechnology)
     if (!d)
         return;
     *d = *v;
-    // The same technology, year and interval in the other grid shows the text as typed.
+    // The same technology, year and interval in the other grid shows the value as its fill does.
     FlexGrid& other = byTechnology ? *msfExplanatoryVariables1Y : *msfExplanatoryVariables1T;
     const int mirror = byTechnology ? IntervalRowInYearGrid(row, technologies_, intervals_)
                                     : IntervalRowInTechnologyGrid(row, years_, intervals_);
     if (mirror >= 0 && mirror < other.Rows())
-        other.SetTextMatrix(mirror, 3, box.Text());
+        other.SetTextMatrix(mirror, 3, IntervalValueText(*d));
 }
 
 }  // namespace zeltan

@@ -160,15 +160,8 @@ void frmFactors1::RefreshData()
     platform::FlexGrid& grid = *MSFlexGridOTF;
     grid.Refresh();
     RefusedCells refused;
-    for (int i = 1; i <= std::min(grid.Rows(), SeriesCount); ++i) {
-        const QString text = grid.TextMatrix(i - 1, 1);
-        if (platform::IsCellNumber(text)) {
-            SeriesValues(i) = SeriesValueOf(text);
-        } else {
-            refused.Add(CellName(grid, i - 1, 1), text);
-            grid.SetTextMatrix(i - 1, 1, SeriesText(SeriesValues(i)));
-        }
-    }
+    for (int i = 1; i <= std::min(grid.Rows(), SeriesCount); ++i)
+        ReadBackCell(grid, i - 1, 1, SeriesValues(i), [](double v) { return SeriesText(v); }, refused);
     refused.Tell();
 }
 
@@ -188,6 +181,11 @@ void frmFactors1::KeyRule()
 void frmFactors1::EditorKey()
 {
     theApp().CaseDirty = true;
+}
+
+QString frmFactors1::StoredText(int row, int col)
+{
+    return col == 1 && row >= 0 && row < SeriesCount ? SeriesText(SeriesValues(row + 1)) : QString();
 }
 
 void frmFactors1::StoreItem(int row, int col, double value)

@@ -44,8 +44,10 @@ protected:
     void KeyRule() override;
     void EditorKey() override;
     void StoreItem(int row, int col, double value) override;
+    QString StoredText(int row, int col) override;
     int FillCount() const override { return SeriesCount; }
     void StoreFilled(int item, double value) override;
+    double FillStart() override { return SeriesCount >= 1 ? SeriesValues(1) : 0; }
     void OkClicked() override;
 
 private:

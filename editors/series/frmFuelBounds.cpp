@@ -203,17 +203,18 @@ void frmFuelBounds::RefreshData()
     for (int y = 1; y <= grid.Rows(); ++y)
         for (int k = 1; k <= 2; ++k) {
             // A cell without a number (emptied, or pasted text) keeps the case value.
-            const QString text = grid.TextMatrix(y - 1, k);
-            if (platform::IsCellNumber(text)) {
-                m.FuelBounds(SelectedFuel, y, k) = platform::LocaleCDbl(text);
-            } else {
-                refused.Add(CellName(grid, y - 1, k, k == 1 ? QStringLiteral("lower bound") : QStringLiteral("upper bound")),
-                            text);
-                grid.SetTextMatrix(y - 1, k, PlainValueText(m.FuelBounds(SelectedFuel, y, k)));
-            }
+            ReadBackCell(grid, y - 1, k, m.FuelBounds(SelectedFuel, y, k), [](double v) { return PlainValueText(v); },
+                         refused, k == 1 ? QStringLiteral("lower bound") : QStringLiteral("upper bound"));
         }
     grid.SetRedraw(true);
     refused.Tell();
+}
+
+QString frmFuelBounds::StoredText(int row, int col)
+{
+    if (row < 0 || row >= PEGrid->Rows() || (col != 1 && col != 2))
+        return QString();
+    return PlainValueText(theCase().FuelBounds(SelectedFuel, row + 1, col));
 }
 
 void frmFuelBounds::StoreItem(int row, int col, double value)
@@ -229,7 +230,7 @@ void frmFuelBounds::btnGrRate_Click(int k)
         return;
     // A rate that is not a number, or a value too large, fills nothing; an empty rate is 0.
     CaseModel& m = theCase();
-    const std::vector<FilledItem> items = GrowthFill(grid.TextMatrix(0, k), txtGrowthRate->Text(), grid.Rows());
+    const std::vector<FilledItem> items = GrowthFill(m.FuelBounds(SelectedFuel, 1, k), txtGrowthRate->Text(), grid.Rows());
     grid.SetRedraw(false);
     for (int y = 1; y <= int(items.size()); ++y) {
         m.FuelBounds(SelectedFuel, y, k) = items[std::size_t(y - 1)].value;

@@ -202,6 +202,14 @@ void frmFuelCosts::Form_Load()
     AppState& app = theApp();
     app.GridHelper101 = NewEditor(msfExplanatoryVariables1T, txtEditar);
     app.GridHelper102 = NewEditor(msfExplanatoryVariables1Y, txtEditar1);
+    for (bool byFuel : {true, false})
+        (byFuel ? app.GridHelper101 : app.GridHelper102)->StoredText = [this, byFuel](int r, int c) {
+            const std::vector<FuelYear>& rows = Rows(byFuel);
+            const double* v = c == 2 && r >= 0 && r < int(rows.size())
+                                  ? FuelCostValue(theCase(), theApp().FuelCostKind, rows[std::size_t(r)])
+                                  : nullptr;
+            return v ? FuelCostText(*v) : QString();
+        };
     PasteKeyToEditMenu(*app.GridHelper101, 101);
     PasteKeyToEditMenu(*app.GridHelper102, 102);
     FillGrids();
@@ -275,15 +283,8 @@ void frmFuelCosts::ReadBack(bool byFuel)
     // A cell without a number keeps its value and shows it again; the user is told which.
     RefusedCells refused;
     for (int r = 0; r < int(rows.size()) && r < g.Rows(); ++r)
-        if (double* v = FuelCostValue(m, app.FuelCostKind, rows[std::size_t(r)])) {
-            const QString text = g.TextMatrix(r, 2);
-            if (const std::optional<double> pasted = FuelCostPasted(text)) {
-                *v = *pasted;
-            } else {
-                refused.Add(CellName(g, r, 2), text);
-                g.SetTextMatrix(r, 2, FuelCostText(*v));
-            }
-        }
+        if (double* v = FuelCostValue(m, app.FuelCostKind, rows[std::size_t(r)]))
+            ReadBackCell(g, r, 2, *v, [](double d) { return FuelCostText(d); }, refused);
     app.CaseDirty = true;
     refused.Tell();
 }
@@ -306,11 +307,11 @@ void frmFuelCosts::StoreEntry(bool byFuel)
     theApp().CaseDirty = true;
     EditFuel = item.fuel;
     EditYear = item.year;
-    // The other grid's row of the same fuel and year shows the text as typed.
+    // The other grid's row of the same fuel and year shows the value as its fill does.
     FlexGrid& other = *Grid(!byFuel);
     const int mirror = FuelCostRow(item, fuels_, years_, !byFuel);
     if (mirror >= 0 && mirror < other.Rows())
-        other.SetTextMatrix(mirror, 2, box->Text());
+        other.SetTextMatrix(mirror, 2, FuelCostText(*target));
 }
 
 void frmFuelCosts::GridMouseDown(bool byFuel, int button)

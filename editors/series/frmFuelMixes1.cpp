@@ -265,6 +265,14 @@ void frmFuelMixes1::KeyRule()
     }
 }
 
+QString frmFuelMixes1::StoredText(int row, int col)
+{
+    if (row < 1 || row > int(rowFuels_.size()))
+        return QString();
+    const double* share = FuelShareValue(theCase(), rowFuels_[std::size_t(row - 1)], SelectedElement, col);
+    return share ? FuelShareText(*share) : QString();
+}
+
 void frmFuelMixes1::StoreItem(int row, int col, double value)
 {
     if (row < 1 || row > int(rowFuels_.size()))
@@ -288,13 +296,7 @@ void frmFuelMixes1::RefreshData()
         double* share = FuelShareValue(m, rowFuels_[std::size_t(r - 1)], SelectedElement, y);
         if (!share)
             continue;
-        const QString text = g.TextMatrix(r, y);
-        if (platform::IsCellNumber(text)) {
-            *share = platform::LocaleCDbl(text);
-        } else {
-            refused.Add(CellName(g, r, y, YearPlace(y)), text);
-            g.SetTextMatrix(r, y, FuelShareText(*share));
-        }
+        ReadBackCell(g, r, y, *share, [](double v) { return FuelShareText(v); }, refused, YearPlace(y));
     }
     g.SetRedraw(true);
     RecalculateAllYears();
@@ -310,10 +312,14 @@ void frmFuelMixes1::btnGrRate_Click()
     // A rate that is not a number, or a value too large, fills nothing; an empty rate is 0.
     CaseModel& m = theCase();
     const int fuel = rowFuels_[std::size_t(r - 1)];
-    FuelMixGrowthFill(g, r, txtGrowthRate->Text(), [&](int y, double v) {
-        if (double* share = FuelShareValue(m, fuel, SelectedElement, y))
-            *share = v;
-    });
+    const double* first = FuelShareValue(m, fuel, SelectedElement, 1);
+    FuelMixGrowthFill(
+        g, r, txtGrowthRate->Text(),
+        [&](int y, double v) {
+            if (double* share = FuelShareValue(m, fuel, SelectedElement, y))
+                *share = v;
+        },
+        QLocale(), first ? std::optional<double>(*first) : std::nullopt);
     RecalculateAllYears();
 }
 

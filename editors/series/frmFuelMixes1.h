@@ -55,6 +55,7 @@ protected:
     void Form_Load() override;
     void KeyRule() override;
     void StoreItem(int row, int col, double value) override;
+    QString StoredText(int row, int col) override;
     int FillCount() const override { return 0; }
     void StoreFilled(int, double) override {}
     void GridRightPress(const QPoint& globalPos) override;

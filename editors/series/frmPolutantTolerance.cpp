@@ -146,6 +146,12 @@ void frmPolutantTolerance::FillSeriesGrid()
     g.SetRedraw(true);
 }
 
+QString frmPolutantTolerance::StoredText(int row, int col)
+{
+    const double* v = col == 1 ? ToleranceValue(theCase(), SelectedPollutant, row + 1) : nullptr;
+    return v ? ToleranceText(*v) : QString();
+}
+
 void frmPolutantTolerance::StoreItem(int row, int, double value)
 {
     if (double* v = ToleranceValue(theCase(), SelectedPollutant, row + 1))
@@ -155,6 +161,12 @@ void frmPolutantTolerance::StoreItem(int row, int, double value)
 int frmPolutantTolerance::FillCount() const { return std::min(theCase().YearCount, PEGrid->Rows()); }
 
 void frmPolutantTolerance::StoreFilled(int item, double value) { StoreItem(item - 1, 1, value); }
+
+double frmPolutantTolerance::FillStart()
+{
+    const double* v = ToleranceValue(theCase(), SelectedPollutant, 1);
+    return v ? *v : 0;
+}
 
 void frmPolutantTolerance::RefreshData()
 {
@@ -166,13 +178,7 @@ void frmPolutantTolerance::RefreshData()
         double* v = ToleranceValue(m, SelectedPollutant, y);
         if (!v)
             continue;
-        const QString text = g.TextMatrix(y - 1, 1);
-        if (platform::IsCellNumber(text)) {
-            *v = platform::LocaleCDbl(text);
-        } else {
-            refused.Add(CellName(g, y - 1, 1), text);
-            g.SetTextMatrix(y - 1, 1, ToleranceText(*v));
-        }
+        ReadBackCell(g, y - 1, 1, *v, [](double d) { return ToleranceText(d); }, refused);
     }
     g.SetRedraw(true);
     refused.Tell();

@@ -39,8 +39,10 @@ protected:
     void Form_Load() override;
     void Form_Resize() override;
     void StoreItem(int row, int col, double value) override;
+    QString StoredText(int row, int col) override;
     int FillCount() const override;
     void StoreFilled(int item, double value) override;
+    double FillStart() override;
 
 private:
     void FillSeriesGrid();

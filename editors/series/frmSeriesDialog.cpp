@@ -101,6 +101,9 @@ void frmSeriesDialog::CreateGridEditor()
     editor->SetFlexGrid(grid_);
     editor->SetTextBox(txtEditar);
     editor->AllowMoveCols = false;
+    editor->StoredText = [dialog = QPointer<frmSeriesDialog>(this)](int row, int col) {
+        return dialog ? dialog->StoredText(row, col) : QString();
+    };
     connect(editor.get(), &GridEditor::PasteKey, this, [this] { GridPasteKey(); });
 }
 
@@ -125,8 +128,7 @@ void frmSeriesDialog::GrowthRateFill()
     if (count < 1 || grid_->Rows() < 1)
         return;
     // A rate that is not a number, or a value too large, fills nothing; an empty rate is 0.
-    const std::vector<FilledItem> items =
-        GrowthFill(grid_->TextMatrix(0, grid_->Cols() - 1), txtGrowthRate->Text(), count);
+    const std::vector<FilledItem> items = GrowthFill(FillStart(), txtGrowthRate->Text(), count);
     grid_->SetRedraw(false);
     for (int i = 1; i <= int(items.size()); ++i) {
         StoreFilled(i, items[std::size_t(i - 1)].value);

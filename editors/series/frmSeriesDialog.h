@@ -58,9 +58,14 @@ protected:
     virtual void EditorKey() {}
     // Stores an accepted value for the grid cell (row, col).
     virtual void StoreItem(int row, int col, double value) = 0;
+    // The text the dialog's fill writes for the value stored for cell (row, col); a null text for
+    // a cell that holds no stored value. A typed or pasted number shows so once stored.
+    virtual QString StoredText(int row, int col) = 0;
     // The growth-rate fill: the number of items and where item i (from 1) goes.
     virtual int FillCount() const = 0;
     virtual void StoreFilled(int item, double value) = 0;
+    // The stored value of item 1, where the fill starts.
+    virtual double FillStart() { return 0; }
     virtual void OkClicked();
     // A right press on the grid: the main window's Edit1 menu.
     virtual void GridRightPress(const QPoint& globalPos);

@@ -173,18 +173,18 @@ void frmSourceSeriesDialog::RefreshData()
     VbArray<double, 2>& series = Series();
     RefusedCells refused;
     grid.SetRedraw(false);
-    for (int y = 1; y <= grid.Rows(); ++y) {
-        // A cell without a number (emptied, or pasted text) keeps the case value.
-        const QString text = grid.TextMatrix(y - 1, 1);
-        if (platform::IsCellNumber(text)) {
-            series(SelectedSourceRow, y) = platform::LocaleCDbl(text);
-        } else {
-            refused.Add(CellName(grid, y - 1, 1), text);
-            grid.SetTextMatrix(y - 1, 1, PlainValueText(series(SelectedSourceRow, y)));
-        }
-    }
+    // A cell without a number (emptied, or pasted text) keeps the case value.
+    for (int y = 1; y <= grid.Rows(); ++y)
+        ReadBackCell(grid, y - 1, 1, series(SelectedSourceRow, y), [](double v) { return PlainValueText(v); }, refused);
     grid.SetRedraw(true);
     refused.Tell();
+}
+
+QString frmSourceSeriesDialog::StoredText(int row, int col)
+{
+    if (row < 0 || row >= PEGrid->Rows() || col != 1)
+        return QString();
+    return PlainValueText(Series()(SelectedSourceRow, row + 1));
 }
 
 void frmSourceSeriesDialog::StoreItem(int row, int col, double value)
@@ -203,5 +203,7 @@ void frmSourceSeriesDialog::StoreFilled(int item, double value)
     if (item >= 1 && item <= PEGrid->Rows())
         Series()(SelectedSourceRow, item) = value;
 }
+
+double frmSourceSeriesDialog::FillStart() { return PEGrid->Rows() >= 1 ? Series()(SelectedSourceRow, 1) : 0; }
 
 }  // namespace zeltan

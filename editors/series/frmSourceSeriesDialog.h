@@ -38,8 +38,10 @@ protected:
     void Form_Load() override;
     void Form_Resize() override;
     void StoreItem(int row, int col, double value) override;
+    QString StoredText(int row, int col) override;
     int FillCount() const override;
     void StoreFilled(int item, double value) override;
+    double FillStart() override;
 
     // The case array the dialog edits, by (source row, year).
     virtual VbArray<double, 2>& Series() = 0;

@@ -229,19 +229,25 @@ void frmYearIntervalDialog::RefreshData()
             if (r >= grid.Rows())
                 continue;
             // A cell without a number (emptied, or pasted text) keeps the case value.
-            const QString text = grid.TextMatrix(r, 2);
-            if (platform::IsCellNumber(text)) {
-                Value(y, i) = SeriesValueOf(text);
-            } else {
-                refused.Add(CellName(grid, r, 2), text);
-                grid.SetTextMatrix(r, 2, SeriesText(Value(y, i)));
-            }
+            ReadBackCell(grid, r, 2, Value(y, i), [](double v) { return SeriesText(v); }, refused);
         }
     refused.Tell();
     if (grid.Rows() > 0) {
         grid.SetRow(grid.Rows() - 1);
         grid.SetCol(2);
     }
+}
+
+QString frmYearIntervalDialog::StoredText(int row, int col)
+{
+    const CaseModel& m = theCase();
+    if (row < 0 || row >= PEGrid->Rows() || col != 2)
+        return QString();
+    const int y = NumberInText(PEGrid->TextMatrix(row, 0));
+    const int i = NumberInText(PEGrid->TextMatrix(row, 1));
+    if (y < 1 || y > m.YearCount || i < 1 || i > m.IntervalCount)
+        return QString();
+    return SeriesText(Value(y, i));
 }
 
 void frmYearIntervalDialog::StoreItem(int row, int col, double value)
@@ -272,6 +278,7 @@ void frmYearIntervalDialog::Fill(int which)
     series.yearUnrounded = YearUnrounded();
     series.periodYear = NumberInText(grid.TextMatrix(grid.Row(), 0));
     series.caseValue = [this](int y, int i) { return Value(y, i); };
+    series.startStored = true;
     series.store = [this](int y, int i, double v) { Value(y, i) = v; };
     const IntervalFill fill = which == 0 ? IntervalFill::All : which == 1 ? IntervalFill::Year : IntervalFill::Period;
     grid.SetRedraw(false);

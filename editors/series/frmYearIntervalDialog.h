@@ -53,6 +53,7 @@ protected:
     void Form_Load() override;
     void Form_Resize() override;
     void StoreItem(int row, int col, double value) override;
+    QString StoredText(int row, int col) override;
     int FillCount() const override { return 0; }
     void StoreFilled(int, double) override {}
 

@@ -115,21 +115,16 @@ ImageCheck* MakeCheck(QWidget* parent)
 
 QString ValueText(double v) { return platform::LocaleValueText(v); }
 
-// The cells of one read-back after a paste. A cell with a number stores it; any other keeps its
-// case value and shows it again, and Finish names such cells in one message. The case is marked
-// changed only when a value did change.
+// The cells of one read-back after a paste (ReadBackCell): a cell with a new number stores it;
+// any other keeps its case value; every cell shows its value as the page's fill writes it, and
+// Finish names the refused cells in one message. The case is marked changed only when a value
+// did change.
 class PastedCells {
 public:
     void Read(FlexGrid& g, int row, int col, double& value, const QString& column = {})
     {
-        const QString text = g.TextMatrix(row, col);
-        if (const std::optional<double> v = CellNumber(text)) {
-            changed_ = changed_ || *v != value;
-            value = *v;
-        } else {
-            refused_.Add(CellName(g, row, col, column), text);
-            g.SetTextMatrix(row, col, ValueText(value));
-        }
+        if (ReadBackCell(g, row, col, value, [](double v) { return ValueText(v); }, refused_, column))
+            changed_ = true;
     }
     void Finish() const
     {
@@ -830,10 +825,19 @@ void frmConstraints::SetUpPage(int page)
     switch (page) {
     case 1:
         app.GridHelperC1 = NewEditor(MSFlexGrid2, txtEditar);
+        app.GridHelperC1->StoredText = [](int r, int c) {
+            const double* d = PeakDemand(theCase(), r, c);
+            return d ? ValueText(*d) : QString();
+        };
         SetUpPage1();
         break;
     case 3:
         app.GridHelper8 = NewEditor(msfConstraint3Y, txtEditar2);
+        app.GridHelper8->StoredText = [](int r, int c) {
+            const CaseModel& m = theCase();
+            const bool stored = c == 1 && r + 1 >= 1 && r + 1 <= m.GamsTechnologyCount && r + 1 <= m.AvailabilityFactor.UBound();
+            return stored ? ValueText(m.AvailabilityFactor(r + 1)) : QString();
+        };
         PasteKeyToEditMenu(*app.GridHelper8, 8);
         FillGrids();
         break;
@@ -841,6 +845,16 @@ void frmConstraints::SetUpPage(int page)
         GridPage& gp = Page(page);
         HelperOf(page, true) = NewEditor(gp.gridT, gp.boxT);
         HelperOf(page, false) = NewEditor(gp.gridY, gp.boxY);
+        for (bool byTech : {true, false})
+            HelperOf(page, byTech)->StoredText = [this, page, byTech](int r, int c) {
+                const GridPage& p = Page(page);
+                const std::vector<ConstraintRow>& rows = byTech ? p.rowsT : p.rowsY;
+                const double* d = r >= 0 && r < int(rows.size())
+                                      ? ConstraintValue(theCase(), page, rows[std::size_t(r)], c - FirstValueColumn(page),
+                                                        balanceSector_, balanceKind_)
+                                      : nullptr;
+                return d ? ValueText(*d) : QString();
+            };
         PasteKeyToEditMenu(*HelperOf(page, true), GridIdOf(page, true));
         PasteKeyToEditMenu(*HelperOf(page, false), GridIdOf(page, false));
         BuildGridPage(page);
@@ -848,6 +862,12 @@ void frmConstraints::SetUpPage(int page)
     }
     case 8:
         app.GridHelper17 = NewEditor(msfConstraint8, txtEditar11);
+        app.GridHelper17->StoredText = [](int r, int c) {
+            CaseModel& m = theCase();
+            const VbArray<double, 1>* a = c == 1 ? &m.WindAvailability : c == 2 ? &m.WindPowerCoefficient : nullptr;
+            const int y = r + 1;
+            return a && y >= 1 && y <= m.YearCount && y <= a->UBound() ? ValueText((*a)(y)) : QString();
+        };
         PasteKeyToEditMenu(*app.GridHelper17, 17);
         FillGrids5();
         break;
@@ -1110,12 +1130,12 @@ void frmConstraints::CommitGridCell(int page, bool byTechnology)
         return;
     *d = *v;
     SetDirty();
-    // The same cell in the other grid shows the text as typed.
+    // The same cell in the other grid shows the value as the page's fill writes it.
     FlexGrid& other = byTechnology ? *gp.gridY : *gp.gridT;
     const int mirror = byTechnology ? ByYearRow(row, gp.listedCount, gp.intervals)
                                     : ByTechnologyRow(row, theCase().YearCount, gp.intervals);
     if (mirror >= 0 && mirror < other.Rows())
-        other.SetTextMatrix(mirror, c, box.Text());
+        other.SetTextMatrix(mirror, c, ValueText(*d));
 }
 
 void frmConstraints::GuardRow(int page, bool byTechnology)

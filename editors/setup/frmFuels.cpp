@@ -211,6 +211,12 @@ void frmFuels::Form_Load()
     editor_->SetFlexGrid(msfFuels);
     editor_->SetTextBox(txtEditar_F);
     editor_->AllowMoveCols = false;
+    // The grid holds the consumptions until OK stores them: a typed number shows as the fill
+    // writes its value.
+    editor_->StoredText = [this](int r, int c) {
+        const std::optional<double> v = c == 1 ? TypedNumberValue(msfFuels->TextMatrix(r, c)) : std::nullopt;
+        return v ? LocaleValueText(*v) : QString();
+    };
 }
 
 bool frmFuels::HasFuelRow() const

@@ -150,6 +150,12 @@ void frmPolutantFactors::Form_Load()
     editor->SetFlexGrid(msfPolutants);
     editor->SetTextBox(txtEditar);
     editor->AllowMoveCols = false;
+    editor->StoredText = [this](int r, int c) {
+        const CaseModel& m = theCase();
+        const bool stored = c == 1 && ShownFuel >= 1 && ShownFuel <= m.PollutantFactors.UBound(1) && r + 1 >= 1 &&
+                            r + 1 <= m.PollutantFactors.UBound(2);
+        return stored ? CoefficientText(m.PollutantFactors(ShownFuel, r + 1)) : QString();
+    };
 
     FillPollutantFuelTree();
     const int variable = app.CurrentVariable;

@@ -3,6 +3,7 @@
 #include "casemodel/CaseModel.h"
 #include "editors/series/GridEditor.h"
 #include "editors/series/SeriesRules.h"
+#include "editors/series/TypedNumber.h"
 #include "editors/setup/CoefficientRules.h"
 #include "editors/setup/frmPolutantFactors.h"
 #include "platform/ui/FlexGrid.h"
@@ -110,6 +111,12 @@ void frmSpecificFuelConsumption::Form_Load()
     editor->SetFlexGrid(msfFuels);
     editor->SetTextBox(txtEditar_F);
     editor->AllowMoveCols = false;
+    // The grid holds the consumptions until they are stored: a typed number shows as the fill
+    // writes its value.
+    editor->StoredText = [this](int r, int c) {
+        const std::optional<double> v = c == 1 ? TypedNumberValue(msfFuels->TextMatrix(r, c)) : std::nullopt;
+        return v ? CoefficientText(*v) : QString();
+    };
 
     const int variable = app.CurrentVariable;
     lblVariable->SetCaption(UnitsCaption(variable >= 0 && variable <= MaxNodes ? app.UnitLabels(variable) : QString()));

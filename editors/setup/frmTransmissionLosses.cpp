@@ -106,6 +106,12 @@ void frmTransmissionLosses::Form_Load()
     editor->SetFlexGrid(PEGrid);
     editor->SetTextBox(txtEditar);
     editor->AllowMoveCols = false;
+    editor->StoredText = [](int r, int c) {
+        const CaseModel& m = theCase();
+        const bool stored = r + 1 >= 1 && r + 1 <= m.TransmissionLosses.UBound(1) && c >= 1 && c <= 2 &&
+                            c <= m.TransmissionLosses.UBound(2);
+        return stored ? CoefficientText(m.TransmissionLosses(r + 1, c)) : QString();
+    };
 
     const int variable = app.CurrentVariable;
     lblVariable->SetCaption(UnitsCaption(variable >= 0 && variable <= MaxNodes ? app.UnitLabels(variable) : QString()));

@@ -301,9 +301,10 @@ TEST_F(ShellWindows, RightPressInTheOneSeriesDialogShowsTheEdit1MenuThatPastesAn
     });
     main.TreeViewExplanatoryG1->ClickNode(56);
     EXPECT_EQ(items, (QStringList{"Copy", "Paste"}));
-    EXPECT_TRUE(afterPaste.startsWith("0.5|1.5|")) << afterPaste.toStdString();
+    // The pasted cells show their values as the dialog shows them.
+    EXPECT_TRUE(afterPaste.startsWith(".500|1.500|")) << afterPaste.toStdString();
     EXPECT_EQ(first, 0.5);
-    EXPECT_TRUE(copied.startsWith("0.5\r\n1.5\r\n")) << copied.toStdString();
+    EXPECT_TRUE(copied.startsWith(".500\r\n1.500\r\n")) << copied.toStdString();
 }
 
 TEST_F(ShellWindows, TheHelpBookFollowsTheTreeAndCloses)

@@ -343,7 +343,7 @@ TEST_F(DemandDialogs, TypedValuesGoToTheYearAndIntervalOfTheirRowAndDeleteStores
     FlexGrid* g = d.PEGrid;
     TypeAt(g, d.txtEditar, 6, 2, "250");
     EXPECT_EQ(m.DemandLDC(2, 1, 1, 2, 3), 250);
-    EXPECT_EQ(g->TextMatrix(6, 2), "250");
+    EXPECT_EQ(g->TextMatrix(6, 2), "250.000");
 
     // Refused text: the grid editor says so; the case keeps its value.
     dialogs.ExpectMsgBox(platform::vbOK, "\"abc\" is not a number.");
@@ -397,7 +397,9 @@ TEST_F(DemandDialogs, GrowthFillsOfTheDemandAndEngineDialogs)
         EXPECT_EQ(value(1, 1), k.expectedYear1) << where;
         EXPECT_EQ(value(2, 1), k.expectedLater) << where;
         EXPECT_EQ(value(3, 1), k.expectedLater) << where;
-        EXPECT_EQ(d.PEGrid->TextMatrix(0, 2), "1.0004") << where;
+        // The cell shows the typed value as the dialog shows its values; the fill starts from the
+        // value stored.
+        EXPECT_EQ(d.PEGrid->TextMatrix(0, 2), "1.000") << where;
         EXPECT_EQ(d.PEGrid->TextMatrix(4, 2), "1.000") << where;
         EXPECT_EQ(d.PEGrid->TextMatrix(8, 2), "1.000") << where;
         d.close();
@@ -455,7 +457,7 @@ TEST_F(DemandDialogs, GrowthFillsOfTheDemandAndEngineDialogs)
     EXPECT_EQ(c.OtherDemand(1, 1, 1, 2), 3.142);
     EXPECT_EQ(c.OtherDemand(1, 1, 2, 2), 0);
     EXPECT_EQ(c.OtherDemand(1, 1, 1, 1), 1);
-    EXPECT_EQ(Column(one.PEGrid, 2), (QStringList{"1.000", "3.14159"}));
+    EXPECT_EQ(Column(one.PEGrid, 2), (QStringList{"1.000", "3.142"}));
     one.close();
 }
 
@@ -532,10 +534,68 @@ TEST_F(DemandDialogs, Edit1CopiesEveryValueAndPastedCellsWithoutANumberKeepTheCa
         Choose(RightClick(g, 2, 2), 1);
     }
     EXPECT_EQ(main.targets.calls, QStringList{"frmExplanatory3.RefreshData"});
-    EXPECT_EQ(Column(g, 2), (QStringList{"11.000", "12.000", "5.5", "22.000", "-7", "32.000"}));
+    EXPECT_EQ(Column(g, 2), (QStringList{"11.000", "12.000", "5.500", "22.000", "-7.000", "32.000"}));
     EXPECT_EQ(m.DemandLDC(4, 2, 3, 2, 1), 5.5);
     EXPECT_EQ(m.DemandLDC(4, 2, 3, 2, 2), 22);
     EXPECT_EQ(m.DemandLDC(4, 2, 3, 3, 1), -7);
+}
+
+// A number typed or pasted into a dialog's grid shows as the dialog shows the value it stored, as
+// its neighbours show theirs ("700" beside "800.000" shows "700.000"), not in the form it was
+// typed or pasted in.
+TEST_F(DemandDialogs, TypedAndPastedNumbersShowAsTheDialogShowsItsValues)
+{
+    CaseModel& m = theCase();
+    SelectSlots(m, {1});
+    m.ThermalAssignment(1, 1, 1) = {2, 1};
+    m.ElectricAssignment(1, 3, 1) = {1, 2};
+    m.FuelCount = 3;
+    m.ProductFuelCount = 1;
+    SizeSourceNames(m, 1);
+    m.SourceNames(1) = "Sunflower";
+    m.PrimaryFormCount = 1;
+    m.PrimaryForms(1) = {1, 15, 0, 0};
+    const auto open = [](int node) -> std::pair<FlexGrid*, platform::TextBox*> {
+        switch (node) {
+        case 12: {
+            auto& d = Open<frmPrimaryEnergyCostProduction>(node);
+            return {d.PEGrid, d.txtEditar};
+        }
+        case 32: {
+            auto& d = Open<frmFuelBounds>(node);
+            return {d.PEGrid, d.txtEditar};
+        }
+        case 40: {
+            auto& d = Open<frmExplanatory4>(node);
+            return {d.PEGrid, d.txtEditar};
+        }
+        default: {
+            auto& d = Open<frmExplanatory3>(node);
+            return {d.PEGrid, d.txtEditar};
+        }
+        }
+    };
+    const struct {
+        int node, col;
+        QString typedShown, pastedShown;   // "7E2" typed, "0.5" pasted
+    } windows[] = {
+        {39, 2, "700.000", ".500"},   // year and interval series: "#######.000"
+        {40, 2, "700.000", ".500"},
+        {12, 1, "700", "0.5"},        // general number format
+        {32, 1, "700", "0.5"},
+    };
+    for (const auto& w : windows) {
+        SCOPED_TRACE(w.node);
+        auto [g, box] = open(w.node);
+        TypeAt(g, box, 1, w.col, "7E2");
+        EXPECT_EQ(g->TextMatrix(1, w.col), w.typedShown);
+        platform::clipboardText().SetText("0.5\r\n");
+        ClickCell(g, 0, w.col);
+        Choose(RightClick(g, 0, w.col), 1);
+        EXPECT_EQ(g->TextMatrix(0, w.col), w.pastedShown);
+        platform::UnloadAllForms();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 TEST_F(DemandDialogs, AColumnMadeInTheDataMakerPastesIntoTheDemands)
@@ -571,7 +631,7 @@ TEST_F(DemandDialogs, AColumnMadeInTheDataMakerPastesIntoTheDemands)
     Choose(RightClick(d.PEGrid, 0, 2), 1);
     EXPECT_EQ(Column(maker.PEGrid, 1, 0, 3), (QStringList{"1", "4", "9"}));  // the data maker's grid is left alone
     const QStringList shown = Column(d.PEGrid, 2);
-    EXPECT_EQ(shown.mid(0, 4), (QStringList{"1", "4", "9", "16"}));
+    EXPECT_EQ(shown.mid(0, 4), (QStringList{"1.000", "4.000", "9.000", "16.000"}));
     for (int i = 1; i <= 4; ++i) {
         EXPECT_EQ(m.DemandLDC(1, 1, 1, 1, i), i * i);
         EXPECT_EQ(m.DemandLDC(1, 1, 1, 2, i), (i + 4) * (i + 4));

@@ -249,8 +249,9 @@ TEST_F(ExplanatoryWindows, EditMenuCopiesPastesAndFillsByGrowthRate)
         copied += g->TextMatrix(r, 2) + "\r\n";
     EXPECT_EQ(platform::clipboardText().GetText(), copied);
 
-    // Paste down from the current row; every row is read back. A cell without a number in the
-    // user's locale keeps its value and shows it again; one message names such cells.
+    // Paste down from the current row; every row is read back and shows its value as the fill
+    // does. A cell without a number in the user's locale keeps its value and shows it again; one
+    // message names such cells.
     theApp().CaseDirty = false;
     m.TechYearData(2, 2, 2) = 6;
     m.TechYearData(2, 2, 3) = 7;
@@ -264,7 +265,7 @@ TEST_F(ExplanatoryWindows, EditMenuCopiesPastesAndFillsByGrowthRate)
         Choose(3);
     }
     EXPECT_EQ(Row(m.TechYearData, 2, 2, 3), (std::vector<double>{1, 6, 7}));
-    EXPECT_EQ(Column(*g, 2).mid(3, 3), (QStringList{"1", "6.000", "7.000"}));
+    EXPECT_EQ(Column(*g, 2).mid(3, 3), (QStringList{"1.000", "6.000", "7.000"}));
     EXPECT_EQ(m.TechYearData(2, 1, 1), 800);
     EXPECT_TRUE(theApp().CaseDirty);
 
@@ -479,7 +480,8 @@ protected:
 // The floating editor shows over the cell it edits while the user types, in each grid of both editors.
 TEST_F(Explanatory2Window, TheCellEditorShowsOverItsCellWhileTyping)
 {
-    const auto check = [](const char* name, FlexGrid* grid, platform::TextBox* editor, int col) {
+    // A committed entry shows as the window shows its values.
+    const auto check = [](const char* name, FlexGrid* grid, platform::TextBox* editor, int col, const QString& shown) {
         for (const int row : {0, 5}) {
             grid->MoveCurrentCell(row, col);
             grid->setFocus();
@@ -488,14 +490,14 @@ TEST_F(Explanatory2Window, TheCellEditorShowsOverItsCellWhileTyping)
             EXPECT_EQ(editor->Text(), "42") << name;
             EXPECT_TRUE(EditorShowsOverCell(grid, editor)) << name << " row " << row;
             Key(editor->Edit(), Qt::Key_Return, "\r");
-            EXPECT_EQ(grid->TextMatrix(row, col), "42") << name;
+            EXPECT_EQ(grid->TextMatrix(row, col), shown) << name;
         }
     };
     frmExplanatory1& f1 = Open(7);
-    check("by technology and year", f1.msfExplanatoryVariables1T, f1.txtEditar, 2);
+    check("by technology and year", f1.msfExplanatoryVariables1T, f1.txtEditar, 2, "42.000");
     frmExplanatory2& f2 = Open2();
-    check("by technology, year and interval", f2.msfExplanatoryVariables1T, f2.txtEditar, 3);
-    check("the same by year", f2.msfExplanatoryVariables1Y, f2.txtEditar1, 3);
+    check("by technology, year and interval", f2.msfExplanatoryVariables1T, f2.txtEditar, 3, "42");
+    check("the same by year", f2.msfExplanatoryVariables1Y, f2.txtEditar1, 3, "42");
 }
 
 TEST_F(Explanatory2Window, TwelveRowsInEachGridAndEntriesShowInBoth)

@@ -225,11 +225,13 @@ TEST_F(FuelEditors, FuelCostsShowBothViewsAndMirrorEveryEntry)
     EXPECT_TRUE(f.cmdInputByTechnology->isVisible());
     EXPECT_EQ(f.Form_Description(), "Displays Some Information About Fuel Costs");
 
-    // An entry in either grid goes into the case and shows, as typed, in the other grid.
+    // An entry in either grid goes into the case and shows in both grids as the window shows its
+    // values (not as typed).
     theApp().CaseDirty = false;
     TypeIntoCell(&byFuel, f.txtEditar, 0, 2, "45.50");
     EXPECT_EQ(m.FuelCosts(1, 1, 1), 45.5);
-    EXPECT_EQ(byYear.TextMatrix(0, 2), "45.50");
+    EXPECT_EQ(byFuel.TextMatrix(0, 2), "45.5");
+    EXPECT_EQ(byYear.TextMatrix(0, 2), "45.5");
     EXPECT_TRUE(theApp().CaseDirty);
     TypeIntoCell(&byYear, f.txtEditar1, 18, 2, "7");
     EXPECT_EQ(m.FuelCosts(1, 1, 2), 7);
@@ -588,7 +590,7 @@ TEST_F(FuelEditors, FuelMixGrowthAndEdit1)
         EXPECT_EQ(m.FuelMixPercent(5, 1, 2), 20);
         EXPECT_EQ(m.FuelMixPercent(5, 1, 3), 0);
         EXPECT_EQ(m.FuelMixPercent(5, 1, 4), 30);
-        EXPECT_EQ(Row(g, 2), (QStringList{".0", "20", ".0", "30"}));
+        EXPECT_EQ(Row(g, 2), (QStringList{".0", "20.0", ".0", "30.0"}));
         EXPECT_EQ(Row(g, 3), (QStringList{"90.0", "70.0", "90.0", "60.0"}));
         EXPECT_EQ(theApp().PopupFromFuelMixes, 0);
 
@@ -601,7 +603,7 @@ TEST_F(FuelEditors, FuelMixGrowthAndEdit1)
         EXPECT_FALSE(d.txtEditar->isVisible());
         EXPECT_EQ(m.FuelMixPercent(5, 1, 3), 5);
         EXPECT_EQ(m.FuelMixPercent(5, 1, 4), 15);
-        EXPECT_EQ(Row(g, 2), (QStringList{".0", "20", "5", "15"}));
+        EXPECT_EQ(Row(g, 2), (QStringList{".0", "20.0", "5.0", "15.0"}));
         EXPECT_EQ(theApp().PopupFromFuelMixes, 0);
     });
     EXPECT_TRUE(opened);

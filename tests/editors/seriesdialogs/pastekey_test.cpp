@@ -13,6 +13,7 @@
 #include "editors/series/frmSeriesDialog.h"
 #include "editors/setup/frmConstraints.h"
 #include "platform/runtime/ClipboardText.h"
+#include "platform/runtime/VbText.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/TextBox.h"
@@ -105,14 +106,42 @@ QByteArray StoredCase()
     return bytes;
 }
 
+// The text a window shows for a value: its pattern, the general number form where it has none,
+// or, for a grid that is its own store (pattern "@"), the text as it came.
+QString ShownAs(const QString& text, const char* pattern)
+{
+    if (pattern && QString::fromLatin1(pattern) == QLatin1String("@"))
+        return text;
+    const double v = platform::LocaleCDbl(text);
+    return pattern ? platform::Format(v, QString::fromLatin1(pattern), QLocale()) : platform::LocaleValueText(v);
+}
+
+// "7E2" typed into the cell and committed with Enter shows as the window shows its values ("700"
+// or "700.000" beside "800.000"), not as typed.
+void ExpectTypedShows(const std::string& what, Grid g, int row, int col, const char* pattern)
+{
+    SCOPED_TRACE(what);
+    ASSERT_NE(g.grid, nullptr);
+    if (col < 0)
+        col = g.grid->Cols() - 1;
+    g.grid->MoveCurrentCell(row, col);
+    g.grid->setFocus();
+    Key(g.grid, 0, "7");
+    Key(g.box->Edit(), 0, "E");
+    Key(g.box->Edit(), 0, "2");
+    Key(g.box->Edit(), Qt::Key_Return, "\r");
+    EXPECT_FALSE(g.box->isVisible());
+    EXPECT_EQ(g.grid->TextMatrix(row, col), ShownAs(QStringLiteral("7E2"), pattern));
+}
+
 // Ctrl+V as the keyboard sends it on a shown grid without an open cell editor: the Ctrl key
 // opens the editor, the V then reaches the editor. The value (another one at each call) lands in
 // the cell, the editor is closed, and a grid of case data has read it back into the case.
-void ExpectCtrlVPastes(const std::string& what, Grid g, int row, int col, bool caseData)
+void ExpectCtrlVPastes(const std::string& what, Grid g, int row, int col, bool caseData, const char* pattern = nullptr)
 {
     SCOPED_TRACE(what);
     static int pasted = 0;
-    const QString value = QString::number(++pasted) + QStringLiteral(".25");
+    const QString value = QString::number(++pasted) + QStringLiteral("25E-2");
     ASSERT_NE(g.grid, nullptr);
     ASSERT_TRUE(g.grid->isVisible());
     ASSERT_LT(row, g.grid->Rows());
@@ -126,7 +155,8 @@ void ExpectCtrlVPastes(const std::string& what, Grid g, int row, int col, bool c
     QWidget* target = g.box->isVisible() ? static_cast<QWidget*>(g.box->Edit()) : g.grid;
     Key(target, Qt::Key_V, QStringLiteral("\x16"), Qt::ControlModifier);
     EXPECT_FALSE(g.box->isVisible());
-    EXPECT_EQ(g.grid->TextMatrix(row, col), value);
+    // A window that stores the value shows it as it shows its values.
+    EXPECT_EQ(g.grid->TextMatrix(row, col), ShownAs(value, pattern));
     EXPECT_EQ(StoredCase() != before, caseData);
 }
 
@@ -134,6 +164,7 @@ void ExpectCtrlVPastes(const std::string& what, Grid g, int row, int col, bool c
 
 TEST_F(PasteKey, CtrlVPastesOnEveryGridWhoseMenuOffersPaste)
 {
+    // Each grid is typed into first, then pasted into.
     // The child windows and the constraint pages, on the Edit menu: opened by their tree node,
     // or by the opener where no node opens them.
     const auto constraints = [](int page, bool byTechnology) {
@@ -146,9 +177,11 @@ TEST_F(PasteKey, CtrlVPastesOnEveryGridWhoseMenuOffersPaste)
         std::function<Grid()> grid;
         int row, col;
         bool caseData;
+        const char* pattern = nullptr;
     } children[] = {
         {"investment cost by technology", 7,
-         [] { return Grid{frmExplanatory1::instance().msfExplanatoryVariables1T, frmExplanatory1::instance().txtEditar}; }, 0, 2, true},
+         [] { return Grid{frmExplanatory1::instance().msfExplanatoryVariables1T, frmExplanatory1::instance().txtEditar}; }, 0, 2, true,
+         "#######.000"},
         {"renewables potential by technology", 29,
          [] { return Grid{frmExplanatory1::instance().msfExplanatoryVariables1T, frmExplanatory1::instance().txtEditar}; }, 0, 2, true},
         {"interval table by technology", 0,
@@ -182,7 +215,8 @@ TEST_F(PasteKey, CtrlVPastesOnEveryGridWhoseMenuOffersPaste)
             OpenWindow(QStringLiteral("frmExplanatory2"), OpenMode::Child);
             QCoreApplication::processEvents();
         }
-        ExpectCtrlVPastes(c.what, c.grid(), c.row, c.col, c.caseData);
+        ExpectTypedShows(c.what, c.grid(), c.row, c.col, c.pattern);
+        ExpectCtrlVPastes(c.what, c.grid(), c.row, c.col, c.caseData, c.pattern);
     }
 
     // The modal series dialogs, on the Edit1 menu: the grid of the dialog the tree node opens.
@@ -190,16 +224,17 @@ TEST_F(PasteKey, CtrlVPastesOnEveryGridWhoseMenuOffersPaste)
         const char* what;
         int node;
         int row;
+        const char* pattern = nullptr;
     } dialogs[] = {
-        {"operation time fraction", 6, 0},
+        {"operation time fraction", 6, 0, "#######.000"},
         {"cost of primary energy form production", 12, 0},
-        {"fuel mixes", 31, 1},   // below the years
+        {"fuel mixes", 31, 1, "#######.0"},   // below the years
         {"fuel bounds", 32, 0},
         {"pollutants tolerance", 34, 0},
-        {"demands for LDCs of electric power", 38, 0},
-        {"demands for LDCs of thermal power", 39, 0},
-        {"purchased power for loads of electric power", 42, 0},
-        {"demands for other power (diesel engines)", 40, 0},
+        {"demands for LDCs of electric power", 38, 0, "#######.000"},
+        {"demands for LDCs of thermal power", 39, 0, "#######.000"},
+        {"purchased power for loads of electric power", 42, 0, "#######.000"},
+        {"demands for other power (diesel engines)", 40, 0, "#######.000"},
         {"demand level of the primary energy form", 59, 0},
     };
     for (const auto& d : dialogs) {
@@ -211,7 +246,8 @@ TEST_F(PasteKey, CtrlVPastesOnEveryGridWhoseMenuOffersPaste)
             opened = true;
             // The fuel-mix grid pastes along its row, from the first year on.
             const int col = d.node == 31 ? 1 : -1;
-            ExpectCtrlVPastes(d.what, Grid{dialog->SeriesGrid(), dialog->txtEditar}, d.row, col, true);
+            ExpectTypedShows(d.what, Grid{dialog->SeriesGrid(), dialog->txtEditar}, d.row, col, d.pattern);
+            ExpectCtrlVPastes(d.what, Grid{dialog->SeriesGrid(), dialog->txtEditar}, d.row, col, true, d.pattern);
             dialog->close();
         });
         Click(d.node);
@@ -222,6 +258,7 @@ TEST_F(PasteKey, CtrlVPastesOnEveryGridWhoseMenuOffersPaste)
     frmDataGenerator& maker = frmDataGenerator::instance();
     maker.Show();
     QCoreApplication::processEvents();
-    ExpectCtrlVPastes("data maker", Grid{maker.PEGrid, maker.txtEditar}, 0, 1, false);
+    ExpectTypedShows("data maker", Grid{maker.PEGrid, maker.txtEditar}, 0, 1, "@");
+    ExpectCtrlVPastes("data maker", Grid{maker.PEGrid, maker.txtEditar}, 0, 1, false, "@");
     EXPECT_EQ(theApp().PopupFromGenerator, 0);
 }

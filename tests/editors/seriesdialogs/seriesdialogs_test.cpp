@@ -12,6 +12,7 @@
 #include "controls/inputs/textbox/FlatText.h"
 #include "editors/series/GridEditor.h"
 #include "editors/series/SeriesDialogs.h"
+#include "editors/series/SeriesRules.h"
 #include "editors/series/frmFactors.h"
 #include "editors/series/frmFactors1.h"
 #include "platform/runtime/ClipboardText.h"
@@ -251,7 +252,8 @@ TEST_F(SeriesDialogs, TypedNumbersAreTakenWholeInTheLocaleOrRefusedWithAMessage)
             FlexGrid& g = *d.MSFlexGridOTF;
             const QString shown = g.TextMatrix(0, 1);
             TypeIntoGrid(d, typed);
-            EXPECT_EQ(g.TextMatrix(0, 1), k.stored ? typed : shown) << where;
+            // A stored number shows as the dialog shows its values, in the user's locale.
+            EXPECT_EQ(g.TextMatrix(0, 1), k.stored ? SeriesText(*k.stored) : shown) << where;
             EXPECT_EQ(g.Row(), 1) << where;  // Enter moves on either way
             EXPECT_FALSE(d.txtEditar->Visible()) << where;
             Press(d.cmdOK);
@@ -295,7 +297,7 @@ TEST_F(SeriesDialogs, OperationTimeDerivesTheLastIntervalAndTheCloseBoxKeepsTheC
 
     g.SetRow(0);
     TypeIntoGrid(d, "5000");
-    EXPECT_EQ(g.TextMatrix(0, 1), "5000");
+    EXPECT_EQ(g.TextMatrix(0, 1), "5000.000");
     EXPECT_EQ(g.Row(), 1);
     EXPECT_EQ(g.TextMatrix(3, 1), "-240.000");
     g.SetRow(3);
@@ -371,12 +373,12 @@ TEST_F(SeriesDialogs, Edit1PasteDeleteAndCellsWithoutANumber)
     ASSERT_NE(theApp().SharedGridHelper, nullptr);
     platform::clipboardText().SetText("0.5\r\n1.5\r\n2.5\r\n");
     SeriesDialogEdit1(1);
-    EXPECT_EQ(Values(d), (QStringList{"0.5", "1.5", "2.5", "4.000"}));
+    EXPECT_EQ(Values(d), (QStringList{".500", "1.500", "2.500", "4.000"}));
     EXPECT_EQ(d.SeriesValues(1), 0.5);
     EXPECT_EQ(d.SeriesValues(3), 2.5);
 
     SeriesDialogEdit1(0);
-    EXPECT_EQ(platform::clipboardText().GetText(), "0.5\r\n1.5\r\n2.5\r\n4.000\r\n");
+    EXPECT_EQ(platform::clipboardText().GetText(), ".500\r\n1.500\r\n2.500\r\n4.000\r\n");
 
     // Delete stores 0 for the current item; the grid editor empties the cell; a read-back keeps
     // the item and shows it again, as it does for pasted text.
@@ -393,7 +395,7 @@ TEST_F(SeriesDialogs, Edit1PasteDeleteAndCellsWithoutANumber)
         SeriesDialogEdit1(1);
         EXPECT_EQ(dialogs.asked().size(), 1u);
     }
-    EXPECT_EQ(Values(d), (QStringList{"0.5", ".000", "2.500", "4.000"}));
+    EXPECT_EQ(Values(d), (QStringList{".500", ".000", "2.500", "4.000"}));
     EXPECT_EQ(d.SeriesValues(3), 2.5);
 }
 

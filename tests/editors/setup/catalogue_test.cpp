@@ -475,6 +475,10 @@ TEST_F(CatalogueWindows, FuelsOfOneTechnologyTickTypeAndStoreOnOk)
         EXPECT_FALSE(m.TechnologyFuel(0, 4).Used);
         TypeIntoCell(w, "0.35");
         EXPECT_EQ(g.TextMatrix(3, 1), "0.35");
+        // A typed number shows as the table shows its values.
+        ClickCell(g, 3, 1);
+        TypeIntoCell(w, "35E-2");
+        EXPECT_EQ(g.TextMatrix(3, 1), "0.35");
         EXPECT_EQ(m.TechnologyFuel(0, 4).SpecificConsumption, 0);
         ClickCell(g, 4, 1);
         TypeIntoCell(w, "abc");   // refused with the message, the cell kept

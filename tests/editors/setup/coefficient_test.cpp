@@ -483,6 +483,38 @@ TEST_F(Coefficients, PollutantFactorsReadTheGermanDecimalComma)
 
 // ---- Transmission losses -------------------------------------------------------------------------
 
+// A number typed into a coefficient table shows, once committed, as the table shows its values
+// ("7E2" as "700", as the fill writes 700), not in the form it was typed in.
+TEST_F(Coefficients, TypedNumbersShowAsTheTableShowsItsValues)
+{
+    ScriptedDialogs dialogs;
+    ThreeElements();
+    CaseModel& m = theCase();
+    m.TechnologyTable(1).Selected = true;
+    m.TechnologyTable(2).Selected = true;
+    m.ElectricAssignment(1, 1, 1).Load = 1;   // load 1 shared on the electric side
+    m.ElectricAssignment(2, 2, 1).Load = 1;
+    const auto typeAt = [](FlexGrid* g, platform::TextBox* box, int row, int col) {
+        ClickCell(g, row, col);
+        TypeIntoGrid(g, box, "7E2");
+        return g->TextMatrix(row, col);
+    };
+    EXPECT_TRUE(OpenByNode<frmPolutantFactors>(33, [&](frmPolutantFactors& d) {
+        ClickNode(d.trTech, 4);  // fuel 3
+        EXPECT_EQ(typeAt(d.msfPolutants, d.txtEditar, 1, 1), "700");
+        EXPECT_EQ(m.PollutantFactors(3, 2), 700);
+    }));
+    EXPECT_TRUE(OpenByNode<frmTransmissionLosses>(37, [&](frmTransmissionLosses& d) {
+        EXPECT_EQ(typeAt(d.PEGrid, d.txtEditar, 0, 1), "700");
+        EXPECT_EQ(m.TransmissionLosses(1, 1), 700);
+    }));
+    EXPECT_TRUE(OpenByNode<frmSpecificFuelConsumption>(30, [&](frmSpecificFuelConsumption& d) {
+        ClickNode(d.trTech, 3);  // element 2
+        EXPECT_EQ(typeAt(d.msfFuels, d.txtEditar_F, 1, 1), "700");
+    }));
+    EXPECT_EQ(m.TechnologyFuel(2, 2).SpecificConsumption, 700);
+}
+
 TEST_F(Coefficients, TransmissionLossesOfSharedLoadsOnly)
 {
     ScriptedDialogs dialogs;
