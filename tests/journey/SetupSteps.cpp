@@ -577,7 +577,8 @@ void FillInputs(Journey& j)
         ClickCell(f.PEGrid, 0, 2, Qt::RightButton);
         Settle();
         ChoosePopup("Paste");
-        EXPECT_EQ(f.PEGrid->TextMatrix(years * intervals - 1, 2), "650");
+        // The pasted value shows as the dialog shows its values.
+        EXPECT_EQ(f.PEGrid->TextMatrix(years * intervals - 1, 2), "650.000");
         j.Shot(&f, "demands");
         userinput::Pick(f.cbSector, 1);
         EXPECT_EQ(f.cbSector->Text(), "Harbour");
