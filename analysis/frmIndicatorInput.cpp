@@ -6,6 +6,7 @@
 #include "controls/inputs/textbox/FlatText.h"
 #include "editors/series/GridEditor.h"
 #include "editors/series/TypedNumber.h"
+#include "platform/runtime/VbText.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Intrinsics.h"
 #include "platform/ui/TextBox.h"
@@ -43,7 +44,7 @@ platform::FlexGrid* frmIndicatorInput::AddGrid(QWidget* parent, const QString& g
     connect(grid, &platform::FlexGrid::KeyDown, this, [this, index](int& KeyCode, int&) {
         if (KeyCode != 46)
             return;
-        const Grid& g = grids_[index];
+        Grid& g = grids_[index];
         g.box->SetText(QStringLiteral("0"));
         Validation(g);
     });
@@ -60,11 +61,14 @@ platform::TextBox* frmIndicatorInput::GridEditorBox(int i) const
     return i >= 0 && std::size_t(i) < grids_.size() ? grids_[std::size_t(i)].box : nullptr;
 }
 
-void frmIndicatorInput::Validation(const Grid& g)
+void frmIndicatorInput::Validation(Grid& g)
 {
     // Quiet: the grid editor's commit of the same text tells the user when it is refused.
-    if (const std::optional<double> value = TypedNumberValue(g.box->Text()))
+    if (const std::optional<double> value = TypedNumberValue(g.box->Text())) {
         g.store(g.grid->Row(), *value);
+        g.storedRow = g.grid->Row();
+        g.storedValue = *value;
+    }
 }
 
 frmIndicatorInput::RedrawOff::RedrawOff(platform::FlexGrid& grid) : grid_(grid) { grid_.SetRedraw(false); }
@@ -161,6 +165,11 @@ void frmIndicatorInput::Form_Load()
         editor->SetFlexGrid(grids_[i].grid);
         editor->SetTextBox(grids_[i].box);
         editor->AllowMoveCols = false;
+        // A committed number shows as the fill writes every value of these grids.
+        editor->StoredText = [this, i](int row, int) {
+            const Grid& g = grids_[i];
+            return row == g.storedRow ? platform::LocaleValueText(g.storedValue) : QString();
+        };
     }
 }
 

@@ -76,12 +76,16 @@ private:
         platform::FlexGrid* grid;
         platform::TextBox* box;
         std::function<void(int, double)> store;
+        // The row and value of the last number stored from this grid's editor: the grid editor
+        // shows it as the window's fill writes it.
+        int storedRow = -1;
+        double storedValue = 0;
     };
     struct Box {
         FlatText* box;
         std::function<double&()> value;
     };
-    void Validation(const Grid& g);
+    void Validation(Grid& g);
 
     std::vector<Grid> grids_;
     std::vector<Box> boxes_;

@@ -589,6 +589,30 @@ TEST_F(Indicators, AddedValueStoresCellsAndBoxesAtOnce)
     EXPECT_EQ(m.ElectricEnergyPrice, 0.12);
 }
 
+TEST_F(Indicators, TypedNumbersShowAsTheWindowsShowTheirValues)
+{
+    CaseModel& m = theCase();
+    SourceRows(m, {1, 2});
+    frmRelevantIndicators::instance().ShowForm();
+    auto typed = [](platform::FlexGrid* grid, platform::TextBox* box, int row, int col, const char* text) {
+        TypeIntoCell(grid, box, row, col, QString::fromLatin1(text));
+        return grid->TextMatrix(row, col);
+    };
+    EXPECT_TRUE(CheckAndDrive<frmRelevantIndicatorsTables>(2, [&](frmRelevantIndicatorsTables& t) {
+        EXPECT_EQ(typed(t.PEGrid, t.findChild<platform::TextBox*>("txtEditar"), 6, 2, "1.25E1"), "12.5");
+    }));
+    EXPECT_TRUE(CheckAndDrive<frmProtectedArea>(21, [&](frmProtectedArea& w) {
+        EXPECT_EQ(typed(w.PEGrid1, w.findChild<platform::TextBox*>("txtEditar1"), 1, 1, "7.50E-1"), "0.75");
+        EXPECT_EQ(typed(w.PEGrid, w.findChild<platform::TextBox*>("txtEditar"), 2, 1, "0700"), "700");
+    }));
+    EXPECT_TRUE(CheckAndDrive<frmAddedValue>(5, [&](frmAddedValue& w) {
+        EXPECT_EQ(typed(w.PEGrid, w.findChild<platform::TextBox*>("txtEditar"), 2, 1, "2E-2"), "0.02");
+    }));
+    EXPECT_TRUE(CheckAndDrive<frmRateOfDeforestation>(26, [&](frmRateOfDeforestation& w) {
+        EXPECT_EQ(typed(w.PEGrid1, w.findChild<platform::TextBox*>("txtEditar1"), 2, 1, "3.50"), "3.5");
+    }));
+}
+
 // ---- Imported-energy prices ---------------------------------------------------------------------------
 
 TEST_F(Indicators, PricesAreStoredOnlyByOkAndResetBringsBackTheOpeningValues)
