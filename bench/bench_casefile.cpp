@@ -8,7 +8,10 @@
 //   file beside the target, fsync and rename it over the target, against writing the case file
 //   (which also writes a temporary file, syncs and renames);
 // - the case bytes alone for 5 and 20 years, whose bytes per second should match if the save
-//   grows linearly with the years.
+//   grows linearly with the years;
+// - what the question before a case is left adds: the baseline an open takes (the bytes a save
+//   of the opened case would write, hashed) and the question's check of an unchanged case with a
+//   current plan, each against the open.
 // Besides the ratios of wall time, the open's ratio of CPU time is printed with the spread of the
 // ratios of the repetitions (run with --benchmark_repetitions and
 // --benchmark_enable_random_interleaving for a median).
@@ -156,6 +159,32 @@ void BM_OpenCaseFile(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(LimitBytes().size()));
 }
 
+// What the question before a case is left compares with, taken as an open takes it: the bytes a
+// save of the opened case would write, hashed (the open has the inputs' digest already).
+void BM_OpenSaveBaseline(benchmark::State& state)
+{
+    const CaseModel& m = LimitCase();
+    AppState app;
+    for (auto _ : state) {
+        RememberSavedCase(m, app);
+        benchmark::DoNotOptimize(app.SaveBaseline.data());
+    }
+}
+
+// The question's check on an unchanged limit case whose plan is current: the inputs' digest (to
+// know whether a save writes the plan), the bytes of a save and their hash.
+void BM_UnsavedChangesCheck(benchmark::State& state)
+{
+    const CaseModel& m = LimitCase();
+    AppState app;
+    MarkResultsCurrent(m, app);
+    RememberSavedCase(m, app);
+    for (auto _ : state) {
+        const bool changed = CaseHasUnsavedChanges(m, app);
+        benchmark::DoNotOptimize(changed);
+    }
+}
+
 long MinorFaults()
 {
     rusage usage{};
@@ -240,6 +269,8 @@ BENCHMARK(BM_OpenCaseFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BaselineSaveSnprintfSyncRename)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteCaseFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildCaseBytes)->Unit(benchmark::kMillisecond)->Arg(5)->Arg(10)->Arg(20);
+BENCHMARK(BM_OpenSaveBaseline)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UnsavedChangesCheck)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
@@ -250,5 +281,7 @@ int main(int argc, char** argv)
     reporter.AddRatio("open / fread and strtod", "BM_OpenCaseFile", "BM_BaselineOpenFreadStrtod");
     reporter.AddRatio("save / snprintf, write, fsync and rename", "BM_WriteCaseFile",
                       "BM_BaselineSaveSnprintfSyncRename");
+    reporter.AddRatio("unsaved-changes baseline an open takes / open", "BM_OpenSaveBaseline", "BM_OpenCaseFile");
+    reporter.AddRatio("unsaved-changes question / open", "BM_UnsavedChangesCheck", "BM_OpenCaseFile");
     return bench::RunWith(reporter, argc, argv);
 }

@@ -13,6 +13,8 @@
 #include "platform/runtime/RunError.h"
 #include "platform/runtime/VbText.h"
 
+#include <QCryptographicHash>
+
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
@@ -64,6 +66,9 @@ public:
     void Bool(bool v) { file_.WriteStrAnsi(v ? std::string_view("True") : std::string_view("False")); }
 
     void Flag(bool v) { file_.WriteStrAnsi(v ? std::string_view("1") : std::string_view("0")); }
+
+    // A record of plain ASCII text (at most 255 characters).
+    void Ascii(const QByteArray& text) { file_.WriteStrAnsi(std::string_view(text.constData(), std::size_t(text.size()))); }
 
     // what names the text in a sentence ("the name of sector 3"), field in a list ("sector 3").
     void Text(const QString& v, const QString& what, const QString& field)
@@ -125,6 +130,38 @@ QByteArray WithoutResults(const QByteArray& bytes, const std::vector<std::pair<q
     }
     out.append(bytes.constData() + at, bytes.size() - at);
     return out;
+}
+
+// The record after the last field of a file that holds a plan solved from the inputs it holds:
+// this label and the digest of those inputs in lower-case hexadecimal. Readers stop after the
+// last field and pass it over. The plan of a file without it (of an earlier version) counts as
+// solved from the inputs the file holds.
+constexpr char kPlanInputsLabel[] = "Plan solved from inputs ";
+constexpr qsizetype kPlanInputsLabelSize = sizeof kPlanInputsLabel - 1;
+constexpr qsizetype kDigestSize = 32;
+constexpr qsizetype kPlanInputsSize = kPlanInputsLabelSize + 2 * kDigestSize;
+static_assert(kPlanInputsSize <= 255);
+
+QByteArray PlanInputsText(const QByteArray& digest)
+{
+    return QByteArray(kPlanInputsLabel) + digest.toHex();
+}
+
+// The digest the file's last record names as the inputs of its plan; empty when the file ends
+// in anything else.
+QByteArray PlanInputsOf(const QByteArray& bytes)
+{
+    const qsizetype at = bytes.size() - kPlanInputsSize - 1;
+    if (at < 0 || static_cast<unsigned char>(bytes[at]) != kPlanInputsSize)
+        return {};
+    const QByteArrayView text(bytes.constData() + at + 1, kPlanInputsSize);
+    if (!text.startsWith(QByteArrayView(kPlanInputsLabel)))
+        return {};
+    const QByteArrayView hex = text.sliced(kPlanInputsLabelSize);
+    for (const char c : hex)
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')))
+            return {};
+    return QByteArray::fromHex(hex.toByteArray());
 }
 
 // Bytes enough for the whole file, so that the buffer is allocated once and never grows: the
@@ -977,7 +1014,61 @@ bool WriteCase(const CaseModel& m, CaseWriter& w, QString* error)
     return true;
 }
 
+// What a save of the case writes.
+struct SaveOutcome {
+    QByteArray bytes;
+    UnmappableText unmappable;
+    QByteArray digest;   // InputsDigest of the case; taken only when the plan needs it, unless given
+};
+
+// The bytes a save of m writes: every field, the plan only while it is current (an out-of-date
+// plan is written as a case never solved has it), and after a plan the record of the inputs it
+// was solved from. digest: InputsDigest(m) when already taken. False, with the reason in *error,
+// when a value cannot be stored.
+bool SaveBytes(const CaseModel& m, const AppState& app, SaveOutcome& out, QString* error)
+{
+    if (out.digest.isEmpty() && !app.ResultsDigest.isEmpty())
+        out.digest = InputsDigest(m);
+    const bool current = !app.ResultsDigest.isEmpty() && app.ResultsDigest == out.digest;
+    CaseWriter w(EstimatedSize(m));
+    if (!WriteCase(m, w, error))
+        return false;
+    if (current && HoldsPlan(m) && out.digest.size() == kDigestSize)
+        w.Ascii(PlanInputsText(out.digest));
+    out.unmappable = w.Unmappable();
+    out.bytes = current ? w.Bytes() : WithoutResults(w.Bytes(), w.Results());
+    return true;
+}
+
+// What a save baseline holds for a case that cannot be saved (no hash is this short).
+constexpr char kCannotSave[] = "cannot be saved";
+
+QByteArray SaveBaselineOf(const QByteArray& bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Blake2b_256);
+}
+
+// The baseline of a save of m now; digest as for SaveBytes.
+QByteArray SaveBaselineOf(const CaseModel& m, const AppState& app, const QByteArray& digest = {})
+{
+    SaveOutcome out;
+    out.digest = digest;
+    return SaveBytes(m, app, out, nullptr) ? SaveBaselineOf(out.bytes) : QByteArray(kCannotSave);
+}
+
 }  // namespace
+
+void RememberSavedCase(const CaseModel& m, AppState& app)
+{
+    app.SaveBaseline = SaveBaselineOf(m, app);
+}
+
+bool CaseHasUnsavedChanges(const CaseModel& m, const AppState& app)
+{
+    if (app.CaseDirty)
+        return true;
+    return !app.SaveBaseline.isEmpty() && SaveBaselineOf(m, app) != app.SaveBaseline;
+}
 
 bool BuildCaseBytes(const CaseModel& m, QByteArray* bytes, QString* error, UnmappableText* unmappable)
 {
@@ -993,24 +1084,18 @@ bool BuildCaseBytes(const CaseModel& m, QByteArray* bytes, QString* error, Unmap
 
 bool WriteCaseFile(const CaseModel& m, AppState& app, QString* error)
 {
-    QByteArray bytes;
     QString why;
-    UnmappableText unmappable;
-    QByteArray digest;
-    {
-        CaseWriter w(EstimatedSize(m));
-        if (!WriteCase(m, w, &why)) {
-            Tell(why);
-            if (error)
-                *error = why;
-            return false;
-        }
-        unmappable = w.Unmappable();
-        digest = InputsDigest(m);
-        // A plan is stored only with the inputs it was solved from.
-        const bool current = !app.ResultsDigest.isEmpty() && app.ResultsDigest == digest;
-        bytes = current ? w.Bytes() : WithoutResults(w.Bytes(), w.Results());
+    SaveOutcome saved;
+    saved.digest = InputsDigest(m);
+    if (!SaveBytes(m, app, saved, &why)) {
+        Tell(why);
+        if (error)
+            *error = why;
+        return false;
     }
+    const QByteArray& bytes = saved.bytes;
+    const QByteArray& digest = saved.digest;
+    const UnmappableText& unmappable = saved.unmappable;
     QString ioError;
     if (!platform::SaveFileAtomic(platform::HostPath(app.SavePath), bytes, &ioError)) {
         why = QStringLiteral("The case could not be saved to %1:\n%2").arg(app.SavePath, ioError);
@@ -1021,6 +1106,7 @@ bool WriteCaseFile(const CaseModel& m, AppState& app, QString* error)
     }
     app.CaseDirty = false;
     app.SavedDigest = digest;
+    app.SaveBaseline = SaveBaselineOf(bytes);
     if (unmappable.count > 0) {
         QStringList fields = unmappable.fields;
         constexpr int shown = 8;
@@ -1112,9 +1198,19 @@ CaseReadResult LoadCaseBytes(const QByteArray& bytes, const QString& path, CaseM
     nextApp.CaseDirty = false;
     nextApp.CasePath = path;
     nextApp.CaseTextPath = CaseTextFileName(path);
-    // The plan a file holds was saved with the inputs it was solved from.
+    // The plan a file holds belongs to the inputs its last record names: it is current only when
+    // they are the inputs read. A file without that record was saved with the inputs its plan
+    // was solved from.
     nextApp.SavedDigest = InputsDigest(nextCase);
-    nextApp.ResultsDigest = HoldsPlan(nextCase) ? nextApp.SavedDigest : QByteArray();
+    if (HoldsPlan(nextCase)) {
+        const QByteArray planInputs = PlanInputsOf(bytes);
+        nextApp.ResultsDigest = planInputs.isEmpty() ? nextApp.SavedDigest : planInputs;
+    } else {
+        nextApp.ResultsDigest.clear();
+    }
+    // The case as opened is what the questions before leaving it compare with, not the file's
+    // bytes (a file written elsewhere may differ from our save of the same case).
+    nextApp.SaveBaseline = SaveBaselineOf(nextCase, nextApp, nextApp.SavedDigest);
     openCase = std::move(nextCase);
     app = std::move(nextApp);
 

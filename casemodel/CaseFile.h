@@ -1,7 +1,9 @@
 #pragma once
 // The case file: fields 1 to 121 of the case model, each one StrRecord of text, in a fixed
 // order, with no header, version or end marker. Numbers are value texts, integers decimal
-// digits, Booleans "True"/"False", the indicator choice "1"/"0".
+// digits, Booleans "True"/"False", the indicator choice "1"/"0". A file holding a plan ends in one
+// more record, after field 121, naming the inputs the plan was solved from; readers stop after
+// field 121 and pass it over.
 //
 // Saving builds the whole file in memory and replaces the old file atomically, so an old file
 // survives a save that fails. Opening never trusts the file: it is read into a copy of the case
@@ -64,15 +66,24 @@ void MarkRunResultsCurrent(const CaseModel& m, AppState& app);
 // The run report read no plan: there is none, and RunDigest is spent.
 void MarkNoRunResults(AppState& app);
 
+// The questions before the open case is left (New, Open, Exit, a logout, closing the main
+// window) ask while the case has changes a save would keep: CaseDirty is set, or a save would now
+// write other bytes than it wrote, or would have written, right after the last open, save or new
+// case. RememberSavedCase takes that baseline for the case as it is (a new case); the save and
+// the open take their own.
+void RememberSavedCase(const CaseModel& m, AppState& app);
+bool CaseHasUnsavedChanges(const CaseModel& m, const AppState& app);
+
 // The question about a case with unsaved changes ("You have made changes on the current
 // document"): its first line, then question (the lines after it). Yes, No and Cancel; the
 // prompt, title and answer are kept in MsgPrompt, MsgTitle and MsgAnswer. Returns the answer.
 int AskAboutUnsavedCase(AppState& app, const QString& question);
 
 // Save: writes the case to app.SavePath, replacing any file there only once the new content is
-// complete; then CaseDirty is false and SavedDigest holds the inputs saved (CasePath and
-// CaseTextPath stay as they were). The plan is written only when it is current (ResultsDigest);
-// otherwise every capacity is written as a case never solved has it. A case that
+// complete; then CaseDirty is false, SavedDigest holds the inputs saved and SaveBaseline the bytes
+// written (CasePath and CaseTextPath stay as they were). The plan is written only when it is
+// current (ResultsDigest), followed by the record of its inputs; otherwise every capacity is
+// written as a case never solved has it. A case that
 // cannot be saved is told to the user (and put into *error); characters stored as "?" are told
 // after a successful save, with the texts that hold them. The main window shows SavePath in its label when this returns true.
 bool WriteCaseFile(const CaseModel& m, AppState& app, QString* error = nullptr);
@@ -97,8 +108,10 @@ CaseReadResult ReadCaseFile(CaseModel& fresh, const QByteArray& bytes);
 // Takes the bytes of the case file at path (a system path) as the open case: a copy of the
 // open case is reset by NewCase and read; unless the file is refused the copy becomes the open
 // case, CasePath = path, CaseDirty = false, CaseTextPath = CaseTextFileName(path), SavedDigest
-// its inputs and ResultsDigest the same when the file holds a plan (a capacity not 0), and the
-// notices of the new case reach the main window (StatusTextChanged, ElementCountChanged).
+// its inputs, SaveBaseline what a save of it would write, and, when the file holds a plan (a
+// capacity not 0), ResultsDigest the inputs the plan was solved from: those its last record
+// names, else (a file of an earlier version) the inputs read. The notices of the new case reach
+// the main window (StatusTextChanged, ElementCountChanged).
 // Shows nothing; the message names the file. A failing NewCase (configuration file) raises its
 // RunError with everything left as it was.
 CaseReadResult LoadCaseBytes(const QByteArray& bytes, const QString& path, CaseModel& openCase, AppState& app);

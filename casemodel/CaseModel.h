@@ -273,6 +273,10 @@ struct AppState {
     QByteArray ResultsDigest;
     QByteArray SavedDigest;
     QByteArray RunDigest;
+    // What a save wrote, or would have written, right after the last open, save or new case (see
+    // RememberSavedCase, CaseFile.h): the questions before the case is left compare a save of the
+    // case as it is now with it. Empty until one is taken.
+    QByteArray SaveBaseline;
 
     // ---- Multi-criteria analysis ----
     VbArray<bool, 1> IndicatorSelected;  // 0..26

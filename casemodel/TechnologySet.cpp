@@ -5,6 +5,9 @@
 
 #include <QList>
 
+#include <algorithm>
+#include <array>
+
 namespace zeltan {
 
 namespace {
@@ -182,6 +185,51 @@ void BuildTechnologySet(CaseModel& m)
         m.ElementListJ426(k) = lists.desalThermal.at(k - 1);
 
     SizePerElementArrays(m);
+}
+
+void FollowTechnologyCatalogue(CaseModel& m)
+{
+    if (!m.GamsTechNames.IsAllocated() || m.GamsTechNames.UBound() < MaxTechnologies)
+        return;   // no set built yet: the build takes the names and flags as they are
+    std::array<QString, MaxTechnologies + 1> names;
+    for (int t = 1; t <= MaxTechnologies; ++t)
+        names[t] = BlanksToUnderscores(m.TechnologyTable(t).Name);
+
+    // An element's name is its keyword (which holds no "_"), "_", its technology's model name and
+    // the rest the build gave it.
+    const auto bound = [](const auto& a) { return a.IsAllocated() ? a.UBound() : 0; };
+    const int n = std::min({m.GamsTechnologyCount, bound(m.ElementNames), bound(m.ElementRenewable),
+                            bound(m.ElementTechnologyCode)});
+    QList<int> renewable;
+    for (int j = 1; j <= n; ++j) {
+        const int t = m.ElementTechnologyCode(j);
+        if (t < 1 || t > MaxTechnologies)
+            continue;
+        QString& name = m.ElementNames(j);
+        const QString& old = m.GamsTechNames(t);
+        const qsizetype at = name.indexOf(QLatin1Char('_')) + 1;
+        const qsizetype end = at + old.size();
+        if (at > 0 && old != names[t] && QStringView(name).sliced(at).startsWith(old) &&
+            (end == name.size() || name.at(end) == QLatin1Char('_')))
+            name = name.left(at) + names[t] + name.mid(end);
+        m.ElementRenewable(j) = m.TechnologyTable(t).Renewable;
+        if (m.ElementRenewable(j))
+            renewable.append(j);
+    }
+    m.RenewableElementCount = int(renewable.size());
+    m.RenewableElements.ReDim(m.RenewableElementCount);
+    for (int k = 1; k <= m.RenewableElementCount; ++k)
+        m.RenewableElements(k) = renewable.at(k - 1);
+    for (int t = 1; t <= MaxTechnologies; ++t)
+        m.GamsTechNames(t) = names[t];
+
+    const int selected = std::min(m.SelectedTechnologyCount, std::min(bound(m.SelectedTechnologyNames),
+                                                                       bound(m.SelectedTechnologyNumbers)));
+    for (int k = 1; k <= selected; ++k) {
+        const int t = m.SelectedTechnologyNumbers(k);
+        if (t >= 1 && t <= MaxTechnologies)
+            m.SelectedTechnologyNames(k) = m.TechnologyTable(t).Name;
+    }
 }
 
 void PrepareGamsNames(CaseModel& m)

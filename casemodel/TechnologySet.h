@@ -10,6 +10,12 @@ namespace zeltan {
 // Rebuilds the set from the selection and the assignment tables and resizes every per-element
 // array to the new GamsTechnologyCount.
 void BuildTechnologySet(CaseModel& m);
+// After a change of the names or Renewable flags of the technology slots: the model names of the
+// technologies, the names of their elements, the elements' renewable marks and list and the names
+// of the selected technologies become what BuildTechnologySet and the case reader make of them,
+// while the elements and every per-element value stay as they are (neither depends on a name or
+// a flag).
+void FollowTechnologyCatalogue(CaseModel& m);
 // The load an assignment names, as "kind_load": two assignments of one load group into one element.
 QString AssignmentKey(const LoadAssignment& a);
 // Fills GamsTechNames, GamsFuelNames, GamsSourceNames and the three keyword tables.

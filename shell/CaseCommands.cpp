@@ -52,13 +52,18 @@ CaseCommands::~CaseCommands()
         app_.SaveCaseCommand = nullptr;
 }
 
-int CaseCommands::AskToSave()
+int CaseCommands::AskToSave(bool* saved)
 {
-    if (!app_.CaseDirty)
+    if (saved)
+        *saved = false;
+    if (!CaseHasUnsavedChanges(m_, app_))
         return vbNo;
     const int answer = AskAboutUnsavedCase(app_, QStringLiteral("Would you like to save current document?"));
-    if (answer == vbYes)
-        Save();
+    if (answer == vbYes) {
+        const bool written = Save();
+        if (saved)
+            *saved = written;
+    }
     return answer;
 }
 
@@ -82,6 +87,7 @@ void CaseCommands::New()
     // The question was asked above; a No is not asked again.
     host_.CloseChildWindows();
     NewCase(m_, app_);
+    RememberSavedCase(m_, app_);
     host_.ShowCaseName(QStringLiteral("New Case"));
     app_.CaseTextPath.clear();
     // No run of the new case may use the results path of the file open before.
@@ -160,9 +166,9 @@ void CaseCommands::ExitApp()
 
 bool CaseCommands::MayEnd()
 {
-    const int answer = AskToSave();
-    // Yes has run Save, which clears CaseDirty only once the case is written.
-    return answer == vbNo || (answer == vbYes && !app_.CaseDirty);
+    bool saved = false;
+    const int answer = AskToSave(&saved);
+    return answer == vbNo || (answer == vbYes && saved);
 }
 
 }  // namespace zeltan

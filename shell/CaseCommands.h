@@ -38,9 +38,10 @@ public:
     CaseCommands(const CaseCommands&) = delete;
     CaseCommands& operator=(const CaseCommands&) = delete;
 
-    // The unsaved-changes question when CaseDirty is set: returns the answer (vbYes, vbNo,
-    // vbCancel), having run Save after Yes; vbNo when the case is unchanged (nothing asked).
-    int AskToSave();
+    // The unsaved-changes question when the case has changes a save would keep
+    // (CaseHasUnsavedChanges): returns the answer (vbYes, vbNo, vbCancel), having run Save after
+    // Yes (*saved: whether it wrote the case); vbNo when the case is unchanged (nothing asked).
+    int AskToSave(bool* saved = nullptr);
 
     void New();
     // Asks the unsaved-changes question once, before the file dialog.

@@ -572,6 +572,7 @@ void mdiMain::Form_Load()
     DefaultTabWidth = qint16(PixelsToTwips(cmdOpenForms[0]->width()));
     // 2.
     NewCase(theCase(), theApp());
+    RememberSavedCase(theCase(), theApp());
     // 3.
     ShowWelcome();
     // 4.
@@ -635,7 +636,7 @@ void mdiMain::Form_Resize()
     RedrawFormTabs();
 }
 
-void mdiMain::Form_QueryUnload(int& cancel, int)
+void mdiMain::Form_QueryUnload(int& cancel, int unloadMode)
 {
     if (ending_)
         return;
@@ -644,7 +645,9 @@ void mdiMain::Form_QueryUnload(int& cancel, int)
         cancel = 1;
         return;
     }
-    if (!LeaveProgram(!sessionAgreed_))
+    // The program unloads its main window itself only once the user was asked (File > Exit) or
+    // when a start failed before a case was opened; every other closing asks.
+    if (!LeaveProgram(!sessionAgreed_ && unloadMode != vbFormCode))
         cancel = 1;
 }
 
@@ -652,10 +655,9 @@ bool mdiMain::LeaveProgram(bool ask)
 {
     if (ending_)
         return true;
-    if (Form* manager = FindLoadedForm(QStringLiteral("frmManager")))
-        manager->Unload();
+    // The questions come first: a Cancel keeps every window, the case manager included.
     if (ask) {
-        if (theApp().CaseDirty) {
+        if (CaseHasUnsavedChanges(theCase(), theApp())) {
             DoEvents();
             if (!commands_->MayEnd())
                 return false;
@@ -663,6 +665,8 @@ bool mdiMain::LeaveProgram(bool ask)
         if (!MayEndWithAnalysis())
             return false;
     }
+    if (Form* manager = FindLoadedForm(QStringLiteral("frmManager")))
+        manager->Unload();
     // The program ends with its main window: every other window goes first, from a copy of the
     // list of loaded windows, since each unload takes its window out of that list.
     ending_ = true;
@@ -689,12 +693,10 @@ void mdiMain::CommitSession(SessionEnd& session)
         session.Cancel();
         return;
     }
-    const bool caseDirty = theApp().CaseDirty;
+    const bool caseDirty = CaseHasUnsavedChanges(theCase(), theApp());
     if (caseDirty || AnalysisChanged()) {
         if (!session.MayAsk())
             return;   // the questions come with the quit, should the desktop wait for them
-        if (Form* manager = FindLoadedForm(QStringLiteral("frmManager")))
-            manager->Unload();
         if ((caseDirty && !commands_->MayEnd()) || !MayEndWithAnalysis()) {
             session.Cancel();
             return;

@@ -133,12 +133,12 @@ public:
     RunObserver& Runner() override { return *this; }
 
     // ---- Ending the program ----
-    // Every way out (the close box, File > Exit, the desktop ending the session) leaves here: the
-    // case manager closes; when ask is set the user is asked about a case with unsaved changes,
-    // then about an analysis with unsaved changes (Yes saves first; Cancel, or a save that did
-    // not happen, keeps the program); then every other window is unloaded, each once, and the
-    // program's event loop ends with exit code 0. False when the program stays. The main window
-    // itself is unloaded by the caller.
+    // Every way out (the close box, File > Exit, the desktop ending the session) leaves here: when
+    // ask is set the user is asked about a case with unsaved changes, then about an analysis with
+    // unsaved changes (Yes saves first; Cancel, or a save that did not happen, keeps the program
+    // with every window); then the case manager closes, every other window is unloaded, each
+    // once, and the program's event loop ends with exit code 0. False when the program stays. The
+    // main window itself is unloaded by the caller.
     bool LeaveProgram(bool ask);
     // What the desktop's session manager lets the program do while the session ends.
     class SessionEnd {

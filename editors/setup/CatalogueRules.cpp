@@ -175,19 +175,27 @@ void StepFuelCount(CaseModel& m, AppState& app, bool up, int button)
 
 namespace {
 template <typename T>
-void Store(T& target, const T& value, AppState& app)
+bool Store(T& target, const T& value, AppState& app)
 {
     if (target == value)
-        return;
+        return false;
     target = value;
     app.CaseDirty = true;
+    return true;
 }
 }  // namespace
 
-void RenameTechnology(CaseModel& m, AppState& app, int slot, const QString& name) { Store(m.TechnologyTable(slot).Name, name, app); }
+// The technology set follows a renamed or re-flagged technology at once, so that the case in
+// memory gives the model what its saved file gives once opened.
+void RenameTechnology(CaseModel& m, AppState& app, int slot, const QString& name)
+{
+    if (Store(m.TechnologyTable(slot).Name, name, app))
+        FollowTechnologyCatalogue(m);
+}
 void SetTechnologyRenewable(CaseModel& m, AppState& app, int slot, bool renewable)
 {
-    Store(m.TechnologyTable(slot).Renewable, renewable, app);
+    if (Store(m.TechnologyTable(slot).Renewable, renewable, app))
+        FollowTechnologyCatalogue(m);
 }
 void RenameSector(CaseModel& m, AppState& app, int sector, const QString& name) { Store(m.SectorNames(sector), name, app); }
 void RenameFuel(CaseModel& m, AppState& app, int fuel, const QString& name) { Store(m.FuelNames(fuel), name, app); }

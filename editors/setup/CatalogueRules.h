@@ -79,7 +79,8 @@ void StepIntervalCount(CaseModel& m, AppState& app, bool up, int button);
 // The fuels in use (1..18): only FuelCount changes; a change sets CaseDirty.
 void StepFuelCount(CaseModel& m, AppState& app, bool up, int button);
 
-// ---- Catalogue edits: each sets CaseDirty when the value changes ----
+// ---- Catalogue edits: each sets CaseDirty when the value changes; a technology's name or flag
+// changed also changes the names and renewable marks of its elements (FollowTechnologyCatalogue) ----
 void RenameTechnology(CaseModel& m, AppState& app, int slot, const QString& name);
 void SetTechnologyRenewable(CaseModel& m, AppState& app, int slot, bool renewable);
 void RenameSector(CaseModel& m, AppState& app, int sector, const QString& name);

@@ -346,8 +346,9 @@ void frmFuels::Picture1_MouseUp()
                 theApp().CaseDirty = true;
             }
         }
-    if (nameChanged_)
-        UpdateCurrentTechnologies(m);
+    // A rename has already renamed the selected technology and its elements
+    // (FollowTechnologyCatalogue); building the selection lists again here would also empty the
+    // set's renewable list, which a case reader never does.
     Unload();
 }
 

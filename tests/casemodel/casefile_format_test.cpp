@@ -446,7 +446,9 @@ TEST_F(CaseFileFormat, APlanIsSavedOnlyWithTheInputsItWasSolvedFrom)
     m.CaseRegion = 3;
     EXPECT_EQ(CaseResultsState(m, app), ResultsState::Current);
     ASSERT_TRUE(WriteCaseFile(m, app));
-    EXPECT_TRUE(platform::ReadFileBytes(app.SavePath) == Bytes(m));
+    // The fields as ever, then one record after the last: the inputs the plan was solved from.
+    const QByteArray planInputs = "Plan solved from inputs " + inputs.toHex();
+    EXPECT_TRUE(platform::ReadFileBytes(app.SavePath) == Bytes(m) + char(planInputs.size()) + planInputs);
 
     // Opened again: the plan comes with the digest of its inputs.
     AppState opened;

@@ -593,6 +593,80 @@ TEST_F(ShellWindows, TheWholeResultsFileOpensOnlyAsTheRunOfThePresentInputs)
     }
 }
 
+// A plan a case file holds counts after Open only for the inputs the opened case gives the model:
+// not after an edit of the file outside the program that keeps its length, nor when the case was
+// saved while its technology set was out of step with the flags the file stores (the set the
+// open builds marks other elements renewable). The results window, the export, the save, the case
+// manager and the ranking agree; the file opened as saved keeps its plan.
+TEST_F(ShellWindows, AnOpenedPlanCountsOnlyForTheInputsItWasSolvedFrom)
+{
+    mdiMain& main = Main();
+    const QString dir = testenv::FreshDir("opened-plans");
+    ScriptedDialogs dialogs;
+    struct Way {
+        const char* name;
+        std::function<void()> beforeSave;
+        std::function<void(const QString& path)> afterSave;
+    };
+    const Way ways[] = {
+        {"opened as saved", [] {}, [](const QString&) {}},
+        {"an investment cost edited in the file, its length kept", [] {},
+         [](const QString& path) {
+             const QByteArray bytes = testfiles::ReadFile(path);
+             CaseModel edited;
+             AppState scratch;
+             NewCase(edited, scratch);
+             ASSERT_EQ(ReadCaseFile(edited, bytes).status, CaseReadStatus::Ok);
+             edited.TechYearData(2, 1, 1) += 100;   // 800 or 1200, a text as long
+             QByteArray fields;
+             ASSERT_TRUE(BuildCaseBytes(edited, &fields));
+             ASSERT_LT(fields.size(), bytes.size());
+             testfiles::WriteFile(path, fields + bytes.mid(fields.size()));
+         }},
+        {"saved with a renewable flag the set did not follow",
+         [] {
+             TechnologyRecord& t = theCase().TechnologyTable(theCase().ElementTechnologyCode(1));
+             t.Renewable = !t.Renewable;
+         },
+         [](const QString&) {}},
+    };
+    int n = 0;
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        const QString path = dir + QStringLiteral("/case%1.zeltan").arg(++n);
+        SavedFixtureCase(main, dialogs, path);
+        ASSERT_TRUE(SolveWithUpdateResults());
+        const QStringList plan = PlanTexts();
+        way.beforeSave();
+        dialogs.ExpectSaveFile(path).ExpectMsgBox(vbYes, "File already exists");
+        main.cmdSave_Click();
+        way.afterSave(path);
+        dialogs.ExpectOpenFile(path);
+        main.cmdOpen_Click();
+        ASSERT_EQ(theApp().CasePath, path);
+        const bool current = n == 1;
+
+        const QStringList shown = ShownValues();
+        EXPECT_EQ(shown == plan, current);
+        EXPECT_EQ(CaptionNow(), frmResults::ResultsCaption(current ? ResultsState::Current : ResultsState::OutOfDate));
+        {
+            RecordingShell desktop;
+            if (!current)
+                dialogs.ExpectMsgBox(vbOK, "an input changed after the last run");
+            main.cmdExportToExcel_Click();
+            EXPECT_EQ(desktop.opened.size(), current ? 1 : 0);
+        }
+        ExpectResultsTaken(dialogs, path, current);
+        const QString again = dir + QStringLiteral("/again%1.zeltan").arg(n);
+        dialogs.ExpectSaveFile(again);
+        main.cmdSave_Click();
+        bool planSaved = false;
+        for (double v : StoredCapacities(again))
+            planSaved = planSaved || v != 0;
+        EXPECT_EQ(planSaved, current);
+    }
+}
+
 // The inputs' digest is taken once per action: a showing of the results window, an Update
 // Results with its run report (and the results' mark takes one of the case as its file holds it,
 // read back from the case's bytes), a re-check once typed input settles, a save.

@@ -16,6 +16,8 @@
 #include "platform/ui/Intrinsics.h"
 #include "platform/ui/TreeView.h"
 #include "shell/InputTree.h"
+#include "utils/WindowOpeners.h"
+#include "utils/modUtilsForms.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -140,6 +142,54 @@ TEST_F(ShellWindows, EveryWayOutUnloadsEveryWindowAndEndsTheProgram)
             EXPECT_EQ(QFile::exists(saved), answer == vbYes);
             EXPECT_FALSE(session.cancelled);
         }
+    }
+}
+
+// The question comes before any window closes: Cancel keeps the case manager open too.
+TEST_F(ShellWindows, CancelToTheQuestionOfEveryWayOutKeepsTheCaseManager)
+{
+    for (const WayOut& way : kWaysOut) {
+        SCOPED_TRACE(way.name);
+        mdiMain& main = Main();
+        OpenWindow(QStringLiteral("frmManager"), OpenMode::Modeless);
+        Settle();
+        QPointer<Form> manager = FindLoadedForm(QStringLiteral("frmManager"));
+        ASSERT_TRUE(manager);
+        theApp().CaseDirty = true;
+        ScriptedDialogs dialogs;
+        dialogs.ExpectMsgBox(vbCancel, kCaseQuestion);
+        FakeSession session;
+        way.leave(main, session);
+        Settle();
+        EXPECT_TRUE(main.IsLoaded());
+        EXPECT_TRUE(manager && manager->IsLoaded()) << "the case manager";
+        theApp().CaseDirty = false;
+        platform::UnloadAllForms();
+        Settle();
+    }
+}
+
+// A change no window marked (CaseDirty clear) is asked about by every way out and by New and
+// Open, for a save would change the file.
+TEST_F(ShellWindows, EveryQuestionAsksAboutAChangeNoWindowMarked)
+{
+    std::vector<WayOut> ways(std::begin(kWaysOut), std::end(kWaysOut));
+    ways.push_back({"New", [](mdiMain& main, FakeSession&) { main.cmdNew_Click(); }});
+    ways.push_back({"Open", [](mdiMain& main, FakeSession&) { main.cmdOpen_Click(); }});
+    for (const WayOut& way : ways) {
+        SCOPED_TRACE(way.name);
+        mdiMain& main = Main();
+        theCase().DiscountRate += 1;
+        ASSERT_FALSE(theApp().CaseDirty);
+        ScriptedDialogs dialogs;
+        dialogs.ExpectMsgBox(vbCancel, kCaseQuestion);
+        FakeSession session;
+        way.leave(main, session);
+        Settle();
+        EXPECT_TRUE(main.IsLoaded());
+        EXPECT_EQ(session.cancelled, QString(way.name) == "logging out");
+        platform::UnloadAllForms();
+        Settle();
     }
 }
 

@@ -3,10 +3,12 @@
 // marker cells, typing into the name boxes and the grid, the scripted answers to the rebuild
 // question; the case they leave behind, saved and opened again; and their pictures.
 #include "ControlInput.h"
+#include "FixtureCase.h"
 #include "ScriptedDialogs.h"
 #include "ShownText.h"
 #include "TestEnv.h"
 #include "casemodel/CaseFile.h"
+#include "casemodel/InputsDigest.h"
 #include "casemodel/NewCase.h"
 #include "controls/buttons/CaptionFrame.h"
 #include "controls/buttons/GradientButton.h"
@@ -331,6 +333,75 @@ TEST_F(CatalogueWindows, TechnologiesMoveRolesAndRenameSlots)
     });
     ClickWith(p.cmdTechnologies);
     EXPECT_TRUE(ran);
+}
+
+// A technology renamed or given another Renewable flag in either window that can do it changes its
+// elements at once as the case reader builds them from the saved file: the case in memory gives
+// the model what the file gives once opened, and keeps every value by element.
+TEST_F(CatalogueWindows, ATechnologyChangedInACatalogueGivesTheModelWhatItsSavedFileGives)
+{
+    mdiMain& main = Main();
+    frmParameters& p = OpenSetup(main);
+    CaseModel& m = theCase();
+    fixtures::FillFixtureCase(m);
+    const auto technologies = [&p](const std::function<void(frmTechnologies&)>& change) {
+        WhenModal([change](platform::Form* f) { change(*qobject_cast<frmTechnologies*>(f)); });
+        ClickWith(p.cmdTechnologies);
+    };
+    // The fuels of technology 1, its name or flag changed and OK pressed.
+    const auto fuels = [](const std::function<void(frmFuels&)>& change) {
+        frmFuels& w = frmFuels::instance();
+        w.FillTable(1);
+        w.show();
+        Settle();
+        change(w);
+        controlinput::SendMouse(w.Picture1, QEvent::MouseMove, Middle(w.Picture1), Qt::NoButton, Qt::NoButton);
+        ClickWith(w.Picture1);
+        EXPECT_FALSE(IsFormLoaded("frmFuels"));
+    };
+    // A flag changes the model's inputs (the renewable elements); a name does not (the model
+    // knows a technology by its number), but it names the elements in every window and export.
+    const struct {
+        const char* change;
+        bool inputs;
+        std::function<void()> make;
+    } changes[] = {
+        {"Renewable ticked", true, [&] { technologies([](frmTechnologies& t) { ClickWith(t.cbRES[1]); }); }},
+        {"Renewable unticked", true, [&] { technologies([](frmTechnologies& t) { ClickWith(t.cbRES[4]); }); }},
+        {"renamed", false,
+         [&] { technologies([](frmTechnologies& t) { TypeInto(EditOf(t.txtTech[1]), "Steam turbine B"); }); }},
+        {"renamed to a name holding the old one", false,
+         [&] { technologies([](frmTechnologies& t) { TypeInto(EditOf(t.txtTech[4]), "Wind Wind_x"); }); }},
+        {"renamed in the fuels window", false,
+         [&] {
+             fuels([](frmFuels& w) {
+                 ClickWith(w.btnChangeName);
+                 TypeInto(w.TextBox1->Edit(), "Coal plant");
+             });
+         }},
+        {"Renewable in the fuels window", true, [&] { fuels([](frmFuels& w) { ClickWith(w.ImageCheck1); }); }},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.change);
+        const CaseModel before = m;
+        const QByteArray digestBefore = InputsDigest(m);
+        c.make();
+        EXPECT_EQ(InputsDigest(m) != digestBefore, c.inputs);
+        QByteArray bytes;
+        ASSERT_TRUE(BuildCaseBytes(m, &bytes));
+        // Opened as the program opens a case: into a copy of the open case reset by NewCase.
+        CaseModel opened = m;
+        AppState scratch;
+        NewCase(opened, scratch);
+        ASSERT_EQ(ReadCaseFile(opened, bytes).status, CaseReadStatus::Ok);
+        EXPECT_EQ(InputsDigest(m), InputsDigest(opened));
+        EXPECT_EQ(m.ElementNames, opened.ElementNames);
+        EXPECT_EQ(m.RenewableElements, opened.RenewableElements);
+        EXPECT_EQ(m.RenewableElementCount, opened.RenewableElementCount);
+        EXPECT_EQ(m.SelectedTechnologyNames, opened.SelectedTechnologyNames);
+        EXPECT_EQ(m.TechYearData, before.TechYearData);
+        EXPECT_EQ(m.TechnologyFuel, before.TechnologyFuel);
+    }
 }
 
 TEST_F(CatalogueWindows, SectorsMoveTheirTagsAndRename)
