@@ -36,6 +36,29 @@ struct WriteRefusal {
     QString message;
 };
 
+// An integer field outside the 16-bit range the file holds.
+void CheckInt(int v, const char* name)
+{
+    if (v < -32768 || v > 32767)
+        throw WriteRefusal{QStringLiteral("The case cannot be saved: %1 holds %2, outside the range -32768 to "
+                                          "32767 that the case file can hold.")
+                               .arg(QLatin1String(name))
+                               .arg(v)};
+}
+
+// A text field as the file holds it (code page bytes, "?" for what it cannot hold), refused
+// beyond the 255 bytes of a record; *bad counts the characters written as "?".
+QByteArray TextBytes(const QString& v, const QString& what, int* bad)
+{
+    QByteArray bytes = platform::Ansi::Encode(v, bad);
+    if (bytes.size() > 255)
+        throw WriteRefusal{QStringLiteral("The case cannot be saved: %1 is %2 characters long, and the case file "
+                                          "holds at most 255 characters in one text. Shorten it and save again.")
+                               .arg(what)
+                               .arg(bytes.size())};
+    return bytes;
+}
+
 // Writes the fields as the bytes of the case file, noting where the capacities of the plan lie.
 class CaseWriter {
 public:
@@ -54,11 +77,7 @@ public:
 
     void Int(int v, const char* name)
     {
-        if (v < -32768 || v > 32767)
-            throw WriteRefusal{QStringLiteral("The case cannot be saved: %1 holds %2, outside the range -32768 to "
-                                              "32767 that the case file can hold.")
-                                   .arg(QLatin1String(name))
-                                   .arg(v)};
+        CheckInt(v, name);
         const auto r = std::to_chars(buf_, buf_ + sizeof buf_, v);
         file_.WriteStrAnsi(std::string_view(buf_, static_cast<std::size_t>(r.ptr - buf_)));
     }
@@ -74,12 +93,7 @@ public:
     void Text(const QString& v, const QString& what, const QString& field)
     {
         int bad = 0;
-        const QByteArray bytes = platform::Ansi::Encode(v, &bad);
-        if (bytes.size() > 255)
-            throw WriteRefusal{QStringLiteral("The case cannot be saved: %1 is %2 characters long, and the case file "
-                                              "holds at most 255 characters in one text. Shorten it and save again.")
-                                   .arg(what)
-                                   .arg(bytes.size())};
+        const QByteArray bytes = TextBytes(v, what, &bad);
         file_.WriteStrAnsi(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
         if (bad > 0) {
             unmappable_.count += bad;
@@ -112,6 +126,60 @@ private:
     char buf_[platform::kValueTextMax];
     UnmappableText unmappable_;
     std::vector<std::pair<qsizetype, qsizetype>> results_;
+};
+
+// Takes the fields as CaseWriter writes them into one hash, without formatting them: a number by
+// the key of its value text, any other record by its bytes. Two cases hash alike exactly when
+// their files have the same bytes (and refuse the same values); a capacity is taken as a case
+// never solved has it unless the plan is written.
+class CaseHasher {
+public:
+    explicit CaseHasher(bool plan) : plan_(plan) {}
+
+    void Num(double v) { Put(ValueTextKey(v)); }
+    void Int(int v, const char* name)
+    {
+        CheckInt(v, name);
+        Put(std::uint64_t(std::int64_t(v)));
+    }
+    void Bool(bool v) { Put(v ? 1 : 0); }
+    void Flag(bool v) { Put(v ? 1 : 0); }
+    void Text(const QString& v, const QString& what, const QString&)
+    {
+        int bad = 0;
+        Ascii(TextBytes(v, what, &bad));
+    }
+    void Result(double v) { Num(plan_ ? v : 0.0); }
+    void Ascii(const QByteArray& bytes)
+    {
+        Put(std::uint64_t(bytes.size()));
+        Flush();
+        hash_.addData(bytes);
+    }
+    QByteArray Hash()
+    {
+        Flush();
+        return hash_.result();
+    }
+
+private:
+    void Put(std::uint64_t v)
+    {
+        keys_[n_++] = v;
+        if (n_ == kKeys)
+            Flush();
+    }
+    void Flush()
+    {
+        hash_.addData(QByteArrayView(reinterpret_cast<const char*>(keys_), qsizetype(n_ * sizeof keys_[0])));
+        n_ = 0;
+    }
+
+    static constexpr std::size_t kKeys = 4096;
+    bool plan_;
+    QCryptographicHash hash_{QCryptographicHash::Blake2b_256};
+    std::uint64_t keys_[kKeys];
+    std::size_t n_ = 0;
 };
 
 // The record a case never solved has for each capacity: the value text of 0.
@@ -179,7 +247,9 @@ qsizetype EstimatedSize(const CaseModel& m)
     return static_cast<qsizetype>(std::min<qint64>(records * longestRecord + texts, qint64(1) << 30));
 }
 
-void WriteFields(const CaseModel& m, CaseWriter& w)
+// The fields in their order, into a CaseWriter (the file's bytes) or a CaseHasher (their hash).
+template <typename W>
+void WriteFields(const CaseModel& m, W& w)
 {
     const int years = m.YearCount;
     const int intervals = m.IntervalCount;
@@ -1014,6 +1084,23 @@ bool WriteCase(const CaseModel& m, CaseWriter& w, QString* error)
     return true;
 }
 
+// Whether a save of m writes its plan: only while the plan is current. digest: InputsDigest(m),
+// taken here when it is needed and empty.
+bool PlanIsWritten(const CaseModel& m, const AppState& app, QByteArray& digest)
+{
+    if (app.ResultsDigest.isEmpty())
+        return false;
+    if (digest.isEmpty())
+        digest = InputsDigest(m);
+    return app.ResultsDigest == digest;
+}
+
+// Whether the record of the plan's inputs follows the fields.
+bool PlanInputsFollow(const CaseModel& m, bool planWritten, const QByteArray& digest)
+{
+    return planWritten && HoldsPlan(m) && digest.size() == kDigestSize;
+}
+
 // What a save of the case writes.
 struct SaveOutcome {
     QByteArray bytes;
@@ -1023,37 +1110,37 @@ struct SaveOutcome {
 
 // The bytes a save of m writes: every field, the plan only while it is current (an out-of-date
 // plan is written as a case never solved has it), and after a plan the record of the inputs it
-// was solved from. digest: InputsDigest(m) when already taken. False, with the reason in *error,
-// when a value cannot be stored.
+// was solved from. False, with the reason in *error, when a value cannot be stored.
 bool SaveBytes(const CaseModel& m, const AppState& app, SaveOutcome& out, QString* error)
 {
-    if (out.digest.isEmpty() && !app.ResultsDigest.isEmpty())
-        out.digest = InputsDigest(m);
-    const bool current = !app.ResultsDigest.isEmpty() && app.ResultsDigest == out.digest;
+    const bool plan = PlanIsWritten(m, app, out.digest);
     CaseWriter w(EstimatedSize(m));
     if (!WriteCase(m, w, error))
         return false;
-    if (current && HoldsPlan(m) && out.digest.size() == kDigestSize)
+    if (PlanInputsFollow(m, plan, out.digest))
         w.Ascii(PlanInputsText(out.digest));
     out.unmappable = w.Unmappable();
-    out.bytes = current ? w.Bytes() : WithoutResults(w.Bytes(), w.Results());
+    out.bytes = plan ? w.Bytes() : WithoutResults(w.Bytes(), w.Results());
     return true;
 }
 
 // What a save baseline holds for a case that cannot be saved (no hash is this short).
 constexpr char kCannotSave[] = "cannot be saved";
 
-QByteArray SaveBaselineOf(const QByteArray& bytes)
+// The hash of what a save of m writes now (the same fields, plan and record as SaveBytes, hashed
+// without being formatted); digest as for PlanIsWritten.
+QByteArray SaveBaselineOf(const CaseModel& m, const AppState& app, QByteArray digest = {})
 {
-    return QCryptographicHash::hash(bytes, QCryptographicHash::Blake2b_256);
-}
-
-// The baseline of a save of m now; digest as for SaveBytes.
-QByteArray SaveBaselineOf(const CaseModel& m, const AppState& app, const QByteArray& digest = {})
-{
-    SaveOutcome out;
-    out.digest = digest;
-    return SaveBytes(m, app, out, nullptr) ? SaveBaselineOf(out.bytes) : QByteArray(kCannotSave);
+    const bool plan = PlanIsWritten(m, app, digest);
+    CaseHasher h(plan);
+    try {
+        WriteFields(m, h);
+    } catch (const WriteRefusal&) {
+        return QByteArray(kCannotSave);
+    }
+    if (PlanInputsFollow(m, plan, digest))
+        h.Ascii(PlanInputsText(digest));
+    return h.Hash();
 }
 
 }  // namespace
@@ -1106,7 +1193,7 @@ bool WriteCaseFile(const CaseModel& m, AppState& app, QString* error)
     }
     app.CaseDirty = false;
     app.SavedDigest = digest;
-    app.SaveBaseline = SaveBaselineOf(bytes);
+    app.SaveBaseline = SaveBaselineOf(m, app, digest);
     if (unmappable.count > 0) {
         QStringList fields = unmappable.fields;
         constexpr int shown = 8;
