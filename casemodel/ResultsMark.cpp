@@ -241,29 +241,12 @@ std::optional<Remembered> ReadEntry(const QString& entryPath, const QByteArray& 
     return r;
 }
 
-// Writes the entry beside its final name and renames it into place, so that a reader finds the
-// old entry or the new one whole. A cache needs no sync: an entry a crash cut short fails its
-// check. Failures leave nothing behind and are not told: the digest is then taken again.
+// Writes the entry whole in place of any old one (a reader finds the old entry or the new one).
+// Failures are not told: the digest is then taken again.
 void WriteEntry(const QString& entryPath, const QByteArray& bytes)
 {
-    if (!QDir().mkpath(QFileInfo(entryPath).path()))
-        return;
-    const QByteArray temp = QFile::encodeName(platform::SaveTemporaryPath(entryPath));
-    const int fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return;
-    qsizetype written = 0;
-    while (written < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + written, static_cast<size_t>(bytes.size() - written));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        written += n;
-    }
-    const bool closed = ::close(fd) == 0;
-    if (written != bytes.size() || !closed || ::rename(temp.constData(), QFile::encodeName(entryPath).constData()) != 0)
-        ::unlink(temp.constData());
+    if (QDir().mkpath(QFileInfo(entryPath).path()))
+        platform::SaveFileAtomic(entryPath, bytes);
 }
 
 }  // namespace

@@ -81,16 +81,22 @@ private:
 
 const QString kAnotherCopy = "Another copy of the program is running the model in the input folder";
 
+// The fixture case, as the program reads its configuration.
+void FixtureCase(CaseModel& m, AppState& app)
+{
+    ReadIniFile(m, app);
+    NewCase(m, app);
+    ReadSources(m);
+    fixtures::FillFixtureCase(m);
+}
+
 // The fixture case, or the same with three times the demand of load 2 of sector 2 (another plan),
 // saved at path.
 void SaveCase(const QString& path, bool raised)
 {
     CaseModel m;
     AppState app;
-    ReadIniFile(m, app);
-    NewCase(m, app);
-    ReadSources(m);
-    fixtures::FillFixtureCase(m);
+    FixtureCase(m, app);
     if (raised)
         for (int y = 1; y <= m.YearCount; ++y)
             for (int i = 1; i <= m.IntervalCount; ++i)
@@ -203,10 +209,7 @@ TEST_F(TwoCopies, ARunOfAnotherCopyHoldsTheInputFolderAgainstEveryRunOfThisOne)
     // This copy's case, solved before: its plan and mark must survive a refused run.
     CaseModel m;
     AppState app;
-    ReadIniFile(m, app);
-    NewCase(m, app);
-    ReadSources(m);
-    fixtures::FillFixtureCase(m);
+    FixtureCase(m, app);
     app.CasePath = app.SavePath = dir_ + "/mine.zeltan";
     ASSERT_TRUE(WriteCaseFile(m, app));
     RunObserver quiet;
