@@ -410,7 +410,11 @@ bool KeptUntilUnlocked(const QString& key)
     return g_kept.count(key) > 0;
 }
 
-bool FinishLockedWrites()
+namespace {
+
+// Attempts every kept write once more, waiting for the locks at most FileLockWait() in all; what
+// would still be lost.
+QStringList AttemptAllKept()
 {
     using Clock = std::chrono::steady_clock;
     const Clock::time_point until = Clock::now() + std::chrono::milliseconds(FileLockWait());
@@ -419,20 +423,42 @@ bool FinishLockedWrites()
         AttemptKept(key, int(std::max<qint64>(left, 0)));
     }
     QStringList lost;
+    QMutexLocker lock(&g_keptMutex);
+    for (const auto& [key, write] : g_kept)
+        if (const QString what = write.kept(); !what.isEmpty())
+            lost << what;
+    return lost;
+}
+
+}  // namespace
+
+bool FinishLockedWrites()
+{
+    QStringList lost = AttemptAllKept();
+    bool retried = false;
+    // The user may let the other copy go while the message is up: Retry tries once more (each
+    // time waiting as long as a lock is waited for), until nothing is left or the user gives up.
+    while (!lost.isEmpty()) {
+        const int answer = MsgBox(QStringLiteral("Another copy of the program keeps these files locked, so these changes "
+                                                 "could not be written:\n\n") +
+                                      lost.join(QLatin1Char('\n')) +
+                                      QStringLiteral("\n\nRetry writes them once the other copy has let go of the files; "
+                                                     "Cancel leaves them unwritten, and they are lost."),
+                                  vbRetryCancel + vbExclamation);
+        if (answer != vbRetry)
+            break;
+        retried = true;
+        lost = AttemptAllKept();
+    }
     {
         QMutexLocker lock(&g_keptMutex);
-        for (const auto& [key, write] : g_kept)
-            if (const QString what = write.kept(); !what.isEmpty())
-                lost << what;
         g_kept.clear();
     }
-    if (lost.isEmpty())
-        return true;
-    MsgBox(QStringLiteral("Another copy of the program kept these files locked until the end, so these changes "
-                          "could not be written and are lost:\n\n") +
-               lost.join(QLatin1Char('\n')),
-           vbOKOnly + vbExclamation);
-    return false;
+    if (!lost.isEmpty())
+        return false;
+    if (retried)
+        MsgBox(QStringLiteral("The changes have been written."), vbOKOnly + vbInformation);
+    return true;
 }
 
 bool SaveFileAtomic(const QString& path, const QByteArray& bytes, QString* error)

@@ -90,7 +90,9 @@ void KeepUntilUnlocked(const QString& key, std::function<bool(int waitMs)> attem
 bool KeptUntilUnlocked(const QString& key);
 // At the program's end: every kept write is attempted once more, the locks waited for at most
 // FileLockWait() milliseconds in all; what could not be written then is told to the user in one
-// message. True when nothing was left.
+// message, whose Retry attempts it again in the same way and names what is still locked, until
+// nothing is (then a message says the changes were written) or the user cancels. True when
+// nothing was left.
 bool FinishLockedWrites();
 
 // The whole content of a file, or nullopt (and *error when given) when it cannot be read.

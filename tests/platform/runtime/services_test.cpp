@@ -525,7 +525,8 @@ TEST(Files, ChangesWhileAnotherCopyHoldsTheLockWaitForItAndKeepTheOtherCopysChan
 }
 
 // At the program's end a change still waiting for the lock is written when the other copy lets go
-// within the time a lock is waited for, and told to the user, naming the file, when it does not.
+// within the time a lock is waited for, and told to the user, naming the file, when it does not;
+// the user may give it up.
 TEST(Files, TheProgramsEndWritesWhatWaitsForALockOrTellsIt)
 {
     const QString ini = SettingsFolder() + "/AtEnd.ini";
@@ -556,11 +557,80 @@ TEST(Files, TheProgramsEndWritesWhatWaitsForALockOrTellsIt)
     RecordExport(exports + "/Late.xlsx");
     RemoveOldExports();
     ScriptedDialogs dialogs;
-    dialogs.ExpectMsgBox(vbOK, "AtEnd.ini");
+    dialogs.ExpectMsgBox(vbCancel, "AtEnd.ini");
     EXPECT_FALSE(FinishLockedWrites());
     ASSERT_EQ(dialogs.prompts().size(), 1u);
     EXPECT_TRUE(dialogs.prompts()[0].contains("Late.xlsx"));
+    EXPECT_EQ(dialogs.asked()[0].buttons & 7, vbRetryCancel);
     EXPECT_EQ(Read(ini), "[Main]\nLeft=\"1\"\n");
+    EXPECT_FALSE(KeptUntilUnlocked(ini));
+    QDir(exports).removeRecursively();
+}
+
+namespace {
+
+// Runs the next of its actions while a message box is up, then lets the dialogs it was installed
+// over answer it: the user does something elsewhere before pressing a button.
+class WhileTheMessageIsUp final : public Dialogs {
+public:
+    explicit WhileTheMessageIsUp(std::vector<std::function<void()>> actions)
+        : actions_(std::move(actions)), under_(setDialogs(this))
+    {
+    }
+    ~WhileTheMessageIsUp() override { setDialogs(under_); }
+    int MsgBox(const QString& prompt, int buttons, const QString& title) override
+    {
+        if (next_ < actions_.size())
+            actions_[next_++]();
+        return under_->MsgBox(prompt, buttons, title);
+    }
+    std::optional<QString> OpenFile(const FileDialogRequest& r) override { return under_->OpenFile(r); }
+    std::optional<QString> SaveFile(const FileDialogRequest& r) override { return under_->SaveFile(r); }
+    std::optional<QString> BrowseFolder(const QString& t, const QString& d) override { return under_->BrowseFolder(t, d); }
+
+private:
+    std::vector<std::function<void()>> actions_;
+    std::size_t next_ = 0;
+    Dialogs* under_;
+};
+
+}  // namespace
+
+// The other copy lets go while the end's message is up: Retry writes the changes then and says so.
+// What is still locked is named again, and only that.
+TEST(Files, TheProgramsEndWritesOnRetryWhatCameFreeWhileItsMessageWasUp)
+{
+    const QString ini = SettingsFolder() + "/Retried.ini";
+    const QString exports = SpreadsheetTempFolder();
+    QDir(exports).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(exports));
+    ASSERT_TRUE(SaveFileAtomic(exports + "/Late.xlsx", "x"));
+    DeleteSetting("Retried");
+    SaveSetting("Retried", "Main", "Left", "1");
+    struct WaitGuard {
+        WaitGuard() { SetFileLockWait(100); }
+        ~WaitGuard() { SetFileLockWait(kFileLockWaitMs); }
+    } shortWait;
+    testfiles::LockHolder settings(ini + ".lock");
+    testfiles::LockHolder list(exports + "/.exports.lock");
+    ASSERT_TRUE(settings.Holding() && list.Holding());
+    SaveSetting("Retried", "Main", "Left", "2");
+    RecordExport(exports + "/Late.xlsx");
+
+    ScriptedDialogs dialogs;
+    dialogs.ExpectMsgBox(vbRetry, "Late.xlsx").ExpectMsgBox(vbRetry, "Late.xlsx").ExpectMsgBox(vbRetry, "Retried.ini");
+    dialogs.ExpectMsgBox(vbOK, "written");
+    // The first Retry finds both still locked; the list comes free under the second message, the
+    // settings under the third (the holder forked last goes first: it shares the first's pipe).
+    WhileTheMessageIsUp user({[] {}, [&] { list.LetGo(); }, [&] { settings.LetGo(); }});
+    EXPECT_TRUE(FinishLockedWrites());
+    const QStringList prompts = dialogs.prompts();
+    ASSERT_EQ(prompts.size(), 4u);
+    EXPECT_TRUE(prompts[0].contains("Retried.ini") && prompts[1].contains("Retried.ini"));
+    EXPECT_FALSE(prompts[2].contains("Late.xlsx")) << prompts[2].toStdString();
+    EXPECT_FALSE(prompts[3].contains("lost")) << prompts[3].toStdString();
+    EXPECT_EQ(Read(ini), "[Main]\nLeft=\"2\"\n");
+    EXPECT_TRUE(Read(exports + "/.exports").contains("Late.xlsx"));
     EXPECT_FALSE(KeptUntilUnlocked(ini));
     QDir(exports).removeRecursively();
 }
