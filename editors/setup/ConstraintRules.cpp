@@ -189,8 +189,8 @@ QString ConstraintPageNote(const CaseModel& m, int page, const std::vector<int>&
     case 6:
         return QStringLiteral("Emission limits are not saved with the case: they are lost when it is closed.");
     case 7:
-        note = QStringLiteral("Balance values are saved with the case but not passed to the model: the plan ignores "
-                              "them.");
+        note = QStringLiteral("The balance values of this page are saved with the case but not passed to the model: "
+                              "the plan ignores them. The values of the demand dialogs are passed.");
         break;
     case 8:
         return QStringLiteral("Include This Constraint and the sign are saved with the case but not passed to the "

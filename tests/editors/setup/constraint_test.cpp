@@ -209,7 +209,8 @@ TEST(ConstraintRules, ListedTechnologiesAndRowMaps)
 
 // Only the availability factors (page 3) and the wind series (page 8) are written for the model;
 // every other page says what of it the plan does not see. Pages 4 and 5 name their own values and
-// the input tree's node, by its caption, whose values of the same name the model does take.
+// the input tree's node, by its caption, whose values of the same name the model does take; page 7,
+// which the demand dialogs open over, names its own values and says that the dialogs' are taken.
 TEST(ConstraintRules, NotesSayWhatIsNotSavedAndWhatTheModelIsNotGiven)
 {
     CaseModel m;
@@ -224,7 +225,7 @@ TEST(ConstraintRules, NotesSayWhatIsNotSavedAndWhatTheModelIsNotGiven)
         {4, {"The RES potentials of this page", "not passed to the model", "The model takes", node(29)}},
         {5, {"The fuel consumption bounds of this page", "not passed to the model", "The model takes", node(32)}},
         {6, {"not saved"}},
-        {7, {"Balance", "not passed to the model"}},
+        {7, {"The balance values of this page", "not passed to the model", "demand dialogs are passed"}},
         {8, {"Include This Constraint", "sign", "not passed to the model", "yearly values"}},
         {9, {"share constraint", "not passed to the model"}},
     };
