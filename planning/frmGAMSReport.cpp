@@ -39,6 +39,17 @@ void TellResultsWindow(const char* member, bool value)
         QMetaObject::invokeMethod(results, member, Qt::DirectConnection, Q_ARG(bool, value));
 }
 
+// Whether some interval of the load duration curves has operation time: without any, every
+// capacity of the plan runs no hours, and no energy is produced.
+bool HasOperationTime(const CaseModel& m)
+{
+    const auto& hours = m.OperationTimeFraction;
+    for (int i = 1; i <= std::min(m.IntervalCount, hours.UBoundOrZero()); ++i)
+        if (hours(i) > 0)
+            return true;
+    return false;
+}
+
 }  // namespace
 
 frmGAMSReport::frmGAMSReport() : Form(QStringLiteral("frmGAMSReport"), nullptr, Qt::Dialog) {}
@@ -97,6 +108,10 @@ void frmGAMSReport::Form_Load()
             // rather than pass them for the solution.
             lblSolution->SetForeColor(255);
             lblSolution->SetCaption(read.opened ? QLatin1String(kResultsIncomplete) : QLatin1String(kResultsUnreadable));
+        } else if (!HasOperationTime(theCase())) {
+            // Every energy indicator is then "not available": the headline names the input missing.
+            lblSolution->SetForeColor(255);
+            lblSolution->SetCaption(QLatin1String(kNoOperationTime));
         }
         TellResultsWindow("FillG1R");
         TellResultsWindow("SetImportVisible", true);

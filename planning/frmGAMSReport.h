@@ -1,8 +1,8 @@
 #pragma once
 // The run report: after every model run, the run's outcome line, whether a solution was found
 // (then the results are read into the case as the plan of its present inputs and the results
-// window refreshed; a results file that lacks values is told; a run without a plan leaves the case
-// none), and the model's log from the start of its execution phase with the
+// window refreshed; a results file that lacks values is told, and so is a case without operation
+// time, whose plan produces no energy; a run without a plan leaves the case none), and the model's log from the start of its execution phase with the
 // status words blue and the error words red.
 
 #include "platform/ui/Form.h"
@@ -23,6 +23,10 @@ inline constexpr const char* kResultsIncomplete =
     "Solution Found, but the results file is incomplete: the capacities missing from it are shown as 0.";
 inline constexpr const char* kResultsUnreadable =
     "Solution Found, but the results file could not be read: no capacities are shown.";
+// The headline of a solved case none of whose intervals has operation time.
+inline constexpr const char* kNoOperationTime =
+    "Solution Found, but the case has no operation time fractions (input tree: \"Operation time fraction of the Load "
+    "Duration Curves\"), so no energy is produced.";
 
 class frmGAMSReport : public platform::Form {
     Q_OBJECT

@@ -24,6 +24,7 @@
 #include "platform/ui/Intrinsics.h"
 #include "platform/ui/RichText.h"
 #include "results/frmResults.h"
+#include "shell/InputTree.h"
 #include "utils/modUtilsForms.h"
 
 #include <QDir>
@@ -322,6 +323,33 @@ TEST_F(ShellWindows, EndToEndNewSaveOpenShowAndUpdateResults)
     Settle();
     main.grab().save(shots + "/main-window.png");
     results.grab().save(shots + "/results-window.png");
+}
+
+// A new case whose operation time fractions were never given is solved, but its plan produces no
+// energy: the run report's headline names the missing input and its place in the input tree.
+TEST_F(ShellWindows, ARunWithoutOperationTimeFractionsNamesThemInTheRunReport)
+{
+    mdiMain& main = Main();
+    ScriptedDialogs dialogs;
+    main.cmdNew_Click();
+    CaseModel& m = theCase();
+    fixtures::FillFixtureCase(m);
+    for (int i = 1; i <= m.IntervalCount; ++i)
+        m.OperationTimeFraction(i) = 0;
+    theApp().CasePath = testenv::FreshDir("notime") + "/case.zeltan";
+    frmResults::instance().ShowForm();
+    Settle();
+    WithRunReport([] { frmResults::instance().cmdUpdateResults_Click(); },
+                  [&](frmGAMSReport& report) {
+                      EXPECT_EQ(main.lblStatus->Caption(), "Gams completed successfully.");
+                      EXPECT_TRUE(report.RTF->Text().contains("not available: no energy is produced"));
+                      const QString headline = report.lblSolution->Caption();
+                      EXPECT_TRUE(headline.startsWith("Solution Found")) << headline.toStdString();
+                      EXPECT_TRUE(headline.contains("no operation time fractions")) << headline.toStdString();
+                      EXPECT_TRUE(headline.contains(InputTreeNode(6).text)) << headline.toStdString();
+                      EXPECT_TRUE(headline.contains("no energy is produced")) << headline.toStdString();
+                      EXPECT_EQ(report.lblSolution->ForeColor(), 255u);
+                  });
 }
 
 TEST_F(ShellWindows, TheStopControlEndsARunningModelAndNothingElseTakesInput)
