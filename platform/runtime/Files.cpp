@@ -442,8 +442,8 @@ bool FinishLockedWrites()
         const int answer = MsgBox(QStringLiteral("Another copy of the program keeps these files locked, so these changes "
                                                  "could not be written:\n\n") +
                                       lost.join(QLatin1Char('\n')) +
-                                      QStringLiteral("\n\nRetry writes them once the other copy has let go of the files; "
-                                                     "Cancel leaves them unwritten, and they are lost."),
+                                      QStringLiteral("\n\nWhen the other copy has let go of the files, Retry writes the "
+                                                     "changes; Cancel gives them up, and they are lost."),
                                   vbRetryCancel + vbExclamation);
         if (answer != vbRetry)
             break;
