@@ -202,33 +202,50 @@ QByteArray WithoutResults(const QByteArray& bytes, const std::vector<std::pair<q
 
 // The record after the last field of a file that holds a plan solved from the inputs it holds:
 // this label and the digest of those inputs in lower-case hexadecimal. Readers stop after the
-// last field and pass it over. The plan of a file without it (of an earlier version) counts as
-// solved from the inputs the file holds.
+// last field and pass it over. The plan of a file with nothing after its last field (of an
+// earlier version) counts as solved from the inputs the file holds.
 constexpr char kPlanInputsLabel[] = "Plan solved from inputs ";
 constexpr qsizetype kPlanInputsLabelSize = sizeof kPlanInputsLabel - 1;
 constexpr qsizetype kDigestSize = 32;
 constexpr qsizetype kPlanInputsSize = kPlanInputsLabelSize + 2 * kDigestSize;
 static_assert(kPlanInputsSize <= 255);
 
+// What ResultsDigest holds for a plan of no known inputs: no digest is this short, so it is
+// never the digest of any inputs.
+constexpr char kUnknownPlanInputs[] = "no known inputs";
+static_assert(sizeof kUnknownPlanInputs - 1 != kDigestSize);
+
 QByteArray PlanInputsText(const QByteArray& digest)
 {
     return QByteArray(kPlanInputsLabel) + digest.toHex();
 }
 
-// The digest the file's last record names as the inputs of its plan; empty when the file ends
-// in anything else.
-QByteArray PlanInputsOf(const QByteArray& bytes)
+// The inputs the plan a file holds was solved from, by what follows its last field (fieldsEnd:
+// the offset after it, negative when the file ends within its fields). Nothing: the inputs the
+// file holds (fileInputs). One record, alone or followed by the one line end a text editor adds
+// (LF or CR LF): the digest it names. Anything else (a record cut, of another length or with
+// other characters, bytes after it or in its place, a file cut within its fields) tells no
+// inputs: kUnknownPlanInputs.
+QByteArray PlanInputsOf(const QByteArray& bytes, qint64 fieldsEnd, const QByteArray& fileInputs)
 {
-    const qsizetype at = bytes.size() - kPlanInputsSize - 1;
-    if (at < 0 || static_cast<unsigned char>(bytes[at]) != kPlanInputsSize)
-        return {};
-    const QByteArrayView text(bytes.constData() + at + 1, kPlanInputsSize);
+    if (fieldsEnd < 0 || fieldsEnd > bytes.size())
+        return QByteArray(kUnknownPlanInputs);
+    QByteArrayView tail = QByteArrayView(bytes).sliced(fieldsEnd);
+    if (tail.isEmpty())
+        return fileInputs;
+    if (tail.endsWith("\r\n"))
+        tail.chop(2);
+    else if (tail.endsWith('\n'))
+        tail.chop(1);
+    if (tail.size() != kPlanInputsSize + 1 || static_cast<unsigned char>(tail[0]) != kPlanInputsSize)
+        return QByteArray(kUnknownPlanInputs);
+    const QByteArrayView text = tail.sliced(1);
     if (!text.startsWith(QByteArrayView(kPlanInputsLabel)))
-        return {};
+        return QByteArray(kUnknownPlanInputs);
     const QByteArrayView hex = text.sliced(kPlanInputsLabelSize);
     for (const char c : hex)
         if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')))
-            return {};
+            return QByteArray(kUnknownPlanInputs);
     return QByteArray::fromHex(hex.toByteArray());
 }
 
@@ -607,6 +624,8 @@ public:
     }
 
     bool LastMissing() const { return lastMissing_; }
+    // The offset after the last record read.
+    qint64 Offset() const { return next_; }
     int FirstMissingField() const { return firstMissingField_; }
     const QString& FirstMissingName() const { return firstMissingName_; }
 
@@ -1057,6 +1076,11 @@ void MarkNoRunResults(AppState& app)
     app.RunDigest.clear();
 }
 
+bool PlanOfUnknownInputs(const AppState& app)
+{
+    return app.ResultsDigest == QByteArrayView(kUnknownPlanInputs);
+}
+
 int AskAboutUnsavedCase(AppState& app, const QString& question)
 {
     app.MsgTitle = QStringLiteral("You have made changes on the current document");
@@ -1213,8 +1237,13 @@ bool WriteCaseFile(const CaseModel& m, AppState& app, QString* error)
     return true;
 }
 
-CaseReadResult ReadCaseFile(CaseModel& fresh, const QByteArray& bytes)
+namespace {
+
+// ReadCaseFile; fieldsEnd: the offset after the last field, negative when the file ends within
+// its fields or is refused.
+CaseReadResult ReadCase(CaseModel& fresh, const QByteArray& bytes, qint64& fieldsEnd)
 {
+    fieldsEnd = -1;
     if (bytes.isEmpty())
         return {CaseReadStatus::Refused, QStringLiteral("This file cannot be opened as a case: the file is empty.")};
 
@@ -1225,6 +1254,8 @@ CaseReadResult ReadCaseFile(CaseModel& fresh, const QByteArray& bytes)
     } catch (const ReadRefusal& refusal) {
         return {CaseReadStatus::Refused, QStringLiteral("This file cannot be opened as a case: %1.").arg(refusal.reason)};
     }
+    if (reader.FirstMissingField() == 0)
+        fieldsEnd = reader.Offset();
 
     CaseReadResult result;
     QStringList notes;
@@ -1262,6 +1293,14 @@ CaseReadResult ReadCaseFile(CaseModel& fresh, const QByteArray& bytes)
     return result;
 }
 
+}  // namespace
+
+CaseReadResult ReadCaseFile(CaseModel& fresh, const QByteArray& bytes)
+{
+    qint64 fieldsEnd = -1;
+    return ReadCase(fresh, bytes, fieldsEnd);
+}
+
 CaseReadResult LoadCaseBytes(const QByteArray& bytes, const QString& path, CaseModel& openCase, AppState& app)
 {
     // Everything happens on copies; the notices to the windows are held back until the case is
@@ -1272,7 +1311,8 @@ CaseReadResult LoadCaseBytes(const QByteArray& bytes, const QString& path, CaseM
     nextApp.ElementCountChanged = nullptr;
 
     NewCase(nextCase, nextApp);
-    CaseReadResult result = ReadCaseFile(nextCase, bytes);
+    qint64 fieldsEnd = -1;
+    CaseReadResult result = ReadCase(nextCase, bytes, fieldsEnd);
     if (!result.message.isEmpty())
         result.message = path + QStringLiteral("\n\n") + result.message;
     if (result.status == CaseReadStatus::Refused) {
@@ -1285,13 +1325,13 @@ CaseReadResult LoadCaseBytes(const QByteArray& bytes, const QString& path, CaseM
     nextApp.CaseDirty = false;
     nextApp.CasePath = path;
     nextApp.CaseTextPath = CaseTextFileName(path);
-    // The plan a file holds belongs to the inputs its last record names: it is current only when
-    // they are the inputs read. A file without that record was saved with the inputs its plan
-    // was solved from.
+    // The plan a file holds belongs to the inputs the record after its last field names: it is
+    // current only when they are the inputs read. A file with nothing after its last field was
+    // saved with the inputs its plan was solved from; one with anything else after it (or cut
+    // within its fields) holds a plan of no known inputs, never current.
     nextApp.SavedDigest = InputsDigest(nextCase);
     if (HoldsPlan(nextCase)) {
-        const QByteArray planInputs = PlanInputsOf(bytes);
-        nextApp.ResultsDigest = planInputs.isEmpty() ? nextApp.SavedDigest : planInputs;
+        nextApp.ResultsDigest = PlanInputsOf(bytes, fieldsEnd, nextApp.SavedDigest);
     } else {
         nextApp.ResultsDigest.clear();
     }

@@ -65,6 +65,9 @@ void MarkResultsCurrent(const CaseModel& m, AppState& app);
 void MarkRunResultsCurrent(const CaseModel& m, AppState& app);
 // The run report read no plan: there is none, and RunDigest is spent.
 void MarkNoRunResults(AppState& app);
+// Whether the plan in ResultsMatrix is of no known inputs: the case file it came from did not
+// say which (LoadCaseBytes). Such a plan is OutOfDate for any inputs until the case is solved.
+bool PlanOfUnknownInputs(const AppState& app);
 
 // The questions before the open case is left (New, Open, Exit, a logout, closing the main
 // window) ask while the case has changes a save would keep: CaseDirty is set, or a save would now
@@ -109,9 +112,12 @@ CaseReadResult ReadCaseFile(CaseModel& fresh, const QByteArray& bytes);
 // open case is reset by NewCase and read; unless the file is refused the copy becomes the open
 // case, CasePath = path, CaseDirty = false, CaseTextPath = CaseTextFileName(path), SavedDigest
 // its inputs, SaveBaseline what a save of it would write, and, when the file holds a plan (a
-// capacity not 0), ResultsDigest the inputs the plan was solved from: those its last record
-// names, else (a file of an earlier version) the inputs read. The notices of the new case reach
-// the main window (StatusTextChanged, ElementCountChanged).
+// capacity not 0), ResultsDigest the inputs the plan was solved from: those the record after its
+// last field names (alone, or followed by one LF or CR LF as a text editor adds); the inputs read
+// when nothing follows the last field (a file of an earlier version); otherwise (anything else
+// after the last field, or a file that ends within its fields) no known inputs
+// (PlanOfUnknownInputs). The notices of the new case reach the main window (StatusTextChanged,
+// ElementCountChanged).
 // Shows nothing; the message names the file. A failing NewCase (configuration file) raises its
 // RunError with everything left as it was.
 CaseReadResult LoadCaseBytes(const QByteArray& bytes, const QString& path, CaseModel& openCase, AppState& app);

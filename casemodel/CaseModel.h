@@ -266,7 +266,8 @@ struct AppState {
     TechDetailsRecord TechDetails;
     // The inputs a plan belongs to, as InputsDigest (CaseFile.h) gives them. ResultsDigest: the
     // inputs ResultsMatrix was solved from (taken when a run's results are read, or when a case
-    // file holding results is opened); empty while the matrix holds no plan. SavedDigest: the
+    // file holding results is opened; a text that is no digest when the file does not say which,
+    // see PlanOfUnknownInputs); empty while the matrix holds no plan. SavedDigest: the
     // inputs the file at CasePath holds (taken at open and save). RunDigest: the inputs of the
     // input folder the run under way was given (taken when it is written), until the run report
     // reads the run's results and makes it ResultsDigest.

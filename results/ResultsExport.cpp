@@ -352,8 +352,13 @@ QString WorksheetHtml(const Worksheet& ws)
 
 namespace {
 
-QString OutOfDateReason()
+QString OutOfDateReason(const AppState& app)
 {
+    if (PlanOfUnknownInputs(app))
+        return QStringLiteral("The case has no results for its present inputs: its plan is of no known inputs, for "
+                              "the case file it was opened from does not tell which inputs the plan was solved from "
+                              "(what follows the file's last field is no record of them, or the file ends within its "
+                              "fields). Update Results in the Results window solves the case again.");
     return QStringLiteral("The case has no results for its present inputs: an input changed after the last run. "
                           "Update Results in the Results window solves the case again.");
 }
@@ -364,7 +369,7 @@ QString NoPlanReason(const CaseModel& m, const AppState& app)
 {
     switch (CaseResultsState(m, app)) {
     case ResultsState::Current: return {};
-    case ResultsState::OutOfDate: return OutOfDateReason();
+    case ResultsState::OutOfDate: return OutOfDateReason(app);
     case ResultsState::None: break;
     }
     return QStringLiteral("The case has no results for its present inputs: it was not solved, or its last run "

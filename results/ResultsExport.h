@@ -52,8 +52,9 @@ void BuildInputsSheet(const CaseModel& m, platform::Worksheet& sheet);
 QString WorksheetHtml(const platform::Worksheet& sheet);
 
 // Why the case has no plan to write for its present inputs (CaseResultsState): its inputs changed
-// after the run, or it has none; empty when its plan is current. Every command that writes the
-// run's values (capacities, the results file) refuses with it.
+// after the run, its plan is of no known inputs (PlanOfUnknownInputs), or it has none; empty when
+// its plan is current. Every command that writes the run's values (capacities, the results file)
+// refuses with it.
 QString NoPlanReason(const CaseModel& m, const AppState& app);
 
 // A copy of the case's plan that a window holds to print or save later (a print preview, a page

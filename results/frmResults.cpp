@@ -228,7 +228,7 @@ void frmResults::FillG1R(ResultsState state)
     }
     // Only the plan of the present inputs is shown; the caption says why there is none.
     shownState_ = state;
-    FrameTotalCapacity->SetCaption(ResultsCaption(state));
+    FrameTotalCapacity->SetCaption(ResultsCaption(state, PlanOfUnknownInputs(theApp())));
     const bool current = state == ResultsState::Current;
     const int decimals = theApp().ResultDecimals;
     int r = 0;
@@ -241,13 +241,15 @@ void frmResults::FillG1R(ResultsState state)
         }
 }
 
-QString frmResults::ResultsCaption(ResultsState state)
+QString frmResults::ResultsCaption(ResultsState state, bool unknownInputs)
 {
     switch (state) {
     case ResultsState::Current: break;
     case ResultsState::None:
         return QStringLiteral("Total Capacity (kW): no results for these inputs");
     case ResultsState::OutOfDate:
+        if (unknownInputs)
+            return QStringLiteral("Total Capacity (kW): out of date - the case file does not name the plan's inputs");
         return QStringLiteral("Total Capacity (kW): out of date - an input changed after the run");
     }
     return QStringLiteral("Total Capacity (kW)");

@@ -63,8 +63,9 @@ public:
     void msfExplainedVariablesG1_MouseDown(int Button);
     // The text of a capacity value as the grid shows it.
     static QString ResultText(double value, int decimals);
-    // The caption over the values: what they are, or why there are none.
-    static QString ResultsCaption(ResultsState state);
+    // The caption over the values: what they are, or why there are none (unknownInputs: the plan
+    // is of no known inputs, PlanOfUnknownInputs).
+    static QString ResultsCaption(ResultsState state, bool unknownInputs = false);
 
     chContainer* chcMain = nullptr;
     QWidget* bgMain = nullptr;

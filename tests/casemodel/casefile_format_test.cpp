@@ -460,6 +460,78 @@ TEST_F(CaseFileFormat, APlanIsSavedOnlyWithTheInputsItWasSolvedFrom)
     EXPECT_EQ(opened.SavedDigest, opened.ResultsDigest);
     EXPECT_EQ(CaseResultsState(read, opened), ResultsState::Current);
 
+    // What follows the last field tells what the opened plan was solved from: nothing, the inputs
+    // the file holds (a file of an earlier version); the record, alone or with the one line end a
+    // text editor adds, the inputs it names; anything else, no known inputs. Each opened as saved
+    // and with the discount rate's digit edited in place; a save of the opened case writes the
+    // plan, and its record, only while the plan is current.
+    {
+        const QByteArray saved = *platform::ReadFileBytes(app.SavePath);
+        const QByteArray record = char(planInputs.size()) + planInputs;
+        const QByteArray fields = saved.chopped(record.size());
+        ASSERT_TRUE(fields + record == saved);
+        QByteArray edited = fields;
+        ASSERT_TRUE(edited[0] == 1 && edited[1] >= '0' && edited[1] <= '8') << "one digit of the discount rate";
+        ++edited[1];
+        QByteArray upper = record.left(1 + 24) + record.mid(1 + 24).toUpper();
+        ASSERT_NE(upper, record);
+        enum Plan { FileInputs, Named, Unknown };
+        const struct {
+            const char* tail;
+            QByteArray bytes;
+            Plan plan;
+        } tails[] = {
+            {"nothing", {}, FileInputs},
+            {"the record", record, Named},
+            {"the record, LF", record + "\n", Named},
+            {"the record, CR LF", record + "\r\n", Named},
+            {"the record, LF LF", record + "\n\n", Unknown},
+            {"the record, CR", record + "\r", Unknown},
+            {"the record, LF CR LF", record + "\n\r\n", Unknown},
+            {"the record, a blank", record + " ", Unknown},
+            {"the record twice", record + record, Unknown},
+            {"upper-case hexadecimal", upper, Unknown},
+            {"the record cut", record.chopped(1), Unknown},
+            {"the record cut, LF", record.chopped(1) + "\n", Unknown},
+            {"the label alone", record.left(1 + 24), Unknown},
+            {"a length byte too large", char(record.size()) + record.mid(1), Unknown},
+            {"a length byte too small", char(record.size() - 2) + record.mid(1), Unknown},
+            {"LF alone", "\n", Unknown},
+            {"CR LF alone", "\r\n", Unknown},
+            {"text in place of the record", "Plan solved from inputs as before\r\n", Unknown},
+            {"a record of other text", char(record.size() - 1) + QByteArray(record.size() - 1, 'x'), Unknown},
+        };
+        const QString againPath = dir + "/again.zeltan";
+        for (const auto& t : tails)
+            for (const bool edit : {false, true}) {
+                SCOPED_TRACE(std::string(t.tail) + (edit ? ", an input edited" : ", the inputs as saved"));
+                CaseModel c = NewModel();
+                c.SourceNames = m.SourceNames;
+                AppState a;
+                ASSERT_EQ(LoadCaseBytes((edit ? edited : fields) + t.bytes, app.SavePath, c, a).status,
+                          CaseReadStatus::Ok);
+                const bool current = t.plan == FileInputs || (t.plan == Named && !edit);
+                EXPECT_EQ(CaseResultsState(c, a), current ? ResultsState::Current : ResultsState::OutOfDate);
+                EXPECT_EQ(PlanOfUnknownInputs(a), t.plan == Unknown);
+                EXPECT_FALSE(CaseHasUnsavedChanges(c, a));
+                a.SavePath = againPath;
+                ASSERT_TRUE(WriteCaseFile(c, a));
+                CaseModel noPlan = c;
+                noPlan.ResultsMatrix.ForEach([](double& v) { v = 0; });
+                const QByteArray expected =
+                    current ? Bytes(c) + char(planInputs.size()) + "Plan solved from inputs " + InputsDigest(c).toHex()
+                            : Bytes(noPlan);
+                EXPECT_TRUE(*platform::ReadFileBytes(againPath) == expected);
+            }
+        // A file that ends within its fields, past the plan, holds a plan of no known inputs.
+        CaseModel c = NewModel();
+        c.SourceNames = m.SourceNames;
+        AppState a;
+        ASSERT_EQ(LoadCaseBytes(fields.chopped(1), app.SavePath, c, a).status, CaseReadStatus::Incomplete);
+        EXPECT_EQ(CaseResultsState(c, a), ResultsState::OutOfDate);
+        EXPECT_TRUE(PlanOfUnknownInputs(a));
+    }
+
     // An input the model receives changed: the plan is out of date. A value it is not given
     // changed: the plan stays.
     const std::vector<std::pair<const char*, std::function<void(CaseModel&)>>> changes = {

@@ -17,6 +17,7 @@
 #include "analysis/frmMCA.h"
 #include "analysis/frmManager.h"
 #include "casemodel/CaseFile.h"
+#include "casemodel/CaseTextPath.h"
 #include "casemodel/NewCase.h"
 #include "casemodel/ResultsMark.h"
 #include "controls/buttons/CaptionFrame.h"
@@ -593,70 +594,137 @@ TEST_F(ShellWindows, TheWholeResultsFileOpensOnlyAsTheRunOfThePresentInputs)
     }
 }
 
-// A plan a case file holds counts after Open only for the inputs the opened case gives the model:
-// not after an edit of the file outside the program that keeps its length, nor when the case was
-// saved while its technology set was out of step with the flags the file stores (the set the
-// open builds marks other elements renewable). The results window, the export, the save, the case
-// manager and the ranking agree; the file opened as saved keeps its plan.
+// A plan a case file holds counts after Open only for the inputs the record after the file's last
+// field names, as the opened case gives them to the model: not after an edit of the file outside
+// the program that keeps its length, whether the editor ends the file with a line end (LF, CR LF)
+// or not; not when anything else follows the last field (a damaged record, text in its place):
+// then the plan is of no known inputs, and the window says so; nor when the case was saved while
+// its technology set was out of step with the flags the file stores (the set the open builds
+// marks other elements renewable). The results window, File > Export, Print of the grid and of
+// the report, the next save, the case manager and the ranking agree; the file opened as saved,
+// also with an editor's line end, keeps its plan. The case manager and the ranking take the
+// results file beside a case by the inputs the case file holds, which a damaged record leaves as
+// they were solved: its results stay the case's there.
 TEST_F(ShellWindows, AnOpenedPlanCountsOnlyForTheInputsItWasSolvedFrom)
 {
     mdiMain& main = Main();
     const QString dir = testenv::FreshDir("opened-plans");
     ScriptedDialogs dialogs;
+    // What follows the fields in place of the record a save wrote.
+    using Tail = std::function<QByteArray(const QByteArray& record)>;
+    const Tail asSaved = [](const QByteArray& record) { return record; };
+    const auto appended = [](const char* bytes) {
+        return Tail([bytes](const QByteArray& record) { return record + bytes; });
+    };
     struct Way {
         const char* name;
-        std::function<void()> beforeSave;
-        std::function<void(const QString& path)> afterSave;
+        bool edit;            // an investment cost edited in the file, its length kept
+        Tail tail;
+        bool current;         // the plan is shown, exported, printed and saved
+        bool unknownInputs;   // not current, for the file does not tell the plan's inputs
+        bool taken;           // the case manager and the ranking take the results beside the file
+        std::function<void()> beforeSave = nullptr;   // a change to the solved case before its save
     };
     const Way ways[] = {
-        {"opened as saved", [] {}, [](const QString&) {}},
-        {"an investment cost edited in the file, its length kept", [] {},
-         [](const QString& path) {
-             const QByteArray bytes = testfiles::ReadFile(path);
-             CaseModel edited;
-             AppState scratch;
-             NewCase(edited, scratch);
-             ASSERT_EQ(ReadCaseFile(edited, bytes).status, CaseReadStatus::Ok);
-             edited.TechYearData(2, 1, 1) += 100;   // 800 or 1200, a text as long
-             QByteArray fields;
-             ASSERT_TRUE(BuildCaseBytes(edited, &fields));
-             ASSERT_LT(fields.size(), bytes.size());
-             testfiles::WriteFile(path, fields + bytes.mid(fields.size()));
-         }},
-        {"saved with a renewable flag the set did not follow",
+        {"opened as saved", false, asSaved, true, false, true},
+        {"saved by an editor with LF", false, appended("\n"), true, false, true},
+        {"saved by an editor with CR LF", false, appended("\r\n"), true, false, true},
+        {"an input edited", true, asSaved, false, false, false},
+        {"an input edited, saved with LF", true, appended("\n"), false, false, false},
+        {"an input edited, saved with CR LF", true, appended("\r\n"), false, false, false},
+        {"an input edited, two line ends", true, appended("\n\n"), false, true, false},
+        {"an input edited, bytes after the record", true, appended(" "), false, true, false},
+        {"an input edited, upper-case hexadecimal", true,
+         [](const QByteArray& record) { return record.left(25) + record.mid(25).toUpper(); }, false, true, false},
+        {"an input edited, the record cut", true, [](const QByteArray& record) { return record.chopped(20); }, false,
+         true, false},
+        {"an input edited, a wrong length byte", true,
+         [](const QByteArray& record) { return char(record.size()) + record.mid(1); }, false, true, false},
+        {"an input edited, text in place of the record", true,
+         [](const QByteArray&) { return QByteArray("Plan solved from inputs as before\n"); }, false, true, false},
+        {"an input edited, a line end in place of the record", true,
+         [](const QByteArray&) { return QByteArray("\n"); }, false, true, false},
+        {"the inputs as solved, text in place of the record", false,
+         [](const QByteArray&) { return QByteArray("Plan solved from inputs as before\n"); }, false, true, true},
+        {"saved with a renewable flag the set did not follow", false, asSaved, false, false, false,
          [] {
              TechnologyRecord& t = theCase().TechnologyTable(theCase().ElementTechnologyCode(1));
              t.Renewable = !t.Renewable;
-         },
-         [](const QString&) {}},
+         }},
     };
+    // One case solved and saved with its plan. Each way is a copy of it (or a save of it after
+    // the way's change) with a copy of its results and their mark beside it.
+    const QString solved = dir + "/solved.zeltan";
+    SavedFixtureCase(main, dialogs, solved);
+    ASSERT_TRUE(SolveWithUpdateResults());
+    const QStringList plan = PlanTexts();
+    dialogs.ExpectSaveFile(solved).ExpectMsgBox(vbYes, "File already exists");
+    main.cmdSave_Click();
+    const QString solvedResults = CaseTextFileName(solved);
     int n = 0;
     for (const Way& way : ways) {
         SCOPED_TRACE(way.name);
         const QString path = dir + QStringLiteral("/case%1.zeltan").arg(++n);
-        SavedFixtureCase(main, dialogs, path);
-        ASSERT_TRUE(SolveWithUpdateResults());
-        const QStringList plan = PlanTexts();
-        way.beforeSave();
-        dialogs.ExpectSaveFile(path).ExpectMsgBox(vbYes, "File already exists");
-        main.cmdSave_Click();
-        way.afterSave(path);
+        if (way.beforeSave) {
+            dialogs.ExpectOpenFile(solved);
+            main.cmdOpen_Click();
+            ASSERT_EQ(ShownValues(), plan);
+            way.beforeSave();
+            dialogs.ExpectSaveFile(path);
+            main.cmdSave_Click();
+        } else {
+            ASSERT_TRUE(QFile::copy(solved, path));
+        }
+        const QString results = CaseTextFileName(path);
+        ASSERT_TRUE(QFile::copy(solvedResults, results));
+        ASSERT_TRUE(QFile::copy(ResultsMarkPath(solvedResults), ResultsMarkPath(results)));
+
+        // The file rewritten: its fields (one input edited in place), then the tail.
+        const QByteArray bytes = testfiles::ReadFile(path);
+        const QByteArray label = "Plan solved from inputs ";
+        const QByteArray record = bytes.right(1 + label.size() + 64);
+        ASSERT_EQ(record.left(1 + label.size()), char(label.size() + 64) + label);
+        QByteArray fields = bytes.chopped(record.size());
+        if (way.edit) {
+            CaseModel edited;
+            AppState scratch;
+            NewCase(edited, scratch);
+            ASSERT_EQ(ReadCaseFile(edited, bytes).status, CaseReadStatus::Ok);
+            edited.TechYearData(2, 1, 1) += 100;   // 800 or 1200, a text as long
+            QByteArray editedFields;
+            ASSERT_TRUE(BuildCaseBytes(edited, &editedFields));
+            ASSERT_EQ(editedFields.size(), fields.size());
+            ASSERT_NE(editedFields, fields);
+            fields = editedFields;
+        }
+        testfiles::WriteFile(path, fields + way.tail(record));
         dialogs.ExpectOpenFile(path);
         main.cmdOpen_Click();
         ASSERT_EQ(theApp().CasePath, path);
-        const bool current = n == 1;
+        const bool current = way.current;
+        const QString reason = way.unknownInputs ? "plan is of no known inputs" : "an input changed after the last run";
 
         const QStringList shown = ShownValues();
         EXPECT_EQ(shown == plan, current);
-        EXPECT_EQ(CaptionNow(), frmResults::ResultsCaption(current ? ResultsState::Current : ResultsState::OutOfDate));
+        EXPECT_EQ(CaptionNow(), frmResults::ResultsCaption(current ? ResultsState::Current : ResultsState::OutOfDate,
+                                                           way.unknownInputs));
         {
             RecordingShell desktop;
             if (!current)
-                dialogs.ExpectMsgBox(vbOK, "an input changed after the last run");
+                dialogs.ExpectMsgBox(vbOK, reason);
             main.cmdExportToExcel_Click();
             EXPECT_EQ(desktop.opened.size(), current ? 1 : 0);
         }
-        ExpectResultsTaken(dialogs, path, current);
+        if (!current)
+            dialogs.ExpectMsgBox(vbOK, reason);
+        PrintTheResultsGrid(main);
+        EXPECT_EQ(IsFormLoaded("frmPrintGrid"), current);
+        if (current)
+            frmPrintGrid::instance().Unload();
+        ReportWriter report(theCase(), theApp(), ShellReportSources());
+        report.WriteTotalCapacitySection();
+        EXPECT_EQ(report.PlanWritten, current) << "File > Print";
+        ExpectResultsTaken(dialogs, path, way.taken);
         const QString again = dir + QStringLiteral("/again%1.zeltan").arg(n);
         dialogs.ExpectSaveFile(again);
         main.cmdSave_Click();
@@ -664,6 +732,7 @@ TEST_F(ShellWindows, AnOpenedPlanCountsOnlyForTheInputsItWasSolvedFrom)
         for (double v : StoredCapacities(again))
             planSaved = planSaved || v != 0;
         EXPECT_EQ(planSaved, current);
+        EXPECT_EQ(testfiles::ReadFile(again).endsWith(record), current && !way.edit);
     }
 }
 
