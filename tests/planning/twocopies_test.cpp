@@ -413,7 +413,7 @@ TEST_F(TwoCopies, ACopyKilledMidRunHoldsTheInputFolderUntilItsModelIsGone)
 }
 
 // Two users of one case folder, each with a data folder of their own, press Update Results on the
-// same case file within 0.4 s of each other, many times, either one first: one has the case open
+// same case file within 0.8 s of each other, many times, either one first: one has the case open
 // as saved, the other with an unsaved edit that gives another plan. A run that goes through reads
 // its own plan, and the results file beside the case ends whole, with the mark of the run that
 // wrote it; or the copy that came second is refused with the reason.
@@ -460,7 +460,7 @@ TEST_F(TwoCopies, TwoDataFoldersSolvingOneCaseNeverMixTheirRuns)
         QThread::msleep(300);
         const int first = t % 2;
         WriteFile(start[first], "");
-        QThread::msleep(100 * ((t / 2) % 5));
+        QThread::msleep(200 * ((t / 2) % 5));
         WriteFile(start[1 - first], "");
         const CopyOutcome outcome[2] = {a.Finish(), b.Finish()};
         int refused = 0;
