@@ -31,19 +31,25 @@ const QByteArray kNoInputs = QByteArrayLiteral("none");
 // Longer than any mark this program writes: a file beyond it is no mark and is not read whole.
 constexpr qint64 kMarkMaxBytes = 512;
 
-// The mark's file name beside the results file named resultsName in folder (of this machine): the
-// results name with ".inputs" appended. A results name too long to take that within the file
+// The name of a file beside the results file named resultsName in folder (of this machine):
+// prefix, the results name and suffix. A results name too long to take them within the file
 // system's name limit keeps its beginning and gets "~" and twelve hexadecimal digits of a digest
-// of its whole name, so that such a case can still be solved and each results file keeps a mark
+// of its whole name, so that such a case can still be solved and each results file keeps files
 // of its own.
-QString MarkName(const QString& folder, const QString& resultsName)
+QString CompanionName(const QString& folder, const QString& resultsName, QLatin1String prefix, QLatin1String suffix)
 {
     const QByteArray name = QFile::encodeName(resultsName);
-    if (platform::NameWithinLimit(folder, name, kMarkSuffix.size()).size() == name.size())
-        return resultsName + kMarkSuffix;
+    const qsizetype extra = prefix.size() + suffix.size();
+    if (platform::NameWithinLimit(folder, name, extra).size() == name.size())
+        return prefix + resultsName + suffix;
     const QByteArray tag = '~' + QCryptographicHash::hash(name, QCryptographicHash::Sha256).toHex().left(12);
-    return QFile::decodeName(platform::NameWithinLimit(folder, name, tag.size() + kMarkSuffix.size()) + tag) +
-           kMarkSuffix;
+    return prefix + QFile::decodeName(platform::NameWithinLimit(folder, name, tag.size() + extra) + tag) + suffix;
+}
+
+// The mark's file name: the results name with ".inputs" appended.
+QString MarkName(const QString& folder, const QString& resultsName)
+{
+    return CompanionName(folder, resultsName, QLatin1String(), kMarkSuffix);
 }
 
 // The mark's path on this machine: beside the results file as the run finds it.
@@ -361,6 +367,13 @@ QString ResultsMarkPath(const QString& resultsPath)
     if (!name.isEmpty() && resultsPath.endsWith(name))
         return resultsPath.left(resultsPath.size() - name.size()) + mark;
     return info.path() + QLatin1Char('/') + mark;
+}
+
+QString ResultsLockPath(const QString& resultsPath)
+{
+    const QFileInfo info(platform::HostPath(resultsPath));
+    return info.path() + QLatin1Char('/') +
+           CompanionName(info.path(), info.fileName(), QLatin1String("."), QLatin1String(".lock"));
 }
 
 QByteArray CaseFileInputsDigest(const QByteArray& caseBytes)

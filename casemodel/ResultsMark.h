@@ -20,6 +20,11 @@ namespace zeltan {
 
 // The mark of the results file at resultsPath (a system path or a path of this machine).
 QString ResultsMarkPath(const QString& resultsPath);
+// The lock file of the results file at resultsPath, on this machine: "." + the results name +
+// ".lock" beside it (a name too long is cut as the mark's is). A run holds it while it clears,
+// solves into, moves and marks the results and their mark, also against a copy of the program
+// with another data folder.
+QString ResultsLockPath(const QString& resultsPath);
 
 // The digest of the inputs a case file holds: InputsDigest of the case read from caseBytes as the
 // program opens a case. It equals InputsDigest of the case that was saved into those bytes, for

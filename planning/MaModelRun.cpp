@@ -30,6 +30,12 @@ int RunGamsMaModel(AppState& app, RunObserver& observer, const RankingReaderCall
             *failure = QStringLiteral("another copy of the program is running the model in the input folder");
         return -1;
     }
+    if (!folder.Failure().isEmpty()) {
+        platform::MsgBox(folder.Failure(), platform::vbExclamation);
+        if (failure)
+            *failure = QStringLiteral("the input folder cannot be locked for the run");
+        return -1;
+    }
     if (writeFiles && !writeFiles())
         return -1;
     platform::DoEvents();

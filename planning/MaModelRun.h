@@ -28,8 +28,8 @@ using RankingFilesCall = std::function<bool()>;
 // calls readRanking with how the run ended, whatever the code; the lock is held until readRanking
 // gives it up (ReleaseInputFolder, once the ranking is read) or returns. Returns the code.
 // Refuses (-1, with a message and *failure) while another model run is under way, in this copy or
-// in another copy that holds the input folder, and returns -1 when writeFiles fails, both times
-// without calling readRanking.
+// in another copy that holds the input folder, or when the input folder's lock cannot be had, and
+// returns -1 when writeFiles fails, each time without calling readRanking.
 int RunGamsMaModel(AppState& app, RunObserver& observer, const RankingReaderCall& readRanking,
                    QString* failure = nullptr, const RankingFilesCall& writeFiles = {});
 

@@ -18,6 +18,7 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace zeltan {
 
@@ -111,6 +112,29 @@ int ExecuteAndWait(const QString& program, const QStringList& arguments, int /*m
 
 namespace {
 
+// The locks held by this copy's run, if any (the input folder's and, for the main model, the one
+// beside the case's results), and the number of the run that took them.
+struct HeldRun {
+    std::unique_ptr<platform::FileLock> folder;
+    std::unique_ptr<platform::FileLock> results;
+};
+std::unique_ptr<HeldRun> heldRun;
+int heldRunNumber = 0;
+
+// The descriptors of the locks this copy's run holds: the modelling system keeps them open, so that
+// what it leaves stays guarded while it, or any process of its own, lives, even when this copy is
+// gone before it.
+std::vector<int> HeldRunDescriptors()
+{
+    std::vector<int> fds;
+    if (heldRun) {
+        for (const auto* lock : {heldRun->folder.get(), heldRun->results.get()})
+            if (lock && lock->Locked())
+                fds.push_back(lock->Descriptor());
+    }
+    return fds;
+}
+
 bool runActive = false;
 
 // Marks a run as under way for as long as it lives.
@@ -125,10 +149,18 @@ GamsOutcome WaitForModel(const QString& program, const QStringList& arguments, R
 {
     const ActiveRun active;
     observer.SetBusy(true);
-    const platform::ProcessOutcome p = platform::Process::Run(program, arguments, kRunPollMs, [&] {
-        platform::DoEvents();
-        return !observer.StopRequested();
-    });
+    // The modelling system ends with this copy of the program, and holds the run's locks itself
+    // (with any process it starts) until it has ended.
+    platform::ProcessTies ties;
+    ties.endWithProgram = true;
+    ties.inherited = HeldRunDescriptors();
+    const platform::ProcessOutcome p = platform::Process::Run(
+        program, arguments, kRunPollMs,
+        [&] {
+            platform::DoEvents();
+            return !observer.StopRequested();
+        },
+        ties);
     GamsOutcome o;
     o.code = p.exitCode;
     switch (p.end) {
@@ -196,14 +228,6 @@ bool ModelRunActive()
     return runActive;
 }
 
-namespace {
-
-// The input folder's lock held by this copy's run, if any, and the number of the run that took it.
-std::unique_ptr<platform::FileLock> folderLock;
-int folderLockRun = 0;
-
-}  // namespace
-
 QString InputFolderBusyText()
 {
     return QStringLiteral("Another copy of the program is running the model in the input folder %1, which one run "
@@ -216,31 +240,54 @@ InputFolderRun::InputFolderRun()
     try {
         EnsureInputFolder();
     } catch (const std::exception&) {
-        // No folder, no lock file: the writer tells why the files cannot be written.
+        // No folder: the lock file cannot be made there, which refuses the run.
     }
-    auto lock = std::make_unique<platform::FileLock>(
-        platform::HostPath(QStringLiteral("C:\\Zeltan\\input\\") + QLatin1String(kInputFolderLockName)), 0);
+    const QString folder = platform::HostPath(QStringLiteral("C:\\Zeltan\\input"));
+    auto lock = std::make_unique<platform::FileLock>(folder + QLatin1Char('/') + QLatin1String(kInputFolderLockName), 0);
     busy_ = lock->Busy();
-    if (lock->Locked() && !folderLock) {
-        held_ = ++folderLockRun;
-        folderLock = std::move(lock);
+    if (!busy_ && !lock->Locked())
+        failure_ = QStringLiteral("The input folder %1 cannot be locked for the run, so a run of another copy of the "
+                                  "program could use it at the same time: %2.")
+                       .arg(folder, lock->Failure());
+    if (lock->Locked() && !heldRun) {
+        held_ = ++heldRunNumber;
+        heldRun = std::make_unique<HeldRun>();
+        heldRun->folder = std::move(lock);
     }
 }
 
 InputFolderRun::~InputFolderRun()
 {
-    if (held_ != 0 && held_ == folderLockRun)
-        folderLock.reset();
+    if (held_ != 0 && held_ == heldRunNumber)
+        heldRun.reset();
+}
+
+QString InputFolderRun::TakeResults(const AppState& app)
+{
+    if (held_ == 0 || held_ != heldRunNumber || !heldRun)
+        return {};
+    const QString results = platform::HostPath(CaseTextFileName(app.CasePath));
+    auto lock = std::make_unique<platform::FileLock>(ResultsLockPath(results), 0);
+    if (lock->Busy())
+        return QStringLiteral("Another copy of the program is solving the case %1: its results file %2 and their mark "
+                              "are that run's until it ends. Wait for its run to end, then run the model again.")
+            .arg(app.CasePath.isEmpty() ? results : app.CasePath, results);
+    if (!lock->Locked())
+        return QStringLiteral("The results file %1 cannot be locked for the run, so a run of another copy of the "
+                              "program could write it at the same time: %2.")
+            .arg(results, lock->Failure());
+    heldRun->results = std::move(lock);
+    return {};
 }
 
 void ReleaseInputFolder()
 {
-    folderLock.reset();
+    heldRun.reset();
 }
 
 bool InputFolderHeld()
 {
-    return folderLock != nullptr;
+    return heldRun != nullptr;
 }
 
 bool DeleteCaseTextFile(const AppState& app, QString* error)
@@ -310,6 +357,12 @@ int RunGamsModel(CaseModel& m, AppState& app, RunObserver& observer, const QByte
         folder.emplace();
         if (folder->Busy())
             return refuse(InputFolderBusyText());
+        if (!folder->Failure().isEmpty())
+            return refuse(folder->Failure());
+        // From here until the results are read and marked, the case's results are this run's.
+        step = QStringLiteral("taking the results file");
+        if (const QString why = folder->TakeResults(app); !why.isEmpty())
+            return refuse(why);
         step = QStringLiteral("writing the model input files");
         if (!WriteGamsInputFilesReporting(m, app))
             return refuse(QString());  // the writer has told the user why

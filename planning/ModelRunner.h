@@ -89,15 +89,20 @@ bool ModelRunActive();
 // the lock file kInputFolderLockName of the input folder from before it writes its first file
 // there (and before it deletes anything of the last run's results, their mark or the log) until
 // the files it leaves there and the log have been read. Another copy's run is refused at once
-// (InputFolderBusyText), with nothing written or deleted. When the lock file cannot be made at
-// all (no input folder can be made), the run goes on without it and the writer says why.
+// (InputFolderBusyText), with nothing written or deleted. A lock file of another user of the data
+// folder is locked read-only; when no lock can be had at all (the lock file cannot be made or
+// opened, the lock is refused) the run is refused too, with the reason. The modelling system
+// keeps the run's locks open while it runs, and is killed when the copy that started it ends:
+// a copy that dies mid-run leaves its locks held until its model, and any process the model
+// started, has gone.
 inline constexpr const char* kInputFolderLockName = ".run.lock";
 
 // The message of a run refused because another copy of the program holds the input folder.
 QString InputFolderBusyText();
 
 // The input folder's lock of one run, asked for once without waiting (the input folder is made
-// when missing). Busy(): another copy of the program holds it. Given up when the object goes,
+// when missing). Busy(): another copy of the program holds it; Failure(): the message of a run
+// refused because no lock could be had (empty when held or busy). Given up when the object goes,
 // unless ReleaseInputFolder gave it up before.
 class InputFolderRun {
 public:
@@ -106,15 +111,23 @@ public:
     InputFolderRun(const InputFolderRun&) = delete;
     InputFolderRun& operator=(const InputFolderRun&) = delete;
     bool Busy() const { return busy_; }
+    const QString& Failure() const { return failure_; }
+    // Takes, once the input folder is held, the lock beside the results file of the case
+    // (ResultsLockPath of CaseTextFileName(app.CasePath)), asked for once without waiting, and
+    // keeps it with the input folder's. It guards the case's results and their mark against a
+    // copy of the program with another data folder solving the same case file. Empty when taken,
+    // else the message of the refused run: another copy holds it, or it cannot be had.
+    QString TakeResults(const AppState& app);
 
 private:
     bool busy_ = false;
-    int held_ = 0;  // the number of the lock this object took; 0: none
+    QString failure_;
+    int held_ = 0;  // the number of the run whose locks this object took; 0: none
 };
 
-// Gives up the input folder's lock of the run under way (nothing when none is held): called once
-// what the run left (its results, the ranking, the log) has been read, so that another copy may
-// start its run while this one's report is still shown.
+// Gives up the locks of the run under way (the input folder's and the case results', nothing when
+// none is held): called once what the run left (its results, the ranking, the log) has been read,
+// so that another copy may start its run while this one's report is still shown.
 void ReleaseInputFolder();
 // Whether this copy holds the input folder's lock.
 bool InputFolderHeld();
@@ -135,8 +148,9 @@ bool MayRunUnsavedCase(const CaseModel& m, AppState& app, const QByteArray& inpu
 
 // The main model run. Returns the exit code; -1 also when the run did not happen (the case
 // cannot be run, the include files, the old results or the old log could not be dealt with,
-// another run is under way, in this copy or in another copy's input folder lock: a message says
-// why, the status label says the model was not run and no run report opens) and when the modelling system gave no exit code (the status says why).
+// another run is under way, in this copy or in another copy's input folder lock or results lock,
+// a lock cannot be had: a message says why, the status label says the model was not run and no
+// run report opens) and when the modelling system gave no exit code (the status says why).
 // A results path that the code page of the include files cannot hold is solved through the input
 // folder (ModelResultsPath): any old file there is deleted before the run like the case's own,
 // and the file the model leaves there is moved to CaseTextPath after it, unchanged; when that
@@ -147,8 +161,9 @@ bool MayRunUnsavedCase(const CaseModel& m, AppState& app, const QByteArray& inpu
 // ended well with a results file, and is deleted when the run leaves no results file.
 // RunDigest holds the digest of the inputs written for the model: inputs when the caller took it
 // (the case does not change before the run starts), else taken when the files are written.
-// The input folder's lock is held from before the include files are written until the run report
-// has read the results and the log (ReleaseInputFolder), or the run ends.
+// The input folder's lock and the lock beside the case's results (InputFolderRun::TakeResults) are
+// held from before the include files are written until the run report has read the results and
+// the log (ReleaseInputFolder), or the run ends.
 int RunGamsModel(CaseModel& m, AppState& app, RunObserver& observer, const QByteArray& inputs = {});
 
 }  // namespace zeltan

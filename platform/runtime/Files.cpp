@@ -285,20 +285,34 @@ FileLock::FileLock(const QString& lockPath) : FileLock(lockPath, FileLockWait())
 
 FileLock::FileLock(const QString& lockPath, int waitMs)
 {
-    fd_ = ::open(QFile::encodeName(lockPath).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    if (fd_ < 0)
+    const QByteArray path = QFile::encodeName(lockPath);
+    // flock needs no write access: a lock file of another user, who shares the folder, is
+    // locked read-only. O_NONBLOCK: the open of something other than a file never waits.
+    fd_ = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0666);
+    int code = errno;
+    if (fd_ < 0 && (code == EACCES || code == EPERM || code == EROFS)) {
+        fd_ = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+        if (fd_ < 0 && errno != ENOENT)
+            code = errno;
+    }
+    if (fd_ < 0) {
+        failure_ = QStringLiteral("the lock file %1 cannot be opened: %2").arg(lockPath, ErrnoText(code));
         return;
+    }
     // The lock is asked for without waiting, again and again with growing pauses, until the time
     // allowed is over: flock itself would wait without end.
     using Clock = std::chrono::steady_clock;
     const Clock::time_point until = Clock::now() + std::chrono::milliseconds(std::max(waitMs, 0));
     std::chrono::milliseconds pause(1);
     while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
-        if (errno == EINTR)
+        const int refused = errno;
+        if (refused == EINTR)
             continue;
         const Clock::time_point now = Clock::now();
-        if (errno != EWOULDBLOCK || now >= until) {
-            busy_ = errno == EWOULDBLOCK;
+        if (refused != EWOULDBLOCK || now >= until) {
+            busy_ = refused == EWOULDBLOCK;
+            if (!busy_)
+                failure_ = QStringLiteral("the lock file %1 cannot be locked: %2").arg(lockPath, ErrnoText(refused));
             ::close(fd_);
             fd_ = -1;
             return;

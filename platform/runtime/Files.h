@@ -55,9 +55,11 @@ QByteArray NameWithinLimit(const QString& folder, QByteArray name, qsizetype ext
 // An advisory lock (flock) on the file lockPath, which is created when missing, held for the
 // object's life: another holder, in this process or another, waits, at most FileLockWait()
 // milliseconds (a copy of the program stopped in a debugger, a lock left on a network folder).
-// Locked() is false when the file cannot be opened or the lock not had in that time; the caller
-// goes on without the lock then. The second form waits waitMs milliseconds (0: asks once).
-// Busy() tells that the file was opened but another holder kept the lock all that time.
+// A lock file that this user may not write (another user's, in a shared folder) is locked through
+// a read-only descriptor. The second form waits waitMs milliseconds (0: asks once). Busy() tells
+// that the file was opened but another holder kept the lock all that time; when the lock is
+// neither had nor busy (the file cannot be made or opened, the lock is refused), Failure() says
+// why, and the caller must not do what the lock guards as though it had it.
 class FileLock {
 public:
     explicit FileLock(const QString& lockPath);
@@ -67,10 +69,16 @@ public:
     FileLock& operator=(const FileLock&) = delete;
     bool Locked() const { return fd_ >= 0; }
     bool Busy() const { return busy_; }
+    // Why the lock was not had, naming the lock file: empty when it is held or busy.
+    const QString& Failure() const { return failure_; }
+    // The open descriptor that holds the lock (-1 when none). A child process that keeps it open
+    // holds the lock too, until both it and this object have closed it.
+    int Descriptor() const { return fd_; }
 
 private:
     int fd_ = -1;
     bool busy_ = false;
+    QString failure_;
 };
 
 // How long a FileLock waits for another holder: 3000 ms unless set (tests shorten it).

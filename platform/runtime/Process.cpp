@@ -3,6 +3,10 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
+#include <csignal>
+#include <fcntl.h>
+#include <sys/prctl.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -16,7 +20,7 @@ Process::~Process()
     }
 }
 
-bool Process::Start(const QString& program, const QStringList& args)
+bool Process::Start(const QString& program, const QStringList& args, const ProcessTies& ties)
 {
     if (process_->state() != QProcess::NotRunning)
         return false;
@@ -24,6 +28,24 @@ bool Process::Start(const QString& program, const QStringList& args)
     if (program.isEmpty())
         return false;
     process_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    if (ties.endWithProgram || !ties.inherited.empty()) {
+        // Runs in the child between fork and exec: only calls that are safe there.
+        process_->setChildProcessModifier([end = ties.endWithProgram, parent = ::getpid(), fds = ties.inherited] {
+            if (end) {
+                ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+                // The program may have gone before the signal was asked for.
+                if (::getppid() != parent)
+                    ::_exit(127);
+            }
+            for (const int fd : fds) {
+                const int flags = ::fcntl(fd, F_GETFD);
+                if (flags >= 0)
+                    ::fcntl(fd, F_SETFD, flags & ~FD_CLOEXEC);
+            }
+        });
+    } else {
+        process_->setChildProcessModifier({});
+    }
     process_->start(program, args, QIODevice::ReadWrite);
     if (!process_->waitForStarted(-1))
         return false;
@@ -84,7 +106,7 @@ int Process::ExecuteAndWait(const QString& program, const QStringList& args, con
 }
 
 ProcessOutcome Process::Run(const QString& program, const QStringList& args, int pollMs,
-                            const std::function<bool()>& keepWaiting)
+                            const std::function<bool()>& keepWaiting, const ProcessTies& ties)
 {
     ProcessOutcome outcome;
     // Say which of the common reasons keeps the program from starting before trying it: the
@@ -101,7 +123,7 @@ ProcessOutcome Process::Run(const QString& program, const QStringList& args, int
     }
 
     Process process;
-    if (!process.Start(program, args)) {
+    if (!process.Start(program, args, ties)) {
         outcome.end = ProcessOutcome::NotStarted;
         outcome.detail = process.process_->errorString();
         return outcome;

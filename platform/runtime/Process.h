@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QProcess;
 
@@ -29,6 +30,16 @@ struct ProcessOutcome {
     QString detail;     // after NotStarted: the system's reason
 };
 
+// What ties a started process to the program that starts it.
+struct ProcessTies {
+    // The process is killed when the thread that started it ends, the program's end or death
+    // included (a process whose program is gone before it runs does not run).
+    bool endWithProgram = false;
+    // Descriptors of the program that the process keeps open: a lock held through one stays held
+    // while the process, or any process of its own that keeps them, lives.
+    std::vector<int> inherited;
+};
+
 class Process {
 public:
     Process();
@@ -38,7 +49,7 @@ public:
     Process& operator=(const Process&) = delete;
 
     // Starts program with args, each passed to the program unchanged. False when it cannot start.
-    bool Start(const QString& program, const QStringList& args);
+    bool Start(const QString& program, const QStringList& args, const ProcessTies& ties = {});
     // Waits at most ms milliseconds; true when the process is no longer running.
     bool WaitForFinished(int ms);
     bool IsRunning() const;
@@ -62,7 +73,7 @@ public:
     // the process is asked to end, killed when it has not ended after a grace of two seconds,
     // and the outcome is Stopped.
     static ProcessOutcome Run(const QString& program, const QStringList& args, int pollMs,
-                              const std::function<bool()>& keepWaiting);
+                              const std::function<bool()>& keepWaiting, const ProcessTies& ties = {});
 
 private:
     std::unique_ptr<QProcess> process_;

@@ -353,20 +353,25 @@ Outcome Save(const QString& path, CachedFile& file, QString* why, int waitMs)
         // Another copy of the program may save the same file at the same moment. From the look
         // at the file to the rename both hold the file's lock, and a file the other copy changed
         // since it was read is read again with this copy's changes made on it: no copy's keys
-        // are lost. A lock file that cannot be made at all is no other copy's: the save goes on.
+        // are lost. Without the lock (its file cannot be made or opened) nothing is written, for
+        // the same reason, and the failure says why.
         const FileLock lock(path + QStringLiteral(".lock"), waitMs);
         if (lock.Busy()) {
             file.pending = false;
             file.waiting = true;
             return Outcome::Kept;
         }
-        const FileStamp now = StampOf(path);
-        if (!(now == file.stamp))
-            ReadAgain(path, file, now);
-        // Deletes of what neither this copy nor the file holds leave the file as it is.
-        saved = !file.changed || SaveFileAtomic(path, Serialize(file.store), why);
-        if (saved && file.changed)
-            file.stamp = StampOf(path);
+        if (!lock.Locked()) {
+            *why = lock.Failure();
+        } else {
+            const FileStamp now = StampOf(path);
+            if (!(now == file.stamp))
+                ReadAgain(path, file, now);
+            // Deletes of what neither this copy nor the file holds leave the file as it is.
+            saved = !file.changed || SaveFileAtomic(path, Serialize(file.store), why);
+            if (saved && file.changed)
+                file.stamp = StampOf(path);
+        }
     }
     file.unsaved.clear();
     file.pending = false;

@@ -12,7 +12,8 @@
 // there), nor writes without it: the changes are kept in memory, are what is read, and are made
 // on the file as it is once the lock comes free, from the event loop (KeepUntilUnlocked), or at
 // the program's end (FinishLockedWrites), which tells the user when it never does. A lock file
-// that cannot be made at all holds nobody's lock: the save goes on without it.
+// of another user is locked read-only; when no lock can be had at all (the lock file cannot be
+// made or opened) nothing is written and the save fails, told as a failed write is.
 
 #include <QString>
 

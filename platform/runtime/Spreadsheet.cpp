@@ -826,8 +826,8 @@ QMutex g_exportsMutex;
 std::map<QString, QList<ExportChange>> g_exportChanges;
 
 // Makes the folder's waiting changes on its list as it is, under the lock, asked for waiting at
-// most waitMs; false while another copy holds it. A lock file that cannot be made at all is no
-// other copy's: the changes are made without it.
+// most waitMs; false while another copy holds it. When no lock can be had (its file cannot be
+// made or opened) the changes are dropped: a list not changed keeps files, never removes one.
 bool ChangeExportList(const QString& folder, int waitMs)
 {
     QMutexLocker guard(&g_exportsMutex);
@@ -837,6 +837,10 @@ bool ChangeExportList(const QString& folder, int waitMs)
     const FileLock lock(ExportListLock(folder), waitMs);
     if (lock.Busy())
         return false;
+    if (!lock.Locked()) {
+        changes.clear();
+        return true;
+    }
     for (const ExportChange& change : changes) {
         if (!change.noted) {
             RemoveNotedExports(folder, change.removeBefore);

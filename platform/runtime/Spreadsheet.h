@@ -178,7 +178,8 @@ inline constexpr int kExportListMost = 4096;
 // workbook, a page for the viewer), as its own, with its size and time of change, in a list kept
 // in that folder. A file elsewhere is not noted. The list is changed under its lock, as it is
 // then; while another copy of the program holds the lock, the note (and the removal below) waits
-// in memory and is made once the lock comes free (KeepUntilUnlocked, FinishLockedWrites).
+// in memory and is made once the lock comes free (KeepUntilUnlocked, FinishLockedWrites). A lock
+// file of another user is locked read-only; when no lock can be had at all, neither is made.
 void RecordExport(const QString& path);
 
 // Removes from SpreadsheetTempFolder() the files the program wrote there (those RecordExport

@@ -10,6 +10,7 @@
 #include "casemodel/CaseFile.h"
 #include "casemodel/ConfigFile.h"
 #include "casemodel/NewCase.h"
+#include "casemodel/CaseTextPath.h"
 #include "casemodel/ResultsMark.h"
 #include "casemodel/TechnologySet.h"
 #include "planning/IncludeFiles.h"
@@ -310,6 +311,11 @@ TEST_F(RunModel, ACaseUnderTheLongestNameTheFolderTakesIsSolvedAndItsResultsMark
         other[other.size() - 1] = QLatin1Char('y');
         EXPECT_NE(ResultsMarkPath(dir_ + "/" + other + ".txt"), mark);
         EXPECT_EQ(ResultsMarkPath(dir_ + "/short.txt"), dir_ + "/short.txt.inputs");
+        // So has its lock, which the run made.
+        const QString lock = ResultsLockPath(app.CaseTextPath);
+        EXPECT_TRUE(QFileInfo(lock).isFile()) << lock.toStdString();
+        EXPECT_NE(ResultsLockPath(dir_ + "/" + other + ".txt"), lock);
+        EXPECT_EQ(ResultsLockPath(dir_ + "/short.txt"), dir_ + "/.short.txt.lock");
     }
 }
 
@@ -614,5 +620,7 @@ TEST_F(RunModel, ResultsThatCannotBeMovedBesideTheCaseStayInTheInputFolder)
     EXPECT_EQ(outcome, 0) << "1: not the failure code, 2: the status does not say where the results are, 3: no report";
     EXPECT_TRUE(QFile::exists(Ran()));
     EXPECT_EQ(ReadFile(staged), QByteArray(kResults, '1'));
-    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{});
+    // Nothing of the results stays beside the case: only the lock the run held there.
+    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QFileInfo(ResultsLockPath(CaseTextFileName(app.CasePath))).fileName()});
 }

@@ -3,6 +3,7 @@
 // of its own (tests/planning/copy), solving with the modelling system of the build.
 #include "DataFolder.h"
 #include "FixtureCase.h"
+#include "OtherUser.h"
 #include "ScriptedDialogs.h"
 #include "TestEnv.h"
 #include "TestFiles.h"
@@ -12,10 +13,12 @@
 #include "casemodel/NewCase.h"
 #include "casemodel/ResultsMark.h"
 #include "planning/ModelRunner.h"
+#include "platform/runtime/Files.h"
 #include "platform/runtime/HostPath.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
 #include <QProcess>
 #include <QThread>
@@ -23,6 +26,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 using namespace zeltan;
 using testfiles::ReadFile;
@@ -30,24 +34,47 @@ using testfiles::WriteFile;
 
 namespace {
 
-// How one copy's run went: its exit code, the messages it showed, the log it read after the run.
+// How one copy's run went: its exit code, the messages it showed, the log it read after the run,
+// the results file its run report read.
 struct CopyOutcome {
     int code = -2;
     QString messages;
     QByteArray log;
+    QByteArray results;
+};
+
+// How a copy is started besides its case: its modelling system (empty: the configured one), the
+// inputs it has open (a case file read under the case's name: another user's unsaved edit of the
+// case), a data folder of its own, and whether another user runs it.
+struct CopyStart {
+    QString gams;
+    QString inputs;
+    QString data;
+    bool otherUser = false;
 };
 
 // Another copy of the program with a case file open: it runs kind ("main" or "rank") once the
 // start file exists.
 class OtherCopy {
 public:
-    OtherCopy(const QString& casePath, const QString& start, const QString& kind, const QString& gams = {})
-        : outcome_(casePath + "." + kind + ".outcome")
+    OtherCopy(const QString& casePath, const QString& start, const QString& kind, const CopyStart& how = {})
+        : outcome_(start + ".outcome")
     {
         QFile::remove(outcome_);
-        QStringList args{casePath, start, outcome_, kind};
-        if (!gams.isEmpty())
-            args << gams;
+        QFile::remove(outcome_ + ".results");
+        QStringList args{casePath, start, outcome_, kind, how.gams};
+        if (!how.inputs.isEmpty())
+            args << how.inputs;
+        if (!how.data.isEmpty()) {
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert("ZELTAN_DATA", how.data);
+            process_.setProcessEnvironment(env);
+        }
+        if (how.otherUser)
+            process_.setChildProcessModifier([] {
+                if (!testfiles::BecomeOtherUser())
+                    ::_exit(100);
+            });
         process_.setProcessChannelMode(QProcess::ForwardedChannels);
         process_.start(QStringLiteral(ZELTAN_PLANNING_COPY), args);
     }
@@ -57,6 +84,12 @@ public:
             process_.kill();
             process_.waitForFinished(10000);
         }
+    }
+    // The copy is killed (SIGKILL), as by a crash or the system, and its end waited for.
+    bool Kill()
+    {
+        process_.kill();
+        return process_.waitForFinished(10000);
     }
     CopyOutcome Finish()
     {
@@ -71,6 +104,7 @@ public:
         o.code = text.left(first).toInt();
         o.messages = QString::fromUtf8(text.mid(first + 1, second - first - 1));
         o.log = text.mid(second + 1);
+        o.results = ReadFile(outcome_ + ".results");
         return o;
     }
 
@@ -80,6 +114,45 @@ private:
 };
 
 const QString kAnotherCopy = "Another copy of the program is running the model in the input folder";
+const QString kSameCase = "Another copy of the program is solving the case";
+
+// Whether the process pid runs (a process that has ended but was not yet reaped has closed its
+// files: it does not).
+bool Running(qint64 pid)
+{
+    QFile stat("/proc/" + QString::number(pid) + "/stat");
+    if (pid <= 0 || !stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray text = stat.readAll();
+    const qsizetype name = text.lastIndexOf(')');
+    return name > 0 && name + 2 < text.size() && text[name + 2] != 'Z' && text[name + 2] != 'X';
+}
+
+// Waits until done(), at most ms milliseconds; whether done() holds then.
+bool WaitUntil(const std::function<bool()>& done, int ms)
+{
+    for (int waited = 0; !done() && waited < ms; waited += 10)
+        QThread::msleep(10);
+    return done();
+}
+
+// A modelling system at path that writes the file started and runs until the file release exists
+// (at most 60 s). With ownChild, it starts a process of its own that does the waiting, and
+// writes its own process id and that process's into "<started>.pids" first.
+void WriteSlowModel(const QString& path, const QString& started, const QString& release, bool ownChild = false)
+{
+    const QByteArray wait = "n=0; while [ ! -e '" + release.toUtf8() + "' ] && [ $n -lt 6000 ]; do sleep 0.01; n=$((n+1)); done";
+    const QByteArray body = ownChild ? "( " + wait + " ) &\necho $$ $! > '" + started.toUtf8() + ".pids'\n: > '" +
+                                           started.toUtf8() + "'\nwait\n"
+                                     : ": > '" + started.toUtf8() + "'\n" + wait + "\n";
+    WriteFile(path, "#!/bin/sh\n" + body + "exit 0\n");
+    QFile::setPermissions(path, QFileDevice::Permissions(0x7755));
+}
+
+bool WaitForFile(const QString& path)
+{
+    return WaitUntil([&] { return QFile::exists(path); }, 60000);
+}
 
 // The fixture case, as the program reads its configuration.
 void FixtureCase(CaseModel& m, AppState& app)
@@ -237,7 +310,7 @@ TEST_F(TwoCopies, ARunOfAnotherCopyHoldsTheInputFolderAgainstEveryRunOfThisOne)
         QFile::remove(release);
         const QString start = dir_ + "/go";
         WriteFile(start, "");
-        OtherCopy other(holding, start, c.other, gams);
+        OtherCopy other(holding, start, c.other, {gams});
         for (int waited = 0; !QFile::exists(started) && waited < 6000; ++waited)
             QThread::msleep(10);
         ASSERT_TRUE(QFile::exists(started));
@@ -265,4 +338,233 @@ TEST_F(TwoCopies, ARunOfAnotherCopyHoldsTheInputFolderAgainstEveryRunOfThisOne)
     EXPECT_EQ(RunGamsModel(m, app, quiet), 0);
     EXPECT_TRUE(ReadFile(results) == plan);
     EXPECT_TRUE(ReadFile(ResultsMarkPath(results)) == mark);
+}
+
+// A copy of the program killed (SIGKILL) while its model runs (the main model or the ranking),
+// with a model that has started a process of its own: the model ends with the copy, and its own
+// process holds the input folder and the case's results until it has ended. Until then a run of
+// this copy is refused with the reason and writes and deletes nothing, and so is a copy with
+// another data folder that solves the killed copy's case; then both go through.
+TEST_F(TwoCopies, ACopyKilledMidRunHoldsTheInputFolderUntilItsModelIsGone)
+{
+    const QString holding = dir_ + "/holding.zeltan", holdingResults = dir_ + "/holding.txt";
+    SaveCase(holding, false);
+    const QString started = dir_ + "/started", release = dir_ + "/release", gams = dir_ + "/slowgams";
+    WriteSlowModel(gams, started, release, true);
+
+    CaseModel m;
+    AppState app;
+    FixtureCase(m, app);
+    app.CasePath = app.SavePath = dir_ + "/mine.zeltan";
+    ASSERT_TRUE(WriteCaseFile(m, app));
+    const QString mine = dir_ + "/mine.txt";
+    RunObserver quiet;
+
+    for (const QString kind : {"main", "rank"}) {
+        SCOPED_TRACE(kind.toStdString());
+        for (const QString& f : {started, release, started + ".pids", mine, ResultsMarkPath(mine)})
+            QFile::remove(f);
+        const QString start = dir_ + "/go";
+        WriteFile(start, "");
+        OtherCopy killed(holding, start, kind, {gams});
+        ASSERT_TRUE(WaitForFile(started));
+        const QList<QByteArray> pids = ReadFile(started + ".pids").trimmed().split(' ');
+        ASSERT_EQ(pids.size(), 2);
+        const qint64 model = pids[0].toLongLong(), own = pids[1].toLongLong();
+        ASSERT_TRUE(Running(model) && Running(own));
+        ASSERT_TRUE(killed.Kill());
+        EXPECT_TRUE(WaitUntil([&] { return !Running(model); }, 10000)) << "the model outlives the copy";
+        ASSERT_TRUE(Running(own));
+
+        const QMap<QString, QByteArray> input = Snapshot(InputFolder());
+        const QByteArray results = ReadFile(holdingResults), mark = ReadFile(ResultsMarkPath(holdingResults));
+        {
+            ScriptedDialogs dialogs;
+            dialogs.ExpectMsgBox(platform::vbOK, kAnotherCopy);
+            EXPECT_EQ(RunGamsModel(m, app, quiet), -1);
+        }
+        EXPECT_EQ(Snapshot(InputFolder()), input);
+        EXPECT_FALSE(QFile::exists(mine));
+        EXPECT_FALSE(QFile::exists(ResultsMarkPath(mine)));
+        if (kind == "main") {
+            const QString otherStart = dir_ + "/other";
+            WriteFile(otherStart, "");
+            OtherCopy other(holding, otherStart, "main", {{}, {}, dir_ + "/other-data"});
+            const CopyOutcome o = other.Finish();
+            EXPECT_EQ(o.code, -1);
+            EXPECT_TRUE(o.messages.contains(kSameCase)) << o.messages.toStdString();
+            EXPECT_TRUE(ReadFile(holdingResults) == results);
+            EXPECT_TRUE(ReadFile(ResultsMarkPath(holdingResults)) == mark);
+        }
+
+        WriteFile(release, "");
+        EXPECT_TRUE(WaitUntil([&] { return !Running(own); }, 10000));
+        EXPECT_EQ(RunGamsModel(m, app, quiet), 0);
+        EXPECT_TRUE(QFile::exists(mine));
+        if (kind == "main") {
+            const QString otherStart = dir_ + "/other";
+            WriteFile(otherStart, "");
+            OtherCopy other(holding, otherStart, "main", {{}, {}, dir_ + "/other-data"});
+            const CopyOutcome o = other.Finish();
+            EXPECT_EQ(o.code, 0) << o.messages.toStdString();
+            EXPECT_EQ(ReadResultsMark(holdingResults).digest, CaseFileInputsDigest(ReadFile(holding)));
+        }
+    }
+}
+
+// Two users of one case folder, each with a data folder of their own, press Update Results on the
+// same case file within 0.8 s of each other, many times, either one first: one has the case open
+// as saved, the other with an unsaved edit that gives another plan. A run that goes through reads
+// its own plan, and the results file beside the case ends whole, with the mark of the run that
+// wrote it; or the copy that came second is refused with the reason.
+TEST_F(TwoCopies, TwoDataFoldersSolvingOneCaseNeverMixTheirRuns)
+{
+    const QString casePath = dir_ + "/shared.zeltan", edited = dir_ + "/edited.zeltan";
+    const QString results = dir_ + "/shared.txt";
+    SaveCase(casePath, false);
+    SaveCase(edited, true);
+    const QString inputs[2] = {casePath, edited};
+    const QString data[2] = {dir_ + "/dataA", dir_ + "/dataB"};
+    // The configured modelling system, with a pause once it has written the results: while it
+    // lasts, another copy could clear them, or take them for its own and mark them.
+    CaseModel m;
+    AppState app;
+    FixtureCase(m, app);
+    const QString gams = dir_ + "/pausinggams";
+    WriteFile(gams, "#!/bin/sh\n'" + platform::HostPath(app.GamsExePath).toUtf8() + "' \"$@\"\ncode=$?\nsleep 0.3\nexit $code\n");
+    QFile::setPermissions(gams, QFileDevice::Permissions(0x7700));
+
+    QByteArray plan[2], digest[2];
+    for (int c = 0; c < 2; ++c) {
+        digest[c] = CaseFileInputsDigest(ReadFile(inputs[c]));
+        ASSERT_FALSE(digest[c].isEmpty());
+        const QString start = dir_ + "/go";
+        WriteFile(start, "");
+        OtherCopy alone(casePath, start, "main", {gams, inputs[c], data[c]});
+        const CopyOutcome o = alone.Finish();
+        ASSERT_EQ(o.code, 0) << o.messages.toStdString() << o.log.toStdString();
+        plan[c] = ReadFile(results);
+        EXPECT_TRUE(o.results == plan[c]);
+        ASSERT_EQ(ReadResultsMark(results).digest, digest[c]);
+        QFile::remove(start);
+    }
+    ASSERT_NE(plan[0], plan[1]);
+
+    constexpr int kTries = 20;
+    int solvedBoth = 0, refusedOne = 0;
+    for (int t = 0; t < kTries; ++t) {
+        SCOPED_TRACE(t);
+        const QString start[2] = {dir_ + "/go" + QString::number(t) + "a", dir_ + "/go" + QString::number(t) + "b"};
+        OtherCopy a(casePath, start[0], "main", {gams, inputs[0], data[0]});
+        OtherCopy b(casePath, start[1], "main", {gams, inputs[1], data[1]});
+        QThread::msleep(300);
+        const int first = t % 2;
+        WriteFile(start[first], "");
+        QThread::msleep(200 * ((t / 2) % 5));
+        WriteFile(start[1 - first], "");
+        const CopyOutcome outcome[2] = {a.Finish(), b.Finish()};
+        int refused = 0;
+        for (int c = 0; c < 2; ++c) {
+            const CopyOutcome& o = outcome[c];
+            SCOPED_TRACE(c == 0 ? "as saved" : "edited");
+            if (o.code == 0) {
+                EXPECT_EQ(o.messages, "");
+                EXPECT_TRUE(o.results == plan[c]) << "read another run's plan";
+            } else {
+                ++refused;
+                EXPECT_EQ(o.code, -1);
+                EXPECT_TRUE(o.messages.contains(kSameCase)) << o.messages.toStdString();
+            }
+        }
+        EXPECT_LE(refused, 1);
+        const QByteArray left = ReadFile(results), mark = ReadResultsMark(results).digest;
+        bool whole = false;
+        for (int c = 0; c < 2; ++c)
+            whole = whole || (outcome[c].code == 0 && left == plan[c] && mark == digest[c]);
+        EXPECT_TRUE(whole) << "the results file does not hold the plan its mark names";
+        (refused == 0 ? solvedBoth : refusedOne) += 1;
+    }
+    RecordProperty("solved both", solvedBoth);
+    RecordProperty("refused one", refusedOne);
+}
+
+// A second user of a shared data folder, whose input folder's lock file is the first user's (as
+// another user or a run under sudo leaves it: 0644 or 0444), which the second user may not write.
+// While the first user's run holds it, the second user's run (Update Results or the ranking) is
+// refused with the reason and writes and deletes nothing. Once it is free, the second user's run
+// takes it, read-only, and holds it against the first user's. A lock file that the second user
+// cannot open at all refuses the run with the reason.
+TEST_F(TwoCopies, ALockFileOfAnotherUserHoldsTheInputFolderForBothUsers)
+{
+    if (!testfiles::CanActAsOtherUser())
+        GTEST_SKIP() << "only root can act as another user";
+    const testfiles::SharedFolder shared;
+    const QString input = shared.Sub("data/input"), lock = input + "/" + kInputFolderLockName;
+    const DataFolder sharedData(shared.path() + "/data");
+    const QString theirs = shared.path() + "/theirs.zeltan", theirResults = shared.path() + "/theirs.txt";
+    SaveCase(theirs, false);
+    const QString started = shared.path() + "/started", release = shared.path() + "/release";
+    const QString gams = shared.path() + "/slowgams";
+    WriteSlowModel(gams, started, release);
+
+    CaseModel m;
+    AppState app;
+    FixtureCase(m, app);
+    app.CasePath = app.SavePath = shared.path() + "/mine.zeltan";
+    ASSERT_TRUE(WriteCaseFile(m, app));
+    RunObserver quiet;
+
+    const struct {
+        const char* name;
+        int mode;
+        const char* kind;
+        bool held;           // by the first user's run
+        const char* refusal; // of the second user's run; nullptr: it runs
+    } cases[] = {
+        {"0644, held, Update Results", 0644, "main", true, "Another copy of the program is running the model"},
+        {"0444, held, the ranking", 0444, "rank", true, "Another copy of the program is running the model"},
+        {"0600", 0600, "main", false, "cannot be locked"},
+        {"0600, the ranking", 0600, "rank", false, "cannot be locked"},
+        {"0644, free", 0644, "main", false, nullptr},
+        {"0444, free, the ranking", 0444, "rank", false, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const QString& f : {started, release, theirResults, ResultsMarkPath(theirResults)})
+            QFile::remove(f);
+        QFile::remove(lock);
+        WriteFile(lock, "");
+        ASSERT_EQ(::chmod(QFile::encodeName(lock).constData(), c.mode), 0);
+        std::optional<platform::FileLock> first;
+        if (c.held) {
+            first.emplace(lock, 0);
+            ASSERT_TRUE(first->Locked());
+        }
+        const QMap<QString, QByteArray> before = Snapshot(input);
+        const QString start = shared.path() + "/go";
+        WriteFile(start, "");
+        OtherCopy second(theirs, start, c.kind, {gams, {}, {}, true});
+        if (c.refusal) {
+            const CopyOutcome o = second.Finish();
+            EXPECT_EQ(o.code, -1);
+            EXPECT_TRUE(o.messages.contains(c.refusal)) << o.messages.toStdString();
+            if (!c.held)
+                EXPECT_TRUE(o.messages.contains(lock)) << o.messages.toStdString();
+            EXPECT_EQ(Snapshot(input), before);
+            EXPECT_FALSE(QFile::exists(theirResults));
+            EXPECT_FALSE(QFile::exists(ResultsMarkPath(theirResults)));
+            continue;
+        }
+        // The second user's run holds the folder against the first user's.
+        ASSERT_TRUE(WaitForFile(started));
+        {
+            ScriptedDialogs dialogs;
+            dialogs.ExpectMsgBox(platform::vbOK, kAnotherCopy);
+            EXPECT_EQ(RunGamsModel(m, app, quiet), -1);
+        }
+        WriteFile(release, "");
+        const CopyOutcome o = second.Finish();
+        EXPECT_EQ(o.code, 0) << o.messages.toStdString();
+        EXPECT_EQ(QFileInfo(lock).ownerId(), 0u);
+    }
 }

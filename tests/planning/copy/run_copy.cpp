@@ -3,11 +3,13 @@
 // window does, reads what the run left as the run report or the ranking reader does, and writes
 // how it went to the outcome file.
 //
-//   planning_copy <case file> <start file> <outcome file> main|rank [modelling system]
+//   planning_copy <case file> <start file> <outcome file> main|rank [modelling system [inputs]]
 //
 // The outcome file: the exit code on the first line, every message shown (line breaks as "|") on
-// the second, then the model log as read after the run. The data folder is $ZELTAN_DATA, the
-// program folder $ZELTAN_PROGRAM_DIR, as for the program.
+// the second, then the model log as read after the run; "<outcome file>.results" holds the
+// results file as the run report read it. inputs (when given) is a case file whose inputs the
+// copy has open, as edited but not saved, under the name of the case file. The data folder is
+// $ZELTAN_DATA, the program folder $ZELTAN_PROGRAM_DIR, as for the program.
 #include "casemodel/CaseFile.h"
 #include "casemodel/ConfigFile.h"
 #include "casemodel/NewCase.h"
@@ -45,10 +47,13 @@ struct Report : RunObserver {
     AppState* app = nullptr;
     CaseModel* m = nullptr;
     QByteArray log;
+    QByteArray results;
     void ShowRunReport() override
     {
-        if (app->GamsReturnCode == 0 && ResultsFileExists(*app))
+        if (app->GamsReturnCode == 0 && ResultsFileExists(*app)) {
+            results = platform::ReadFileBytes(platform::HostPath(app->CaseTextPath)).value_or(QByteArray());
             ReadResultsFile(*m, *app);
+        }
         log = platform::ReadFileBytes(platform::HostPath(app->ModelLogPath)).value_or(QByteArray());
         ReleaseInputFolder();
     }
@@ -69,10 +74,11 @@ int main(int argc, char** argv)
     ReadIniFile(m, app);
     NewCase(m, app);
     ReadSources(m);
-    if (LoadCaseBytes(platform::ReadFileBytes(args[1]).value_or(QByteArray()), args[1], m, app).status !=
+    const QString inputs = args.size() > 6 ? args[6] : args[1];
+    if (LoadCaseBytes(platform::ReadFileBytes(inputs).value_or(QByteArray()), args[1], m, app).status !=
         CaseReadStatus::Ok)
         return 3;
-    if (args.size() > 5)
+    if (args.size() > 5 && !args[5].isEmpty())
         app.GamsExePath = args[5];
     // Both copies start together: each waits for the start file, at most 60 s.
     for (int waited = 0; !QFile::exists(args[2]); ++waited) {
@@ -96,5 +102,8 @@ int main(int argc, char** argv)
     if (!out.open(QIODevice::WriteOnly))
         return 5;
     out.write(QByteArray::number(code) + '\n' + messages.prompts.join(QLatin1Char('|')).toUtf8() + '\n' + report.log);
+    QFile results(args[3] + QStringLiteral(".results"));
+    if (!results.open(QIODevice::WriteOnly) || results.write(report.results) != report.results.size())
+        return 5;
     return 0;
 }

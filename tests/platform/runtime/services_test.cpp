@@ -2,6 +2,7 @@
 #include "support/FileSizeLimit.h"
 #include "support/FolderWatch.h"
 #include "support/LockHolder.h"
+#include "support/OtherUser.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestEnv.h"
 #include "platform/runtime/Files.h"
@@ -632,6 +633,102 @@ TEST(Files, TheProgramsEndWritesOnRetryWhatCameFreeWhileItsMessageWasUp)
     EXPECT_EQ(Read(ini), "[Main]\nLeft=\"2\"\n");
     EXPECT_TRUE(Read(exports + "/.exports").contains("Late.xlsx"));
     EXPECT_FALSE(KeptUntilUnlocked(ini));
+    QDir(exports).removeRecursively();
+}
+
+// A lock file that another user of a shared folder made (a run under sudo leaves one too): a user
+// who may not write it still takes its lock, read-only, and finds it busy while its owner holds
+// it. Where no lock can be had at all, the lock is neither had nor busy and says why, naming the
+// file; the owner's file is left as it was.
+TEST(Files, ALockFileOfAnotherUserLocksForEveryUserOrSaysWhyNot)
+{
+    if (!testfiles::CanActAsOtherUser())
+        GTEST_SKIP() << "only root can act as another user";
+    const testfiles::SharedFolder shared;
+    const QString lock = shared.path() + "/.run.lock";
+    const QString closed = shared.path() + "/closed";  // a folder the other user may not write
+    ASSERT_TRUE(QDir().mkpath(closed));
+    ASSERT_TRUE(QFile::setPermissions(closed, QFileDevice::Permissions(0x7755)));
+    enum Outcome { kLocked = 10, kBusy, kFailed, kWrong };
+    const struct {
+        const char* name;
+        int mode;  // of the owner's lock file; -1: there is none
+        bool held;
+        QString path;
+        Outcome expected;
+    } cases[] = {
+        {"0644", 0644, false, lock, kLocked},
+        {"0444", 0444, false, lock, kLocked},
+        {"0644, held by its owner", 0644, true, lock, kBusy},
+        {"0444, held by its owner", 0444, true, lock, kBusy},
+        {"0600", 0600, false, lock, kFailed},
+        {"none, in a folder only its owner may write", -1, false, closed + "/.run.lock", kFailed},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(lock);
+        if (c.mode >= 0) {
+            Write(c.path, "");
+            ASSERT_EQ(::chmod(QFile::encodeName(c.path).constData(), c.mode), 0);
+        }
+        std::optional<testfiles::LockHolder> owner;
+        if (c.held) {
+            owner.emplace(c.path);
+            ASSERT_TRUE(owner->Holding());
+        }
+        const int outcome = testfiles::AsOtherUser([&] {
+            const FileLock taken(c.path, 0);
+            if (taken.Locked())
+                return taken.Busy() || !taken.Failure().isEmpty() ? kWrong : kLocked;
+            if (taken.Busy())
+                return taken.Failure().isEmpty() ? kBusy : kWrong;
+            return taken.Failure().contains(c.path) ? kFailed : kWrong;
+        });
+        EXPECT_EQ(outcome, c.expected);
+        QFileInfo after(c.path);
+        EXPECT_EQ(after.exists(), c.mode >= 0);
+        if (c.mode >= 0) {
+            EXPECT_EQ(after.ownerId(), 0u);
+            EXPECT_EQ(after.size(), 0);
+        }
+    }
+}
+
+// Where the lock of a settings file or of the list of exports cannot be had at all (its name leads
+// into a folder that is not there), nothing is written without it: the setting's save fails and
+// is told, naming the lock file, and what is read is the file's; the list of exports is left as
+// it is, and nothing waits for a lock.
+TEST(Files, WithoutItsLockNoSettingAndNoListOfExportsIsWritten)
+{
+    const QString ini = SettingsFolder() + "/Unlocked.ini";
+    DeleteSetting("Unlocked");
+    SaveSetting("Unlocked", "Main", "Left", "1");
+    const QByteArray saved = Read(ini);
+    ASSERT_TRUE(QFile::remove(ini + ".lock"));
+    ASSERT_TRUE(QFile::link(SettingsFolder() + "/missing/lock", ini + ".lock"));
+    {
+        ScriptedDialogs dialogs;
+        dialogs.ExpectMsgBox(vbOK, ini + ".lock");
+        SaveSetting("Unlocked", "Main", "Left", "2");
+        EXPECT_EQ(dialogs.prompts().size(), 1u);
+    }
+    EXPECT_EQ(Read(ini), saved);
+    EXPECT_FALSE(KeptUntilUnlocked(ini));
+    EXPECT_EQ(GetSetting("Unlocked", "Main", "Left"), "1");
+    QFile::remove(ini + ".lock");
+    SaveSetting("Unlocked", "Main", "Left", "3");
+    EXPECT_EQ(Read(ini), "[Main]\nLeft=\"3\"\n");
+    DeleteSetting("Unlocked");
+
+    const QString exports = SpreadsheetTempFolder();
+    QDir(exports).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(exports));
+    ASSERT_TRUE(QFile::link(exports + "/missing/lock", exports + "/.exports.lock"));
+    ASSERT_TRUE(SaveFileAtomic(exports + "/Book.xlsx", "x"));
+    RecordExport(exports + "/Book.xlsx");
+    RemoveOldExports(QDateTime::currentDateTime().addDays(2));
+    EXPECT_FALSE(KeptUntilUnlocked(exports + "/.exports.lock"));
+    EXPECT_EQ(Entries(exports), QStringList{"Book.xlsx"});  // no list ".exports"; the book stays
     QDir(exports).removeRecursively();
 }
 
