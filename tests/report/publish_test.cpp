@@ -139,7 +139,8 @@ TEST_F(PublishWindow, OpensWithTheStoredTicksAndCascadesDownOnly)
 {
     WithWindow([&](frmSelectedForPublish& w) {
         platform::TreeView* tree = w.TreeViewExplanatoryG1;
-        EXPECT_EQ(w.Caption(), " ");
+        // The title bar says what the window is for.
+        EXPECT_EQ(w.windowTitle(), QStringLiteral("Case Report Sections to Print"));
         ASSERT_EQ(tree->Count(), 67);
         EXPECT_TRUE(Ticked(w).isEmpty()) << "first opening: no ticks";
         for (int root : {1, 2, 3, 4, 66}) {
