@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QToolTip>
 #include <gtest/gtest.h>
 
 using namespace zeltan;
@@ -150,6 +151,20 @@ TEST_F(PublishWindow, OpensWithTheStoredTicksAndCascadesDownOnly)
         EXPECT_FALSE(tree->Expanded(26));
         EXPECT_EQ(tree->Text(42), "Purchased  power for loads of electric power");
         EXPECT_EQ(tree->Item(67)->parent(), tree->Item(1));
+        // A caption the tree cuts beside its check box shows whole in a tip; one shown whole
+        // has none.
+        tree->SetExpanded(4, true);
+        tree->SetExpanded(62, true);
+        QApplication::processEvents();
+        for (const auto& [node, tip] : {std::pair{64, tree->Text(64)}, std::pair{5, QString()}}) {
+            const QRect row = tree->visualItemRect(tree->Item(node));
+            QHelpEvent help(QEvent::ToolTip, row.center(), tree->viewport()->mapToGlobal(row.center()));
+            QApplication::sendEvent(tree->viewport(), &help);
+            EXPECT_EQ((help.isAccepted() && QToolTip::isVisible() ? QToolTip::text() : QString()).toStdString(),
+                      tip.toStdString());
+            QToolTip::hideText();
+        }
+        tree->SetExpanded(62, false);
 
         tree->SetExpanded(2, true);
         tree->SetExpanded(26, true);
