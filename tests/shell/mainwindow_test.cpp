@@ -526,6 +526,11 @@ TEST_F(ShellWindows, TheTreeShowsACutCaptionWholeInATip)
         book.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&book));
         ASSERT_FALSE(main.isActiveWindow());
+        // No button held: a press another test left unreleased would stop every tip.
+        for (Qt::MouseButton held : {Qt::LeftButton, Qt::RightButton}) {
+            QWidget scratch;
+            QTest::mouseRelease(&scratch, held);
+        }
         const QPoint at = centre(39);
         QTest::mouseMove(tree->viewport(), at - QPoint(3, 0));
         QTest::mouseMove(tree->viewport(), at);
