@@ -3,7 +3,6 @@
 #include "platform/runtime/RunError.h"
 #include "platform/runtime/VbText.h"
 
-#include <QLocale>
 
 namespace zeltan {
 
@@ -47,8 +46,6 @@ double NumberBoxValue(const QString& text)
     }
 }
 
-QString BalanceText(double rest) { return platform::Format(rest, QStringLiteral("#######.000"), QLocale::c()); }
-
 BalanceResult BalanceWeights(AppState& app, const std::function<QString(int)>& weightText)
 {
     BalanceResult r;
@@ -61,7 +58,7 @@ BalanceResult BalanceWeights(AppState& app, const std::function<QString(int)>& w
             sum += NumberBoxValue(weightText(i));
     r.done = true;
     r.rest = 1.0 - sum;
-    r.text = BalanceText(r.rest);
+    r.text = NumberBoxText(r.rest);
     app.IndicatorWeight(r.row) = r.rest;
     return r;
 }

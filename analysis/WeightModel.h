@@ -31,14 +31,12 @@ void ApplyMethod(AppState& app, int method);
 // "." as the separator, 0 when there is none).
 QString NumberBoxText(double value);
 double NumberBoxValue(const QString& text);
-// The balancing weight as its box shows it: "#######.000" with "." (0.25 ".250", -0.3 "-.300").
-QString BalanceText(double rest);
 
 struct BalanceResult {
     bool done = false;   // false when no indicator takes part: nothing is written
     int row = 0;         // the indicator whose weight balances the others
     double rest = 0;     // 1 minus the others' weights; stored unrounded
-    QString text;        // what the row's box shows
+    QString text;        // what the row's box shows: the rest as every number box shows its value
     bool negative() const { return rest < 0; }
 };
 // 1 minus the weights that the boxes of the taking-part indicators before the last one show

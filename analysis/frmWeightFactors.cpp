@@ -167,6 +167,11 @@ void frmWeightFactors::Form_Load()
             if (KeyCode == 13)
                 txtWeight_Validate(i);
         });
+        connect(txtTargetLevel[i], &TextBox::Validate, this, [this, i](bool&) { txtTargetLevel_Validate(i); });
+        connect(txtTargetLevel[i], &TextBox::KeyDown, this, [this, i](int& KeyCode, int&) {
+            if (KeyCode == 13)
+                txtTargetLevel_Validate(i);
+        });
         imgDirection[i] = new Image(this);
         imgDirection[i]->setObjectName(QStringLiteral("imgDirection_%1").arg(i));
         imgDirection[i]->Move(Px(kDirectionLeft), Px(top + 1), Px(16), Px(16));
@@ -260,8 +265,28 @@ void frmWeightFactors::txtTargetLevel_Change(int i)
 
 void frmWeightFactors::txtWeight_Validate(int i)
 {
-    theApp().IndicatorWeight(i) = NumberBoxValue(txtWeight[i]->Text());
+    Commit(*txtWeight[i], theApp().IndicatorWeight(i));
     Balance();
+}
+
+void frmWeightFactors::txtTargetLevel_Validate(int i)
+{
+    Commit(*txtTargetLevel[i], theApp().IndicatorTarget(i));
+}
+
+// A committed box stores its number and shows it as the dialog shows every value it holds ("0.5"
+// for ".5", "0.50" or "5E-1"), so that the column reads alike now and when the dialog is opened
+// again. A box that shows its stored value already keeps that value exact: neither leaving it
+// again nor the change event of the shown text rounds it to the digits shown.
+void frmWeightFactors::Commit(TextBox& box, double& stored)
+{
+    if (box.Text() != NumberBoxText(stored))
+        stored = NumberBoxValue(box.Text());
+    const double value = stored;
+    const QString shown = NumberBoxText(value);
+    if (box.Text() != shown)
+        box.SetText(shown);
+    stored = value;
 }
 
 void frmWeightFactors::Balance()

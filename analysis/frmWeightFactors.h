@@ -31,6 +31,7 @@ public:
     void txtWeight_Change(int i);
     void txtTargetLevel_Change(int i);
     void txtWeight_Validate(int i);
+    void txtTargetLevel_Validate(int i);
     void chG1_Click(int i);
     void btnValues_Click();
 
@@ -57,6 +58,7 @@ protected:
 private:
     void ApplyMethod();
     void Balance();
+    void Commit(platform::TextBox& box, double& stored);
 
     int lastSelected_ = 0;
     int selectedCount_ = 0;

@@ -71,7 +71,7 @@ frmSelectedForPublish::frmSelectedForPublish() : Form(QStringLiteral("frmSelecte
 
 void frmSelectedForPublish::Form_Load()
 {
-    SetCaption(QStringLiteral(" "));
+    SetCaption(QStringLiteral("Case Report Sections to Print"));
     setWindowIcon(AppIcon());
     CenterForm(*this);
     FillTree();

@@ -539,6 +539,10 @@ void mdiMain::Form_Load()
     SetCaption(QStringLiteral("ZELTAN"));
     setWindowIcon(AppIcon());
     SetBackColor(0xFFFFFF);
+    // Tips (a cut caption of the input tree, a tool button's) show under the resting pointer also
+    // while another window is in front: the help book beside the tree, or none at all after a
+    // dialog has closed where no window manager gives the main window back its activation.
+    setAttribute(Qt::WA_AlwaysShowToolTips);
     BuildMenus();
     BuildTopBar();
     Client_ = new MdiArea(this);

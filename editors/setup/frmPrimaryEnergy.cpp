@@ -108,7 +108,6 @@ frmPrimaryEnergy::frmPrimaryEnergy()
             if (changed_ == combo && !combo->JCombo->IsOpen())
                 StoreCombo(*combo);
         });
-        connect(combo, &FlatCombo::KeyDown, this, [this, combo](int& KeyCode, int& Shift) { ComboKeyDown(*combo, KeyCode, Shift); });
     }
     connect(txtProductivity, &platform::TextBox::LostFocus, this, [this] { StoreProductivity(); });
     // Enter commits the productivity, as it does in a grid's cell editor; the grid takes the focus.
@@ -221,32 +220,6 @@ void frmPrimaryEnergy::ShowComboBox(FlatCombo& combo, int field, double x, doubl
     changed_ = nullptr;
     // The keyboard reaches the choice at once: Alt+Down opens the list, Up and Down step through it.
     combo.JTexto->SetFocus();
-}
-
-void frmPrimaryEnergy::ComboKeyDown(FlatCombo& combo, int& KeyCode, int Shift)
-{
-    constexpr int kUp = 38, kDown = 40, kF4 = 115, kAlt = 4;
-    if (((KeyCode == kDown || KeyCode == kUp) && (Shift & kAlt)) || KeyCode == kF4) {
-        KeyCode = 0;
-        if (combo.JCombo->IsOpen())
-            combo.JCombo->hide();
-        else
-            combo.JCombo->Open(&combo, combo.Items().Items(), combo.ListIndex());
-        return;
-    }
-    if ((KeyCode != kUp && KeyCode != kDown) || Shift != 0)
-        return;
-    const int step = KeyCode == kDown ? 1 : -1;
-    KeyCode = 0;
-    const int count = combo.ListCount();
-    if (count <= 0)
-        return;
-    const int now = combo.ListIndex();
-    const int next = now < 0 ? 0 : std::clamp(now + step, 0, count - 1);
-    if (next != now) {
-        combo.SetListIndex(short(next));
-        changed_ = &combo;
-    }
 }
 
 void frmPrimaryEnergy::ShowProductivityBox(double x, double y)

@@ -49,8 +49,6 @@ private:
     void FillSourceGrid();
     void GridClick();
     void ShowComboBox(FlatCombo& combo, int field, double x, double y);
-    // Alt+Down, Alt+Up or F4 opens or closes the list; Up and Down choose the item before or after.
-    void ComboKeyDown(FlatCombo& combo, int& KeyCode, int Shift);
     void ShowProductivityBox(double x, double y);
     void HideSourceEditors();
     // Stores the choice of a combo the user has changed into the current row.

@@ -86,9 +86,11 @@ struct PrintRequest {
 
 // The printer and settings chosen, with the device-mode fields of the system's print dialog:
 // orientation 1 portrait, 2 landscape; paperSize the system's paper number (9 A4, 1 letter);
-// duplex 1 simplex, 2 long edge, 3 short edge; color 1 monochrome, 2 colour.
+// duplex 1 simplex, 2 long edge, 3 short edge; color 1 monochrome, 2 colour. outputFileName is
+// the PDF file the dialog was told to print into (its "print to file" choice), empty otherwise.
 struct PrintChoice {
     QString deviceName;
+    QString outputFileName;
     int flags = 0;
     int copies = 1;
     int fromPage = 0;

@@ -14,13 +14,15 @@ DropDownList::DropDownList(QWidget* owner) : QWidget(owner, Qt::Popup), list_(ne
     layout->addWidget(list_);
     list_->setFrameShape(QFrame::Box);
     list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    const auto pick = [this](QListWidgetItem* item) {
-        const int row = list_->row(item);
-        hide();
-        Dispatch([this, row] { emit Picked(row); });
-    };
+    const auto pick = [this](QListWidgetItem* item) { Pick(list_->row(item)); };
     connect(list_, &QListWidget::itemClicked, this, pick);
     connect(list_, &QListWidget::itemActivated, this, pick);
+}
+
+void DropDownList::Pick(int row)
+{
+    hide();
+    Dispatch([this, row] { emit Picked(row); });
 }
 
 void DropDownList::Open(QWidget* anchor, const QStringList& items, int current)

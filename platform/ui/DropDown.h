@@ -21,6 +21,9 @@ public:
     void Open(QWidget* anchor, const QStringList& items, int current);
     bool IsOpen() const { return isVisible(); }
     QListWidget* List() const { return list_; }
+    // Picks row as a click on it does, whether the list is open or not (the owner's keys step
+    // through the items this way): the list closes and Picked follows.
+    void Pick(int row);
 
 signals:
     // A row was picked; the list has closed.

@@ -75,10 +75,14 @@ HtmlView::PrintOutcome HtmlView::PrintWithDialog(QString* error)
         return PrintOutcome::Cancelled;
     QPrinter printer(QPrinter::HighResolution);
     QString pdf;
-    if (!choice->deviceName.isEmpty() && InstalledPrinters().contains(choice->deviceName)) {
+    if (!choice->outputFileName.isEmpty()) {
+        // The print dialog's own "print to file" already named the file: nothing more is asked.
+        pdf = choice->outputFileName;
+    } else if (!choice->deviceName.isEmpty() && InstalledPrinters().contains(choice->deviceName)) {
         printer.setPrinterName(choice->deviceName);
         printer.setCopyCount(std::max(1, choice->copies));
     } else {
+        // A choice that names neither an installed printer nor a file: the file is asked for.
         FileDialogRequest save;
         save.title = QStringLiteral("Print to PDF file");
         save.filter = QStringLiteral("PDF files (*.pdf)|*.pdf|All Files (*.*)|*.*");
@@ -88,6 +92,8 @@ HtmlView::PrintOutcome HtmlView::PrintWithDialog(QString* error)
         if (!path || path->isEmpty())
             return PrintOutcome::Cancelled;
         pdf = *path;
+    }
+    if (!pdf.isEmpty()) {
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(pdf);
     }

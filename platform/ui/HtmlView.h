@@ -26,9 +26,10 @@ public:
     void SetImage(const QString& fileName, const QImage& image);
 
     enum class PrintOutcome { Printed, Cancelled, Failed };
-    // Prints the shown page after the print dialog (platform::dialogs().ChoosePrinter): to the
-    // chosen printer, or, when the choice names no installed printer, to a PDF file whose name the
-    // user gives in a save dialog. Failed comes with *error.
+    // Prints the shown page after the print dialog (platform::dialogs().ChoosePrinter): into the
+    // PDF file named in that dialog, to the chosen printer, or, when the choice names neither a
+    // file nor an installed printer, into a PDF file whose name a save dialog asks for. Failed
+    // comes with *error.
     PrintOutcome PrintWithDialog(QString* error = nullptr);
 
 protected:

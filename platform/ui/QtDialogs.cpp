@@ -313,6 +313,8 @@ std::optional<PrintChoice> QtDialogs::ChoosePrinter(const PrintRequest& request)
         return std::nullopt;
     PrintChoice choice;
     choice.deviceName = printer.printerName();
+    if (printer.outputFormat() == QPrinter::PdfFormat)
+        choice.outputFileName = printer.outputFileName();
     choice.flags = request.flags;
     choice.copies = printer.copyCount();
     choice.fromPage = printer.fromPage();

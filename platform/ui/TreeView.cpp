@@ -3,7 +3,9 @@
 #include "platform/runtime/RunError.h"
 
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QKeyEvent>
+#include <QToolTip>
 
 namespace platform {
 
@@ -54,7 +56,6 @@ int TreeView::AddNode(int parent, const QString& key, const QString& text, const
         throw RunError(35602, QStringLiteral("Key is not unique in collection"));
     QTreeWidgetItem* item = parent == 0 ? new QTreeWidgetItem(this) : new QTreeWidgetItem(Item(parent));
     item->setText(0, text);
-    item->setToolTip(0, text);
     item->setIcon(0, icon);
     if (checkBoxes_) {
         item->setFlags((item->flags() | Qt::ItemIsUserCheckable) & ~Qt::ItemIsAutoTristate);
@@ -101,6 +102,29 @@ int TreeView::IndexAt(const QPoint& viewportPos) const
 {
     QTreeWidgetItem* item = itemAt(viewportPos);
     return item ? item->data(0, kIndexRole).toInt() : 0;
+}
+
+bool TreeView::viewportEvent(QEvent* event)
+{
+    // The tip of a node whose caption is cut (shown with "...", or by the edge of the view) is the
+    // caption whole; a caption shown whole has none.
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const QModelIndex index = indexAt(help->pos());
+        if (index.isValid()) {
+            QStyleOptionViewItem option;
+            initViewItemOption(&option);
+            const QRect shown = visualRect(index).intersected(viewport()->rect());
+            if (itemDelegateForIndex(index)->sizeHint(option, index).width() > shown.width()) {
+                QToolTip::showText(help->globalPos(), index.data(Qt::DisplayRole).toString(), viewport(), shown);
+                return true;
+            }
+        }
+        QToolTip::hideText();
+        event->ignore();
+        return true;
+    }
+    return QTreeWidget::viewportEvent(event);
 }
 
 void TreeView::keyPressEvent(QKeyEvent* event)

@@ -1,6 +1,7 @@
 #pragma once
 // The tree control: nodes with a key, a text and a picture, added as roots or as the last child
 // of a parent, numbered from 1 in the order they were added; a click reports the node's number.
+// A node whose caption the view cuts shows it whole in a tip.
 
 #include <QIcon>
 #include <QString>
@@ -45,6 +46,7 @@ signals:
 protected:
     // Enter, Return and Space on the current node act as a click on it.
     void keyPressEvent(QKeyEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
 
 private:
     std::vector<QTreeWidgetItem*> nodes_;

@@ -379,13 +379,13 @@ TEST_F(McaWindow, WeightDialogBalancesTheLastRowAndShowsANegativeWeightRed)
         Type(w.txtWeight[6], QStringLiteral("0.2"));
         w.txtWeight[2]->Edit()->setFocus();   // leaving the box balances too
         Settle();
-        EXPECT_EQ(w.txtWeight[20]->Text(), QStringLiteral(".300"));
+        EXPECT_EQ(w.txtWeight[20]->Text(), QStringLiteral("0.3"));
         EXPECT_NEAR(theApp().IndicatorWeight(20), 0.3, 1e-12);
         Picture(&w, QStringLiteral("frmWeightFactors"));
 
         Type(w.txtWeight[6], QStringLiteral("0.7"));
         userinput::Key(w.txtWeight[6]->Edit(), Qt::Key_Return);
-        EXPECT_EQ(w.txtWeight[20]->Text(), QStringLiteral("-.200"));
+        EXPECT_EQ(w.txtWeight[20]->Text(), QStringLiteral("-0.2"));
         EXPECT_NEAR(theApp().IndicatorWeight(20), -0.2, 1e-12);
         const QImage negative = Picture(&w, QStringLiteral("frmWeightFactors-negative"));
         const QRect box = w.txtWeight[20]->geometry();
@@ -411,6 +411,61 @@ TEST_F(McaWindow, WeightDialogBalancesTheLastRowAndShowsANegativeWeightRed)
     WithWeightDialog([](frmWeightFactors& w) { QTest::mouseClick(w.btnValues, Qt::LeftButton); });
     EXPECT_EQ(exports, QList<bool>({false}));
     EXPECT_EQ(reads, 0);
+}
+
+TEST_F(McaWindow, WeightDialogShowsACommittedNumberAsItShowsEveryValue)
+{
+    for (int i : {2, 6, 9, 20})
+        theApp().IndicatorSelected(i) = true;
+    theApp().IndicatorWeight(9) = 0.125;
+    // Each typed text, committed by Enter or by leaving the box, against what the box then shows
+    // and the value stored: the text a reopened dialog would show, the balancing row alike.
+    const struct {
+        const char* typed;
+        const char* shown;
+        double stored;
+    } cases[] = {
+        {".5", "0.5", 0.5}, {"0.50", "0.5", 0.5}, {"5E-1", "0.5", 0.5}, {"1,5", "1", 1}, {"abc", "0", 0},
+        {"0.1234567890123456789", "0.123456789012346", 0.1234567890123456789},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        QString shownAfterEnter, shownAfterLeaving, balance;
+        WithWeightDialog([&](frmWeightFactors& w) {
+            EXPECT_EQ(w.txtWeight[9]->Text(), QStringLiteral("0.125"));
+            Type(w.txtWeight[2], QString::fromLatin1(c.typed));
+            userinput::Key(w.txtWeight[2]->Edit(), Qt::Key_Return);
+            shownAfterEnter = w.txtWeight[2]->Text();
+            Type(w.txtWeight[6], QString::fromLatin1(c.typed));
+            w.txtWeight[2]->Edit()->setFocus();   // leaving the box commits it too
+            Settle();
+            shownAfterLeaving = w.txtWeight[6]->Text();
+            balance = w.txtWeight[20]->Text();
+        });
+        EXPECT_EQ(shownAfterEnter.toStdString(), c.shown);
+        EXPECT_EQ(shownAfterLeaving.toStdString(), c.shown);
+        EXPECT_EQ(theApp().IndicatorWeight(2), c.stored);
+        EXPECT_EQ(theApp().IndicatorWeight(6), c.stored);
+        // The balancing weight shows as its neighbours do, and as the dialog shows it when opened.
+        EXPECT_EQ(balance.toStdString(), NumberBoxText(theApp().IndicatorWeight(20)).toStdString());
+        WithWeightDialog([&](frmWeightFactors& w) {
+            EXPECT_EQ(w.txtWeight[2]->Text().toStdString(), c.shown);
+            EXPECT_EQ(w.txtWeight[20]->Text(), balance);
+        });
+    }
+    // A target level, committed, shows as the weights do.
+    WithWeightDialog([](frmWeightFactors& w) {
+        Press(w.Option1[2]);
+        Type(w.txtTargetLevel[6], QStringLiteral("12.50"));
+        userinput::Key(w.txtTargetLevel[6]->Edit(), Qt::Key_Return);
+        EXPECT_EQ(w.txtTargetLevel[6]->Text(), QStringLiteral("12.5"));
+        Type(w.txtTargetLevel[9], QStringLiteral("7e2"));
+        w.txtTargetLevel[6]->Edit()->setFocus();
+        Settle();
+        EXPECT_EQ(w.txtTargetLevel[9]->Text(), QStringLiteral("700"));
+    });
+    EXPECT_EQ(theApp().IndicatorTarget(6), 12.5);
+    EXPECT_EQ(theApp().IndicatorTarget(9), 700);
 }
 
 TEST_F(McaWindow, WeightDialogMethodSwitchAndLocaleKeepStoredValues)

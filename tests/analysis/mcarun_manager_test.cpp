@@ -247,6 +247,13 @@ TEST_F(CaseManager, RecentFolderListChoosesAndClears)
 
     w.cmbProjectPath_Click(1);
     EXPECT_EQ(w.txtDir->text(), folder);
+    // The arrow keys choose as a click in the list does: from no item, Down the newest folder,
+    // Down again the next, Up the newest again.
+    ASSERT_EQ(w.cmbProjectPath->currentIndex(), -1);
+    for (const auto& [key, chosen] : {std::pair{Qt::Key_Down, other}, {Qt::Key_Down, folder}, {Qt::Key_Up, other}}) {
+        QTest::keyClick(w.cmbProjectPath, key);
+        EXPECT_EQ(w.txtDir->text(), chosen);
+    }
 
     ScriptedDialogs dialogs;
     dialogs.ExpectMsgBox(platform::vbNo, "clear the receNT_ZM scanned project/file list");

@@ -327,7 +327,7 @@ void CompareAndRank(Journey& j)
                                             EXPECT_TRUE(w.txtWeight[6]->isVisible());
                                             EXPECT_EQ(w.LastSelected(), 6);
                                             TypeInto(w.txtWeight[1], QStringLiteral("0.25"));
-                                            EXPECT_EQ(w.txtWeight[6]->Text(), QStringLiteral(".750"));
+                                            EXPECT_EQ(w.txtWeight[6]->Text(), QStringLiteral("0.75"));
                                             j.Shot(&w, QStringLiteral("weights"));
                                             QTest::keyClick(&w, Qt::Key_Escape);
                                         });

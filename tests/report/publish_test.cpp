@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QToolTip>
 #include <gtest/gtest.h>
 
 using namespace zeltan;
@@ -139,7 +140,8 @@ TEST_F(PublishWindow, OpensWithTheStoredTicksAndCascadesDownOnly)
 {
     WithWindow([&](frmSelectedForPublish& w) {
         platform::TreeView* tree = w.TreeViewExplanatoryG1;
-        EXPECT_EQ(w.Caption(), " ");
+        // The title bar says what the window is for.
+        EXPECT_EQ(w.windowTitle(), QStringLiteral("Case Report Sections to Print"));
         ASSERT_EQ(tree->Count(), 67);
         EXPECT_TRUE(Ticked(w).isEmpty()) << "first opening: no ticks";
         for (int root : {1, 2, 3, 4, 66}) {
@@ -149,6 +151,20 @@ TEST_F(PublishWindow, OpensWithTheStoredTicksAndCascadesDownOnly)
         EXPECT_FALSE(tree->Expanded(26));
         EXPECT_EQ(tree->Text(42), "Purchased  power for loads of electric power");
         EXPECT_EQ(tree->Item(67)->parent(), tree->Item(1));
+        // A caption the tree cuts beside its check box shows whole in a tip; one shown whole
+        // has none.
+        tree->SetExpanded(4, true);
+        tree->SetExpanded(62, true);
+        QApplication::processEvents();
+        for (const auto& [node, tip] : {std::pair{64, tree->Text(64)}, std::pair{5, QString()}}) {
+            const QRect row = tree->visualItemRect(tree->Item(node));
+            QHelpEvent help(QEvent::ToolTip, row.center(), tree->viewport()->mapToGlobal(row.center()));
+            QApplication::sendEvent(tree->viewport(), &help);
+            EXPECT_EQ((help.isAccepted() && QToolTip::isVisible() ? QToolTip::text() : QString()).toStdString(),
+                      tip.toStdString());
+            QToolTip::hideText();
+        }
+        tree->SetExpanded(62, false);
 
         tree->SetExpanded(2, true);
         tree->SetExpanded(26, true);

@@ -302,13 +302,23 @@ TEST_F(HtmlViewerWindow, PrintsToAPdfFileWithoutAPrinterAndDeletesThePublishedPa
     frmHTML& f = frmHTML::instance();
     EXPECT_TRUE(f.WebBrowser1->toPlainText().contains("Hydro"));
     {
-        platform::PrintChoice choice;  // names no installed printer
+        // The print dialog's "print to file" names the file: it is written, nothing more is asked.
+        platform::PrintChoice choice;
+        choice.outputFileName = dir + "/page.pdf";
         ScriptedDialogs dialogs;
-        dialogs.ExpectChoosePrinter(choice).ExpectSaveFile(dir + "/page.pdf");
+        dialogs.ExpectChoosePrinter(choice);
+        QTest::mouseClick(f.cmdPrint, Qt::LeftButton);
+        EXPECT_EQ(dialogs.asked().size(), 1u);
+    }
+    EXPECT_TRUE(Read(dir + "/page.pdf").startsWith("%PDF"));
+    {
+        platform::PrintChoice choice;  // names neither an installed printer nor a file
+        ScriptedDialogs dialogs;
+        dialogs.ExpectChoosePrinter(choice).ExpectSaveFile(dir + "/asked.pdf");
         QTest::mouseClick(f.cmdPrint, Qt::LeftButton);
         EXPECT_EQ(dialogs.asked()[1].prompt, "Print to PDF file");
     }
-    EXPECT_TRUE(Read(dir + "/page.pdf").startsWith("%PDF"));
+    EXPECT_TRUE(Read(dir + "/asked.pdf").startsWith("%PDF"));
     {
         ScriptedDialogs dialogs;
         dialogs.ExpectChoosePrinter(std::nullopt);  // cancelled: nothing more is asked

@@ -40,6 +40,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
+#include <QToolTip>
 
 using namespace zeltan;
 using namespace platform;
@@ -476,4 +477,71 @@ TEST_F(ShellWindows, TheTopBarShowsAnAmpersandOfTheUsersTextsAsItIs)
         const int drawn = right - left + 1;
         EXPECT_GT(drawn, QFontMetrics(t.label->Font()).horizontalAdvance(text) * 3 / 4);
     }
+}
+
+TEST_F(ShellWindows, TheTreeShowsACutCaptionWholeInATip)
+{
+    mdiMain& main = Main();
+    TreeView* tree = main.TreeViewExplanatoryG1;
+    for (int n : {20, 26, 35})
+        tree->SetExpanded(n, true);
+    Settle();
+    const auto centre = [tree](int n) {
+        tree->scrollToItem(tree->Item(n));
+        QCoreApplication::processEvents();
+        const QRect row = tree->visualItemRect(tree->Item(n));
+        return QPoint(row.left() + row.width() / 2, row.center().y());
+    };
+    // The pointer resting on a node: the viewport's tip event at the middle of its caption, and
+    // the tip shown for it (an event taken by no widget shows none).
+    const auto tipOver = [tree, &centre](int n) {
+        const QPoint at = centre(n);
+        QHelpEvent help(QEvent::ToolTip, at, tree->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(tree->viewport(), &help);
+        const QString tip = help.isAccepted() && QToolTip::isVisible() ? QToolTip::text() : QString();
+        QToolTip::hideText();
+        return tip;
+    };
+    const auto cut = [tree](int n) {
+        const QRect row = tree->visualItemRect(tree->Item(n));
+        const int textRoom = row.width() - tree->iconSize().width() - 8;
+        return QFontMetrics(tree->Item(n)->font(0)).horizontalAdvance(tree->Text(n)) > textRoom;
+    };
+    // The four demand nodes are cut at the side bar's standard width; each shows whole in its tip.
+    for (int n = 38; n <= 41; ++n) {
+        SCOPED_TRACE(n);
+        ASSERT_TRUE(cut(n));
+        EXPECT_EQ(tipOver(n).toStdString(), tree->Text(n).toStdString());
+    }
+    // A caption shown whole needs no tip.
+    ASSERT_FALSE(cut(35));
+    EXPECT_EQ(tipOver(35).toStdString(), "");
+
+    // Also while another window of the program is in front (the help book, or none after a dialog
+    // has closed on a desktop without a window manager): the pointer moved onto the node and left
+    // to rest there, until the application's own tip timer has run.
+    {
+        main.ChkBoxShowBook->setChecked(true);
+        QWidget& book = frmBook::instance();
+        book.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&book));
+        ASSERT_FALSE(main.isActiveWindow());
+        // No button held: a press another test left unreleased would stop every tip.
+        for (Qt::MouseButton held : {Qt::LeftButton, Qt::RightButton}) {
+            QWidget scratch;
+            QTest::mouseRelease(&scratch, held);
+        }
+        const QPoint at = centre(39);
+        QTest::mouseMove(tree->viewport(), at - QPoint(3, 0));
+        QTest::mouseMove(tree->viewport(), at);
+        EXPECT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); }, 5000));
+        EXPECT_EQ(QToolTip::isVisible() ? QToolTip::text().toStdString() : std::string(), tree->Text(39).toStdString());
+        QToolTip::hideText();
+    }
+
+    // Widened until they fit, the demand nodes need no tip either.
+    main.SplitterRelease(3000);
+    Settle();
+    ASSERT_FALSE(cut(38));
+    EXPECT_EQ(tipOver(38).toStdString(), "");
 }

@@ -74,7 +74,11 @@ FlatCombo::FlatCombo(QWidget* parent)
     connect(JTexto, &TextBox::MouseMove, this, [this](int& b, int& s, float& x, float& y) { emit MouseMove(b, s, x, y); });
     connect(JTexto, &TextBox::MouseDown, this, [this](int& b, int& s, float& x, float& y) { emit MouseDown(b, s, x, y); });
     connect(JTexto, &TextBox::KeyPress, this, [this](int& k) { emit KeyPress(k); });
-    connect(JTexto, &TextBox::KeyDown, this, [this](int& k, int& s) { emit KeyDown(k, s); });
+    // The window's own KeyDown comes first; a key it leaves is the combo's.
+    connect(JTexto, &TextBox::KeyDown, this, [this](int& k, int& s) {
+        emit KeyDown(k, s);
+        ComboKey(k, s);
+    });
     connect(JTexto, &TextBox::KeyUp, this, [this](int& k, int& s) { emit KeyUp(k, s); });
     connect(JImgCbo, &PictureBox::MouseMove, this, [this](int& b, int& s, float& x, float& y) {
         if (shown_ != 1 && JTexto->Enabled())
@@ -105,6 +109,36 @@ void FlatCombo::ButtonDown()
     else
         JCombo->Open(this, list_.Items(), list_.ListIndex());
     ResetPic();
+}
+
+// The keys of a desktop combo box: Alt+Down, Alt+Up and F4 open the list (with the current item
+// selected in it); Up and Down pick the item before or after the current one as a click on it in
+// the list does, so the same events follow (none at either end of the list). Without a current
+// item either of them picks the first.
+void FlatCombo::ComboKey(int& KeyCode, int Shift)
+{
+    constexpr int kUp = 38, kDown = 40, kF4 = 115, kAlt = 4;
+    const bool arrow = KeyCode == kUp || KeyCode == kDown;
+    const bool opens = (arrow && Shift == kAlt) || (KeyCode == kF4 && Shift == 0);
+    if (!opens && !(arrow && Shift == 0))
+        return;
+    const int step = KeyCode == kDown ? 1 : -1;
+    KeyCode = 0;
+    // A disabled combo keeps its list closed and its item.
+    if (!JTexto->Enabled())
+        return;
+    if (opens) {
+        if (!JCombo->IsOpen())
+            JCombo->Open(this, list_.Items(), list_.ListIndex());
+        return;
+    }
+    const int count = list_.ListCount();
+    if (count == 0)
+        return;
+    const int now = list_.ListIndex();
+    const int next = now < 0 ? 0 : std::clamp(now + step, 0, count - 1);
+    if (next != now)
+        JCombo->Pick(next);
 }
 
 void FlatCombo::ResetPic()

@@ -2,8 +2,9 @@
 // FlatCombo: the flat drop-down picker of the input windows. An edit box shows and takes the
 // current text, a drop button at the right opens the item list below the control, and a white
 // panel with a one-pixel frame holds both. Picking an item copies its text into the edit box;
-// typing changes only the edit text. Items may carry tag codes and can be saved to and read from
-// a list file.
+// typing changes only the edit text. Up and Down step through the items and Alt+Down opens the
+// list, as in a desktop combo box. Items may carry tag codes and can be saved to and read from a
+// list file.
 
 #include "controls/inputs/combobox/modComboList.h"
 #include "platform/ui/DropDown.h"
@@ -105,6 +106,7 @@ private:
     void ShowPicture(int index);
     void CopyCurrentText();
     void ButtonDown();
+    void ComboKey(int& KeyCode, int Shift);
     void PaintSelectionBand(QLineEdit* edit);
 
     ComboList list_;

@@ -591,13 +591,13 @@ TEST(McaWeights, BalancingTheLastTakingPartIndicator)
         const char* text;
     };
     const Case cases[] = {
-        {{2, 6, 20}, {{2, "0.5"}, {6, "0.2"}}, 0.3, ".300"},
-        {{2, 6, 20}, {{2, "0.7"}, {6, "0.6"}}, -0.3, "-.300"},
-        {{7}, {}, 1, "1.000"},
-        {{1, 2}, {{1, "1,5"}}, 0, ".000"},         // the reader stops at the comma
-        {{1, 2}, {{1, "  .25xyz"}}, 0.75, ".750"},
-        {{1, 2}, {{1, "abc"}}, 1, "1.000"},
-        {{1, 2}, {{1, "1e999"}}, 1, "1.000"},       // beyond range: no value
+        {{2, 6, 20}, {{2, "0.5"}, {6, "0.2"}}, 0.3, "0.3"},
+        {{2, 6, 20}, {{2, "0.7"}, {6, "0.6"}}, -0.3, "-0.3"},
+        {{7}, {}, 1, "1"},
+        {{1, 2}, {{1, "1,5"}}, 0, "0"},           // the reader stops at the comma
+        {{1, 2}, {{1, "  .25xyz"}}, 0.75, "0.75"},
+        {{1, 2}, {{1, "abc"}}, 1, "1"},
+        {{1, 2}, {{1, "1e999"}}, 1, "1"},         // beyond range: no value
     };
     for (const Case& c : cases) {
         Analysis a;
@@ -643,6 +643,5 @@ TEST(McaWeights, MethodSwitchAndNumberBoxesIgnoreTheLocale)
     for (double v : {0.125, 1234.5, -0.3, 1e-7, 1.5e-3}) {
         EXPECT_EQ(NumberBoxValue(NumberBoxText(v)), v) << NumberBoxText(v).toStdString();
     }
-    EXPECT_EQ(BalanceText(0.25), QStringLiteral(".250"));
     QLocale::setDefault(QLocale::c());
 }

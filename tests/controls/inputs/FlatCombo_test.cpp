@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace platform;
@@ -193,6 +194,88 @@ TEST(FlatCombo, DropDownPicksAnItem)
     p.combo->SetEnabled(true);
     EXPECT_EQ(p.combo->ShownPicture(), 0);
     EXPECT_EQ(p.combo->ShapeBorder->BorderColor(), FlatCombo::kFrameColor);
+}
+
+// The keys of a desktop combo box, pressed in the edit box: Up and Down step through the items
+// with the events of a pick in the list, Alt+Down (also Alt+Up, F4) opens the list on the current
+// item; a window's own KeyDown handler that takes a key leaves it to the window.
+TEST(FlatCombo, KeysStepThroughTheItemsAndOpenTheList)
+{
+    Placed p;
+    p.combo->SetEnabled(true);
+    for (const char* item : {"Coal", "Gas", "Oil"})
+        p.combo->AddItem(QString::fromLatin1(item));
+    p.combo->SetListIndex(0);
+    QList<int> picked;
+    QObject::connect(p.combo->JCombo, &DropDownList::Picked, p.combo, [&picked](int row) { picked << row; });
+    QLineEdit* edit = p.combo->JTexto->Edit();
+    edit->setFocus();
+    // What a click on row 1 of the open list raises, for comparison.
+    p.combo->JCombo->Open(p.combo, p.combo->Items().Items(), 0);
+    QListWidget* list = p.combo->JCombo->List();
+    const QRect row = list->visualItemRect(list->item(1));
+    p.changes = 0;
+    controlinput::SendMouse(list->viewport(), QEvent::MouseButtonPress, row.center());
+    controlinput::SendMouse(list->viewport(), QEvent::MouseButtonRelease, row.center());
+    const auto clicked = std::pair{p.changes, picked};
+    ASSERT_EQ(clicked, (std::pair{1, QList<int>{1}}));
+    p.combo->SetListIndex(0);
+
+    const struct {
+        Qt::Key key;
+        int index;
+        const char* text;
+        int events;   // Change and Picked, each
+    } steps[] = {{Qt::Key_Down, 1, "Gas", 1}, {Qt::Key_Down, 2, "Oil", 1}, {Qt::Key_Down, 2, "Oil", 0},
+                 {Qt::Key_Up, 1, "Gas", 1},   {Qt::Key_Up, 0, "Coal", 1},  {Qt::Key_Up, 0, "Coal", 0}};
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.text);
+        p.changes = 0;
+        picked.clear();
+        QTest::keyClick(edit, s.key);
+        EXPECT_EQ(p.combo->ListIndex(), s.index);
+        EXPECT_EQ(p.combo->Text(), s.text);
+        EXPECT_EQ(p.changes, s.events);
+        EXPECT_EQ(picked.size(), s.events);
+        EXPECT_FALSE(p.combo->JCombo->IsOpen());
+    }
+    // No current item: Down picks the first.
+    p.combo->SetListIndex(-1);
+    QTest::keyClick(edit, Qt::Key_Down);
+    EXPECT_EQ(p.combo->ListIndex(), 0);
+
+    // Alt+Down opens the list on the current item; Down and Enter in it pick the next one.
+    p.combo->SetListIndex(1);
+    for (const auto& [key, modifiers] : {std::pair{Qt::Key_Down, Qt::AltModifier}, std::pair{Qt::Key_Up, Qt::AltModifier},
+                                         std::pair{Qt::Key_F4, Qt::NoModifier}}) {
+        QTest::keyClick(edit, key, modifiers);
+        ASSERT_TRUE(p.combo->JCombo->IsOpen()) << key;
+        EXPECT_EQ(list->currentRow(), 1);
+        EXPECT_EQ(p.combo->ListIndex(), 1);
+        p.combo->JCombo->hide();
+    }
+    QTest::keyClick(edit, Qt::Key_Down, Qt::AltModifier);
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_FALSE(p.combo->JCombo->IsOpen());
+    EXPECT_EQ(p.combo->Text(), "Oil");
+
+    // A window that takes the key itself keeps it; a disabled combo neither steps nor opens.
+    QObject::connect(p.combo, &FlatCombo::KeyDown, p.combo, [](int& KeyCode, int&) {
+        if (KeyCode == 38)
+            KeyCode = 0;
+    });
+    QTest::keyClick(edit, Qt::Key_Up);
+    EXPECT_EQ(p.combo->ListIndex(), 2);
+    p.combo->SetEnabled(false);
+    QTest::keyClick(edit, Qt::Key_Down, Qt::AltModifier);
+    EXPECT_FALSE(p.combo->JCombo->IsOpen());
+    p.combo->SetEnabled(true);
+    p.combo->SetListIndex(0);
+    p.combo->SetEnabled(false);
+    QTest::keyClick(edit, Qt::Key_Down);
+    EXPECT_EQ(p.combo->ListIndex(), 0);
 }
 
 TEST(FlatCombo, ItemsAndTheirEvents)

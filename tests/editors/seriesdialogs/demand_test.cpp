@@ -332,6 +332,54 @@ TEST_F(DemandDialogs, DemandsOfferTheServedLoadsAndTheirSectors)
     EXPECT_FALSE(theApp().CaseDirty);
 }
 
+
+// The load and sector combos worked from the keyboard: Down and Up choose the next or the earlier
+// item with what a pick in the list does (the sectors of the load, the sector's demands).
+TEST_F(DemandDialogs, TheLoadAndSectorCombosStepByTheArrowKeys)
+{
+    CaseModel& m = theCase();
+    SelectSlots(m, {1, 4});
+    m.ElectricAssignment(4, 9, 2) = {1, 5};
+    m.ElectricAssignment(1, 2, 1) = {1, 5};
+    m.ElectricAssignment(1, 7, 1) = {1, 3};
+    for (int y = 1; y <= 3; ++y)
+        for (int i = 1; i <= 4; ++i) {
+            m.DemandLDC(1, 5, 2, y, i) = 0.5 * i;
+            m.DemandLDC(1, 5, 9, y, i) = -y;
+        }
+    const auto shown = [](frmExplanatory3& d) {
+        return QStringList{QString::number(d.SelectedLoad), QString::number(d.SelectedSector), Items(d.cbSector).join('|'),
+                           Column(d.PEGrid, 2, 0, 12).join('|')};
+    };
+    // By the list: load 5, then its second sector.
+    frmExplanatory3& picked = Open<frmExplanatory3>(38);
+    Pick(picked.cbLoad, 1);
+    const QStringList afterLoadPick = shown(picked);
+    Pick(picked.cbSector, 1);
+    const QStringList afterSectorPick = shown(picked);
+    picked.close();
+    QApplication::processEvents();
+    ASSERT_EQ(afterSectorPick[1], QString::number(9));
+
+    // By the keys, in each combo's edit box.
+    frmExplanatory3& d = Open<frmExplanatory3>(38);
+    QWidget* load = d.cbLoad->JTexto->Edit();
+    load->setFocus();
+    QTest::keyClick(load, Qt::Key_Down);
+    EXPECT_EQ(shown(d), afterLoadPick);
+    QWidget* sector = d.cbSector->JTexto->Edit();
+    sector->setFocus();
+    QTest::keyClick(sector, Qt::Key_Down);
+    EXPECT_EQ(shown(d), afterSectorPick);
+    QTest::keyClick(sector, Qt::Key_Up);
+    EXPECT_EQ(shown(d), afterLoadPick);
+    // Alt+Down opens the sector list on the sector shown.
+    QTest::keyClick(sector, Qt::Key_Down, Qt::AltModifier);
+    EXPECT_TRUE(d.cbSector->JCombo->IsOpen());
+    EXPECT_EQ(d.cbSector->JCombo->List()->currentRow(), 0);
+    d.cbSector->JCombo->hide();
+    d.close();
+}
 TEST_F(DemandDialogs, TypedValuesGoToTheYearAndIntervalOfTheirRowAndDeleteStoresZeroForTheCurrentOne)
 {
     CaseModel& m = theCase();

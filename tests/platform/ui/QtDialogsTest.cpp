@@ -9,7 +9,9 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -173,6 +175,37 @@ TEST(QtDialogs, OpenDialogFiltersAndMultiSelect)
     WhenModal([](QWidget* w) { qobject_cast<QFileDialog*>(w)->reject(); });
     request.multiSelect = false;
     EXPECT_EQ(dialogs.OpenFile(request), std::nullopt);
+}
+
+}  // namespace
+
+namespace {
+
+// The print dialog's "print to file" with a file name typed: the choice carries the file, so
+// that whoever prints need not ask for it again.
+TEST(QtDialogs, PrintDialogPrintToFileGivesTheFileName)
+{
+    const QString path = testenv::FreshDir("print-dialog") + "/report.pdf";
+    QtDialogs dialogs;
+    QStringList printers;
+    WhenModal([&](QWidget* w) {
+        auto* dialog = qobject_cast<QDialog*>(w);
+        ASSERT_NE(dialog, nullptr);
+        auto* list = dialog->findChild<QComboBox*>("printers");
+        ASSERT_NE(list, nullptr);
+        for (int i = 0; i < list->count(); ++i)
+            printers << list->itemText(i);
+        list->setCurrentIndex(list->count() - 1);   // "Print to File (PDF)" comes last
+        auto* name = dialog->findChild<QLineEdit*>("filename");
+        ASSERT_NE(name, nullptr);
+        name->setText(path);
+        dialog->accept();
+    });
+    const std::optional<PrintChoice> choice = dialogs.ChoosePrinter(PrintRequest{});
+    ASSERT_TRUE(choice.has_value());
+    ASSERT_FALSE(printers.isEmpty());
+    EXPECT_TRUE(printers.last().contains("PDF")) << printers.last().toStdString();
+    EXPECT_EQ(choice->outputFileName, path);
 }
 
 }  // namespace

@@ -2,13 +2,17 @@
 // pictures, the tick count with its pauses, and moving a window by the pointer.
 #include "platform/runtime/RunError.h"
 #include "platform/ui/Intrinsics.h"
+#include "platform/ui/ListControls.h"
 #include "platform/ui/Picture.h"
 #include "platform/ui/TickCount.h"
 #include "platform/ui/WindowDrag.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -392,6 +396,53 @@ TEST(Intrinsics, ScrollBarsRaiseChangeForNewValuesAndScrollWhileTheThumbIsDragge
 }
 
 // ---- Pictures -----------------------------------------------------------------------------------
+
+// The editable combo box of the windows (the data maker's equations) takes the keys of a desktop
+// combo box: Up and Down choose the item before or after with the Change of a choice in the list,
+// Alt+Down opens the list.
+TEST(Intrinsics, ComboBoxesStepByTheArrowKeysAndOpenByAltDown)
+{
+    QWidget host;
+    host.resize(300, 200);
+    auto* combo = new ComboBox(&host);
+    combo->Move(0, 0, 2000, 315);
+    for (const char* item : {"sin(", "cos(", "exp("})
+        combo->AddItem(QString::fromLatin1(item));
+    host.show();
+    int changes = 0;
+    QObject::connect(combo, &ComboBox::Change, combo, [&changes] { ++changes; });
+    // A choice in the list, for comparison.
+    combo->Widget()->showPopup();
+    QAbstractItemView* view = combo->Widget()->view();
+    ASSERT_TRUE(view->isVisible());
+    QTest::keyClick(view, Qt::Key_Down);
+    QTest::keyClick(view, Qt::Key_Return);
+    ASSERT_EQ(combo->Text(), "cos(");
+    const int listChanges = changes;
+    ASSERT_GT(listChanges, 0);
+
+    host.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
+    combo->setFocus();
+    QWidget* keys = QApplication::focusWidget();
+    ASSERT_TRUE(keys == combo->Widget() || keys == combo->Widget()->lineEdit());
+    const struct {
+        Qt::Key key;
+        const char* text;
+        int changes;
+    } steps[] = {{Qt::Key_Down, "exp(", listChanges}, {Qt::Key_Down, "exp(", 0}, {Qt::Key_Up, "cos(", listChanges},
+                 {Qt::Key_Up, "sin(", listChanges}};
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.text);
+        changes = 0;
+        QTest::keyClick(keys, s.key);
+        EXPECT_EQ(combo->Text(), s.text);
+        EXPECT_EQ(changes, s.changes);
+    }
+    QTest::keyClick(keys, Qt::Key_Down, Qt::AltModifier);
+    EXPECT_TRUE(view->isVisible());
+    combo->Widget()->hidePopup();
+}
 
 TEST(Pictures, SizesAreHiMetricAndPicturesKeepTheirValueInABag)
 {
