@@ -543,6 +543,15 @@ void Gdi::PenLine(int x0, int y0, int x1, int y1)
     // passing exactly midway between two pixels lights the upper one (flat) or the left one
     // (steep), whichever way it is drawn, as the system's diamond rule does.
     const long long dx = x1 - x0, dy = y1 - y0;
+    if (dy == 0 && dx != 0 && std::max(pen_.width, 1) == 1 && DashPattern(pen_.style).empty()) {
+        // A solid horizontal line of one pixel: its pixels as one span, the end point left out.
+        Brush ink;
+        ink.kind = Brush::Solid;
+        ink.color = pen_.color;
+        FillSpan(y0, dx > 0 ? x0 : x1 + 1, dx > 0 ? x1 : x0 + 1, ink);
+        styleStep_ += int(std::abs(dx));
+        return;
+    }
     const bool flat = std::abs(dx) >= std::abs(dy);
     const long long n = flat ? std::abs(dx) : std::abs(dy);
     // num / n rounded to nearest, halves towards minus infinity: ceil((2 num - n) / 2n).

@@ -164,6 +164,19 @@ TEST(Gdi, LinesLeaveOutTheirEndPoint)
         EXPECT_EQ(Grid(tie, kRB), t.grid) << t.from.x() << "," << t.from.y();
     }
 
+    // Flat lines drawn leftwards, past the bitmap's edges and through a clipping region.
+    Gdi flat = Filled(6, 3, kWhite);
+    flat.SelectObject(CreatePen(PS_SOLID, 1, kRed));
+    flat.MoveToEx(4, 0);
+    flat.LineTo(0, 0);
+    flat.MoveToEx(-3, 1);
+    flat.LineTo(9, 1);
+    const Region left = CreateRectRgn(0, 0, 3, 3);
+    flat.SelectClipRgn(&left);
+    flat.MoveToEx(5, 2);
+    flat.LineTo(-1, 2);
+    EXPECT_EQ(Grid(flat, kRB), (std::vector<std::string>{".RRRR.", "RRRRRR", "RRR..."}));
+
     // A polyline leaves out its last point; a polygon closes the figure, so every corner shows.
     Gdi poly = Filled(5, 4, kWhite);
     poly.SelectObject(CreatePen(PS_SOLID, 1, kRed));
