@@ -1165,7 +1165,8 @@ void FlexGrid::PaintCells(QPainter& p, const QRect& area)
                                                 : &fitters.emplace_back(current, CellTextFitter(p.fontMetrics())).second;
             }
             const int alignment = style && style->alignment ? *style->alignment : colAlignment_[std::size_t(c)];
-            p.setPen(cellFore);
+            if (p.pen().color() != cellFore)
+                p.setPen(cellFore);
             // The cell with the focus rectangle lays its text out inside it, its margin measured
             // from the rectangle, so that the dotted lines never run into the text.
             QRect textRect = inner.adjusted(kTextMargin, 0, -kTextMargin, 0);
