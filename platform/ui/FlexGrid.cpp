@@ -1131,10 +1131,17 @@ void FlexGrid::PaintCells(QPainter& p, const QRect& area)
                     cellFore = Colour(*style->fore);
             }
             const QRect inner(cell.left(), cell.top(), cell.width() - 1, cell.height() - 1);
-            p.fillRect(inner, cellBack);
             const QColor& line = fixed ? gridFixed : grid;
-            PixelLine(p, pixelSpans, cell.right(), cell.top(), cell.right(), cell.bottom(), line);
-            PixelLine(p, pixelSpans, cell.left(), cell.bottom(), cell.right(), cell.bottom(), line);
+            if (pixelSpans) {
+                // The grid lines are the cell's right and bottom pixels: the cell in their colour,
+                // then its inside.
+                p.fillRect(cell, line);
+                p.fillRect(inner, cellBack);
+            } else {
+                p.fillRect(inner, cellBack);
+                PixelLine(p, false, cell.right(), cell.top(), cell.right(), cell.bottom(), line);
+                PixelLine(p, false, cell.left(), cell.bottom(), cell.right(), cell.bottom(), line);
+            }
             if (style && !style->picture.IsNull()) {
                 const QImage& image = style->picture.Image();
                 if (style->pictureAlignment == 9) {
