@@ -520,9 +520,10 @@ void mdiMain::BuildTree()
     TreeView* tree = TreeViewExplanatoryG1;
     for (int n = 1; n <= InputNodeCount; ++n) {
         const InputNode& node = InputTreeNode(n);
-        const QIcon icon = TreeIcon(QString::fromLatin1(node.iconKey), node.iconIndex);
         const int parent = node.parent == 0 ? 0 : NodeIndexByKey(QString::fromLatin1(InputTreeNode(node.parent).key));
-        tree->AddNode(parent, QString::fromLatin1(node.key), QString::fromLatin1(node.text), icon);
+        // The pictures of the nodes out of view are drawn when they come into view.
+        tree->AddNode(parent, QString::fromLatin1(node.key), QString::fromLatin1(node.text),
+                      [key = QString::fromLatin1(node.iconKey), index = node.iconIndex] { return TreeIcon(key, index); });
         if (node.parent == 0) {
             tree->SetExpanded(n, true);
             tree->SetBold(n, true);

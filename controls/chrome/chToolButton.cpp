@@ -44,7 +44,7 @@ Picture MiddlePicture()
 // A cap of the hover frame, 3 x 46: the outer column in the frame colour with both corners cut
 // diagonally over two pixels (the ground colour outside the cut), the top and bottom rows in the
 // frame colour, the face inside (the light face, or grey to black when pressed).
-Picture CapPicture(bool right, bool pressed)
+Picture DrawCapPicture(bool right, bool pressed)
 {
     QImage image(3, kSliceHeight, QImage::Format_ARGB32);
     const int last = kSliceHeight - 1;
@@ -60,6 +60,14 @@ Picture CapPicture(bool right, bool pressed)
             image.setPixel(right ? 2 - c : c, y, colour);
         }
     return Picture(image);
+}
+
+// Every button keeps six caps of four kinds; each kind is drawn once and shared.
+Picture CapPicture(bool right, bool pressed)
+{
+    static const Picture caps[2][2] = {{DrawCapPicture(false, false), DrawCapPicture(false, true)},
+                                       {DrawCapPicture(true, false), DrawCapPicture(true, true)}};
+    return caps[right][pressed];
 }
 
 }  // namespace

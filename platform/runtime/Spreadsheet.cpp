@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 
 #include <xlsxwriter.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -437,6 +438,47 @@ const Worksheet* Spreadsheet::Sheet(int index) const
 
 namespace {
 
+// The spreadsheet library is loaded with the first workbook written, not with the program: most
+// sessions write none, and the library with the ones it needs would add to every start-up. Its
+// functions are reached through these pointers of the same names, which the calls below find
+// before the library's declarations.
+#define ZELTAN_XLSX_FUNCTIONS(X)                                                                             \
+    X(workbook_new) X(workbook_add_format) X(workbook_validate_sheet_name) X(workbook_add_worksheet)            \
+    X(workbook_add_chart) X(workbook_close) X(format_set_bold) X(format_set_pattern) X(format_set_bg_color)     \
+    X(format_set_border) X(format_set_align) X(lxw_strerror) X(worksheet_set_column) X(worksheet_merge_range)  \
+    X(worksheet_write_blank) X(worksheet_write_number) X(worksheet_write_string) X(worksheet_set_margins)       \
+    X(worksheet_set_landscape) X(worksheet_set_paper) X(worksheet_insert_chart_opt) X(chart_add_series)        \
+    X(chart_series_set_values) X(chart_series_set_categories) X(chart_series_set_labels)                       \
+    X(chart_series_set_fill) X(chart_title_off) X(chart_title_set_name) X(chart_legend_set_position)           \
+    X(chart_axis_set_name) X(chart_axis_set_reverse) X(chart_axis_set_crossing_max) X(chart_axis_set_position) \
+    X(chart_chartarea_set_fill) X(chart_plotarea_set_fill)
+#define ZELTAN_XLSX_POINTER(f) decltype(&::f) f = nullptr;
+ZELTAN_XLSX_FUNCTIONS(ZELTAN_XLSX_POINTER)
+#undef ZELTAN_XLSX_POINTER
+
+// Loads the library once; "" when every function was found, else what went wrong.
+const QString& LoadXlsxLibrary()
+{
+    static const QString problem = [] {
+        void* handle = ::dlopen(ZELTAN_XLSXWRITER_SONAME, RTLD_NOW | RTLD_LOCAL);
+        if (!handle)
+            return QStringLiteral("The spreadsheet library could not be loaded: %1").arg(QString::fromLocal8Bit(::dlerror()));
+        QStringList missing;
+#define ZELTAN_XLSX_RESOLVE(f)                                                   \
+    f = reinterpret_cast<decltype(&::f)>(::dlsym(handle, #f));                  \
+    if (!f)                                                                      \
+        missing << QStringLiteral(#f);
+        ZELTAN_XLSX_FUNCTIONS(ZELTAN_XLSX_RESOLVE)
+#undef ZELTAN_XLSX_RESOLVE
+        if (!missing.isEmpty())
+            return QStringLiteral("The spreadsheet library %1 lacks %2.")
+                .arg(QStringLiteral(ZELTAN_XLSXWRITER_SONAME), missing.join(QStringLiteral(", ")));
+        return QString();
+    }();
+    return problem;
+}
+#undef ZELTAN_XLSX_FUNCTIONS
+
 class Writer {
 public:
     explicit Writer(lxw_workbook* wb) : wb_(wb) {}
@@ -491,6 +533,8 @@ bool Spreadsheet::Save(const QString& path, bool replace, QString* error) const
     const QFileInfo target(path);
     if (!replace && target.exists())
         return fail(QStringLiteral("%1 already exists.").arg(path));
+    if (const QString& problem = LoadXlsxLibrary(); !problem.isEmpty())
+        return fail(problem);
     // The library writes the whole file at close; it goes to a temporary name beside the target,
     // the owner's alone until it is complete.
     const QString tempPath = SaveTemporaryPath(path);

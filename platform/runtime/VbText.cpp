@@ -367,7 +367,8 @@ bool IsCellNumber(const QString& text, const QLocale& locale)
     }
     if (!digits)
         return false;
-    if (i < n && QStringLiteral("eEdD").contains(t[i])) {
+    const bool exponent = i < n && QStringLiteral("eEdD").contains(t[i]);
+    if (exponent) {
         ++i;
         if (i < n && (t[i] == QLatin1Char('+') || t[i] == QLatin1Char('-')))
             ++i;
@@ -376,7 +377,10 @@ bool IsCellNumber(const QString& text, const QLocale& locale)
     }
     if (i != n)
         return false;
-    // A number beyond the range of a double is no number a cell or a box can hold.
+    // A number beyond the range of a double is no number a cell or a box can hold. Without an
+    // exponent, fewer than 309 digits never reach beyond it.
+    if (!exponent && n < 309)
+        return true;
     try {
         Val(ToPointDecimal(t, locale));
     } catch (const RunError& e) {

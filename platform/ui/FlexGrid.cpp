@@ -17,6 +17,7 @@
 #include <QStyle>
 #include <QToolTip>
 #include <algorithm>
+#include <cmath>
 
 namespace platform {
 
@@ -44,6 +45,29 @@ Qt::Alignment AlignmentFlags(int code, const QString& text)
     const Qt::Alignment horizontal[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight};
     const Qt::Alignment vertical[] = {Qt::AlignTop, Qt::AlignVCenter, Qt::AlignBottom};
     return horizontal[code / 3] | vertical[code % 3];
+}
+
+// True when the painter maps the control's pixels one to one onto the device's (no scale, a whole
+// pixel offset).
+bool OnePixelToOne(const QPainter& p)
+{
+    const QTransform& device = p.deviceTransform();
+    return device.type() <= QTransform::TxTranslate && device.dx() == std::floor(device.dx()) &&
+           device.dy() == std::floor(device.dy());
+}
+
+// A horizontal or vertical line from (x1, y1) to (x2, y2), both ends lit, in the colour. Where the
+// painter maps pixels one to one it is filled as a span of one pixel: the pixels the pen's line
+// lights, at a fraction of its cost. Elsewhere (a high-density screen) it is the pen's line.
+void PixelLine(QPainter& p, bool spans, int x1, int y1, int x2, int y2, const QColor& colour)
+{
+    if (spans) {
+        p.fillRect(QRect(QPoint(std::min(x1, x2), std::min(y1, y2)), QPoint(std::max(x1, x2), std::max(y1, y2))),
+                   colour);
+        return;
+    }
+    p.setPen(colour);
+    p.drawLine(x1, y1, x2, y2);
 }
 
 template <class T>
@@ -1050,6 +1074,7 @@ void FlexGrid::PaintCells(QPainter& p, const QRect& area)
     const QColor backFixed = Colour(backColorFixed_), foreFixed = Colour(foreColorFixed_);
     const QColor backSel = Colour(backColorSel_), foreSel = Colour(foreColorSel_);
     const QColor grid = Colour(gridColor_), gridFixed = Colour(gridColorFixed_);
+    const bool pixelSpans = OnePixelToOne(p);
     p.setFont(font_);
     QFont current = font_;
     // The cells' texts are fitted to their cells by font, each font's fitter made when its first
@@ -1106,10 +1131,17 @@ void FlexGrid::PaintCells(QPainter& p, const QRect& area)
                     cellFore = Colour(*style->fore);
             }
             const QRect inner(cell.left(), cell.top(), cell.width() - 1, cell.height() - 1);
-            p.fillRect(inner, cellBack);
-            p.setPen(fixed ? gridFixed : grid);
-            p.drawLine(cell.right(), cell.top(), cell.right(), cell.bottom());
-            p.drawLine(cell.left(), cell.bottom(), cell.right(), cell.bottom());
+            const QColor& line = fixed ? gridFixed : grid;
+            if (pixelSpans) {
+                // The grid lines are the cell's right and bottom pixels: the cell in their colour,
+                // then its inside.
+                p.fillRect(cell, line);
+                p.fillRect(inner, cellBack);
+            } else {
+                p.fillRect(inner, cellBack);
+                PixelLine(p, false, cell.right(), cell.top(), cell.right(), cell.bottom(), line);
+                PixelLine(p, false, cell.left(), cell.bottom(), cell.right(), cell.bottom(), line);
+            }
             if (style && !style->picture.IsNull()) {
                 const QImage& image = style->picture.Image();
                 if (style->pictureAlignment == 9) {
@@ -1140,7 +1172,8 @@ void FlexGrid::PaintCells(QPainter& p, const QRect& area)
                                                 : &fitters.emplace_back(current, CellTextFitter(p.fontMetrics())).second;
             }
             const int alignment = style && style->alignment ? *style->alignment : colAlignment_[std::size_t(c)];
-            p.setPen(cellFore);
+            if (p.pen().color() != cellFore)
+                p.setPen(cellFore);
             // The cell with the focus rectangle lays its text out inside it, its margin measured
             // from the rectangle, so that the dotted lines never run into the text.
             QRect textRect = inner.adjusted(kTextMargin, 0, -kTextMargin, 0);
@@ -1181,18 +1214,17 @@ void FlexGrid::PaintEdge(QPainter& p)
         return;
     // A sunken edge two pixels wide: shadow and dark shadow outside-in at the top and left,
     // highlight and light at the bottom and right.
-    p.setPen(Colour(0x80000010));
-    p.drawLine(r.left(), r.top(), r.right() - 1, r.top());
-    p.drawLine(r.left(), r.top(), r.left(), r.bottom() - 1);
-    p.setPen(Colour(0x80000015));
-    p.drawLine(r.left() + 1, r.top() + 1, r.right() - 2, r.top() + 1);
-    p.drawLine(r.left() + 1, r.top() + 1, r.left() + 1, r.bottom() - 2);
-    p.setPen(Colour(0x80000014));
-    p.drawLine(r.left(), r.bottom(), r.right(), r.bottom());
-    p.drawLine(r.right(), r.top(), r.right(), r.bottom());
-    p.setPen(Colour(0x80000016));
-    p.drawLine(r.left() + 1, r.bottom() - 1, r.right() - 1, r.bottom() - 1);
-    p.drawLine(r.right() - 1, r.top() + 1, r.right() - 1, r.bottom() - 1);
+    const bool spans = OnePixelToOne(p);
+    const QColor shadow = Colour(0x80000010), dark = Colour(0x80000015);
+    const QColor highlight = Colour(0x80000014), light = Colour(0x80000016);
+    PixelLine(p, spans, r.left(), r.top(), r.right() - 1, r.top(), shadow);
+    PixelLine(p, spans, r.left(), r.top(), r.left(), r.bottom() - 1, shadow);
+    PixelLine(p, spans, r.left() + 1, r.top() + 1, r.right() - 2, r.top() + 1, dark);
+    PixelLine(p, spans, r.left() + 1, r.top() + 1, r.left() + 1, r.bottom() - 2, dark);
+    PixelLine(p, spans, r.left(), r.bottom(), r.right(), r.bottom(), highlight);
+    PixelLine(p, spans, r.right(), r.top(), r.right(), r.bottom(), highlight);
+    PixelLine(p, spans, r.left() + 1, r.bottom() - 1, r.right() - 1, r.bottom() - 1, light);
+    PixelLine(p, spans, r.right() - 1, r.top() + 1, r.right() - 1, r.bottom() - 1, light);
 }
 
 void FlexGrid::paintEvent(QPaintEvent* event)

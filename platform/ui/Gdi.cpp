@@ -543,6 +543,15 @@ void Gdi::PenLine(int x0, int y0, int x1, int y1)
     // passing exactly midway between two pixels lights the upper one (flat) or the left one
     // (steep), whichever way it is drawn, as the system's diamond rule does.
     const long long dx = x1 - x0, dy = y1 - y0;
+    if (dy == 0 && dx != 0 && std::max(pen_.width, 1) == 1 && DashPattern(pen_.style).empty()) {
+        // A solid horizontal line of one pixel: its pixels as one span, the end point left out.
+        Brush ink;
+        ink.kind = Brush::Solid;
+        ink.color = pen_.color;
+        FillSpan(y0, dx > 0 ? x0 : x1 + 1, dx > 0 ? x1 : x0 + 1, ink);
+        styleStep_ += int(std::abs(dx));
+        return;
+    }
     const bool flat = std::abs(dx) >= std::abs(dy);
     const long long n = flat ? std::abs(dx) : std::abs(dy);
     // num / n rounded to nearest, halves towards minus infinity: ceil((2 num - n) / 2n).
@@ -1265,6 +1274,27 @@ bool Gdi::Blit(int x, int y, int w, int h, const QImage& source, int xSrc, int y
         return false;
     if (usePattern && brush_.kind == Brush::Null)
         return false;
+    if (((rop >> 16) & 0xFF) == 0xCC && wSrc == w && hSrc == h) {
+        // A copy of the same size, row by row: the source's pixels made opaque, over the part of
+        // each row inside the bitmap, the source and the clipping region.
+        const int x0 = std::max({0, -x, -xSrc}), x1 = std::min({w, Width() - x, source.width() - xSrc});
+        for (int j = std::max({0, -y, -ySrc}); j < std::min({h, Height() - y, source.height() - ySrc}); ++j) {
+            const QRgb* srcLine = reinterpret_cast<const QRgb*>(source.constScanLine(ySrc + j));
+            QRgb* dstLine = reinterpret_cast<QRgb*>(image_.scanLine(y + j));
+            const int shift = xSrc - x;
+            auto copy = [&](int a, int b) {
+                for (int dx = a; dx < b; ++dx)
+                    dstLine[dx] = srcLine[dx + shift] | 0xFF000000u;
+            };
+            if (!clip_) {
+                copy(x + x0, x + x1);
+                continue;
+            }
+            for (const auto& [c0, c1] : clipRows_[size_t(y + j)])
+                copy(std::max(x + x0, c0), std::min(x + x1, c1));
+        }
+        return true;
+    }
     for (int j = std::max(0, -y); j < std::min(h, Height() - y); ++j) {
         const int dy = y + j;
         if (dy < 0 || dy >= image_.height())

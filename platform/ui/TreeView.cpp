@@ -13,6 +13,42 @@ namespace {
 constexpr int kIndexRole = Qt::UserRole + 1;
 constexpr int kKeyRole = Qt::UserRole + 2;
 constexpr int kCheckedRole = Qt::UserRole + 3;
+
+// A node whose picture is drawn when it is first asked for; an icon set later replaces it.
+class LazyIconItem : public QTreeWidgetItem {
+public:
+    LazyIconItem(QTreeWidget* tree, std::function<QIcon()> make) : QTreeWidgetItem(tree), make_(std::move(make)) {}
+    LazyIconItem(QTreeWidgetItem* parent, std::function<QIcon()> make)
+        : QTreeWidgetItem(parent), make_(std::move(make))
+    {
+    }
+
+    QVariant data(int column, int role) const override
+    {
+        if (column != 0 || role != Qt::DecorationRole || !(make_ || made_))
+            return QTreeWidgetItem::data(column, role);
+        if (make_) {
+            icon_ = make_();
+            make_ = nullptr;
+            made_ = true;
+        }
+        return icon_;
+    }
+
+    void setData(int column, int role, const QVariant& value) override
+    {
+        if (column == 0 && role == Qt::DecorationRole) {
+            make_ = nullptr;
+            made_ = false;
+        }
+        QTreeWidgetItem::setData(column, role, value);
+    }
+
+private:
+    mutable std::function<QIcon()> make_;
+    mutable QIcon icon_;
+    mutable bool made_ = false;
+};
 }  // namespace
 
 TreeView::TreeView(QWidget* parent) : QTreeWidget(parent)
@@ -52,11 +88,27 @@ void TreeView::SetChecked(int index, bool checked)
 
 int TreeView::AddNode(int parent, const QString& key, const QString& text, const QIcon& icon)
 {
+    return AddItem(parent, key, text, &icon, nullptr);
+}
+
+int TreeView::AddNode(int parent, const QString& key, const QString& text, std::function<QIcon()> makeIcon)
+{
+    return AddItem(parent, key, text, nullptr, std::move(makeIcon));
+}
+
+int TreeView::AddItem(int parent, const QString& key, const QString& text, const QIcon* icon,
+                      std::function<QIcon()> makeIcon)
+{
     if (!key.isEmpty() && IndexOfKey(key) != 0)
         throw RunError(35602, QStringLiteral("Key is not unique in collection"));
-    QTreeWidgetItem* item = parent == 0 ? new QTreeWidgetItem(this) : new QTreeWidgetItem(Item(parent));
+    QTreeWidgetItem* item = nullptr;
+    if (icon)
+        item = parent == 0 ? new QTreeWidgetItem(this) : new QTreeWidgetItem(Item(parent));
+    else
+        item = parent == 0 ? new LazyIconItem(this, std::move(makeIcon)) : new LazyIconItem(Item(parent), std::move(makeIcon));
     item->setText(0, text);
-    item->setIcon(0, icon);
+    if (icon)
+        item->setIcon(0, *icon);
     if (checkBoxes_) {
         item->setFlags((item->flags() | Qt::ItemIsUserCheckable) & ~Qt::ItemIsAutoTristate);
         item->setData(0, kCheckedRole, false);

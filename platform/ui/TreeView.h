@@ -6,6 +6,7 @@
 #include <QIcon>
 #include <QString>
 #include <QTreeWidget>
+#include <functional>
 #include <vector>
 
 namespace platform {
@@ -17,6 +18,9 @@ public:
 
     // Adds a node; parent 0 makes a root. Returns its number (Index).
     int AddNode(int parent, const QString& key, const QString& text, const QIcon& icon = {});
+    // The same with a picture drawn by makeIcon when it is first needed (its node shown, or its
+    // icon asked for), once: a long tree draws the pictures of the nodes in view only.
+    int AddNode(int parent, const QString& key, const QString& text, std::function<QIcon()> makeIcon);
     int Count() const { return int(nodes_.size()); }
     QString Key(int index) const;
     QString Text(int index) const;
@@ -49,6 +53,7 @@ protected:
     bool viewportEvent(QEvent* event) override;
 
 private:
+    int AddItem(int parent, const QString& key, const QString& text, const QIcon* icon, std::function<QIcon()> makeIcon);
     std::vector<QTreeWidgetItem*> nodes_;
     bool checkBoxes_ = false;
     bool settingCheck_ = false;

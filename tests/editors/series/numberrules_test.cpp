@@ -32,6 +32,11 @@ TEST(CellNumber, TestInBothLocales)
         EXPECT_EQ(IsCellNumber(QString::fromLatin1(c.text), kC), c.c) << c.text;
         EXPECT_EQ(IsCellNumber(QString::fromLatin1(c.text), kDe), c.de) << c.text;
     }
+    // Without an exponent the digits decide: 308 nines lie within a double's range, 309 beyond it.
+    EXPECT_TRUE(IsCellNumber(QString(308, u'9'), kC));
+    EXPECT_FALSE(IsCellNumber(QString(309, u'9'), kC));
+    EXPECT_FALSE(IsCellNumber(QStringLiteral("-") + QString(310, u'9') + QStringLiteral(".5"), kC));
+    EXPECT_TRUE(IsCellNumber(QStringLiteral("-") + QString(300, u'9') + QStringLiteral(",5"), kDe));
 }
 
 TEST(CellNumber, LocaleCDblAndVal)

@@ -164,6 +164,19 @@ TEST(Gdi, LinesLeaveOutTheirEndPoint)
         EXPECT_EQ(Grid(tie, kRB), t.grid) << t.from.x() << "," << t.from.y();
     }
 
+    // Flat lines drawn leftwards, past the bitmap's edges and through a clipping region.
+    Gdi flat = Filled(6, 3, kWhite);
+    flat.SelectObject(CreatePen(PS_SOLID, 1, kRed));
+    flat.MoveToEx(4, 0);
+    flat.LineTo(0, 0);
+    flat.MoveToEx(-3, 1);
+    flat.LineTo(9, 1);
+    const Region left = CreateRectRgn(0, 0, 3, 3);
+    flat.SelectClipRgn(&left);
+    flat.MoveToEx(5, 2);
+    flat.LineTo(-1, 2);
+    EXPECT_EQ(Grid(flat, kRB), (std::vector<std::string>{".RRRR.", "RRRRRR", "RRR..."}));
+
     // A polyline leaves out its last point; a polygon closes the figure, so every corner shows.
     Gdi poly = Filled(5, 4, kWhite);
     poly.SelectObject(CreatePen(PS_SOLID, 1, kRed));
@@ -432,6 +445,38 @@ TEST(Gdi, BlitsApplyTheRasterOperationBitByBit)
     Gdi narrow = Filled(2, 1, kWhite);
     narrow.StretchBlt(0, 0, 2, 1, wide, 0, 0, 4, 1, SRCCOPY);
     EXPECT_EQ(Grid(narrow, kRB)[0], "RB");
+}
+
+TEST(Gdi, CopiesOfTheSameSizeStopAtEveryEdgeAndTheClip)
+{
+    // Each pixel of the source its own colour; the destination white, clipped to a ring.
+    Gdi src(5, 4);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 5; ++x)
+            src.SetPixel(x, y, RGB(10 + 40 * x, 20 + 50 * y, 7));
+    Region ring;
+    CombineRgn(ring, CreateRectRgn(0, 0, 6, 5), CreateRectRgn(2, 1, 4, 3), RGN_DIFF);
+    struct Case {
+        int x, y, w, h, xSrc, ySrc;
+        bool clipped;
+    } cases[] = {
+        {0, 0, 5, 4, 0, 0, false}, {-2, -1, 5, 4, 0, 0, false}, {3, 2, 5, 4, 0, 0, true},
+        {1, 1, 4, 3, -1, -2, true}, {0, 0, 6, 5, 2, 1, false},  {-1, 2, 9, 9, 1, -1, true},
+    };
+    for (const Case& c : cases) {
+        Gdi dc = Filled(6, 5, kWhite);
+        if (c.clipped)
+            dc.SelectClipRgn(&ring);
+        dc.BitBlt(c.x, c.y, c.w, c.h, src, c.xSrc, c.ySrc, SRCCOPY);
+        for (int y = 0; y < 5; ++y)
+            for (int x = 0; x < 6; ++x) {
+                const int sx = x - c.x + c.xSrc, sy = y - c.y + c.ySrc;
+                const bool inside = x >= c.x && x < c.x + c.w && y >= c.y && y < c.y + c.h && sx >= 0 && sx < 5 &&
+                                    sy >= 0 && sy < 4 && (!c.clipped || !(x >= 2 && x < 4 && y >= 1 && y < 3));
+                EXPECT_EQ(dc.GetPixel(x, y), inside ? src.GetPixel(sx, sy) : kWhite)
+                    << x << "," << y << " of the copy to " << c.x << "," << c.y;
+            }
+    }
 }
 
 TEST(Gdi, BrushesHatchAndTileFromTheOrigin)

@@ -214,6 +214,50 @@ TEST(FlexGridPixels, CellsLinesSelectionMergePictureAndAlignment)
     EXPECT_LT(std::abs((top + bottom) / 2 - 31), 3);
 }
 
+TEST(FlexGridPixels, GridLinesAndTheEdgeLightTheirWholeRowsAndColumnsOfPixels)
+{
+    // Fixed and scrolled cells, the scrolled ones cut under the fixed column, inside a sunken edge.
+    FlexGrid g;
+    g.SetRows(6);
+    g.SetCols(6);
+    for (int c = 0; c < 6; ++c)
+        g.SetColWidth(c, 450);  // 30 pixels
+    g.SetGridColor(0x0000FF);
+    g.SetGridColorFixed(0x00FF00);
+    g.resize(120, 80);
+    g.SetLeftCol(2);
+    const QImage image = g.Snapshot();
+    const QRgb red = 0xFF0000, green = 0x00FF00;
+    const QRgb shadow = 0x808080, dark = 0x404040, highlight = 0xFFFFFF, light = 0xD4D0C8;
+    // The edge: two pixels on each side, the outer ring lit from end to end.
+    for (int x = 0; x < 119; ++x) {
+        EXPECT_EQ(Px(image, x, 0), shadow) << x;
+        EXPECT_EQ(Px(image, x, 79), highlight) << x;
+    }
+    EXPECT_EQ(Px(image, 119, 79), highlight);
+    for (int y = 0; y < 79; ++y) {
+        EXPECT_EQ(Px(image, 0, y), shadow) << y;
+        EXPECT_EQ(Px(image, 119, y), highlight) << y;
+    }
+    EXPECT_EQ(Px(image, 1, 1), dark);
+    EXPECT_EQ(Px(image, 118, 78), light);
+    // The cells start inside the edge: the fixed cell's lines at its right and bottom pixels, ends
+    // included, the scrolled cell's likewise; the line's colour goes no pixel further.
+    const QPoint origin(2, 2);
+    const int rowPx = g.RowHeight(0) / 15;
+    for (int y = 0; y < rowPx; ++y)
+        EXPECT_EQ(Px(image, origin.x() + 29, origin.y() + y), green) << y;
+    for (int x = 0; x < 30; ++x) {
+        EXPECT_EQ(Px(image, origin.x() + x, origin.y() + rowPx - 1), green) << x;
+        EXPECT_EQ(Px(image, origin.x() + 30 + x, origin.y() + 2 * rowPx - 1), red) << x;
+    }
+    for (int y = rowPx; y < 2 * rowPx; ++y)
+        EXPECT_EQ(Px(image, origin.x() + 59, origin.y() + y), red) << y;
+    EXPECT_NE(Px(image, origin.x() + 30, origin.y()), green);
+    EXPECT_NE(Px(image, origin.x() + 58, origin.y() + rowPx), red);
+    EXPECT_NE(Px(image, origin.x() + 30, origin.y() + rowPx), red);
+}
+
 TEST(FlexGridPixels, MergingIsRestrictedByTheColumnToTheLeft)
 {
     FlexGrid g;

@@ -17,6 +17,7 @@
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 
+#include <dlfcn.h>
 #include <map>
 #include <sys/stat.h>
 
@@ -92,7 +93,30 @@ QStringList SharedStrings(const QByteArray& xml)
     return out;
 }
 
+// Whether the spreadsheet library is in the process; asked once before any test has run.
+bool SpreadsheetLibraryLoaded()
+{
+    void* handle = dlopen(ZELTAN_XLSXWRITER_SONAME, RTLD_LAZY | RTLD_NOLOAD);
+    if (handle)
+        dlclose(handle);
+    return handle != nullptr;
+}
+const bool g_libraryLoadedAtStart = SpreadsheetLibraryLoaded();
+
 }  // namespace
+
+// The program does not load the spreadsheet library as it starts; the first workbook written does.
+TEST(SpreadsheetLibrary, LoadedByTheFirstWorkbookWrittenNotBefore)
+{
+    EXPECT_FALSE(g_libraryLoadedAtStart);
+    Spreadsheet book;
+    book.AddSheet().SetNumber(1, 1, 2.5);
+    const QString path = testenv::FreshDir(QStringLiteral("library")) + QStringLiteral("/first.xlsx");
+    QString error;
+    ASSERT_TRUE(book.Save(path, true, &error)) << error.toStdString();
+    EXPECT_TRUE(SpreadsheetLibraryLoaded());
+    EXPECT_TRUE(QFileInfo(path).size() > 0);
+}
 
 TEST(SpreadsheetAddress, RangesAndColumnLetters)
 {
