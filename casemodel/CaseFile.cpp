@@ -5,7 +5,6 @@
 #include "casemodel/NewCase.h"
 #include "casemodel/TechnologySet.h"
 #include "casemodel/UnknownEntries.h"
-#include "casemodel/cReadWriteBinaryFile.h"
 #include "platform/runtime/Ansi.h"
 #include "platform/runtime/Dialogs.h"
 #include "platform/runtime/Files.h"
@@ -61,42 +60,47 @@ QByteArray TextBytes(const QString& v, const QString& what, int* bad)
     return bytes;
 }
 
-// Writes the fields as the bytes of the case file, noting where the capacities of the plan lie.
+// Writes the fields as the bytes of the case file, noting where the capacities of the plan lie:
+// each record its length byte and its bytes, a number formatted straight into its place.
 class CaseWriter {
 public:
     explicit CaseWriter(qsizetype reserve)
     {
-        QByteArray buffer;
-        buffer.reserve(reserve);
-        file_.OpenBuffer(std::move(buffer));
+        bytes_.resize(std::max<qsizetype>(reserve, 4 * kRecordRoom));
+        data_ = bytes_.data();
     }
 
     void Num(double v)
     {
-        const std::size_t n = platform::ValueTextChars(v, buf_);
-        file_.WriteStrAnsi(std::string_view(buf_, n));
+        static_assert(platform::kValueTextMax < kRecordRoom);
+        char* at = Room();
+        const std::size_t n = platform::ValueTextChars(v, at + 1);
+        *at = static_cast<char>(n);
+        used_ += 1 + qsizetype(n);
     }
 
     void Int(int v, const char* name)
     {
         CheckInt(v, name);
-        const auto r = std::to_chars(buf_, buf_ + sizeof buf_, v);
-        file_.WriteStrAnsi(std::string_view(buf_, static_cast<std::size_t>(r.ptr - buf_)));
+        char* at = Room();
+        const auto r = std::to_chars(at + 1, at + kRecordRoom, v);
+        *at = static_cast<char>(r.ptr - (at + 1));
+        used_ = r.ptr - data_;
     }
 
-    void Bool(bool v) { file_.WriteStrAnsi(v ? std::string_view("True") : std::string_view("False")); }
+    void Bool(bool v) { Record(v ? std::string_view("True") : std::string_view("False")); }
 
-    void Flag(bool v) { file_.WriteStrAnsi(v ? std::string_view("1") : std::string_view("0")); }
+    void Flag(bool v) { Record(v ? std::string_view("1") : std::string_view("0")); }
 
     // A record of plain ASCII text (at most 255 characters).
-    void Ascii(const QByteArray& text) { file_.WriteStrAnsi(std::string_view(text.constData(), std::size_t(text.size()))); }
+    void Ascii(const QByteArray& text) { Record(std::string_view(text.constData(), std::size_t(text.size()))); }
 
     // what names the text in a sentence ("the name of sector 3"), field in a list ("sector 3").
     void Text(const QString& v, const QString& what, const QString& field)
     {
         int bad = 0;
         const QByteArray bytes = TextBytes(v, what, &bad);
-        file_.WriteStrAnsi(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+        Record(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
         if (bad > 0) {
             unmappable_.count += bad;
             unmappable_.fields << field + QStringLiteral(", ") + ShortText(v);
@@ -115,16 +119,48 @@ public:
     // never solved has it.
     void Result(double v)
     {
-        const qsizetype start = file_.Position() - 1;
+        const qsizetype start = used_;
         Num(v);
-        results_.push_back({start, file_.Position() - 1 - start});
+        results_.push_back({start, used_ - start});
     }
-    const QByteArray& Bytes() const { return file_.Buffer(); }
+    // The bytes written.
+    const QByteArray& Bytes()
+    {
+        bytes_.resize(used_);
+        data_ = bytes_.data();
+        return bytes_;
+    }
     const UnmappableText& Unmappable() const { return unmappable_; }
     // Offset and length of each capacity record in Bytes.
     const std::vector<std::pair<qsizetype, qsizetype>>& Results() const { return results_; }
 
 private:
+    // The longest record: its length byte and 255 bytes.
+    static constexpr qsizetype kRecordRoom = 256;
+
+    // Where the next record goes, with room for the longest. Positions in the file are 32-bit,
+    // as the binary file's are: a file beyond them overflows.
+    char* Room()
+    {
+        if (bytes_.size() - used_ < kRecordRoom) {
+            if (used_ + kRecordRoom > std::numeric_limits<std::int32_t>::max())
+                platform::Raise(platform::errOverflow);
+            bytes_.resize(std::min<qsizetype>(2 * bytes_.size(), std::numeric_limits<std::int32_t>::max()));
+            data_ = bytes_.data();
+        }
+        return data_ + used_;
+    }
+
+    void Record(std::string_view text)
+    {
+        if (text.size() > 255)
+            platform::Raise(platform::errOverflow);
+        char* at = Room();
+        *at = static_cast<char>(static_cast<unsigned char>(text.size()));
+        std::memcpy(at + 1, text.data(), text.size());
+        used_ += 1 + qsizetype(text.size());
+    }
+
     // A text on one line, cut after 40 characters.
     static QString ShortText(const QString& text)
     {
@@ -132,8 +168,9 @@ private:
         return line.size() > 40 ? line.left(40) + QStringLiteral("...") : line;
     }
 
-    cReadWriteBinaryFile file_;
-    char buf_[platform::kValueTextMax];
+    QByteArray bytes_;
+    char* data_ = nullptr;
+    qsizetype used_ = 0;
     UnmappableText unmappable_;
     std::vector<std::pair<qsizetype, qsizetype>> results_;
 };
