@@ -178,7 +178,7 @@ private:
 // A 128-bit hash of a stream of 64-bit words and bytes. It is fast and not cryptographic: it
 // tells the case a save would write from the case last saved, which nobody sets out to fool. Two
 // lanes each fold 16 bytes of every 32 into their state with a 64 x 64 -> 128-bit product; a
-// change of any byte changes the hash but with a chance of about 2^-64.
+// changed byte leaves the hash as it was with a chance of about 2^-64.
 class FastHash {
 public:
     void Word(std::uint64_t w)
