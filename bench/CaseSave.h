@@ -116,9 +116,11 @@ inline void BM_BaselineSaveSnprintfSyncRename(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(size));
 }
 
+// The save of the limit case with its plan current (the plan written, as after a run).
 inline void BM_WriteCaseFile(benchmark::State& state)
 {
     AppState app;
+    MarkResultsCurrent(LimitCase(), app);
     app.SavePath = Folder() + "/limit.zeltan";
     for (auto _ : state)
         benchmark::DoNotOptimize(WriteCaseFile(LimitCase(), app));

@@ -9,10 +9,17 @@
 //   (which also writes a temporary file, syncs and renames);
 // - the case bytes alone for 5 and 20 years, whose bytes per second should match if the save
 //   grows linearly with the years;
-// - what the question before a case is left adds: the baseline an open takes (the bytes a save
-//   of the opened case would write, hashed) and the question's check of an unchanged case with a
-//   current plan, each against the open.
-// Besides the ratios of wall time, the open's ratio of CPU time is printed with the spread of the
+// - the case with a current plan (its file ends in the record of the plan's inputs): the
+//   program's open of its bytes (a new case, the parse, the inputs' digest and the baseline of
+//   the questions before the case is left) against the parse alone (ReadCaseFile), its save
+//   against building its bytes (BuildCaseBytes), and the question before the case is left (the
+//   case unchanged) against the parse.
+// In instructions: valgrind --tool=callgrind --toggle-collect='*BM_OpenSolvedCase*' bench_casefile
+// --benchmark_filter='BM_OpenSolvedCase$' --benchmark_min_time=0 runs one iteration, and
+// callgrind_annotate --inclusive=yes gives the instructions of its call of LoadCaseBytes; so for
+// ReadCaseFile, WriteCaseFile, CaseHasUnsavedChanges and BuildCaseBytes (which BM_BuildCaseBytes
+// calls once more before its loop).
+// Besides the ratios of wall time, the ratios of CPU time are printed with the spread of the
 // ratios of the repetitions (run with --benchmark_repetitions and
 // --benchmark_enable_random_interleaving for a median).
 #include "CaseSave.h"
@@ -159,16 +166,48 @@ void BM_OpenCaseFile(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(LimitBytes().size()));
 }
 
-// What the question before a case is left compares with, taken as an open takes it: the bytes a
-// save of the opened case would write, hashed (the open has the inputs' digest already).
-void BM_OpenSaveBaseline(benchmark::State& state)
+// The limit case as the program opens it, saved with its plan current: the plan and, after the
+// last field, the record of the inputs it was solved from.
+const QByteArray& SolvedBytes()
 {
-    const CaseModel& m = LimitCase();
+    static const QByteArray bytes = [] {
+        CaseModel m;
+        AppState app;
+        app.SavePath = Folder() + "/solved.zeltan";
+        LoadCaseBytes(LimitBytes(), app.SavePath, m, app);
+        MarkResultsCurrent(m, app);
+        WriteCaseFile(m, app);
+        return platform::ReadFileBytes(app.SavePath).value_or(QByteArray());
+    }();
+    return bytes;
+}
+
+// The parse of the solved case's bytes into a new case.
+void BM_ParseSolvedCase(benchmark::State& state)
+{
+    const CaseModel fresh = fixtures::SizedModel();
+    for (auto _ : state) {
+        CaseModel m = fresh;
+        const CaseReadResult r = ReadCaseFile(m, SolvedBytes());
+        benchmark::DoNotOptimize(r.status);
+    }
+}
+
+// The program's open of the same bytes, over the case opened before: a new case, the parse, the
+// digest of the inputs read and what the questions before the case is left compare with.
+void BM_OpenSolvedCase(benchmark::State& state)
+{
+    CaseModel m = fixtures::SizedModel();
     AppState app;
     for (auto _ : state) {
-        RememberSavedCase(m, app);
-        benchmark::DoNotOptimize(app.SaveBaseline.data());
+        const CaseReadResult r = LoadCaseBytes(SolvedBytes(), Folder() + "/solved.zeltan", m, app);
+        if (r.status == CaseReadStatus::Refused) {
+            state.SkipWithError("the case was refused");
+            return;
+        }
     }
+    if (CaseResultsState(m, app) != ResultsState::Current)
+        state.SkipWithError("the plan opened is not current");
 }
 
 // The question's check on an unchanged limit case whose plan is current: the inputs' digest (to
@@ -212,13 +251,13 @@ void BM_BuildCaseBytes(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(sized.size()));
 }
 
-// The ratio of CPU time of a measured benchmark to its baseline: the ratio of their medians, and
+// Ratios of CPU time of measured benchmarks to their baselines: the ratio of their medians, and
 // the lowest and highest ratio of the repetitions taken pairwise in the order they ran.
 class CpuRatioReporter : public bench::RatioReporter {
 public:
-    CpuRatioReporter(std::string label, std::string measured, std::string baseline)
-        : label_(std::move(label)), measured_(std::move(measured)), baseline_(std::move(baseline))
+    void AddCpuRatio(std::string label, std::string measured, std::string baseline)
     {
+        cpuRatios_.push_back({std::move(label), std::move(measured), std::move(baseline)});
     }
 
     void ReportRuns(const std::vector<Run>& runs) override
@@ -227,11 +266,12 @@ public:
             if (r.error_occurred)
                 continue;
             const double seconds = r.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
-            const std::string& name = r.run_name.function_name;
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
-                medians_[name] = seconds;
-            else if (r.run_type == Run::RT_Iteration)
-                runs_[name].push_back(seconds);
+            for (const std::string& name : {r.run_name.function_name, r.run_name.function_name + "/" + r.run_name.args}) {
+                if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
+                    medians_[name] = seconds;
+                else if (r.run_type == Run::RT_Iteration)
+                    runs_[name].push_back(seconds);
+            }
         }
         RatioReporter::ReportRuns(runs);
     }
@@ -239,25 +279,30 @@ public:
     void Finalize() override
     {
         RatioReporter::Finalize();
-        const std::vector<double>& m = runs_[measured_];
-        const std::vector<double>& b = runs_[baseline_];
-        const std::size_t n = std::min(m.size(), b.size());
-        if (n == 0)
-            return;
-        const double median = medians_.count(measured_) && medians_.count(baseline_)
-                                  ? medians_[measured_] / medians_[baseline_]
-                                  : m.front() / b.front();
-        double low = m[0] / b[0], high = low;
-        for (std::size_t i = 1; i < n; ++i) {
-            low = std::min(low, m[i] / b[i]);
-            high = std::max(high, m[i] / b[i]);
+        for (const CpuRatio& q : cpuRatios_) {
+            const std::vector<double>& m = runs_[q.measured];
+            const std::vector<double>& b = runs_[q.baseline];
+            const std::size_t n = std::min(m.size(), b.size());
+            if (n == 0)
+                continue;
+            const double median = medians_.count(q.measured) && medians_.count(q.baseline)
+                                      ? medians_[q.measured] / medians_[q.baseline]
+                                      : m.front() / b.front();
+            double low = m[0] / b[0], high = low;
+            for (std::size_t i = 1; i < n; ++i) {
+                low = std::min(low, m[i] / b[i]);
+                high = std::max(high, m[i] / b[i]);
+            }
+            GetOutputStream() << q.label << ", CPU time: " << median << " (repetitions " << low << " to " << high
+                              << ", " << n << " pairs)\n";
         }
-        GetOutputStream() << label_ << ", CPU time: " << median << " (repetitions " << low << " to " << high
-                          << ", " << n << " pairs)\n";
     }
 
 private:
-    std::string label_, measured_, baseline_;
+    struct CpuRatio {
+        std::string label, measured, baseline;
+    };
+    std::vector<CpuRatio> cpuRatios_;
     std::map<std::string, double> medians_;
     std::map<std::string, std::vector<double>> runs_;
 };
@@ -269,19 +314,32 @@ BENCHMARK(BM_OpenCaseFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BaselineSaveSnprintfSyncRename)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteCaseFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildCaseBytes)->Unit(benchmark::kMillisecond)->Arg(5)->Arg(10)->Arg(20);
-BENCHMARK(BM_OpenSaveBaseline)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseSolvedCase)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenSolvedCase)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UnsavedChangesCheck)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
+    // The program folder's configuration, which a new case reads.
+    ::setenv("ZELTAN_PROGRAM_DIR", ZELTAN_BENCH_PROGRAM_DIR, 0);
     // The fixture, its bytes and the file to open are made before anything is timed.
     OpenPath();
     BaselineRecords();
-    CpuRatioReporter reporter("open / fread and strtod", "BM_OpenCaseFile", "BM_BaselineOpenFreadStrtod");
+    SolvedBytes();
+    CpuRatioReporter reporter;
     reporter.AddRatio("open / fread and strtod", "BM_OpenCaseFile", "BM_BaselineOpenFreadStrtod");
     reporter.AddRatio("save / snprintf, write, fsync and rename", "BM_WriteCaseFile",
                       "BM_BaselineSaveSnprintfSyncRename");
-    reporter.AddRatio("unsaved-changes baseline an open takes / open", "BM_OpenSaveBaseline", "BM_OpenCaseFile");
-    reporter.AddRatio("unsaved-changes question / open", "BM_UnsavedChangesCheck", "BM_OpenCaseFile");
+    reporter.AddRatio("solved case: open / parse", "BM_OpenSolvedCase", "BM_ParseSolvedCase");
+    reporter.AddRatio("solved case: save / its bytes", "BM_WriteCaseFile", "BM_BuildCaseBytes/20");
+    reporter.AddRatio("solved case: question before it is left / parse", "BM_UnsavedChangesCheck",
+                      "BM_ParseSolvedCase");
+    reporter.AddCpuRatio("open / fread and strtod", "BM_OpenCaseFile", "BM_BaselineOpenFreadStrtod");
+    reporter.AddCpuRatio("save / snprintf, write, fsync and rename", "BM_WriteCaseFile",
+                         "BM_BaselineSaveSnprintfSyncRename");
+    reporter.AddCpuRatio("solved case: open / parse", "BM_OpenSolvedCase", "BM_ParseSolvedCase");
+    reporter.AddCpuRatio("solved case: save / its bytes", "BM_WriteCaseFile", "BM_BuildCaseBytes/20");
+    reporter.AddCpuRatio("solved case: question before it is left / parse", "BM_UnsavedChangesCheck",
+                         "BM_ParseSolvedCase");
     return bench::RunWith(reporter, argc, argv);
 }

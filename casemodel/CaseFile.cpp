@@ -5,7 +5,6 @@
 #include "casemodel/NewCase.h"
 #include "casemodel/TechnologySet.h"
 #include "casemodel/UnknownEntries.h"
-#include "casemodel/cReadWriteBinaryFile.h"
 #include "platform/runtime/Ansi.h"
 #include "platform/runtime/Dialogs.h"
 #include "platform/runtime/Files.h"
@@ -13,12 +12,14 @@
 #include "platform/runtime/RunError.h"
 #include "platform/runtime/VbText.h"
 
-#include <QCryptographicHash>
-
 #include <algorithm>
+#include <atomic>
+#include <bit>
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <limits>
+#include <span>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -59,62 +60,107 @@ QByteArray TextBytes(const QString& v, const QString& what, int* bad)
     return bytes;
 }
 
-// Writes the fields as the bytes of the case file, noting where the capacities of the plan lie.
+// Writes the fields as the bytes of the case file, noting where the capacities of the plan lie:
+// each record its length byte and its bytes, a number formatted straight into its place.
 class CaseWriter {
 public:
     explicit CaseWriter(qsizetype reserve)
     {
-        QByteArray buffer;
-        buffer.reserve(reserve);
-        file_.OpenBuffer(std::move(buffer));
+        bytes_.resize(std::max<qsizetype>(reserve, 4 * kRecordRoom));
+        data_ = bytes_.data();
     }
 
     void Num(double v)
     {
-        const std::size_t n = platform::ValueTextChars(v, buf_);
-        file_.WriteStrAnsi(std::string_view(buf_, n));
+        static_assert(platform::kValueTextMax < kRecordRoom);
+        char* at = Room();
+        const std::size_t n = platform::ValueTextChars(v, at + 1);
+        *at = static_cast<char>(n);
+        used_ += 1 + qsizetype(n);
     }
 
     void Int(int v, const char* name)
     {
         CheckInt(v, name);
-        const auto r = std::to_chars(buf_, buf_ + sizeof buf_, v);
-        file_.WriteStrAnsi(std::string_view(buf_, static_cast<std::size_t>(r.ptr - buf_)));
+        char* at = Room();
+        const auto r = std::to_chars(at + 1, at + kRecordRoom, v);
+        *at = static_cast<char>(r.ptr - (at + 1));
+        used_ = r.ptr - data_;
     }
 
-    void Bool(bool v) { file_.WriteStrAnsi(v ? std::string_view("True") : std::string_view("False")); }
+    void Bool(bool v) { Record(v ? std::string_view("True") : std::string_view("False")); }
 
-    void Flag(bool v) { file_.WriteStrAnsi(v ? std::string_view("1") : std::string_view("0")); }
+    void Flag(bool v) { Record(v ? std::string_view("1") : std::string_view("0")); }
 
     // A record of plain ASCII text (at most 255 characters).
-    void Ascii(const QByteArray& text) { file_.WriteStrAnsi(std::string_view(text.constData(), std::size_t(text.size()))); }
+    void Ascii(const QByteArray& text) { Record(std::string_view(text.constData(), std::size_t(text.size()))); }
 
     // what names the text in a sentence ("the name of sector 3"), field in a list ("sector 3").
     void Text(const QString& v, const QString& what, const QString& field)
     {
         int bad = 0;
         const QByteArray bytes = TextBytes(v, what, &bad);
-        file_.WriteStrAnsi(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+        Record(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
         if (bad > 0) {
             unmappable_.count += bad;
             unmappable_.fields << field + QStringLiteral(", ") + ShortText(v);
         }
     }
 
+    // Values of the arrays given, which body writes in the file's order (a hasher takes the
+    // arrays whole instead); body writes nothing else.
+    template <typename F, typename... A>
+    void Arrays(F&& body, const A&...)
+    {
+        body();
+    }
+
     // A capacity of the plan: a record of its own, noted so that a save can write it as a case
     // never solved has it.
     void Result(double v)
     {
-        const qsizetype start = file_.Position() - 1;
+        const qsizetype start = used_;
         Num(v);
-        results_.push_back({start, file_.Position() - 1 - start});
+        results_.push_back({start, used_ - start});
     }
-    const QByteArray& Bytes() const { return file_.Buffer(); }
+    // The bytes written.
+    const QByteArray& Bytes()
+    {
+        bytes_.resize(used_);
+        data_ = bytes_.data();
+        return bytes_;
+    }
     const UnmappableText& Unmappable() const { return unmappable_; }
     // Offset and length of each capacity record in Bytes.
     const std::vector<std::pair<qsizetype, qsizetype>>& Results() const { return results_; }
 
 private:
+    // The longest record: its length byte and 255 bytes.
+    static constexpr qsizetype kRecordRoom = 256;
+
+    // Where the next record goes, with room for the longest. Positions in the file are 32-bit,
+    // as the binary file's are: a file beyond them overflows.
+    char* Room()
+    {
+        if (bytes_.size() - used_ < kRecordRoom) {
+            if (used_ + kRecordRoom > std::numeric_limits<std::int32_t>::max())
+                platform::Raise(platform::errOverflow);
+            bytes_.resize(std::min<qsizetype>(2 * bytes_.size(), std::numeric_limits<std::int32_t>::max()));
+            data_ = bytes_.data();
+        }
+        return data_ + used_;
+    }
+
+    void Record(std::string_view text)
+    {
+        if (text.size() > 255)
+            platform::Raise(platform::errOverflow);
+        char* at = Room();
+        *at = static_cast<char>(static_cast<unsigned char>(text.size()));
+        std::memcpy(at + 1, text.data(), text.size());
+        used_ += 1 + qsizetype(text.size());
+    }
+
     // A text on one line, cut after 40 characters.
     static QString ShortText(const QString& text)
     {
@@ -122,64 +168,149 @@ private:
         return line.size() > 40 ? line.left(40) + QStringLiteral("...") : line;
     }
 
-    cReadWriteBinaryFile file_;
-    char buf_[platform::kValueTextMax];
+    QByteArray bytes_;
+    char* data_ = nullptr;
+    qsizetype used_ = 0;
     UnmappableText unmappable_;
     std::vector<std::pair<qsizetype, qsizetype>> results_;
 };
 
-// Takes the fields as CaseWriter writes them into one hash, without formatting them: a number by
-// the key of its value text, any other record by its bytes. Two cases hash alike exactly when
-// their files have the same bytes (and refuse the same values); a capacity is taken as a case
-// never solved has it unless the plan is written.
+// A 128-bit hash of a stream of 64-bit words and bytes. It is fast and not cryptographic: it
+// tells the case a save would write from the case last saved, which nobody sets out to fool. Two
+// lanes each fold 16 bytes of every 32 into their state with a 64 x 64 -> 128-bit product; a
+// changed byte leaves the hash as it was with a chance of about 2^-64.
+class FastHash {
+public:
+    void Word(std::uint64_t w)
+    {
+        if (used_ + sizeof w > sizeof buf_)
+            Drain();
+        std::memcpy(buf_ + used_, &w, sizeof w);
+        used_ += sizeof w;
+    }
+
+    // Bytes in bulk: those of whole steps straight from where they lie, the rest by the buffer.
+    void Bytes(std::span<const std::byte> bytes)
+    {
+        Drain();
+        const std::size_t whole = bytes.size() - bytes.size() % kStep;
+        Mix(reinterpret_cast<const unsigned char*>(bytes.data()), whole);
+        const std::size_t rest = bytes.size() - whole;
+        std::memcpy(buf_, bytes.data() + whole, rest);
+        used_ = rest;
+    }
+
+    QByteArray Result()
+    {
+        Drain();
+        const std::uint64_t a = Fold(a_ ^ length_, kA2), b = Fold(b_ ^ length_, kB2);
+        const std::uint64_t out[2] = {Fold(a ^ kA3, b ^ kB3), Fold(b ^ kA4, a ^ kB4)};
+        return QByteArray(reinterpret_cast<const char*>(out), sizeof out);
+    }
+
+private:
+    static constexpr std::size_t kStep = 32;
+    // Odd constants whose words no case holds by chance (as numbers, NaNs of no common payload).
+    static constexpr std::uint64_t kA1 = 0xFFF3A5C96D1E8B27ull, kB1 = 0xFFFB4E1F2D8C6A93ull;
+    static constexpr std::uint64_t kA2 = 0x9E3779B97F4A7C15ull, kB2 = 0xC2B2AE3D27D4EB4Full;
+    static constexpr std::uint64_t kA3 = 0x165667B19E3779F9ull, kB3 = 0xD6E8FEB86659FD93ull;
+    static constexpr std::uint64_t kA4 = 0x27D4EB2F165667C5ull, kB4 = 0x85EBCA77C2B2AE63ull;
+
+    static std::uint64_t Fold(std::uint64_t x, std::uint64_t y)
+    {
+        const unsigned __int128 p = static_cast<unsigned __int128>(x) * y;
+        return static_cast<std::uint64_t>(p) ^ static_cast<std::uint64_t>(p >> 64);
+    }
+
+    static std::uint64_t Load(const unsigned char* p)
+    {
+        std::uint64_t w;
+        std::memcpy(&w, p, sizeof w);
+        return w;
+    }
+
+    // n: a multiple of kStep.
+    void Mix(const unsigned char* p, std::size_t n)
+    {
+        std::uint64_t a = a_, b = b_;
+        for (const unsigned char* end = p + n; p < end; p += kStep) {
+            a = Fold(a ^ Load(p), Load(p + 8) ^ kA1);
+            b = Fold(b ^ Load(p + 16), Load(p + 24) ^ kB1);
+        }
+        a_ = a;
+        b_ = b;
+        length_ += n;
+    }
+
+    // The buffer into the lanes, its last step filled up with zeros.
+    void Drain()
+    {
+        if (used_ == 0)
+            return;
+        const std::size_t padded = (used_ + kStep - 1) / kStep * kStep;
+        std::memset(buf_ + used_, 0, padded - used_);
+        Mix(buf_, padded);
+        used_ = 0;
+    }
+
+    std::uint64_t a_ = 0x243F6A8885A308D3ull, b_ = 0x13198A2E03707344ull;
+    std::uint64_t length_ = 0;
+    alignas(8) unsigned char buf_[8192];
+    std::size_t used_ = 0;
+};
+
+// Takes the fields as CaseWriter writes them into one hash, without formatting them: a number
+// by its bits, a capacity of the plan by the key of its value text, an array that WriteFields
+// hands over whole (Arrays) by its shape and the bits of all its elements, any other record by
+// its bytes. Two cases whose files would differ hash apart; cases whose files would be alike
+// may too (a number kept by other bits with the same text, a value of an array beyond what the
+// file holds), so that the question may ask in a few more cases, never in fewer. A capacity
+// is taken as a case never solved has it unless the plan is written; it is keyed by its text,
+// so that a run solving the saved plan again leaves the hash as it was.
 class CaseHasher {
 public:
     explicit CaseHasher(bool plan) : plan_(plan) {}
 
-    void Num(double v) { Put(ValueTextKey(v)); }
+    void Num(double v) { hash_.Word(std::bit_cast<std::uint64_t>(v)); }
     void Int(int v, const char* name)
     {
         CheckInt(v, name);
-        Put(std::uint64_t(std::int64_t(v)));
+        hash_.Word(std::uint64_t(std::int64_t(v)));
     }
-    void Bool(bool v) { Put(v ? 1 : 0); }
-    void Flag(bool v) { Put(v ? 1 : 0); }
+    void Bool(bool v) { hash_.Word(v ? 1 : 0); }
+    void Flag(bool v) { hash_.Word(v ? 1 : 0); }
     void Text(const QString& v, const QString& what, const QString&)
     {
         int bad = 0;
         Ascii(TextBytes(v, what, &bad));
     }
-    void Result(double v) { Num(plan_ ? v : 0.0); }
+    void Result(double v) { hash_.Word(plan_ ? ValueTextKey(v) : 0); }
     void Ascii(const QByteArray& bytes)
     {
-        Put(std::uint64_t(bytes.size()));
-        Flush();
-        hash_.addData(bytes);
+        hash_.Word(std::uint64_t(bytes.size()));
+        hash_.Bytes(std::as_bytes(std::span<const char>(bytes.constData(), std::size_t(bytes.size()))));
     }
-    QByteArray Hash()
+    template <typename F, typename... A>
+    void Arrays(F&&, const A&... arrays)
     {
-        Flush();
-        return hash_.result();
+        (Array(arrays), ...);
     }
+    QByteArray Hash() { return hash_.Result(); }
 
 private:
-    void Put(std::uint64_t v)
+    template <typename T, int N>
+    void Array(const platform::VbArray<T, N>& a)
     {
-        keys_[n_++] = v;
-        if (n_ == kKeys)
-            Flush();
-    }
-    void Flush()
-    {
-        hash_.addData(QByteArrayView(reinterpret_cast<const char*>(keys_), qsizetype(n_ * sizeof keys_[0])));
-        n_ = 0;
+        hash_.Word(a.IsAllocated() ? N : ~std::uint64_t(0));
+        if (!a.IsAllocated())
+            return;
+        for (int d = 1; d <= N; ++d)
+            hash_.Word(std::uint64_t(a.UBound(d)));
+        hash_.Bytes(a.Bytes());
     }
 
-    static constexpr std::size_t kKeys = 4096;
     bool plan_;
-    QCryptographicHash hash_{QCryptographicHash::Blake2b_256};
-    std::uint64_t keys_[kKeys];
-    std::size_t n_ = 0;
+    FastHash hash_;
 };
 
 // The record a case never solved has for each capacity: the value text of 0.
@@ -265,6 +396,7 @@ qsizetype EstimatedSize(const CaseModel& m)
 }
 
 // The fields in their order, into a CaseWriter (the file's bytes) or a CaseHasher (their hash).
+// The large series go through Arrays, which the hasher takes whole.
 template <typename W>
 void WriteFields(const CaseModel& m, W& w)
 {
@@ -378,29 +510,45 @@ void WriteFields(const CaseModel& m, W& w)
             for (int y = 1; y <= years; ++y)
                 w.Num(m.FuelCosts(k, f, y));
     // 58
-    for (int j = 1; j <= elements; ++j)
-        for (int y = 1; y <= years; ++y)
-            for (int i = 1; i <= intervals; ++i)
-                for (int k = 1; k <= 4; ++k)
-                    w.Num(m.TechYearIntervalData(k, j, y, i));
-    // 59
-    for (int k = 1; k <= 4; ++k)
-        for (int l = 1; l <= MaxLoads; ++l)
-            for (int s = 1; s <= MaxSectors; ++s)
+    w.Arrays(
+        [&] {
+            for (int j = 1; j <= elements; ++j)
                 for (int y = 1; y <= years; ++y)
                     for (int i = 1; i <= intervals; ++i)
-                        w.Num(m.DemandLDC(k, l, s, y, i));
+                        for (int k = 1; k <= 4; ++k)
+                            w.Num(m.TechYearIntervalData(k, j, y, i));
+        },
+        m.TechYearIntervalData);
+    // 59
+    w.Arrays(
+        [&] {
+            for (int k = 1; k <= 4; ++k)
+                for (int l = 1; l <= MaxLoads; ++l)
+                    for (int s = 1; s <= MaxSectors; ++s)
+                        for (int y = 1; y <= years; ++y)
+                            for (int i = 1; i <= intervals; ++i)
+                                w.Num(m.DemandLDC(k, l, s, y, i));
+        },
+        m.DemandLDC);
     // 60
-    for (int k = 1; k <= 2; ++k)
-        for (int s = 1; s <= MaxSectors; ++s)
-            for (int y = 1; y <= years; ++y)
-                for (int i = 1; i <= intervals; ++i)
-                    w.Num(m.OtherDemand(k, s, y, i));
+    w.Arrays(
+        [&] {
+            for (int k = 1; k <= 2; ++k)
+                for (int s = 1; s <= MaxSectors; ++s)
+                    for (int y = 1; y <= years; ++y)
+                        for (int i = 1; i <= intervals; ++i)
+                            w.Num(m.OtherDemand(k, s, y, i));
+        },
+        m.OtherDemand);
     // 61
-    for (int j = 1; j <= elements; ++j)
-        for (int s = 1; s <= MaxSectors; ++s)
-            for (int k = 1; k <= 3; ++k)
-                w.Bool(m.TechnologyServesDemand(j, s, k));
+    w.Arrays(
+        [&] {
+            for (int j = 1; j <= elements; ++j)
+                for (int s = 1; s <= MaxSectors; ++s)
+                    for (int k = 1; k <= 3; ++k)
+                        w.Bool(m.TechnologyServesDemand(j, s, k));
+        },
+        m.TechnologyServesDemand);
     // 62-64
     for (int i = 1; i <= intervals; ++i) {
         w.Num(m.OperationTimeFraction(i));
@@ -423,12 +571,16 @@ void WriteFields(const CaseModel& m, W& w)
             w.Bool(m.TechnologyFuel(j, f).Used);
             w.Num(m.TechnologyFuel(j, f).SpecificConsumption);
         }
-    for (int j = 1; j <= elements; ++j)
-        for (int y = 1; y <= years; ++y)
-            for (int i = 1; i <= intervals; ++i)
-                for (int s = 1; s <= MaxSectors; ++s)
-                    for (int k = 1; k <= 3; ++k)
-                        w.Num(m.ConstraintBalance(j, y, i, s, k));
+    w.Arrays(
+        [&] {
+            for (int j = 1; j <= elements; ++j)
+                for (int y = 1; y <= years; ++y)
+                    for (int i = 1; i <= intervals; ++i)
+                        for (int s = 1; s <= MaxSectors; ++s)
+                            for (int k = 1; k <= 3; ++k)
+                                w.Num(m.ConstraintBalance(j, y, i, s, k));
+        },
+        m.ConstraintBalance);
     // 72-83
     w.Bool(m.WindConstraintOn);
     w.Int(m.WindConstraintSign, "WindConstraintSign");
@@ -454,10 +606,14 @@ void WriteFields(const CaseModel& m, W& w)
     for (int k = 1; k <= 3; ++k)
         w.Num(m.DesalinationConsumption(k));
     // 88-94
-    for (int f = 1; f <= fuels; ++f)
-        for (int j = 1; j <= elements; ++j)
-            for (int y = 1; y <= years; ++y)
-                w.Num(m.FuelMixPercent(f, j, y));
+    w.Arrays(
+        [&] {
+            for (int f = 1; f <= fuels; ++f)
+                for (int j = 1; j <= elements; ++j)
+                    for (int y = 1; y <= years; ++y)
+                        w.Num(m.FuelMixPercent(f, j, y));
+        },
+        m.FuelMixPercent);
     for (int f = 1; f <= fuels; ++f)
         for (int y = 1; y <= years; ++y) {
             w.Num(m.FuelBounds(f, y, 1));
@@ -1151,10 +1307,13 @@ bool SaveBytes(const CaseModel& m, const AppState& app, SaveOutcome& out, QStrin
 // What a save baseline holds for a case that cannot be saved (no hash is this short).
 constexpr char kCannotSave[] = "cannot be saved";
 
+std::atomic<std::uint64_t> baselinesTaken{0};
+
 // The hash of what a save of m writes now (the same fields, plan and record as SaveBytes, hashed
 // without being formatted); digest as for PlanIsWritten.
 QByteArray SaveBaselineOf(const CaseModel& m, const AppState& app, QByteArray digest = {})
 {
+    ++baselinesTaken;
     const bool plan = PlanIsWritten(m, app, digest);
     CaseHasher h(plan);
     try {
@@ -1172,6 +1331,11 @@ QByteArray SaveBaselineOf(const CaseModel& m, const AppState& app, QByteArray di
 void RememberSavedCase(const CaseModel& m, AppState& app)
 {
     app.SaveBaseline = SaveBaselineOf(m, app);
+}
+
+std::uint64_t SaveBaselinesTaken()
+{
+    return baselinesTaken.load();
 }
 
 bool CaseHasUnsavedChanges(const CaseModel& m, const AppState& app)

@@ -17,6 +17,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <string_view>
 
 namespace zeltan {
@@ -72,10 +73,17 @@ bool PlanOfUnknownInputs(const AppState& app);
 // The questions before the open case is left (New, Open, Exit, a logout, closing the main
 // window) ask while the case has changes a save would keep: CaseDirty is set, or a save would now
 // write other bytes than it wrote, or would have written, right after the last open, save or new
-// case. RememberSavedCase takes that baseline for the case as it is (a new case); the save and
-// the open take their own.
+// case. They may ask in a few more cases, never in fewer: a number that the file would write
+// alike but that is held by other bits now (-0 for 0), or a value of a large series beyond the
+// years, intervals or elements the file holds, counts as a change. RememberSavedCase takes that
+// baseline for the case as it is (a new case); the save and the open take their own.
+// Each takes one walk of the case's fields, a hash of them: a few milliseconds for a case at the
+// limits, and far less for a new one.
 void RememberSavedCase(const CaseModel& m, AppState& app);
 bool CaseHasUnsavedChanges(const CaseModel& m, const AppState& app);
+// How many such walks were taken since the program started (an open and a save take one each;
+// tests count them per action).
+std::uint64_t SaveBaselinesTaken();
 
 // The question about a case with unsaved changes ("You have made changes on the current
 // document"): its first line, then question (the lines after it). Yes, No and Cancel; the

@@ -270,8 +270,10 @@ void frmResults::cmdUpdateResults_Click()
         return;
     RunObserver fallback;
     MainServices* main = MainWindow();
+    // A run marks nothing changed: what it changes (the plan, whether it counts) is what a save
+    // would write, which the questions before the case is left compare; a refused run changes
+    // nothing.
     RunGamsModel(theCase(), theApp(), main ? main->Runner() : fallback, *heldInputs_);
-    theApp().CaseDirty = true;
     FillG1R();
 }
 

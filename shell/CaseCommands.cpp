@@ -52,11 +52,11 @@ CaseCommands::~CaseCommands()
         app_.SaveCaseCommand = nullptr;
 }
 
-int CaseCommands::AskToSave(bool* saved)
+int CaseCommands::AskToSave(bool* saved, bool changed)
 {
     if (saved)
         *saved = false;
-    if (!CaseHasUnsavedChanges(m_, app_))
+    if (!changed && !CaseHasUnsavedChanges(m_, app_))
         return vbNo;
     const int answer = AskAboutUnsavedCase(app_, QStringLiteral("Would you like to save current document?"));
     if (answer == vbYes) {
@@ -164,10 +164,10 @@ void CaseCommands::ExitApp()
     host_.EndProgram();
 }
 
-bool CaseCommands::MayEnd()
+bool CaseCommands::MayEnd(bool changed)
 {
     bool saved = false;
-    const int answer = AskToSave(&saved);
+    const int answer = AskToSave(&saved, changed);
     return answer == vbNo || (answer == vbYes && saved);
 }
 

@@ -41,7 +41,8 @@ public:
     // The unsaved-changes question when the case has changes a save would keep
     // (CaseHasUnsavedChanges): returns the answer (vbYes, vbNo, vbCancel), having run Save after
     // Yes (*saved: whether it wrote the case); vbNo when the case is unchanged (nothing asked).
-    int AskToSave(bool* saved = nullptr);
+    // changed: the caller has just found that it has such changes, which is not looked at again.
+    int AskToSave(bool* saved = nullptr, bool changed = false);
 
     void New();
     // Asks the unsaved-changes question once, before the file dialog.
@@ -54,8 +55,8 @@ public:
     void CloseChildren(int& cancelled);
     // The question before the program ends, whichever way out the user took: true when it may
     // end (the case unchanged, No, or Yes and the case saved); Cancel, or a save that did not
-    // happen, keeps the program.
-    bool MayEnd();
+    // happen, keeps the program. changed as for AskToSave.
+    bool MayEnd(bool changed = false);
 
 private:
     CaseModel& m_;

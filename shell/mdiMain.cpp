@@ -597,8 +597,8 @@ void mdiMain::Form_Load()
     ReadSources(theCase());
     // 10.
     if (!CommandText().trimmed().isEmpty()) {
-        int cancelled = 0;
-        commands_->CloseChildren(cancelled);
+        // The new case was made just now: no question is due before the file replaces it.
+        CloseChildWindows();
         // A file that cannot be read is reported and the new case stays.
         const CaseReadResult read = OpenCaseFile(CommandText(), theCase(), theApp());
         if (read.status != CaseReadStatus::Refused)
@@ -664,7 +664,7 @@ bool mdiMain::LeaveProgram(bool ask)
     if (ask) {
         if (CaseHasUnsavedChanges(theCase(), theApp())) {
             DoEvents();
-            if (!commands_->MayEnd())
+            if (!commands_->MayEnd(true))
                 return false;
         }
         if (!MayEndWithAnalysis())
@@ -702,7 +702,7 @@ void mdiMain::CommitSession(SessionEnd& session)
     if (caseDirty || AnalysisChanged()) {
         if (!session.MayAsk())
             return;   // the questions come with the quit, should the desktop wait for them
-        if ((caseDirty && !commands_->MayEnd()) || !MayEndWithAnalysis()) {
+        if ((caseDirty && !commands_->MayEnd(true)) || !MayEndWithAnalysis()) {
             session.Cancel();
             return;
         }

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdlib>
 #include <new>
+#include <span>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -171,6 +172,15 @@ public:
     {
         for (const Cell& c : data_)
             f(c.v);
+    }
+
+    // The elements of an array of numbers or Booleans in storage order, as their bytes: two
+    // arrays of one shape hold the same values bit for bit exactly when these are equal.
+    std::span<const std::byte> Bytes() const noexcept
+        requires std::is_arithmetic_v<T>
+    {
+        static_assert(sizeof(Cell) == sizeof(T), "a cell holds its element alone");
+        return std::as_bytes(std::span<const Cell>(data_.data(), data_.size()));
     }
 
     bool operator==(const VbArray& o) const = default;

@@ -10,6 +10,7 @@
 #include "casemodel/TechnologySet.h"
 #include "platform/runtime/Files.h"
 #include "platform/runtime/HostPath.h"
+#include "platform/runtime/VbText.h"
 
 #include <QDir>
 #include <QFile>
@@ -334,6 +335,93 @@ TEST_F(CaseFileFormat, LimitCaseRoundTrip)
         a->ForEach([](double v) { EXPECT_EQ(v, 0.0); });
 
     EXPECT_TRUE(Bytes(read) == first);
+}
+
+// The question before a case is left asks after a change of any record that a save would
+// keep: records of a small case's file changed in turn (every seventh, which reaches each series
+// of the file) and read into a new case are asked about, unless a save of it writes what a save
+// of the case before wrote. A capacity of the plan
+// held by other bits with the same value text (as a run solving the saved plan again gives it)
+// is not asked about.
+TEST_F(CaseFileFormat, TheQuestionSeesEveryChangeOfARecordThatASaveWouldKeep)
+{
+    // Two elements over the three years and four intervals of a new case, every stored value set.
+    const CaseModel fresh = NewModel();
+    CaseModel m = fresh;
+    m.SelectedTechnologyCount = 2;
+    SizeSelectionArrays(m);
+    for (int k : {1, 2}) {
+        const int t = k == 1 ? 1 : 4;
+        m.SelectedTechnologyNumbers(k) = t;
+        m.SelectedTechnologyNames(k) = m.TechnologyTable(t).Name;
+        m.TechnologyTable(t).Selected = true;
+        m.ElectricAssignment(t, 1, 1) = {2, 1};
+    }
+    BuildTechnologySet(m);
+    ASSERT_EQ(m.GamsTechnologyCount, 2);
+    fixtures::Gen g(7);
+    fixtures::FillStoredSeries(m, [&] { return g.Num(); }, [&] { return g.Bit(); },
+                               [&] { return FuelUseRecord{g.Bit(), g.Num()}; });
+    const QByteArray base = Bytes(m);
+    const QList<QByteArray> records = Records(base);
+
+    // Each save writes the plan, as while it is current.
+    auto questionAfter = [&](const CaseModel& before) {
+        AppState app;
+        app.ResultsDigest = InputsDigest(before);
+        RememberSavedCase(before, app);
+        return app;
+    };
+    auto asked = [&](const CaseModel& now, AppState app) {
+        app.ResultsDigest = InputsDigest(now);
+        return CaseHasUnsavedChanges(now, app);
+    };
+    CaseModel a = fresh;
+    ASSERT_NE(ReadCaseFile(a, base).status, CaseReadStatus::Refused);
+    const AppState baseline = questionAfter(a);
+    const QByteArray saved = Bytes(a);
+    EXPECT_FALSE(asked(a, baseline));
+
+    int changes = 0, askedChanges = 0;
+    CaseModel b;
+    for (qsizetype i = 0; i < records.size(); i += 7) {
+        const QByteArray& text = records[i];
+        QByteArray other;
+        bool whole = false;
+        const double v = text.toDouble(&whole);
+        if (text == "True" || text == "False")
+            other = text == "True" ? "False" : "True";
+        else if (whole)
+            other = platform::ValueText(v + 1).toLatin1();
+        else
+            other = text.size() < 255 ? text + "x" : text.left(254);
+        QList<QByteArray> changed = records;
+        changed[i] = other;
+        b = fresh;
+        if (ReadCaseFile(b, Join(changed)).status == CaseReadStatus::Refused)
+            continue;
+        ++changes;
+        if (asked(b, baseline))
+            ++askedChanges;
+        else
+            EXPECT_TRUE(Bytes(b) == saved) << "record " << i << " \"" << text.toStdString() << "\" -> \""
+                                           << other.toStdString() << "\" is not asked about";
+    }
+    EXPECT_GT(changes, 900);
+    EXPECT_GT(askedChanges, changes * 4 / 5);
+
+    // Capacities of another run of the same plan.
+    SizeResultsMatrix(a);
+    for (int j = 1; j <= 2; ++j)
+        for (int y = 1; y <= a.YearCount; ++y)
+            a.ResultsMatrix(j, y) = 1000.0 / 3 + j + y;
+    const AppState solved = questionAfter(a);
+    CaseModel rerun = a;
+    rerun.ResultsMatrix(2, 3) = std::nextafter(a.ResultsMatrix(2, 3), 1e9);
+    ASSERT_EQ(platform::ValueText(rerun.ResultsMatrix(2, 3)), platform::ValueText(a.ResultsMatrix(2, 3)));
+    EXPECT_FALSE(asked(rerun, solved));
+    rerun.ResultsMatrix(2, 3) += 1;
+    EXPECT_TRUE(asked(rerun, solved));
 }
 
 TEST_F(CaseFileFormat, SaveRefusesLongTextsAndKeepsTheOldFile)

@@ -2,6 +2,7 @@
 #include "Journey.h"
 #include "StepInput.h"
 
+#include "casemodel/CaseFile.h"
 #include "casemodel/CaseModel.h"
 #include "controls/buttons/StdButton.h"
 #include "platform/runtime/Dialogs.h"
@@ -227,8 +228,9 @@ void ExitProgram(Journey& j)
     const QMap<QString, QString> before = FolderState(j.folder);
     ASSERT_FALSE(before.isEmpty());
     // The case was saved before its last run; the run read its results into the case, and the
-    // case file keeps results, so the case has changes the user has not saved.
-    ASSERT_TRUE(theApp().CaseDirty);
+    // case file keeps results, so a save would change the file: the case has changes the user has
+    // not saved.
+    ASSERT_TRUE(CaseHasUnsavedChanges(theCase(), theApp()));
 
     // The analysis, too, changed after it was saved: the cases were added to it again from the
     // case manager.
@@ -237,7 +239,7 @@ void ExitProgram(Journey& j)
     const QStringList open = LoadedFormNames();
     EXPECT_EQ(ChooseExit(platform::vbCancel), kStillRunning);
     EXPECT_EQ(LoadedFormNames(), open);
-    EXPECT_TRUE(theApp().CaseDirty);
+    EXPECT_TRUE(CaseHasUnsavedChanges(theCase(), theApp()));
     // No for the case, then Cancel for the analysis: the program goes on as well.
     EXPECT_EQ(ChooseExit(platform::vbNo, platform::vbCancel), kStillRunning);
     EXPECT_EQ(LoadedFormNames(), open);

@@ -97,6 +97,7 @@ protected:
         app.CasePath = dir + "/fixture.zeltan";
         app.CaseTextPath.clear();
         app.CaseDirty = false;
+        RememberSavedCase(m, app);   // as saved, unsolved
     }
     void TearDown() override
     {
@@ -163,7 +164,8 @@ TEST_F(ResultsWindow, UpdateResultsSolvesTheFixtureAndDecimalsRewriteTheValues)
     Settle();
     EXPECT_EQ(main.runner.reports, 1);
     ASSERT_EQ(theApp().GamsReturnCode, 0);
-    EXPECT_TRUE(theApp().CaseDirty);
+    // A save would add the plan.
+    EXPECT_TRUE(CaseHasUnsavedChanges(theCase(), theApp()));
     EXPECT_FALSE(results.cmdImportToExcel->isHidden());
     const CaseModel& m = theCase();
     ASSERT_EQ(m.GamsTechnologyCount, 3);
@@ -210,10 +212,11 @@ TEST_F(ResultsWindow, UpdateResultsSolvesTheFixtureAndDecimalsRewriteTheValues)
     EXPECT_TRUE(results.grab().save("frmResults.png"));
 }
 
-TEST_F(ResultsWindow, ARunWithoutAPlanShowsAndExportsNoneHidesTheButtonAndStillMarksTheCase)
+TEST_F(ResultsWindow, ARunWithoutAPlanShowsAndExportsNoneHidesTheButtonAndLosesTheSavedPlan)
 {
-    // A plan of an earlier run of these inputs, then a modelling system that fails, and one that
-    // ends normally without a plan (an infeasible case leaves no results file).
+    // A plan of an earlier run of these inputs, saved with the case, then a modelling system that
+    // fails, and one that ends normally without a plan (an infeasible case leaves no results
+    // file): a save would drop the plan, which the question before the case is left asks about.
     for (const char* model : {"#!/bin/sh\nexit 3\n", "#!/bin/sh\nexit 0\n"}) {
         SCOPED_TRACE(model);
         CaseModel& m = theCase();
@@ -226,6 +229,7 @@ TEST_F(ResultsWindow, ARunWithoutAPlanShowsAndExportsNoneHidesTheButtonAndStillM
         ASSERT_NE(earlier, "0");
         EXPECT_EQ(results.msfExplainedVariablesG1->TextMatrix(5, 2), earlier);
         EXPECT_EQ(results.FrameTotalCapacity->Caption(), "Total Capacity (kW)");
+        RememberSavedCase(m, app);
 
         const QString gams = dir + "/gams";
         {
@@ -240,7 +244,7 @@ TEST_F(ResultsWindow, ARunWithoutAPlanShowsAndExportsNoneHidesTheButtonAndStillM
         QTest::mouseClick(results.cmdUpdateResults, Qt::LeftButton);
         Settle();
         app.GamsExePath = stand_in;
-        EXPECT_TRUE(app.CaseDirty);
+        EXPECT_TRUE(CaseHasUnsavedChanges(m, app));
         EXPECT_TRUE(results.cmdImportToExcel->isHidden());
         // The earlier plan is not passed off as this run's: no values, and the caption says why.
         for (int r = 0; r < results.msfExplainedVariablesG1->Rows(); ++r)

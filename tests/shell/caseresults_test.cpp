@@ -8,6 +8,7 @@
 #include "RecordingShell.h"
 #include "RunReportDriver.h"
 #include "ScriptedDialogs.h"
+#include "LockHolder.h"
 #include "ShellFixture.h"
 #include "TestEnv.h"
 #include "TestFiles.h"
@@ -23,6 +24,7 @@
 #include "controls/buttons/CaptionFrame.h"
 #include "controls/buttons/GradientButton.h"
 #include "controls/buttons/StdButton.h"
+#include "planning/ModelRunner.h"
 #include "planning/frmGAMSReport.h"
 #include "platform/runtime/HostPath.h"
 #include "platform/ui/CurrentPrinter.h"
@@ -265,9 +267,8 @@ TEST_F(ShellWindows, ARunOfACaseChangedSinceItsSaveAsksToSaveItFirst)
     const QString results = dir + "/case.txt";
     ScriptedDialogs dialogs;
     SavedFixtureCase(main, dialogs, path);
-    // The saved inputs solved: nothing to ask, however often (the run itself marks the case).
+    // The saved inputs solved: nothing to ask, however often.
     ASSERT_TRUE(SolveWithUpdateResults());
-    ASSERT_TRUE(theApp().CaseDirty);
     ASSERT_TRUE(SolveWithUpdateResults());
     EXPECT_TRUE(dialogs.asked().size() == 1);
 
@@ -304,6 +305,57 @@ TEST_F(ShellWindows, ARunOfACaseChangedSinceItsSaveAsksToSaveItFirst)
     dialogs.ExpectMsgBox(vbYes, kBeforeRun).ExpectSaveFile(std::nullopt);
     EXPECT_FALSE(SolveWithUpdateResults());
     EXPECT_FALSE(QFileInfo::exists(dir + "/raised.txt"));
+}
+
+// A run changes what the questions before the case is left see only where a save would change
+// the case file: a case saved unsolved and solved is asked about (a save adds the plan); solved
+// again from the saved inputs, it is not, and a save writes the same bytes; a run refused before
+// it starts (another copy of the program running the model, a case that cannot be run) changes
+// nothing.
+TEST_F(ShellWindows, ARunIsAskedAboutOnlyWhereASaveWouldChangeTheFile)
+{
+    mdiMain& main = Main();
+    const QString dir = testenv::FreshDir("run-question");
+    const QString path = dir + "/case.zeltan";
+    ScriptedDialogs dialogs;
+    auto expectAsked = [&] {
+        dialogs.ExpectMsgBox(vbCancel, kChanges);
+        EXPECT_EQ(main.Commands().AskToSave(), vbCancel);
+    };
+    auto expectNotAsked = [&](const char* after) {
+        SCOPED_TRACE(after);
+        ScriptedDialogs none;   // any question fails
+        EXPECT_EQ(main.Commands().AskToSave(), vbNo);
+        EXPECT_FALSE(theApp().CaseDirty);
+    };
+    SavedFixtureCase(main, dialogs, path);
+    ASSERT_TRUE(SolveWithUpdateResults());
+    expectAsked();
+    dialogs.ExpectSaveFile(path).ExpectMsgBox(vbYes, "File already exists");
+    main.cmdSave_Click();
+    const QByteArray saved = testfiles::ReadFile(path);
+
+    ASSERT_TRUE(SolveWithUpdateResults());
+    expectNotAsked("solved again");
+    {
+        testfiles::LockHolder otherCopy(HostPath(QStringLiteral("C:\\Zeltan\\input\\")) + kInputFolderLockName);
+        ASSERT_TRUE(otherCopy.Holding());
+        dialogs.ExpectMsgBox(vbOK, "Another copy of the program is running the model");
+        EXPECT_FALSE(SolveWithUpdateResults());
+    }
+    expectNotAsked("refused: another copy runs the model");
+    const QString again = dir + "/again.zeltan";
+    dialogs.ExpectSaveFile(again);
+    main.cmdSave_Click();
+    EXPECT_TRUE(testfiles::ReadFile(again) == saved);
+
+    // Two fuels of one name in the model's files: the case is saved, but not run.
+    theCase().FuelNames(2) = theCase().FuelNames(1);
+    dialogs.ExpectSaveFile(dir + "/samefuels.zeltan");
+    main.cmdSave_Click();
+    dialogs.ExpectMsgBox(vbOK, "are both written as");
+    EXPECT_FALSE(SolveWithUpdateResults());
+    expectNotAsked("refused: the case cannot be run");
 }
 
 // Values the model is not given (constraint pages that are not passed on, the curve of a load

@@ -170,7 +170,7 @@ TEST_F(ShellWindows, CancelToTheQuestionOfEveryWayOutKeepsTheCaseManager)
 }
 
 // A change no window marked (CaseDirty clear) is asked about by every way out and by New and
-// Open, for a save would change the file.
+// Open, for a save would change the file; each looks at the case once for it.
 TEST_F(ShellWindows, EveryQuestionAsksAboutAChangeNoWindowMarked)
 {
     std::vector<WayOut> ways(std::begin(kWaysOut), std::end(kWaysOut));
@@ -184,8 +184,10 @@ TEST_F(ShellWindows, EveryQuestionAsksAboutAChangeNoWindowMarked)
         ScriptedDialogs dialogs;
         dialogs.ExpectMsgBox(vbCancel, kCaseQuestion);
         FakeSession session;
+        const std::uint64_t walks = SaveBaselinesTaken();
         way.leave(main, session);
         Settle();
+        EXPECT_EQ(SaveBaselinesTaken() - walks, 1u);
         EXPECT_TRUE(main.IsLoaded());
         EXPECT_EQ(session.cancelled, QString(way.name) == "logging out");
         platform::UnloadAllForms();

@@ -415,8 +415,12 @@ TEST_F(ShellWindows, CommandLineOpensTheCaseNamed)
     EXPECT_EQ(blank.lblCurrentUserName->Caption(), "New Case");
     blank.Unload();
 
+    // The new case made at the start is replaced without a question: the new case and the case
+    // opened are each looked at once.
     mdiMain::SetCommandLine(dir + "/named.zeltan");
+    const std::uint64_t walks = SaveBaselinesTaken();
     mdiMain& main = Main();
+    EXPECT_EQ(SaveBaselinesTaken() - walks, 2u);
     EXPECT_EQ(main.lblCurrentUserName->Caption(), dir + "/named.zeltan");
     EXPECT_EQ(theCase().CaseDescription, "from the command line");
     EXPECT_EQ(theApp().CasePath, dir + "/named.zeltan");

@@ -8,6 +8,7 @@
 #include "ShellFixture.h"
 #include "TestEnv.h"
 #include "TestFiles.h"
+#include "casemodel/CaseFile.h"
 #include "casemodel/NewCase.h"
 #include "casemodel/TechnologySet.h"
 #include "controls/buttons/GradientButton.h"
@@ -251,7 +252,7 @@ TEST_F(ShellWindows, AFailedCompilationShowsItsErrorInRed)
                   });
     theApp().GamsExePath = savedExe;
     EXPECT_EQ(main.lblStatus->Caption(), "");   // OK cleared it
-    EXPECT_TRUE(theApp().CaseDirty);
+    EXPECT_TRUE(CaseHasUnsavedChanges(theCase(), theApp()));   // the inputs filled in since New
     EXPECT_TRUE(frmResults::instance().cmdImportToExcel->isHidden());
 }
 
@@ -312,7 +313,7 @@ TEST_F(ShellWindows, EndToEndNewSaveOpenShowAndUpdateResults)
                       report.grab().save(shots + "/run-report.png");
                   });
     EXPECT_EQ(main.lblStatus->Caption(), "");
-    EXPECT_TRUE(theApp().CaseDirty);
+    EXPECT_TRUE(CaseHasUnsavedChanges(theCase(), theApp()));   // a save would add the plan
     EXPECT_FALSE(results.cmdImportToExcel->isHidden());
     EXPECT_EQ(theApp().CaseTextPath, dir + "/fixture.txt");
     double total = 0;
