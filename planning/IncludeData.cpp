@@ -47,7 +47,8 @@ bool SectorServesLoad(const CaseModel& m, const VbArray<LoadAssignment, 3>& a, i
 // One fuel-mix entry: the key "label.fuel.year", three blanks and the share.
 void FuelMixEntry(IncludeText& t, const CaseModel& m, int j, int f, int y, double share)
 {
-    t.ListEntry().Write(m.GamsTechLabels(j)).Write(".").Write(m.GamsFuelNames(f)).Write(".").Key(y).Write("   ").Value(share);
+    t.ListEntry().Write(m.GamsTechLabels(j)).Write(".").Write(m.GamsFuelNames(f)).Write(".").Key(y);
+    t.Write("   ").Value(share);
 }
 
 // fm_percent.txt with the case's shares (zeros = false) or with 0 for every key.

@@ -3,7 +3,6 @@
 // (tables at fixed columns, lists between slashes) and the three text forms of numbers that
 // every include-file writer shares. Bytes are Windows-1252, lines end in CR LF.
 
-#include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 #include <QStringList>
