@@ -3,6 +3,10 @@
 // - the same numbers formatted with std::to_chars (15 significant digits) between the same
 //   texts, each file built in memory and written by one fopen, fwrite and fclose;
 // - the bytes already formatted, with the same sizes, by one fwrite each (the file work alone).
+// The folder lies on a file system in memory (/dev/shm) where there is one: on a disk, creating
+// and truncating the 583 files costs every side alike some 35-50 ms of the kernel's CPU time
+// that swings with the disk's journal by a third between runs. ZELTAN_BENCH_DISK=1 keeps the
+// folder in the temporary folder.
 #include "LimitCase.h"
 #include "RatioReporter.h"
 #include "casemodel/IndicatorTable.h"
@@ -10,6 +14,7 @@
 #include "planning/IncludeFiles.h"
 #include "platform/runtime/HostPath.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -74,8 +79,16 @@ Pieces Split(const QByteArray& bytes)
     return out;
 }
 
+QString DataFolderTemplate()
+{
+    const QFileInfo memory(QStringLiteral("/dev/shm"));
+    if (qEnvironmentVariableIsEmpty("ZELTAN_BENCH_DISK") && memory.isDir() && memory.isWritable())
+        return QStringLiteral("/dev/shm/zeltan-bench-XXXXXX");
+    return QDir::tempPath() + QStringLiteral("/zeltan-bench-XXXXXX");
+}
+
 struct Fixture {
-    QTemporaryDir data;
+    QTemporaryDir data{DataFolderTemplate()};
     CaseModel m;
     AppState app;
     std::vector<std::pair<QByteArray, long long>> writes;  // host path and final size of each write
@@ -117,6 +130,7 @@ void BM_WriteGamsInputFiles(benchmark::State& state)
     state.counters["files"] = static_cast<double>(f.writes.size());
     state.counters["numbers"] = static_cast<double>(f.numbers);
     state.counters["elements"] = f.m.GamsTechnologyCount;
+    state.SetLabel(f.data.path().startsWith(QStringLiteral("/dev/shm/")) ? "folder in memory" : "folder on disk");
 }
 
 void BM_BaselineToCharsFwrite(benchmark::State& state)
@@ -176,16 +190,26 @@ void BM_BaselineOneFwritePerFile(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(BM_WriteGamsInputFiles)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BaselineToCharsFwrite)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BaselineOneFwritePerFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteGamsInputFiles)->Unit(benchmark::kMillisecond)->Repetitions(9);
+BENCHMARK(BM_BaselineToCharsFwrite)->Unit(benchmark::kMillisecond)->Repetitions(9);
+BENCHMARK(BM_BaselineOneFwritePerFile)->Unit(benchmark::kMillisecond)->Repetitions(9);
 
 int main(int argc, char** argv)
 {
     TheFixture();
+    // The ratios are of CPU time: the wall time of 583 files created and truncated is mostly the
+    // file system's wait, which swings by several times between runs. The repetitions of the
+    // three interleave, so that a change in the machine's load moves every side alike (a flag
+    // given on the command line still wins).
+    std::vector<char*> args(argv, argv + argc);
+    char interleave[] = "--benchmark_enable_random_interleaving=true";
+    args.insert(args.begin() + 1, interleave);
+    int count = static_cast<int>(args.size());
     bench::RatioReporter reporter;
-    reporter.AddRatio("include files / to_chars and fwrite", "BM_WriteGamsInputFiles", "BM_BaselineToCharsFwrite");
-    reporter.AddRatio("include files / fwrite of formatted bytes", "BM_WriteGamsInputFiles",
-                      "BM_BaselineOneFwritePerFile");
-    return bench::RunWith(reporter, argc, argv);
+    using Clock = bench::RatioReporter::Clock;
+    reporter.AddRatio("include files / to_chars and fwrite (CPU, medians)", "BM_WriteGamsInputFiles",
+                      "BM_BaselineToCharsFwrite", Clock::Cpu);
+    reporter.AddRatio("include files / fwrite of formatted bytes (CPU, medians)", "BM_WriteGamsInputFiles",
+                      "BM_BaselineOneFwritePerFile", Clock::Cpu);
+    return bench::RunWith(reporter, count, args.data());
 }

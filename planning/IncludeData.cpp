@@ -44,17 +44,18 @@ bool SectorServesLoad(const CaseModel& m, const VbArray<LoadAssignment, 3>& a, i
     return false;
 }
 
-QString FuelMixKey(const CaseModel& m, int j, int f, int y)
+// One fuel-mix entry: the key "label.fuel.year", three blanks and the share.
+void FuelMixEntry(IncludeText& t, const CaseModel& m, int j, int f, int y, double share)
 {
-    return m.GamsTechLabels(j) + QLatin1Char('.') + m.GamsFuelNames(f) + QLatin1Char('.') +
-           QString::number(y);
+    t.ListEntry().Write(m.GamsTechLabels(j)).Write(".").Write(m.GamsFuelNames(f)).Write(".").Key(y);
+    t.Write("   ").Value(share);
 }
 
 // fm_percent.txt with the case's shares (zeros = false) or with 0 for every key.
 void WriteFuelMixEveryFuel(IncludeSession& s, bool zeros)
 {
     const CaseModel& m = s.m;
-    QStringList entries;
+    IncludeText t;
     for (int j = 1; j <= m.GamsTechnologyCount; ++j) {
         for (int f = 1; f <= m.FuelCount; ++f) {
             if (!m.TechnologyFuel(j, f).Used)
@@ -62,11 +63,10 @@ void WriteFuelMixEveryFuel(IncludeSession& s, bool zeros)
             s.CurrentElement = j;
             s.CurrentFuel = f;
             for (int y = 1; y <= m.YearCount; ++y)
-                entries << KeyValueEntry3(FuelMixKey(m, j, f, y), zeros ? 0.0 : m.FuelMixPercent(f, j, y));
+                FuelMixEntry(t, m, j, f, y, zeros ? 0.0 : m.FuelMixPercent(f, j, y));
         }
     }
-    IncludeText t;
-    t.List(entries);
+    t.ListEnd();
     s.Save(QStringLiteral("fm_percent.txt"), t);
 }
 
@@ -332,7 +332,7 @@ void WriteFuelMixFiles(IncludeSession& s)
 void WriteFuelMixFile(IncludeSession& s, int k, const QString& name)
 {
     const CaseModel& m = s.m;
-    QStringList entries;
+    IncludeText t;
     for (int i = 1; i <= s.MultiFuelElementCount; ++i) {
         const int j = s.MultiFuelElements(i);
         s.CurrentElement = j;
@@ -344,10 +344,9 @@ void WriteFuelMixFile(IncludeSession& s, int k, const QString& name)
         const int f = s.ElementFuels(k);
         s.CurrentFuel = f;
         for (int y = 1; y <= m.YearCount; ++y)
-            entries << KeyValueEntry3(FuelMixKey(m, j, f, y), m.FuelMixPercent(f, j, y));
+            FuelMixEntry(t, m, j, f, y, m.FuelMixPercent(f, j, y));
     }
-    IncludeText t;
-    t.List(entries);
+    t.ListEnd();
     s.Save(name, t);
 }
 

@@ -76,8 +76,8 @@ void IncludeSession::Save(const QString& name, const IncludeText& text)
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw IncludeFileError(path, file.errorString());
-    const QByteArray& bytes = text.Bytes();
-    if (file.write(bytes) != bytes.size() || !file.flush())
+    const QByteArrayView bytes = text.Bytes();
+    if (file.write(bytes.data(), bytes.size()) != bytes.size() || !file.flush())
         throw IncludeFileError(path, file.errorString());
     file.close();
     if (file.error() != QFileDevice::NoError)

@@ -36,20 +36,22 @@ void SaveScalar(IncludeSession& s, const QString& name, double value)
 template <typename F>
 void SaveElementList(IncludeSession& s, const QString& name, F&& values)
 {
-    QStringList entries;
+    IncludeText t;
     for (int j = 1; j <= s.m.GamsTechnologyCount; ++j)
-        entries << KeyValueEntry(s.m.GamsTechLabels(j), values(j));
-    SaveList(s, name, entries);
+        t.ListEntry().Write(s.m.GamsTechLabels(j)).Write(" ").Value(values(j));
+    t.ListEnd();
+    s.Save(name, t);
 }
 
 // One entry per year: its key text, a blank and values(y).
 template <typename F>
 void SaveYearList(IncludeSession& s, const QString& name, F&& values)
 {
-    QStringList entries;
+    IncludeText t;
     for (int y = 1; y <= s.m.YearCount; ++y)
-        entries << KeyValueEntry(QString::number(y), values(y));
-    SaveList(s, name, entries);
+        t.ListEntry().Key(y).Write(" ").Value(values(y));
+    t.ListEnd();
+    s.Save(name, t);
 }
 
 // Per-element indicator input (chosen: the array; not chosen: zeros).

@@ -3,16 +3,17 @@
 #include "platform/runtime/Ansi.h"
 #include "platform/runtime/VbText.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstring>
 
 namespace zeltan {
 
 IncludeText& IncludeText::Write(QStringView text)
 {
-    const qsizetype start = bytes_.size();
+    const qsizetype start = static_cast<qsizetype>(size_);
     const qsizetype size = text.size();
-    bytes_.resize(start + size);
-    char* out = bytes_.data() + start;
+    char* out = Extend(size);
     // ASCII as it is; from the first other character on, the code page's encoder.
     qsizetype n = 0;
     while (n < size && text[n].unicode() < 0x80) {
@@ -21,22 +22,32 @@ IncludeText& IncludeText::Write(QStringView text)
     }
     if (n < size) {
         n += platform::Ansi::EncodeTo(text.sliced(n), out + n, unmappable_);
-        bytes_.truncate(start + n);
+        size_ = static_cast<std::size_t>(start + n);
     }
     column_ += static_cast<int>(n);
     return *this;
 }
 
+void IncludeText::Grow(std::size_t need)
+{
+    const std::size_t capacity = std::max(need, 2 * capacity_ + 4096);
+    auto buffer = std::make_unique_for_overwrite<char[]>(capacity);
+    if (size_ > 0)
+        std::memcpy(buffer.get(), buffer_.get(), size_);
+    buffer_ = std::move(buffer);
+    capacity_ = capacity;
+}
+
 IncludeText& IncludeText::Write(QLatin1StringView text)
 {
-    bytes_.append(text.data(), text.size());
+    std::memcpy(Extend(text.size()), text.data(), static_cast<std::size_t>(text.size()));
     column_ += static_cast<int>(text.size());
     return *this;
 }
 
 IncludeText& IncludeText::NewLine()
 {
-    bytes_.append("\r\n", 2);
+    std::memcpy(Extend(2), "\r\n", 2);
     column_ = 1;
     return *this;
 }
@@ -46,7 +57,7 @@ IncludeText& IncludeText::MoveToColumn(int n)
     if (column_ > n)
         NewLine();
     if (column_ < n) {
-        bytes_.append(n - column_, ' ');
+        std::memset(Extend(n - column_), ' ', static_cast<std::size_t>(n - column_));
         column_ = n;
     }
     return *this;
@@ -100,22 +111,32 @@ IncludeText& IncludeText::TableHeaderNames(const QStringList& heads, int width)
 
 IncludeText& IncludeText::List(const QStringList& entries)
 {
-    if (entries.isEmpty())
-        return Write("//").NewLine();
-    Write("/");
-    for (qsizetype k = 0; k < entries.size(); ++k) {
-        Write(entries.at(k));
-        if (k + 1 < entries.size())
-            Write(",").NewLine();
-    }
+    for (const QString& entry : entries)
+        ListEntry().Write(entry);
+    return ListEnd();
+}
+
+IncludeText& IncludeText::ListEntry()
+{
+    if (listEntries_++ == 0)
+        return Write("/");
+    return Write(",").NewLine();
+}
+
+IncludeText& IncludeText::ListEnd()
+{
+    if (listEntries_ == 0)
+        Write("/");
+    listEntries_ = 0;
     return Write("/").NewLine();
 }
 
 void IncludeText::Clear()
 {
-    bytes_.clear();
+    size_ = 0;
     column_ = 1;
     unmappable_ = 0;
+    listEntries_ = 0;
 }
 
 QString KeyValueEntry(const QString& key, double value)

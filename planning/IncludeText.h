@@ -3,10 +3,13 @@
 // (tables at fixed columns, lists between slashes) and the three text forms of numbers that
 // every include-file writer shares. Bytes are Windows-1252, lines end in CR LF.
 
-#include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+
+#include <cstddef>
+#include <memory>
 
 namespace zeltan {
 
@@ -44,17 +47,37 @@ public:
 
     // List layout, collecting form: "/" e1 "," CR LF e2 ... en "/" CR LF, "//" CR LF when empty.
     IncludeText& List(const QStringList& entries);
+    // The same layout with each entry written in place: ListEntry() before an entry's text, and
+    // ListEnd() after the last entry.
+    IncludeText& ListEntry();
+    IncludeText& ListEnd();
 
     int Column() const { return column_; }
-    const QByteArray& Bytes() const { return bytes_; }
+    QByteArrayView Bytes() const { return QByteArrayView(buffer_.get(), static_cast<qsizetype>(size_)); }
     // Characters that the code page could not hold (written as "?").
     int Unmappable() const { return unmappable_; }
     void Clear();
 
 private:
-    QByteArray bytes_;
+    // n more bytes at the end, to be written at the pointer returned. The buffer grows by
+    // doubling; appending stays inline, as most appends are a few bytes.
+    char* Extend(qsizetype n)
+    {
+        const std::size_t need = size_ + static_cast<std::size_t>(n);
+        if (need > capacity_)
+            Grow(need);
+        char* at = buffer_.get() + size_;
+        size_ = need;
+        return at;
+    }
+    void Grow(std::size_t need);
+
+    std::unique_ptr<char[]> buffer_;  // the text is its first size_ bytes
+    std::size_t size_ = 0;
+    std::size_t capacity_ = 0;
     int column_ = 1;
     int unmappable_ = 0;
+    int listEntries_ = 0;  // entries of the list being written
 };
 
 // Entry texts of the list layout.

@@ -6,6 +6,10 @@
 #include <QCoreApplication>
 #include <QStringList>
 
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+
 namespace zeltan {
 
 namespace {
@@ -26,6 +30,7 @@ const QString kTableEnd = QStringLiteral("</table>");
 const QLatin1StringView kRightOpen("   <td align='right'>");
 const QLatin1StringView kLeftOpen("   <td align='left'>");
 const QLatin1StringView kCentreOpen("   <td align='center'>");
+const QLatin1StringView kCellEnd("</td>\r\n");
 
 QString Bullet(bool yes) { return yes ? QString(kBullet) : QString(kBlank); }
 QString TextOrBlank(const QString& text) { return text.isEmpty() ? QString(kBlank) : text; }
@@ -84,15 +89,25 @@ QString& ReportHTML()
 
 QString EscapeHtml(const QString& text)
 {
+    // Most texts hold none of the three: they are returned as they are, without a copy.
+    const QChar* d = text.constData();
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    while (i < n && d[i] != u'&' && d[i] != u'<' && d[i] != u'>')
+        ++i;
+    if (i == n)
+        return text;
     QString out;
-    out.reserve(text.size());
-    for (QChar c : text) {
+    out.reserve(n + 16);
+    out.append(d, i);
+    for (; i < n; ++i) {
+        const QChar c = d[i];
         if (c == u'&')
-            out += QStringLiteral("&amp;");
+            out += QLatin1StringView("&amp;");
         else if (c == u'<')
-            out += QStringLiteral("&lt;");
+            out += QLatin1StringView("&lt;");
         else if (c == u'>')
-            out += QStringLiteral("&gt;");
+            out += QLatin1StringView("&gt;");
         else
             out += c;
     }
@@ -103,6 +118,8 @@ ReportWriter::ReportWriter(CaseModel& m, AppState& app, const ReportSources& sou
                            const QLocale& locale)
     : m_(m), app_(app), sources_(sources), progress_(viewer), locale_(locale), decimal_(locale.decimalPoint())
 {
+    if (decimal_.size() == 1 && decimal_[0].unicode() < 0x100)
+        decimalLatin1_ = static_cast<char>(decimal_[0].unicode());
 }
 
 QString ReportWriter::Num(double v) const
@@ -120,7 +137,37 @@ void ReportWriter::AppendCell(QLatin1StringView open, const QString& text)
 {
     ReportHTML += open;
     ReportHTML += text;
-    ReportHTML += QLatin1StringView("</td>\r\n");
+    ReportHTML += kCellEnd;
+}
+
+void ReportWriter::AppendNumberCell(QLatin1StringView open, double v)
+{
+    // The opening tags are short; the line holds one, a value text and the cell's end.
+    char line[96];
+    if (decimalLatin1_ == 0 || open.size() > 48) {
+        AppendCell(open, Num(v));
+        return;
+    }
+    std::memcpy(line, open.data(), std::size_t(open.size()));
+    char* number = line + open.size();
+    char* end = number + platform::ValueTextChars(v, number);
+    if (decimalLatin1_ != '.')
+        std::replace(number, end, '.', decimalLatin1_);
+    std::memcpy(end, kCellEnd.data(), std::size_t(kCellEnd.size()));
+    ReportHTML += QLatin1StringView(line, end + kCellEnd.size() - line);
+}
+
+void ReportWriter::AppendIntCell(QLatin1StringView open, int v)
+{
+    char line[96];
+    if (open.size() > 48) {
+        AppendCell(open, Int(v));
+        return;
+    }
+    std::memcpy(line, open.data(), std::size_t(open.size()));
+    char* end = std::to_chars(line + open.size(), line + sizeof line, v).ptr;
+    std::memcpy(end, kCellEnd.data(), std::size_t(kCellEnd.size()));
+    ReportHTML += QLatin1StringView(line, end + kCellEnd.size() - line);
 }
 
 void ReportWriter::AppendLine(const QString& line)
@@ -411,7 +458,7 @@ void ReportWriter::WriteSourceProductTable()
         AppendLine(kOddRow);
         AppendCell(kLeftOpen, source);
         AppendCell(kLeftOpen, product);
-        AppendCell(kRightOpen, Num(r.Productivity));
+        AppendNumberCell(kRightOpen, r.Productivity);
         AppendCell(kLeftOpen, EscapeHtml(m_.ProductUnits(r.Unit)));
         AppendLine(kRowEnd);
     }
@@ -455,7 +502,7 @@ void ReportWriter::WriteAssignmentTable(int k, const VbArray<LoadAssignment, 3>&
                 const LoadAssignment& a = table(t, s, slot);
                 if (a.Kind > 0) {
                     AppendCell(kLeftOpen, EscapeHtml(kinds(a.Kind)));
-                    AppendCell(kCentreOpen, Int(a.Load));
+                    AppendIntCell(kCentreOpen, a.Load);
                 } else {
                     AppendCell(kLeftOpen, QString(kBlank));
                     AppendCell(kCentreOpen, QString(kBlank));
@@ -720,7 +767,7 @@ void ReportWriter::WriteYearItemTable(int c, int n, int y, const QString& c1, co
         AppendLine(kRowEnd);
         for (int t = 2; t <= y; ++t) {
             AppendLine(kPlainRow);
-            AppendCell(kRightOpen, Int(t));
+            AppendIntCell(kRightOpen, t);
             AppendCell(kRightOpen, At(SectionMatrix, r, t));
             AppendLine(kRowEnd);
         }
@@ -733,7 +780,7 @@ void ReportWriter::WriteIndexedValueTable(int c, int n, const QString& c1, const
     BeginGeneric(c, {c1, c2});
     for (int r = 1; r <= n; ++r) {
         AppendLine(kPlainRow);
-        AppendCell(kRightOpen, Int(r));
+        AppendIntCell(kRightOpen, r);
         AppendCell(kRightOpen, At(SectionList, r));
         AppendLine(kRowEnd);
     }
@@ -761,7 +808,7 @@ void ReportWriter::WriteYearHeader(const QStringList& twoRowCells)
     AppendLine(kRowEnd);
     AppendLine(kSecondHeaderRow);
     for (int t = 1; t <= m_.YearCount; ++t)
-        AppendCell(kCentreOpen, Int(t));
+        AppendIntCell(kCentreOpen, t);
     AppendLine(kRowEnd);
 }
 
@@ -807,7 +854,7 @@ void ReportWriter::WriteFuelUseTable()
     AppendLine(CaptionCell(QStringLiteral("Fuel")));
     AppendLine(CaptionCell(QStringLiteral("Fuel Consumption")));
     AppendLine(kRowEnd);
-    WriteUsedFuelRows([&](int j, int f) { AppendCell(kRightOpen, Num(m_.TechnologyFuel(j, f).SpecificConsumption)); });
+    WriteUsedFuelRows([&](int j, int f) { AppendNumberCell(kRightOpen, m_.TechnologyFuel(j, f).SpecificConsumption); });
     AppendLine(kTableEnd);
 }
 
@@ -822,7 +869,7 @@ void ReportWriter::WriteFuelMixTable()
     WriteYearHeader({QStringLiteral("Technology"), QStringLiteral("Fuel")});
     WriteUsedFuelRows([&](int j, int f) {
         for (int t = 1; t <= years; ++t)
-            AppendCell(kRightOpen, Num(m_.FuelMixPercent(f, j, t)));
+            AppendNumberCell(kRightOpen, m_.FuelMixPercent(f, j, t));
     });
     AppendLine(kTableEnd);
 }
@@ -841,12 +888,12 @@ void ReportWriter::WriteFuelBoundsTable()
         AppendLine(SpanCell(2, EscapeHtml(m_.FuelNames(f))));
         AppendCell(kLeftOpen, QStringLiteral("Lower Bound"));
         for (int t = 1; t <= years; ++t)
-            AppendCell(kRightOpen, Num(m_.FuelBounds(f, t, 1)));
+            AppendNumberCell(kRightOpen, m_.FuelBounds(f, t, 1));
         AppendLine(kRowEnd);
         AppendLine(RowByGroup(f));
         AppendCell(kLeftOpen, QStringLiteral("Upper Bound"));
         for (int t = 1; t <= years; ++t)
-            AppendCell(kRightOpen, Num(m_.FuelBounds(f, t, 2)));
+            AppendNumberCell(kRightOpen, m_.FuelBounds(f, t, 2));
         AppendLine(kRowEnd);
     }
     AppendLine(kTableEnd);
@@ -870,7 +917,7 @@ void ReportWriter::WritePollutantFactorsTable()
         AppendLine(RowByGroup(f));
         AppendLine(NameCell(EscapeHtml(m_.FuelNames(f))));
         for (int p = 1; p <= MaxPollutants; ++p)
-            AppendCell(kLeftOpen, Num(m_.PollutantFactors(f, p)));
+            AppendNumberCell(kLeftOpen, m_.PollutantFactors(f, p));
         AppendLine(kRowEnd);
     }
     AppendLine(kTableEnd);
@@ -888,7 +935,7 @@ void ReportWriter::WritePollutantToleranceTable()
         AppendLine(RowByGroup(p));
         AppendLine(NameCell(EscapeHtml(m_.PollutantNames(p))));
         for (int t = 1; t <= years; ++t)
-            AppendCell(kLeftOpen, Num(m_.PollutantTolerance(p, t)));
+            AppendNumberCell(kLeftOpen, m_.PollutantTolerance(p, t));
         AppendLine(kRowEnd);
     }
     AppendLine(kTableEnd);
@@ -942,7 +989,7 @@ void ReportWriter::WriteDemandTable(int kind, int load, int sector)
         AppendLine(RowByGroup(i));
         AppendLine(NumberCell(i));
         for (int t = 1; t <= years; ++t)
-            AppendCell(kLeftOpen, Num(m_.DemandLDC(kind, load, sector, t, i)));
+            AppendNumberCell(kLeftOpen, m_.DemandLDC(kind, load, sector, t, i));
         AppendLine(kRowEnd);
     }
     AppendLine(kTableEnd);
@@ -974,7 +1021,7 @@ void ReportWriter::WriteOtherDemandTable(int kind, int sector)
         AppendLine(RowByGroup(i));
         AppendLine(NumberCell(i));
         for (int t = 1; t <= years; ++t)
-            AppendCell(kLeftOpen, Num(m_.OtherDemand(kind, sector, t, i)));
+            AppendNumberCell(kLeftOpen, m_.OtherDemand(kind, sector, t, i));
         AppendLine(kRowEnd);
     }
     AppendLine(kTableEnd);
@@ -1004,7 +1051,7 @@ void ReportWriter::WritePrimaryDemandTable(int row)
     WriteYearHeader({});
     AppendLine(kOddRow);
     for (int t = 1; t <= years; ++t)
-        AppendCell(kLeftOpen, Num(m_.PrimaryDemandLevel(row, t)));
+        AppendNumberCell(kLeftOpen, m_.PrimaryDemandLevel(row, t));
     AppendLine(kRowEnd);
     AppendLine(kTableEnd);
 }

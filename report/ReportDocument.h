@@ -52,6 +52,9 @@ public:
     void AppendLine(const QString& line);
     // One table cell line: its opening tag, the text, "</td>" and the line end.
     void AppendCell(QLatin1StringView open, const QString& text);
+    // The same for the text of a number (Num) and of an integer (Int), written in place.
+    void AppendNumberCell(QLatin1StringView open, double v);
+    void AppendIntCell(QLatin1StringView open, int v);
     void SetSectionTitles();
     void WriteCaseHeader();
     void WriteFixedToc();
@@ -135,6 +138,8 @@ private:
     HtmlViewer* progress_;
     QLocale locale_;
     QString decimal_;
+    // The separator as one Latin-1 character; 0 when it is none (written through Num).
+    char decimalLatin1_ = 0;
 };
 
 // The program-wide text of the last report; the viewer saves it.

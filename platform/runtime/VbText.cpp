@@ -5,8 +5,10 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 
@@ -22,12 +24,106 @@ struct Digits {
     int exponent;  // value = 0.d1d2d3... * 10^(exponent + 1)
 };
 
-Digits SignificantDigits(double a, int precision = 15)
+using Wide = unsigned __int128;
+
+constexpr auto kPowersOfTen = [] {
+    std::array<std::uint64_t, 20> p{};
+    p[0] = 1;
+    for (std::size_t i = 1; i < p.size(); ++i)
+        p[i] = p[i - 1] * 10;
+    return p;
+}();
+
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+Wide PowerOfTen(int k)  // k <= 38
 {
-    char buf[40];
-    const auto r = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific, precision - 1);
-    // buf holds d[.ddd]e±XX
+    return k < 20 ? Wide(kPowersOfTen[k]) : Wide(kPowersOfTen[19]) * kPowersOfTen[k - 19];
+}
+
+// The digits of a normal a in [2^-26, 2^128) by exact integer arithmetic, which is much cheaper
+// than a formatter's general path: a = m * 2^shift, and the 15 digits are m * 2^shift * 10^(14-e)
+// rounded to a whole number, ties to even, with e the decimal exponent. Within these bounds the
+// numerator and the denominator fit 128 bits. False outside them.
+bool ExactDigits(double a, Digits& out)
+{
+    std::uint64_t bits;
+    std::memcpy(&bits, &a, sizeof bits);
+    const int biased = static_cast<int>(bits >> 52);
+    const int e2 = biased - 1023;  // a in [2^e2, 2^(e2 + 1))
+    if (biased == 0 || e2 < -26 || e2 > 127)
+        return false;
+    const std::uint64_t m = (bits & ((std::uint64_t(1) << 52) - 1)) | (std::uint64_t(1) << 52);
+    const int shift = e2 - 52;
+    // floor(e2 * log10(2)) exactly over the whole double range; e is that or one more.
+    int e = (e2 * 78913) >> 18;
+    const std::uint64_t low = kPowersOfTen[14], high = kPowersOfTen[15];
+    for (;;) {
+        const int p = 14 - e;
+        Wide num = m;
+        Wide den = 1;
+        if (shift > 0)
+            num <<= shift;
+        if (p > 0)
+            num *= PowerOfTen(p);
+        else if (p < 0)
+            den = PowerOfTen(-p);
+        Wide n, rem;
+        if (shift < 0 && den == 1) {
+            n = num >> -shift;
+            rem = num - (n << -shift);
+            den = Wide(1) << -shift;
+        } else {
+            if (shift < 0)
+                den <<= -shift;
+            n = num / den;
+            rem = num - n * den;
+        }
+        if (n >= high) {
+            ++e;
+            continue;
+        }
+        if (2 * rem > den || (2 * rem == den && (n & 1)))
+            ++n;
+        if (n == high) {
+            n = low;
+            ++e;
+        }
+        // Trailing zeros off (at most 14), then the digits two at a time from the last.
+        std::uint64_t d = static_cast<std::uint64_t>(n);
+        int count = 15;
+        for (const int zeros : {8, 4, 2, 1}) {
+            if (d % kPowersOfTen[zeros] == 0) {
+                d /= kPowersOfTen[zeros];
+                count -= zeros;
+            }
+        }
+        int i = count;
+        for (; d >= 100; d /= 100) {
+            i -= 2;
+            std::memcpy(out.d + i, kDigitPairs + 2 * (d % 100), 2);
+        }
+        if (d >= 10)
+            std::memcpy(out.d + i - 2, kDigitPairs + 2 * d, 2);
+        else
+            out.d[i - 1] = static_cast<char>('0' + d);
+        out.count = count;
+        out.exponent = e;
+        return true;
+    }
+}
+
+Digits SignificantDigits(double a)
+{
     Digits out{};
+    if (ExactDigits(a, out))
+        return out;
+    char buf[40];
+    const auto r = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific, 14);
+    // buf holds d[.ddd]e±XX
     const char* p = buf;
     int n = 0;
     for (; p < r.ptr && *p != 'e'; ++p)

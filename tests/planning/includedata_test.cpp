@@ -284,7 +284,7 @@ TEST(IncludeLayout, TwentyYearHeaderEndsAtColumn345)
 {
     IncludeText t;
     t.TableHeaderNumbers(20);
-    const QByteArray line = t.Bytes();
+    const QByteArray line = t.Bytes().toByteArray();
     ASSERT_EQ(line.size(), 344 + 4 + 2);
     EXPECT_EQ(line.mid(344), " 20 \r\n");
     EXPECT_EQ(line.mid(329, 4), " 19 ");

@@ -403,6 +403,13 @@ TEST(ReportSections, DoublesInTheUsersLocaleAndTwoBuildsAlike)
     const QString first = w.ReportHTML;
     w.BuildReport();
     EXPECT_EQ(w.ReportHTML, first);
+    // Cells of the input tables too, with a separator of one Latin-1 character and of another.
+    c.m.FuelCount = 1;
+    c.m.PollutantFactors.ReDim(1, MaxPollutants);
+    c.m.PollutantFactors(1, 2) = -2.5;
+    auto factors = [](ReportWriter& w) { w.WritePollutantFactorsTable(); };
+    EXPECT_TRUE(c.Lines(factors, QLocale(QLocale::German, QLocale::Germany)).contains("   <td align='left'>-2,5</td>"));
+    EXPECT_TRUE(c.Lines(factors, QLocale(QLocale::Arabic, QLocale::Egypt)).contains(u"   <td align='left'>-2\u066b5</td>"));
 }
 
 TEST(ReportFaults, CaseTextsAreEscapedAndTheReportsOwnMarkupIsNot)

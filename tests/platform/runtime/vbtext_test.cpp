@@ -6,6 +6,13 @@
 
 #include <QLocale>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <vector>
 #include <gtest/gtest.h>
 
 using namespace platform;
@@ -50,6 +57,94 @@ TEST(ValueText, GeneralConversion)
     };
     for (const auto& c : cases)
         EXPECT_EQ(ValueText(c.v), QString::fromLatin1(c.text)) << c.text;
+}
+
+// The value text by its rule from the C library's correctly rounded 15 digits: every finite
+// double of every magnitude (subnormals, both ends of the range, short decimals, values whose
+// shortest text needs 16 or 17 digits, halves at the 16th digit) gives the same bytes.
+namespace {
+
+std::string ReferenceValueText(double v)
+{
+    if (v == 0)
+        return "0";
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.14e", std::fabs(v));
+    std::string digits = std::string(1, buf[0]) + std::string(buf + 2, 14);
+    const int exponent = std::atoi(std::strchr(buf, 'e') + 1);
+    while (digits.size() > 1 && digits.back() == '0')
+        digits.pop_back();
+    const int count = static_cast<int>(digits.size());
+    std::string out = v < 0 ? "-" : "";
+    if (exponent >= 15 || (exponent < 0 && -exponent - 1 + count > 15)) {
+        out += digits.substr(0, 1);
+        if (count > 1)
+            out += "." + digits.substr(1);
+        std::snprintf(buf, sizeof buf, "E%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
+        return out + buf;
+    }
+    if (exponent < 0)
+        return out + "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
+    const std::size_t whole = static_cast<std::size_t>(exponent) + 1;
+    out += digits.substr(0, std::min(whole, digits.size()));
+    if (digits.size() < whole)
+        out += std::string(whole - digits.size(), '0');
+    else if (digits.size() > whole)
+        out += "." + digits.substr(whole);
+    return out;
+}
+
+}  // namespace
+
+TEST(ValueText, SameBytesAsTheCorrectlyRoundedDigitsEverywhere)
+{
+    std::vector<double> values;
+    std::uint64_t s = 0x9E3779B97F4A7C15ull;
+    auto next = [&s] {
+        s ^= s << 13;
+        s ^= s >> 7;
+        s ^= s << 17;
+        return s;
+    };
+    auto fromBits = [](std::uint64_t bits) {
+        double v;
+        std::memcpy(&v, &bits, sizeof v);
+        return v;
+    };
+    for (int k = 0; k < 50000; ++k) {
+        const std::uint64_t bits = next() & ~(std::uint64_t(0x7FF) << 52);
+        values.push_back(fromBits(bits | (std::uint64_t(next() % 0x7FF) << 52)));  // any finite
+        values.push_back(fromBits(next() >> 12));                                  // subnormal
+        const double digits = static_cast<double>(next() % 1000000000000000ull);
+        const int shift = static_cast<int>(next() % 40);
+        values.push_back(digits / std::pow(10.0, shift));
+        values.push_back(digits * std::pow(10.0, shift));
+        values.push_back(static_cast<double>(next() % 100000) / 7.0);
+        values.push_back(static_cast<double>(next() % 900000000000000ull + 100000000000000ull) + 0.5);
+        values.push_back(static_cast<double>((next() % 900000000000000ull + 100000000000000ull) * 10 + 5));
+    }
+    for (int e = -325; e <= 308; ++e) {
+        const double p = std::pow(10.0, e);
+        for (double v : {p, 0.999999999999999 * p, 0.9999999999999995 * p, 9.999999999999995 * p})
+            for (double w : {std::nextafter(v, 0.0), v, std::nextafter(v, HUGE_VAL)})
+                values.push_back(w);
+    }
+    for (double v : {std::numeric_limits<double>::min(), std::numeric_limits<double>::max(),
+                     std::numeric_limits<double>::denorm_min()})
+        for (double w : {std::nextafter(v, 0.0), v, std::nextafter(v, HUGE_VAL)})
+            values.push_back(w);
+    int wrong = 0;
+    for (double v : values) {
+        for (double x : {v, -v}) {
+            if (!std::isfinite(x))
+                continue;
+            char buf[kValueTextMax];
+            const std::string text(buf, ValueTextChars(x, buf));
+            if (text != ReferenceValueText(x) && ++wrong <= 10)
+                ADD_FAILURE() << std::hexfloat << x << ": " << text << " against " << ReferenceValueText(x);
+        }
+    }
+    EXPECT_EQ(wrong, 0);
 }
 
 TEST(ValueText, IgnoresTheLocale)
