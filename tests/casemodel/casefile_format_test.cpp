@@ -227,6 +227,23 @@ void ExpectSameStoredCase(const CaseModel& a, const CaseModel& b)
     EXPECT_SAME(ImportedThermalPrice);
 }
 
+// The case with technologies 1 and 4 selected, each with one electric assignment in sector 1: two
+// elements.
+CaseModel TwoElements(CaseModel m)
+{
+    m.SelectedTechnologyCount = 2;
+    SizeSelectionArrays(m);
+    for (int k : {1, 2}) {
+        const int t = k == 1 ? 1 : 4;
+        m.SelectedTechnologyNumbers(k) = t;
+        m.SelectedTechnologyNames(k) = m.TechnologyTable(t).Name;
+        m.TechnologyTable(t).Selected = true;
+        m.ElectricAssignment(t, 1, 1) = {2, 1};
+    }
+    BuildTechnologySet(m);
+    return m;
+}
+
 // Index of the first record equal to text (the records after it are the field that follows).
 qsizetype IndexOf(const QList<QByteArray>& records, const QByteArray& text)
 {
@@ -347,17 +364,7 @@ TEST_F(CaseFileFormat, TheQuestionSeesEveryChangeOfARecordThatASaveWouldKeep)
 {
     // Two elements over the three years and four intervals of a new case, every stored value set.
     const CaseModel fresh = NewModel();
-    CaseModel m = fresh;
-    m.SelectedTechnologyCount = 2;
-    SizeSelectionArrays(m);
-    for (int k : {1, 2}) {
-        const int t = k == 1 ? 1 : 4;
-        m.SelectedTechnologyNumbers(k) = t;
-        m.SelectedTechnologyNames(k) = m.TechnologyTable(t).Name;
-        m.TechnologyTable(t).Selected = true;
-        m.ElectricAssignment(t, 1, 1) = {2, 1};
-    }
-    BuildTechnologySet(m);
+    CaseModel m = TwoElements(fresh);
     ASSERT_EQ(m.GamsTechnologyCount, 2);
     fixtures::Gen g(7);
     fixtures::FillStoredSeries(m, [&] { return g.Num(); }, [&] { return g.Bit(); },
@@ -495,17 +502,7 @@ TEST_F(CaseFileFormat, APlanIsSavedOnlyWithTheInputsItWasSolvedFrom)
 {
     const QString dir = testenv::FreshDir("plan");
     // Two technologies on one load: two elements, solved over the three years of a new case.
-    CaseModel m = NewModel();
-    m.SelectedTechnologyCount = 2;
-    SizeSelectionArrays(m);
-    for (int k : {1, 2}) {
-        const int t = k == 1 ? 1 : 4;
-        m.SelectedTechnologyNumbers(k) = t;
-        m.SelectedTechnologyNames(k) = m.TechnologyTable(t).Name;
-        m.TechnologyTable(t).Selected = true;
-        m.ElectricAssignment(t, 1, 1) = {2, 1};
-    }
-    BuildTechnologySet(m);
+    CaseModel m = TwoElements(NewModel());
     ASSERT_EQ(m.GamsTechnologyCount, 2);
     SizeResultsMatrix(m);
     for (int j = 1; j <= 2; ++j)
