@@ -235,12 +235,16 @@ QByteArray DigestUnder(const Configuration& configuration, const QByteArray& cas
         return {};
     CaseModel fresh;
     AppState scratch;
-    ApplyIniContents(*configuration.ini, fresh, scratch);
-    NewCase(fresh, scratch);
-    const QStringList& names = configuration.sources;
-    SizeSourceNames(fresh, static_cast<int>(names.size()));
-    for (qsizetype k = 0; k < names.size(); ++k)
-        fresh.SourceNames(static_cast<int>(k) + 1) = names.at(k);
+    try {
+        ApplyIniContents(*configuration.ini, fresh, scratch);
+        NewCase(fresh, scratch);
+        const QStringList& names = configuration.sources;
+        SizeSourceNames(fresh, static_cast<int>(names.size()));
+        for (qsizetype k = 0; k < names.size(); ++k)
+            fresh.SourceNames(static_cast<int>(k) + 1) = names.at(k);
+    } catch (const platform::RunError&) {
+        return {};
+    }
     if (ReadCaseFile(fresh, caseBytes).status == CaseReadStatus::Refused)
         return {};
     return InputsDigest(fresh);
