@@ -2,6 +2,7 @@
 
 #include "analysis/PartialCaseReader.h"
 #include "analysis/ScenarioCollection.h"
+#include "casemodel/ResultsMark.h"
 
 #include <QDir>
 #include <QFile>
@@ -49,6 +50,8 @@ QList<ScannedFileInfo> ScanFolder(const QString& folder, QString* problem)
     const QDir dir(folder);
     const QFileInfoList files =
         dir.entryInfoList({QStringLiteral("*.zeltan")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+    // The configuration and the cache of digests are looked up once for the whole folder.
+    const InputsDigestScope scope;
     for (const QFileInfo& f : files) {
         ScannedFileInfo info;
         info.Path = f.absoluteFilePath();

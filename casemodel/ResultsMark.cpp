@@ -2,6 +2,7 @@
 
 #include "casemodel/CaseFile.h"
 #include "casemodel/ConfigFile.h"
+#include "casemodel/InputsDigest.h"
 #include "casemodel/NewCase.h"
 #include "platform/runtime/Files.h"
 #include "platform/runtime/HostPath.h"
@@ -11,11 +12,16 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 #include <ctime>
+#include <memory>
+#include <mutex>
 #include <fcntl.h>
 #include <link.h>
 #include <sys/stat.h>
@@ -110,9 +116,15 @@ qint64 RealTimeNs()
 // changing: such an entry holds only while the file's bytes are the same.
 constexpr qint64 kSettledNs = 3000000000;
 constexpr qint64 kEntryMaxBytes = 16384;
-const QByteArray kEntryLead = QByteArrayLiteral("zeltan case inputs 1");
+const QByteArray kEntryLead = QByteArrayLiteral("zeltan case inputs 2");
 
 QByteArray Sha256(const QByteArray& bytes) { return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256); }
+
+// The hash that tells a file's bytes from others: the fastest of the strong ones at hand.
+QByteArray ContentHash(const QByteArray& bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Blake2b_256);
+}
 
 QByteArray IdentityText(const FileIdentity& id)
 {
@@ -145,26 +157,194 @@ const QByteArray& ProgramKey()
     return key;
 }
 
-// The configuration a case is read with (CaseFileInputsDigest): the bytes of the configuration
-// file and of the source list. nullopt when the configuration file cannot be read.
-std::optional<QByteArray> ConfigurationKey()
+// The configuration cases are read with (CaseFileInputsDigest): the configuration file and the
+// source list of the program folder as one read took them, what they say, and the key of their
+// bytes, which an entry names. A digest taken with it is of the very bytes its key names.
+struct Configuration {
+    QByteArray key;
+    std::optional<IniContents> ini;  // nullopt: the configuration file is none the program reads
+    QStringList sources;
+};
+
+// The configuration last read is kept with the two files' identities and taken again without
+// reading them while both identities are the same and were settled when they were read; a file
+// changed within the same tick of the clock as it was read is read again each time.
+struct ConfigurationMemo {
+    QString ini, sources;  // the files' paths on this machine
+    FileIdentity iniId, sourcesId;
+    bool hasSources = false;
+    std::shared_ptr<const Configuration> configuration;
+};
+
+std::optional<FileIdentity> RegularIdentity(const QString& path)
 {
-    const QString folder = platform::ProgramFolder();
-    const RegularFileRead ini = ReadRegularFile(platform::HostPath(folder + QStringLiteral("\\ZELTAN.INI")));
-    if (!ini.bytes)
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
         return std::nullopt;
-    const RegularFileRead sources = ReadRegularFile(platform::HostPath(folder + QStringLiteral("\\SOURCES.INI")));
-    QByteArray text = "ZELTAN.INI " + QByteArray::number(ini.bytes->size()) + '\n' + *ini.bytes;
-    text += sources.bytes ? "SOURCES.INI " + QByteArray::number(sources.bytes->size()) + '\n' + *sources.bytes
-                          : QByteArrayLiteral("no SOURCES.INI\n");
-    return Sha256(text);
+    return IdentityOf(st);
 }
 
-// The hash that tells a file's bytes from others: the fastest of the strong ones at hand.
-QByteArray ContentHash(const QByteArray& bytes)
+// The configuration as it stands; null when the configuration file cannot be read.
+std::shared_ptr<const Configuration> CurrentConfiguration()
 {
-    return QCryptographicHash::hash(bytes, QCryptographicHash::Blake2b_256);
+    static std::mutex lock;
+    static ConfigurationMemo memo;
+    const QString folder = platform::ProgramFolder();
+    const QString ini = platform::HostPath(folder + QStringLiteral("\\ZELTAN.INI"));
+    const QString sources = platform::HostPath(folder + QStringLiteral("\\SOURCES.INI"));
+    const std::lock_guard<std::mutex> hold(lock);
+    if (memo.configuration && memo.ini == ini && memo.sources == sources) {
+        const std::optional<FileIdentity> iniNow = RegularIdentity(ini);
+        const std::optional<FileIdentity> sourcesNow = RegularIdentity(sources);
+        if (iniNow && *iniNow == memo.iniId && sourcesNow.has_value() == memo.hasSources &&
+            (!sourcesNow || *sourcesNow == memo.sourcesId))
+            return memo.configuration;
+    }
+    memo = ConfigurationMemo{};
+    const RegularFileRead iniRead = ReadRegularFile(ini);
+    if (!iniRead.bytes)
+        return nullptr;
+    const RegularFileRead sourcesRead = ReadRegularFile(sources);
+    const QByteArray noSources;
+    const QByteArray& sourcesBytes = sourcesRead.bytes ? *sourcesRead.bytes : noSources;
+    auto configuration = std::make_shared<Configuration>();
+    QByteArray text = "ZELTAN.INI " + QByteArray::number(iniRead.bytes->size()) + '\n' + *iniRead.bytes;
+    text += sourcesRead.bytes ? "SOURCES.INI " + QByteArray::number(sourcesBytes.size()) + '\n' + sourcesBytes
+                              : QByteArrayLiteral("no SOURCES.INI\n");
+    configuration->key = Sha256(text);
+    try {
+        configuration->ini = ParseIniText(*iniRead.bytes, ini);
+    } catch (const platform::RunError&) {
+        configuration->ini.reset();  // no configuration: the inputs cannot be told
+    }
+    configuration->sources = ParseSourcesText(sourcesBytes);
+    // Kept only when both reads saw the files as they stood (a missing source list counts as
+    // one), long after their last change.
+    const bool sourcesSteady = sourcesRead.bytes ? sourcesRead.steady : sourcesRead.missing;
+    if (iniRead.steady && sourcesSteady && iniRead.identity.changedNs < iniRead.checkedNs - kSettledNs &&
+        (!sourcesRead.bytes || sourcesRead.identity.changedNs < sourcesRead.checkedNs - kSettledNs)) {
+        memo.ini = ini;
+        memo.sources = sources;
+        memo.iniId = iniRead.identity;
+        memo.hasSources = sourcesRead.bytes.has_value();
+        memo.sourcesId = sourcesRead.identity;
+        memo.configuration = configuration;
+    }
+    return configuration;
 }
+
+// CaseFileInputsDigest of caseBytes under configuration: the case read as the program opens it,
+// with the configuration and the source list as configuration holds them.
+QByteArray DigestUnder(const Configuration& configuration, const QByteArray& caseBytes)
+{
+    if (!configuration.ini)
+        return {};
+    CaseModel fresh;
+    AppState scratch;
+    try {
+        ApplyIniContents(*configuration.ini, fresh, scratch);
+        NewCase(fresh, scratch);
+        const QStringList& names = configuration.sources;
+        SizeSourceNames(fresh, static_cast<int>(names.size()));
+        for (qsizetype k = 0; k < names.size(); ++k)
+            fresh.SourceNames(static_cast<int>(k) + 1) = names.at(k);
+    } catch (const platform::RunError&) {
+        return {};
+    }
+    if (ReadCaseFile(fresh, caseBytes).status == CaseReadStatus::Refused)
+        return {};
+    return InputsDigest(fresh);
+}
+
+// ---- The cache folder -------------------------------------------------------------------------
+
+// The folder name below parent, opened without following a link (created 0700 when missing and
+// create is set); the user's own folder, made 0700 when it is open to others (as earlier versions
+// left it). -1 with *refused set when something else stands there: a link, a file, another
+// user's folder; -1 alone when it is missing.
+int OpenOwnFolder(int parent, const char* name, bool create, bool* refused)
+{
+    constexpr int flags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+    int fd = ::openat(parent, name, flags);
+    if (fd < 0 && errno == ENOENT && create && (::mkdirat(parent, name, 0700) == 0 || errno == EEXIST))
+        fd = ::openat(parent, name, flags);
+    if (fd < 0) {
+        *refused = errno != ENOENT;
+        return -1;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid() ||
+        ((st.st_mode & 07777) != 0700 && ::fchmod(fd, 0700) != 0)) {
+        ::close(fd);
+        *refused = true;
+        return -1;
+    }
+    return fd;
+}
+
+// The cache folder of the entries, open: $XDG_CACHE_HOME/zeltan/case-inputs.
+class EntryFolder {
+public:
+    EntryFolder() = default;
+    ~EntryFolder()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    EntryFolder(const EntryFolder&) = delete;
+    EntryFolder& operator=(const EntryFolder&) = delete;
+
+    // The folder's descriptor, opened at the first call (created when create is set); -1 when
+    // it is missing or refused. A refused folder stays refused.
+    int Get(bool create)
+    {
+        if (fd_ >= 0 || refused_ || (tried_ && !create))
+            return fd_;
+        tried_ = true;
+        const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+        if (cache.isEmpty() || (create && !QDir().mkpath(cache))) {
+            refused_ = create;
+            return -1;
+        }
+        const int base = ::open(QFile::encodeName(cache).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (base < 0) {
+            refused_ = errno != ENOENT;
+            return -1;
+        }
+        const int own = OpenOwnFolder(base, "zeltan", create, &refused_);
+        ::close(base);
+        if (own < 0)
+            return -1;
+        fd_ = OpenOwnFolder(own, "case-inputs", create, &refused_);
+        ::close(own);
+        return fd_;
+    }
+
+private:
+    int fd_ = -1;
+    bool tried_ = false;
+    bool refused_ = false;
+};
+
+// What one check takes once: the configuration's key and the cache folder. A scope
+// (InputsDigestScope) keeps them for all its checks.
+struct CheckState {
+    bool configurationTaken = false;
+    std::shared_ptr<const Configuration> configuration;
+    EntryFolder folder;
+
+    const Configuration* TakeConfiguration()
+    {
+        if (!configurationTaken) {
+            configuration = CurrentConfiguration();
+            configurationTaken = true;
+        }
+        return configuration.get();
+    }
+};
+
+thread_local int t_scopeDepth = 0;
+thread_local std::unique_ptr<CheckState> t_scopeState;
 
 struct Remembered {
     FileIdentity identity;
@@ -175,22 +355,37 @@ struct Remembered {
     bool Settled() const { return identity.changedNs < recordedNs - kSettledNs; }
 };
 
-// The entry of a case file: one file per absolute path in the user's cache folder.
-QString EntryPath(const QString& casePath)
+// The name of a case file's entry: the hash of its absolute path.
+QByteArray EntryName(const QByteArray& absolutePath) { return Sha256(absolutePath).toHex(); }
+
+// What an entry is of: the case file's absolute path, the program and the configuration.
+struct EntryOwner {
+    QByteArrayView path, program, configuration;
+};
+
+// The head of an entry: what it is of.
+QByteArray EntryHead(const EntryOwner& owner)
 {
-    const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
-    if (cache.isEmpty())
-        return {};
-    const QByteArray name = QFile::encodeName(QFileInfo(casePath).absoluteFilePath());
-    return cache + QStringLiteral("/zeltan/case-inputs/") + QString::fromLatin1(Sha256(name).toHex());
+    return kEntryLead + "\npath " + owner.path.toByteArray().toHex() + "\nprogram " + owner.program.toByteArray().toHex() +
+           "\nconfiguration " + owner.configuration.toByteArray().toHex() + '\n';
 }
 
-// The head of an entry: what it is of (the file's path, the program and the configuration).
-QByteArray EntryHead(const QString& casePath, const QByteArray& program, const QByteArray& configuration)
+// The check that ends an entry: a hash of all before it, so that an entry cut short (written
+// without a sync when the system stopped) or damaged is no entry.
+constexpr qsizetype kCheckHexSize = 64;
+const QByteArray kCheckLead = QByteArrayLiteral("check ");
+constexpr qsizetype kCheckLineSize = 6 + kCheckHexSize + 1;  // "check ", the hash, the line end
+
+void HexInto(QByteArrayView bytes, char* out)
 {
-    return kEntryLead + "\npath " + QFile::encodeName(QFileInfo(casePath).absoluteFilePath()).toHex() + "\nprogram " +
-           program.toHex() + "\nconfiguration " + configuration.toHex() + '\n';
+    static constexpr char digits[] = "0123456789abcdef";
+    for (qsizetype k = 0; k < bytes.size(); ++k) {
+        out[2 * k] = digits[uchar(bytes[k]) >> 4];
+        out[2 * k + 1] = digits[uchar(bytes[k]) & 15];
+    }
 }
+
+QByteArray CheckHash(QByteArrayView body) { return QCryptographicHash::hash(body, QCryptographicHash::Blake2b_256); }
 
 QByteArray EntryBytes(const QByteArray& head, const Remembered& r)
 {
@@ -198,61 +393,131 @@ QByteArray EntryBytes(const QByteArray& head, const Remembered& r)
     const QByteArray body = head + "file " + IdentityText(r.identity) + "\nrecorded " +
                             QByteArray::number(r.recordedNs) + "\ncontent " + content + "\ninputs " + r.digest.toHex() +
                             '\n';
-    return body + "check " + Sha256(body).toHex() + '\n';
+    return body + kCheckLead + CheckHash(body).toHex() + '\n';
 }
 
-// The entry at entryPath when it is whole (its check matches) and of this file, program and
-// configuration; anything else is no entry.
-std::optional<Remembered> ReadEntry(const QString& entryPath, const QByteArray& head)
+// Reads an entry's text from its beginning: each step takes what it names or fails, and
+// nothing is taken after a failure.
+class EntryReader {
+public:
+    explicit EntryReader(QByteArrayView text) : at_(text.data()), end_(text.data() + text.size()) {}
+
+    bool Ok() const { return ok_; }
+    bool AtEnd() const { return ok_ && at_ == end_; }
+
+    EntryReader& Text(QByteArrayView text)
+    {
+        ok_ = ok_ && end_ - at_ >= text.size() && std::memcmp(at_, text.data(), size_t(text.size())) == 0;
+        if (ok_)
+            at_ += text.size();
+        return *this;
+    }
+    // The lower-case hexadecimal form of bytes.
+    EntryReader& HexOf(QByteArrayView bytes)
+    {
+        char hex[2 * 64];
+        for (qsizetype k = 0; ok_ && k < bytes.size(); k += 64) {
+            const QByteArrayView part = bytes.sliced(k, std::min<qsizetype>(64, bytes.size() - k));
+            HexInto(part, hex);
+            Text(QByteArrayView(hex, 2 * part.size()));
+        }
+        return *this;
+    }
+    template <typename T>
+    EntryReader& Number(T& value)
+    {
+        if (!ok_)
+            return *this;
+        const auto [next, error] = std::from_chars(at_, end_, value);
+        ok_ = error == std::errc() && next != at_;
+        at_ = next;
+        return *this;
+    }
+    // Lower-case hexadecimal digits, at least one pair, as bytes.
+    EntryReader& Hex(QByteArray& bytes)
+    {
+        const char* from = at_;
+        while (ok_ && at_ < end_ && ((*at_ >= '0' && *at_ <= '9') || (*at_ >= 'a' && *at_ <= 'f')))
+            ++at_;
+        ok_ = ok_ && at_ > from && (at_ - from) % 2 == 0;
+        if (ok_)
+            bytes = QByteArray::fromHex(QByteArray::fromRawData(from, at_ - from));
+        return *this;
+    }
+
+private:
+    const char* at_;
+    const char* end_;
+    bool ok_ = true;
+};
+
+// The entry of owner in text when it is whole (its check matches) and of that owner; anything
+// else is no entry.
+std::optional<Remembered> ParseEntry(QByteArrayView text, const EntryOwner& owner)
 {
-    const RegularFileRead read = ReadRegularFile(entryPath, kEntryMaxBytes);
-    if (!read.bytes || !read.bytes->startsWith(head))
+    const qsizetype checkAt = text.size() - kCheckLineSize;
+    if (checkAt < 0 || !text.sliced(checkAt).startsWith(kCheckLead) || !text.endsWith('\n'))
         return std::nullopt;
-    const QByteArray& text = *read.bytes;
-    const qsizetype checkAt = text.lastIndexOf("check ");
-    if (checkAt < head.size() || text.mid(checkAt) != "check " + Sha256(text.left(checkAt)).toHex() + '\n')
+    char check[kCheckHexSize];
+    HexInto(CheckHash(text.first(checkAt)), check);
+    if (std::memcmp(check, text.data() + checkAt + kCheckLead.size(), kCheckHexSize) != 0)
         return std::nullopt;
-    const QList<QByteArray> lines = text.mid(head.size(), checkAt - head.size()).split('\n');
-    // file, recorded, content, inputs and the empty rest after the last line end.
-    if (lines.size() != 5 || !lines[4].isEmpty())
-        return std::nullopt;
-    auto field = [&](int k, const char* label) -> std::optional<QByteArray> {
-        const QByteArray lead = QByteArray(label) + ' ';
-        if (!lines[k].startsWith(lead))
-            return std::nullopt;
-        return lines[k].mid(lead.size());
-    };
-    const auto file = field(0, "file"), recorded = field(1, "recorded"), content = field(2, "content"),
-               inputs = field(3, "inputs");
-    if (!file || !recorded || !content || !inputs)
-        return std::nullopt;
-    const QList<QByteArray> numbers = file->split(' ');
-    if (numbers.size() != 5)
-        return std::nullopt;
-    bool ok[7] = {};
     Remembered r;
-    r.identity.device = numbers[0].toULongLong(&ok[0]);
-    r.identity.inode = numbers[1].toULongLong(&ok[1]);
-    r.identity.size = numbers[2].toLongLong(&ok[2]);
-    r.identity.modifiedNs = numbers[3].toLongLong(&ok[3]);
-    r.identity.changedNs = numbers[4].toLongLong(&ok[4]);
-    r.recordedNs = recorded->toLongLong(&ok[5]);
-    ok[6] = (*content == "-" || (IsLowerHex(*content) && content->size() == 64)) && IsLowerHex(*inputs) &&
-            !inputs->isEmpty() && inputs->size() % 2 == 0;
-    for (bool b : ok)
-        if (!b)
-            return std::nullopt;
-    r.content = *content == "-" ? QByteArray() : QByteArray::fromHex(*content);
-    r.digest = QByteArray::fromHex(*inputs);
+    EntryReader in(text.first(checkAt));
+    in.Text(kEntryLead).Text("\npath ").HexOf(owner.path).Text("\nprogram ").HexOf(owner.program);
+    in.Text("\nconfiguration ").HexOf(owner.configuration).Text("\nfile ").Number(r.identity.device).Text(" ");
+    in.Number(r.identity.inode).Text(" ").Number(r.identity.size).Text(" ").Number(r.identity.modifiedNs).Text(" ");
+    in.Number(r.identity.changedNs).Text("\nrecorded ").Number(r.recordedNs).Text("\ncontent ");
+    if (!EntryReader(in).Text("-").Ok())
+        in.Hex(r.content);
+    else
+        in.Text("-");
+    in.Text("\ninputs ").Hex(r.digest).Text("\n");
+    if (!in.AtEnd() || (!r.content.isEmpty() && r.content.size() != 32))
+        return std::nullopt;
     return r;
 }
 
-// Writes the entry whole in place of any old one (a reader finds the old entry or the new one).
-// Failures are not told: the digest is then taken again.
-void WriteEntry(const QString& entryPath, const QByteArray& bytes)
+// The entry name in folder when it is whole and of owner. A link there is not followed, and the
+// folder is the user's alone: what else stands there (a pipe, a folder) reads as no entry, and a
+// read cut short fails the check.
+std::optional<Remembered> ReadEntry(int folder, const QByteArray& name, const EntryOwner& owner)
 {
-    if (QDir().mkpath(QFileInfo(entryPath).path()))
-        platform::SaveFileAtomic(entryPath, bytes);
+    const int fd = ::openat(folder, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    char text[kEntryMaxBytes + 1];
+    ssize_t got;
+    do
+        got = ::read(fd, text, sizeof text);
+    while (got < 0 && errno == EINTR);
+    ::close(fd);
+    if (got <= 0 || got > kEntryMaxBytes)
+        return std::nullopt;
+    return ParseEntry(QByteArrayView(text, got), owner);
+}
+
+// Writes the entry name in folder whole in place of whatever stands there (a reader finds the
+// old entry or the new one): into a new file of the user's alone, renamed over the name, which
+// replaces a link there instead of following it. Without a sync: an entry cut short by a stop of
+// the system fails its check. Failures are not told: the digest is then taken again.
+void WriteEntry(int folder, const QByteArray& name, const QByteArray& bytes)
+{
+    const QByteArray temp = '.' + name + '.' + QByteArray::number(QRandomGenerator::global()->generate64(), 16) + ".tmp";
+    const int fd = ::openat(folder, temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return;
+    bool ok = true;
+    for (qsizetype done = 0; ok && done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        ok = n > 0;
+        done += n;
+    }
+    ok = ::close(fd) == 0 && ok;
+    if (!ok || ::renameat(folder, temp.constData(), folder, name.constData()) != 0)
+        ::unlinkat(folder, temp.constData(), 0);
 }
 
 }  // namespace
@@ -318,11 +583,17 @@ RegularFileRead ReadRegularFile(const QString& path, qint64 maxBytes)
 
 QByteArray CaseFileInputsDigestAt(const QString& casePath, const RegularFileRead* read)
 {
+    std::optional<CheckState> own;
+    CheckState& state = t_scopeDepth > 0 ? *t_scopeState : own.emplace();
+    const Configuration* configuration = state.TakeConfiguration();
     const QByteArray& program = ProgramKey();
-    const std::optional<QByteArray> configuration = program.isEmpty() ? std::nullopt : ConfigurationKey();
-    const QString entryPath = configuration ? EntryPath(casePath) : QString();
-    const QByteArray head = entryPath.isEmpty() ? QByteArray() : EntryHead(casePath, program, *configuration);
-    const std::optional<Remembered> remembered = entryPath.isEmpty() ? std::nullopt : ReadEntry(entryPath, head);
+    // Digests are remembered only of a known program and configuration.
+    const bool cached = configuration && !program.isEmpty();
+    const QByteArray absolutePath = cached ? QFile::encodeName(QFileInfo(casePath).absoluteFilePath()) : QByteArray();
+    const EntryOwner owner{absolutePath, program, cached ? QByteArrayView(configuration->key) : QByteArrayView()};
+    const QByteArray name = cached ? EntryName(absolutePath) : QByteArray();
+    const int folder = cached ? state.folder.Get(false) : -1;
+    const std::optional<Remembered> remembered = folder >= 0 ? ReadEntry(folder, name, owner) : std::nullopt;
 
     // The file as it stands: the same identity as remembered, long after its last change.
     if (remembered && remembered->Settled()) {
@@ -336,10 +607,10 @@ QByteArray CaseFileInputsDigestAt(const QString& casePath, const RegularFileRead
             return remembered->digest;
     }
 
-    RegularFileRead own;
+    RegularFileRead ownRead;
     if (!read) {
-        own = ReadRegularFile(casePath);
-        read = &own;
+        ownRead = ReadRegularFile(casePath);
+        read = &ownRead;
     }
     if (!read->bytes)
         return {};
@@ -347,15 +618,30 @@ QByteArray CaseFileInputsDigestAt(const QString& casePath, const RegularFileRead
     // bytes are hashed only where they must be told from others: to compare them with an entry
     // that holds their hash, and for an entry that is not settled.
     Remembered now{read->identity, read->checkedNs, {}, {}};
-    const bool remember = !head.isEmpty() && read->steady;
+    const bool remember = cached && read->steady;
     if ((remembered && !remembered->content.isEmpty()) || (remember && !now.Settled()))
         now.content = ContentHash(*read->bytes);
     now.digest = remembered && !now.content.isEmpty() && remembered->content == now.content
                      ? remembered->digest
-                     : CaseFileInputsDigest(*read->bytes);
-    if (remember && !now.digest.isEmpty())
-        WriteEntry(entryPath, EntryBytes(head, now));
+                     : configuration ? DigestUnder(*configuration, *read->bytes) : QByteArray();
+    if (remember && !now.digest.isEmpty()) {
+        const int writable = state.folder.Get(true);
+        if (writable >= 0)
+            WriteEntry(writable, name, EntryBytes(EntryHead(owner), now));
+    }
     return now.digest;
+}
+
+InputsDigestScope::InputsDigestScope()
+{
+    if (t_scopeDepth++ == 0)
+        t_scopeState = std::make_unique<CheckState>();
+}
+
+InputsDigestScope::~InputsDigestScope()
+{
+    if (--t_scopeDepth == 0)
+        t_scopeState.reset();
 }
 
 QString ResultsMarkPath(const QString& resultsPath)
@@ -416,15 +702,37 @@ void RemoveResultsMark(const QString& resultsPath)
 ResultsMark ReadResultsMark(const QString& resultsPath)
 {
     ResultsMark mark;
-    const QFileInfo info(MarkHostPath(resultsPath));
-    mark.present = info.exists() || info.isSymLink();
-    // Only a small regular file is read: anything else at the path is no mark.
-    if (!mark.present)
+    const QByteArray path = QFile::encodeName(MarkHostPath(resultsPath));
+    struct stat st {};
+    if (::stat(path.constData(), &st) != 0) {
+        // A link to nothing is present, and no mark.
+        mark.present = errno != ENOENT || ::lstat(path.constData(), &st) == 0;
         return mark;
-    const RegularFileRead read = ReadRegularFile(info.filePath(), kMarkMaxBytes);
-    if (!read.bytes)
+    }
+    mark.present = true;
+    // Only a small regular file is read, and without waiting: anything else at the path is no mark.
+    if (!S_ISREG(st.st_mode) || st.st_size > kMarkMaxBytes)
         return mark;
-    QByteArray text = *read.bytes;
+    const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return mark;
+    char buffer[kMarkMaxBytes + 1];
+    qint64 got = 0;
+    bool read = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    // Up to the size the file had when it was opened, or the end if that comes first.
+    while (read && got < st.st_size && got < qint64(sizeof buffer)) {
+        const ssize_t n = ::read(fd, buffer + got, sizeof buffer - size_t(got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        read = n >= 0;
+        if (n <= 0)
+            break;
+        got += n;
+    }
+    ::close(fd);
+    if (!read || got > kMarkMaxBytes)
+        return mark;
+    QByteArray text(buffer, got);
     if (text.endsWith("\r\n"))
         text.chop(2);
     else if (text.endsWith('\n'))

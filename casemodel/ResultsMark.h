@@ -68,7 +68,21 @@ RegularFileRead ReadRegularFile(const QString& path, qint64 maxBytes = -1);
 // remembered, or was remembered too soon after its last change to tell a later write in the same
 // tick of the file system's clock, is read: the same bytes take the remembered digest, other bytes
 // are read as a case.
+// The cache folder ($XDG_CACHE_HOME/zeltan/case-inputs) is the user's alone (0700, entries 0600);
+// a link or anything planted there is replaced, never followed. When that folder, or the zeltan
+// folder above it, is a link, no folder or another user's, nothing is remembered or taken from it.
 QByteArray CaseFileInputsDigestAt(const QString& casePath, const RegularFileRead* read = nullptr);
+
+// While one lives in this thread, CaseFileInputsDigestAt takes the configuration's key and opens
+// the cache folder once, at its first call, instead of at every call: for a scan of many case
+// files at once, which sees the configuration as it was at its start. Scopes may nest.
+class InputsDigestScope {
+public:
+    InputsDigestScope();
+    ~InputsDigestScope();
+    InputsDigestScope(const InputsDigestScope&) = delete;
+    InputsDigestScope& operator=(const InputsDigestScope&) = delete;
+};
 
 // Writes the mark of resultsPath holding digest ("none" when digest is empty), replacing any old
 // mark only once the new one is complete. False, with *error naming the mark and why, when it

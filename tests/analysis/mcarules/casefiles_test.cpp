@@ -3,6 +3,7 @@
 // digest of the inputs a case file holds, remembered with the file's identity: a check takes it
 // without reading the file while the file is as it was, and finds out every change of it.
 #include "FixtureCase.h"
+#include "LimitCase.h"
 #include "ScriptedDialogs.h"
 #include "TestEnv.h"
 #include "TestFiles.h"
@@ -277,6 +278,180 @@ TEST(RememberedInputs, AnEditRightAfterACheckIsFoundOut)
         SetModifiedTime(path, was);
         EXPECT_EQ(ScenarioResults(path), ScenarioResultsState::OtherInputs);
     }
+}
+
+namespace {
+
+mode_t ModeOf(const QString& path)
+{
+    struct stat st {};
+    EXPECT_EQ(::lstat(QFile::encodeName(path).constData(), &st), 0) << path.toStdString();
+    return st.st_mode;
+}
+
+QStringList Listing(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+// A solved case just written in a fresh folder: its path.
+QString SolvedCase(const QString& name, const QByteArray& bytes)
+{
+    const QString dir = testenv::FreshDir(name);
+    testfiles::WriteFile(dir + "/case.zeltan", bytes);
+    testfiles::WriteFile(dir + "/case.txt", Values());
+    EXPECT_TRUE(WriteResultsMark(dir + "/case.txt", CaseFileInputsDigest(bytes)));
+    return dir + "/case.zeltan";
+}
+
+}  // namespace
+
+TEST(RememberedInputs, TheCacheIsTheUsersAloneAndALinkInItIsReplacedNotFollowed)
+{
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + "/zeltan";
+    const QString entries = cache + "/case-inputs";
+    // The folders as an earlier version left them: open to others.
+    ASSERT_TRUE(QDir().mkpath(entries));
+    for (const QString& folder : {cache, entries})
+        ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0755), 0);
+    const QByteArray solved = CaseBytes(5);
+    const QString path = SolvedCase("planted", solved);
+    const QString outside = QFileInfo(path).path() + "/outside";
+
+    const QStringList before = Entries();
+    EXPECT_EQ(ScenarioResults(path), ScenarioResultsState::Current);
+    QStringList added = Entries();
+    for (const QString& e : before)
+        added.removeAll(e);
+    ASSERT_EQ(added.size(), 1);
+    const QString entry = added[0];
+    EXPECT_EQ(ModeOf(cache) & 07777, 0700u);
+    EXPECT_EQ(ModeOf(entries) & 07777, 0700u);
+    EXPECT_EQ(ModeOf(entry) & 07777, 0600u);
+
+    // A link at the entry's place to a file outside that holds the entry: the check neither
+    // takes it (the case file, just written, is digested again) nor writes through it.
+    ASSERT_TRUE(QFile::copy(entry, outside));
+    const QByteArray outsideBytes = testfiles::ReadFile(outside);
+    ASSERT_TRUE(QFile::remove(entry));
+    ASSERT_TRUE(QFile::link(outside, entry));
+    std::uint64_t taken = InputsDigestsTaken();
+    EXPECT_EQ(ScenarioResults(path), ScenarioResultsState::Current);
+    EXPECT_EQ(InputsDigestsTaken(), taken + 1);
+    EXPECT_EQ(testfiles::ReadFile(outside), outsideBytes);
+    EXPECT_TRUE(S_ISREG(ModeOf(entry)));
+    EXPECT_EQ(ModeOf(entry) & 07777, 0600u);
+    taken = InputsDigestsTaken();
+    EXPECT_EQ(ScenarioResults(path), ScenarioResultsState::Current);
+    EXPECT_EQ(InputsDigestsTaken(), taken);
+
+    // A folder of the cache that is a link, a file or another user's is not used at all: every
+    // check takes the digest, and nothing is written where it leads.
+    const QString moved = QFileInfo(path).path() + "/moved";
+    auto rename = [](const QString& from, const QString& to) {
+        ASSERT_EQ(::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()), 0);
+    };
+    const struct {
+        const char* name;
+        QString folder;  // the folder put aside
+        bool link;       // a link to it takes its place, else a file
+        bool otherUser;  // it stays, another user's
+    } refused[] = {
+        {"the entries' folder is a link", entries, true, false},
+        {"the program's cache folder is a link", cache, true, false},
+        {"a file stands for the entries' folder", entries, false, false},
+        {"the entries' folder is another user's", entries, false, true},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.name);
+        if (r.otherUser && ::geteuid() != 0)
+            continue;  // only the superuser gives a folder away
+        if (r.otherUser) {
+            ASSERT_EQ(::chown(QFile::encodeName(r.folder).constData(), 4321, 4321), 0);
+        } else {
+            rename(r.folder, moved);
+            if (r.link)
+                ASSERT_TRUE(QFile::link(moved, r.folder));
+            else
+                testfiles::WriteFile(r.folder, "no folder");
+        }
+        const QString target = r.otherUser ? r.folder : moved;
+        const QStringList listed = Listing(target);
+        const QByteArray entryBytes = testfiles::ReadFile(entry);
+        taken = InputsDigestsTaken();
+        EXPECT_EQ(ScenarioResults(path), ScenarioResultsState::Current);
+        const QList<ScannedFileInfo> scanned = ScanFolder(QFileInfo(path).path());
+        ASSERT_EQ(scanned.size(), 1);
+        EXPECT_TRUE(scanned[0].Solved);
+        EXPECT_EQ(InputsDigestsTaken(), taken + 2);
+        EXPECT_EQ(Listing(target), listed);
+        EXPECT_EQ(testfiles::ReadFile(entry), entryBytes);
+        if (r.otherUser) {
+            EXPECT_EQ(ModeOf(r.folder) & 07777, 0700u);
+            ASSERT_EQ(::chown(QFile::encodeName(r.folder).constData(), ::geteuid(), ::getegid()), 0);
+        } else {
+            EXPECT_EQ(r.link, QFileInfo(r.folder).isSymLink());
+            ASSERT_TRUE(QFile::remove(r.folder));
+            rename(moved, r.folder);
+        }
+    }
+    taken = InputsDigestsTaken();
+    EXPECT_EQ(ScenarioResults(path), ScenarioResultsState::Current);
+    EXPECT_EQ(InputsDigestsTaken(), taken);
+}
+
+TEST(RememberedInputs, AChangeOfTheConfigurationIsFoundOutBetweenScans)
+{
+    // A program folder of the test's own, its configuration written some time before the scans,
+    // and a case whose inputs name sources of the source list.
+    const QByteArray programDir = qgetenv("ZELTAN_PROGRAM_DIR");
+    const QString program = testenv::FreshDir("program");
+    for (const char* name : {"ZELTAN.INI", "SOURCES.INI"})
+        ASSERT_TRUE(QFile::copy(QString::fromLocal8Bit(programDir) + "/" + name, program + "/" + name));
+    qputenv("ZELTAN_PROGRAM_DIR", program.toLocal8Bit());
+    CaseModel limit = fixtures::SizedModel();
+    fixtures::FillLimitCase(limit);
+    QByteArray bytes;
+    ASSERT_TRUE(BuildCaseBytes(limit, &bytes));
+    const QString path = SolvedCase("configuration", bytes);
+    std::this_thread::sleep_for(std::chrono::milliseconds(3200));
+
+    auto solved = [&] {
+        const QList<ScannedFileInfo> scanned = ScanFolder(QFileInfo(path).path());
+        return scanned.size() == 1 && scanned[0].Solved;
+    };
+    EXPECT_TRUE(solved());
+    std::uint64_t taken = InputsDigestsTaken();
+    EXPECT_TRUE(solved());
+    EXPECT_EQ(InputsDigestsTaken(), taken);
+
+    // Each file edited in place, its size and time kept: a source renamed, so that the case no
+    // longer holds the inputs it was solved from; the name put back at once, perhaps in the same
+    // tick of the clock; a comment of the configuration file changed, which changes no input.
+    const struct {
+        const char* file;
+        const char* from;
+        const char* to;
+        bool stillSolved;
+    } edits[] = {
+        {"SOURCES.INI", "Sunflower", "Sunflowex", false},
+        {"SOURCES.INI", "Sunflowex", "Sunflower", true},
+        {"ZELTAN.INI", "; ZELTAN configuration", "; ZELTAN Configuration", true},
+    };
+    for (const auto& e : edits) {
+        SCOPED_TRACE(std::string(e.file) + " " + e.to);
+        const QString file = program + "/" + e.file;
+        const qsizetype at = testfiles::ReadFile(file).indexOf(e.from);
+        ASSERT_GE(at, 0);
+        const struct timespec was = ModifiedTime(file);
+        WriteInPlace(file, e.to, at);
+        SetModifiedTime(file, was);
+        taken = InputsDigestsTaken();
+        EXPECT_EQ(solved(), e.stillSolved);
+        EXPECT_EQ(InputsDigestsTaken(), taken + 1);
+        EXPECT_EQ(CaseFileInputsDigestAt(path), FullDigest(path));
+    }
+    qputenv("ZELTAN_PROGRAM_DIR", programDir);
 }
 
 TEST(RegularFilesOnly, PipesAndLinksToPipesAreToldOrSkippedWithoutWaiting)
