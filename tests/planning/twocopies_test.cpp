@@ -24,6 +24,7 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -200,6 +201,18 @@ protected:
     std::unique_ptr<DataFolder> data_;
 };
 
+// Starts two copies that are up and wait for their start files: one (a or b by turns), then the
+// other 0 to 4 steps later; their outcomes.
+std::array<CopyOutcome, 2> StartApart(OtherCopy& a, OtherCopy& b, const QString (&start)[2], int t, int stepMs)
+{
+    QThread::msleep(300);
+    const int first = t % 2;
+    WriteFile(start[first], "");
+    QThread::msleep(stepMs * ((t / 2) % 5));
+    WriteFile(start[1 - first], "");
+    return {a.Finish(), b.Finish()};
+}
+
 }  // namespace
 
 // Both copies press Update Results within 0.4 s of each other, many times, either one first. Each
@@ -234,12 +247,7 @@ TEST_F(TwoCopies, SolvingTwoCasesAtOnceNeverMixesTheirRuns)
         const QString start[2] = {dir_ + "/go" + QString::number(t) + "a", dir_ + "/go" + QString::number(t) + "b"};
         OtherCopy a(cases[0], start[0], "main"), b(cases[1], start[1], "main");
         // The copies are up and wait; one is started, the other 0 to 0.4 s later.
-        QThread::msleep(300);
-        const int first = t % 2;
-        WriteFile(start[first], "");
-        QThread::msleep(100 * ((t / 2) % 5));
-        WriteFile(start[1 - first], "");
-        const CopyOutcome outcome[2] = {a.Finish(), b.Finish()};
+        const std::array<CopyOutcome, 2> outcome = StartApart(a, b, start, t, 100);
         int refused = 0;
         for (int c = 0; c < 2; ++c) {
             const CopyOutcome& o = outcome[c];
@@ -457,12 +465,7 @@ TEST_F(TwoCopies, TwoDataFoldersSolvingOneCaseNeverMixTheirRuns)
         const QString start[2] = {dir_ + "/go" + QString::number(t) + "a", dir_ + "/go" + QString::number(t) + "b"};
         OtherCopy a(casePath, start[0], "main", {gams, inputs[0], data[0]});
         OtherCopy b(casePath, start[1], "main", {gams, inputs[1], data[1]});
-        QThread::msleep(300);
-        const int first = t % 2;
-        WriteFile(start[first], "");
-        QThread::msleep(200 * ((t / 2) % 5));
-        WriteFile(start[1 - first], "");
-        const CopyOutcome outcome[2] = {a.Finish(), b.Finish()};
+        const std::array<CopyOutcome, 2> outcome = StartApart(a, b, start, t, 200);
         int refused = 0;
         for (int c = 0; c < 2; ++c) {
             const CopyOutcome& o = outcome[c];

@@ -269,6 +269,15 @@ protected:
     FakeMain main;
 };
 
+// Technologies 1 and 4 serving electric load 5 (sectors 2 and 9) and load 3 (sector 7).
+void ServeLoads3And5(CaseModel& m)
+{
+    SelectSlots(m, {1, 4});
+    m.ElectricAssignment(4, 9, 2) = {1, 5};
+    m.ElectricAssignment(1, 2, 1) = {1, 5};
+    m.ElectricAssignment(1, 7, 1) = {1, 3};
+}
+
 }  // namespace
 
 // ---- Demands by load and sector ---------------------------------------------------------------------
@@ -276,10 +285,7 @@ protected:
 TEST_F(DemandDialogs, DemandsOfferTheServedLoadsAndTheirSectors)
 {
     CaseModel& m = theCase();
-    SelectSlots(m, {1, 4});
-    m.ElectricAssignment(4, 9, 2) = {1, 5};
-    m.ElectricAssignment(1, 2, 1) = {1, 5};
-    m.ElectricAssignment(1, 7, 1) = {1, 3};
+    ServeLoads3And5(m);
     for (int y = 1; y <= 3; ++y)
         for (int i = 1; i <= 4; ++i) {
             m.DemandLDC(1, 3, 7, y, i) = 100 * y + i;
@@ -338,10 +344,7 @@ TEST_F(DemandDialogs, DemandsOfferTheServedLoadsAndTheirSectors)
 TEST_F(DemandDialogs, TheLoadAndSectorCombosStepByTheArrowKeys)
 {
     CaseModel& m = theCase();
-    SelectSlots(m, {1, 4});
-    m.ElectricAssignment(4, 9, 2) = {1, 5};
-    m.ElectricAssignment(1, 2, 1) = {1, 5};
-    m.ElectricAssignment(1, 7, 1) = {1, 3};
+    ServeLoads3And5(m);
     for (int y = 1; y <= 3; ++y)
         for (int i = 1; i <= 4; ++i) {
             m.DemandLDC(1, 5, 2, y, i) = 0.5 * i;

@@ -431,6 +431,13 @@ TEST(Files, SaveThatRunsOutOfRoomIsReportedAndChangesNothing)
 
 namespace {
 
+// The program's wait for a lock cut to 0.1 s while it lives, so that a test of what cannot be
+// written waits little.
+struct ShortLockWait {
+    ShortLockWait() { SetFileLockWait(100); }
+    ~ShortLockWait() { SetFileLockWait(kFileLockWaitMs); }
+};
+
 // The line of the list of exports that notes the file at path.
 QByteArray ExportLine(const QString& path)
 {
@@ -547,10 +554,7 @@ TEST(Files, TheProgramsEndWritesWhatWaitsForALockOrTellsIt)
         EXPECT_TRUE(quiet.asked().empty());
         EXPECT_EQ(Read(ini), "[Main]\nLeft=\"1\"\n");
     }
-    struct WaitGuard {
-        WaitGuard() { SetFileLockWait(100); }
-        ~WaitGuard() { SetFileLockWait(kFileLockWaitMs); }
-    } shortWait;
+    const ShortLockWait shortWait;
     testfiles::LockHolder settings(ini + ".lock");
     testfiles::LockHolder list(exports + "/.exports.lock");
     ASSERT_TRUE(settings.Holding() && list.Holding());
@@ -608,10 +612,7 @@ TEST(Files, TheProgramsEndWritesOnRetryWhatCameFreeWhileItsMessageWasUp)
     ASSERT_TRUE(SaveFileAtomic(exports + "/Late.xlsx", "x"));
     DeleteSetting("Retried");
     SaveSetting("Retried", "Main", "Left", "1");
-    struct WaitGuard {
-        WaitGuard() { SetFileLockWait(100); }
-        ~WaitGuard() { SetFileLockWait(kFileLockWaitMs); }
-    } shortWait;
+    const ShortLockWait shortWait;
     testfiles::LockHolder settings(ini + ".lock");
     testfiles::LockHolder list(exports + "/.exports.lock");
     ASSERT_TRUE(settings.Holding() && list.Holding());
