@@ -4,7 +4,8 @@ namespace platform {
 
 namespace {
 
-// Answers without a user: the default button of the set, and no file.
+// Answers without a user: the default button of the set, and no file; but never Retry, which
+// with nobody to free what failed would try again without end (Abort, Cancel instead).
 class FallbackDialogs final : public Dialogs {
 public:
     int MsgBox(const QString&, int buttons, const QString&) override
@@ -12,8 +13,8 @@ public:
         const int set = buttons & 7;
         const int defaultIndex = (buttons & vbDefaultButton3) ? 2 : (buttons & vbDefaultButton2) ? 1 : 0;
         static const int answers[6][3] = {
-            {vbOK, vbOK, vbOK},         {vbOK, vbCancel, vbCancel}, {vbAbort, vbRetry, vbIgnore},
-            {vbYes, vbNo, vbCancel},    {vbYes, vbNo, vbNo},        {vbRetry, vbCancel, vbCancel},
+            {vbOK, vbOK, vbOK},         {vbOK, vbCancel, vbCancel}, {vbAbort, vbAbort, vbIgnore},
+            {vbYes, vbNo, vbCancel},    {vbYes, vbNo, vbNo},        {vbCancel, vbCancel, vbCancel},
         };
         return set < 6 ? answers[set][defaultIndex] : vbOK;
     }

@@ -637,6 +637,34 @@ TEST(Files, TheProgramsEndWritesOnRetryWhatCameFreeWhileItsMessageWasUp)
     QDir(exports).removeRecursively();
 }
 
+// With nobody to ask (no dialogs installed, as in a program without a window), the end's message
+// gives the changes up rather than trying again without end while the other copy keeps its lock.
+TEST(Files, TheProgramsEndWithNobodyToAskEndsWhileTheLockIsKept)
+{
+    const QString ini = SettingsFolder() + "/Unattended.ini";
+    DeleteSetting("Unattended");
+    SaveSetting("Unattended", "Main", "Left", "1");
+    const ShortLockWait shortWait;
+    testfiles::LockHolder other(ini + ".lock");
+    ASSERT_TRUE(other.Holding());
+    SaveSetting("Unattended", "Main", "Left", "2");
+    ASSERT_TRUE(KeptUntilUnlocked(ini));
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::alarm(20);  // a retry without end is ended here, and the test fails by the signal
+        setDialogs(nullptr);
+        ::_exit(FinishLockedWrites() ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(Read(ini), "[Main]\nLeft=\"1\"\n");
+    other.LetGo();
+    FinishLockedWrites();
+}
+
 // A lock file that another user of a shared folder made (a run under sudo leaves one too): a user
 // who may not write it still takes its lock, read-only, and finds it busy while its owner holds
 // it. Where no lock can be had at all, the lock is neither had nor busy and says why, naming the
