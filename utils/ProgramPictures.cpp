@@ -1,246 +1,102 @@
 #include "utils/ProgramPictures.h"
 
-#include <QFont>
-#include <QLinearGradient>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPixmap>
+#include <QResource>
+
+#include <cstring>
 
 namespace zeltan {
 
+QImage PictureFromBundle(const QByteArray& bundle, const QString& name)
+{
+    const QByteArray wanted = name.toLatin1();
+    const char* data = bundle.constData();
+    const qsizetype size = bundle.size();
+    if (size < 8 || std::memcmp(data, "ZPICS1\0\0", 8) != 0)
+        return {};
+    const auto get32 = [data](qsizetype at) {
+        quint32 v;
+        std::memcpy(&v, data + at, 4);
+        return v;
+    };
+    qsizetype at = 8;
+    while (size - at >= 2) {
+        quint16 length;
+        std::memcpy(&length, data + at, 2);
+        at += 2;
+        if (size - at < qsizetype(length) + 12)
+            return {};
+        const QByteArrayView pictureName(data + at, length);
+        at += length;
+        const quint32 width = get32(at), height = get32(at + 4), format = get32(at + 8);
+        at += 12;
+        if (width == 0 || height == 0 || width > 4096 || height > 4096 ||
+            (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32_Premultiplied))
+            return {};
+        const qsizetype bytes = qsizetype(width) * height * 4;
+        if (size - at < bytes)
+            return {};
+        if (pictureName == wanted) {
+            QImage image(static_cast<int>(width), static_cast<int>(height), static_cast<QImage::Format>(format));
+            for (quint32 y = 0; y < height; ++y)
+                std::memcpy(image.scanLine(int(y)), data + at + qsizetype(y) * width * 4, width * 4);
+            return image;
+        }
+        at += bytes;
+    }
+    return {};
+}
+
+QImage BuiltPicture(const QString& name)
+{
+    // The bundle is stored uncompressed, so its bytes are read where the program holds them.
+    static const QByteArray bundle = [] {
+        const QResource resource(QStringLiteral(":/zeltan/pictures/pictures.bin"));
+        if (!resource.isValid() || resource.compressionAlgorithm() != QResource::NoCompression)
+            return QByteArray();
+        return QByteArray::fromRawData(reinterpret_cast<const char*>(resource.data()), qsizetype(resource.size()));
+    }();
+    return PictureFromBundle(bundle, name);
+}
+
 namespace {
 
-const QColor kGreen(0, 128, 0);
-const QColor kDarkBlue(34, 44, 128);
-const QColor kSun(240, 180, 30);
-
-QImage Blank(int w, int h)
+// The built picture, or the drawing when the bundle lacks it.
+template <typename Draw>
+QImage BuiltOrDrawn(const QString& name, Draw draw)
 {
-    QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    return image;
-}
-
-// A wind turbine; a pen width of 0 scales the lines with the height.
-void DrawTurbine(QPainter& p, QPointF base, double height, const QColor& colour, double penWidth = 0)
-{
-    p.setPen(QPen(colour, penWidth > 0 ? penWidth : height / 40, Qt::SolidLine, Qt::RoundCap));
-    const QPointF hub(base.x(), base.y() - height);
-    p.drawLine(base, hub);
-    for (int k = 0; k < 3; ++k) {
-        const double a = (90 + 120 * k) * M_PI / 180;
-        p.drawLine(hub, hub + QPointF(std::cos(a), -std::sin(a)) * height * 0.45);
-    }
-}
-
-void DrawSun(QPainter& p, QPointF centre, double r)
-{
-    p.setPen(QPen(kSun, r / 6));
-    for (int k = 0; k < 12; ++k) {
-        const double a = k * M_PI / 6;
-        const QPointF d(std::cos(a), std::sin(a));
-        p.drawLine(centre + d * r * 1.3, centre + d * r * 1.8);
-    }
-    p.setBrush(kSun);
-    p.drawEllipse(centre, r, r);
+    QImage image = BuiltPicture(name);
+    return image.isNull() ? draw() : image;
 }
 
 }  // namespace
 
 QImage ToolIconImage(ToolIcon kind, bool disabled)
 {
-    QImage image = Blank(32, 32);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QColor ink = disabled ? QColor(190, 190, 190) : kDarkBlue;
-    const QColor fill = disabled ? QColor(235, 235, 235) : QColor(255, 255, 255);
-    p.setPen(QPen(ink, 1.5));
-    switch (kind) {
-    case ToolIcon::New:
-        p.setBrush(fill);
-        p.drawPolygon(QPolygonF({{7, 3}, {20, 3}, {26, 9}, {26, 29}, {7, 29}}));
-        p.drawLine(QPointF(20, 3), QPointF(20, 9));
-        p.drawLine(QPointF(20, 9), QPointF(26, 9));
-        break;
-    case ToolIcon::Open:
-        p.setBrush(disabled ? fill : QColor(250, 215, 110));
-        p.drawPolygon(QPolygonF({{3, 8}, {12, 8}, {14, 11}, {28, 11}, {28, 27}, {3, 27}}));
-        break;
-    case ToolIcon::Save:
-        p.setBrush(disabled ? fill : QColor(90, 120, 200));
-        p.drawRoundedRect(QRectF(4, 4, 24, 24), 3, 3);
-        p.setBrush(fill);
-        p.drawRect(QRectF(9, 4, 14, 9));
-        p.drawRect(QRectF(8, 18, 16, 10));
-        break;
-    case ToolIcon::Export:
-        p.setBrush(fill);
-        p.drawRect(QRectF(4, 5, 20, 22));
-        for (int k = 1; k < 4; ++k)
-            p.drawLine(QPointF(4, 5 + 5.5 * k), QPointF(24, 5 + 5.5 * k));
-        p.drawLine(QPointF(11, 5), QPointF(11, 27));
-        p.setPen(QPen(disabled ? ink : kGreen, 2.5));
-        p.drawLine(QPointF(18, 17), QPointF(29, 17));
-        p.drawLine(QPointF(25, 13), QPointF(29, 17));
-        p.drawLine(QPointF(25, 21), QPointF(29, 17));
-        break;
-    case ToolIcon::Print:
-        p.setBrush(fill);
-        p.drawRect(QRectF(9, 3, 14, 10));
-        p.setBrush(disabled ? fill : QColor(180, 190, 205));
-        p.drawRoundedRect(QRectF(3, 12, 26, 12), 2, 2);
-        p.setBrush(fill);
-        p.drawRect(QRectF(9, 20, 14, 9));
-        break;
-    case ToolIcon::Show:
-        p.setBrush(disabled ? fill : kGreen);
-        for (int k = 0; k < 4; ++k)
-            p.drawRect(QRectF(5 + 6 * k, 26 - 5 * (k + 1), 4, 5 * (k + 1)));
-        break;
-    case ToolIcon::Analysis:
-        p.setBrush(fill);
-        p.drawEllipse(QPointF(16, 16), 12, 12);
-        p.setBrush(disabled ? fill : kSun);
-        p.drawPie(QRectF(4, 4, 24, 24), 90 * 16, -130 * 16);
-        break;
-    case ToolIcon::Inputs:
-        DrawTurbine(p, {16, 30}, 17, disabled ? ink : kDarkBlue, 2.2);
-        break;
-    }
-    return image;
+    return BuiltOrDrawn(ToolIconName(kind, disabled), [&] { return DrawToolIcon(kind, disabled); });
 }
 
-QIcon TreeIcon(const QString& key, int index)
-{
-    QImage image = Blank(16, 16);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    if (!key.isEmpty()) {
-        const int root = key.right(1).toInt();
-        const QColor colours[] = {kGreen, kDarkBlue, QColor(160, 90, 20), QColor(110, 110, 110), QColor(170, 30, 90)};
-        p.setBrush(colours[std::clamp(root - 1, 0, 4)]);
-        p.setPen(Qt::NoPen);
-        p.drawRoundedRect(QRectF(1, 2, 14, 12), 2, 2);
-        p.setPen(Qt::white);
-        p.drawLine(4, 6, 12, 6);
-        p.drawLine(4, 10, 10, 10);
-    } else {
-        const int hue = (index * 37) % 360;
-        p.setPen(QPen(QColor::fromHsv(hue, 160, 150), 1));
-        p.setBrush(QColor::fromHsv(hue, 70, 250));
-        p.drawEllipse(QRectF(3, 3, 10, 10));
-    }
-    return QIcon(QPixmap::fromImage(image));
-}
+QIcon TreeIcon(const QString& key, int index) { return QIcon(QPixmap::fromImage(DrawTreeIcon(key, index))); }
 
 QIcon AppIcon()
 {
     QIcon icon;
-    for (int size : {16, 32, 48}) {
-        QImage image = Blank(size, size);
-        QPainter p(&image);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setBrush(QColor(216, 233, 236));
-        p.setPen(QPen(kGreen, size / 16.0));
-        p.drawRoundedRect(QRectF(0.5, 0.5, size - 1, size - 1), size / 6.0, size / 6.0);
-        DrawSun(p, {size * 0.7, size * 0.3}, size * 0.09);
-        DrawTurbine(p, {size * 0.38, size * 0.92}, size * 0.55, kDarkBlue);
-        icon.addPixmap(QPixmap::fromImage(image));
-    }
+    for (int size : {16, 32, 48})
+        icon.addPixmap(QPixmap::fromImage(BuiltOrDrawn(AppIconName(size), [size] { return DrawAppIcon(size); })));
     return icon;
 }
 
-namespace {
+QImage SplashArtwork() { return BuiltOrDrawn(QStringLiteral("splash"), DrawSplashArtwork); }
 
-QImage Landscape(const QString& title, const QString& subtitle)
-{
-    QImage image(500, 300, QImage::Format_RGB32);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    QLinearGradient sky(0, 0, 0, 300);
-    sky.setColorAt(0, QColor(150, 200, 240));
-    sky.setColorAt(1, QColor(235, 245, 250));
-    p.fillRect(image.rect(), sky);
-    DrawSun(p, {410, 70}, 26);
-    QPainterPath hills;
-    hills.moveTo(0, 240);
-    hills.cubicTo(120, 190, 260, 260, 500, 210);
-    hills.lineTo(500, 300);
-    hills.lineTo(0, 300);
-    p.fillPath(hills, QColor(120, 175, 90));
-    DrawTurbine(p, {330, 225}, 110, Qt::white);
-    DrawTurbine(p, {420, 215}, 80, Qt::white);
-    p.setPen(QPen(kDarkBlue, 2));
-    p.setBrush(QColor(40, 60, 120));
-    for (int k = 0; k < 4; ++k)
-        p.drawPolygon(QPolygonF({{40.0 + 42 * k, 268}, {74.0 + 42 * k, 268}, {84.0 + 42 * k, 248}, {50.0 + 42 * k, 248}}));
-    p.setPen(kDarkBlue);
-    QFont big(QStringLiteral("Tahoma"), 40, QFont::Bold);
-    p.setFont(big);
-    p.drawText(QRect(30, 40, 400, 60), Qt::AlignLeft | Qt::AlignVCenter, title);
-    QFont small(QStringLiteral("Tahoma"), 11);
-    p.setFont(small);
-    p.drawText(QRect(32, 100, 360, 60), Qt::AlignLeft | Qt::TextWordWrap, subtitle);
-    return image;
-}
-
-}  // namespace
-
-QImage SplashArtwork()
-{
-    return Landscape(QStringLiteral("ZELTAN"), QStringLiteral("Planning the energy supply of a region with renewable sources"));
-}
-
-QImage AboutArtwork()
-{
-    return Landscape(QStringLiteral("ZELTAN"), QStringLiteral("Decision support for regional energy planning"));
-}
-
-namespace {
-
-QImage DrawWelcomeArtwork()
-{
-    QImage image(600, 480, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    QFont f(QStringLiteral("DejaVu Serif"), 13, QFont::Normal, true);
-    p.setFont(f);
-    const char* lines[] = {
-        "min  \u03A3 c\u2c7c x\u2c7c\u209c + \u03A3 f\u1d62 q\u1d62\u209c",
-        "\u03A3 x\u2c7c\u209c \u2265 D\u209c  for every year t",
-        "x\u2c7c\u209c \u2264 P\u2c7c  (renewable potential)",
-        "E = \u03A3 e\u1d63 q\u1d62  \u2264  E\u2098\u2090\u2093",
-        "NPV = \u03A3 C\u209c / (1 + r)\u1d57",
-    };
-    for (int k = 0; k < 5; ++k) {
-        p.setPen(QColor(200, 215, 225));
-        p.drawText(QPointF(20 + 37 * k, 70 + 85 * k), QString::fromUtf8(lines[k]));
-    }
-    return image;
-}
-
-}  // namespace
+QImage AboutArtwork() { return BuiltOrDrawn(QStringLiteral("about"), DrawAboutArtwork); }
 
 QImage WelcomeArtwork()
 {
-    // The welcome page comes back whenever no other window is open: its picture is drawn once.
-    static const QImage artwork = DrawWelcomeArtwork();
+    // The welcome page comes back whenever no other window is open: its picture is made once.
+    static const QImage artwork = BuiltOrDrawn(QStringLiteral("welcome"), DrawWelcomeArtwork);
     return artwork;
 }
 
-QImage ArrowImage(bool up)
-{
-    QImage image = Blank(25, 17);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(kGreen);
-    if (up)
-        p.drawPolygon(QPolygonF({{12.5, 3}, {20, 13}, {5, 13}}));
-    else
-        p.drawPolygon(QPolygonF({{5, 4}, {20, 4}, {12.5, 14}}));
-    return image;
-}
+QImage ArrowImage(bool up) { return DrawArrow(up); }
 
 }  // namespace zeltan

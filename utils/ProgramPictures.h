@@ -1,14 +1,15 @@
 #pragma once
-// The program's pictures, drawn in code: tool-button icons, tree icons, the window icon, the
-// splash and About artwork and the welcome page's picture.
+// The program's pictures: tool-button icons, tree icons, the window icon, the splash and About
+// artwork and the welcome page's picture. The larger ones come drawn from the build (see
+// PictureDrawing.h); should the program's bundle not hold one, it is drawn here instead.
+
+#include "utils/PictureDrawing.h"
 
 #include <QIcon>
 #include <QImage>
 #include <QString>
 
 namespace zeltan {
-
-enum class ToolIcon { New, Open, Save, Export, Print, Show, Analysis, Inputs };
 
 QImage ToolIconImage(ToolIcon kind, bool disabled = false);
 // The tree's pictures: "Tree1".."Tree5" for the roots, indexes 7 to 15 for the other nodes.
@@ -21,5 +22,11 @@ QImage AboutArtwork();
 QImage WelcomeArtwork();
 // Small arrows of the panel-height buttons and the grip of the side-bar width reset.
 QImage ArrowImage(bool up);
+
+// The picture of that name in a bundle (PictureBundle's layout), or a null image when the bundle
+// does not hold it whole.
+QImage PictureFromBundle(const QByteArray& bundle, const QString& name);
+// The picture of that name in the bundle the program carries, or a null image.
+QImage BuiltPicture(const QString& name);
 
 }  // namespace zeltan

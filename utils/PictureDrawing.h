@@ -1,0 +1,36 @@
+#pragma once
+// The drawing of the program's pictures. The build draws the larger ones once (the splash, About
+// and welcome artwork, the window icon and the tool-button icons) into a bundle that the program
+// carries as a resource; ProgramPictures hands them out from there and draws the rest itself.
+
+#include <QImage>
+#include <QString>
+
+#include <utility>
+#include <vector>
+
+namespace zeltan {
+
+enum class ToolIcon { New, Open, Save, Export, Print, Show, Analysis, Inputs };
+
+QImage DrawToolIcon(ToolIcon kind, bool disabled);
+QImage DrawTreeIcon(const QString& key, int index);
+// The window icon at one size (16, 32 or 48 pixels square).
+QImage DrawAppIcon(int size);
+QImage DrawSplashArtwork();
+QImage DrawAboutArtwork();
+QImage DrawWelcomeArtwork();
+QImage DrawArrow(bool up);
+
+// The pictures the build draws into the bundle, by name.
+std::vector<std::pair<QString, QImage>> DrawBuiltPictures();
+// Names of the bundle's pictures.
+QString ToolIconName(ToolIcon kind, bool disabled);
+QString AppIconName(int size);
+
+// The bundle: "ZPICS1" and two zero bytes, then per picture a 16-bit name length, the name in
+// Latin-1, the 32-bit width, height and QImage format and the pixels, four bytes each, row after
+// row; numbers in the byte order of the machine that builds and runs the program.
+QByteArray PictureBundle(const std::vector<std::pair<QString, QImage>>& pictures);
+
+}  // namespace zeltan
