@@ -1,15 +1,16 @@
 // Start-up of the program as a whole process, from the spawn to its end once the main window has
-// been shown and painted, against a Qt Widgets process that shows and paints one main window of
-// the same size and ends (bench/baseline/bare_window.cpp). Both are started the same way, on the
+// been shown and painted, against a Qt Widgets process that shows one main window of the same
+// size drawing a line of text, paints it and ends (bench/baseline/bare_window.cpp). Both are started the same way, on the
 // offscreen platform in the same temporary home; peak_rss_MB is the child's largest resident
 // set, cpu_ms the child's own CPU time (user and system) per start. The program runs with
 // ZELTAN_STARTUP_BENCH set, its start-up benchmark switch: the splash stays opaque for 1 ms
 // instead of 5000 (its fade still runs) and the program ends after the first paint of the main
 // window instead of entering its event loop.
 //
-// BM_StartUpSideBarPauses runs, in this process, the sixteen 4 ms pauses that the side bar's
-// animations wait through at every start-up; its CPU time (the CPU column, and cpu_share of the
-// wall time) shows whether a pause burns a core or sleeps.
+// BM_SideBarPauses runs, in this process, the sixteen 4 ms pauses that the side bar's animations
+// wait through when two of its panels expand on the screen (at start-up the main window is not
+// yet shown, and its panels expand without pausing); its CPU time (the CPU column, and cpu_share
+// of the wall time) shows whether a pause burns a core or sleeps.
 #include "ChildProcess.h"
 #include "RatioReporter.h"
 #include "TestEnv.h"
@@ -50,7 +51,7 @@ double ThreadCpuSeconds()
     return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
 
-void BM_StartUpSideBarPauses(benchmark::State& state)
+void BM_SideBarPauses(benchmark::State& state)
 {
     double cpu = 0, wall = 0;
     for (auto _ : state) {
@@ -78,7 +79,7 @@ void BM_StartUpToMainWindowPainted(benchmark::State& state)
 
 BENCHMARK(BM_BaselineBareWindowProcess)->Unit(benchmark::kMillisecond)->UseManualTime()->Repetitions(5);
 BENCHMARK(BM_StartUpToMainWindowPainted)->Unit(benchmark::kMillisecond)->UseManualTime()->Repetitions(5);
-BENCHMARK(BM_StartUpSideBarPauses)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
+BENCHMARK(BM_SideBarPauses)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
 
 int main(int argc, char** argv)
 {

@@ -380,9 +380,12 @@ void chSideTab::CompleteExpansion()
 // The step, computed once, is twice the distance in pixels used as twips: (twips per pixel) / 2
 // steps whatever the distance, the last one ending at or above MaxHeight. A distance of a quarter
 // pixel or less gives a step of 0, which would never arrive: the panel then takes MaxHeight at once.
+// A panel that is not on the screen (the main window being built) takes the same steps without
+// waiting between them: nobody could see the animation.
 bool chSideTab::Animate(bool pumpWhileWaiting)
 {
     const quint64 mine = transition_;
+    const bool seen = isVisible();
     const double H0 = Height();
     const qint16 step = ToInteger16(2.0 * (m_MaxHeight - H0) / TwipsPerPixelY);
     if (step <= 0) {
@@ -393,6 +396,8 @@ bool chSideTab::Animate(bool pumpWhileWaiting)
         SetHeight(Height() + step);
         if (transition_ != mine)
             return false;
+        if (!seen)
+            continue;
         if (pumpWhileWaiting) {
             Pause(4, true);
         } else {

@@ -230,6 +230,22 @@ TEST(chSideTab, ExpandingRunsTheStepsOfTheTable)
         EXPECT_EQ(f.log.count(QStringLiteral("CompleteExpand")), c.completeExpand) << c.name;
         EXPECT_EQ(GetTickCount() - start, c.ticks) << c.name;
     }
+
+    // On a window not yet shown (the main window being built) the same steps take no time.
+    for (const Entry entry : {SetExpandedTrue, HideExpand}) {
+        Fixture f;
+        f.window.hide();
+        f.tab.SetMaxHeight(3000);
+        const quint32 start = GetTickCount();
+        if (entry == SetExpandedTrue)
+            f.tab.SetExpanded(true);
+        else
+            f.tab.HideExpand();
+        EXPECT_EQ(f.heights, eight) << entry;
+        EXPECT_TRUE(f.tab.Expanded()) << entry;
+        EXPECT_EQ(f.log.count(QStringLiteral("CompleteExpand")), 1) << entry;
+        EXPECT_EQ(GetTickCount() - start, 0u) << entry;
+    }
 }
 
 TEST(chSideTab, ExpandedPicturesAndCaptionColours)
