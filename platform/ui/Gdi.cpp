@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QGlyphRun>
 #include <QGuiApplication>
 #include <QHash>
 #include <QPainter>
@@ -206,6 +207,44 @@ int TextWidth(const QFontMetrics& fm, const QString& text)
         }
     }
     return width;
+}
+
+// Draws text as one run of the face's own glyphs, each at the sum of the advances before it, as
+// the character-by-character drawing places them but without laying each character out on its
+// own. False, with nothing drawn, when the font is underlined, struck out or overlined (their
+// lines are drawn per character), when the text holds a surrogate, or when the face lacks one of
+// its characters (Qt then finds another face for it).
+bool DrawGlyphRun(QPainter& painter, const QFont& font, const QFontMetrics& fm, const QString& text, int x,
+                  int baseline, bool embolden)
+{
+    if (font.underline() || font.strikeOut() || font.overline())
+        return false;
+    for (const QChar c : text)
+        if (c.isSurrogate())
+            return false;
+    const QRawFont raw = QRawFont::fromFont(font);
+    if (!raw.isValid())
+        return false;
+    const QList<quint32> glyphs = raw.glyphIndexesForString(text);
+    if (glyphs.size() != text.size())
+        return false;
+    QList<QPointF> positions;
+    positions.reserve(text.size());
+    int pen = x;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (glyphs[i] == 0)
+            return false;
+        positions.append(QPointF(pen, baseline));
+        pen += fm.horizontalAdvance(text[i]);
+    }
+    QGlyphRun run;
+    run.setRawFont(raw);
+    run.setGlyphIndexes(glyphs);
+    run.setPositions(positions);
+    painter.drawGlyphRun(QPointF(0, 0), run);
+    if (embolden)
+        painter.drawGlyphRun(QPointF(1, 0), run);
+    return true;
 }
 
 // Removes the prefix marks of a line: "&x" gives x underlined, "&&" one "&"; a final "&" is
@@ -1085,15 +1124,17 @@ void Gdi::PaintTextLine(const TextLine& line, int x, int y, COLORREF color, bool
         // One character at a time, each at the sum of the advances before it: no kerning and no
         // ligatures, as the system's text output.
         const bool embolden = Embolden(font);
-        int pen = x;
-        for (qsizetype i = 0; i < line.text.size(); ++i) {
-            const qsizetype n = line.text[i].isHighSurrogate() && i + 1 < line.text.size() ? 2 : 1;
-            const QString ch = line.text.mid(i, n);
-            painter.drawText(QPoint(pen, y + cell.ascent), ch);
-            if (embolden)
-                painter.drawText(QPoint(pen + 1, y + cell.ascent), ch);
-            pen += TextWidth(fm, ch);
-            i += n - 1;
+        if (!DrawGlyphRun(painter, font, fm, line.text, x, y + cell.ascent, embolden)) {
+            int pen = x;
+            for (qsizetype i = 0; i < line.text.size(); ++i) {
+                const qsizetype n = line.text[i].isHighSurrogate() && i + 1 < line.text.size() ? 2 : 1;
+                const QString ch = line.text.mid(i, n);
+                painter.drawText(QPoint(pen, y + cell.ascent), ch);
+                if (embolden)
+                    painter.drawText(QPoint(pen + 1, y + cell.ascent), ch);
+                pen += TextWidth(fm, ch);
+                i += n - 1;
+            }
         }
     }
     // Access-key underlines, one pixel below the base line.

@@ -643,6 +643,39 @@ TEST(Gdi, TextIsMeasuredPlacedAndClippedByItsFlags)
     EXPECT_GT(CountPixels(small, kWhite), 0);
 }
 
+// A line of text is its characters drawn one by one, each where the advances before it end: no
+// kerning, no ligatures. Faces lacking a character and underlined or bold fonts included.
+TEST(Gdi, TextIsItsCharactersSideBySide)
+{
+    const struct {
+        const char* face;
+        double points;
+        bool bold;
+        bool underline;
+    } fonts[] = {{"MS Sans Serif", 8.25, false, false}, {"Tahoma", 8.25, false, false}, {"Tahoma", 8.25, true, false},
+                 {"Tahoma", 12, true, false},           {"DejaVu Sans", 9, false, true},  {"Arial", 10, false, false}};
+    const QString texts[] = {QStringLiteral("AV To Wa yo 0,1 ff fi"), QString::fromUtf8("Ärger über Öl µ ± ½"),
+                             QString::fromUtf8("x \u2264 y \u2192 \u03a3")};
+    for (const auto& f : fonts)
+        for (const QString& text : texts) {
+            const QFont font = MakeFont(QString::fromLatin1(f.face), f.points, f.bold, false, f.underline);
+            Gdi line = Filled(320, 24, kWhite);
+            line.SetBkMode(TRANSPARENT);
+            line.SelectObject(font);
+            line.TextOut(4, 4, text);
+            Gdi chars = Filled(320, 24, kWhite);
+            chars.SetBkMode(TRANSPARENT);
+            chars.SelectObject(font);
+            int pen = 4;
+            for (const QChar c : text) {
+                chars.TextOut(pen, 4, QString(c));
+                pen += chars.GetTextExtentPoint32(QString(c)).width();
+            }
+            EXPECT_GT(CountPixels(line, kBlack), 0);
+            EXPECT_TRUE(line.Image() == chars.Image()) << f.face << " " << f.points << " " << text.toStdString();
+        }
+}
+
 TEST(Gdi, PrefixUnderlinesOneCharacterBelowTheBaseLine)
 {
     const QFont font = MakeFont(QStringLiteral("Tahoma"), 8.25);
