@@ -235,6 +235,13 @@ QString ToolIconName(ToolIcon kind, bool disabled)
 
 QString AppIconName(int size) { return QStringLiteral("app%1").arg(size); }
 
+QString ArrowName(bool up) { return up ? QStringLiteral("arrow-up") : QStringLiteral("arrow-down"); }
+
+QString TreeIconName(const QString& key, int index)
+{
+    return key.isEmpty() ? QStringLiteral("tree%1").arg(index) : QStringLiteral("tree-") + key;
+}
+
 std::vector<std::pair<QString, QImage>> DrawBuiltPictures()
 {
     std::vector<std::pair<QString, QImage>> pictures;
@@ -246,6 +253,15 @@ std::vector<std::pair<QString, QImage>> DrawBuiltPictures()
     for (int k = 0; k <= int(ToolIcon::Inputs); ++k)
         for (bool disabled : {false, true})
             pictures.emplace_back(ToolIconName(ToolIcon(k), disabled), DrawToolIcon(ToolIcon(k), disabled));
+    // The roots of the input tree and the report's tree, and the indexes of their other nodes.
+    for (int root = 1; root <= 5; ++root) {
+        const QString key = QStringLiteral("Tree%1").arg(root);
+        pictures.emplace_back(TreeIconName(key, 0), DrawTreeIcon(key, 0));
+    }
+    for (int index = 7; index <= 15; ++index)
+        pictures.emplace_back(TreeIconName(QString(), index), DrawTreeIcon(QString(), index));
+    for (bool up : {true, false})
+        pictures.emplace_back(ArrowName(up), DrawArrow(up));
     return pictures;
 }
 

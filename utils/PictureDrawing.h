@@ -1,7 +1,8 @@
 #pragma once
-// The drawing of the program's pictures. The build draws the larger ones once (the splash, About
-// and welcome artwork, the window icon and the tool-button icons) into a bundle that the program
-// carries as a resource; ProgramPictures hands them out from there and draws the rest itself.
+// The drawing of the program's pictures. The build draws them once (the splash, About and welcome
+// artwork, the window icon, the tool-button icons, the tree icons in use and the arrows) into a
+// bundle that the program carries as a resource; ProgramPictures hands them out from there and
+// draws only what the bundle lacks.
 
 #include <QImage>
 #include <QString>
@@ -27,6 +28,9 @@ std::vector<std::pair<QString, QImage>> DrawBuiltPictures();
 // Names of the bundle's pictures.
 QString ToolIconName(ToolIcon kind, bool disabled);
 QString AppIconName(int size);
+// A tree icon's name: by its key for the roots ("Tree1".."Tree5"), else by its index.
+QString TreeIconName(const QString& key, int index);
+QString ArrowName(bool up);
 
 // The bundle: "ZPICS1" and two zero bytes, then per picture a 16-bit name length, the name in
 // Latin-1, the 32-bit width, height and QImage format and the pixels, four bytes each, row after

@@ -76,7 +76,10 @@ QImage ToolIconImage(ToolIcon kind, bool disabled)
     return BuiltOrDrawn(ToolIconName(kind, disabled), [&] { return DrawToolIcon(kind, disabled); });
 }
 
-QIcon TreeIcon(const QString& key, int index) { return QIcon(QPixmap::fromImage(DrawTreeIcon(key, index))); }
+QIcon TreeIcon(const QString& key, int index)
+{
+    return QIcon(QPixmap::fromImage(BuiltOrDrawn(TreeIconName(key, index), [&] { return DrawTreeIcon(key, index); })));
+}
 
 QIcon AppIcon()
 {
@@ -97,6 +100,6 @@ QImage WelcomeArtwork()
     return artwork;
 }
 
-QImage ArrowImage(bool up) { return DrawArrow(up); }
+QImage ArrowImage(bool up) { return BuiltOrDrawn(ArrowName(up), [up] { return DrawArrow(up); }); }
 
 }  // namespace zeltan

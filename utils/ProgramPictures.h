@@ -1,7 +1,7 @@
 #pragma once
 // The program's pictures: tool-button icons, tree icons, the window icon, the splash and About
-// artwork and the welcome page's picture. The larger ones come drawn from the build (see
-// PictureDrawing.h); should the program's bundle not hold one, it is drawn here instead.
+// artwork and the welcome page's picture. They come drawn from the build (see PictureDrawing.h);
+// what the program's bundle does not hold is drawn here instead.
 
 #include "utils/PictureDrawing.h"
 

@@ -24,7 +24,7 @@ TEST(ProgramPictures, TheBuiltPicturesAreTheirDrawings)
 {
     platform::LoadClassicFonts();
     const auto pictures = DrawBuiltPictures();
-    ASSERT_EQ(pictures.size(), 3u + 3u + 16u);
+    ASSERT_EQ(pictures.size(), 3u + 3u + 16u + 5u + 9u + 2u);
     for (const auto& [name, drawn] : pictures) {
         const QImage built = BuiltPicture(name);
         ASSERT_FALSE(built.isNull()) << name.toStdString();
@@ -35,7 +35,11 @@ TEST(ProgramPictures, TheBuiltPicturesAreTheirDrawings)
     EXPECT_EQ(WelcomeArtwork().size(), QSize(600, 480));
     EXPECT_TRUE(ToolIconImage(ToolIcon::Print, true) == Stored(DrawToolIcon(ToolIcon::Print, true)));
     EXPECT_EQ(AppIcon().availableSizes().size(), 3);
-    EXPECT_TRUE(BuiltPicture(QStringLiteral("tree1")).isNull());
+    const QImage root = TreeIcon(QStringLiteral("Tree3"), 0).pixmap(16, 16).toImage();
+    EXPECT_TRUE(root.convertToFormat(QImage::Format_ARGB32_Premultiplied) == Stored(DrawTreeIcon(QStringLiteral("Tree3"), 0)));
+    // An index the bundle does not hold is drawn.
+    EXPECT_TRUE(BuiltPicture(TreeIconName(QString(), 40)).isNull());
+    EXPECT_FALSE(TreeIcon(QString(), 40).isNull());
 }
 
 // A bundle that does not hold a picture whole gives no picture (the program then draws it).
