@@ -282,10 +282,7 @@ TEST_F(TwoCopies, ARunOfAnotherCopyHoldsTheInputFolderAgainstEveryRunOfThisOne)
     SaveCase(holding, false);
     // A modelling system that runs until the release file exists (at most 60 s).
     const QString started = dir_ + "/started", release = dir_ + "/release", gams = dir_ + "/slowgams";
-    WriteFile(gams, ("#!/bin/sh\n: > '" + started + "'\nn=0\nwhile [ ! -e '" + release +
-                     "' ] && [ $n -lt 6000 ]; do sleep 0.01; n=$((n+1)); done\nexit 0\n")
-                        .toUtf8());
-    QFile::setPermissions(gams, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    WriteSlowModel(gams, started, release);
 
     // This copy's case, solved before: its plan and mark must survive a refused run.
     CaseModel m;
@@ -318,10 +315,8 @@ TEST_F(TwoCopies, ARunOfAnotherCopyHoldsTheInputFolderAgainstEveryRunOfThisOne)
         QFile::remove(release);
         const QString start = dir_ + "/go";
         WriteFile(start, "");
-        OtherCopy other(holding, start, c.other, {gams});
-        for (int waited = 0; !QFile::exists(started) && waited < 6000; ++waited)
-            QThread::msleep(10);
-        ASSERT_TRUE(QFile::exists(started));
+        OtherCopy other(holding, start, c.other, {gams, {}, {}});
+        ASSERT_TRUE(WaitForFile(started));
 
         const QMap<QString, QByteArray> input = Snapshot(InputFolder());
         const bool logThere = QFile::exists(log);
@@ -374,7 +369,7 @@ TEST_F(TwoCopies, ACopyKilledMidRunHoldsTheInputFolderUntilItsModelIsGone)
             QFile::remove(f);
         const QString start = dir_ + "/go";
         WriteFile(start, "");
-        OtherCopy killed(holding, start, kind, {gams});
+        OtherCopy killed(holding, start, kind, {gams, {}, {}});
         ASSERT_TRUE(WaitForFile(started));
         const QList<QByteArray> pids = ReadFile(started + ".pids").trimmed().split(' ');
         ASSERT_EQ(pids.size(), 2);
@@ -551,8 +546,9 @@ TEST_F(TwoCopies, ALockFileOfAnotherUserHoldsTheInputFolderForBothUsers)
             const CopyOutcome o = second.Finish();
             EXPECT_EQ(o.code, -1);
             EXPECT_TRUE(o.messages.contains(c.refusal)) << o.messages.toStdString();
-            if (!c.held)
+            if (!c.held) {
                 EXPECT_TRUE(o.messages.contains(lock)) << o.messages.toStdString();
+            }
             EXPECT_EQ(Snapshot(input), before);
             EXPECT_FALSE(QFile::exists(theirResults));
             EXPECT_FALSE(QFile::exists(ResultsMarkPath(theirResults)));
