@@ -71,7 +71,8 @@ QByteArray TextBytes(const QString& v, const QString& what, int* bad)
 // each record its length byte and its bytes, a number formatted straight into its place.
 class CaseWriter {
 public:
-    explicit CaseWriter(qsizetype reserve)
+    // buffer: one to write into, when it is large enough (see SpareSaveBuffer).
+    explicit CaseWriter(qsizetype reserve, QByteArray buffer = {}) : bytes_(std::move(buffer))
     {
         bytes_.resize(std::max<qsizetype>(reserve, 4 * kRecordRoom));
         data_ = bytes_.data();
@@ -140,6 +141,13 @@ public:
     const UnmappableText& Unmappable() const { return unmappable_; }
     // Offset and length of each capacity record in Bytes.
     const std::vector<std::pair<qsizetype, qsizetype>>& Results() const { return results_; }
+    // The buffer, for another writer; this one is done.
+    QByteArray Release()
+    {
+        used_ = 0;
+        data_ = nullptr;
+        return std::move(bytes_);
+    }
 
 private:
     // The longest record: its length byte and 255 bytes.
@@ -1256,6 +1264,19 @@ bool PlanInputsFollow(const CaseModel& m, bool planWritten, const QByteArray& di
     return planWritten && HoldsPlan(m) && digest.size() == kDigestSize;
 }
 
+// The buffer of this thread's last save, kept for its next. A case at the limits reserves more
+// than the C library lends from its heap (32 MB): each save's buffer was mapped afresh and every
+// page written was faulted in by the kernel, which took more CPU time than formatting the file
+// (a save at 20 years cost four times one at 10).
+thread_local QByteArray spareSaveBuffer;
+
+// Keeps bytes no one else holds as the next save's buffer, the larger one if there are two.
+void KeepForNextSave(QByteArray&& bytes)
+{
+    if (bytes.isDetached() && bytes.capacity() > spareSaveBuffer.capacity())
+        spareSaveBuffer = std::move(bytes);
+}
+
 // What a save of the case writes.
 struct SaveOutcome {
     QByteArray bytes;
@@ -1269,13 +1290,20 @@ struct SaveOutcome {
 bool SaveBytes(const CaseModel& m, const AppState& app, SaveOutcome& out, QString* error)
 {
     const bool plan = PlanIsWritten(m, app, out.digest);
-    CaseWriter w(EstimatedSize(m));
-    if (!WriteCase(m, w, error))
+    CaseWriter w(EstimatedSize(m), std::exchange(spareSaveBuffer, {}));
+    if (!WriteCase(m, w, error)) {
+        KeepForNextSave(w.Release());
         return false;
+    }
     if (PlanInputsFollow(m, plan, out.digest))
         w.Ascii(PlanInputsText(out.digest));
     out.unmappable = w.Unmappable();
-    out.bytes = plan ? w.Bytes() : WithoutResults(w.Bytes(), w.Results());
+    if (plan) {
+        out.bytes = w.Bytes();
+    } else {
+        out.bytes = WithoutResults(w.Bytes(), w.Results());
+        KeepForNextSave(w.Release());
+    }
     return true;
 }
 
@@ -1343,11 +1371,12 @@ bool WriteCaseFile(const CaseModel& m, AppState& app, QString* error)
             *error = why;
         return false;
     }
-    const QByteArray& bytes = saved.bytes;
     const QByteArray& digest = saved.digest;
     const UnmappableText& unmappable = saved.unmappable;
     QString ioError;
-    if (!platform::SaveFileAtomic(platform::HostPath(app.SavePath), bytes, &ioError)) {
+    const bool written = platform::SaveFileAtomic(platform::HostPath(app.SavePath), saved.bytes, &ioError);
+    KeepForNextSave(std::move(saved.bytes));
+    if (!written) {
         why = QStringLiteral("The case could not be saved to %1:\n%2").arg(app.SavePath, ioError);
         Tell(why);
         if (error)
