@@ -13,7 +13,9 @@
 //   program's open of its bytes (a new case, the parse, the inputs' digest and the baseline of
 //   the questions before the case is left) against the parse alone (ReadCaseFile), its save
 //   against building its bytes (BuildCaseBytes), and the question before the case is left (the
-//   case unchanged) against the parse.
+//   case unchanged) against the parse;
+// - the save of the limit case cut to 10 and 20 years (5.1 and 10.1 MB), whose CPU time should
+//   grow as its bytes do, with its user and system time and page faults per megabyte.
 // In instructions: valgrind --tool=callgrind --toggle-collect='*BM_OpenSolvedCase*' bench_casefile
 // --benchmark_filter='BM_OpenSolvedCase$' --benchmark_min_time=0 runs one iteration, and
 // callgrind_annotate --inclusive=yes gives the instructions of its call of LoadCaseBytes; so for
@@ -251,6 +253,37 @@ void BM_BuildCaseBytes(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(sized.size()));
 }
 
+// The save of the limit case cut to range(0) years, its plan current, with where its CPU time goes
+// per save: in the program (user_ms), in the kernel (sys_ms: the pages written, the sync, the
+// page faults), and the page faults per megabyte written (fresh memory the kernel had to map).
+void BM_WriteCaseFileYears(benchmark::State& state)
+{
+    CaseModel m = LimitCase();
+    m.YearCount = static_cast<int>(state.range(0));
+    AppState app;
+    MarkResultsCurrent(m, app);
+    app.SavePath = Folder() + "/years.zeltan";
+    QByteArray sized;
+    BuildCaseBytes(m, &sized);
+    auto usage = [] {
+        rusage u{};
+        getrusage(RUSAGE_THREAD, &u);
+        return u;
+    };
+    auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
+    const rusage before = usage();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(WriteCaseFile(m, app));
+    const rusage after = usage();
+    const double n = static_cast<double>(state.iterations());
+    state.counters["user_ms"] = (ms(after.ru_utime) - ms(before.ru_utime)) / n;
+    state.counters["sys_ms"] = (ms(after.ru_stime) - ms(before.ru_stime)) / n;
+    state.counters["faults_per_MB"] =
+        static_cast<double>(after.ru_minflt - before.ru_minflt) / n / (sized.size() / 1048576.0);
+    state.counters["bytes"] = static_cast<double>(sized.size());
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(sized.size()));
+}
+
 // Ratios of CPU time of measured benchmarks to their baselines: the ratio of their medians, and
 // the lowest and highest ratio of the repetitions taken pairwise in the order they ran.
 class CpuRatioReporter : public bench::RatioReporter {
@@ -314,6 +347,7 @@ BENCHMARK(BM_OpenCaseFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BaselineSaveSnprintfSyncRename)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteCaseFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildCaseBytes)->Unit(benchmark::kMillisecond)->Arg(5)->Arg(10)->Arg(20);
+BENCHMARK(BM_WriteCaseFileYears)->Unit(benchmark::kMillisecond)->Arg(10)->Arg(20);
 BENCHMARK(BM_ParseSolvedCase)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenSolvedCase)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UnsavedChangesCheck)->Unit(benchmark::kMillisecond);

@@ -19,10 +19,17 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <new>
 #include <span>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include <xxhash.h>
+#if defined(__x86_64__)
+// The library's own choice of the widest vector instructions the processor has (the same hash).
+#include <xxh_x86dispatch.h>
+#endif
 
 namespace zeltan {
 
@@ -64,7 +71,8 @@ QByteArray TextBytes(const QString& v, const QString& what, int* bad)
 // each record its length byte and its bytes, a number formatted straight into its place.
 class CaseWriter {
 public:
-    explicit CaseWriter(qsizetype reserve)
+    // buffer: one to write into, when it is large enough (see SpareSaveBuffer).
+    explicit CaseWriter(qsizetype reserve, QByteArray buffer = {}) : bytes_(std::move(buffer))
     {
         bytes_.resize(std::max<qsizetype>(reserve, 4 * kRecordRoom));
         data_ = bytes_.data();
@@ -133,6 +141,13 @@ public:
     const UnmappableText& Unmappable() const { return unmappable_; }
     // Offset and length of each capacity record in Bytes.
     const std::vector<std::pair<qsizetype, qsizetype>>& Results() const { return results_; }
+    // The buffer, for another writer; this one is done.
+    QByteArray Release()
+    {
+        used_ = 0;
+        data_ = nullptr;
+        return std::move(bytes_);
+    }
 
 private:
     // The longest record: its length byte and 255 bytes.
@@ -175,12 +190,22 @@ private:
     std::vector<std::pair<qsizetype, qsizetype>> results_;
 };
 
-// A 128-bit hash of a stream of 64-bit words and bytes. It is fast and not cryptographic: it
-// tells the case a save would write from the case last saved, which nobody sets out to fool. Two
-// lanes each fold 16 bytes of every 32 into their state with a 64 x 64 -> 128-bit product; a
-// changed byte leaves the hash as it was with a chance of about 2^-64.
+// A 128-bit hash (XXH3) of a stream of 64-bit words and bytes. It is not cryptographic: it tells
+// the case a save would write from the case last saved. Its state only accumulates what it is
+// given, so no word of the data, whatever its bits, can clear or cancel what came before it; a
+// changed byte leaves the hash as it was with a chance of about 2^-128. The words are gathered in
+// a buffer and handed over in bulk, as are the bytes of whole arrays.
 class FastHash {
 public:
+    FastHash() : state_(XXH3_createState())
+    {
+        if (!state_ || XXH3_128bits_reset(state_) != XXH_OK)
+            throw std::bad_alloc();
+    }
+    ~FastHash() { XXH3_freeState(state_); }
+    FastHash(const FastHash&) = delete;
+    FastHash& operator=(const FastHash&) = delete;
+
     void Word(std::uint64_t w)
     {
         if (used_ + sizeof w > sizeof buf_)
@@ -189,72 +214,30 @@ public:
         used_ += sizeof w;
     }
 
-    // Bytes in bulk: those of whole steps straight from where they lie, the rest by the buffer.
     void Bytes(std::span<const std::byte> bytes)
     {
         Drain();
-        const std::size_t whole = bytes.size() - bytes.size() % kStep;
-        Mix(reinterpret_cast<const unsigned char*>(bytes.data()), whole);
-        const std::size_t rest = bytes.size() - whole;
-        std::memcpy(buf_, bytes.data() + whole, rest);
-        used_ = rest;
+        XXH3_128bits_update(state_, bytes.data(), bytes.size());
     }
 
     QByteArray Result()
     {
         Drain();
-        const std::uint64_t a = Fold(a_ ^ length_, kA2), b = Fold(b_ ^ length_, kB2);
-        const std::uint64_t out[2] = {Fold(a ^ kA3, b ^ kB3), Fold(b ^ kA4, a ^ kB4)};
-        return QByteArray(reinterpret_cast<const char*>(out), sizeof out);
+        XXH128_canonical_t out;
+        XXH128_canonicalFromHash(&out, XXH3_128bits_digest(state_));
+        return QByteArray(reinterpret_cast<const char*>(out.digest), sizeof out.digest);
     }
 
 private:
-    static constexpr std::size_t kStep = 32;
-    // Odd constants whose words no case holds by chance (as numbers, NaNs of no common payload).
-    static constexpr std::uint64_t kA1 = 0xFFF3A5C96D1E8B27ull, kB1 = 0xFFFB4E1F2D8C6A93ull;
-    static constexpr std::uint64_t kA2 = 0x9E3779B97F4A7C15ull, kB2 = 0xC2B2AE3D27D4EB4Full;
-    static constexpr std::uint64_t kA3 = 0x165667B19E3779F9ull, kB3 = 0xD6E8FEB86659FD93ull;
-    static constexpr std::uint64_t kA4 = 0x27D4EB2F165667C5ull, kB4 = 0x85EBCA77C2B2AE63ull;
-
-    static std::uint64_t Fold(std::uint64_t x, std::uint64_t y)
-    {
-        const unsigned __int128 p = static_cast<unsigned __int128>(x) * y;
-        return static_cast<std::uint64_t>(p) ^ static_cast<std::uint64_t>(p >> 64);
-    }
-
-    static std::uint64_t Load(const unsigned char* p)
-    {
-        std::uint64_t w;
-        std::memcpy(&w, p, sizeof w);
-        return w;
-    }
-
-    // n: a multiple of kStep.
-    void Mix(const unsigned char* p, std::size_t n)
-    {
-        std::uint64_t a = a_, b = b_;
-        for (const unsigned char* end = p + n; p < end; p += kStep) {
-            a = Fold(a ^ Load(p), Load(p + 8) ^ kA1);
-            b = Fold(b ^ Load(p + 16), Load(p + 24) ^ kB1);
-        }
-        a_ = a;
-        b_ = b;
-        length_ += n;
-    }
-
-    // The buffer into the lanes, its last step filled up with zeros.
     void Drain()
     {
         if (used_ == 0)
             return;
-        const std::size_t padded = (used_ + kStep - 1) / kStep * kStep;
-        std::memset(buf_ + used_, 0, padded - used_);
-        Mix(buf_, padded);
+        XXH3_128bits_update(state_, buf_, used_);
         used_ = 0;
     }
 
-    std::uint64_t a_ = 0x243F6A8885A308D3ull, b_ = 0x13198A2E03707344ull;
-    std::uint64_t length_ = 0;
+    XXH3_state_t* state_;
     alignas(8) unsigned char buf_[8192];
     std::size_t used_ = 0;
 };
@@ -1281,6 +1264,19 @@ bool PlanInputsFollow(const CaseModel& m, bool planWritten, const QByteArray& di
     return planWritten && HoldsPlan(m) && digest.size() == kDigestSize;
 }
 
+// The buffer of this thread's last save, kept for its next. A case at the limits reserves more
+// than the C library lends from its heap (32 MB): each save's buffer was mapped afresh and every
+// page written was faulted in by the kernel, which took more CPU time than formatting the file
+// (a save at 20 years cost four times one at 10).
+thread_local QByteArray spareSaveBuffer;
+
+// Keeps bytes no one else holds as the next save's buffer, the larger one if there are two.
+void KeepForNextSave(QByteArray&& bytes)
+{
+    if (bytes.isDetached() && bytes.capacity() > spareSaveBuffer.capacity())
+        spareSaveBuffer = std::move(bytes);
+}
+
 // What a save of the case writes.
 struct SaveOutcome {
     QByteArray bytes;
@@ -1294,13 +1290,20 @@ struct SaveOutcome {
 bool SaveBytes(const CaseModel& m, const AppState& app, SaveOutcome& out, QString* error)
 {
     const bool plan = PlanIsWritten(m, app, out.digest);
-    CaseWriter w(EstimatedSize(m));
-    if (!WriteCase(m, w, error))
+    CaseWriter w(EstimatedSize(m), std::exchange(spareSaveBuffer, {}));
+    if (!WriteCase(m, w, error)) {
+        KeepForNextSave(w.Release());
         return false;
+    }
     if (PlanInputsFollow(m, plan, out.digest))
         w.Ascii(PlanInputsText(out.digest));
     out.unmappable = w.Unmappable();
-    out.bytes = plan ? w.Bytes() : WithoutResults(w.Bytes(), w.Results());
+    if (plan) {
+        out.bytes = w.Bytes();
+    } else {
+        out.bytes = WithoutResults(w.Bytes(), w.Results());
+        KeepForNextSave(w.Release());
+    }
     return true;
 }
 
@@ -1368,11 +1371,12 @@ bool WriteCaseFile(const CaseModel& m, AppState& app, QString* error)
             *error = why;
         return false;
     }
-    const QByteArray& bytes = saved.bytes;
     const QByteArray& digest = saved.digest;
     const UnmappableText& unmappable = saved.unmappable;
     QString ioError;
-    if (!platform::SaveFileAtomic(platform::HostPath(app.SavePath), bytes, &ioError)) {
+    const bool written = platform::SaveFileAtomic(platform::HostPath(app.SavePath), saved.bytes, &ioError);
+    KeepForNextSave(std::move(saved.bytes));
+    if (!written) {
         why = QStringLiteral("The case could not be saved to %1:\n%2").arg(app.SavePath, ioError);
         Tell(why);
         if (error)

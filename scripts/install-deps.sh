@@ -17,6 +17,8 @@ PACKAGES=(
   python3-openpyxl
   # zlib for the image library
   zlib1g-dev
+  # the hash of the case that the question before a case is left compares (XXH3)
+  libxxhash-dev
   # fonts metric-compatible with the system's look
   fonts-wine fonts-dejavu-core
   # a display for ./run.sh on a machine without one; the tests on a real X server drive the

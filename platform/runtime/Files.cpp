@@ -453,11 +453,12 @@ bool FinishLockedWrites()
     // The user may let the other copy go while the message is up: Retry tries once more (each
     // time waiting as long as a lock is waited for), until nothing is left or the user gives up.
     while (!lost.isEmpty()) {
-        const int answer = MsgBox(QStringLiteral("Another copy of the program keeps these files locked, so these changes "
-                                                 "could not be written:\n\n") +
+        const int answer = MsgBox(QStringLiteral("These changes could not be written, because another copy of the program "
+                                                 "keeps their files locked or for the reason given:\n\n") +
                                       lost.join(QLatin1Char('\n')) +
-                                      QStringLiteral("\n\nWhen the other copy has let go of the files, Retry writes the "
-                                                     "changes; Cancel gives them up, and they are lost."),
+                                      QStringLiteral("\n\nWhen the other copy has let go of the files, or the reason is "
+                                                     "mended, Retry writes the changes; Cancel gives them up, and they "
+                                                     "are lost."),
                                   vbRetryCancel + vbExclamation);
         if (answer != vbRetry)
             break;

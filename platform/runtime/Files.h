@@ -89,10 +89,11 @@ void SetFileLockWait(int milliseconds);
 // Writes kept while another copy of the program holds a file's lock: a writer that finds the lock
 // busy keeps its change in memory instead of writing without the lock, and hands over attempt
 // under a key of its own. attempt(waitMs) asks for the lock, waiting at most waitMs (0: once),
-// writes everything kept when it has it, and returns false while another holder keeps the lock.
+// writes everything kept when it has it, and returns false while another holder keeps the lock
+// (or, for a writer that keeps its changes after a failed write too, while the write still fails).
 // It is made again from the event loop, on a timer, so that no window waits for the lock, until
 // it returns true, and once more by FinishLockedWrites. kept() names what would be lost if it
-// never came through (empty when nothing would be).
+// never came through, and why when it is not the lock (empty when nothing would be).
 void KeepUntilUnlocked(const QString& key, std::function<bool(int waitMs)> attempt, std::function<QString()> kept);
 // Whether a write is kept under key.
 bool KeptUntilUnlocked(const QString& key);

@@ -304,7 +304,8 @@ struct CachedFile {
     bool checkedInBatch = false;
     bool pending = false;
     bool changed = false;  // the store differs from the file last read or written
-    bool waiting = false;  // the changes wait for the lock, which another copy of the program holds
+    bool waiting = false;  // the changes wait to be written: for the lock, or after a failed write
+    QString failure;       // why the last write failed; empty while another copy holds the lock
     QList<Change> unsaved;
 };
 
@@ -339,11 +340,12 @@ CachedFile& Load(const QString& path)
 
 enum class Outcome { Written, Failed, Kept };
 
-// Writes the settings back; the old file is replaced only by a complete new one. Failed (and why):
-// the file in memory is then dropped, so the next read takes the file kept on disk. Kept: another
+// Writes the settings back; the old file is replaced only by a complete new one. Kept: another
 // copy of the program holds the file's lock (it may be inside its own save, or stopped there),
-// and writing without it would let that copy rename its older file over this one; the changes
-// stay in memory, are what is read, and wait for the lock. The lock is waited for at most waitMs.
+// and writing without it would let that copy rename its older file over this one. Failed (and
+// why): no lock could be had at all, or the write failed (a full disk). Either way the changes
+// stay in memory, are what is read, and wait to be written again. The lock is waited for at most
+// waitMs.
 Outcome Save(const QString& path, CachedFile& file, QString* why, int waitMs)
 {
     bool saved = false;
@@ -359,6 +361,7 @@ Outcome Save(const QString& path, CachedFile& file, QString* why, int waitMs)
         if (lock.Busy()) {
             file.pending = false;
             file.waiting = true;
+            file.failure.clear();
             return Outcome::Kept;
         }
         if (!lock.Locked()) {
@@ -373,12 +376,16 @@ Outcome Save(const QString& path, CachedFile& file, QString* why, int waitMs)
                 file.stamp = StampOf(path);
         }
     }
-    file.unsaved.clear();
     file.pending = false;
-    file.waiting = false;
+    file.waiting = !saved;
+    if (!saved) {
+        file.failure = *why;
+        return Outcome::Failed;
+    }
+    file.unsaved.clear();
     file.changed = false;
-    file.valid = saved;
-    return saved ? Outcome::Written : Outcome::Failed;
+    file.failure.clear();
+    return Outcome::Written;
 }
 
 // A failure is told to the user once, not for every value of a run of failing writes. Called
@@ -395,31 +402,57 @@ void Told(const QString& path, bool saved, const QString& why)
             return;
         g_failureTold = true;
     }
-    MsgBox(QStringLiteral("The program's settings could not be saved to %1:\n%2\n\nThe settings saved before are "
-                          "kept; this change will be lost when the program ends.")
+    MsgBox(QStringLiteral("The program's settings could not be saved to %1:\n%2\n\nThe program keeps this change, "
+                          "and those that follow, in memory and saves them as soon as it can; what it still cannot "
+                          "save is named when the program ends.")
                .arg(path, why),
            vbOKOnly + vbExclamation);
 }
 
 bool WriteKept(const QString& path, int waitMs);
 
+// What the kept changes of the file at path are, naming each setting, and why they wait; empty
+// when none wait.
+QString Unwritten(const QString& path)
+{
+    QMutexLocker lock(&g_mutex);
+    const auto it = g_files.find(path);
+    if (it == g_files.end() || !it->second.waiting || it->second.unsaved.isEmpty())
+        return {};
+    QStringList names;
+    for (const Change& change : it->second.unsaved) {
+        QString name = change.section.isEmpty() ? QStringLiteral("every setting")
+                                                : QLatin1Char('[') + change.section + QLatin1Char(']');
+        if (!change.section.isEmpty() && !change.key.isEmpty())
+            name += QLatin1Char(' ') + change.key;
+        if (!change.value)
+            name += QStringLiteral(" (deleted)");
+        if (!names.contains(name, Qt::CaseInsensitive))
+            names << name;
+    }
+    const QString& failure = it->second.failure;
+    return QStringLiteral("%1 (%2): %3")
+        .arg(path, failure.isEmpty() ? QStringLiteral("locked by another copy of the program") : failure,
+             names.join(QStringLiteral(", ")));
+}
+
 // Saves the file, asking for its lock once: a window never waits for another copy's save. While
-// that copy holds the lock the changes are kept, and written from the event loop once it lets go.
+// that copy holds the lock, or when the save failed, the changes are kept, and written from the
+// event loop once they can be; the program's end names what never was. A failure is told.
 void SaveNow(const QString& path, CachedFile& file, QMutexLocker<QMutex>& lock)
 {
     QString why;
     const Outcome outcome = Save(path, file, &why, 0);
     lock.unlock();
-    if (outcome == Outcome::Kept)
+    if (outcome != Outcome::Written)
         KeepUntilUnlocked(
-            path, [path](int waitMs) { return WriteKept(path, waitMs); },
-            [path] { return QStringLiteral("%1: the settings changed while it was locked").arg(path); });
-    else
+            path, [path](int waitMs) { return WriteKept(path, waitMs); }, [path] { return Unwritten(path); });
+    if (outcome != Outcome::Kept)
         Told(path, outcome == Outcome::Written, why);
 }
 
-// The attempt of kept changes: true once they are written (or failed, and were told), false while
-// the lock is still another copy's.
+// The attempt of kept changes: true once they are written, false while they still cannot be (the
+// lock is another copy's, or the save fails again, which is not told again).
 bool WriteKept(const QString& path, int waitMs)
 {
     QMutexLocker lock(&g_mutex);
@@ -431,9 +464,9 @@ bool WriteKept(const QString& path, int waitMs)
     QString why;
     const Outcome outcome = Save(path, it->second, &why, waitMs);
     lock.unlock();
-    if (outcome == Outcome::Kept)
+    if (outcome != Outcome::Written)
         return false;
-    Told(path, outcome == Outcome::Written, why);
+    Told(path, true, why);
     return true;
 }
 

@@ -3,17 +3,16 @@
 // store of the original system. Kept as one INI file (UTF-8) per application key in the user's
 // configuration folder (or the folder set by SetSettingsFolder). The file is kept parsed in memory
 // and read again only when it changed on disk. Every change rewrites the file atomically (or, in a
-// SettingsBatch, the batch's changes together at its end): a write that fails (a full disk) keeps
-// the old file, the values read afterwards are the old file's, and the failure is told to the user
-// once, not again for the further values of the same run of failing writes. Two copies of the
-// program saving one file at the same moment keep each other's changes: a save holds a lock
-// (the file "<name>.ini.lock" beside it) and makes its changes on the file as it finds it. A save
-// never waits for a lock another copy holds (that copy may be inside its own save, or stopped
-// there), nor writes without it: the changes are kept in memory, are what is read, and are made
-// on the file as it is once the lock comes free, from the event loop (KeepUntilUnlocked), or at
-// the program's end (FinishLockedWrites), which tells the user when it never does. A lock file
-// of another user is locked read-only; when no lock can be had at all (the lock file cannot be
-// made or opened) nothing is written and the save fails, told as a failed write is.
+// SettingsBatch, the batch's changes together at its end). Two copies of the program saving one
+// file at the same moment keep each other's changes: a save holds a lock (the file
+// "<name>.ini.lock" beside it) and makes its changes on the file as it finds it. A save never
+// waits for a lock another copy holds (that copy may be inside its own save, or stopped there),
+// nor writes without it. A change that cannot be written now (the lock is another copy's, no lock
+// can be had at all, the write failed on a full disk) keeps the old file; the change is kept in
+// memory, is what is read, and is made on the file as it is once it can be, from the event loop
+// (KeepUntilUnlocked), or at the program's end (FinishLockedWrites), which names every setting
+// it never could write. A failure is told to the user once, not again for the further changes of
+// the same run of failing writes. A lock file of another user is locked read-only.
 
 #include <QString>
 

@@ -8,6 +8,7 @@
 #include "casemodel/CaseTextPath.h"
 #include "casemodel/NewCase.h"
 #include "casemodel/TechnologySet.h"
+#include "platform/runtime/Ansi.h"
 #include "platform/runtime/Files.h"
 #include "platform/runtime/HostPath.h"
 #include "platform/runtime/VbText.h"
@@ -429,6 +430,42 @@ TEST_F(CaseFileFormat, TheQuestionSeesEveryChangeOfARecordThatASaveWouldKeep)
     EXPECT_FALSE(asked(rerun, solved));
     rerun.ResultsMatrix(2, 3) += 1;
     EXPECT_TRUE(asked(rerun, solved));
+}
+
+// A case text (a case received from someone else) may hold any bytes, among them words that a
+// hash combining data words with constants could multiply its state to nothing with, forgetting
+// every field before them: these are the constants of such a hash, where the description's bytes
+// would meet them. The question must still see a change made earlier in the file (a fuel bound, the
+// discount rate), the changed flag left unset as the series dialogs leave it.
+TEST_F(CaseFileFormat, NoCaseTextBlindsTheQuestion)
+{
+    CaseModel m = NewModel();
+    ASSERT_GE(m.FuelCount, 1);
+    ASSERT_GE(m.YearCount, 1);
+    auto word = [](std::uint64_t w) {
+        QByteArray bytes;
+        for (int k = 0; k < 8; ++k)
+            bytes += char(w >> (8 * k));
+        return bytes;
+    };
+    const QByteArray text = "AAAAAAAA" + word(0xFFF3A5C96D1E8B27ull) + "BBBBBBBB" + word(0xFFFB4E1F2D8C6A93ull);
+    m.CaseDescription = platform::Ansi::Decode(text);
+    ASSERT_TRUE(platform::Ansi::Encode(m.CaseDescription) == text);
+    AppState app;
+    RememberSavedCase(m, app);
+    ASSERT_FALSE(CaseHasUnsavedChanges(m, app));
+    const struct {
+        const char* what;
+        std::function<void(CaseModel&)> change;
+    } changes[] = {
+        {"a fuel bound", [](CaseModel& c) { c.FuelBounds(1, 1, 2) += 1; }},
+        {"the discount rate", [](CaseModel& c) { c.DiscountRate += 0.5; }},
+    };
+    for (const auto& c : changes) {
+        CaseModel changed = m;
+        c.change(changed);
+        EXPECT_TRUE(CaseHasUnsavedChanges(changed, app)) << c.what;
+    }
 }
 
 TEST_F(CaseFileFormat, SaveRefusesLongTextsAndKeepsTheOldFile)

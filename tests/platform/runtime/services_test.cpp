@@ -725,8 +725,8 @@ TEST(Files, ALockFileOfAnotherUserLocksForEveryUserOrSaysWhyNot)
 
 // Where the lock of a settings file or of the list of exports cannot be had at all (its name leads
 // into a folder that is not there), nothing is written without it: the setting's save fails and
-// is told, naming the lock file, and what is read is the file's; the list of exports is left as
-// it is, and nothing waits for a lock.
+// is told, naming the lock file, and the change is kept for a later save; the list of exports is
+// left as it is, and nothing waits for a lock.
 TEST(Files, WithoutItsLockNoSettingAndNoListOfExportsIsWritten)
 {
     const QString ini = SettingsFolder() + "/Unlocked.ini";
@@ -742,8 +742,7 @@ TEST(Files, WithoutItsLockNoSettingAndNoListOfExportsIsWritten)
         EXPECT_EQ(dialogs.prompts().size(), 1u);
     }
     EXPECT_EQ(Read(ini), saved);
-    EXPECT_FALSE(KeptUntilUnlocked(ini));
-    EXPECT_EQ(GetSetting("Unlocked", "Main", "Left"), "1");
+    EXPECT_EQ(GetSetting("Unlocked", "Main", "Left"), "2");
     QFile::remove(ini + ".lock");
     SaveSetting("Unlocked", "Main", "Left", "3");
     EXPECT_EQ(Read(ini), "[Main]\nLeft=\"3\"\n");
@@ -759,6 +758,58 @@ TEST(Files, WithoutItsLockNoSettingAndNoListOfExportsIsWritten)
     EXPECT_FALSE(KeptUntilUnlocked(exports + "/.exports.lock"));
     EXPECT_EQ(Entries(exports), QStringList{"Book.xlsx"});  // no list ".exports"; the book stays
     QDir(exports).removeRecursively();
+}
+
+// Where no lock of a settings file can be had at all (a folder or a link into nowhere at the lock
+// file's name), the changes are kept in memory and are what is read, the file stays as it was, the
+// failure is told once, and the program's end names every setting it could not write.
+TEST(Settings, ChangesWithoutALockAreKeptReadAndNamedAtTheEnd)
+{
+    const QString ini = SettingsFolder() + "/NoLock.ini";
+    const struct {
+        const char* what;
+        std::function<bool()> block;
+    } cases[] = {
+        {"a folder", [&] { return QDir().mkpath(ini + ".lock"); }},
+        {"a dangling link", [&] { return QFile::link(SettingsFolder() + "/missing/lock", ini + ".lock"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DeleteSetting("NoLock");
+        SaveSetting("NoLock", "Main", "Left", "1");
+        const QByteArray saved = Read(ini);
+        ASSERT_TRUE(QFile::remove(ini + ".lock"));
+        ASSERT_TRUE(c.block());
+        {
+            ScriptedDialogs dialogs;
+            dialogs.ExpectMsgBox(vbOK, ini + ".lock");
+            SaveSetting("NoLock", "Main", "Left", "2");
+            SaveSetting("NoLock", "Recent", "File1", "/data/plan.zeltan");
+            // Attempts from the event loop fail too; they are not told again.
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 300);
+            EXPECT_EQ(dialogs.prompts().size(), 1u);
+            EXPECT_TRUE(dialogs.prompts().value(0).contains("saves them")) << dialogs.prompts().value(0).toStdString();
+        }
+        EXPECT_EQ(Read(ini), saved);
+        EXPECT_EQ(GetSetting("NoLock", "Main", "Left"), "2");
+        EXPECT_EQ(GetSetting("NoLock", "Recent", "File1"), "/data/plan.zeltan");
+        EXPECT_TRUE(KeptUntilUnlocked(ini));
+        {
+            ScriptedDialogs dialogs;
+            dialogs.ExpectMsgBox(vbCancel, ini + ".lock");
+            EXPECT_FALSE(FinishLockedWrites());
+            ASSERT_EQ(dialogs.prompts().size(), 1u);
+            const QString end = dialogs.prompts()[0];
+            EXPECT_TRUE(end.contains("[Main] Left") && end.contains("[Recent] File1")) << end.toStdString();
+            EXPECT_FALSE(end.contains("Another copy")) << end.toStdString();
+        }
+        EXPECT_EQ(Read(ini), saved);
+        // Once the lock can be had again, the next save writes the kept changes too.
+        ASSERT_TRUE(QFile::remove(ini + ".lock") || QDir(ini + ".lock").removeRecursively());
+        SaveSetting("NoLock", "Main", "Top", "3");
+        EXPECT_EQ(Read(ini), "[Main]\nLeft=\"2\"\nTop=\"3\"\n\n[Recent]\nFile1=\"/data/plan.zeltan\"\n");
+    }
+    DeleteSetting("NoLock");
 }
 
 TEST(Settings, TextsRoundTripAndNamesMatchWithoutCase)
@@ -787,7 +838,7 @@ TEST(Settings, TextsRoundTripAndNamesMatchWithoutCase)
     EXPECT_EQ(GetSetting(app, "Odd/Section 0", QString::fromUtf8("key \u00e9=0"), "<none>"), "<none>");
 }
 
-TEST(Settings, FailedWriteKeepsTheOldFileAndIsToldOnce)
+TEST(Settings, FailedWriteKeepsTheOldFileAndTheChangesAndIsToldOnce)
 {
     const QString app = "Full";
     DeleteSetting(app);
@@ -808,10 +859,18 @@ TEST(Settings, FailedWriteKeepsTheOldFileAndIsToldOnce)
         }
         if (dialogs.prompts().size() != 1 || !dialogs.prompts()[0].contains(file))
             return 1;
-        // What is read afterwards is what the file kept, not the values that were not written.
-        return GetSetting(app, "Main", "Left") == "120" && GetSetting(app, "Main", "Width", "<none>") == "<none>" ? 0 : 2;
+        // What is read afterwards are the values kept in memory, not written yet.
+        if (GetSetting(app, "Main", "Left", "<none>") != "<none>" || GetSetting(app, "Main", "Width") != "10" ||
+            GetSetting(app, "Main", "Top") != "80")
+            return 2;
+        // The end names what it still cannot write.
+        dialogs.ExpectMsgBox(vbCancel, "[Main] Width");
+        return !FinishLockedWrites() && dialogs.prompts().size() == 2 && dialogs.prompts()[1].contains("[Other] Key")
+                   ? 0
+                   : 3;
     });
-    EXPECT_EQ(outcome, 0) << "1: the failure is not told once, naming the file; 2: unsaved values are read";
+    EXPECT_EQ(outcome, 0) << "1: the failure is not told once, naming the file; 2: the kept values are not read; "
+                             "3: the end does not name them";
     EXPECT_EQ(Read(file), old);
     EXPECT_EQ(GetSetting(app, "Main", "Left"), "120");
     // No temporary file is left; the lock file of the saves stays.
