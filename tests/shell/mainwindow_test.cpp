@@ -290,7 +290,7 @@ TEST_F(ShellWindows, RightPressInTheOneSeriesDialogShowsTheEdit1MenuThatPastesAn
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         if (menu) {
             for (QAction* a : menu->actions())
-                items << a->text();
+                items << a->text().remove(QLatin1Char('&'));
             clipboardText().SetText("0.5\r\n1.5\r\n");
             menu->actions().at(1)->trigger();   // Paste
             for (int r = 0; r < grid.Rows(); ++r)
