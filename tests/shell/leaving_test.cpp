@@ -558,6 +558,20 @@ TEST_F(ShellWindows, CtrlF4ClosesTheActiveChildAsItsCloseBoxDoes)
         EXPECT_EQ(theScenarios().Count(), 0);
         EXPECT_EQ(dialogs.prompts().size(), 2);
     }
+    // While a model run holds the main window only its stop control takes input: the set-up
+    // window stays.
+    main.cmdInputs_Click();
+    Settle();
+    Form* setup = FindLoadedForm(QStringLiteral("frmParameters"));
+    ASSERT_NE(setup, nullptr);
+    main.SetBusy(true);
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &main, Qt::Key_F4, Qt::ControlModifier);
+    Settle();
+    main.SetBusy(false);
+    EXPECT_EQ(FindLoadedForm(QStringLiteral("frmParameters")), setup);
+    main.CloseActiveChild();
+    Settle();
+    ASSERT_EQ(FindLoadedForm(QStringLiteral("frmParameters")), nullptr);
     // The welcome page alone: it has no close box, and Ctrl+F4 leaves it.
     Form* welcome = main.ActiveChild();
     ASSERT_NE(welcome, nullptr);
