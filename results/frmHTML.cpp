@@ -16,8 +16,13 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QPainter>
+#include <QShortcut>
+
+#include <algorithm>
 
 namespace zeltan {
 
@@ -92,6 +97,11 @@ void frmHTML::Form_Load()
     connect(cmdSaveAsHTML, &StdButton::Click, this, [this] { cmdSaveAsHTML_Click(); });
     connect(cmdPrint, &StdButton::Click, this, [this] { cmdPrint_Click(); });
     connect(cmdQuit, &StdButton::Click, this, [this] { cmdQuit_Click(); });
+    // Tab walks the page's links; Ctrl+Tab and Ctrl+Shift+Tab leave the page for the buttons.
+    WebBrowser1->installEventFilter(this);
+    // Ctrl+W closes the window as Esc and Quit do.
+    auto* closeKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_W), this);
+    connect(closeKey, &QShortcut::activated, this, [this] { close(); });
 
     // The progress panel stands over the browser.
     Picture2 = new QWidget(this);
@@ -119,6 +129,29 @@ void frmHTML::Form_Load()
     SetPrintEnabled(false);
     SetSaveEnabled(false);
     CenterForm(*this);
+}
+
+bool frmHTML::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == WebBrowser1 && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+        if (tab && (key->modifiers() & Qt::ControlModifier)) {
+            // Forward to the first enabled button, backward to the last; while the page is
+            // being produced none is enabled and the focus stays.
+            const bool back = key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier);
+            QList<StdButton*> buttons{cmdSaveAsHTML, cmdPrint, cmdQuit};
+            if (back)
+                std::reverse(buttons.begin(), buttons.end());
+            for (StdButton* b : buttons)
+                if (b->Enabled()) {
+                    b->setFocus(back ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+                    break;
+                }
+            return true;
+        }
+    }
+    return Form::eventFilter(watched, event);
 }
 
 void frmHTML::Form_Resize()

@@ -55,7 +55,11 @@ public:
     StdButton* cmdQuit = nullptr;
     platform::HtmlView* WebBrowser1 = nullptr;
 
+    // Esc closes the window as Quit does (not while the page is being produced).
+    bool ClosesOnEscape() const override { return true; }
+
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void Form_Load() override;
     void Form_Resize() override;
     void Form_QueryUnload(int& cancel, int unloadMode) override;

@@ -5,6 +5,7 @@
 #include "editors/series/GridEditor.h"
 #include "editors/series/SeriesDialogs.h"
 #include "controls/buttons/GradientButton.h"
+#include "controls/chrome/chChildTitleBar.h"
 #include "controls/chrome/chSideBar.h"
 #include "controls/chrome/chSideTab.h"
 #include "controls/chrome/chToolButton.h"
@@ -36,12 +37,14 @@
 #include <QCheckBox>
 #include <QCursor>
 #include <QFontMetrics>
+#include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMetaObject>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QSessionManager>
 #include <QTimer>
 
@@ -214,24 +217,25 @@ void mdiMain::SetCommandLine(const QString& text) { CommandText() = text; }
 
 void mdiMain::BuildMenus()
 {
+    // Every item's "&" marks its access letter, one of its own within its menu.
     MenuBar = new QMenuBar(this);
     QMenu* file = MenuBar->addMenu(QStringLiteral("&File"));
-    connect(file->addAction(QStringLiteral("New")), &QAction::triggered, this, [this] { Dispatch([this] { cmdNew_Click(); }); });
-    connect(file->addAction(QStringLiteral("Open")), &QAction::triggered, this, [this] { Dispatch([this] { cmdOpen_Click(); }); });
-    connect(file->addAction(QStringLiteral("Save")), &QAction::triggered, this, [this] { Dispatch([this] { cmdSave_Click(); }); });
-    mnuExport = file->addAction(QStringLiteral("Export"));
+    connect(file->addAction(QStringLiteral("&New")), &QAction::triggered, this, [this] { Dispatch([this] { cmdNew_Click(); }); });
+    connect(file->addAction(QStringLiteral("&Open")), &QAction::triggered, this, [this] { Dispatch([this] { cmdOpen_Click(); }); });
+    connect(file->addAction(QStringLiteral("&Save")), &QAction::triggered, this, [this] { Dispatch([this] { cmdSave_Click(); }); });
+    mnuExport = file->addAction(QStringLiteral("&Export"));
     connect(mnuExport, &QAction::triggered, this, [this] { Dispatch([this] { cmdExportToExcel_Click(); }); });
-    mnuPrint = file->addAction(QStringLiteral("Print"));
+    mnuPrint = file->addAction(QStringLiteral("&Print"));
     connect(mnuPrint, &QAction::triggered, this, [this] { Dispatch([this] { cmdToolPrint_Click(); }); });
     file->addSeparator();
-    connect(file->addAction(QStringLiteral("Properties")), &QAction::triggered, this, [this] { Dispatch([this] { ShowProperties(); }); });
+    connect(file->addAction(QStringLiteral("P&roperties")), &QAction::triggered, this, [this] { Dispatch([this] { ShowProperties(); }); });
     file->addSeparator();
-    connect(file->addAction(QStringLiteral("Exit")), &QAction::triggered, this, [this] { Dispatch([this] { mnuExit_Click(); }); });
+    connect(file->addAction(QStringLiteral("E&xit")), &QAction::triggered, this, [this] { Dispatch([this] { mnuExit_Click(); }); });
 
     QMenu* inputs = MenuBar->addMenu(QStringLiteral("&Inputs"));
-    connect(inputs->addAction(QStringLiteral("Model Formulation")), &QAction::triggered, this,
+    connect(inputs->addAction(QStringLiteral("&Model Formulation")), &QAction::triggered, this,
             [this] { Dispatch([this] { chtListOption[1]->HideExpand(); }); });
-    connect(inputs->addAction(QStringLiteral("Results")), &QAction::triggered, this,
+    connect(inputs->addAction(QStringLiteral("&Results")), &QAction::triggered, this,
             [this] { Dispatch([this] { chtListOption[2]->HideExpand(); }); });
 
     QMenu* window = MenuBar->addMenu(QStringLiteral("&Window"));
@@ -247,24 +251,24 @@ void mdiMain::BuildMenus()
     });
 
     QMenu* help = MenuBar->addMenu(QStringLiteral("&Help"));
-    connect(help->addAction(QStringLiteral("Ask ZELTAN Support")), &QAction::triggered, this, [] {
+    connect(help->addAction(QStringLiteral("Ask ZELTAN &Support")), &QAction::triggered, this, [] {
         Dispatch([] {
             if (!SendMail(QString(), QStringLiteral("ZELTAN")))
                 TellLaunchFailed(QStringLiteral("No mail program of this desktop could be started for a mail to ZELTAN support."));
         });
     });
-    connect(help->addAction(QStringLiteral("Visit ZELTAN Home Page")), &QAction::triggered, this, [] {
+    connect(help->addAction(QStringLiteral("&Visit ZELTAN Home Page")), &QAction::triggered, this, [] {
         Dispatch([] {
             const QString page = HostPath(theApp().HelpPagePath);
             if (!OpenURL(page))
                 TellLaunchFailed(QStringLiteral("No browser of this desktop could be started for the page\n%1").arg(page));
         });
     });
-    connect(help->addAction(QStringLiteral("About ZELTAN")), &QAction::triggered, this, [this] { Dispatch([this] { ShowAboutBox(); }); });
+    connect(help->addAction(QStringLiteral("&About ZELTAN")), &QAction::triggered, this, [this] { Dispatch([this] { ShowAboutBox(); }); });
 
     // The popup menus of the grids.
     mnuEdit = new QMenu(QStringLiteral("Edit"), this);
-    const char* editItems[] = {"Fill with Growth Rate", nullptr, "Copy", "Paste", nullptr, "Print"};
+    const char* editItems[] = {"&Fill with Growth Rate", nullptr, "&Copy", "&Paste", nullptr, "P&rint"};
     for (int i = 0; i < 6; ++i) {
         QAction* a = editItems[i] ? mnuEdit->addAction(QString::fromLatin1(editItems[i])) : mnuEdit->addSeparator();
         mnuEditItems << a;
@@ -272,7 +276,7 @@ void mdiMain::BuildMenus()
             connect(a, &QAction::triggered, this, [this, i] { Dispatch([this, i] { mnuEdit_Click(i); }); });
     }
     mnuEdit1 = new QMenu(QStringLiteral("Edit1"), this);
-    const char* edit1Items[] = {"Copy", "Paste"};
+    const char* edit1Items[] = {"&Copy", "&Paste"};
     for (int i = 0; i < 2; ++i) {
         QAction* a = mnuEdit1->addAction(QString::fromLatin1(edit1Items[i]));
         mnuEdit1Items << a;
@@ -551,6 +555,9 @@ void mdiMain::Form_Load()
     connect(Client_, &MdiArea::ChildrenChanged, this, [this] { Dispatch([this] { RedrawFormTabs(); }); });
     connect(Client_, &MdiArea::ActiveChildChanged, this,
             [this](Form* now, Form* before) { Dispatch([this, now, before] { ActiveChildChanged(now, before); }); });
+    // Ctrl+F4 closes the active child window, wherever in the main window the focus is.
+    auto* closeChild = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F4), this);
+    connect(closeChild, &QShortcut::activated, this, [this] { Dispatch([this] { CloseActiveChild(); }); });
     RegisterBuiltWindows();
     // Below this the tool buttons would cover the case name and the side bar its panels.
     setMinimumSize(kMinimumWidth, kMinimumHeight);
@@ -765,6 +772,23 @@ void mdiMain::RefitAndActivateChild(const QString& name)
 }
 
 Form* mdiMain::ActiveChild() const { return Client_ ? Client_->ActiveChild() : nullptr; }
+
+void mdiMain::CloseActiveChild()
+{
+    // As the child's close box: the child's own unload asks its questions and may keep it, and
+    // errors while it unloads are ignored. A child without a close box (the welcome page) stays,
+    // and nothing closes while a model run holds the window.
+    if (!Client_ || !Client_->isEnabled())
+        return;
+    Form* child = ActiveChild();
+    const auto* bar = child ? child->findChild<chChildTitleBar*>() : nullptr;
+    if (!bar || !bar->CloseButton())
+        return;
+    try {
+        child->Unload();
+    } catch (...) {
+    }
+}
 
 QString mdiMain::ActiveFormDescription() const { return AskText(ActiveChild(), "Form_Description"); }
 QString mdiMain::ActiveFormTip() const { return AskText(ActiveChild(), "Form_Tip"); }

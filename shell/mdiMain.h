@@ -59,6 +59,8 @@ public:
     QString ActiveFormDescription() const;
     QString ActiveFormTip() const;
     platform::Form* ActiveChild() const override;
+    // Ctrl+F4: closes the active child window as its close box does.
+    void CloseActiveChild();
     platform::MdiArea* Client() const { return Client_; }
 
     // ---- Tab strip ----

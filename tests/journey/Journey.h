@@ -5,6 +5,7 @@
 
 #include "ScriptedDialogs.h"
 
+#include <QList>
 #include <QMap>
 #include <QObject>
 #include <QSet>
@@ -12,6 +13,7 @@
 #include <QStringList>
 #include <QVariant>
 
+class QAction;
 class QMenuBar;
 class QWidget;
 
@@ -54,5 +56,7 @@ void Settle();
 void ChooseMenu(QMenuBar* bar, const QStringList& path);
 // The main window's menu bar.
 QMenuBar* MainMenuBar();
+// The item of `actions` whose caption, without its access-letter mark, is `text`; nullptr if none.
+QAction* ActionNamed(const QList<QAction*>& actions, const QString& text);
 
 }  // namespace journey

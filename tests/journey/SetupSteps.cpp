@@ -116,14 +116,11 @@ void ChoosePopup(const QString& item)
 {
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     ASSERT_NE(menu, nullptr) << item.toStdString();
-    for (QAction* a : menu->actions())
-        if (a->text() == item) {
-            ASSERT_TRUE(a->isEnabled()) << item.toStdString();
-            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
-            Settle();
-            return;
-        }
-    FAIL() << "no item " << item.toStdString();
+    QAction* a = ActionNamed(menu->actions(), item);
+    ASSERT_NE(a, nullptr) << "no item " << item.toStdString();
+    ASSERT_TRUE(a->isEnabled()) << item.toStdString();
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
+    Settle();
 }
 
 // One pick in the electric or thermal table: the pair of (row, sector) gets load kind and number

@@ -165,10 +165,7 @@ frmPrintGrid* PrintFromTheGrid(mdiMain& main, platform::FlexGrid* grid)
     EXPECT_TRUE(menu->isVisible());
     if (!menu->isVisible())
         return nullptr;
-    QAction* print = nullptr;
-    for (QAction* a : menu->actions())
-        if (a->text() == QLatin1String("Print"))
-            print = a;
+    QAction* print = ActionNamed(menu->actions(), QStringLiteral("Print"));
     EXPECT_NE(print, nullptr);
     if (!print)
         return nullptr;

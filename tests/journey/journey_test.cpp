@@ -38,8 +38,6 @@ QMenuBar* MainMenuBar()
     return main ? main->MenuBar : nullptr;
 }
 
-namespace {
-
 QAction* ActionNamed(const QList<QAction*>& actions, const QString& text)
 {
     for (QAction* a : actions)
@@ -47,6 +45,8 @@ QAction* ActionNamed(const QList<QAction*>& actions, const QString& text)
             return a;
     return nullptr;
 }
+
+namespace {
 
 // Waits (letting events run) until the menu is shown; generous for a loaded machine.
 bool WaitShown(QMenu* menu)

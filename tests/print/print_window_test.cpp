@@ -310,7 +310,7 @@ TEST_F(PrintWindow, SolvedCaseResultsPrintedFromTheEditMenu)
     QMenu* menu = main.EditMenu();
     ASSERT_TRUE(menu->isVisible());
     QAction* print = menu->actions().at(5);
-    ASSERT_EQ(print->text(), "Print");
+    ASSERT_EQ(print->text().remove(QLatin1Char('&')), "Print");
     print->trigger();
     menu->hide();
     Settle();

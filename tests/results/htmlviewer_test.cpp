@@ -406,3 +406,92 @@ TEST_F(HtmlViewerWindow, TheCapacityPageOfAnEarlierPlanIsNeitherSavedNorPrinted)
     QTest::mouseClick(f.cmdSaveAsHTML, Qt::LeftButton);
     NewCase(m, app);
 }
+
+// The keyboard does not stay in the page: Tab walks the page's links, Ctrl+Tab and Ctrl+Shift+Tab
+// leave the page for the first and the last enabled button, Enter presses the focused button, and
+// Esc and Ctrl+W close the window as Quit does (the published page goes with it), but not while
+// the page is being produced.
+TEST_F(HtmlViewerWindow, TheKeysLeaveThePageForTheButtonsAndCloseTheWindowAsQuitDoes)
+{
+    QString links;
+    for (int i = 1; i <= 4; ++i)
+        links += QStringLiteral("<p><a href=\"#s%1\">Section %1</a></p>").arg(i);
+    const auto focus = [] { return QApplication::focusWidget(); };
+    const auto shown = [&](frmHTML& w) {
+        w.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+        w.WebBrowser1->setFocus();
+    };
+    frmHTML* w = &Filled(links);
+    shown(*w);
+    for (int i = 0; i < 12; ++i)
+        QTest::keyClick(focus(), Qt::Key_Tab);
+    EXPECT_EQ(focus(), w->WebBrowser1) << "Tab stays with the links";
+    const struct {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        StdButton* button;
+    } moves[] = {
+        {"Ctrl+Tab", Qt::Key_Tab, Qt::ControlModifier, w->cmdSaveAsHTML},
+        {"Ctrl+Shift+Tab", Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, w->cmdQuit},
+        {"Ctrl+Shift+Tab, Tab key", Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier, w->cmdQuit},
+    };
+    for (const auto& m : moves) {
+        SCOPED_TRACE(m.name);
+        w->WebBrowser1->setFocus();
+        QTest::keyClick(focus(), m.key, m.modifiers);
+        EXPECT_EQ(focus(), m.button);
+    }
+    // Save as HTML disabled, Ctrl+Tab goes to Print.
+    w->SetSaveEnabled(false);
+    w->WebBrowser1->setFocus();
+    QTest::keyClick(focus(), Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(focus(), w->cmdPrint);
+    w->SetSaveEnabled(true);
+    // Enter on the button the keys reached presses it.
+    {
+        ScriptedDialogs dialogs;
+        dialogs.ExpectSaveFile(std::nullopt);
+        w->WebBrowser1->setFocus();
+        QTest::keyClick(focus(), Qt::Key_Tab, Qt::ControlModifier);
+        QTest::keyClick(focus(), Qt::Key_Return);
+        EXPECT_EQ(dialogs.asked().size(), 1u);
+    }
+    w->WebBrowser1->setFocus();
+    QTest::keyClick(focus(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClick(focus(), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_FALSE(platform::FindLoadedForm("frmHTML")) << "Enter on Quit";
+
+    const QString page = testenv::FreshDir("viewer-keys") + "/page.html";
+    const struct {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } closers[] = {
+        {"Esc", Qt::Key_Escape, Qt::NoModifier},
+        {"Ctrl+W", Qt::Key_W, Qt::ControlModifier},
+    };
+    for (const auto& c : closers)
+        for (const bool inPage : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (inPage ? " in the page" : " on a button"));
+            Write(page, "<p>page</p>");
+            theApp().PublishedPagePath = page;
+            w = &Filled(links);
+            shown(*w);
+            if (!inPage)
+                w->cmdPrint->setFocus();
+            // While the page is being produced the window stays.
+            w->SetQuitEnabled(false);
+            QTest::keyClick(focus(), c.key, c.modifiers);
+            QApplication::processEvents();
+            ASSERT_TRUE(platform::FindLoadedForm("frmHTML"));
+            w->SetQuitEnabled(true);
+            QTest::keyClick(focus(), c.key, c.modifiers);
+            QApplication::processEvents();
+            EXPECT_FALSE(platform::FindLoadedForm("frmHTML"));
+            EXPECT_FALSE(QFileInfo::exists(page));
+        }
+    theApp().PublishedPagePath.clear();
+}

@@ -128,7 +128,7 @@ void PrintTheResultsGrid(mdiMain& main)
     QMenu* menu = main.EditMenu();
     ASSERT_TRUE(menu->isVisible());
     for (QAction* a : menu->actions())
-        if (a->text() == QLatin1String("Print"))
+        if (a->text().remove(QLatin1Char('&')) == QLatin1String("Print"))
             a->trigger();
     menu->close();
     QCoreApplication::processEvents();

@@ -500,3 +500,84 @@ TEST_F(ShellWindows, AClickWhereTheAnalysisButtonWasChangesNothingOnceItsWindowC
     EXPECT_EQ(ExitCodeOf([&] { main->mnuExit_Click(); }), 0);
     EXPECT_TRUE(main.isNull());
 }
+
+// Ctrl+F4 closes the active child window as its close box does, wherever the focus is in the main
+// window: the set-up window without a word, the analysis window with a changed analysis only after
+// the question about it (Cancel keeps it). With only the welcome page open nothing closes.
+TEST_F(ShellWindows, CtrlF4ClosesTheActiveChildAsItsCloseBoxDoes)
+{
+    controlinput::ManualInput input;
+    const QString scenario = SomeCaseFile(testenv::FreshDir("ctrl-f4") + "/scenario.zeltan");
+    mdiMain& main = Main();
+    main.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    const struct {
+        const char* name;
+        std::function<void(Form&)> close;
+    } ways[] = {
+        {"close box", [&](Form& child) { ClickCloseBox(child, input); }},
+        {"Ctrl+F4 in the child",
+         [](Form& child) {
+             QWidget* focus = QApplication::focusWidget();
+             QTest::keyClick(focus && child.isAncestorOf(focus) ? focus : &child, Qt::Key_F4, Qt::ControlModifier);
+         }},
+        {"Ctrl+F4 in the input tree",
+         [&](Form&) {
+             main.TreeViewExplanatoryG1->setFocus();
+             QTest::keyClick(main.TreeViewExplanatoryG1, Qt::Key_F4, Qt::ControlModifier);
+         }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        ScriptedDialogs dialogs;
+        main.cmdInputs_Click();
+        Settle();
+        Form* setup = FindLoadedForm(QStringLiteral("frmParameters"));
+        ASSERT_NE(setup, nullptr);
+        ASSERT_EQ(main.ActiveChild(), setup);
+        way.close(*setup);
+        Settle();
+        EXPECT_EQ(FindLoadedForm(QStringLiteral("frmParameters")), nullptr);
+
+        main.cmdResults_Click(1);
+        Settle();
+        frmMCA* mca = frmMCA::loaded();
+        ASSERT_NE(mca, nullptr);
+        dialogs.ExpectOpenFile(scenario);
+        mca->AddCaseFiles();
+        ASSERT_TRUE(mca->AnalysisChanged());
+        dialogs.ExpectMsgBox(vbCancel, kAnalysisQuestion);
+        way.close(*mca);
+        Settle();
+        ASSERT_EQ(frmMCA::loaded(), mca);
+        EXPECT_EQ(theScenarios().Count(), 1);
+        dialogs.ExpectMsgBox(vbNo, kAnalysisQuestion);
+        way.close(*mca);
+        Settle();
+        EXPECT_EQ(frmMCA::loaded(), nullptr);
+        EXPECT_EQ(theScenarios().Count(), 0);
+        EXPECT_EQ(dialogs.prompts().size(), 2);
+    }
+    // While a model run holds the main window only its stop control takes input: the set-up
+    // window stays.
+    main.cmdInputs_Click();
+    Settle();
+    Form* setup = FindLoadedForm(QStringLiteral("frmParameters"));
+    ASSERT_NE(setup, nullptr);
+    main.SetBusy(true);
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &main, Qt::Key_F4, Qt::ControlModifier);
+    Settle();
+    main.SetBusy(false);
+    EXPECT_EQ(FindLoadedForm(QStringLiteral("frmParameters")), setup);
+    main.CloseActiveChild();
+    Settle();
+    ASSERT_EQ(FindLoadedForm(QStringLiteral("frmParameters")), nullptr);
+    // The welcome page alone: it has no close box, and Ctrl+F4 leaves it.
+    Form* welcome = main.ActiveChild();
+    ASSERT_NE(welcome, nullptr);
+    ASSERT_EQ(welcome->Name(), "frmWelcome");
+    QTest::keyClick(welcome, Qt::Key_F4, Qt::ControlModifier);
+    Settle();
+    EXPECT_EQ(main.ActiveChild(), welcome);
+    EXPECT_TRUE(welcome->IsLoaded());
+}

@@ -35,6 +35,8 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QFontMetrics>
+#include <QKeySequence>
+#include <QSet>
 #include <cstring>
 #include <functional>
 #include <QMenu>
@@ -288,7 +290,7 @@ TEST_F(ShellWindows, RightPressInTheOneSeriesDialogShowsTheEdit1MenuThatPastesAn
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         if (menu) {
             for (QAction* a : menu->actions())
-                items << a->text();
+                items << a->text().remove(QLatin1Char('&'));
             clipboardText().SetText("0.5\r\n1.5\r\n");
             menu->actions().at(1)->trigger();   // Paste
             for (int r = 0; r < grid.Rows(); ++r)
@@ -548,4 +550,85 @@ TEST_F(ShellWindows, TheTreeShowsACutCaptionWholeInATip)
     Settle();
     ASSERT_FALSE(cut(38));
     EXPECT_EQ(tipOver(38).toStdString(), "");
+}
+
+// Every menu is worked from the keyboard: each item has an access letter of its own in its menu,
+// and the captions read as before, only with the letter underlined. Alt and a menu's letter open
+// it, and the item's letter picks it.
+TEST_F(ShellWindows, EveryMenuItemHasAnAccessLetterOfItsOwnThatPicksIt)
+{
+    mdiMain& main = Main();
+    const auto stripped = [](const QAction* a) { return a->text().remove(QLatin1Char('&')); };
+    const auto letter = [](const QAction* a) { return QKeySequence::mnemonic(a->text()); };
+    const auto topMenu = [&](const char* caption) -> QMenu* {
+        for (QAction* a : main.MenuBar->actions())
+            if (stripped(a) == caption)
+                return a->menu();
+        return nullptr;
+    };
+    const struct {
+        const char* menu;
+        QMenu* items;
+        QStringList captions;
+        const char* letters;
+    } menus[] = {
+        {"File", topMenu("File"), {"New", "Open", "Save", "Export", "Print", "Properties", "Exit"}, "NOSEPRX"},
+        {"Inputs", topMenu("Inputs"), {"Model Formulation", "Results"}, "MR"},
+        {"Help", topMenu("Help"), {"Ask ZELTAN Support", "Visit ZELTAN Home Page", "About ZELTAN"}, "SVA"},
+        {"Edit", main.EditMenu(), {"Fill with Growth Rate", "Copy", "Paste", "Print"}, "FCPR"},
+        {"Edit1", main.Edit1Menu(), {"Copy", "Paste"}, "CP"},
+    };
+    QSet<int> barLetters;
+    for (QAction* a : main.MenuBar->actions()) {
+        EXPECT_FALSE(letter(a).isEmpty()) << stripped(a).toStdString();
+        barLetters << letter(a)[0].toCombined();
+    }
+    EXPECT_EQ(barLetters.size(), main.MenuBar->actions().size());
+    for (const auto& m : menus) {
+        SCOPED_TRACE(m.menu);
+        ASSERT_NE(m.items, nullptr);
+        QStringList captions;
+        QString letters;
+        for (QAction* a : m.items->actions())
+            if (!a->isSeparator()) {
+                captions << stripped(a);
+                const QKeySequence key = letter(a);
+                letters += key.isEmpty() ? QChar('-') : QChar(key[0].key());
+            }
+        EXPECT_EQ(captions, m.captions);
+        EXPECT_EQ(letters.toStdString(), m.letters);
+    }
+
+    // By the keys, as a user does: Alt+F with O asks for a case to open, with S for the name to
+    // save under, with X leaving the program asks about the unsaved case (Cancel stays); Alt+I
+    // with R opens the Results panel.
+    main.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    const auto choose = [&](Qt::Key menuKey, Qt::Key itemKey) {
+        QTest::keyClick(&main, menuKey, Qt::AltModifier);
+        Settle();
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        QTest::keyClick(menu, itemKey);
+        Settle();
+        if (QApplication::activePopupWidget())   // picked nothing
+            QApplication::activePopupWidget()->close();
+    };
+    ScriptedDialogs dialogs;
+    dialogs.ExpectOpenFile(std::nullopt);
+    choose(Qt::Key_F, Qt::Key_O);
+    dialogs.ExpectSaveFile(std::nullopt);
+    choose(Qt::Key_F, Qt::Key_S);
+    theApp().CaseDirty = true;
+    dialogs.ExpectMsgBox(vbCancel, "Would you like to save current document?");
+    choose(Qt::Key_F, Qt::Key_X);
+    EXPECT_TRUE(main.IsLoaded());
+    theApp().CaseDirty = false;
+    ASSERT_EQ(dialogs.asked().size(), 3u);
+    EXPECT_EQ(dialogs.asked()[0].kind, ScriptedDialogs::Kind::OpenFile);
+    EXPECT_EQ(dialogs.asked()[1].kind, ScriptedDialogs::Kind::SaveFile);
+    EXPECT_EQ(dialogs.asked()[2].kind, ScriptedDialogs::Kind::MsgBox);
+    EXPECT_FALSE(main.chtListOption[2]->Expanded());
+    choose(Qt::Key_I, Qt::Key_R);
+    EXPECT_TRUE(main.chtListOption[2]->Expanded());
 }

@@ -59,7 +59,7 @@ QAction* HelpAction(mdiMain& main, const QString& text)
     for (QAction* menu : main.MenuBar->actions())
         if (menu->menu())
             for (QAction* a : menu->menu()->actions())
-                if (a->text() == text)
+                if (a->text().remove(QLatin1Char('&')) == text)
                     return a;
     return nullptr;
 }

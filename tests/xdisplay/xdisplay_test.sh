@@ -253,10 +253,70 @@ xdotool key Escape
 wait_for 60 "the run report closed" not has_window " " 0
 end_program
 
+# The keyboard. Alt+F opens the File menu, whose items show their access letters, and O picks Open;
+# Ctrl+F4 closes the set-up window. In the case report's viewer Ctrl+Tab leaves the page for the
+# buttons and Enter presses Save as HTML; Esc closes the viewer. Alt+F with X leaves the program.
+# Without a window manager a closed dialog hands the focus back to no window: a click on the top
+# bar gives it to the main window.
+focus_main() { xdotool mousemove 600 40 click 1; }
+file_menu() {
+  focus_main
+  xdotool key alt+f
+  wait_for 30 "the File menu" has_window ZELTAN 800 below
+}
+# red_quit <x> <y>: the viewer at that place shows its Quit button enabled (its red cross).
+red_quit() {
+  grab || return 1
+  convert "$work/screen.png" -crop "70x35+$(($1 + 500))+$(($2 + 550))" +repage -depth 8 txt:- |
+    awk -F'[(), :]+' 'NR > 1 && $3 > 150 && $4 < 90 && $5 < 90 { n++ } END { exit !(n >= 20) }'
+}
+start_program
+wait_for 180 "the main window for the keys" has_window ZELTAN 800
+wait_for 60 "the set-up button" pixel_is 97 190 34,44,128
+file_menu
+check_drawn file-menu-letters "$(geometry_of ZELTAN 800 below)"
+xdotool key o
+wait_for 60 "the open dialog" has_window "Open ZELTAN file"
+xdotool key Escape
+wait_for 60 "the open dialog closed" not has_window "Open ZELTAN file"
+focus_main
+xdotool mousemove 97 190 click 1
+wait_for 60 "the set-up window" pixel_is 579 303 212,208,200
+xdotool key ctrl+F4
+wait_for 60 "the set-up window closed" not pixel_is 579 303 212,208,200
+file_menu
+xdotool key p
+sections="Case Report Sections to Print"
+wait_for 60 "the sections to print" has_window "$sections"
+IFS='x+' read -r _ _ sx sy <<<"$(geometry_of "$sections")"
+wait_for 60 "the sections drawn" is_drawn "$(geometry_of "$sections")"
+xdotool mousemove $((sx + 49)) $((sy + 521)) click 1
+xdotool mousemove $((sx + 344)) $((sy + 541)) click 1
+wait_for 120 "the report viewer" has_window Zeltan
+IFS='x+' read -r _ _ vx vy <<<"$(geometry_of Zeltan)"
+wait_for 120 "the report made" red_quit "$vx" "$vy"
+xdotool mousemove $((vx + 256)) $((vy + 61)) click 1
+xdotool key --delay 80 Tab Tab Tab ctrl+Tab Return
+wait_for 60 "Save as HTML by the keys" has_window "Save as HTML file"
+xdotool key Escape
+wait_for 60 "the save dialog closed" not has_window "Save as HTML file"
+xdotool mousemove $((vx + 256)) $((vy + 61)) click 1
+xdotool key Escape
+wait_for 60 "the viewer closed by Esc" not has_window Zeltan
+file_menu
+xdotool key x
+end=$((SECONDS + 60))
+while kill -0 "$program_pid" 2>/dev/null; do
+  [ $SECONDS -lt $end ] || fail "File > Exit by Alt+F and X left the program running"
+  sleep 0.25
+done
+wait "$program_pid" || fail "the program left with an error"
+program_pid=""
+
 if [ -s "$work/program.err" ]; then
   echo "xdisplay: the program wrote to its error stream:" >&2
   head -n 40 "$work/program.err" >&2
   rm -f "$work/program.err"
   exit 1
 fi
-echo "xdisplay: the pop-ups are drawn, and nothing was written to the error stream"
+echo "xdisplay: the pop-ups are drawn, the keys work, and nothing was written to the error stream"

@@ -79,7 +79,7 @@ void Choose(QMenu* menu, const QString& text)
     const QList<QAction*> actions = menu->actions();
     QAction* wanted = nullptr;
     for (QAction* a : actions)
-        if (a->text() == text)
+        if (a->text().remove(QLatin1Char('&')) == text)
             wanted = a;
     ASSERT_NE(wanted, nullptr) << qPrintable(text);
     menu->setActiveAction(wanted);

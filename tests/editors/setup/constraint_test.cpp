@@ -326,7 +326,7 @@ protected:
         QMenu* menu = main_->EditMenu();
         ASSERT_TRUE(menu->isVisible());
         QAction* paste = menu->actions().at(3);
-        ASSERT_EQ(paste->text(), "Paste");
+        ASSERT_EQ(paste->text().remove(QLatin1Char('&')), "Paste");
         ASSERT_TRUE(paste->isEnabled());
         menu->close();
         paste->trigger();
