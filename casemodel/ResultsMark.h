@@ -70,10 +70,11 @@ RegularFileRead ReadRegularFile(const QString& path, qint64 maxBytes = -1);
 // tick of the file system's clock, is read: the same bytes take the remembered digest, other bytes
 // are read as a case.
 // The cache folder ($XDG_CACHE_HOME/zeltan/case-inputs) is the user's alone (0700, entries 0600);
-// a link or anything planted there is replaced, never followed. An entry read from a file that
-// had not changed for some seconds is kept in memory and taken again without reading while the
-// file at its name is that same file unchanged (the same identity, not following a link). When that folder, or the zeltan
+// a link or anything planted there is replaced, never followed. When that folder, or the zeltan
 // folder above it, is a link, no folder or another user's, nothing is remembered or taken from it.
+// An entry read from a file that had not changed for some seconds is kept in memory and taken
+// again without reading while the file at its name is that same file unchanged (the same
+// identity, not following a link).
 QByteArray CaseFileInputsDigestAt(const QString& casePath, const RegularFileRead* read = nullptr);
 
 // How many marks and entries of the cache folder have been read from their files since the program
