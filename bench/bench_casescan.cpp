@@ -6,7 +6,9 @@
 // - the first scan, nothing remembered (each case file read as a case and digested);
 // against the scan of the same folder whose results files have no mark (read as the case's
 // results without a check). The files are written some seconds before the first scan, as a
-// folder of cases is. Ratios are of the medians of wall time, and of CPU time where told.
+// folder of cases is. Ratios are of the medians of wall time, and of CPU time where told. The
+// repetitions of the repeated scans may be interleaved (--benchmark_enable_random_interleaving)
+// only without the first scans, which forget what the repeated scans take.
 #include "CaseSave.h"
 #include "RatioReporter.h"
 #include "analysis/CaseScan.h"
