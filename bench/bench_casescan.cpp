@@ -2,11 +2,13 @@
 // intervals, 167 elements, 18 fuels) and twenty copies of the program's sample case. Each case has
 // a results file beside it whose mark holds the digest of the inputs the case file holds, so that
 // the scan checks each case file against its mark. Measured for each folder:
-// - the scan as the program repeats it, the digests remembered from an earlier scan;
+// - the scan as the program repeats it, the digests remembered by a scan some seconds before;
 // - the first scan, nothing remembered (each case file read as a case and digested);
 // against the scan of the same folder whose results files have no mark (read as the case's
 // results without a check). The files are written some seconds before the first scan, as a
-// folder of cases is.
+// folder of cases is. Ratios are of the medians of wall time, and of CPU time where told. The
+// repetitions of the repeated scans may be interleaved (--benchmark_enable_random_interleaving)
+// only without the first scans, which forget what the repeated scans take.
 #include "CaseSave.h"
 #include "RatioReporter.h"
 #include "analysis/CaseScan.h"
@@ -136,9 +138,11 @@ int main(int argc, char** argv)
     SampleCases();
     // Past the moment from which a digest is remembered for good.
     std::this_thread::sleep_for(std::chrono::milliseconds(3200));
-    // One scan of each folder remembers the digests, as a first scan in the program does.
+    // One scan of each folder remembers the digests, as a first scan in the program does, some
+    // seconds before the scans measured.
     ScanFolder(LimitCases().marked);
     ScanFolder(SampleCases().marked);
+    std::this_thread::sleep_for(std::chrono::milliseconds(3200));
     bench::RatioReporter reporter;
     reporter.AddRatio("scan, marked results / unmarked", "BM_ScanMarked", "BM_BaselineScanUnmarked");
     reporter.AddRatio("first scan, marked results / unmarked", "BM_ScanMarkedFirst", "BM_BaselineScanUnmarked");
@@ -146,5 +150,9 @@ int main(int argc, char** argv)
                       "BM_BaselineScanSamplesUnmarked");
     reporter.AddRatio("first scan of sample cases, marked results / unmarked", "BM_ScanSamplesMarkedFirst",
                       "BM_BaselineScanSamplesUnmarked");
+    reporter.AddRatio("scan, marked results / unmarked, CPU", "BM_ScanMarked", "BM_BaselineScanUnmarked",
+                      bench::RatioReporter::Clock::Cpu);
+    reporter.AddRatio("scan of sample cases, marked results / unmarked, CPU", "BM_ScanSamplesMarked",
+                      "BM_BaselineScanSamplesUnmarked", bench::RatioReporter::Clock::Cpu);
     return bench::RunWith(reporter, argc, argv);
 }

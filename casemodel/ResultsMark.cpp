@@ -12,12 +12,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRandomGenerator>
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <charconv>
+#include <cstdint>
 #include <cstring>
 #include <ctime>
 #include <memory>
@@ -65,12 +68,27 @@ QString MarkHostPath(const QString& resultsPath)
     return info.path() + QLatin1Char('/') + MarkName(info.path(), info.fileName());
 }
 
-bool IsLowerHex(const QByteArray& text)
+bool IsLowerHex(QByteArrayView text)
 {
     for (char c : text)
         if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')))
             return false;
     return true;
+}
+
+// The digest a mark's text holds; empty for "none" and for any other text.
+QByteArray MarkDigest(QByteArrayView text)
+{
+    if (text.endsWith("\r\n"))
+        text.chop(2);
+    else if (text.endsWith('\n'))
+        text.chop(1);
+    if (!text.startsWith(kMarkLead))
+        return {};
+    const QByteArrayView hex = text.sliced(kMarkLead.size());
+    if (hex.isEmpty() || hex.size() % 2 != 0 || !IsLowerHex(hex))
+        return {};
+    return QByteArray::fromHex(hex.toByteArray());
 }
 
 // ---- Regular files ----------------------------------------------------------------------------
@@ -117,6 +135,48 @@ qint64 RealTimeNs()
 constexpr qint64 kSettledNs = 3000000000;
 constexpr qint64 kEntryMaxBytes = 16384;
 const QByteArray kEntryLead = QByteArrayLiteral("zeltan case inputs 2");
+
+std::atomic<std::uint64_t> g_filesRead{0};  // marks and entries read from their files
+
+// True when the file of identity id had not changed for kSettledNs at the clock's reading checkedNs.
+bool SettledAt(const FileIdentity& id, qint64 checkedNs) { return id.changedNs < checkedNs - kSettledNs; }
+
+// What this process has read from files, by path, each with the identity of the file it was read
+// from: taken again without reading while the file is that very file unchanged. Only what was read
+// from a file settled at the time (unchanged for kSettledNs) is kept, so that any later write of
+// the file, even in the same tick of its file system's clock, gives it another identity.
+template <typename T>
+class ReadBefore {
+public:
+    struct Item {
+        FileIdentity file;
+        T value;
+    };
+
+    std::optional<Item> Find(const QByteArray& path) const
+    {
+        const std::lock_guard<std::mutex> hold(lock_);
+        const auto k = items_.constFind(path);
+        return k == items_.cend() ? std::nullopt : std::optional<Item>(*k);
+    }
+    void Keep(const QByteArray& path, Item item)
+    {
+        const std::lock_guard<std::mutex> hold(lock_);
+        if (items_.size() >= kMaxItems && !items_.contains(path))
+            items_.clear();
+        items_.insert(path, std::move(item));
+    }
+    void Forget(const QByteArray& path)
+    {
+        const std::lock_guard<std::mutex> hold(lock_);
+        items_.remove(path);
+    }
+
+private:
+    static constexpr qsizetype kMaxItems = 4096;
+    mutable std::mutex lock_;
+    QHash<QByteArray, Item> items_;
+};
 
 QByteArray Sha256(const QByteArray& bytes) { return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256); }
 
@@ -221,8 +281,8 @@ std::shared_ptr<const Configuration> CurrentConfiguration()
     // Kept only when both reads saw the files as they stood (a missing source list counts as
     // one), long after their last change.
     const bool sourcesSteady = sourcesRead.bytes ? sourcesRead.steady : sourcesRead.missing;
-    if (iniRead.steady && sourcesSteady && iniRead.identity.changedNs < iniRead.checkedNs - kSettledNs &&
-        (!sourcesRead.bytes || sourcesRead.identity.changedNs < sourcesRead.checkedNs - kSettledNs)) {
+    if (iniRead.steady && sourcesSteady && SettledAt(iniRead.identity, iniRead.checkedNs) &&
+        (!sourcesRead.bytes || SettledAt(sourcesRead.identity, sourcesRead.checkedNs))) {
         memo.ini = ini;
         memo.sources = sources;
         memo.iniId = iniRead.identity;
@@ -352,7 +412,7 @@ struct Remembered {
     QByteArray content;     // ContentHash of the file's bytes; taken only while the entry is not settled
     QByteArray digest;      // CaseFileInputsDigest of them
 
-    bool Settled() const { return identity.changedNs < recordedNs - kSettledNs; }
+    bool Settled() const { return SettledAt(identity, recordedNs); }
 };
 
 // The name of a case file's entry: the hash of its absolute path.
@@ -478,23 +538,73 @@ std::optional<Remembered> ParseEntry(QByteArrayView text, const EntryOwner& owne
     return r;
 }
 
-// The entry name in folder when it is whole and of owner. A link there is not followed, and the
-// folder is the user's alone: what else stands there (a pipe, a folder) reads as no entry, and a
-// read cut short fails the check.
-std::optional<Remembered> ReadEntry(int folder, const QByteArray& name, const EntryOwner& owner)
+// An entry's file as one read found it: the entry when it is whole and of its owner, the file's
+// identity after the read, and whether nothing had changed the file for kSettledNs by then, so
+// that any later change of it changes its identity.
+struct EntryRead {
+    std::optional<Remembered> entry;
+    FileIdentity file;
+    bool settled = false;
+};
+
+// The entry name in folder. A link there is not followed, and the folder is the user's alone:
+// what else stands there (a pipe, a folder) reads as no entry, and a read cut short fails the check.
+EntryRead ReadEntry(int folder, const QByteArray& name, const EntryOwner& owner)
 {
+    EntryRead r;
     const int fd = ::openat(folder, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
-        return std::nullopt;
+        return r;
+    g_filesRead.fetch_add(1, std::memory_order_relaxed);
     char text[kEntryMaxBytes + 1];
     ssize_t got;
     do
         got = ::read(fd, text, sizeof text);
     while (got < 0 && errno == EINTR);
+    // A write while or after the file was read gives it a change time from the clock's reading on.
+    const qint64 checkedNs = RealTimeNs();
+    struct stat st {};
+    const bool stated = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
     ::close(fd);
     if (got <= 0 || got > kEntryMaxBytes)
-        return std::nullopt;
-    return ParseEntry(QByteArrayView(text, got), owner);
+        return r;
+    r.entry = ParseEntry(QByteArrayView(text, got), owner);
+    if (r.entry && stated && st.st_size == got) {
+        r.file = IdentityOf(st);
+        r.settled = SettledAt(r.file, checkedNs);
+    }
+    return r;
+}
+
+// The entries this process has read from files settled at the time, by case file path: each is
+// taken again without reading its file while the file at its name is that very file unchanged
+// (its identity, not following a link, the same as after the read). A file changed, damaged,
+// replaced, removed or made a link since has another identity or none and is read again.
+struct KnownEntry {
+    QByteArray name;  // the entry's file name
+    QByteArray program, configuration;  // the owner it was read for
+    Remembered entry;
+};
+
+std::optional<Remembered> TakeEntry(int folder, const QByteArray& path, const EntryOwner& owner, QByteArray* name)
+{
+    static ReadBefore<KnownEntry> known;
+    if (std::optional<ReadBefore<KnownEntry>::Item> k = known.Find(path);
+        k && k->value.program == owner.program && k->value.configuration == owner.configuration) {
+        *name = k->value.name;
+        struct stat st {};
+        if (::fstatat(folder, name->constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+            IdentityOf(st) == k->file)
+            return std::move(k->value.entry);
+    }
+    if (name->isEmpty())
+        *name = EntryName(path);
+    EntryRead read = ReadEntry(folder, *name, owner);
+    if (read.entry && read.settled)
+        known.Keep(path, {read.file, {*name, owner.program.toByteArray(), owner.configuration.toByteArray(), *read.entry}});
+    else
+        known.Forget(path);
+    return std::move(read.entry);
 }
 
 // Writes the entry name in folder whole in place of whatever stands there (a reader finds the
@@ -591,9 +701,10 @@ QByteArray CaseFileInputsDigestAt(const QString& casePath, const RegularFileRead
     const bool cached = configuration && !program.isEmpty();
     const QByteArray absolutePath = cached ? QFile::encodeName(QFileInfo(casePath).absoluteFilePath()) : QByteArray();
     const EntryOwner owner{absolutePath, program, cached ? QByteArrayView(configuration->key) : QByteArrayView()};
-    const QByteArray name = cached ? EntryName(absolutePath) : QByteArray();
+    QByteArray name;
     const int folder = cached ? state.folder.Get(false) : -1;
-    const std::optional<Remembered> remembered = folder >= 0 ? ReadEntry(folder, name, owner) : std::nullopt;
+    const std::optional<Remembered> remembered =
+        folder >= 0 ? TakeEntry(folder, absolutePath, owner, &name) : std::nullopt;
 
     // The file as it stands: the same identity as remembered, long after its last change.
     if (remembered && remembered->Settled()) {
@@ -626,10 +737,17 @@ QByteArray CaseFileInputsDigestAt(const QString& casePath, const RegularFileRead
                      : configuration ? DigestUnder(*configuration, *read->bytes) : QByteArray();
     if (remember && !now.digest.isEmpty()) {
         const int writable = state.folder.Get(true);
+        if (name.isEmpty())
+            name = EntryName(absolutePath);
         if (writable >= 0)
             WriteEntry(writable, name, EntryBytes(EntryHead(owner), now));
     }
     return now.digest;
+}
+
+std::uint64_t MarksAndEntriesRead()
+{
+    return g_filesRead.load(std::memory_order_relaxed);
 }
 
 InputsDigestScope::InputsDigestScope()
@@ -701,6 +819,8 @@ void RemoveResultsMark(const QString& resultsPath)
 
 ResultsMark ReadResultsMark(const QString& resultsPath)
 {
+    // Marks read before, by path: a mark is written whole into a new file renamed over the old one.
+    static ReadBefore<QByteArray> known;
     ResultsMark mark;
     const QByteArray path = QFile::encodeName(MarkHostPath(resultsPath));
     struct stat st {};
@@ -713,11 +833,17 @@ ResultsMark ReadResultsMark(const QString& resultsPath)
     // Only a small regular file is read, and without waiting: anything else at the path is no mark.
     if (!S_ISREG(st.st_mode) || st.st_size > kMarkMaxBytes)
         return mark;
+    if (const std::optional<ReadBefore<QByteArray>::Item> k = known.Find(path); k && k->file == IdentityOf(st)) {
+        mark.digest = k->value;
+        return mark;
+    }
     const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return mark;
+    g_filesRead.fetch_add(1, std::memory_order_relaxed);
     char buffer[kMarkMaxBytes + 1];
     qint64 got = 0;
+    const qint64 checkedNs = RealTimeNs();
     bool read = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
     // Up to the size the file had when it was opened, or the end if that comes first.
     while (read && got < st.st_size && got < qint64(sizeof buffer)) {
@@ -732,17 +858,11 @@ ResultsMark ReadResultsMark(const QString& resultsPath)
     ::close(fd);
     if (!read || got > kMarkMaxBytes)
         return mark;
-    QByteArray text(buffer, got);
-    if (text.endsWith("\r\n"))
-        text.chop(2);
-    else if (text.endsWith('\n'))
-        text.chop(1);
-    if (!text.startsWith(kMarkLead))
-        return mark;
-    const QByteArray hex = text.mid(kMarkLead.size());
-    if (hex.isEmpty() || hex.size() % 2 != 0 || !IsLowerHex(hex))
-        return mark;
-    mark.digest = QByteArray::fromHex(hex);
+    mark.digest = MarkDigest(QByteArrayView(buffer, got));
+    if (got == st.st_size && SettledAt(IdentityOf(st), checkedNs))
+        known.Keep(path, {IdentityOf(st), mark.digest});
+    else
+        known.Forget(path);
     return mark;
 }
 

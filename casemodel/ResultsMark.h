@@ -14,6 +14,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <cstdint>
 #include <optional>
 
 namespace zeltan {
@@ -71,7 +72,14 @@ RegularFileRead ReadRegularFile(const QString& path, qint64 maxBytes = -1);
 // The cache folder ($XDG_CACHE_HOME/zeltan/case-inputs) is the user's alone (0700, entries 0600);
 // a link or anything planted there is replaced, never followed. When that folder, or the zeltan
 // folder above it, is a link, no folder or another user's, nothing is remembered or taken from it.
+// An entry read from a file that had not changed for some seconds is kept in memory and taken
+// again without reading while the file at its name is that same file unchanged (the same
+// identity, not following a link).
 QByteArray CaseFileInputsDigestAt(const QString& casePath, const RegularFileRead* read = nullptr);
+
+// How many marks and entries of the cache folder have been read from their files since the program
+// started (tests count them).
+std::uint64_t MarksAndEntriesRead();
 
 // While one lives in this thread, CaseFileInputsDigestAt takes the configuration's key and opens
 // the cache folder once, at its first call, instead of at every call: for a scan of many case
@@ -96,7 +104,9 @@ struct ResultsMark {
     QByteArray digest;     // the digest it holds; empty for "none" and for anything that is no mark
 };
 // The mark of resultsPath as it stands. A mark that cannot be read or is no mark of this shape
-// (too long, other text, a folder) is present with an empty digest, which matches no inputs.
+// (too long, other text, a folder) is present with an empty digest, which matches no inputs. A mark
+// read from a file that had not changed for some seconds is kept in memory and taken again without
+// reading while the file at its path is that same file unchanged (the same identity).
 ResultsMark ReadResultsMark(const QString& resultsPath);
 
 }  // namespace zeltan

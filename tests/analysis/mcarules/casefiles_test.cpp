@@ -17,9 +17,11 @@
 #include "casemodel/NewCase.h"
 #include "casemodel/ResultsMark.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 
@@ -257,7 +259,7 @@ TEST(RememberedInputs, AnEditRightAfterACheckIsFoundOut)
     // A file checked just after it was written, and edited just after the check: the edit may
     // fall in the same tick of the file system's clock, which leaves the file's times as they were.
     const QByteArray solved = CaseBytes(5), other = CaseBytes(6);
-    const QByteArray solvedDigest = CaseFileInputsDigest(solved);
+    const QByteArray solvedDigest = CaseFileInputsDigest(solved), otherDigest = CaseFileInputsDigest(other);
     qsizetype first = 0;
     while (solved[first] == other[first])
         ++first;
@@ -273,6 +275,14 @@ TEST(RememberedInputs, AnEditRightAfterACheckIsFoundOut)
         const std::uint64_t taken = InputsDigestsTaken();
         EXPECT_EQ(ScenarioResults(path), ScenarioResultsState::Current);
         EXPECT_EQ(InputsDigestsTaken(), taken);
+        // The mark just read, edited to other inputs and back, its size and time kept.
+        const QString mark = ResultsMarkPath(dir + "/case.txt");
+        for (const QByteArray& d : {otherDigest, solvedDigest}) {
+            const struct timespec markWas = ModifiedTime(mark);
+            WriteInPlace(mark, d.toHex(), 15);
+            SetModifiedTime(mark, markWas);
+            EXPECT_EQ(ScenarioResults(path), d == solvedDigest ? ScenarioResultsState::Current : ScenarioResultsState::OtherInputs);
+        }
         const struct timespec was = ModifiedTime(path);
         WriteInPlace(path, other.mid(first, 1), first);
         SetModifiedTime(path, was);
@@ -398,6 +408,113 @@ TEST(RememberedInputs, TheCacheIsTheUsersAloneAndALinkInItIsReplacedNotFollowed)
     taken = InputsDigestsTaken();
     EXPECT_EQ(ScenarioResults(path), ScenarioResultsState::Current);
     EXPECT_EQ(InputsDigestsTaken(), taken);
+}
+
+namespace {
+
+// The entry of the case file at path in the cache folder.
+QString EntryOf(const QString& path)
+{
+    const QByteArray name =
+        QCryptographicHash::hash(QFile::encodeName(QFileInfo(path).absoluteFilePath()), QCryptographicHash::Sha256).toHex();
+    return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + "/zeltan/case-inputs/" +
+           QString::fromLatin1(name);
+}
+
+}  // namespace
+
+TEST(RememberedInputs, ARepeatedCheckReadsNoSettledMarkOrEntryAgainAndFindsOutEveryChangeOfThem)
+{
+    const QByteArray solved = CaseBytes(5);
+    const QByteArray digest = CaseFileInputsDigest(solved);
+    const QByteArray otherDigest = CaseFileInputsDigest(CaseBytes(6));
+    ASSERT_NE(digest, otherDigest);
+    auto rename = [](const QString& from, const QString& to) {
+        ASSERT_EQ(::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()), 0);
+    };
+    auto editInPlace = [](const QString& file, const QByteArray& bytes, qsizetype at) {
+        const struct timespec was = ModifiedTime(file);
+        WriteInPlace(file, bytes, at);
+        SetModifiedTime(file, was);
+    };
+    // Each change of a case's entry or mark, with the state the next check must give and whether
+    // it takes the digest again (the entry not trusted).
+    using Change = std::function<void(const QString& entry, const QString& results, const QString& otherEntry)>;
+    const struct {
+        const char* name;
+        Change change;
+        ScenarioResultsState want;
+        bool digested;
+    } changes[] = {
+        {"nothing", [](const QString&, const QString&, const QString&) {}, ScenarioResultsState::Current, false},
+        {"the entry damaged in place, its size and time kept",
+         [&](const QString& entry, const QString&, const QString&) {
+             const QByteArray bytes = testfiles::ReadFile(entry);
+             const qsizetype at = bytes.indexOf("\ninputs ") + 9;
+             editInPlace(entry, bytes[at] == '0' ? "1" : "0", at);
+         },
+         ScenarioResultsState::Current, true},
+        {"another case's entry renamed over it",
+         [&](const QString& entry, const QString&, const QString& otherEntry) {
+             testfiles::WriteFile(entry + ".new", testfiles::ReadFile(otherEntry));
+             rename(entry + ".new", entry);
+         },
+         ScenarioResultsState::Current, true},
+        {"the entry removed", [](const QString& entry, const QString&, const QString&) { QFile::remove(entry); },
+         ScenarioResultsState::Current, true},
+        {"a link to a copy of the entry in its place",
+         [&](const QString& entry, const QString&, const QString&) {
+             rename(entry, entry + ".copy");
+             ASSERT_TRUE(QFile::link(entry + ".copy", entry));
+         },
+         ScenarioResultsState::Current, true},
+        {"the mark edited in place to other inputs, its size and time kept",
+         [&](const QString&, const QString& results, const QString&) {
+             editInPlace(ResultsMarkPath(results), otherDigest.toHex(), 15);
+         },
+         ScenarioResultsState::OtherInputs, false},
+        {"the mark written again for no known inputs",
+         [](const QString&, const QString& results, const QString&) { ASSERT_TRUE(WriteResultsMark(results, {})); },
+         ScenarioResultsState::OtherInputs, false},
+        {"the mark removed", [](const QString&, const QString& results, const QString&) { RemoveResultsMark(results); },
+         ScenarioResultsState::Current, false},
+    };
+
+    // Solved cases written some seconds before the first check, which remembers their digests,
+    // and checked again some seconds after it.
+    QStringList paths;
+    for (const auto& c : changes) {
+        (void)c;
+        paths << SolvedCase("settled", solved);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(3200));
+    for (const QString& path : paths)
+        ASSERT_EQ(ScenarioResults(path), ScenarioResultsState::Current);
+    std::this_thread::sleep_for(std::chrono::milliseconds(3200));
+    for (const QString& path : paths)
+        ASSERT_EQ(ScenarioResults(path), ScenarioResultsState::Current);
+
+    for (qsizetype k = 0; k < paths.size(); ++k) {
+        const auto& c = changes[k];
+        const QString& path = paths[k];
+        const QString results = ScenarioResultsPath(path);
+        SCOPED_TRACE(c.name);
+        // Checked again, by the scan and alone: neither the mark nor the entry is read again.
+        const std::uint64_t read = MarksAndEntriesRead(), taken = InputsDigestsTaken();
+        const QList<ScannedFileInfo> before = ScanFolder(QFileInfo(path).path());
+        ASSERT_EQ(before.size(), 1);
+        EXPECT_TRUE(before[0].Solved);
+        EXPECT_EQ(ScenarioResults(path), ScenarioResultsState::Current);
+        EXPECT_EQ(MarksAndEntriesRead(), read);
+        EXPECT_EQ(InputsDigestsTaken(), taken);
+
+        c.change(EntryOf(path), results, EntryOf(paths[(k + 1) % paths.size()]));
+        const QList<ScannedFileInfo> after = ScanFolder(QFileInfo(path).path());
+        ASSERT_EQ(after.size(), 1);
+        EXPECT_EQ(after[0].Solved, c.want == ScenarioResultsState::Current);
+        EXPECT_EQ(ScenarioResults(path), c.want);
+        EXPECT_EQ(InputsDigestsTaken(), taken + (c.digested ? 1 : 0));
+    }
 }
 
 TEST(RememberedInputs, AChangeOfTheConfigurationIsFoundOutBetweenScans)
