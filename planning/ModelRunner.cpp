@@ -150,9 +150,12 @@ GamsOutcome WaitForModel(const QString& program, const QStringList& arguments, R
     const ActiveRun active;
     observer.SetBusy(true);
     // The modelling system ends with this copy of the program, and holds the run's locks itself
-    // (with any process it starts) until it has ended.
+    // (with any process it starts) until it has ended. It runs in a process group of its own,
+    // which the stop and every end of the run end whole: no process it started is left holding
+    // the locks once the run is over.
     platform::ProcessTies ties;
     ties.endWithProgram = true;
+    ties.ownGroup = true;
     ties.inherited = HeldRunDescriptors();
     const platform::ProcessOutcome p = platform::Process::Run(
         program, arguments, kRunPollMs,

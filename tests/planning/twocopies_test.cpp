@@ -4,6 +4,7 @@
 #include "DataFolder.h"
 #include "FixtureCase.h"
 #include "OtherUser.h"
+#include "RunningProcess.h"
 #include "ScriptedDialogs.h"
 #include "TestEnv.h"
 #include "TestFiles.h"
@@ -116,18 +117,6 @@ private:
 
 const QString kAnotherCopy = "Another copy of the program is running the model in the input folder";
 const QString kSameCase = "Another copy of the program is solving the case";
-
-// Whether the process pid runs (a process that has ended but was not yet reaped has closed its
-// files: it does not).
-bool Running(qint64 pid)
-{
-    QFile stat("/proc/" + QString::number(pid) + "/stat");
-    if (pid <= 0 || !stat.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray text = stat.readAll();
-    const qsizetype name = text.lastIndexOf(')');
-    return name > 0 && name + 2 < text.size() && text[name + 2] != 'Z' && text[name + 2] != 'X';
-}
 
 // Waits until done(), at most ms milliseconds; whether done() holds then.
 bool WaitUntil(const std::function<bool()>& done, int ms)
