@@ -378,7 +378,10 @@ int RunGamsModel(CaseModel& m, AppState& app, RunObserver& observer, const QByte
              !ClearStaleFile(modelResults, QStringLiteral("the results file of the last run"), &error)) ||
             !ClearStaleFile(app.ModelLogPath, QStringLiteral("the model log of the last run"), &error))
             return refuse(error);
-        // Until the run has ended well, a results file beside the case belongs to no inputs.
+        // Until the run has ended well, a results file beside the case belongs to no inputs. The
+        // old mark goes first: it belonged to the results just deleted, and may be another user's,
+        // which this user may replace but not write.
+        RemoveResultsMark(app.CaseTextPath);
         if (!WriteResultsMark(app.CaseTextPath, {}, &error))
             return refuse(error);
 

@@ -56,7 +56,8 @@ QByteArray NameWithinLimit(const QString& folder, QByteArray name, qsizetype ext
 // object's life: another holder, in this process or another, waits, at most FileLockWait()
 // milliseconds (a copy of the program stopped in a debugger, a lock left on a network folder).
 // A lock file that this user may not write (another user's, in a shared folder) is locked through
-// a read-only descriptor. The second form waits waitMs milliseconds (0: asks once). Busy() tells
+// a read-only descriptor, and one that the lock makes is readable by every user whatever the
+// umask, so that every user who shares its folder can take it. The second form waits waitMs milliseconds (0: asks once). Busy() tells
 // that the file was opened but another holder kept the lock all that time; when the lock is
 // neither had nor busy (the file cannot be made or opened, the lock is refused), Failure() says
 // why, and the caller must not do what the lock guards as though it had it.

@@ -47,13 +47,35 @@ struct CopyOutcome {
 
 // How a copy is started besides its case: its modelling system (empty: the configured one), the
 // inputs it has open (a case file read under the case's name: another user's unsaved edit of the
-// case), a data folder of its own, and whether another user runs it.
+// case), a data folder of its own, and the folder of the build that another user runs it from
+// (empty: this user runs the build's own copy).
 struct CopyStart {
     QString gams;
     QString inputs;
     QString data;
-    bool otherUser = false;
+    QString otherUsersBuild;
 };
+
+// The copy, its library and the files of the program folder that it reads, copied into a folder
+// of the shared folder that every user may enter: the build may lie in a folder that only its
+// owner may enter (a home folder of mode 0700). The folder.
+QString CopyBuildForOtherUser(const testfiles::SharedFolder& shared)
+{
+    const QString bin = shared.Sub("build");
+    QStringList files{QStringLiteral(ZELTAN_PLANNING_COPY), QStringLiteral(ZELTAN_PLATFORM_LIBRARY)};
+    const QDir program(qEnvironmentVariable("ZELTAN_PROGRAM_DIR"));
+    for (const QString& name : program.entryList({"*.INI", "*.gms"}, QDir::Files))
+        files << program.filePath(name);
+    for (const QString& file : files) {
+        const QString to = bin + "/" + QFileInfo(file).fileName();
+        QFile::remove(to);
+        if (!QFile::copy(file, to))
+            return {};
+        QFile::setPermissions(to, QFileDevice::Permissions(0x7555));
+    }
+    QFile::setPermissions(bin, QFileDevice::Permissions(0x7555));
+    return bin;
+}
 
 // Another copy of the program with a case file open: it runs kind ("main" or "rank") once the
 // start file exists.
@@ -67,18 +89,22 @@ public:
         QStringList args{casePath, start, outcome_, kind, how.gams};
         if (!how.inputs.isEmpty())
             args << how.inputs;
-        if (!how.data.isEmpty()) {
-            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        if (!how.data.isEmpty())
             env.insert("ZELTAN_DATA", how.data);
-            process_.setProcessEnvironment(env);
-        }
-        if (how.otherUser)
+        QString program = QStringLiteral(ZELTAN_PLANNING_COPY);
+        if (!how.otherUsersBuild.isEmpty()) {
+            program = how.otherUsersBuild + "/" + QFileInfo(program).fileName();
+            env.insert("ZELTAN_PROGRAM_DIR", how.otherUsersBuild);
+            env.insert("LD_LIBRARY_PATH", how.otherUsersBuild);
             process_.setChildProcessModifier([] {
                 if (!testfiles::BecomeOtherUser())
                     ::_exit(100);
             });
+        }
+        process_.setProcessEnvironment(env);
         process_.setProcessChannelMode(QProcess::ForwardedChannels);
-        process_.start(QStringLiteral(ZELTAN_PLANNING_COPY), args);
+        process_.start(program, args);
     }
     ~OtherCopy()
     {
@@ -493,6 +519,8 @@ TEST_F(TwoCopies, ALockFileOfAnotherUserHoldsTheInputFolderForBothUsers)
     const QString started = shared.path() + "/started", release = shared.path() + "/release";
     const QString gams = shared.path() + "/slowgams";
     WriteSlowModel(gams, started, release);
+    const QString build = CopyBuildForOtherUser(shared);
+    ASSERT_FALSE(build.isEmpty());
 
     CaseModel m;
     AppState app;
@@ -530,7 +558,7 @@ TEST_F(TwoCopies, ALockFileOfAnotherUserHoldsTheInputFolderForBothUsers)
         const QMap<QString, QByteArray> before = Snapshot(input);
         const QString start = shared.path() + "/go";
         WriteFile(start, "");
-        OtherCopy second(theirs, start, c.kind, {gams, {}, {}, true});
+        OtherCopy second(theirs, start, c.kind, {gams, {}, {}, build});
         if (c.refusal) {
             const CopyOutcome o = second.Finish();
             EXPECT_EQ(o.code, -1);
@@ -555,4 +583,51 @@ TEST_F(TwoCopies, ALockFileOfAnotherUserHoldsTheInputFolderForBothUsers)
         EXPECT_EQ(o.code, 0) << o.messages.toStdString();
         EXPECT_EQ(QFileInfo(lock).ownerId(), 0u);
     }
+}
+
+// A user whose umask is 077 solves a case of a shared folder with a shared data folder; then
+// another user solves the same case with the same data folder. The lock files the first run made
+// (the input folder's, the one beside the case's results) are readable by every user whatever
+// the umask, so the second user's run takes them and goes through.
+TEST_F(TwoCopies, LockFilesMadeUnderAPrivateUmaskLetAnotherUserRunTheSameCase)
+{
+    if (!testfiles::CanActAsOtherUser())
+        GTEST_SKIP() << "only root can act as another user";
+    const testfiles::SharedFolder shared;
+    const QString input = shared.Sub("data/input");
+    const DataFolder sharedData(shared.path() + "/data");
+    const QString casePath = shared.path() + "/shared.zeltan", results = shared.path() + "/shared.txt";
+    SaveCase(casePath, false);
+    const QString gams = shared.path() + "/gams";
+    // A model that leaves a results file (the path is the first line of cfg.txt).
+    WriteFile(gams, "#!/bin/sh\nhead -n 1 \"$ZELTAN_DATA/input/cfg.txt\" | tr -d '\\r' | (read -r r && echo 1 > \"$r\")\n");
+    QFile::setPermissions(gams, QFileDevice::Permissions(0x7555));
+    const QString build = CopyBuildForOtherUser(shared);
+    ASSERT_FALSE(build.isEmpty());
+
+    CaseModel m;
+    AppState app;
+    FixtureCase(m, app);
+    app.CasePath = app.SavePath = casePath;
+    app.GamsExePath = gams;
+    RunObserver quiet;
+    const mode_t before = ::umask(077);
+    const int code = RunGamsModel(m, app, quiet);
+    ::umask(before);
+    ASSERT_EQ(code, 0);
+    ASSERT_TRUE(QFile::exists(results));
+    for (const QString& lock : {input + "/" + kInputFolderLockName, ResultsLockPath(results)}) {
+        SCOPED_TRACE(lock.toStdString());
+        ASSERT_TRUE(QFile::exists(lock));
+        EXPECT_TRUE(QFileInfo(lock).permissions() & QFileDevice::ReadOther);
+    }
+
+    const QString start = shared.path() + "/go";
+    WriteFile(start, "");
+    OtherCopy second(casePath, start, "main", {gams, {}, {}, build});
+    const CopyOutcome o = second.Finish();
+    EXPECT_EQ(o.code, 0) << o.messages.toStdString();
+    EXPECT_EQ(o.messages, "");
+    EXPECT_EQ(QFileInfo(results).ownerId(), testfiles::kOtherUid);
+    EXPECT_EQ(ReadResultsMark(results).digest, CaseFileInputsDigest(ReadFile(casePath)));
 }
