@@ -306,7 +306,8 @@ FileLock::FileLock(const QString& lockPath, int waitMs)
             code = errno;
     }
     if (fd_ < 0) {
-        failure_ = QStringLiteral("the lock file %1 cannot be opened: %2").arg(lockPath, ErrnoText(code));
+        reason_ = QStringLiteral("cannot be opened: %1").arg(ErrnoText(code));
+        failure_ = QStringLiteral("the lock file %1 %2").arg(lockPath, reason_);
         return;
     }
     // The lock is asked for without waiting, again and again with growing pauses, until the time
@@ -321,8 +322,10 @@ FileLock::FileLock(const QString& lockPath, int waitMs)
         const Clock::time_point now = Clock::now();
         if (refused != EWOULDBLOCK || now >= until) {
             busy_ = refused == EWOULDBLOCK;
-            if (!busy_)
-                failure_ = QStringLiteral("the lock file %1 cannot be locked: %2").arg(lockPath, ErrnoText(refused));
+            if (!busy_) {
+                reason_ = QStringLiteral("cannot be locked: %1").arg(ErrnoText(refused));
+                failure_ = QStringLiteral("the lock file %1 %2").arg(lockPath, reason_);
+            }
             ::close(fd_);
             fd_ = -1;
             return;

@@ -72,6 +72,9 @@ public:
     bool Busy() const { return busy_; }
     // Why the lock was not had, naming the lock file: empty when it is held or busy.
     const QString& Failure() const { return failure_; }
+    // The same without the lock file's name: "cannot be opened: <the system's reason>" or
+    // "cannot be locked: <the system's reason>"; empty when it is held or busy.
+    const QString& Reason() const { return reason_; }
     // The open descriptor that holds the lock (-1 when none). A child process that keeps it open
     // holds the lock too, until both it and this object have closed it.
     int Descriptor() const { return fd_; }
@@ -80,6 +83,7 @@ private:
     int fd_ = -1;
     bool busy_ = false;
     QString failure_;
+    QString reason_;
 };
 
 // How long a FileLock waits for another holder: 3000 ms unless set (tests shorten it).

@@ -141,8 +141,15 @@ private:
     QProcess process_;
 };
 
-const QString kAnotherCopy = "Another copy of the program is running the model in the input folder";
-const QString kSameCase = "Another copy of the program is solving the case";
+const QString kAnotherCopy = "A run of the model, or a process it started, still uses the input folder";
+const QString kSameCase = "A run of the model, or a process it started, still solves the case";
+
+// Whether path stands on a line of its own in message (as shown, or as a copy keeps it, with
+// each line break a "|"), where the message box never breaks it.
+bool OnALineOfItsOwn(QString message, const QString& path)
+{
+    return message.replace("\r\n", "\n").replace("||", "\n").split('\n').contains(path);
+}
 
 // Waits until done(), at most ms milliseconds; whether done() holds then.
 bool WaitUntil(const std::function<bool()>& done, int ms)
@@ -400,6 +407,8 @@ TEST_F(TwoCopies, ACopyKilledMidRunHoldsTheInputFolderUntilItsModelIsGone)
             ScriptedDialogs dialogs;
             dialogs.ExpectMsgBox(platform::vbOK, kAnotherCopy);
             EXPECT_EQ(RunGamsModel(m, app, quiet), -1);
+            ASSERT_EQ(dialogs.prompts().size(), 1);
+            EXPECT_TRUE(OnALineOfItsOwn(dialogs.prompts()[0], InputFolder())) << dialogs.prompts()[0].toStdString();
         }
         EXPECT_EQ(Snapshot(InputFolder()), input);
         EXPECT_FALSE(QFile::exists(mine));
@@ -411,6 +420,7 @@ TEST_F(TwoCopies, ACopyKilledMidRunHoldsTheInputFolderUntilItsModelIsGone)
             const CopyOutcome o = other.Finish();
             EXPECT_EQ(o.code, -1);
             EXPECT_TRUE(o.messages.contains(kSameCase)) << o.messages.toStdString();
+            EXPECT_TRUE(OnALineOfItsOwn(o.messages, holding)) << o.messages.toStdString();
             EXPECT_TRUE(ReadFile(holdingResults) == results);
             EXPECT_TRUE(ReadFile(ResultsMarkPath(holdingResults)) == mark);
         }
@@ -536,8 +546,8 @@ TEST_F(TwoCopies, ALockFileOfAnotherUserHoldsTheInputFolderForBothUsers)
         bool held;           // by the first user's run
         const char* refusal; // of the second user's run; nullptr: it runs
     } cases[] = {
-        {"0644, held, Update Results", 0644, "main", true, "Another copy of the program is running the model"},
-        {"0444, held, the ranking", 0444, "rank", true, "Another copy of the program is running the model"},
+        {"0644, held, Update Results", 0644, "main", true, "still uses the input folder"},
+        {"0444, held, the ranking", 0444, "rank", true, "still uses the input folder"},
         {"0600", 0600, "main", false, "cannot be locked"},
         {"0600, the ranking", 0600, "rank", false, "cannot be locked"},
         {"0644, free", 0644, "main", false, nullptr},
@@ -564,7 +574,7 @@ TEST_F(TwoCopies, ALockFileOfAnotherUserHoldsTheInputFolderForBothUsers)
             EXPECT_EQ(o.code, -1);
             EXPECT_TRUE(o.messages.contains(c.refusal)) << o.messages.toStdString();
             if (!c.held) {
-                EXPECT_TRUE(o.messages.contains(lock)) << o.messages.toStdString();
+                EXPECT_TRUE(OnALineOfItsOwn(o.messages, lock)) << o.messages.toStdString();
             }
             EXPECT_EQ(Snapshot(input), before);
             EXPECT_FALSE(QFile::exists(theirResults));
@@ -630,4 +640,38 @@ TEST_F(TwoCopies, LockFilesMadeUnderAPrivateUmaskLetAnotherUserRunTheSameCase)
     EXPECT_EQ(o.messages, "");
     EXPECT_EQ(QFileInfo(results).ownerId(), testfiles::kOtherUid);
     EXPECT_EQ(ReadResultsMark(results).digest, CaseFileInputsDigest(ReadFile(casePath)));
+}
+
+// A case in a folder that the user may not write (another user's): the run is refused, saying
+// that the folder cannot be written and what to do instead, the folder on a line of its own;
+// nothing is written beside the case or in the input folder.
+TEST_F(TwoCopies, ACaseInAFolderTheUserCannotWriteIsRefusedWithWhatToDo)
+{
+    if (!testfiles::CanActAsOtherUser())
+        GTEST_SKIP() << "only root can act as another user";
+    const testfiles::SharedFolder shared;
+    const QString input = shared.Sub("data/input");
+    const DataFolder sharedData(shared.path() + "/data");
+    const QString closed = shared.path() + "/closed", casePath = closed + "/Sample.zeltan";
+    ASSERT_TRUE(QDir().mkpath(closed));
+    SaveCase(casePath, false);
+    ASSERT_TRUE(QFile::setPermissions(closed, QFileDevice::Permissions(0x7755)));
+    const QString gams = shared.path() + "/gams";
+    WriteFile(gams, "#!/bin/sh\nexit 0\n");
+    QFile::setPermissions(gams, QFileDevice::Permissions(0x7555));
+    const QString build = CopyBuildForOtherUser(shared);
+    ASSERT_FALSE(build.isEmpty());
+    { const platform::FileLock made(input + "/" + kInputFolderLockName, 0); }
+    const QMap<QString, QByteArray> beside = Snapshot(closed), inputs = Snapshot(input);
+
+    const QString start = shared.path() + "/go";
+    WriteFile(start, "");
+    OtherCopy copy(casePath, start, "main", {gams, {}, {}, build});
+    const CopyOutcome o = copy.Finish();
+    EXPECT_EQ(o.code, -1);
+    EXPECT_TRUE(o.messages.startsWith("The folder||" + closed + "||cannot be written; save the case in a folder of "
+                                      "your own (File > Save As) and solve it there."))
+        << o.messages.toStdString();
+    EXPECT_EQ(Snapshot(closed), beside);
+    EXPECT_EQ(Snapshot(input), inputs);
 }
