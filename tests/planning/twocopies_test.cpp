@@ -77,6 +77,26 @@ QString CopyBuildForOtherUser(const testfiles::SharedFolder& shared)
     return bin;
 }
 
+// A folder that every user may write, for two users: the data folder both use (its input folder
+// made, as a shared data folder is set up) and the build the other user runs the copy from.
+struct UsersFolder {
+    UsersFolder() : input(shared.Sub("data/input")), data(shared.path() + "/data"), build(CopyBuildForOtherUser(shared)) {}
+    QString path() const { return shared.path(); }
+    // A modelling system in the folder, every user's to run, that runs body.
+    QString Model(const QByteArray& body) const
+    {
+        const QString gams = path() + "/gams";
+        WriteFile(gams, "#!/bin/sh\n" + body + "\n");
+        QFile::setPermissions(gams, QFileDevice::Permissions(0x7555));
+        return gams;
+    }
+
+    const testfiles::SharedFolder shared;
+    const QString input;
+    const DataFolder data;
+    const QString build;
+};
+
 // Another copy of the program with a case file open: it runs kind ("main" or "rank") once the
 // start file exists.
 class OtherCopy {
@@ -521,16 +541,14 @@ TEST_F(TwoCopies, ALockFileOfAnotherUserHoldsTheInputFolderForBothUsers)
 {
     if (!testfiles::CanActAsOtherUser())
         GTEST_SKIP() << "only root can act as another user";
-    const testfiles::SharedFolder shared;
-    const QString input = shared.Sub("data/input"), lock = input + "/" + kInputFolderLockName;
-    const DataFolder sharedData(shared.path() + "/data");
+    const UsersFolder shared;
+    ASSERT_FALSE(shared.build.isEmpty());
+    const QString input = shared.input, lock = input + "/" + kInputFolderLockName;
     const QString theirs = shared.path() + "/theirs.zeltan", theirResults = shared.path() + "/theirs.txt";
     SaveCase(theirs, false);
     const QString started = shared.path() + "/started", release = shared.path() + "/release";
     const QString gams = shared.path() + "/slowgams";
     WriteSlowModel(gams, started, release);
-    const QString build = CopyBuildForOtherUser(shared);
-    ASSERT_FALSE(build.isEmpty());
 
     CaseModel m;
     AppState app;
@@ -568,7 +586,7 @@ TEST_F(TwoCopies, ALockFileOfAnotherUserHoldsTheInputFolderForBothUsers)
         const QMap<QString, QByteArray> before = Snapshot(input);
         const QString start = shared.path() + "/go";
         WriteFile(start, "");
-        OtherCopy second(theirs, start, c.kind, {gams, {}, {}, build});
+        OtherCopy second(theirs, start, c.kind, {gams, {}, {}, shared.build});
         if (c.refusal) {
             const CopyOutcome o = second.Finish();
             EXPECT_EQ(o.code, -1);
@@ -603,17 +621,12 @@ TEST_F(TwoCopies, LockFilesMadeUnderAPrivateUmaskLetAnotherUserRunTheSameCase)
 {
     if (!testfiles::CanActAsOtherUser())
         GTEST_SKIP() << "only root can act as another user";
-    const testfiles::SharedFolder shared;
-    const QString input = shared.Sub("data/input");
-    const DataFolder sharedData(shared.path() + "/data");
+    const UsersFolder shared;
+    ASSERT_FALSE(shared.build.isEmpty());
     const QString casePath = shared.path() + "/shared.zeltan", results = shared.path() + "/shared.txt";
     SaveCase(casePath, false);
-    const QString gams = shared.path() + "/gams";
     // A model that leaves a results file (the path is the first line of cfg.txt).
-    WriteFile(gams, "#!/bin/sh\nhead -n 1 \"$ZELTAN_DATA/input/cfg.txt\" | tr -d '\\r' | (read -r r && echo 1 > \"$r\")\n");
-    QFile::setPermissions(gams, QFileDevice::Permissions(0x7555));
-    const QString build = CopyBuildForOtherUser(shared);
-    ASSERT_FALSE(build.isEmpty());
+    const QString gams = shared.Model("head -n 1 \"$ZELTAN_DATA/input/cfg.txt\" | tr -d '\\r' | (read -r r && echo 1 > \"$r\")");
 
     CaseModel m;
     AppState app;
@@ -626,7 +639,7 @@ TEST_F(TwoCopies, LockFilesMadeUnderAPrivateUmaskLetAnotherUserRunTheSameCase)
     ::umask(before);
     ASSERT_EQ(code, 0);
     ASSERT_TRUE(QFile::exists(results));
-    for (const QString& lock : {input + "/" + kInputFolderLockName, ResultsLockPath(results)}) {
+    for (const QString& lock : {shared.input + "/" + kInputFolderLockName, ResultsLockPath(results)}) {
         SCOPED_TRACE(lock.toStdString());
         ASSERT_TRUE(QFile::exists(lock));
         EXPECT_TRUE(QFileInfo(lock).permissions() & QFileDevice::ReadOther);
@@ -634,7 +647,7 @@ TEST_F(TwoCopies, LockFilesMadeUnderAPrivateUmaskLetAnotherUserRunTheSameCase)
 
     const QString start = shared.path() + "/go";
     WriteFile(start, "");
-    OtherCopy second(casePath, start, "main", {gams, {}, {}, build});
+    OtherCopy second(casePath, start, "main", {gams, {}, {}, shared.build});
     const CopyOutcome o = second.Finish();
     EXPECT_EQ(o.code, 0) << o.messages.toStdString();
     EXPECT_EQ(o.messages, "");
@@ -649,29 +662,24 @@ TEST_F(TwoCopies, ACaseInAFolderTheUserCannotWriteIsRefusedWithWhatToDo)
 {
     if (!testfiles::CanActAsOtherUser())
         GTEST_SKIP() << "only root can act as another user";
-    const testfiles::SharedFolder shared;
-    const QString input = shared.Sub("data/input");
-    const DataFolder sharedData(shared.path() + "/data");
+    const UsersFolder shared;
+    ASSERT_FALSE(shared.build.isEmpty());
     const QString closed = shared.path() + "/closed", casePath = closed + "/Sample.zeltan";
     ASSERT_TRUE(QDir().mkpath(closed));
     SaveCase(casePath, false);
     ASSERT_TRUE(QFile::setPermissions(closed, QFileDevice::Permissions(0x7755)));
-    const QString gams = shared.path() + "/gams";
-    WriteFile(gams, "#!/bin/sh\nexit 0\n");
-    QFile::setPermissions(gams, QFileDevice::Permissions(0x7555));
-    const QString build = CopyBuildForOtherUser(shared);
-    ASSERT_FALSE(build.isEmpty());
-    { const platform::FileLock made(input + "/" + kInputFolderLockName, 0); }
-    const QMap<QString, QByteArray> beside = Snapshot(closed), inputs = Snapshot(input);
+    const QString gams = shared.Model("exit 0");
+    { const platform::FileLock made(shared.input + "/" + kInputFolderLockName, 0); }
+    const QMap<QString, QByteArray> beside = Snapshot(closed), inputs = Snapshot(shared.input);
 
     const QString start = shared.path() + "/go";
     WriteFile(start, "");
-    OtherCopy copy(casePath, start, "main", {gams, {}, {}, build});
+    OtherCopy copy(casePath, start, "main", {gams, {}, {}, shared.build});
     const CopyOutcome o = copy.Finish();
     EXPECT_EQ(o.code, -1);
     EXPECT_TRUE(o.messages.startsWith("The folder||" + closed + "||cannot be written; save the case in a folder of "
                                       "your own (File > Save As) and solve it there."))
         << o.messages.toStdString();
     EXPECT_EQ(Snapshot(closed), beside);
-    EXPECT_EQ(Snapshot(input), inputs);
+    EXPECT_EQ(Snapshot(shared.input), inputs);
 }
