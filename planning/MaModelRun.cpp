@@ -27,7 +27,7 @@ int RunGamsMaModel(AppState& app, RunObserver& observer, const RankingReaderCall
     if (folder.Busy()) {
         platform::MsgBox(InputFolderBusyText(), platform::vbExclamation);
         if (failure)
-            *failure = QStringLiteral("another copy of the program is running the model in the input folder");
+            *failure = QStringLiteral("a run of the model, or a process it started, still uses the input folder");
         return -1;
     }
     if (!folder.Failure().isEmpty()) {

@@ -14,10 +14,13 @@
 #include "platform/runtime/VbText.h"
 #include "utils/modUtils.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <unistd.h>
 #include <vector>
 
 namespace zeltan {
@@ -150,9 +153,12 @@ GamsOutcome WaitForModel(const QString& program, const QStringList& arguments, R
     const ActiveRun active;
     observer.SetBusy(true);
     // The modelling system ends with this copy of the program, and holds the run's locks itself
-    // (with any process it starts) until it has ended.
+    // (with any process it starts) until it has ended. It runs in a process group of its own,
+    // which the stop and every end of the run end whole: no process it started is left holding
+    // the locks once the run is over.
     platform::ProcessTies ties;
     ties.endWithProgram = true;
+    ties.ownGroup = true;
     ties.inherited = HeldRunDescriptors();
     const platform::ProcessOutcome p = platform::Process::Run(
         program, arguments, kRunPollMs,
@@ -228,11 +234,31 @@ bool ModelRunActive()
     return runActive;
 }
 
+namespace {
+
+// A path in a message stands on a line of its own, so that the message box never breaks it
+// between lines where a shorter one would fit.
+QString OwnLine(const QString& path)
+{
+    return QStringLiteral("\r\n") + path + QStringLiteral("\r\n");
+}
+
+// Who may hold a lock of the run that this copy did not take: what is known of it.
+const char* const kOtherHolder = "It was started by another copy of the program, or by one that ended during its run.";
+
+// A run refused for want of a lock that could not be had at all: what, and why, naming the lock file.
+QString LockFailureText(const QString& what, const platform::FileLock& lock, const QString& lockPath)
+{
+    return what + QStringLiteral(" Its lock file") + OwnLine(lockPath) + lock.Reason() + QLatin1Char('.');
+}
+
+}  // namespace
+
 QString InputFolderBusyText()
 {
-    return QStringLiteral("Another copy of the program is running the model in the input folder %1, which one run "
-                          "at a time can use. Wait for its run to end, then run the model again.")
-        .arg(platform::HostPath(QStringLiteral("C:\\Zeltan\\input")));
+    return QStringLiteral("A run of the model, or a process it started, still uses the input folder") +
+           OwnLine(platform::HostPath(QStringLiteral("C:\\Zeltan\\input"))) + QLatin1String(kOtherHolder) +
+           QStringLiteral(" One run at a time can use the folder: wait for it to end, then run the model again.");
 }
 
 InputFolderRun::InputFolderRun()
@@ -242,13 +268,14 @@ InputFolderRun::InputFolderRun()
     } catch (const std::exception&) {
         // No folder: the lock file cannot be made there, which refuses the run.
     }
-    const QString folder = platform::HostPath(QStringLiteral("C:\\Zeltan\\input"));
-    auto lock = std::make_unique<platform::FileLock>(folder + QLatin1Char('/') + QLatin1String(kInputFolderLockName), 0);
+    const QString path =
+        platform::HostPath(QStringLiteral("C:\\Zeltan\\input")) + QLatin1Char('/') + QLatin1String(kInputFolderLockName);
+    auto lock = std::make_unique<platform::FileLock>(path, 0);
     busy_ = lock->Busy();
     if (!busy_ && !lock->Locked())
-        failure_ = QStringLiteral("The input folder %1 cannot be locked for the run, so a run of another copy of the "
-                                  "program could use it at the same time: %2.")
-                       .arg(folder, lock->Failure());
+        failure_ = LockFailureText(QStringLiteral("The input folder cannot be locked for the run, so a run of another "
+                                                  "copy of the program could use it at the same time."),
+                                   *lock, path);
     if (lock->Locked() && !heldRun) {
         held_ = ++heldRunNumber;
         heldRun = std::make_unique<HeldRun>();
@@ -267,15 +294,24 @@ QString InputFolderRun::TakeResults(const AppState& app)
     if (held_ == 0 || held_ != heldRunNumber || !heldRun)
         return {};
     const QString results = platform::HostPath(CaseTextFileName(app.CasePath));
-    auto lock = std::make_unique<platform::FileLock>(ResultsLockPath(results), 0);
+    // The run writes its results, their mark and the lock beside the case: in a folder this user
+    // may not write, it cannot, whoever else runs.
+    const QString folder = QFileInfo(results).absolutePath();
+    if (::access(QFile::encodeName(folder).constData(), W_OK) != 0 && (errno == EACCES || errno == EROFS || errno == EPERM))
+        return QStringLiteral("The folder") + OwnLine(folder) +
+               QStringLiteral("cannot be written; save the case in a folder of your own (File > Save As) and solve it "
+                              "there.");
+    const QString path = ResultsLockPath(results);
+    auto lock = std::make_unique<platform::FileLock>(path, 0);
     if (lock->Busy())
-        return QStringLiteral("Another copy of the program is solving the case %1: its results file %2 and their mark "
-                              "are that run's until it ends. Wait for its run to end, then run the model again.")
-            .arg(app.CasePath.isEmpty() ? results : app.CasePath, results);
+        return QStringLiteral("A run of the model, or a process it started, still solves the case") +
+               OwnLine(app.CasePath.isEmpty() ? results : app.CasePath) +
+               QStringLiteral("Its results file and their mark are that run's until it ends. ") +
+               QLatin1String(kOtherHolder) + QStringLiteral(" Wait for it to end, then run the model again.");
     if (!lock->Locked())
-        return QStringLiteral("The results file %1 cannot be locked for the run, so a run of another copy of the "
-                              "program could write it at the same time: %2.")
-            .arg(results, lock->Failure());
+        return LockFailureText(QStringLiteral("The results file of the case cannot be locked for the run, so a run of "
+                                              "another copy of the program could write it at the same time."),
+                               *lock, path);
     heldRun->results = std::move(lock);
     return {};
 }
@@ -375,7 +411,10 @@ int RunGamsModel(CaseModel& m, AppState& app, RunObserver& observer, const QByte
              !ClearStaleFile(modelResults, QStringLiteral("the results file of the last run"), &error)) ||
             !ClearStaleFile(app.ModelLogPath, QStringLiteral("the model log of the last run"), &error))
             return refuse(error);
-        // Until the run has ended well, a results file beside the case belongs to no inputs.
+        // Until the run has ended well, a results file beside the case belongs to no inputs. The
+        // old mark goes first: it belonged to the results just deleted, and may be another user's,
+        // which this user may replace but not write.
+        RemoveResultsMark(app.CaseTextPath);
         if (!WriteResultsMark(app.CaseTextPath, {}, &error))
             return refuse(error);
 

@@ -92,12 +92,14 @@ bool ModelRunActive();
 // (InputFolderBusyText), with nothing written or deleted. A lock file of another user of the data
 // folder is locked read-only; when no lock can be had at all (the lock file cannot be made or
 // opened, the lock is refused) the run is refused too, with the reason. The modelling system
-// keeps the run's locks open while it runs, and is killed when the copy that started it ends:
-// a copy that dies mid-run leaves its locks held until its model, and any process the model
-// started, has gone.
+// keeps the run's locks open while it runs, in a process group of its own that the stop and every
+// end of the run end whole, and is killed when the copy that started it ends: a copy that dies
+// mid-run leaves its locks held until any process its model started has gone.
 inline constexpr const char* kInputFolderLockName = ".run.lock";
 
-// The message of a run refused because another copy of the program holds the input folder.
+// The message of a run refused because the input folder's lock is held elsewhere: by a run of
+// another copy of the program, or by what a run of a copy that ended left running. Each path of
+// the run's messages stands on a line of its own.
 QString InputFolderBusyText();
 
 // The input folder's lock of one run, asked for once without waiting (the input folder is made
@@ -116,7 +118,8 @@ public:
     // (ResultsLockPath of CaseTextFileName(app.CasePath)), asked for once without waiting, and
     // keeps it with the input folder's. It guards the case's results and their mark against a
     // copy of the program with another data folder solving the same case file. Empty when taken,
-    // else the message of the refused run: another copy holds it, or it cannot be had.
+    // else the message of the refused run: the case's folder cannot be written by this user (what
+    // to do instead), another run holds the lock, or it cannot be had.
     QString TakeResults(const AppState& app);
 
 private:

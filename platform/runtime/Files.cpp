@@ -288,15 +288,26 @@ FileLock::FileLock(const QString& lockPath, int waitMs)
     const QByteArray path = QFile::encodeName(lockPath);
     // flock needs no write access: a lock file of another user, who shares the folder, is
     // locked read-only. O_NONBLOCK: the open of something other than a file never waits.
-    fd_ = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0666);
+    constexpr int flags = O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+    fd_ = ::open(path.constData(), O_RDWR | O_CREAT | O_EXCL | flags, 0666);
+    if (fd_ >= 0) {
+        // Made by this call: every user who shares the folder may open it to take the lock,
+        // whatever this user's umask (the file holds nothing).
+        struct stat st {};
+        if (::fstat(fd_, &st) == 0 && (st.st_mode & 0444) != 0444)
+            ::fchmod(fd_, (st.st_mode & 07777) | 0444);
+    } else if (errno == EEXIST) {
+        fd_ = ::open(path.constData(), O_RDWR | O_CREAT | flags, 0666);
+    }
     int code = errno;
     if (fd_ < 0 && (code == EACCES || code == EPERM || code == EROFS)) {
-        fd_ = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+        fd_ = ::open(path.constData(), O_RDONLY | flags);
         if (fd_ < 0 && errno != ENOENT)
             code = errno;
     }
     if (fd_ < 0) {
-        failure_ = QStringLiteral("the lock file %1 cannot be opened: %2").arg(lockPath, ErrnoText(code));
+        reason_ = QStringLiteral("cannot be opened: %1").arg(ErrnoText(code));
+        failure_ = QStringLiteral("the lock file %1 %2").arg(lockPath, reason_);
         return;
     }
     // The lock is asked for without waiting, again and again with growing pauses, until the time
@@ -311,8 +322,10 @@ FileLock::FileLock(const QString& lockPath, int waitMs)
         const Clock::time_point now = Clock::now();
         if (refused != EWOULDBLOCK || now >= until) {
             busy_ = refused == EWOULDBLOCK;
-            if (!busy_)
-                failure_ = QStringLiteral("the lock file %1 cannot be locked: %2").arg(lockPath, ErrnoText(refused));
+            if (!busy_) {
+                reason_ = QStringLiteral("cannot be locked: %1").arg(ErrnoText(refused));
+                failure_ = QStringLiteral("the lock file %1 %2").arg(lockPath, reason_);
+            }
             ::close(fd_);
             fd_ = -1;
             return;

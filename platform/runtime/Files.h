@@ -56,7 +56,8 @@ QByteArray NameWithinLimit(const QString& folder, QByteArray name, qsizetype ext
 // object's life: another holder, in this process or another, waits, at most FileLockWait()
 // milliseconds (a copy of the program stopped in a debugger, a lock left on a network folder).
 // A lock file that this user may not write (another user's, in a shared folder) is locked through
-// a read-only descriptor. The second form waits waitMs milliseconds (0: asks once). Busy() tells
+// a read-only descriptor, and one that the lock makes is readable by every user whatever the
+// umask, so that every user who shares its folder can take it. The second form waits waitMs milliseconds (0: asks once). Busy() tells
 // that the file was opened but another holder kept the lock all that time; when the lock is
 // neither had nor busy (the file cannot be made or opened, the lock is refused), Failure() says
 // why, and the caller must not do what the lock guards as though it had it.
@@ -71,6 +72,9 @@ public:
     bool Busy() const { return busy_; }
     // Why the lock was not had, naming the lock file: empty when it is held or busy.
     const QString& Failure() const { return failure_; }
+    // The same without the lock file's name: "cannot be opened: <the system's reason>" or
+    // "cannot be locked: <the system's reason>"; empty when it is held or busy.
+    const QString& Reason() const { return reason_; }
     // The open descriptor that holds the lock (-1 when none). A child process that keeps it open
     // holds the lock too, until both it and this object have closed it.
     int Descriptor() const { return fd_; }
@@ -79,6 +83,7 @@ private:
     int fd_ = -1;
     bool busy_ = false;
     QString failure_;
+    QString reason_;
 };
 
 // How long a FileLock waits for another holder: 3000 ms unless set (tests shorten it).

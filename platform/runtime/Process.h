@@ -38,6 +38,11 @@ struct ProcessTies {
     // Descriptors of the program that the process keeps open: a lock held through one stays held
     // while the process, or any process of its own that keeps them, lives.
     std::vector<int> inherited;
+    // The process leads a process group of its own, which the processes it starts join unless
+    // they leave it. Stop and every end of the process (its exit, its crash, the object's end)
+    // end the whole group: asked to end (SIGTERM), then killed after the grace time, so that
+    // nothing it started outlives it with what it holds.
+    bool ownGroup = false;
 };
 
 class Process {
@@ -54,6 +59,8 @@ public:
     bool WaitForFinished(int ms);
     bool IsRunning() const;
     // Asks the process to end (SIGTERM), then kills it when it is still running after graceMs.
+    // With ProcessTies::ownGroup the whole group is asked and then killed; Stop returns once no
+    // process of it runs, or at most graceMs after the kill.
     void Stop(int graceMs);
     // The exit code after a normal end; -1 when it could not start, crashed or is still running.
     int ExitCode() const;
@@ -71,13 +78,20 @@ public:
     // Starts the program and waits for its end, calling keepWaiting every pollMs milliseconds
     // while it runs (the caller processes window events there). When keepWaiting returns false
     // the process is asked to end, killed when it has not ended after a grace of two seconds,
-    // and the outcome is Stopped.
+    // and the outcome is Stopped. With ProcessTies::ownGroup what is left of its group is ended
+    // the same way after any end.
     static ProcessOutcome Run(const QString& program, const QStringList& args, int pollMs,
                               const std::function<bool()>& keepWaiting, const ProcessTies& ties = {});
 
 private:
+    // Waits at most ms until neither the process nor any process of its group runs; whether none does.
+    bool WaitForGroup(int ms);
+    // Ends what runs of the process's group: asked to end, killed after graceMs.
+    void EndGroup(int graceMs);
+
     std::unique_ptr<QProcess> process_;
     bool started_ = false;
+    qint64 group_ = 0;  // the process group the process leads (ProcessTies::ownGroup); 0: none
 };
 
 }  // namespace platform

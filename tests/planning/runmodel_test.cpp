@@ -7,6 +7,7 @@
 #include "TestFiles.h"
 #include "FixtureCase.h"
 #include "FileSizeLimit.h"
+#include "RunningProcess.h"
 #include "casemodel/CaseFile.h"
 #include "casemodel/ConfigFile.h"
 #include "casemodel/NewCase.h"
@@ -14,6 +15,7 @@
 #include "casemodel/ResultsMark.h"
 #include "casemodel/TechnologySet.h"
 #include "planning/IncludeFiles.h"
+#include "planning/MaModelRun.h"
 #include "planning/ModelRunner.h"
 #include "planning/ResultsReader.h"
 #include "platform/runtime/Files.h"
@@ -417,6 +419,55 @@ TEST_F(RunModel, StopEndsTheModellingSystemAndKeepsTheCase)
     EXPECT_EQ(m.FuelNames(3), "Peat");
     EXPECT_TRUE(app.CaseDirty);
     EXPECT_FALSE(ModelRunActive());
+}
+
+// A modelling system that runs a process of its own (a solver), which keeps the run's locks open
+// like the model. However the run ends (the user's stop, the model's failure or its end, the main
+// model or the ranking), what the model started has ended with the run, one that ignores the
+// request to end included, and the next run of this copy goes through.
+TEST_F(RunModel, EveryEndOfARunEndsWhatTheModelStartedAndFreesTheInputFolder)
+{
+    const QString pidFile = dir_ + "/pids";
+    const struct {
+        const char* name;
+        const char* child;  // what the model's own process runs
+        const char* model;  // what the model does once it has started it
+        bool stop;
+        bool ranking;
+    } cases[] = {
+        {"stopped", "exec sleep 600", "wait", true, false},
+        {"stopped, a child that ignores the request to end", "trap '' TERM; while :; do sleep 0.05; done", "wait", true,
+         false},
+        {"the model fails", "exec sleep 600", "exit 3", false, false},
+        {"the ranking, stopped", "exec sleep 600", "wait", true, true},
+        {"the ranking ends well", "exec sleep 600", "exit 0", false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(pidFile);
+        // The ids are written beside their file and renamed into place, so that the poll never
+        // sees the file before they are in it.
+        FakeModel(QStringLiteral("( %1 ) &\necho $$ $! > '%2.new'; mv '%2.new' '%2'\n%3")
+                      .arg(QLatin1String(c.child), pidFile, QLatin1String(c.model)));
+        Observer o;
+        o.onPoll = [&](int) { return c.stop && QFile::exists(pidFile); };
+        if (c.ranking)
+            RunGamsMaModel(app, o, [](const GamsOutcome&) {});
+        else
+            RunGamsModel(m, app, o);
+        const QList<QByteArray> pids = ReadFile(pidFile).trimmed().split(' ');
+        ASSERT_EQ(pids.size(), 2);
+        const qint64 model = pids[0].toLongLong(), own = pids[1].toLongLong();
+        EXPECT_FALSE(Running(model));
+        EXPECT_FALSE(Running(own)) << "the model's own process outlives the run";
+        if (Running(own))
+            ::kill(pid_t(own), SIGKILL);
+
+        FakeModel("exit 0");
+        Observer next;
+        EXPECT_EQ(RunGamsModel(m, app, next), 0);
+        EXPECT_EQ(next.statuses.last(), "Gams completed successfully.");
+    }
 }
 
 TEST_F(RunModel, CasesTheModelWouldRejectAreRefusedBeforeAnythingIsWritten)

@@ -4,6 +4,7 @@
 #include "DataFolder.h"
 #include "FixtureCase.h"
 #include "OtherUser.h"
+#include "RunningProcess.h"
 #include "ScriptedDialogs.h"
 #include "TestEnv.h"
 #include "TestFiles.h"
@@ -46,12 +47,54 @@ struct CopyOutcome {
 
 // How a copy is started besides its case: its modelling system (empty: the configured one), the
 // inputs it has open (a case file read under the case's name: another user's unsaved edit of the
-// case), a data folder of its own, and whether another user runs it.
+// case), a data folder of its own, and the folder of the build that another user runs it from
+// (empty: this user runs the build's own copy).
 struct CopyStart {
     QString gams;
     QString inputs;
     QString data;
-    bool otherUser = false;
+    QString otherUsersBuild;
+};
+
+// The copy, its library and the files of the program folder that it reads, copied into a folder
+// of the shared folder that every user may enter: the build may lie in a folder that only its
+// owner may enter (a home folder of mode 0700). The folder.
+QString CopyBuildForOtherUser(const testfiles::SharedFolder& shared)
+{
+    const QString bin = shared.Sub("build");
+    QStringList files{QStringLiteral(ZELTAN_PLANNING_COPY), QStringLiteral(ZELTAN_PLATFORM_LIBRARY)};
+    const QDir program(qEnvironmentVariable("ZELTAN_PROGRAM_DIR"));
+    for (const QString& name : program.entryList({"*.INI", "*.gms"}, QDir::Files))
+        files << program.filePath(name);
+    for (const QString& file : files) {
+        const QString to = bin + "/" + QFileInfo(file).fileName();
+        QFile::remove(to);
+        if (!QFile::copy(file, to))
+            return {};
+        QFile::setPermissions(to, QFileDevice::Permissions(0x7555));
+    }
+    QFile::setPermissions(bin, QFileDevice::Permissions(0x7555));
+    return bin;
+}
+
+// A folder that every user may write, for two users: the data folder both use (its input folder
+// made, as a shared data folder is set up) and the build the other user runs the copy from.
+struct UsersFolder {
+    UsersFolder() : input(shared.Sub("data/input")), data(shared.path() + "/data"), build(CopyBuildForOtherUser(shared)) {}
+    QString path() const { return shared.path(); }
+    // A modelling system in the folder, every user's to run, that runs body.
+    QString Model(const QByteArray& body) const
+    {
+        const QString gams = path() + "/gams";
+        WriteFile(gams, "#!/bin/sh\n" + body + "\n");
+        QFile::setPermissions(gams, QFileDevice::Permissions(0x7555));
+        return gams;
+    }
+
+    const testfiles::SharedFolder shared;
+    const QString input;
+    const DataFolder data;
+    const QString build;
 };
 
 // Another copy of the program with a case file open: it runs kind ("main" or "rank") once the
@@ -66,18 +109,22 @@ public:
         QStringList args{casePath, start, outcome_, kind, how.gams};
         if (!how.inputs.isEmpty())
             args << how.inputs;
-        if (!how.data.isEmpty()) {
-            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        if (!how.data.isEmpty())
             env.insert("ZELTAN_DATA", how.data);
-            process_.setProcessEnvironment(env);
-        }
-        if (how.otherUser)
+        QString program = QStringLiteral(ZELTAN_PLANNING_COPY);
+        if (!how.otherUsersBuild.isEmpty()) {
+            program = how.otherUsersBuild + "/" + QFileInfo(program).fileName();
+            env.insert("ZELTAN_PROGRAM_DIR", how.otherUsersBuild);
+            env.insert("LD_LIBRARY_PATH", how.otherUsersBuild);
             process_.setChildProcessModifier([] {
                 if (!testfiles::BecomeOtherUser())
                     ::_exit(100);
             });
+        }
+        process_.setProcessEnvironment(env);
         process_.setProcessChannelMode(QProcess::ForwardedChannels);
-        process_.start(QStringLiteral(ZELTAN_PLANNING_COPY), args);
+        process_.start(program, args);
     }
     ~OtherCopy()
     {
@@ -114,19 +161,14 @@ private:
     QProcess process_;
 };
 
-const QString kAnotherCopy = "Another copy of the program is running the model in the input folder";
-const QString kSameCase = "Another copy of the program is solving the case";
+const QString kAnotherCopy = "A run of the model, or a process it started, still uses the input folder";
+const QString kSameCase = "A run of the model, or a process it started, still solves the case";
 
-// Whether the process pid runs (a process that has ended but was not yet reaped has closed its
-// files: it does not).
-bool Running(qint64 pid)
+// Whether path stands on a line of its own in message (as shown, or as a copy keeps it, with
+// each line break a "|"), where the message box never breaks it.
+bool OnALineOfItsOwn(QString message, const QString& path)
 {
-    QFile stat("/proc/" + QString::number(pid) + "/stat");
-    if (pid <= 0 || !stat.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray text = stat.readAll();
-    const qsizetype name = text.lastIndexOf(')');
-    return name > 0 && name + 2 < text.size() && text[name + 2] != 'Z' && text[name + 2] != 'X';
+    return message.replace("\r\n", "\n").replace("||", "\n").split('\n').contains(path);
 }
 
 // Waits until done(), at most ms milliseconds; whether done() holds then.
@@ -385,6 +427,8 @@ TEST_F(TwoCopies, ACopyKilledMidRunHoldsTheInputFolderUntilItsModelIsGone)
             ScriptedDialogs dialogs;
             dialogs.ExpectMsgBox(platform::vbOK, kAnotherCopy);
             EXPECT_EQ(RunGamsModel(m, app, quiet), -1);
+            ASSERT_EQ(dialogs.prompts().size(), 1);
+            EXPECT_TRUE(OnALineOfItsOwn(dialogs.prompts()[0], InputFolder())) << dialogs.prompts()[0].toStdString();
         }
         EXPECT_EQ(Snapshot(InputFolder()), input);
         EXPECT_FALSE(QFile::exists(mine));
@@ -396,6 +440,7 @@ TEST_F(TwoCopies, ACopyKilledMidRunHoldsTheInputFolderUntilItsModelIsGone)
             const CopyOutcome o = other.Finish();
             EXPECT_EQ(o.code, -1);
             EXPECT_TRUE(o.messages.contains(kSameCase)) << o.messages.toStdString();
+            EXPECT_TRUE(OnALineOfItsOwn(o.messages, holding)) << o.messages.toStdString();
             EXPECT_TRUE(ReadFile(holdingResults) == results);
             EXPECT_TRUE(ReadFile(ResultsMarkPath(holdingResults)) == mark);
         }
@@ -496,9 +541,9 @@ TEST_F(TwoCopies, ALockFileOfAnotherUserHoldsTheInputFolderForBothUsers)
 {
     if (!testfiles::CanActAsOtherUser())
         GTEST_SKIP() << "only root can act as another user";
-    const testfiles::SharedFolder shared;
-    const QString input = shared.Sub("data/input"), lock = input + "/" + kInputFolderLockName;
-    const DataFolder sharedData(shared.path() + "/data");
+    const UsersFolder shared;
+    ASSERT_FALSE(shared.build.isEmpty());
+    const QString input = shared.input, lock = input + "/" + kInputFolderLockName;
     const QString theirs = shared.path() + "/theirs.zeltan", theirResults = shared.path() + "/theirs.txt";
     SaveCase(theirs, false);
     const QString started = shared.path() + "/started", release = shared.path() + "/release";
@@ -519,8 +564,8 @@ TEST_F(TwoCopies, ALockFileOfAnotherUserHoldsTheInputFolderForBothUsers)
         bool held;           // by the first user's run
         const char* refusal; // of the second user's run; nullptr: it runs
     } cases[] = {
-        {"0644, held, Update Results", 0644, "main", true, "Another copy of the program is running the model"},
-        {"0444, held, the ranking", 0444, "rank", true, "Another copy of the program is running the model"},
+        {"0644, held, Update Results", 0644, "main", true, "still uses the input folder"},
+        {"0444, held, the ranking", 0444, "rank", true, "still uses the input folder"},
         {"0600", 0600, "main", false, "cannot be locked"},
         {"0600, the ranking", 0600, "rank", false, "cannot be locked"},
         {"0644, free", 0644, "main", false, nullptr},
@@ -541,13 +586,13 @@ TEST_F(TwoCopies, ALockFileOfAnotherUserHoldsTheInputFolderForBothUsers)
         const QMap<QString, QByteArray> before = Snapshot(input);
         const QString start = shared.path() + "/go";
         WriteFile(start, "");
-        OtherCopy second(theirs, start, c.kind, {gams, {}, {}, true});
+        OtherCopy second(theirs, start, c.kind, {gams, {}, {}, shared.build});
         if (c.refusal) {
             const CopyOutcome o = second.Finish();
             EXPECT_EQ(o.code, -1);
             EXPECT_TRUE(o.messages.contains(c.refusal)) << o.messages.toStdString();
             if (!c.held) {
-                EXPECT_TRUE(o.messages.contains(lock)) << o.messages.toStdString();
+                EXPECT_TRUE(OnALineOfItsOwn(o.messages, lock)) << o.messages.toStdString();
             }
             EXPECT_EQ(Snapshot(input), before);
             EXPECT_FALSE(QFile::exists(theirResults));
@@ -566,4 +611,75 @@ TEST_F(TwoCopies, ALockFileOfAnotherUserHoldsTheInputFolderForBothUsers)
         EXPECT_EQ(o.code, 0) << o.messages.toStdString();
         EXPECT_EQ(QFileInfo(lock).ownerId(), 0u);
     }
+}
+
+// A user whose umask is 077 solves a case of a shared folder with a shared data folder; then
+// another user solves the same case with the same data folder. The lock files the first run made
+// (the input folder's, the one beside the case's results) are readable by every user whatever
+// the umask, so the second user's run takes them and goes through.
+TEST_F(TwoCopies, LockFilesMadeUnderAPrivateUmaskLetAnotherUserRunTheSameCase)
+{
+    if (!testfiles::CanActAsOtherUser())
+        GTEST_SKIP() << "only root can act as another user";
+    const UsersFolder shared;
+    ASSERT_FALSE(shared.build.isEmpty());
+    const QString casePath = shared.path() + "/shared.zeltan", results = shared.path() + "/shared.txt";
+    SaveCase(casePath, false);
+    // A model that leaves a results file (the path is the first line of cfg.txt).
+    const QString gams = shared.Model("head -n 1 \"$ZELTAN_DATA/input/cfg.txt\" | tr -d '\\r' | (read -r r && echo 1 > \"$r\")");
+
+    CaseModel m;
+    AppState app;
+    FixtureCase(m, app);
+    app.CasePath = app.SavePath = casePath;
+    app.GamsExePath = gams;
+    RunObserver quiet;
+    const mode_t before = ::umask(077);
+    const int code = RunGamsModel(m, app, quiet);
+    ::umask(before);
+    ASSERT_EQ(code, 0);
+    ASSERT_TRUE(QFile::exists(results));
+    for (const QString& lock : {shared.input + "/" + kInputFolderLockName, ResultsLockPath(results)}) {
+        SCOPED_TRACE(lock.toStdString());
+        ASSERT_TRUE(QFile::exists(lock));
+        EXPECT_TRUE(QFileInfo(lock).permissions() & QFileDevice::ReadOther);
+    }
+
+    const QString start = shared.path() + "/go";
+    WriteFile(start, "");
+    OtherCopy second(casePath, start, "main", {gams, {}, {}, shared.build});
+    const CopyOutcome o = second.Finish();
+    EXPECT_EQ(o.code, 0) << o.messages.toStdString();
+    EXPECT_EQ(o.messages, "");
+    EXPECT_EQ(QFileInfo(results).ownerId(), testfiles::kOtherUid);
+    EXPECT_EQ(ReadResultsMark(results).digest, CaseFileInputsDigest(ReadFile(casePath)));
+}
+
+// A case in a folder that the user may not write (another user's): the run is refused, saying
+// that the folder cannot be written and what to do instead, the folder on a line of its own;
+// nothing is written beside the case or in the input folder.
+TEST_F(TwoCopies, ACaseInAFolderTheUserCannotWriteIsRefusedWithWhatToDo)
+{
+    if (!testfiles::CanActAsOtherUser())
+        GTEST_SKIP() << "only root can act as another user";
+    const UsersFolder shared;
+    ASSERT_FALSE(shared.build.isEmpty());
+    const QString closed = shared.path() + "/closed", casePath = closed + "/Sample.zeltan";
+    ASSERT_TRUE(QDir().mkpath(closed));
+    SaveCase(casePath, false);
+    ASSERT_TRUE(QFile::setPermissions(closed, QFileDevice::Permissions(0x7755)));
+    const QString gams = shared.Model("exit 0");
+    { const platform::FileLock made(shared.input + "/" + kInputFolderLockName, 0); }
+    const QMap<QString, QByteArray> beside = Snapshot(closed), inputs = Snapshot(shared.input);
+
+    const QString start = shared.path() + "/go";
+    WriteFile(start, "");
+    OtherCopy copy(casePath, start, "main", {gams, {}, {}, shared.build});
+    const CopyOutcome o = copy.Finish();
+    EXPECT_EQ(o.code, -1);
+    EXPECT_TRUE(o.messages.startsWith("The folder||" + closed + "||cannot be written; save the case in a folder of "
+                                      "your own (File > Save As) and solve it there."))
+        << o.messages.toStdString();
+    EXPECT_EQ(Snapshot(closed), beside);
+    EXPECT_EQ(Snapshot(shared.input), inputs);
 }

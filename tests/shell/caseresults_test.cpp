@@ -340,7 +340,7 @@ TEST_F(ShellWindows, ARunIsAskedAboutOnlyWhereASaveWouldChangeTheFile)
     {
         testfiles::LockHolder otherCopy(HostPath(QStringLiteral("C:\\Zeltan\\input\\")) + kInputFolderLockName);
         ASSERT_TRUE(otherCopy.Holding());
-        dialogs.ExpectMsgBox(vbOK, "Another copy of the program is running the model");
+        dialogs.ExpectMsgBox(vbOK, "still uses the input folder");
         EXPECT_FALSE(SolveWithUpdateResults());
     }
     expectNotAsked("refused: another copy runs the model");

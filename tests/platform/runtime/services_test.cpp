@@ -667,8 +667,9 @@ TEST(Files, TheProgramsEndWithNobodyToAskEndsWhileTheLockIsKept)
 
 // A lock file that another user of a shared folder made (a run under sudo leaves one too): a user
 // who may not write it still takes its lock, read-only, and finds it busy while its owner holds
-// it. Where no lock can be had at all, the lock is neither had nor busy and says why, naming the
-// file; the owner's file is left as it was.
+// it. Where no lock can be had at all (a lock file of mode 0600, which the program never makes
+// but another program may), the lock is neither had nor busy and says why, naming the file; the
+// owner's file is left as it was.
 TEST(Files, ALockFileOfAnotherUserLocksForEveryUserOrSaysWhyNot)
 {
     if (!testfiles::CanActAsOtherUser())
@@ -690,7 +691,7 @@ TEST(Files, ALockFileOfAnotherUserLocksForEveryUserOrSaysWhyNot)
         {"0444", 0444, false, lock, kLocked},
         {"0644, held by its owner", 0644, true, lock, kBusy},
         {"0444, held by its owner", 0444, true, lock, kBusy},
-        {"0600", 0600, false, lock, kFailed},
+        {"0600, made by another program", 0600, false, lock, kFailed},
         {"none, in a folder only its owner may write", -1, false, closed + "/.run.lock", kFailed},
     };
     for (const auto& c : cases) {
@@ -720,6 +721,41 @@ TEST(Files, ALockFileOfAnotherUserLocksForEveryUserOrSaysWhyNot)
             EXPECT_EQ(after.ownerId(), 0u);
             EXPECT_EQ(after.size(), 0);
         }
+    }
+}
+
+// A lock file that a lock makes is readable by every user whatever the umask (every other bit
+// as the umask leaves it), so that another user who shares the folder takes it; a lock file that
+// stood there before keeps its mode.
+TEST(Files, ALockFileItMakesIsReadableByEveryUserWhateverTheUmask)
+{
+    const testfiles::SharedFolder shared;
+    const QString lock = shared.path() + "/.case.txt.lock";
+    const struct {
+        mode_t umask;
+        int before;  // the mode of a lock file that stood there; -1: none
+        int mode;
+    } cases[] = {
+        {077, -1, 0644}, {027, -1, 0644}, {022, -1, 0644}, {002, -1, 0664}, {077, 0600, 0600}, {0, 0640, 0640},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "umask " << std::oct << c.umask << ", before " << c.before);
+        QFile::remove(lock);
+        if (c.before >= 0) {
+            Write(lock, "");
+            ASSERT_EQ(::chmod(QFile::encodeName(lock).constData(), mode_t(c.before)), 0);
+        }
+        const mode_t old = ::umask(c.umask);
+        {
+            const FileLock taken(lock, 0);
+            ::umask(old);
+            EXPECT_TRUE(taken.Locked()) << taken.Failure().toStdString();
+        }
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(lock).constData(), &st), 0);
+        EXPECT_EQ(int(st.st_mode & 07777), c.mode);
+        if (testfiles::CanActAsOtherUser() && (c.mode & 0004))
+            EXPECT_EQ(testfiles::AsOtherUser([&] { return FileLock(lock, 0).Locked() ? 0 : 1; }), 0);
     }
 }
 
