@@ -36,8 +36,14 @@ const std::vector<std::pair<int, double>>& RowTerms::Merged()
     auto byColumn = [](const std::pair<int, double>& a, const std::pair<int, double>& b) { return a.first < b.first; };
     // Usually added in column order already; a stable order keeps each column's values in the
     // order added, so that their sum is the same whatever else was added.
-    if (!std::is_sorted(terms_.begin(), terms_.end(), byColumn))
+    if (terms_.size() <= 16) {
+        // Insertion: stable, and without the buffer of a merge sort.
+        for (std::size_t k = 1; k < terms_.size(); ++k)
+            for (std::size_t i = k; i > 0 && byColumn(terms_[i], terms_[i - 1]); --i)
+                std::swap(terms_[i], terms_[i - 1]);
+    } else if (!std::is_sorted(terms_.begin(), terms_.end(), byColumn)) {
         std::stable_sort(terms_.begin(), terms_.end(), byColumn);
+    }
     std::size_t out = 0;
     for (std::size_t k = 0; k < terms_.size();) {
         const int column = terms_[k].first;
