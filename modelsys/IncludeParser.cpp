@@ -64,19 +64,20 @@ TextFile IncludeFolder::Read(const QString& name) const
 QStringList SplitLines(const QString& text)
 {
     QStringList lines;
+    const char16_t* s = reinterpret_cast<const char16_t*>(text.constData());
     qsizetype start = 0;
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text[i];
-        if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
-            lines.append(text.mid(start, i - start));
-            if (c == QLatin1Char('\r') && i + 1 < n && text[i + 1] == QLatin1Char('\n'))
-                ++i;
-            start = i + 1;
-        }
+        const char16_t c = s[i];
+        if (c > u'\r' || (c != u'\r' && c != u'\n'))
+            continue;
+        lines.append(QString(text.constData() + start, i - start));
+        if (c == u'\r' && i + 1 < n && s[i + 1] == u'\n')
+            ++i;
+        start = i + 1;
     }
     if (start < n)
-        lines.append(text.mid(start));
+        lines.append(QString(text.constData() + start, n - start));
     return lines;
 }
 
