@@ -6,6 +6,8 @@
 #include "modelsys/LpModel.h"
 #include "modelsys/ModelData.h"
 
+#include <map>
+#include <tuple>
 #include <vector>
 
 namespace zeltan::modelsys {
