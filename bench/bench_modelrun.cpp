@@ -21,7 +21,6 @@
 #include "ChildProcess.h"
 #include "LimitCase.h"
 #include "RatioReporter.h"
-#include "casemodel/IndicatorTable.h"
 #include "modelsys/IncludeParser.h"
 #include "modelsys/LpModel.h"
 #include "modelsys/ModelData.h"
@@ -31,7 +30,6 @@
 #include "platform/runtime/HostPath.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -57,13 +55,7 @@ struct Fixture {
     Fixture()
     {
         qputenv("ZELTAN_DATA", data.path().toLocal8Bit());
-        fixtures::SizeAsNewCase(m, app);
-        fixtures::FillRealisticLimitCase(m);
-        fixtures::ChooseAllPollutantsAndIndicators(m);
-        app.CasePath = QStringLiteral("C:\\Zeltan\\limit.zeltan");
-        IncludeSession s(m, app);
-        WriteGamsInputFiles(m, app, &s);
-        inputFolder = QFileInfo(platform::HostPath(s.InputFilePath(QStringLiteral("t_years.txt")))).absolutePath();
+        inputFolder = fixtures::WriteRealisticLimitInputFolder(m, app);
         resultsFile = platform::HostPath(app.CaseTextPath).toStdString();
         modelFile = (data.path() + "/model.gms").toStdString();
         logFile = (data.path() + "/model.log").toStdString();

@@ -2,14 +2,10 @@
 // program whether or not it keeps the names of its rows and columns.
 #include "LimitCase.h"
 #include "TestEnv.h"
-#include "casemodel/IndicatorTable.h"
 #include "modelsys/LpModel.h"
 #include "modelsys/ModelData.h"
 #include "modelsys/PlanningModel.h"
-#include "planning/IncludeFiles.h"
-#include "platform/runtime/HostPath.h"
 
-#include <QFileInfo>
 #include <gtest/gtest.h>
 
 #include <utility>
@@ -93,13 +89,7 @@ TEST(PlanLp, LimitCaseIsTheSameProgramWithOrWithoutNames)
     qputenv("ZELTAN_DATA", testenv::FreshDir("limit-data").toLocal8Bit());
     CaseModel m;
     AppState app;
-    fixtures::SizeAsNewCase(m, app);
-    fixtures::FillRealisticLimitCase(m);
-    fixtures::ChooseAllPollutantsAndIndicators(m);
-    app.CasePath = QStringLiteral("C:\\Zeltan\\limit.zeltan");
-    IncludeSession s(m, app);
-    WriteGamsInputFiles(m, app, &s);
-    const QString folder = QFileInfo(platform::HostPath(s.InputFilePath(QStringLiteral("t_years.txt")))).absolutePath();
+    const QString folder = fixtures::WriteRealisticLimitInputFolder(m, app);
     const modelsys::ModelData data = modelsys::ReadModelData(modelsys::IncludeFolder(folder));
 
     const modelsys::PlanLp named = modelsys::BuildPlanLp(data);
