@@ -3,28 +3,40 @@
 // `gams` process started with the arguments the program gives it, reading the include files, solving, writing
 // the log and the results file, and ending. Each run's time is from the spawn to the end of the
 // wait; peak_rss_MB is the largest resident set of the child's own (its high-water mark as it
-// exits). Baselines:
+// exits), cpu_ms its user and system CPU time. The program's whole part of Update Results
+// adds the writing of the include files before the run and the reading of the results file
+// after it (cpu_ms then counts both processes). Baselines:
 // - the same program refusing its command line at once (no model file): what starting and
 //   ending the process costs, in time and memory;
 // - Clp's solve of the same linear program in this process, the LP built beforehand from the
 //   same folder: the solver's part of the run.
+//
+// In instructions, every process of a run counted (the fixture's own part drops out as the
+// inclusive count of the benchmark function):
+//   valgrind --tool=callgrind --trace-children=yes --callgrind-out-file=cg.%p bench_modelrun
+//       --benchmark_filter=BM_UpdateResultsWholeRun --benchmark_min_time=0
+// then the inclusive count of BM_UpdateResultsWholeRun in the benchmark's file (callgrind_annotate
+// --inclusive=yes) plus the totals of the gams files, divided by the iterations; the same for
+// BM_BaselineClpSolveInProcess (the inclusive count of SolveWithClp).
 #include "ChildProcess.h"
 #include "LimitCase.h"
 #include "RatioReporter.h"
-#include "casemodel/IndicatorTable.h"
 #include "modelsys/IncludeParser.h"
 #include "modelsys/LpModel.h"
 #include "modelsys/ModelData.h"
 #include "modelsys/PlanningModel.h"
 #include "planning/IncludeFiles.h"
+#include "planning/ResultsReader.h"
 #include "platform/runtime/HostPath.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -34,6 +46,8 @@ namespace {
 
 struct Fixture {
     QTemporaryDir data;
+    CaseModel m;
+    AppState app;
     std::string modelFile, logFile, resultsFile;
     QString inputFolder;
     modelsys::PlanLp plan;
@@ -41,15 +55,7 @@ struct Fixture {
     Fixture()
     {
         qputenv("ZELTAN_DATA", data.path().toLocal8Bit());
-        CaseModel m;
-        AppState app;
-        fixtures::SizeAsNewCase(m, app);
-        fixtures::FillRealisticLimitCase(m);
-        fixtures::ChooseAllPollutantsAndIndicators(m);
-        app.CasePath = QStringLiteral("C:\\Zeltan\\limit.zeltan");
-        IncludeSession s(m, app);
-        WriteGamsInputFiles(m, app, &s);
-        inputFolder = QFileInfo(platform::HostPath(s.InputFilePath(QStringLiteral("t_years.txt")))).absolutePath();
+        inputFolder = fixtures::WriteRealisticLimitInputFolder(m, app);
         resultsFile = platform::HostPath(app.CaseTextPath).toStdString();
         modelFile = (data.path() + "/model.gms").toStdString();
         logFile = (data.path() + "/model.log").toStdString();
@@ -57,7 +63,8 @@ struct Fixture {
         model.open(QIODevice::WriteOnly);
         model.write("* the planning model\r\n");
         model.close();
-        plan = modelsys::BuildPlanLp(modelsys::ReadModelData(modelsys::IncludeFolder(inputFolder)));
+        // Without names, as the run builds it when it writes no MPS file.
+        plan = modelsys::BuildPlanLp(modelsys::ReadModelData(modelsys::IncludeFolder(inputFolder)), modelsys::LpNames::Drop);
     }
 };
 
@@ -67,31 +74,76 @@ Fixture& TheFixture()
     return f;
 }
 
-void TimeRuns(benchmark::State& state, const std::vector<std::string>& arguments, int expectedExit)
+double ProcessCpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+// Runs the program with arguments once per iteration; before and after, when given, run in this
+// process within the iteration's time.
+void TimeRuns(benchmark::State& state, const std::vector<std::string>& arguments, int expectedExit,
+              const std::function<void()>& before = {}, const std::function<bool()>& after = {})
 {
     long peakKb = 0;
+    double cpu = 0;
     for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        const double ownCpu = ProcessCpuSeconds();
+        if (before)
+            before();
         const bench::ChildRun run = bench::Spawn(arguments);
         if (run.exitCode != expectedExit) {
             state.SkipWithError(("the run ended with " + std::to_string(run.exitCode)).c_str());
             return;
         }
-        state.SetIterationTime(run.seconds);
+        if (after && !after()) {
+            state.SkipWithError("the results file was not read whole");
+            return;
+        }
+        state.SetIterationTime(before || after ? std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count()
+                                               : run.seconds);
+        cpu += run.cpuSeconds + (before || after ? ProcessCpuSeconds() - ownCpu : 0.0);
         peakKb = std::max(peakKb, run.peakKb);
     }
     state.counters["peak_rss_MB"] = static_cast<double>(peakKb) / 1024.0;
+    state.counters["cpu_ms"] = 1000.0 * cpu / static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+}
+
+std::vector<std::string> GamsCommand(const Fixture& f)
+{
+    return {ZELTAN_GAMS_EXE, f.modelFile, "lo=2", "lf=" + f.logFile, "LP=Cplex"};
+}
+
+bool SolvedOptimally(benchmark::State& state, const Fixture& f)
+{
+    QFile log(QString::fromStdString(f.logFile));
+    log.open(QIODevice::ReadOnly);
+    if (log.readAll().contains("1 Optimal"))
+        return true;
+    state.SkipWithError("the model was not solved to optimality (see its log)");
+    return false;
 }
 
 void BM_GamsWholeRun(benchmark::State& state)
 {
     Fixture& f = TheFixture();
-    TimeRuns(state, {ZELTAN_GAMS_EXE, f.modelFile, "lo=2", "lf=" + f.logFile, "LP=Cplex"}, 0);
-    QFile log(QString::fromStdString(f.logFile));
-    log.open(QIODevice::ReadOnly);
-    if (!log.readAll().contains("1 Optimal"))
-        state.SkipWithError("the model was not solved to optimality (see its log)");
+    TimeRuns(state, GamsCommand(f), 0);
+    if (!SolvedOptimally(state, f))
+        return;
     state.counters["rows"] = f.plan.lp.Rows();
     state.counters["columns"] = f.plan.lp.Columns();
+}
+
+// The program's whole part of Update Results around the run: the include files written, the
+// modelling system run, its results file read into the case.
+void BM_UpdateResultsWholeRun(benchmark::State& state)
+{
+    Fixture& f = TheFixture();
+    TimeRuns(state, GamsCommand(f), 0, [&] { WriteGamsInputFiles(f.m, f.app); },
+             [&] { return ReadResultsFile(f.m, f.app).complete; });
+    SolvedOptimally(state, f);
 }
 
 void BM_BaselineGamsStartAndRefuse(benchmark::State& state)
@@ -115,6 +167,7 @@ void BM_BaselineClpSolveInProcess(benchmark::State& state)
 BENCHMARK(BM_BaselineGamsStartAndRefuse)->Unit(benchmark::kMillisecond)->UseManualTime()->Repetitions(5);
 BENCHMARK(BM_BaselineClpSolveInProcess)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_GamsWholeRun)->Unit(benchmark::kMillisecond)->UseManualTime()->Repetitions(5);
+BENCHMARK(BM_UpdateResultsWholeRun)->Unit(benchmark::kMillisecond)->UseManualTime()->Repetitions(5);
 
 int main(int argc, char** argv)
 {
@@ -122,5 +175,7 @@ int main(int argc, char** argv)
     bench::RatioReporter reporter;
     reporter.AddRatio("whole run / start and refuse (medians)", "BM_GamsWholeRun", "BM_BaselineGamsStartAndRefuse");
     reporter.AddRatio("whole run / Clp solve in process (medians)", "BM_GamsWholeRun", "BM_BaselineClpSolveInProcess");
+    reporter.AddRatio("Update Results (include files, run, results read) / Clp solve in process (medians)",
+                      "BM_UpdateResultsWholeRun", "BM_BaselineClpSolveInProcess");
     return bench::RunWith(reporter, argc, argv);
 }

@@ -3,9 +3,8 @@
 #include "platform/runtime/Ansi.h"
 #include "platform/runtime/Files.h"
 
-#include <QRegularExpression>
-
 #include <charconv>
+#include <optional>
 #include <cmath>
 
 namespace zeltan::modelsys {
@@ -65,19 +64,20 @@ TextFile IncludeFolder::Read(const QString& name) const
 QStringList SplitLines(const QString& text)
 {
     QStringList lines;
+    const char16_t* s = reinterpret_cast<const char16_t*>(text.constData());
     qsizetype start = 0;
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text[i];
-        if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
-            lines.append(text.mid(start, i - start));
-            if (c == QLatin1Char('\r') && i + 1 < n && text[i + 1] == QLatin1Char('\n'))
-                ++i;
-            start = i + 1;
-        }
+        const char16_t c = s[i];
+        if (c > u'\r' || (c != u'\r' && c != u'\n'))
+            continue;
+        lines.append(QString(text.constData() + start, i - start));
+        if (c == u'\r' && i + 1 < n && s[i + 1] == u'\n')
+            ++i;
+        start = i + 1;
     }
     if (start < n)
-        lines.append(text.mid(start));
+        lines.append(QString(text.constData() + start, n - start));
     return lines;
 }
 
@@ -116,10 +116,20 @@ bool ParseNumber(QStringView text, double* value)
     }
     if (i != n)
         return false;
-    const QByteArray latin = text.toLatin1();
+    // The shape holds only ASCII characters; a long one goes through a buffer of its own.
+    char buffer[64];
+    QByteArray longText;
+    const char* begin = buffer;
+    if (n <= static_cast<qsizetype>(sizeof buffer)) {
+        for (qsizetype k = 0; k < n; ++k)
+            buffer[k] = static_cast<char>(text[k].unicode());
+    } else {
+        longText = text.toLatin1();
+        begin = longText.constData();
+    }
     double v = 0;
-    const auto r = std::from_chars(latin.constData(), latin.constData() + latin.size(), v);
-    if (r.ec != std::errc() || r.ptr != latin.constData() + latin.size() || !std::isfinite(v))
+    const auto r = std::from_chars(begin, begin + n, v);
+    if (r.ec != std::errc() || r.ptr != begin + n || !std::isfinite(v))
         return false;
     if (value)
         *value = v == 0 ? 0.0 : v;  // never -0
@@ -133,7 +143,7 @@ bool IsBlank(QChar c)
     return c == QLatin1Char(' ') || c == QLatin1Char('\t');
 }
 
-bool IsBlankText(const QString& s)
+bool IsBlankText(QStringView s)
 {
     for (QChar c : s)
         if (!IsBlank(c))
@@ -141,14 +151,33 @@ bool IsBlankText(const QString& s)
     return true;
 }
 
-QStringList Tokens(const QString& s)
+// The first words of s between blanks and tabs; count goes on past the three kept.
+struct Words {
+    QStringView word[3];
+    int count = 0;
+};
+
+Words Tokens(QStringView s)
 {
-    static const QRegularExpression blanks(QStringLiteral("[ \\t]+"));
-    return s.split(blanks, Qt::SkipEmptyParts);
+    Words w;
+    const qsizetype n = s.size();
+    for (qsizetype i = 0; i < n;) {
+        while (i < n && IsBlank(s[i]))
+            ++i;
+        if (i >= n)
+            break;
+        const qsizetype start = i;
+        while (i < n && !IsBlank(s[i]))
+            ++i;
+        if (w.count < 3)
+            w.word[w.count] = s.mid(start, i - start);
+        ++w.count;
+    }
+    return w;
 }
 
 // "a*b" with whole numbers a <= b: the keys a .. b.
-bool ExpandRange(const QString& token, QStringList* keys)
+bool ExpandRange(QStringView token, QStringList* keys)
 {
     const qsizetype star = token.indexOf(QLatin1Char('*'));
     if (star <= 0)
@@ -164,8 +193,9 @@ bool ExpandRange(const QString& token, QStringList* keys)
     return true;
 }
 
+// An entry's text between its separators, all on one line.
 struct Segment {
-    QString text;
+    QStringView text;
     int line = 0;
 };
 
@@ -173,43 +203,45 @@ struct Segment {
 // even abort on it; no quantity of a case comes near it (1E+15 kW, Euros or tonnes).
 constexpr double kMaxMagnitude = 1e15;
 
-void CheckMagnitude(const QString& file, int line, double v, const QString& text)
+void CheckMagnitude(const QString& file, int line, double v, QStringView text)
 {
     if (std::abs(v) > kMaxMagnitude)
-        throw CompileError(file, line, QStringLiteral("a number of magnitude at most 1E+15"), Quoted(text));
+        throw CompileError(file, line, QStringLiteral("a number of magnitude at most 1E+15"), Quoted(text.toString()));
 }
 
 void AddEntry(const TextFile& file, EntryForm form, const Segment& seg, std::vector<ListEntry>* out)
 {
-    const QStringList tokens = Tokens(seg.text);
-    auto fail = [&](const QString& what) { throw CompileError(file.name, seg.line, what, Quoted(seg.text.trimmed())); };
+    const Words tokens = Tokens(seg.text);
+    auto fail = [&](const QString& what) {
+        throw CompileError(file.name, seg.line, what, Quoted(seg.text.trimmed().toString()));
+    };
     switch (form) {
     case EntryForm::Key: {
-        if (tokens.size() != 1)
+        if (tokens.count != 1)
             fail(QStringLiteral("one name per entry"));
-        if (tokens[0].contains(QLatin1Char('*'))) {
+        if (tokens.word[0].contains(QLatin1Char('*'))) {
             QStringList keys;
-            if (!ExpandRange(tokens[0], &keys))
+            if (!ExpandRange(tokens.word[0], &keys))
                 fail(QStringLiteral("a range of two whole numbers such as 1*5"));
             for (const QString& k : keys)
                 out->push_back(ListEntry{k, 0, seg.line});
             return;
         }
-        out->push_back(ListEntry{tokens[0], 0, seg.line});
+        out->push_back(ListEntry{tokens.word[0].toString(), 0, seg.line});
         return;
     }
     case EntryForm::KeyValue: {
         double v = 0;
-        if (tokens.size() == 2) {
-            if (!ParseNumber(tokens[1], &v))
+        if (tokens.count == 2) {
+            if (!ParseNumber(tokens.word[1], &v))
                 fail(QStringLiteral("a name followed by a number"));
-            CheckMagnitude(file.name, seg.line, v, tokens[1]);
-            out->push_back(ListEntry{tokens[0], v, seg.line});
+            CheckMagnitude(file.name, seg.line, v, tokens.word[1]);
+            out->push_back(ListEntry{tokens.word[0].toString(), v, seg.line});
             return;
         }
         // The entry of index 0 that a writer puts out when it has no entries: a blank and a number.
-        if (tokens.size() == 1 && !seg.text.isEmpty() && IsBlank(seg.text[0]) && ParseNumber(tokens[0], &v)) {
-            CheckMagnitude(file.name, seg.line, v, tokens[0]);
+        if (tokens.count == 1 && !seg.text.isEmpty() && IsBlank(seg.text[0]) && ParseNumber(tokens.word[0], &v)) {
+            CheckMagnitude(file.name, seg.line, v, tokens.word[0]);
             out->push_back(ListEntry{QString(), v, seg.line});
             return;
         }
@@ -218,9 +250,9 @@ void AddEntry(const TextFile& file, EntryForm form, const Segment& seg, std::vec
     }
     case EntryForm::Value: {
         double v = 0;
-        if (tokens.size() != 1 || !ParseNumber(tokens[0], &v))
+        if (tokens.count != 1 || !ParseNumber(tokens.word[0], &v))
             fail(QStringLiteral("a number"));
-        CheckMagnitude(file.name, seg.line, v, tokens[0]);
+        CheckMagnitude(file.name, seg.line, v, tokens.word[0]);
         out->push_back(ListEntry{QString(), v, seg.line});
         return;
     }
@@ -252,22 +284,22 @@ std::vector<ListEntry> ParseList(const TextFile& file, EntryForm form)
     ++col;
 
     // Entries end at "," or at a line end; a "," at the start of a line may separate an entry
-    // that a line end has already closed.
+    // that a line end has already closed. An entry is the text from its separator to the next.
     enum class State { Start, AfterEntryLine, AfterComma, InEntry };
     State state = State::Start;
-    Segment seg;
     bool closed = false;
-    auto flush = [&] {
-        if (!IsBlankText(seg.text))
-            AddEntry(file, form, seg, &entries);
-        seg = Segment{};
-    };
     for (; line < lineCount && !closed; ++line, col = 0) {
         const QString& l = file.lines[line];
+        qsizetype start = col;  // the entry's text runs from start to col
+        bool text = false;      // it holds a character that is not blank
+        auto flush = [&] {
+            if (text)
+                AddEntry(file, form, Segment{QStringView(l).mid(start, col - start), line + 1}, &entries);
+        };
         for (; col < l.size(); ++col) {
             const QChar c = l[col];
             if (c == QLatin1Char('/')) {
-                if (IsBlankText(seg.text) && state == State::AfterComma)
+                if (!text && state == State::AfterComma)
                     throw CompileError(file.name, line + 1, QStringLiteral("an entry before the closing \"/\""), Quoted(l.trimmed()));
                 flush();
                 closed = true;
@@ -275,21 +307,21 @@ std::vector<ListEntry> ParseList(const TextFile& file, EntryForm form)
                 break;
             }
             if (c == QLatin1Char(',')) {
-                if (IsBlankText(seg.text)) {
+                if (!text) {
                     if (state != State::AfterEntryLine)
                         throw CompileError(file.name, line + 1, QStringLiteral("an entry before \",\""), Quoted(l.trimmed()));
                 } else {
                     flush();
                 }
-                seg = Segment{};
+                start = col + 1;
+                text = false;
                 state = State::AfterComma;
                 continue;
             }
-            if (!IsBlank(c) && IsBlankText(seg.text))
-                seg.line = line + 1;
-            seg.text += c;
-            if (!IsBlank(c))
+            if (!IsBlank(c)) {
+                text = true;
                 state = State::InEntry;
+            }
         }
         if (closed) {
             // Nothing but blanks may follow the closing "/", on this line or later ones.
@@ -302,11 +334,9 @@ std::vector<ListEntry> ParseList(const TextFile& file, EntryForm form)
             break;
         }
         // A line end closes an entry.
-        if (!IsBlankText(seg.text)) {
+        if (text) {
             flush();
             state = State::AfterEntryLine;
-        } else {
-            seg = Segment{};
         }
     }
     if (!closed)
@@ -332,8 +362,9 @@ QStringList NumberHeads(int n)
 
 namespace {
 
+// A word of a line of the file, which outlives the parse.
 struct Token {
-    QString text;
+    QStringView text;
     int column = 0;  // 1-based
     int line = 0;    // 1-based
 };
@@ -351,7 +382,7 @@ void AppendTokens(const QString& l, int lineNo, std::vector<Token>* out)
         const qsizetype start = i;
         while (i < l.size() && !IsBlank(l[i]))
             ++i;
-        out->push_back(Token{l.mid(start, i - start), static_cast<int>(start) + 1, lineNo});
+        out->push_back(Token{QStringView(l).mid(start, i - start), static_cast<int>(start) + 1, lineNo});
     }
 }
 
@@ -401,36 +432,38 @@ Table ParseTableAt(const TextFile& file, const QStringList& heads, const std::ve
         const Token& t = header.tokens[c];
         if (t.text != heads[c] || !StartsAt(t, columns[c]))
             throw CompileError(file.name, t.line, QStringLiteral("the head \"%1\" at column %2").arg(heads[c]).arg(columns[c]),
-                               Quoted(t.text) + QStringLiteral(" at column %1").arg(t.column));
+                               Quoted(t.text.toString()) + QStringLiteral(" at column %1").arg(t.column));
     }
 
     Table table;
     for (std::size_t k = 1; k < logical.size(); ++k) {
         const LogicalLine& ll = logical[k];
-        std::vector<Token> tokens = ll.tokens;
-        Token label = tokens.front();
-        tokens.erase(tokens.begin());
+        Token label = ll.tokens.front();
+        // The numbers: the tokens after the label, or the one split off the label below first.
+        const Token* rest = ll.tokens.data() + 1;
+        int numbers = static_cast<int>(ll.tokens.size()) - 1;
+        std::optional<Token> touching;
         const int labelEnd = columns.empty() ? 60 : columns[0];
         // A label of labelEnd - 1 characters is followed directly by the first value, and a
         // negative value then touches it.
-        if (static_cast<int>(tokens.size()) == count - 1 && label.column == 1 && label.text.size() >= labelEnd) {
-            Token value{label.text.mid(labelEnd - 1), labelEnd, label.line};
+        if (numbers == count - 1 && label.column == 1 && label.text.size() >= labelEnd) {
+            touching = Token{label.text.mid(labelEnd - 1), labelEnd, label.line};
             label.text = label.text.left(labelEnd - 1);
-            tokens.insert(tokens.begin(), value);
+            ++numbers;
         }
-        if (static_cast<int>(tokens.size()) != count)
+        if (numbers != count)
             throw CompileError(file.name, ll.line, QStringLiteral("a row label and %1 numbers").arg(count), Quoted(ll.firstText.trimmed()));
         TableRow row;
-        row.label = label.text;
+        row.label = label.text.toString();
         row.line = ll.line;
         row.values.resize(count);
         for (int c = 0; c < count; ++c) {
-            const Token& t = tokens[c];
+            const Token& t = touching ? (c == 0 ? *touching : rest[c - 1]) : rest[c];
             if (!StartsAt(t, columns[c]))
                 throw CompileError(file.name, t.line, QStringLiteral("a number at column %1").arg(columns[c]),
-                                   Quoted(t.text) + QStringLiteral(" at column %1").arg(t.column));
+                                   Quoted(t.text.toString()) + QStringLiteral(" at column %1").arg(t.column));
             if (!ParseNumber(t.text, &row.values[c]))
-                throw CompileError(file.name, t.line, QStringLiteral("a number at column %1").arg(columns[c]), Quoted(t.text));
+                throw CompileError(file.name, t.line, QStringLiteral("a number at column %1").arg(columns[c]), Quoted(t.text.toString()));
             CheckMagnitude(file.name, t.line, row.values[c], t.text);
         }
         table.rows.push_back(std::move(row));

@@ -7,26 +7,74 @@
 #include <CoinPackedMatrix.hpp>
 
 #include <QFile>
+#include <algorithm>
 #include <cmath>
 
 namespace zeltan::modelsys {
 
-int LpModel::AddColumn(std::string name, double cost, double lower, double upper)
+LpName::LpName(const char* prefix, std::initializer_list<int> numbers) : prefix_(prefix)
 {
-    columnNames_.push_back(std::move(name));
+    for (int n : numbers)
+        if (count_ < 4)
+            numbers_[count_++] = n;
+}
+
+std::string LpName::Text() const
+{
+    std::string s(prefix_);
+    for (int k = 0; k < count_; ++k) {
+        s += '.';
+        s += std::to_string(numbers_[k]);
+    }
+    return s;
+}
+
+const std::vector<std::pair<int, double>>& RowTerms::Merged()
+{
+    if (merged_ == terms_.size())
+        return terms_;
+    auto byColumn = [](const std::pair<int, double>& a, const std::pair<int, double>& b) { return a.first < b.first; };
+    // Usually added in column order already; a stable order keeps each column's values in the
+    // order added, so that their sum is the same whatever else was added.
+    if (terms_.size() <= 16) {
+        // Insertion: stable, and without the buffer of a merge sort.
+        for (std::size_t k = 1; k < terms_.size(); ++k)
+            for (std::size_t i = k; i > 0 && byColumn(terms_[i], terms_[i - 1]); --i)
+                std::swap(terms_[i], terms_[i - 1]);
+    } else if (!std::is_sorted(terms_.begin(), terms_.end(), byColumn)) {
+        std::stable_sort(terms_.begin(), terms_.end(), byColumn);
+    }
+    std::size_t out = 0;
+    for (std::size_t k = 0; k < terms_.size();) {
+        const int column = terms_[k].first;
+        double sum = 0.0;  // from +0, as a sum started at zero
+        for (; k < terms_.size() && terms_[k].first == column; ++k)
+            sum += terms_[k].second;
+        terms_[out++] = {column, sum};
+    }
+    terms_.resize(out);
+    merged_ = out;
+    return terms_;
+}
+
+int LpModel::AddColumn(const LpName& name, double cost, double lower, double upper)
+{
+    if (keepNames_)
+        columnNames_.push_back(name.Text());
     cost_.push_back(cost);
     colLower_.push_back(lower);
     colUpper_.push_back(upper);
     return static_cast<int>(cost_.size()) - 1;
 }
 
-int LpModel::AddRow(std::string name, const std::map<int, double>& coefficients, double lower, double upper)
+int LpModel::AddRow(const LpName& name, RowTerms& coefficients, double lower, double upper)
 {
     const int r = static_cast<int>(rowLower_.size());
-    rowNames_.push_back(std::move(name));
+    if (keepNames_)
+        rowNames_.push_back(name.Text());
     rowLower_.push_back(lower);
     rowUpper_.push_back(upper);
-    for (const auto& [col, v] : coefficients) {
+    for (const auto& [col, v] : coefficients.Merged()) {
         if (v == 0)
             continue;
         row_.push_back(r);
@@ -77,7 +125,8 @@ void Load(const LpModel& lp, ClpSimplex& model)
     for (double& v : rowLower) v = ClpBound(v);
     for (double& v : rowUpper) v = ClpBound(v);
     model.loadProblem(matrix, colLower.data(), colUpper.data(), lp.Cost().data(), rowLower.data(), rowUpper.data());
-    model.copyNames(lp.RowNames(), lp.ColumnNames());
+    if (lp.KeepsNames())
+        model.copyNames(lp.RowNames(), lp.ColumnNames());
 }
 
 }  // namespace

@@ -4,27 +4,61 @@
 
 #include <QString>
 #include <functional>
+#include <initializer_list>
 #include <limits>
-#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace zeltan::modelsys {
 
 inline constexpr double kInf = std::numeric_limits<double>::infinity();
 
+// The name of a row or column, "<prefix>.<n1>.<n2>..." (at most four numbers), made into text
+// only by a model that keeps its names.
+class LpName {
+public:
+    LpName(const char* prefix, std::initializer_list<int> numbers);
+    std::string Text() const;
+
+private:
+    const char* prefix_;
+    int numbers_[4] = {};
+    int count_ = 0;
+};
+
+// The coefficients of a row (or any sum over columns) as they are added, a column possibly more
+// than once. Merged() gives them by column, each column's values summed in the order added.
+class RowTerms {
+public:
+    void Add(int column, double value) { terms_.emplace_back(column, value); }
+    const std::vector<std::pair<int, double>>& Merged();
+    bool Empty() const { return terms_.empty(); }
+
+private:
+    std::vector<std::pair<int, double>> terms_;
+    std::size_t merged_ = 0;  // terms_[0, merged_) are merged; nothing was added after them
+};
+
+// Whether a model keeps the names of its rows and columns: only the MPS file needs them.
+enum class LpNames { Keep, Drop };
+
 // Minimise obj . x subject to rowLower <= A x <= rowUpper, colLower <= x <= colUpper.
 class LpModel {
 public:
-    int AddColumn(std::string name, double cost, double lower = 0, double upper = kInf);
-    // Adds a row from coefficients by column (zeros are dropped).
-    int AddRow(std::string name, const std::map<int, double>& coefficients, double lower, double upper);
+    explicit LpModel(LpNames names = LpNames::Keep) : keepNames_(names == LpNames::Keep) {}
+
+    int AddColumn(const LpName& name, double cost, double lower = 0, double upper = kInf);
+    // Adds a row from its coefficients (zeros are dropped).
+    int AddRow(const LpName& name, RowTerms& coefficients, double lower, double upper);
     void AddCost(int column, double cost) { cost_[column] += cost; }
 
     int Columns() const { return static_cast<int>(cost_.size()); }
     int Rows() const { return static_cast<int>(rowLower_.size()); }
     std::size_t Nonzeros() const { return value_.size(); }
 
+    bool KeepsNames() const { return keepNames_; }
+    // Empty when the model does not keep its names.
     const std::vector<std::string>& ColumnNames() const { return columnNames_; }
     const std::vector<std::string>& RowNames() const { return rowNames_; }
     const std::vector<double>& Cost() const { return cost_; }
@@ -38,6 +72,7 @@ public:
     const std::vector<double>& EntryValue() const { return value_; }
 
 private:
+    bool keepNames_ = true;
     std::vector<std::string> columnNames_, rowNames_;
     std::vector<double> cost_, colLower_, colUpper_, rowLower_, rowUpper_;
     std::vector<int> row_, column_;
@@ -58,7 +93,8 @@ struct LpResult {
 // goes to log, one line at a time.
 LpResult SolveWithClp(const LpModel& lp, const std::function<void(const QString&)>& log = {});
 
-// Writes the model as an MPS file through Clp's own writer, values at full precision.
+// Writes the model as an MPS file through Clp's own writer, values at full precision; a model
+// without names gets Clp's own.
 // False (with *error) when the file cannot be written.
 bool WriteMps(const LpModel& lp, const QString& path, QString* error = nullptr);
 

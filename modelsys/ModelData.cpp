@@ -577,15 +577,20 @@ bool ParseElementLabel(const QString& label, Element* element)
 
 std::vector<int> ModelData::FuelsOf(int j) const
 {
-    std::vector<int> fuels;
-    for (int f = 0; f < static_cast<int>(this->fuels.size()); ++f) {
-        bool used = specificConsumption[j][f] > 0;
-        if (!used)
-            for (int y = 0; y < years && !used; ++y)
-                used = mixShare.count(std::make_tuple(j, f, y)) > 0;
-        if (used)
-            fuels.push_back(f);
+    const int count = static_cast<int>(this->fuels.size());
+    std::vector<bool> used(count, false);
+    for (int f = 0; f < count; ++f)
+        used[f] = specificConsumption[j][f] > 0;
+    // The fuel-mix entries of j, which the map holds together.
+    for (auto it = mixShare.lower_bound(std::make_tuple(j, 0, 0)); it != mixShare.end() && std::get<0>(it->first) == j; ++it) {
+        const auto [element, f, y] = it->first;
+        if (f >= 0 && f < count && y >= 0 && y < years)
+            used[f] = true;
     }
+    std::vector<int> fuels;
+    for (int f = 0; f < count; ++f)
+        if (used[f])
+            fuels.push_back(f);
     return fuels;
 }
 

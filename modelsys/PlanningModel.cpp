@@ -3,21 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <map>
 #include <string>
+#include <tuple>
 
 namespace zeltan::modelsys {
 
 namespace {
-
-std::string Name(const char* prefix, std::initializer_list<int> numbers)
-{
-    std::string s(prefix);
-    for (int n : numbers) {
-        s += '.';
-        s += std::to_string(n);
-    }
-    return s;
-}
 
 // Sectors in which a demand table has rows for load.
 std::vector<int> TableSectors(const std::vector<DemandRow>& table, int load)
@@ -85,9 +77,10 @@ std::vector<double> FixedShares(const ModelData& d, int j, const std::vector<int
 
 }  // namespace
 
-PlanLp BuildPlanLp(const ModelData& d)
+PlanLp BuildPlanLp(const ModelData& d, LpNames names)
 {
     PlanLp plan;
+    plan.lp = LpModel(names);
     LpModel& lp = plan.lp;
     const int J = static_cast<int>(d.elements.size());
     const int T = d.years;
@@ -119,28 +112,37 @@ PlanLp BuildPlanLp(const ModelData& d)
         for (int y = 0; y < T; ++y) {
             // Investment and external installation costs in the year of installation; fixed and
             // external operation costs of the whole capacity in every year.
-            plan.newCapacity[j][y] = lp.AddColumn(Name("N", {j + 1, y + 1}),
+            plan.newCapacity[j][y] = lp.AddColumn(LpName("N", {j + 1, y + 1}),
                                                   plan.discount[y] * (d.investment[j][y] + d.externalInstallation[j][y]));
-            plan.capacity[j][y] = lp.AddColumn(Name("K", {j + 1, y + 1}),
+            plan.capacity[j][y] = lp.AddColumn(LpName("K", {j + 1, y + 1}),
                                                plan.discount[y] * (d.fixedCost[j][y] + d.externalOperation[j][y]), -kInf, kInf);
             for (int p = 0; p < P; ++p)
-                plan.output[j][y][p] = lp.AddColumn(Name("X", {j + 1, y + 1, p + 1}), 0.0);
+                plan.output[j][y][p] = lp.AddColumn(LpName("X", {j + 1, y + 1, p + 1}), 0.0);
         }
         // Capacity: installed plus all new capacity so far,
         // K(y) - K(y-1) - N(y) = installed(y) - installed(y-1).
         for (int y = 0; y < T; ++y) {
-            std::map<int, double> coef{{plan.capacity[j][y], 1.0}, {plan.newCapacity[j][y], -1.0}};
+            RowTerms coef;
+            coef.Add(plan.capacity[j][y], 1.0);
+            coef.Add(plan.newCapacity[j][y], -1.0);
             double rhs = d.installed[j][y];
             if (y > 0) {
-                coef[plan.capacity[j][y - 1]] = -1.0;
+                coef.Add(plan.capacity[j][y - 1], -1.0);
                 rhs -= d.installed[j][y - 1];
             }
-            lp.AddRow(Name("total", {j + 1, y + 1}), coef, rhs, rhs);
+            lp.AddRow(LpName("total", {j + 1, y + 1}), coef, rhs, rhs);
         }
     }
 
-    // Supply to the demand rows: (table, load, sector, year, interval) -> coefficients.
-    std::map<std::tuple<int, int, int, int, int>, std::map<int, double>> supply;
+    // Supply to the demand rows: by (table, load, sector), the coefficients of each year and
+    // interval (y * P + p).
+    std::map<std::tuple<int, int, int>, std::vector<RowTerms>> supply;
+    auto supplyOf = [&](int table, int load, int sector) -> std::vector<RowTerms>& {
+        std::vector<RowTerms>& rows = supply[{table, load, sector}];
+        if (rows.empty())
+            rows.resize(static_cast<std::size_t>(T) * P);
+        return rows;
+    };
     for (int j = 0; j < J; ++j) {
         if (!active[j] || ServesEngine(d, d.elements[j]))
             continue;
@@ -148,34 +150,40 @@ PlanLp BuildPlanLp(const ModelData& d)
         const int table = e.serves == Serves::Electric ? 0 : 1;
         const double share = d.percentage[j] / 100.0;
         const std::vector<int>& sectors = plan.servedSectors[j];
+        std::vector<std::vector<RowTerms>*> served;
+        for (int s : sectors)
+            served.push_back(&supplyOf(table, e.load, s));
         for (int y = 0; y < T; ++y)
             for (int p = 0; p < P; ++p) {
                 const int x = plan.output[j][y][p];
                 if (sectors.size() == 1) {
-                    supply[{table, e.load, sectors[0], y, p}][x] += share;
+                    (*served[0])[y * P + p].Add(x, share);
                     continue;
                 }
                 // Several sectors: the element's output is dispatched among them.
-                std::map<int, double> dispatch{{x, -share}};
-                for (int s : sectors) {
-                    const int col = lp.AddColumn(Name("Y", {j + 1, s, y + 1, p + 1}), 0.0);
-                    dispatch[col] = 1.0;
-                    supply[{table, e.load, s, y, p}][col] += 1.0;
+                RowTerms dispatch;
+                dispatch.Add(x, -share);
+                for (std::size_t k = 0; k < sectors.size(); ++k) {
+                    const int col = lp.AddColumn(LpName("Y", {j + 1, sectors[k], y + 1, p + 1}), 0.0);
+                    dispatch.Add(col, 1.0);
+                    (*served[k])[y * P + p].Add(col, 1.0);
                 }
-                lp.AddRow(Name("dispatch", {j + 1, y + 1, p + 1}), dispatch, 0.0, 0.0);
+                lp.AddRow(LpName("dispatch", {j + 1, y + 1, p + 1}), dispatch, 0.0, 0.0);
             }
     }
 
     // Every demand met exactly by the elements that serve it and the purchased power.
     for (int table = 0; table < 2; ++table) {
         const std::vector<DemandRow>& rows = table == 0 ? d.electricDemand : d.thermalDemand;
-        for (const DemandRow& r : rows)
+        for (const DemandRow& r : rows) {
+            const auto it = supply.find({table, r.load, r.sector});
             for (int p = 0; p < P; ++p) {
                 const double need = std::max(0.0, r.power[p] - r.purchased[p]);
-                const auto it = supply.find({table, r.load, r.sector, r.year - 1, p});
-                lp.AddRow(Name(table == 0 ? "demand_el" : "demand_th", {r.load, r.sector, r.year, p + 1}),
-                          it == supply.end() ? std::map<int, double>{} : it->second, need, need);
+                RowTerms none;
+                lp.AddRow(LpName(table == 0 ? "demand_el" : "demand_th", {r.load, r.sector, r.year, p + 1}),
+                          it == supply.end() ? none : it->second[(r.year - 1) * P + p], need, need);
             }
+        }
     }
     // Engine demands: the Diesel (Otto) elements meet the sum over the sectors.
     for (int engine = 0; engine < 2; ++engine) {
@@ -189,11 +197,11 @@ PlanLp BuildPlanLp(const ModelData& d)
                 for (const DemandRow& r : rows)
                     if (r.year == y + 1)
                         need += std::max(0.0, r.power[p]);
-                std::map<int, double> coef;
+                RowTerms coef;
                 for (int j = 0; j < J; ++j)
                     if (active[j] && d.elements[j].serves == kind)
-                        coef[plan.output[j][y][p]] += d.percentage[j] / 100.0;
-                lp.AddRow(Name(engine == 0 ? "demand_diesel" : "demand_otto", {y + 1, p + 1}), coef, need, need);
+                        coef.Add(plan.output[j][y][p], d.percentage[j] / 100.0);
+                lp.AddRow(LpName(engine == 0 ? "demand_diesel" : "demand_otto", {y + 1, p + 1}), coef, need, need);
             }
     }
 
@@ -203,27 +211,32 @@ PlanLp BuildPlanLp(const ModelData& d)
             continue;
         for (int y = 0; y < T; ++y) {
             const int k = plan.capacity[j][y];
-            for (int p = 0; p < P; ++p)
-                lp.AddRow(Name("capacity", {j + 1, y + 1, p + 1}), {{plan.output[j][y][p], 1.0}, {k, -1.0}}, -kInf, 0.0);
+            for (int p = 0; p < P; ++p) {
+                RowTerms coef;
+                coef.Add(plan.output[j][y][p], 1.0);
+                coef.Add(k, -1.0);
+                lp.AddRow(LpName("capacity", {j + 1, y + 1, p + 1}), coef, -kInf, 0.0);
+            }
             const double av = d.availability[j];
             if (av > 0) {
-                std::map<int, double> coef{{k, -av}};
+                RowTerms coef;
+                coef.Add(k, -av);
                 for (int p = 0; p < P; ++p)
-                    coef[plan.output[j][y][p]] += d.hours[p];
-                lp.AddRow(Name("availability", {j + 1, y + 1}), coef, -kInf, 0.0);
+                    coef.Add(plan.output[j][y][p], d.hours[p]);
+                lp.AddRow(LpName("availability", {j + 1, y + 1}), coef, -kInf, 0.0);
             }
             const double potential = d.potential[j][y];
             if (potential > 0) {
-                std::map<int, double> coef;
+                RowTerms coef;
                 for (int p = 0; p < P; ++p)
-                    coef[plan.output[j][y][p]] += EnergyPerKw(d, p);
-                lp.AddRow(Name("potential", {j + 1, y + 1}), coef, -kInf, potential);
+                    coef.Add(plan.output[j][y][p], EnergyPerKw(d, p));
+                lp.AddRow(LpName("potential", {j + 1, y + 1}), coef, -kInf, potential);
             }
         }
     }
 
     // Fuel use by fuel and year, as coefficients of the columns.
-    std::vector<std::vector<std::map<int, double>>> fuel(F, std::vector<std::map<int, double>>(T));
+    std::vector<std::vector<RowTerms>> fuel(F, std::vector<RowTerms>(T));
     for (int j = 0; j < J; ++j) {
         if (!active[j])
             continue;
@@ -235,32 +248,31 @@ PlanLp BuildPlanLp(const ModelData& d)
             if (!shares.empty()) {
                 for (std::size_t k = 0; k < fuels.size(); ++k)
                     for (int p = 0; p < P; ++p)
-                        fuel[fuels[k]][y][plan.output[j][y][p]] +=
-                            d.specificConsumption[j][fuels[k]] * shares[k] * EnergyPerKw(d, p);
+                        fuel[fuels[k]][y].Add(plan.output[j][y][p], d.specificConsumption[j][fuels[k]] * shares[k] * EnergyPerKw(d, p));
                 continue;
             }
             // No mix given: the energy from each fuel is chosen, and adds up to the output.
-            std::map<int, double> balance;
+            RowTerms balance;
             for (int p = 0; p < P; ++p)
-                balance[plan.output[j][y][p]] = -EnergyPerKw(d, p);
+                balance.Add(plan.output[j][y][p], -EnergyPerKw(d, p));
             for (int f : fuels) {
-                const int col = lp.AddColumn(Name("Q", {j + 1, f + 1, y + 1}), 0.0);
+                const int col = lp.AddColumn(LpName("Q", {j + 1, f + 1, y + 1}), 0.0);
                 plan.fuelEnergy[{j, f, y}] = col;
-                balance[col] = 1.0;
-                fuel[f][y][col] += d.specificConsumption[j][f];
+                balance.Add(col, 1.0);
+                fuel[f][y].Add(col, d.specificConsumption[j][f]);
             }
-            lp.AddRow(Name("fuelmix", {j + 1, y + 1}), balance, 0.0, 0.0);
+            lp.AddRow(LpName("fuelmix", {j + 1, y + 1}), balance, 0.0, 0.0);
         }
     }
     for (int f = 0; f < F; ++f)
         for (int y = 0; y < T; ++y) {
             const double price = plan.discount[y] * (d.fuelCost[f][y] + d.externalFuelCost[f][y]);
-            for (const auto& [col, v] : fuel[f][y])
+            for (const auto& [col, v] : fuel[f][y].Merged())
                 lp.AddCost(col, price * v);
             const double lower = d.fuelLower[f][y];
             const double upper = d.fuelUpper[f][y];
             if (lower > 0 || upper > 0)
-                lp.AddRow(Name("fuelbound", {f + 1, y + 1}), fuel[f][y], lower > 0 ? lower : -kInf, upper > 0 ? upper : kInf);
+                lp.AddRow(LpName("fuelbound", {f + 1, y + 1}), fuel[f][y], lower > 0 ? lower : -kInf, upper > 0 ? upper : kInf);
         }
 
     // Pollutant tolerances (thousand tonnes).
@@ -269,11 +281,11 @@ PlanLp BuildPlanLp(const ModelData& d)
             const double tolerance = d.tolerance[r][y];
             if (tolerance <= 0)
                 continue;
-            std::map<int, double> coef;
+            RowTerms coef;
             for (int f = 0; f < F; ++f)
-                for (const auto& [col, v] : fuel[f][y])
-                    coef[col] += d.emissionFactor[f][r] * v;
-            lp.AddRow(Name("emission", {r + 1, y + 1}), coef, -kInf, 1000.0 * tolerance);
+                for (const auto& [col, v] : fuel[f][y].Merged())
+                    coef.Add(col, d.emissionFactor[f][r] * v);
+            lp.AddRow(LpName("emission", {r + 1, y + 1}), coef, -kInf, 1000.0 * tolerance);
         }
 
     // Minimum renewable share of the energy produced.
@@ -281,15 +293,15 @@ PlanLp BuildPlanLp(const ModelData& d)
         const double share = d.minRenewableShare[y] / 100.0;
         if (share <= 0)
             continue;
-        std::map<int, double> coef;
+        RowTerms coef;
         for (int j = 0; j < J; ++j) {
             if (!active[j])
                 continue;
             const double weight = (d.elements[j].renewable ? 1.0 : 0.0) - share;
             for (int p = 0; p < P; ++p)
-                coef[plan.output[j][y][p]] += weight * EnergyPerKw(d, p);
+                coef.Add(plan.output[j][y][p], weight * EnergyPerKw(d, p));
         }
-        lp.AddRow(Name("res_share", {y + 1}), coef, 0.0, kInf);
+        lp.AddRow(LpName("res_share", {y + 1}), coef, 0.0, kInf);
     }
     return plan;
 }

@@ -6,6 +6,8 @@
 #include "modelsys/LpModel.h"
 #include "modelsys/ModelData.h"
 
+#include <map>
+#include <tuple>
 #include <vector>
 
 namespace zeltan::modelsys {
@@ -22,7 +24,8 @@ struct PlanLp {
     double costConstant = 0;  // fixed and external operation costs of elements without output
 };
 
-PlanLp BuildPlanLp(const ModelData& d);
+// names: Drop where no MPS file is written, which alone needs the names.
+PlanLp BuildPlanLp(const ModelData& d, LpNames names = LpNames::Keep);
 
 struct PlanSolution {
     double totalCost = 0;  // objective + constant, Euros (discounted)

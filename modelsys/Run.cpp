@@ -137,7 +137,7 @@ namespace {
 // Builds and solves the linear program of data and writes the results file.
 int Execute(const Options& options, const ModelData& data, RunLog& log)
 {
-    const PlanLp plan = BuildPlanLp(data);
+    const PlanLp plan = BuildPlanLp(data, options.mpsFile.isEmpty() ? LpNames::Drop : LpNames::Keep);
     log.Line(QStringLiteral("--- Linear program of %1 rows and %2 columns with %3 non-zeros")
                  .arg(plan.lp.Rows())
                  .arg(plan.lp.Columns())

@@ -97,6 +97,25 @@ TEST(IncludeParser, TableAtFixedColumns)
               (std::vector<double>{5, 10}));
 }
 
+TEST(IncludeParser, LinesEndAtCrLfCrOrLf)
+{
+    const struct {
+        QString text;
+        QStringList lines;
+    } cases[] = {
+        {"", {}},
+        {"a", {"a"}},
+        {"a\r\nb\r\n", {"a", "b"}},
+        {"a\rb\nc", {"a", "b", "c"}},
+        {"a\n\rb", {"a", "", "b"}},  // LF then CR: two line ends
+        {"\r\n\r\n", {"", ""}},
+        {"a\tb\x0b\x0c\x0e c", {"a\tb\x0b\x0c\x0e c"}},  // other control characters stay in the line
+        {QString::fromUtf8("\u00e9\u20ac\r\n\u0152"), {QString::fromUtf8("\u00e9\u20ac"), QString::fromUtf8("\u0152")}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SplitLines(c.text), c.lines) << c.text.toStdString();
+}
+
 TEST(IncludeParser, ListLayouts)
 {
     EXPECT_EQ(Keys(ParseList(File("j_technology.txt", "/a/\r\n"), EntryForm::Key)), QStringList{"a"});

@@ -3,6 +3,10 @@
 #include "casemodel/IndicatorTable.h"
 
 #include "casemodel/TechnologySet.h"
+#include "planning/IncludeFiles.h"
+#include "platform/runtime/HostPath.h"
+
+#include <QFileInfo>
 
 #include <cmath>
 
@@ -311,6 +315,17 @@ void ChooseAllPollutantsAndIndicators(CaseModel& m)
     FillIndicatorCodes(m);
     for (int i = 1; i <= MaxIndicators; ++i)
         m.IndicatorChosen(i) = true;
+}
+
+QString WriteRealisticLimitInputFolder(CaseModel& m, AppState& app)
+{
+    SizeAsNewCase(m, app);
+    FillRealisticLimitCase(m);
+    ChooseAllPollutantsAndIndicators(m);
+    app.CasePath = QStringLiteral("C:\\Zeltan\\limit.zeltan");
+    IncludeSession s(m, app);
+    WriteGamsInputFiles(m, app, &s);
+    return QFileInfo(platform::HostPath(s.InputFilePath(QStringLiteral("t_years.txt")))).absolutePath();
 }
 
 }  // namespace fixtures

@@ -3,6 +3,8 @@
 
 #include "casemodel/CaseModel.h"
 
+#include <QString>
+
 #include <cstdint>
 #include <functional>
 
@@ -103,5 +105,10 @@ void FillRealisticLimitCase(CaseModel& m);
 
 // Names the six pollutants and chooses every indicator, as the include files of a whole run need.
 void ChooseAllPollutantsAndIndicators(CaseModel& m);
+
+// Makes m the realistic limit case with every pollutant and indicator, its case file
+// C:\Zeltan\limit.zeltan, and writes its include files into the input folder of the data
+// folder ($ZELTAN_DATA), as a run does. Returns that folder's host path.
+QString WriteRealisticLimitInputFolder(CaseModel& m, AppState& app);
 
 }  // namespace fixtures
