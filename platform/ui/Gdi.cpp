@@ -209,11 +209,31 @@ int TextWidth(const QFontMetrics& fm, const QString& text)
     return width;
 }
 
+// Whether shaping hides a character of the basic plane: Unicode's default-ignorable code points
+// (soft hyphen, zero-width spaces and joiners, direction marks, word joiner, variation selectors,
+// byte order mark...). Drawn on its own such a character shows nothing, whatever glyph the face
+// has for it; the Hangul fillers, default-ignorable too, are shown.
+bool HiddenByShaping(char16_t c)
+{
+    switch (c >> 8) {
+    case 0x00: return c == 0x00AD;
+    case 0x03: return c == 0x034F;
+    case 0x06: return c == 0x061C;
+    case 0x17: return c == 0x17B4 || c == 0x17B5;
+    case 0x18: return c >= 0x180B && c <= 0x180E;
+    case 0x20: return (c >= 0x200B && c <= 0x200F) || (c >= 0x202A && c <= 0x202E) || (c >= 0x2060 && c <= 0x206F);
+    case 0xFE: return c <= 0xFE0F || c == 0xFEFF;
+    case 0xFF: return c >= 0xFFF0 && c <= 0xFFF8;
+    default: return false;
+    }
+}
+
 // Draws text as one run of the face's own glyphs, each at the sum of the advances before it, as
 // the character-by-character drawing places them but without laying each character out on its
-// own. False, with nothing drawn, when the font is underlined, struck out or overlined (their
-// lines are drawn per character), when the text holds a surrogate, or when the face lacks one of
-// its characters (Qt then finds another face for it).
+// own. A character that shaping hides keeps its advance and draws nothing, as drawn on its own.
+// False, with nothing drawn, when the font is underlined, struck out or overlined (their lines
+// are drawn per character), when the text holds a surrogate, or when the face lacks one of its
+// characters (Qt then finds another face for it).
 bool DrawGlyphRun(QPainter& painter, const QFont& font, const QFontMetrics& fm, const QString& text, int x,
                   int baseline, bool embolden)
 {
@@ -225,18 +245,23 @@ bool DrawGlyphRun(QPainter& painter, const QFont& font, const QFontMetrics& fm, 
     const QRawFont raw = QRawFont::fromFont(font);
     if (!raw.isValid())
         return false;
-    const QList<quint32> glyphs = raw.glyphIndexesForString(text);
+    QList<quint32> glyphs = raw.glyphIndexesForString(text);
     if (glyphs.size() != text.size())
         return false;
     QList<QPointF> positions;
     positions.reserve(text.size());
     int pen = x;
+    qsizetype shown = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
-        if (glyphs[i] == 0)
-            return false;
-        positions.append(QPointF(pen, baseline));
+        if (!HiddenByShaping(text[i].unicode())) {
+            if (glyphs[i] == 0)
+                return false;
+            glyphs[shown++] = glyphs[i];
+            positions.append(QPointF(pen, baseline));
+        }
         pen += fm.horizontalAdvance(text[i]);
     }
+    glyphs.resize(shown);
     QGlyphRun run;
     run.setRawFont(raw);
     run.setGlyphIndexes(glyphs);

@@ -676,6 +676,29 @@ TEST(Gdi, TextIsItsCharactersSideBySide)
         }
 }
 
+// Characters that shaping hides (soft hyphen, zero-width space and joiner, word joiner, byte order
+// mark) draw nothing inside a line and keep their advance: "H", the character and "H" draw both
+// letters as far apart as the first letter and the character advance.
+TEST(Gdi, CharactersHiddenByShapingKeepTheirAdvanceAndDrawNothing)
+{
+    const char16_t hidden[] = {0x00AD, 0x200B, 0x200D, 0x2060, 0xFEFF};
+    for (const char* face : {"MS Sans Serif", "Tahoma", "DejaVu Sans"})
+        for (const char16_t c : hidden) {
+            const QFont font = MakeFont(QString::fromLatin1(face), 9);
+            const QString h = QStringLiteral("H");
+            Gdi line = Filled(60, 20, kWhite);
+            Gdi apart = Filled(60, 20, kWhite);
+            for (Gdi* dc : {&line, &apart}) {
+                dc->SetBkMode(TRANSPARENT);
+                dc->SelectObject(font);
+            }
+            line.TextOut(4, 2, h + QChar(c) + h);
+            apart.TextOut(4, 2, h);
+            apart.TextOut(4 + apart.GetTextExtentPoint32(h + QChar(c)).width(), 2, h);
+            EXPECT_TRUE(line.Image() == apart.Image()) << face << " U+" << std::hex << unsigned(c);
+        }
+}
+
 TEST(Gdi, PrefixUnderlinesOneCharacterBelowTheBaseLine)
 {
     const QFont font = MakeFont(QStringLiteral("Tahoma"), 8.25);
