@@ -373,6 +373,12 @@ QFont MakeFont(const QString& name, double points, bool bold, bool italic, bool 
     return font;
 }
 
+TextRendering TextRenderingOf(const QFont& font)
+{
+    const QFont render = RenderFont(font);
+    return {render, MetricsOf(render).ascent, Embolden(render)};
+}
+
 int FontPixelHeight(const QFont& font)
 {
     if (font.pixelSize() > 0)

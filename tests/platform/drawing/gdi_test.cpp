@@ -4,6 +4,9 @@
 #include "RegionArea.h"
 #include "platform/ui/Gdi.h"
 
+#include <QFontMetrics>
+#include <QPainter>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -643,8 +646,37 @@ TEST(Gdi, TextIsMeasuredPlacedAndClippedByItsFlags)
     EXPECT_GT(CountPixels(small, kWhite), 0);
 }
 
+namespace {
+
+// A line of text as QPainter draws its characters one at a time, each at the sum of the advances
+// before it, in the font the layer renders (black on white): the drawing of text before it went
+// as one run of glyphs.
+QImage DrawnCharacterByCharacter(const QFont& font, const QString& text, int w, int h, int x, int y)
+{
+    const TextRendering rendering = TextRenderingOf(font);
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::TextAntialiasing, false);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setFont(rendering.font);
+    painter.setPen(Qt::black);
+    const QFontMetrics fm(rendering.font);
+    int pen = x;
+    for (const QChar c : text) {
+        painter.drawText(QPoint(pen, y + rendering.ascent), QString(c));
+        if (rendering.embolden)
+            painter.drawText(QPoint(pen + 1, y + rendering.ascent), QString(c));
+        pen += fm.horizontalAdvance(c);
+    }
+    return image;
+}
+
+}  // namespace
+
 // A line of text is its characters drawn one by one, each where the advances before it end: no
-// kerning, no ligatures. Faces lacking a character and underlined or bold fonts included.
+// kerning, no ligatures, nothing shown for a soft hyphen. Faces lacking a character and
+// underlined or bold fonts included.
 TEST(Gdi, TextIsItsCharactersSideBySide)
 {
     const struct {
@@ -655,7 +687,7 @@ TEST(Gdi, TextIsItsCharactersSideBySide)
     } fonts[] = {{"MS Sans Serif", 8.25, false, false}, {"Tahoma", 8.25, false, false}, {"Tahoma", 8.25, true, false},
                  {"Tahoma", 12, true, false},           {"DejaVu Sans", 9, false, true},  {"Arial", 10, false, false}};
     const QString texts[] = {QStringLiteral("AV To Wa yo 0,1 ff fi"), QString::fromUtf8("Ärger über Öl µ ± ½"),
-                             QString::fromUtf8("x \u2264 y \u2192 \u03a3")};
+                             QString::fromUtf8("x \u2264 y \u2192 \u03a3"), QString::fromUtf8("Wind\u00adkraft\u00ad")};
     for (const auto& f : fonts)
         for (const QString& text : texts) {
             const QFont font = MakeFont(QString::fromLatin1(f.face), f.points, f.bold, false, f.underline);
@@ -663,16 +695,9 @@ TEST(Gdi, TextIsItsCharactersSideBySide)
             line.SetBkMode(TRANSPARENT);
             line.SelectObject(font);
             line.TextOut(4, 4, text);
-            Gdi chars = Filled(320, 24, kWhite);
-            chars.SetBkMode(TRANSPARENT);
-            chars.SelectObject(font);
-            int pen = 4;
-            for (const QChar c : text) {
-                chars.TextOut(pen, 4, QString(c));
-                pen += chars.GetTextExtentPoint32(QString(c)).width();
-            }
             EXPECT_GT(CountPixels(line, kBlack), 0);
-            EXPECT_TRUE(line.Image() == chars.Image()) << f.face << " " << f.points << " " << text.toStdString();
+            EXPECT_TRUE(line.Image() == DrawnCharacterByCharacter(font, text, 320, 24, 4, 4))
+                << f.face << " " << f.points << " " << text.toStdString();
         }
 }
 
