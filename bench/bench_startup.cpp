@@ -1,8 +1,10 @@
 // Start-up of the program as a whole process, from the spawn to its end once the main window has
-// been shown and painted, against a Qt Widgets process that shows one main window of the same
-// size drawing a line of text, paints it and ends (bench/baseline/bare_window.cpp). Both are started the same way, on the
-// offscreen platform in the same temporary home; peak_rss_MB is the child's largest resident
-// set, cpu_ms the child's own CPU time (user and system) per start. The program runs with
+// been shown and painted, against two Qt Widgets processes that show a main window of the same size,
+// paint it and end (bench/baseline/): one that shows what the main window shows (its menus, tool
+// bar, side bar, input tree and welcome page, in the program's faces and sizes; same_window.cpp)
+// and a bare one that draws a line of text (bare_window.cpp). All are started the same way, on the
+// offscreen platform in the same temporary home; peak_rss_MB is the child's largest resident set,
+// cpu_ms the child's own CPU time (user and system) per start. The program runs with
 // ZELTAN_STARTUP_BENCH set, its start-up benchmark switch: the splash stays opaque for 1 ms
 // instead of 5000 (its fade still runs) and the program ends after the first paint of the main
 // window instead of entering its event loop.
@@ -70,6 +72,11 @@ void BM_BaselineBareWindowProcess(benchmark::State& state)
     TimeStarts(state, ZELTAN_BARE_WINDOW_EXE);
 }
 
+void BM_BaselineSameWindowProcess(benchmark::State& state)
+{
+    TimeStarts(state, ZELTAN_SAME_WINDOW_EXE);
+}
+
 void BM_StartUpToMainWindowPainted(benchmark::State& state)
 {
     TimeStarts(state, ZELTAN_EXE);
@@ -78,6 +85,7 @@ void BM_StartUpToMainWindowPainted(benchmark::State& state)
 }  // namespace
 
 BENCHMARK(BM_BaselineBareWindowProcess)->Unit(benchmark::kMillisecond)->UseManualTime()->Repetitions(5);
+BENCHMARK(BM_BaselineSameWindowProcess)->Unit(benchmark::kMillisecond)->UseManualTime()->Repetitions(5);
 BENCHMARK(BM_StartUpToMainWindowPainted)->Unit(benchmark::kMillisecond)->UseManualTime()->Repetitions(5);
 BENCHMARK(BM_SideBarPauses)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
 
@@ -88,6 +96,8 @@ int main(int argc, char** argv)
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     ::setenv("ZELTAN_STARTUP_BENCH", "1", 1);
     bench::RatioReporter reporter;
+    reporter.AddRatio("start-up / window showing the same (medians)", "BM_StartUpToMainWindowPainted",
+                      "BM_BaselineSameWindowProcess");
     reporter.AddRatio("start-up / bare window process (medians)", "BM_StartUpToMainWindowPainted",
                       "BM_BaselineBareWindowProcess");
     return bench::RunWith(reporter, argc, argv);

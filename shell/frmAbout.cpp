@@ -83,7 +83,7 @@ void frmAbout::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.drawImage(0, 0, AboutArtwork());
-    p.setPen(platform::ToQColor(0x80000010));   // the dark-shadow colour
+    p.setPen(platform::ToQColor(0x80000015));   // the dark-shadow colour
     p.setFont(QFont(QStringLiteral("Tahoma"), 9));
     p.drawText(QPoint(14, 288), QStringLiteral("Version 1.0"));
 }

@@ -207,10 +207,10 @@ QImage DrawWelcomeArtwork()
         "E = \u03A3 e\u1d63 q\u1d62  \u2264  E\u2098\u2090\u2093",
         "NPV = \u03A3 C\u209c / (1 + r)\u1d57",
     };
-    for (int k = 0; k < 5; ++k) {
-        p.setPen(QColor(200, 215, 225));
+    // In the blue of the welcome page's subtitle, as dark against the white as its other texts.
+    p.setPen(QColor(0x22, 0x44, 0x7f));
+    for (int k = 0; k < 5; ++k)
         p.drawText(QPointF(20 + 37 * k, 70 + 85 * k), QString::fromUtf8(lines[k]));
-    }
     return image;
 }
 

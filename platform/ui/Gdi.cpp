@@ -11,8 +11,10 @@
 #include <QRawFont>
 #include <QtEndian>
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
+#include <memory>
 #include <numbers>
 
 namespace platform {
@@ -132,9 +134,9 @@ struct CellMetrics {
 
 CellMetrics MetricsOf(const QFont& renderFont)
 {
-    static QHash<QString, CellMetrics> cache;
-    const QString key = renderFont.key();
-    const auto found = cache.constFind(key);
+    // Keyed by the font itself: its hash and comparison cost far less than its key text.
+    static QHash<QFont, CellMetrics> cache;
+    const auto found = cache.constFind(renderFont);
     if (found != cache.constEnd())
         return *found;
     CellMetrics m;
@@ -150,7 +152,7 @@ CellMetrics MetricsOf(const QFont& renderFont)
         m.ascent = int(std::lround(winAscent * scale));
         m.descent = int(std::lround(winDescent * scale));
     }
-    cache.insert(key, m);
+    cache.insert(renderFont, m);
     return m;
 }
 
@@ -162,9 +164,8 @@ bool Embolden(const QFont& renderFont)
 {
     if (!renderFont.bold())
         return false;
-    static QHash<QString, bool> cache;
-    const QString key = renderFont.key();
-    const auto found = cache.constFind(key);
+    static QHash<QFont, bool> cache;
+    const auto found = cache.constFind(renderFont);
     if (found != cache.constEnd())
         return *found;
     const auto ink = [](const QFont& font) {
@@ -190,31 +191,83 @@ bool Embolden(const QFont& renderFont)
     QFont regular = renderFont;
     regular.setBold(false);
     const bool result = ink(renderFont) <= ink(regular);
-    cache.insert(key, result);
+    cache.insert(renderFont, result);
     return result;
 }
 
+// The advances of a rendered font's characters as QFontMetrics gives them, those of Latin-1 kept
+// once measured: QFontMetrics looks the font's engine up and works a glyph's advance out again at
+// every measurement.
+class Advances {
+public:
+    explicit Advances(const QFont& renderFont) : fm_(renderFont) { latin1_.fill(-1); }
+    int Of(QChar c) const
+    {
+        if (c.unicode() >= latin1_.size())
+            return fm_.horizontalAdvance(c);
+        int& advance = latin1_[c.unicode()];
+        if (advance < 0)
+            advance = fm_.horizontalAdvance(c);
+        return advance;
+    }
+    // A character beyond the basic plane, as its surrogate pair.
+    int Of(const QString& pair) const { return fm_.horizontalAdvance(pair); }
+
+private:
+    QFontMetrics fm_;
+    mutable std::array<int, 256> latin1_;
+};
+
+const Advances& AdvancesOf(const QFont& renderFont)
+{
+    static QHash<QFont, std::shared_ptr<const Advances>> cache;
+    std::shared_ptr<const Advances>& advances = cache[renderFont];
+    if (!advances)
+        advances = std::make_shared<const Advances>(renderFont);
+    return *advances;
+}
+
 // The width of text as the sum of its characters' advances (no kerning, no ligatures).
-int TextWidth(const QFontMetrics& fm, const QString& text)
+int TextWidth(const Advances& advances, const QString& text)
 {
     int width = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         if (text[i].isHighSurrogate() && i + 1 < text.size()) {
-            width += fm.horizontalAdvance(text.mid(i, 2));
+            width += advances.Of(text.mid(i, 2));
             ++i;
         } else {
-            width += fm.horizontalAdvance(text[i]);
+            width += advances.Of(text[i]);
         }
     }
     return width;
 }
 
+// Whether shaping hides a character of the basic plane: Unicode's default-ignorable code points
+// (soft hyphen, zero-width spaces and joiners, direction marks, word joiner, variation selectors,
+// byte order mark...). Drawn on its own such a character shows nothing, whatever glyph the face
+// has for it; the Hangul fillers, default-ignorable too, are shown.
+bool HiddenByShaping(char16_t c)
+{
+    switch (c >> 8) {
+    case 0x00: return c == 0x00AD;
+    case 0x03: return c == 0x034F;
+    case 0x06: return c == 0x061C;
+    case 0x17: return c == 0x17B4 || c == 0x17B5;
+    case 0x18: return c >= 0x180B && c <= 0x180E;
+    case 0x20: return (c >= 0x200B && c <= 0x200F) || (c >= 0x202A && c <= 0x202E) || (c >= 0x2060 && c <= 0x206F);
+    case 0xFE: return c <= 0xFE0F || c == 0xFEFF;
+    case 0xFF: return c >= 0xFFF0 && c <= 0xFFF8;
+    default: return false;
+    }
+}
+
 // Draws text as one run of the face's own glyphs, each at the sum of the advances before it, as
 // the character-by-character drawing places them but without laying each character out on its
-// own. False, with nothing drawn, when the font is underlined, struck out or overlined (their
-// lines are drawn per character), when the text holds a surrogate, or when the face lacks one of
-// its characters (Qt then finds another face for it).
-bool DrawGlyphRun(QPainter& painter, const QFont& font, const QFontMetrics& fm, const QString& text, int x,
+// own. A character that shaping hides keeps its advance and draws nothing, as drawn on its own.
+// False, with nothing drawn, when the font is underlined, struck out or overlined (their lines
+// are drawn per character), when the text holds a surrogate, or when the face lacks one of its
+// characters (Qt then finds another face for it).
+bool DrawGlyphRun(QPainter& painter, const QFont& font, const Advances& advances, const QString& text, int x,
                   int baseline, bool embolden)
 {
     if (font.underline() || font.strikeOut() || font.overline())
@@ -225,18 +278,23 @@ bool DrawGlyphRun(QPainter& painter, const QFont& font, const QFontMetrics& fm, 
     const QRawFont raw = QRawFont::fromFont(font);
     if (!raw.isValid())
         return false;
-    const QList<quint32> glyphs = raw.glyphIndexesForString(text);
+    QList<quint32> glyphs = raw.glyphIndexesForString(text);
     if (glyphs.size() != text.size())
         return false;
     QList<QPointF> positions;
     positions.reserve(text.size());
     int pen = x;
+    qsizetype shown = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
-        if (glyphs[i] == 0)
-            return false;
-        positions.append(QPointF(pen, baseline));
-        pen += fm.horizontalAdvance(text[i]);
+        if (!HiddenByShaping(text[i].unicode())) {
+            if (glyphs[i] == 0)
+                return false;
+            glyphs[shown++] = glyphs[i];
+            positions.append(QPointF(pen, baseline));
+        }
+        pen += advances.Of(text[i]);
     }
+    glyphs.resize(shown);
     QGlyphRun run;
     run.setRawFont(raw);
     run.setGlyphIndexes(glyphs);
@@ -346,6 +404,12 @@ QFont MakeFont(const QString& name, double points, bool bold, bool italic, bool 
     font.setUnderline(underline);
     font.setStrikeOut(strikeOut);
     return font;
+}
+
+TextRendering TextRenderingOf(const QFont& font)
+{
+    const QFont render = RenderFont(font);
+    return {render, MetricsOf(render).ascent, Embolden(render)};
 }
 
 int FontPixelHeight(const QFont& font)
@@ -1016,7 +1080,7 @@ QList<Gdi::TextLine> Gdi::LayoutText(const QString& text, const Rect& rect, unsi
     QList<TextLine> lines;
     if (text.isEmpty())
         return lines;
-    const QFontMetrics fm(RenderFont(font_));
+    const Advances& advances = AdvancesOf(RenderFont(font_));
     const bool prefix = !(format & DT_NOPREFIX);
     QStringList raw;
     if (format & DT_SINGLELINE)
@@ -1038,12 +1102,12 @@ QList<Gdi::TextLine> Gdi::LayoutText(const QString& text, const Rect& rect, unsi
             const QString& s = whole.text;
             while (start <= s.size()) {
                 qsizetype end = s.size();
-                if (TextWidth(fm, s.mid(start)) > maxWidth) {
+                if (TextWidth(advances, s.mid(start)) > maxWidth) {
                     qsizetype lastBreak = -1;
                     for (qsizetype i = start + 1; i < s.size(); ++i) {
                         if (s[i] != u' ')
                             continue;
-                        if (TextWidth(fm, s.mid(start, i - start)) <= maxWidth)
+                        if (TextWidth(advances, s.mid(start, i - start)) <= maxWidth)
                             lastBreak = i;
                         else
                             break;
@@ -1075,17 +1139,17 @@ QList<Gdi::TextLine> Gdi::LayoutText(const QString& text, const Rect& rect, unsi
             parts.append(whole);
         }
         for (TextLine& part : parts) {
-            part.width = TextWidth(fm, part.text);
+            part.width = TextWidth(advances, part.text);
             if ((format & DT_END_ELLIPSIS) && part.width > maxWidth) {
                 const QString dots = QStringLiteral("...");
                 qsizetype n = part.text.size();
-                while (n > 0 && TextWidth(fm, part.text.left(n) + dots) > maxWidth)
+                while (n > 0 && TextWidth(advances, part.text.left(n) + dots) > maxWidth)
                     --n;
                 part.text = part.text.left(n) + dots;
                 part.underline.erase(std::remove_if(part.underline.begin(), part.underline.end(),
                                                     [n](int u) { return u >= n; }),
                                      part.underline.end());
-                part.width = TextWidth(fm, part.text);
+                part.width = TextWidth(advances, part.text);
             }
             lines.append(part);
         }
@@ -1098,7 +1162,7 @@ void Gdi::PaintTextLine(const TextLine& line, int x, int y, COLORREF color, bool
     if (image_.isNull())
         return;
     const QFont font = RenderFont(font_);
-    const QFontMetrics fm(font);
+    const Advances& advances = AdvancesOf(font);
     const CellMetrics cell = MetricsOf(font);
     QRegion region(0, 0, image_.width(), image_.height());
     if (clip_)
@@ -1124,7 +1188,7 @@ void Gdi::PaintTextLine(const TextLine& line, int x, int y, COLORREF color, bool
         // One character at a time, each at the sum of the advances before it: no kerning and no
         // ligatures, as the system's text output.
         const bool embolden = Embolden(font);
-        if (!DrawGlyphRun(painter, font, fm, line.text, x, y + cell.ascent, embolden)) {
+        if (!DrawGlyphRun(painter, font, advances, line.text, x, y + cell.ascent, embolden)) {
             int pen = x;
             for (qsizetype i = 0; i < line.text.size(); ++i) {
                 const qsizetype n = line.text[i].isHighSurrogate() && i + 1 < line.text.size() ? 2 : 1;
@@ -1132,7 +1196,7 @@ void Gdi::PaintTextLine(const TextLine& line, int x, int y, COLORREF color, bool
                 painter.drawText(QPoint(pen, y + cell.ascent), ch);
                 if (embolden)
                     painter.drawText(QPoint(pen + 1, y + cell.ascent), ch);
-                pen += TextWidth(fm, ch);
+                pen += TextWidth(advances, ch);
                 i += n - 1;
             }
         }
@@ -1140,8 +1204,8 @@ void Gdi::PaintTextLine(const TextLine& line, int x, int y, COLORREF color, bool
     // Access-key underlines, one pixel below the base line.
     const int uy = std::min(y + cell.ascent + 1, y + cell.Height() - 1);
     for (int u : line.underline) {
-        const int ux = x + TextWidth(fm, line.text.left(u));
-        const int uw = TextWidth(fm, line.text.mid(u, 1));
+        const int ux = x + TextWidth(advances, line.text.left(u));
+        const int uw = TextWidth(advances, line.text.mid(u, 1));
         for (int xx = ux; xx < ux + uw; ++xx)
             if (region.contains(QPoint(xx, uy)))
                 reinterpret_cast<QRgb*>(image_.scanLine(uy))[xx] = ToQRgb(color);
@@ -1186,7 +1250,7 @@ bool Gdi::TextOut(int x, int y, const QString& text)
 {
     TextLine line;
     line.text = text;
-    line.width = TextWidth(QFontMetrics(RenderFont(font_)), text);
+    line.width = TextWidth(AdvancesOf(RenderFont(font_)), text);
     PaintTextLine(line, x, y, textColor_, bkMode_ == OPAQUE, nullptr);
     return true;
 }
@@ -1194,7 +1258,7 @@ bool Gdi::TextOut(int x, int y, const QString& text)
 QSize Gdi::GetTextExtentPoint32(const QString& text) const
 {
     const QFont font = RenderFont(font_);
-    return QSize(TextWidth(QFontMetrics(font), text), MetricsOf(font).Height());
+    return QSize(TextWidth(AdvancesOf(font), text), MetricsOf(font).Height());
 }
 
 bool Gdi::DrawState(const QString& text, int x, int y, int cx, int cy, unsigned flags, const Brush* brush)

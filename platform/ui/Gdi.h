@@ -120,6 +120,15 @@ QFont MakeFont(const QString& name, double points, bool bold = false, bool itali
                bool underline = false, bool strikeOut = false);
 // The character height in pixels of a font (round(points * 96 / 72) for a point-sized font).
 int FontPixelHeight(const QFont& font);
+// How the layer draws a font's text: the font it renders (pixel-sized, not antialiased), the
+// ascent of its cell in pixels (the base line lies that far below a line's top), and whether bold
+// glyphs are drawn a second time one pixel to the right.
+struct TextRendering {
+    QFont font;
+    int ascent = 0;
+    bool embolden = false;
+};
+TextRendering TextRenderingOf(const QFont& font);
 
 // ---- Constants of the drawing calls ---------------------------------------------------------
 

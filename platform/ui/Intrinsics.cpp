@@ -696,11 +696,15 @@ QImage Shape::Render() const
         QImage out(w, h, QImage::Format_ARGB32);
         out.fill(Qt::transparent);
         const QRgb pen = ToQRgb(OleToRgb(borderColor_)) | 0xFF000000u;
+        const int edge = std::max(0, int(borderWidth_));
         for (int y = 0; y < h; ++y) {
             QRgb* row = reinterpret_cast<QRgb*>(out.scanLine(y));
-            for (int x = 0; x < w; ++x)
-                if (std::min({x, w - 1 - x, y, h - 1 - y}) < borderWidth_)
-                    row[x] = pen;
+            if (y < edge || y >= h - edge) {
+                std::fill_n(row, w, pen);
+            } else {
+                std::fill_n(row, std::min(edge, w), pen);
+                std::fill(row + std::max(w - edge, 0), row + w, pen);
+            }
         }
         return out;
     }

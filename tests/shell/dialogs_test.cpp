@@ -13,6 +13,7 @@
 #include "shell/frmProperties.h"
 #include "shell/frmSplash.h"
 #include "shell/mdiStartup.h"
+#include "utils/ProgramPictures.h"
 #include "utils/modUtilsForms.h"
 
 #include <QFile>
@@ -111,6 +112,28 @@ TEST_F(ShellWindows, AboutFadesInTenTicksAfterLosingTheFocus)
     again.ShowAbout();
     EXPECT_TRUE(again.isEnabled());
     EXPECT_TRUE(again.AlphasSet().empty());
+}
+
+// The About box's "Version 1.0" lies on the artwork near its lower left corner in the dark-shadow
+// colour, dark against the hills there; the rest of the box is the artwork.
+TEST_F(ShellWindows, AboutShowsItsVersionInTheDarkShadowColour)
+{
+    frmAbout& about = frmAbout::instance();
+    about.ShowAbout();
+    const QImage shown = about.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage artwork = AboutArtwork().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(shown.size(), artwork.size());
+    const QRect label(10, 270, 120, 30);
+    const QRgb dark = ToQColor(0x80000015).rgb();
+    int ink = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            if (shown.pixel(x, y) != artwork.pixel(x, y)) {
+                EXPECT_TRUE(label.contains(x, y)) << x << "," << y;
+                ink += shown.pixel(x, y) == dark;
+            }
+    EXPECT_GT(ink, 5);
+    about.Unload();
 }
 
 TEST_F(ShellWindows, ABadConfigurationEndsTheStartUpBeforeAnyMainWindow)

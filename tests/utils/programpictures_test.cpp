@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 using namespace zeltan;
@@ -40,6 +42,25 @@ TEST(ProgramPictures, TheBuiltPicturesAreTheirDrawings)
     // An index the bundle does not hold is drawn.
     EXPECT_TRUE(BuiltPicture(TreeIconName(QString(), 40)).isNull());
     EXPECT_FALSE(TreeIcon(QString(), 40).isNull());
+}
+
+// The formulas of the welcome page's picture are as dark against its white as the page's other
+// texts: their darkest ink has a contrast ratio of at least 7 (relative luminances, sRGB).
+TEST(ProgramPictures, TheWelcomeFormulasStandOutFromTheWhite)
+{
+    const auto luminance = [](QRgb c) {
+        const auto linear = [](int v) {
+            const double s = v / 255.0;
+            return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(qRed(c)) + 0.7152 * linear(qGreen(c)) + 0.0722 * linear(qBlue(c));
+    };
+    const QImage welcome = DrawWelcomeArtwork();
+    double darkest = 1;
+    for (int y = 0; y < welcome.height(); ++y)
+        for (int x = 0; x < welcome.width(); ++x)
+            darkest = std::min(darkest, luminance(welcome.pixel(x, y)));
+    EXPECT_GE((1 + 0.05) / (darkest + 0.05), 7.0);
 }
 
 // A bundle that does not hold a picture whole gives no picture (the program then draws it).

@@ -4,6 +4,9 @@
 #include "RegionArea.h"
 #include "platform/ui/Gdi.h"
 
+#include <QFontMetrics>
+#include <QPainter>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -643,8 +646,37 @@ TEST(Gdi, TextIsMeasuredPlacedAndClippedByItsFlags)
     EXPECT_GT(CountPixels(small, kWhite), 0);
 }
 
+namespace {
+
+// A line of text as QPainter draws its characters one at a time, each at the sum of the advances
+// before it, in the font the layer renders (black on white): the drawing of text before it went
+// as one run of glyphs.
+QImage DrawnCharacterByCharacter(const QFont& font, const QString& text, int w, int h, int x, int y)
+{
+    const TextRendering rendering = TextRenderingOf(font);
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::TextAntialiasing, false);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setFont(rendering.font);
+    painter.setPen(Qt::black);
+    const QFontMetrics fm(rendering.font);
+    int pen = x;
+    for (const QChar c : text) {
+        painter.drawText(QPoint(pen, y + rendering.ascent), QString(c));
+        if (rendering.embolden)
+            painter.drawText(QPoint(pen + 1, y + rendering.ascent), QString(c));
+        pen += fm.horizontalAdvance(c);
+    }
+    return image;
+}
+
+}  // namespace
+
 // A line of text is its characters drawn one by one, each where the advances before it end: no
-// kerning, no ligatures. Faces lacking a character and underlined or bold fonts included.
+// kerning, no ligatures, nothing shown for a soft hyphen. Faces lacking a character and
+// underlined or bold fonts included.
 TEST(Gdi, TextIsItsCharactersSideBySide)
 {
     const struct {
@@ -655,7 +687,7 @@ TEST(Gdi, TextIsItsCharactersSideBySide)
     } fonts[] = {{"MS Sans Serif", 8.25, false, false}, {"Tahoma", 8.25, false, false}, {"Tahoma", 8.25, true, false},
                  {"Tahoma", 12, true, false},           {"DejaVu Sans", 9, false, true},  {"Arial", 10, false, false}};
     const QString texts[] = {QStringLiteral("AV To Wa yo 0,1 ff fi"), QString::fromUtf8("Ärger über Öl µ ± ½"),
-                             QString::fromUtf8("x \u2264 y \u2192 \u03a3")};
+                             QString::fromUtf8("x \u2264 y \u2192 \u03a3"), QString::fromUtf8("Wind\u00adkraft\u00ad")};
     for (const auto& f : fonts)
         for (const QString& text : texts) {
             const QFont font = MakeFont(QString::fromLatin1(f.face), f.points, f.bold, false, f.underline);
@@ -663,16 +695,32 @@ TEST(Gdi, TextIsItsCharactersSideBySide)
             line.SetBkMode(TRANSPARENT);
             line.SelectObject(font);
             line.TextOut(4, 4, text);
-            Gdi chars = Filled(320, 24, kWhite);
-            chars.SetBkMode(TRANSPARENT);
-            chars.SelectObject(font);
-            int pen = 4;
-            for (const QChar c : text) {
-                chars.TextOut(pen, 4, QString(c));
-                pen += chars.GetTextExtentPoint32(QString(c)).width();
-            }
             EXPECT_GT(CountPixels(line, kBlack), 0);
-            EXPECT_TRUE(line.Image() == chars.Image()) << f.face << " " << f.points << " " << text.toStdString();
+            EXPECT_TRUE(line.Image() == DrawnCharacterByCharacter(font, text, 320, 24, 4, 4))
+                << f.face << " " << f.points << " " << text.toStdString();
+        }
+}
+
+// Characters that shaping hides (soft hyphen, zero-width space and joiner, word joiner, byte order
+// mark) draw nothing inside a line and keep their advance: "H", the character and "H" draw both
+// letters as far apart as the first letter and the character advance.
+TEST(Gdi, CharactersHiddenByShapingKeepTheirAdvanceAndDrawNothing)
+{
+    const char16_t hidden[] = {0x00AD, 0x200B, 0x200D, 0x2060, 0xFEFF};
+    for (const char* face : {"MS Sans Serif", "Tahoma", "DejaVu Sans"})
+        for (const char16_t c : hidden) {
+            const QFont font = MakeFont(QString::fromLatin1(face), 9);
+            const QString h = QStringLiteral("H");
+            Gdi line = Filled(60, 20, kWhite);
+            Gdi apart = Filled(60, 20, kWhite);
+            for (Gdi* dc : {&line, &apart}) {
+                dc->SetBkMode(TRANSPARENT);
+                dc->SelectObject(font);
+            }
+            line.TextOut(4, 2, h + QChar(c) + h);
+            apart.TextOut(4, 2, h);
+            apart.TextOut(4 + apart.GetTextExtentPoint32(h + QChar(c)).width(), 2, h);
+            EXPECT_TRUE(line.Image() == apart.Image()) << face << " U+" << std::hex << unsigned(c);
         }
 }
 
