@@ -29,13 +29,18 @@
 #include "platform/runtime/HostPath.h"
 #include "platform/ui/Gdi.h"
 #include "platform/ui/Intrinsics.h"
+#include "platform/ui/QtDialogs.h"
 #include "platform/ui/TextBox.h"
 #include "platform/ui/UserControl.h"
 #include "utils/WindowOpeners.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFileSystemModel>
 #include <QImage>
 #include <QLineEdit>
 #include <QLocale>
@@ -345,6 +350,56 @@ TEST_F(McaWindow, AnalysesAndListsSavedAndOpenedThroughTheButtons)
     ASSERT_EQ(f.ListView1.ItemCount(), 3);
     EXPECT_EQ(f.ListView1.ItemText(2, 3), QStringLiteral("/c/z.zeltan"));
     EXPECT_FALSE(theApp().WeightsAssignable);
+}
+
+// The real file dialogs, worked as a new user works them: names typed without an extension.
+// The analysis and the list are saved with their extensions, and the open dialog's file type,
+// which names its pattern, lists the analysis saved; opening it brings the rows back.
+TEST_F(McaWindow, AnalysisSavedUnderATypedNameIsListedToOpen)
+{
+    platform::QtDialogs real;
+    platform::Dialogs* previous = platform::setDialogs(&real);
+    frmMCA& f = Open();
+    AddScenarios(theScenarios(), theApp(), {"/c/a.zeltan", "/c/b.zeltan", "/c/c.zeltan"});
+    // Types `typed` into the next file dialog, in the test's folder, and presses its button.
+    auto typeName = [this](const QString& typed) {
+        WhenModal<QFileDialog>([this, typed](QFileDialog& d) {
+            d.setDirectory(dir);
+            d.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(typed);
+            static_cast<QDialog&>(d).accept();
+        });
+    };
+    typeName(QStringLiteral("Rank"));
+    Press(f.cmdSaveAnalysis);
+    EXPECT_TRUE(QFileInfo::exists(dir + QStringLiteral("/Rank.zeltanma")));
+    EXPECT_EQ(theApp().AnalysisName.toStdString(), (dir + QStringLiteral("/Rank.zeltanma")).toStdString());
+    typeName(QStringLiteral("Rank"));
+    Press(f.cmd[1]);
+    EXPECT_TRUE(QFileInfo::exists(dir + QStringLiteral("/Rank.zmalst")));
+    EXPECT_EQ(QDir(dir).entryList(QDir::Files).join(QLatin1Char(' ')).toStdString(), "Rank.zeltanma Rank.zmalst");
+
+    Press(f.cmd[2]);
+    QStringList types, listed;
+    WhenModal<QFileDialog>([&](QFileDialog& d) {
+        d.setDirectory(dir);
+        auto* combo = d.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        for (int i = 0; combo && i < combo->count(); ++i)
+            types << combo->itemText(i);
+        if (auto* model = d.findChild<QFileSystemModel*>())
+            listed = QDir(dir).entryList(model->nameFilters(), QDir::Files);
+        // The analysis is picked from what the dialog lists.
+        if (listed.isEmpty()) {
+            d.reject();
+            return;
+        }
+        d.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(listed.front());
+        static_cast<QDialog&>(d).accept();
+    });
+    Press(f.cmdOpenAnalysis);
+    EXPECT_EQ(types.value(0).toStdString(), "ZELTAN MA Analysis Files (*.zeltanma)");
+    EXPECT_EQ(listed.join(QLatin1Char(' ')).toStdString(), "Rank.zeltanma");
+    EXPECT_EQ(f.ListView1.ItemCount(), 3);
+    platform::setDialogs(previous);
 }
 
 // ---- The weight dialog ------------------------------------------------------------------------

@@ -206,6 +206,8 @@ TEST_F(HtmlViewerWindow, SavesTheGivenTextReplacingOnlyAfterYes)
         QTest::mouseClick(f.cmdSaveAsHTML, Qt::LeftButton);
         EXPECT_EQ(dialogs.asked()[0].prompt, "Save as HTML file");
         EXPECT_EQ(dialogs.asked()[0].request.filter, "ZELTAN files (*.html)|*.html|All Files (*.*)|*.*");
+        // A name typed without an extension is saved as a page, whichever file type is chosen.
+        EXPECT_EQ(dialogs.asked()[0].request.defaultExt, "html");
     }
     EXPECT_EQ(Read(first), expected);
     EXPECT_EQ(Read(second), expected);
