@@ -206,15 +206,17 @@ TEST_F(McaWindow, ScenariosAddedWeighedRankedAndRemoved)
         Read_Result_File_MA1(theApp(), GamsOutcome{0});
         OpenWindow(QStringLiteral("frmMAok"), OpenMode::Modal);
     };
-    QString outcome;
-    WhenModal<frmMAok>([&outcome](frmMAok& ok) {
+    QString outcome, title;
+    WhenModal<frmMAok>([&outcome, &title](frmMAok& ok) {
         outcome = ok.lblSolution->Caption();
+        title = ok.windowTitle();
         Picture(&ok, QStringLiteral("frmMAok"));
         Press(ok.btnOK);
     });
     Press(f.cmdRun);
     EXPECT_EQ(reads, 1);
     EXPECT_EQ(outcome, QStringLiteral("Scenarios have been ranked"));
+    EXPECT_EQ(title.toStdString(), "ZELTAN");   // the program's title
     EXPECT_EQ(f.ListView1.ItemText(0, 3), folder + QStringLiteral("/b.zeltan"));
     EXPECT_EQ(f.ListView1.ItemText(1, 3), folder + QStringLiteral("/a.zeltan"));
     EXPECT_EQ(f.ListView1.ItemText(0, 6), QStringLiteral("0.5"));
