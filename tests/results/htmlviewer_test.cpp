@@ -267,8 +267,9 @@ TEST_F(HtmlViewerWindow, ASaveThatFailsIsReportedAndKeepsTheOldFile)
             dialogs.ExpectMsgBox(platform::vbOK, "could not be saved");
         QTest::mouseClick(f.cmdSaveAsHTML, Qt::LeftButton);
     }
-    if (!writable)
+    if (!writable) {
         EXPECT_EQ(Read(locked + "/report.html"), "old");
+    }
     QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     // A name taken by a folder: Yes to replacing, the rename fails, the folder and what it holds
     // stay (nothing is deleted before the new file is complete).

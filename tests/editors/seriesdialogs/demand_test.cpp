@@ -404,6 +404,7 @@ TEST_F(DemandDialogs, TheSectorListIsAsHighAsItsItems)
         const QRect last = rows->visualItemRect(rows->item(items - 1));
         EXPECT_LE(rows->viewport()->height() - (last.bottom() + 1), 2) << "empty space below the last item";
         EXPECT_GE(rows->viewport()->height(), last.bottom() + 1) << "the last item shows whole";
+        EXPECT_TRUE(list->grab().save(QStringLiteral("frmExplanatory3-sectors-%1.png").arg(items)));
         list->hide();
     }
     d.close();

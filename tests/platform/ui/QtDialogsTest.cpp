@@ -157,8 +157,9 @@ TEST(QtDialogs, MessageBoxesWrapLongPathsInsideTheScreen)
                 ++shown;
                 EXPECT_LE(label->minimumSizeHint().width(), label->width());
                 EXPECT_LE(label->geometry().right(), box->contentsRect().right());
-                if (label->hasHeightForWidth())
+                if (label->hasHeightForWidth()) {
                     EXPECT_LE(label->heightForWidth(label->width()), label->height());
+                }
             }
             EXPECT_EQ(shown, 1);
             checked = true;
