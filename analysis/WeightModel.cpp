@@ -63,4 +63,13 @@ BalanceResult BalanceWeights(AppState& app, const std::function<QString(int)>& w
     return r;
 }
 
+QString BalanceNote(const BalanceResult& r)
+{
+    if (!r.negative())
+        return QStringLiteral("The last weight is the rest: 1 minus the other weights, so that all of them add up to 1.");
+    return QStringLiteral("The other weights add up to %1, more than 1, so the last weight (1 minus them) is below 0. "
+                          "Weights are shares of 1, such as 0.5, 0.3 and 0.2; a run refuses a weight below 0.")
+        .arg(NumberBoxText(1.0 - r.rest));
+}
+
 }  // namespace zeltan

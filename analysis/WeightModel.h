@@ -43,4 +43,8 @@ struct BalanceResult {
 // (weightText(i) is box i's text), stored as the last one's IndicatorWeight.
 BalanceResult BalanceWeights(AppState& app, const std::function<QString(int indicator)>& weightText);
 
+// What the dialog says of the balancing weight: that it is the rest, 1 minus the others; when
+// that leaves it below 0, why (the others add up to more than 1) and what weights are.
+QString BalanceNote(const BalanceResult& r);
+
 }  // namespace zeltan

@@ -2,6 +2,7 @@
 
 #include "analysis/RankingReader.h"
 #include "controls/buttons/GradientButton.h"
+#include "platform/runtime/Dialogs.h"
 #include "platform/ui/Gdi.h"
 #include "platform/ui/Intrinsics.h"
 #include "platform/ui/UserControl.h"
@@ -20,7 +21,7 @@ frmMAok& frmMAok::instance() { return platform::instance<frmMAok>(); }
 
 void frmMAok::Form_Load()
 {
-    SetCaption(QStringLiteral("Form2"));
+    SetCaption(AppTitle());
     setWindowIcon(AppIcon());
     SetBackColor(0xF5E8D8);
     resize(330, 120);

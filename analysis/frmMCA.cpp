@@ -48,6 +48,21 @@ constexpr int kButtonHeight = 34;
 
 const QString kAnalysisFilter = QStringLiteral("ZELTAN MA Analysis Files|*.zeltanma");
 const QString kListFilter = QStringLiteral("ZELTAN MA Scenario List Files|*.zmalst");
+// The open dialogs also list every file: an analysis or a list saved under a name without its
+// extension is found there.
+const QString kAllFiles = QStringLiteral("|All Files (*.*)|*.*");
+
+// A save dialog of the window: the name proposed, and the extension that a name typed without
+// one gets.
+FileDialogRequest SaveRequest(const QString& filter, const QString& extension, const QString& proposed)
+{
+    FileDialogRequest request;
+    request.filter = filter;
+    request.defaultExt = extension;
+    request.fileName = proposed;
+    request.fileMustExist = false;
+    return request;
+}
 
 StdButton* MakeButton(QWidget* parent, const QString& name, const QString& caption)
 {
@@ -362,7 +377,7 @@ void frmMCA::AddCaseFiles()
 void frmMCA::ImportScenarioList()
 {
     FileDialogRequest request;
-    request.filter = kListFilter;
+    request.filter = kListFilter + kAllFiles;
     const std::optional<QString> chosen = dialogs().OpenFile(request);
     if (!chosen || chosen->isEmpty())
         return;
@@ -371,11 +386,7 @@ void frmMCA::ImportScenarioList()
 
 void frmMCA::SaveScenarioList()
 {
-    FileDialogRequest request;
-    request.filter = kListFilter;
-    request.fileName = lastListName_;
-    request.fileMustExist = false;
-    const std::optional<QString> chosen = dialogs().SaveFile(request);
+    const std::optional<QString> chosen = dialogs().SaveFile(SaveRequest(kListFilter, QStringLiteral("zmalst"), lastListName_));
     if (!chosen || chosen->isEmpty())
         return;
     lastListName_ = *chosen;
@@ -443,11 +454,8 @@ void frmMCA::cmdWeightFactors_Click()
 
 void frmMCA::cmdSaveAnalysis_Click()
 {
-    FileDialogRequest request;
-    request.filter = kAnalysisFilter;
-    request.fileName = lastAnalysisName_;
-    request.fileMustExist = false;
-    const std::optional<QString> chosen = dialogs().SaveFile(request);
+    const std::optional<QString> chosen =
+        dialogs().SaveFile(SaveRequest(kAnalysisFilter, QStringLiteral("zeltanma"), lastAnalysisName_));
     if (!chosen || chosen->isEmpty())
         return;
     lastAnalysisName_ = *chosen;
@@ -460,7 +468,7 @@ void frmMCA::cmdSaveAnalysis_Click()
 void frmMCA::cmdOpenAnalysis_Click()
 {
     FileDialogRequest request;
-    request.filter = kAnalysisFilter;
+    request.filter = kAnalysisFilter + kAllFiles;
     const std::optional<QString> chosen = dialogs().OpenFile(request);
     if (!chosen || chosen->isEmpty())
         return;

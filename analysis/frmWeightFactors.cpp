@@ -35,6 +35,10 @@ constexpr int kBoxWidth = 80;
 constexpr int kDirectionLeft = 680;
 constexpr quint32 kRed = 0x0000FF;
 constexpr quint32 kWindowText = 0x80000008;
+constexpr quint32 kGrayText = 0x80000011;
+// The balancing weight's box is shown, not typed into: it has the face of the dialog's buttons.
+constexpr quint32 kReadOnlyBack = 0x8000000F;
+constexpr int kNoteHeight = 30;
 
 // The arrows of the direction column: up for larger-is-better, down for smaller-is-better.
 Picture DirectionPicture(bool up)
@@ -177,7 +181,16 @@ void frmWeightFactors::Form_Load()
         imgDirection[i]->Move(Px(kDirectionLeft), Px(top + 1), Px(16), Px(16));
         top += kRowHeight;
     }
-    resize(kDirectionLeft + 60, top + 16);
+    // The balancing weight's caption beside its box (the target column is empty under the weight
+    // method) and the note below the rows that tells what the weight is.
+    lblRest = MakeLabel(this, QStringLiteral("= 1 - the others"), false);
+    lblRest->setObjectName(QStringLiteral("lblRest"));
+    lblNote = MakeLabel(this, QString(), false);
+    lblNote->setObjectName(QStringLiteral("lblNote"));
+    lblNote->SetWordWrap(true);
+    lblNote->SetUseMnemonic(false);
+    lblNote->Move(Px(10), Px(top + 6), Px(kDirectionLeft + 40), Px(kNoteHeight));
+    resize(kDirectionLeft + 60, top + 12 + kNoteHeight);
     // Tab goes down the weight column, then the target column, then the captions: the boxes of
     // the method in use follow one another (the hidden ones are passed over), with no caption
     // between them to take what is typed for the next box.
@@ -209,12 +222,24 @@ void frmWeightFactors::Form_Load()
         chG1[i]->Setvalue(takesPart ? 1 : 0);
         selectedCount_ += takesPart ? 1 : 0;
     }
-    // 5. The last taking-part row balances the others and cannot be typed into.
+    // 5. The last taking-part row balances the others and cannot be typed into. Its box looks
+    // read-only and says what it holds; a click on it takes the focus like any box, so that keys
+    // typed then go nowhere unseen, and Tab passes it by.
     lastSelected_ = LastSelectedIndicator(app);
     if (lastSelected_ > 0) {
-        txtWeight[lastSelected_]->SetEnabled(false);
+        TextBox* rest = txtWeight[lastSelected_];
+        rest->SetLocked(true);
+        rest->SetBackColor(kReadOnlyBack);
+        rest->Edit()->setFocusPolicy(Qt::ClickFocus);
+        rest->SetToolTipText(QStringLiteral("The rest: 1 minus the other weights, so that all of them add up to 1"));
+        lblRest->Move(Px(kTargetLeft + 4), Px(rest->geometry().top() + 2), Px(kDirectionLeft - kTargetLeft - 8), Px(16));
         if (selectedCount_ == 1)
-            txtWeight[lastSelected_]->SetText(QStringLiteral("1"));
+            rest->SetText(QStringLiteral("1"));
+        BalanceResult shown;
+        shown.done = true;
+        shown.row = lastSelected_;
+        shown.rest = app.IndicatorWeight(lastSelected_);
+        ShowRest(shown);
     }
     // 6. The direction of every indicator.
     for (int i = 1; i <= MaxIndicators; ++i)
@@ -244,6 +269,11 @@ void frmWeightFactors::ApplyMethod()
         other->SetText(QStringLiteral("0"));
         other->SetVisible(false);
         (weights ? txtWeight[i] : txtTargetLevel[i])->SetVisible(takesPart);
+    }
+    // The balancing weight is told of where its box shows.
+    if (lblRest) {
+        lblRest->SetVisible(weights && lastSelected_ > 0);
+        lblNote->SetVisible(weights && lastSelected_ > 0);
     }
     // The change events stored the parsed "0"; the arrays hold exactly 0 as the switch wants.
     zeltan::ApplyMethod(theApp(), app.MAMethod);
@@ -294,11 +324,20 @@ void frmWeightFactors::Balance()
     const BalanceResult r = BalanceWeights(theApp(), [this](int i) { return txtWeight[i]->Text(); });
     if (!r.done)
         return;
-    TextBox* box = txtWeight[r.row];
-    box->SetText(r.text);
-    box->SetForeColor(r.negative() ? kRed : kWindowText);
+    txtWeight[r.row]->SetText(r.text);
+    ShowRest(r);
     // The exact value wins over the rounded text that the change event stored.
     theApp().IndicatorWeight(r.row) = r.rest;
+}
+
+// A balancing weight below 0 shows red, and the note says why.
+void frmWeightFactors::ShowRest(const BalanceResult& r)
+{
+    const bool negative = r.negative();
+    txtWeight[r.row]->SetForeColor(negative ? kRed : kWindowText);
+    lblRest->SetForeColor(negative ? kRed : kGrayText);
+    lblNote->SetForeColor(negative ? kRed : kGrayText);
+    lblNote->SetCaption(BalanceNote(r));
 }
 
 void frmWeightFactors::chG1_Click(int i)

@@ -1,8 +1,9 @@
 #pragma once
 // The weight and target dialog: the ranking method, and for every indicator taking part in the
 // analysis its weight factor or its target level. Every entry goes into the analysis at once;
-// the last taking-part indicator's weight balances the others so that they add up to 1, and
-// shows red when that leaves it below 0. Modal, no OK or Cancel.
+// the last taking-part indicator's weight balances the others so that they add up to 1: its box
+// is read-only, says that it holds the rest, and shows red with a note why when that leaves it
+// below 0. Modal, no OK or Cancel.
 
 #include "platform/ui/Form.h"
 
@@ -16,6 +17,7 @@ class TextBox;
 
 namespace zeltan {
 
+struct BalanceResult;
 class CaptionFrame;
 class GradientButton;
 class ImageCheck;
@@ -47,6 +49,9 @@ public:
     platform::Label* Label6 = nullptr;
     platform::Label* Label7 = nullptr;
     GradientButton* btnValues = nullptr;
+    // Beside the balancing weight's box, and below the rows: what that weight is.
+    platform::Label* lblRest = nullptr;
+    platform::Label* lblNote = nullptr;
 
     int LastSelected() const { return lastSelected_; }
     int SelectedCount() const { return selectedCount_; }
@@ -58,6 +63,7 @@ protected:
 private:
     void ApplyMethod();
     void Balance();
+    void ShowRest(const BalanceResult& r);
     void Commit(platform::TextBox& box, double& stored);
 
     int lastSelected_ = 0;

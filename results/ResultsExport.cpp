@@ -117,8 +117,10 @@ void BuildCapacityTable(const CaseModel& m, int decimals, Worksheet& ws)
                 ws.SetText(row, 1, m.ElementNames(t));
             ws.SetNumber(row, 2, y);
             // A year or element beyond the results matrix has no value.
-            if (const std::optional<double> v = Value(m.ResultsMatrix, t, y))
-                ws.SetNumber(row, 3, RoundTo(*v, decimals));
+            if (const std::optional<double> v = Value(m.ResultsMatrix, t, y)) {
+                ws.SetNumber(row, 3, *v);
+                ws.SetNumberFormat(CellRange{row, 3, row, 3}, CapacityFormat(*v, decimals));
+            }
         }
         if (const std::optional<CellRange> r = Block((t - 1) * Y + 2, 1, 1, Y)) {
             ws.SetAlignment(*r, HAlign::Left, VAlign::Center);
@@ -130,6 +132,26 @@ void BuildCapacityTable(const CaseModel& m, int decimals, Worksheet& ws)
     ws.SetFillIndex(header, 40);
     ws.SetBold(header);
     ws.AutoFitColumns();
+}
+
+QString CapacityFormat(double value, int decimals)
+{
+    const double shown = RoundTo(value, decimals);
+    // The negative section without its sign: a small negative value shows as 0, not as -0.
+    if (shown == 0)
+        return QStringLiteral("0;0");
+    if (shown == std::floor(shown) || decimals <= 0)
+        return QStringLiteral("0");
+    return QStringLiteral("0.") + QString(decimals, QLatin1Char('#'));
+}
+
+QString CellNumberText(double value, const QString& format)
+{
+    if (format.isEmpty())
+        return platform::ValueText(value);
+    const qsizetype point = format.indexOf(QLatin1Char('.'));
+    const int decimals = point < 0 ? 0 : int(format.mid(point + 1).section(QLatin1Char(';'), 0, 0).size());
+    return platform::ValueText(RoundTo(value, decimals));
 }
 
 std::optional<double> ImportNumber(const QString& field)
@@ -340,7 +362,7 @@ QString WorksheetHtml(const Worksheet& ws)
                                                                                 : QStringLiteral("bottom"));
             if (!style.isEmpty())
                 td += QStringLiteral(" style=\"%1\"").arg(style.join(QLatin1Char(';')));
-            const QString text = number ? platform::ValueText(ws.Number(r, c)) : ws.Text(r, c);
+            const QString text = number ? CellNumberText(ws.Number(r, c), s.numberFormat) : ws.Text(r, c);
             html += td + QLatin1Char('>') + (s.bold ? QStringLiteral("<b>%1</b>") : QStringLiteral("%1")).arg(text.toHtmlEscaped()) +
                     QStringLiteral("</td>");
         }

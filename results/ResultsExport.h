@@ -30,9 +30,19 @@ QString CellRangeAddress(int row, int col, int colCount, int rowCount);
 void FormatRangeBorders(const QString& address, platform::Worksheet& sheet);
 
 // The capacity table: headers in row 1, one row per element and year, the element's name merged
-// over its years, borders, the shaded bold header and fitted columns. Values outside the results
-// matrix (a horizon lengthened since the last read) stay empty.
+// over its years, borders, the shaded bold header and fitted columns. The values are the results'
+// own, each with the number format that shows it as the results window does (CapacityFormat), so
+// that sums made in the workbook are those of the plan. Values outside the results matrix (a
+// horizon lengthened since the last read) stay empty.
 void BuildCapacityTable(const CaseModel& m, int decimals, platform::Worksheet& sheet);
+
+// The spreadsheet's number format with which value shows as the results window shows it with
+// `decimals` decimals: rounded, no trailing zeros, no separator after a whole number, no minus
+// before a value that shows as 0.
+QString CapacityFormat(double value, int decimals);
+// The text a number cell shows on a page of the viewer: with a format made by CapacityFormat,
+// the value so rounded; without one, the value's own text.
+QString CellNumberText(double value, const QString& format);
 
 // One field of the imported results text: a number or a text.
 using ImportedField = std::variant<double, QString>;

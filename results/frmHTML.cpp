@@ -255,6 +255,7 @@ void frmHTML::cmdSaveAsHTML_Click()
     FileDialogRequest request;
     request.title = QStringLiteral("Save as HTML file");
     request.filter = QStringLiteral("ZELTAN files (*.html)|*.html|All Files (*.*)|*.*");
+    request.defaultExt = QStringLiteral("html");
     request.fileMustExist = false;
     request.overwritePrompt = false;  // the window asks itself
     const std::optional<QString> chosen = dialogs().SaveFile(request);

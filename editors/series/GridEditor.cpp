@@ -33,6 +33,7 @@ enum : int {
     kKeyRight = 39,
     kKeyDown = 40,
     kKeyDelete = 46,
+    kKeyC = 67,
     kKeyV = 86,
     kKeyF2 = 113,
 };
@@ -42,6 +43,11 @@ constexpr int kCtrlOnly = 2;
 bool IsPasteKey(int keyCode, int shift)
 {
     return keyCode == kKeyV && shift == kCtrlOnly;
+}
+
+bool IsCopyKey(int keyCode, int shift)
+{
+    return keyCode == kKeyC && shift == kCtrlOnly;
 }
 
 bool IsOwnError(const RunError& e)
@@ -302,6 +308,13 @@ void GridEditor::GridKeyDown(int& KeyCode, int& Shift)
             }
             return;
         }
+        // Ctrl+C copies the cells selected, as the grid shows them.
+        if (IsCopyKey(KeyCode, Shift)) {
+            pressTaken_ = true;
+            KeyCode = 0;
+            Copy();
+            return;
+        }
         switch (KeyCode) {
         case kKeyTab:
             if (!AllowKeyTab)
@@ -415,6 +428,19 @@ void GridEditor::BoxKeyDown(int& KeyCode, int& Shift)
             }
             ctrlOpened_ = false;
             return;
+        }
+        // The Ctrl of Ctrl+C opened the editor on a grid that was not editing: it closes unchanged
+        // and the cells selected are copied. Inside an editor the user works in, the box copies
+        // its own selection.
+        if (IsCopyKey(KeyCode, Shift) && ctrlOpened_) {
+            EditBox* box = Box();
+            if (box && box->Text() == grid.TextMatrix(editRow_, editCol_)) {
+                KeyCode = 0;
+                ctrlOpened_ = false;
+                FocusGrid(grid);
+                Copy();
+                return;
+            }
         }
         // Ctrl held down repeats its key; any other key is the user's editing.
         if (KeyCode != kKeyCtrl)

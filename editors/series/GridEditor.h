@@ -103,7 +103,9 @@ signals:
     // Ctrl+V on the grid while no cell is being edited (the editor that the Ctrl key itself
     // opened closes unchanged first), with text on the clipboard: the host pastes as its Edit
     // menu's Paste does. Inside an open editor, or on a grid whose host takes no paste (nothing
-    // connected), Ctrl+V puts the clipboard's first line into the editor box.
+    // connected), Ctrl+V puts the clipboard's first line into the editor box. (Ctrl+C on the
+    // grid, likewise, copies the cells selected with Copy; inside an open editor the box copies
+    // its own selection.)
     void PasteKey();
 
 private:

@@ -190,8 +190,8 @@ qsizetype OutsideXmlAt(const QString& text)
 bool CellStyle::operator<(const CellStyle& o) const
 {
     auto key = [](const CellStyle& s) {
-        return std::tuple(s.bold, s.fill.has_value(), s.fill.value_or(0), s.thinBorders, int(s.hAlign),
-                          int(s.vAlign));
+        return std::tuple<bool, bool, uint32_t, bool, int, int, const QString&>(
+            s.bold, s.fill.has_value(), s.fill.value_or(0), s.thinBorders, int(s.hAlign), int(s.vAlign), s.numberFormat);
     };
     return key(*this) < key(o);
 }
@@ -353,6 +353,11 @@ void Worksheet::SetBold(const CellRange& range)
     ForEach(range, [](CellStyle& s) { s.bold = true; });
 }
 
+void Worksheet::SetNumberFormat(const CellRange& range, const QString& format)
+{
+    ForEach(range, [&format](CellStyle& s) { s.numberFormat = format; });
+}
+
 CellStyle Worksheet::Style(int row, int col) const
 {
     auto it = cells_.find({row, col});
@@ -445,7 +450,7 @@ namespace {
 #define ZELTAN_XLSX_FUNCTIONS(X)                                                                             \
     X(workbook_new) X(workbook_add_format) X(workbook_validate_sheet_name) X(workbook_add_worksheet)            \
     X(workbook_add_chart) X(workbook_close) X(format_set_bold) X(format_set_pattern) X(format_set_bg_color)     \
-    X(format_set_border) X(format_set_align) X(lxw_strerror) X(worksheet_set_column) X(worksheet_merge_range)  \
+    X(format_set_border) X(format_set_align) X(format_set_num_format) X(lxw_strerror) X(worksheet_set_column) X(worksheet_merge_range)  \
     X(worksheet_write_blank) X(worksheet_write_number) X(worksheet_write_string) X(worksheet_set_margins)       \
     X(worksheet_set_landscape) X(worksheet_set_paper) X(worksheet_insert_chart_opt) X(chart_add_series)        \
     X(chart_series_set_values) X(chart_series_set_categories) X(chart_series_set_labels)                       \
@@ -510,6 +515,8 @@ public:
         case VAlign::Top: format_set_align(f, LXW_ALIGN_VERTICAL_TOP); break;
         case VAlign::Bottom: break;
         }
+        if (!s.numberFormat.isEmpty())
+            format_set_num_format(f, s.numberFormat.toUtf8().constData());
         formats_[s] = f;
         return f;
     }

@@ -67,6 +67,7 @@ struct CellStyle {
     bool thinBorders = false;      // thin lines on all four sides of the cell
     HAlign hAlign = HAlign::General;
     VAlign vAlign = VAlign::Bottom;
+    QString numberFormat;          // the spreadsheet's number format ("0.000"); empty: General
     bool operator<(const CellStyle& o) const;
     bool operator==(const CellStyle& o) const = default;
 };
@@ -96,6 +97,9 @@ public:
     // False (nothing changed) for an index outside the palette.
     bool SetFillIndex(const CellRange& range, int paletteIndex);
     void SetBold(const CellRange& range);
+    // The number format in the spreadsheet program's notation ("0.###", "0;0"), with which a
+    // number cell shows its value; empty restores General.
+    void SetNumberFormat(const CellRange& range, const QString& format);
     CellStyle Style(int row, int col) const;
     const std::vector<CellRange>& Merges() const { return merges_; }
 

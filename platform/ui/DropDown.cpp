@@ -14,6 +14,9 @@ DropDownList::DropDownList(QWidget* owner) : QWidget(owner, Qt::Popup), list_(ne
     layout->addWidget(list_);
     list_->setFrameShape(QFrame::Box);
     list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The list is as high as Open makes it, one row included: not the list widget's own minimum,
+    // which is that of a scroll area with room for its scroll bar.
+    list_->setMinimumSize(1, 1);
     const auto pick = [this](QListWidgetItem* item) { Pick(list_->row(item)); };
     connect(list_, &QListWidget::itemClicked, this, pick);
     connect(list_, &QListWidget::itemActivated, this, pick);

@@ -175,6 +175,51 @@ void WrapLongRuns(QMessageBox& box)
     }
 }
 
+// The pairs of a filter of the system's form, in order; a pair without a pattern is dropped.
+struct FilterEntry {
+    QString shown;      // the description, with the patterns when it does not show them itself
+    QStringList patterns;
+};
+
+std::vector<FilterEntry> FilterEntries(const QString& systemFilter)
+{
+    std::vector<FilterEntry> entries;
+    const QStringList parts = systemFilter.split(QLatin1Char('|'));
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        FilterEntry entry;
+        for (const QString& pattern : parts.at(i + 1).split(QLatin1Char(';'), Qt::SkipEmptyParts))
+            if (const QString p = pattern.trimmed(); !p.isEmpty())
+                entry.patterns << p;
+        if (entry.patterns.isEmpty())
+            continue;
+        // A description that does not name every pattern of its entry gets them after it, so that
+        // the list of file types says which files each one lists.
+        entry.shown = parts.at(i).trimmed();
+        const bool showsPatterns = std::all_of(entry.patterns.cbegin(), entry.patterns.cend(), [&](const QString& p) {
+            return entry.shown.contains(p, Qt::CaseInsensitive);
+        });
+        if (!showsPatterns)
+            entry.shown = (entry.shown + QStringLiteral(" (%1)").arg(entry.patterns.join(QLatin1Char(';')))).trimmed();
+        entries.push_back(entry);
+    }
+    return entries;
+}
+
+// The extension that an entry's files have: its first pattern "*.ext" without wildcards in ext.
+QString EntryExtension(const FilterEntry& entry)
+{
+    static const QRegularExpression plain(QStringLiteral("^\\*\\.([^*?]+)$"));
+    for (const QString& pattern : entry.patterns)
+        if (const auto m = plain.match(pattern); m.hasMatch())
+            return m.captured(1);
+    return {};
+}
+
+int ChosenFilterIndex(const FileDialogRequest& request, std::size_t count)
+{
+    return request.filterIndex >= 1 && std::size_t(request.filterIndex) <= count ? request.filterIndex - 1 : 0;
+}
+
 // Sets up the parts of a file dialog that open and save share.
 void Prepare(QFileDialog& dialog, const FileDialogRequest& request)
 {
@@ -182,18 +227,24 @@ void Prepare(QFileDialog& dialog, const FileDialogRequest& request)
         dialog.setWindowTitle(request.title);
     const QStringList filters = QtFileFilters(request.filter);
     if (!filters.isEmpty()) {
-        // The patterns are shown by the description as the system wrote it.
+        // The list shows each description with its patterns (FilterEntries), not the patterns
+        // given to Qt once more.
         dialog.setOption(QFileDialog::HideNameFilterDetails, true);
         dialog.setNameFilters(filters);
-        const int index = request.filterIndex >= 1 && request.filterIndex <= filters.size() ? request.filterIndex - 1 : 0;
-        dialog.selectNameFilter(filters.at(index));
+        dialog.selectNameFilter(filters.at(ChosenFilterIndex(request, std::size_t(filters.size()))));
     }
     if (!request.initialDir.isEmpty())
         dialog.setDirectory(request.initialDir);
     if (!request.fileName.isEmpty())
         dialog.selectFile(request.fileName);
-    if (!request.defaultExt.isEmpty())
-        dialog.setDefaultSuffix(request.defaultExt);
+}
+
+// A name without any dot gets the extension, as the dialog's default suffix does.
+QString WithExtension(const QString& path, const QString& extension)
+{
+    if (extension.isEmpty() || QFileInfo(path).fileName().contains(QLatin1Char('.')))
+        return path;
+    return path + QLatin1Char('.') + extension;
 }
 
 }  // namespace
@@ -236,6 +287,8 @@ std::optional<QString> QtDialogs::OpenFile(const FileDialogRequest& request)
     else
         dialog.setFileMode(request.fileMustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     Prepare(dialog, request);
+    if (!request.defaultExt.isEmpty())
+        dialog.setDefaultSuffix(request.defaultExt);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     const QStringList files = dialog.selectedFiles();
@@ -251,12 +304,25 @@ std::optional<QString> QtDialogs::SaveFile(const FileDialogRequest& request)
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.overwritePrompt);
     Prepare(dialog, request);
+    // A name typed without an extension gets that of the file type chosen in the dialog, before
+    // the dialog asks about replacing a file of that name.
+    const std::vector<FilterEntry> entries = FilterEntries(request.filter);
+    QString extension = SaveExtension(request, ChosenFilterIndex(request, entries.size()) + 1);
+    dialog.setDefaultSuffix(extension);
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&](const QString& filter) {
+        const QStringList qtFilters = QtFileFilters(request.filter);
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            if (filter == entries[i].shown || filter == qtFilters.value(qsizetype(i)))
+                extension = SaveExtension(request, int(i) + 1);
+        dialog.setDefaultSuffix(extension);
+    });
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     const QStringList files = dialog.selectedFiles();
     if (files.isEmpty())
         return std::nullopt;
-    return files.front();
+    // A dialog of the desktop that adds no suffix itself.
+    return WithExtension(files.front(), extension);
 }
 
 std::optional<QString> QtDialogs::BrowseFolder(const QString& title, const QString& initialDir)
@@ -342,22 +408,27 @@ void InstallQtDialogs()
 QStringList QtFileFilters(const QString& systemFilter)
 {
     QStringList result;
-    const QStringList parts = systemFilter.split(QLatin1Char('|'));
-    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-        const QString description = parts.at(i).trimmed();
+    for (const FilterEntry& entry : FilterEntries(systemFilter)) {
         QStringList patterns;
-        for (const QString& pattern : parts.at(i + 1).split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-            const QString p = pattern.trimmed();
-            if (p.isEmpty())
-                continue;
-            // "*.*" in the system's filters means every file, also names without a dot.
+        // "*.*" in the system's filters means every file, also names without a dot.
+        for (const QString& p : entry.patterns)
             patterns << (p == QLatin1String("*.*") ? QStringLiteral("*") : p);
-        }
-        if (patterns.isEmpty())
-            continue;
-        result << QStringLiteral("%1 (%2)").arg(description, patterns.join(QLatin1Char(' ')));
+        result << QStringLiteral("%1 (%2)").arg(entry.shown, patterns.join(QLatin1Char(' ')));
     }
     return result;
+}
+
+QString SaveExtension(const FileDialogRequest& request, int filterIndex)
+{
+    const std::vector<FilterEntry> entries = FilterEntries(request.filter);
+    auto extensionAt = [&](int index) {
+        return index >= 1 && std::size_t(index) <= entries.size() ? EntryExtension(entries[std::size_t(index - 1)]) : QString();
+    };
+    if (const QString own = extensionAt(filterIndex); !own.isEmpty())
+        return own;
+    if (!request.defaultExt.isEmpty())
+        return request.defaultExt;
+    return extensionAt(ChosenFilterIndex(request, entries.size()) + 1);
 }
 
 QString JoinMultiSelect(const QStringList& paths)

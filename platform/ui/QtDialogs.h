@@ -24,10 +24,17 @@ public:
 void InstallQtDialogs();
 
 // A filter of the system's form "Desc|*.a;*.b|All Files (*.*)|*.*" as Qt name filters, one per
-// pair: "Desc (*.a *.b)", "All Files (*.*) (*)". The real patterns always close the entry, so a
-// description that shows patterns of its own does not change what is matched; "*.*" means every
-// file. A description without a pattern is dropped.
+// pair: "Desc (*.a;*.b) (*.a *.b)", "All Files (*.*) (*)". The dialog shows each without its last
+// group, which holds the patterns matched ("*.*" means every file, also names without a dot): a
+// description that does not name every pattern of its pair itself gets them in brackets, so the
+// list of file types always says which files it lists. A description without a pattern is dropped.
 QStringList QtFileFilters(const QString& systemFilter);
+
+// The extension (without the dot) that a save dialog gives a name typed without one, while the
+// file type filterIndex (from 1) of the request's filter is chosen: that type's own extension
+// (its first pattern "*.ext" without wildcards); for a type without one ("All Files"), the
+// request's defaultExt, else the extension of the type the dialog opened with. Empty: none.
+QString SaveExtension(const FileDialogRequest& request, int filterIndex);
 
 // The answer of a multi-select open dialog: one path as it is; several as their folder followed
 // by each file name, separated by NUL characters; nothing as an empty text.

@@ -29,13 +29,18 @@
 #include "platform/runtime/HostPath.h"
 #include "platform/ui/Gdi.h"
 #include "platform/ui/Intrinsics.h"
+#include "platform/ui/QtDialogs.h"
 #include "platform/ui/TextBox.h"
 #include "platform/ui/UserControl.h"
 #include "utils/WindowOpeners.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFileSystemModel>
 #include <QImage>
 #include <QLineEdit>
 #include <QLocale>
@@ -198,18 +203,20 @@ TEST_F(McaWindow, ScenariosAddedWeighedRankedAndRemoved)
         platform::MakeDirectory(platform::HostPath(QStringLiteral("C:\\Zeltan\\input")));
         testfiles::WriteFile(platform::HostPath(QStringLiteral("C:\\Zeltan\\input\\zeltanMA.txt")),
                              "Scenario1 0.2\r\nScenario2 0.5\r\nScenario3 0.1\r\n");
-        Read_Result_File_MA1(theApp(), GamsOutcome{0});
+        Read_Result_File_MA1(theApp(), GamsOutcome{0, QString(), false});
         OpenWindow(QStringLiteral("frmMAok"), OpenMode::Modal);
     };
-    QString outcome;
-    WhenModal<frmMAok>([&outcome](frmMAok& ok) {
+    QString outcome, title;
+    WhenModal<frmMAok>([&outcome, &title](frmMAok& ok) {
         outcome = ok.lblSolution->Caption();
+        title = ok.windowTitle();
         Picture(&ok, QStringLiteral("frmMAok"));
         Press(ok.btnOK);
     });
     Press(f.cmdRun);
     EXPECT_EQ(reads, 1);
     EXPECT_EQ(outcome, QStringLiteral("Scenarios have been ranked"));
+    EXPECT_EQ(title.toStdString(), "ZELTAN");   // the program's title
     EXPECT_EQ(f.ListView1.ItemText(0, 3), folder + QStringLiteral("/b.zeltan"));
     EXPECT_EQ(f.ListView1.ItemText(1, 3), folder + QStringLiteral("/a.zeltan"));
     EXPECT_EQ(f.ListView1.ItemText(0, 6), QStringLiteral("0.5"));
@@ -347,6 +354,56 @@ TEST_F(McaWindow, AnalysesAndListsSavedAndOpenedThroughTheButtons)
     EXPECT_FALSE(theApp().WeightsAssignable);
 }
 
+// The real file dialogs, worked as a new user works them: names typed without an extension.
+// The analysis and the list are saved with their extensions, and the open dialog's file type,
+// which names its pattern, lists the analysis saved; opening it brings the rows back.
+TEST_F(McaWindow, AnalysisSavedUnderATypedNameIsListedToOpen)
+{
+    platform::QtDialogs real;
+    platform::Dialogs* previous = platform::setDialogs(&real);
+    frmMCA& f = Open();
+    AddScenarios(theScenarios(), theApp(), {"/c/a.zeltan", "/c/b.zeltan", "/c/c.zeltan"});
+    // Types `typed` into the next file dialog, in the test's folder, and presses its button.
+    auto typeName = [this](const QString& typed) {
+        WhenModal<QFileDialog>([this, typed](QFileDialog& d) {
+            d.setDirectory(dir);
+            d.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(typed);
+            static_cast<QDialog&>(d).accept();
+        });
+    };
+    typeName(QStringLiteral("Rank"));
+    Press(f.cmdSaveAnalysis);
+    EXPECT_TRUE(QFileInfo::exists(dir + QStringLiteral("/Rank.zeltanma")));
+    EXPECT_EQ(theApp().AnalysisName.toStdString(), (dir + QStringLiteral("/Rank.zeltanma")).toStdString());
+    typeName(QStringLiteral("Rank"));
+    Press(f.cmd[1]);
+    EXPECT_TRUE(QFileInfo::exists(dir + QStringLiteral("/Rank.zmalst")));
+    EXPECT_EQ(QDir(dir).entryList(QDir::Files).join(QLatin1Char(' ')).toStdString(), "Rank.zeltanma Rank.zmalst");
+
+    Press(f.cmd[2]);
+    QStringList types, listed;
+    WhenModal<QFileDialog>([&](QFileDialog& d) {
+        d.setDirectory(dir);
+        auto* combo = d.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        for (int i = 0; combo && i < combo->count(); ++i)
+            types << combo->itemText(i);
+        if (auto* model = d.findChild<QFileSystemModel*>())
+            listed = QDir(dir).entryList(model->nameFilters(), QDir::Files);
+        // The analysis is picked from what the dialog lists.
+        if (listed.isEmpty()) {
+            d.reject();
+            return;
+        }
+        d.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(listed.front());
+        static_cast<QDialog&>(d).accept();
+    });
+    Press(f.cmdOpenAnalysis);
+    EXPECT_EQ(types.value(0).toStdString(), "ZELTAN MA Analysis Files (*.zeltanma)");
+    EXPECT_EQ(listed.join(QLatin1Char(' ')).toStdString(), "Rank.zeltanma");
+    EXPECT_EQ(f.ListView1.ItemCount(), 3);
+    platform::setDialogs(previous);
+}
+
 // ---- The weight dialog ------------------------------------------------------------------------
 
 namespace {
@@ -370,7 +427,7 @@ TEST_F(McaWindow, WeightDialogBalancesTheLastRowAndShowsANegativeWeightRed)
     theCase().ContaminantName(2) = QStringLiteral("Lead");
     WithWeightDialog([](frmWeightFactors& w) {
         EXPECT_EQ(w.LastSelected(), 20);
-        EXPECT_FALSE(w.txtWeight[20]->Enabled());
+        EXPECT_TRUE(w.txtWeight[20]->Locked());
         EXPECT_TRUE(w.txtWeight[2]->Visible() && !w.txtWeight[3]->Visible() && !w.txtTargetLevel[2]->Visible());
         EXPECT_FALSE(w.imgDirection[3]->Visible());
         EXPECT_EQ(w.chG1[24]->Caption(), QStringLiteral("Contaminant 2 - Lead - (kg)"));
@@ -411,6 +468,60 @@ TEST_F(McaWindow, WeightDialogBalancesTheLastRowAndShowsANegativeWeightRed)
     WithWeightDialog([](frmWeightFactors& w) { QTest::mouseClick(w.btnValues, Qt::LeftButton); });
     EXPECT_EQ(exports, QList<bool>({false}));
     EXPECT_EQ(reads, 0);
+}
+
+// The balancing box looks read-only and says that it holds the rest. A click on it takes the
+// focus, as on any box, and commits the box left: the digits typed next change no weight. Typed
+// relative weights (5 and 3) leave the rest below 0, and the dialog says why.
+TEST_F(McaWindow, WeightDialogBalancingBoxTakesAClickAndNoKeys)
+{
+    for (int i : {2, 6, 20}) {
+        theApp().IndicatorSelected(i) = true;
+        theApp().IndicatorWeight(i) = 0;
+    }
+    WithWeightDialog([](frmWeightFactors& w) {
+        platform::TextBox* rest = w.txtWeight[20];
+        EXPECT_TRUE(rest->Locked());
+        EXPECT_TRUE(w.lblRest->Visible() && w.lblNote->Visible());
+        EXPECT_EQ(w.lblRest->Caption().toStdString(), "= 1 - the others");
+        EXPECT_TRUE(w.lblNote->Caption().startsWith("The last weight is the rest: 1 minus the other weights"));
+        const QImage before = Picture(&w, QStringLiteral("frmWeightFactors-rest"));
+        const QPoint inside = rest->geometry().topLeft() + QPoint(6, rest->height() / 2);
+        const QPoint typed = w.txtWeight[2]->geometry().topLeft() + QPoint(6, rest->height() / 2);
+        EXPECT_EQ(before.pixelColor(typed), QColor(Qt::white));
+        EXPECT_NE(before.pixelColor(inside), QColor(Qt::white)) << "the box of the rest is not white as an input";
+
+        Type(w.txtWeight[2], QStringLiteral("5"));
+        QTest::mouseClick(rest->Edit(), Qt::LeftButton);
+        Settle();
+        EXPECT_EQ(QApplication::focusWidget(), rest->Edit());
+        EXPECT_EQ(rest->Text(), QStringLiteral("-4"));   // the click left box 2: it is committed
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("3"));
+        Settle();
+        EXPECT_EQ(w.txtWeight[2]->Text(), QStringLiteral("5"));
+        EXPECT_EQ(theApp().IndicatorWeight(2), 5);
+        EXPECT_EQ(rest->Text(), QStringLiteral("-4"));
+
+        Type(w.txtWeight[6], QStringLiteral("3"));
+        userinput::Key(w.txtWeight[6]->Edit(), Qt::Key_Return);
+        EXPECT_EQ(rest->Text(), QStringLiteral("-7"));
+        EXPECT_EQ(w.lblNote->Caption().toStdString(),
+                  "The other weights add up to 8, more than 1, so the last weight (1 minus them) is below 0. "
+                  "Weights are shares of 1, such as 0.5, 0.3 and 0.2; a run refuses a weight below 0.");
+        EXPECT_EQ(w.lblNote->ForeColor(), 0x0000FFu);
+        Picture(&w, QStringLiteral("frmWeightFactors-rest-negative"));
+
+        // Tab from the box before it passes the balancing box by.
+        w.txtWeight[6]->Edit()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(w.txtWeight[6]->Edit(), Qt::Key_Tab);
+        EXPECT_NE(QApplication::focusWidget(), rest->Edit());
+    });
+    EXPECT_EQ(theApp().IndicatorWeight(20), -7);
+    // Under target levels neither the caption nor the note shows.
+    WithWeightDialog([](frmWeightFactors& w) {
+        Press(w.Option1[2]);
+        EXPECT_FALSE(w.lblRest->Visible() || w.lblNote->Visible());
+    });
 }
 
 TEST_F(McaWindow, WeightDialogShowsACommittedNumberAsItShowsEveryValue)

@@ -13,6 +13,8 @@
 #include "platform/runtime/Shell.h"
 #include "results/HtmlViewer.h"
 #include "results/ResultsExport.h"
+#include "platform/runtime/VbText.h"
+#include "utils/modUtils.h"
 
 #include <QDir>
 #include <QFile>
@@ -77,11 +79,14 @@ TEST(ExportRules, CapacityExportReadsBackWithItsFormatting)
     EXPECT_EQ(s["merges"].toArray(), QJsonArray({"A2:A4", "A5:A7"}));
     EXPECT_EQ(DumpCell(s, "A5")["h"].toString(), "left");
     EXPECT_EQ(DumpCell(s, "A5")["v"].toString(), "center");
-    // Bare years and values rounded as the window rounds them (101.125 to 101.12).
+    // Bare years; the values are the results' own, shown as the window rounds them (101.125 as
+    // 101.12) by their number format.
     EXPECT_EQ(DumpCell(s, "B4")["type"].toString(), "int");
     EXPECT_EQ(DumpCell(s, "B4")["value"].toInt(), 3);
-    EXPECT_DOUBLE_EQ(DumpCell(s, "C2")["value"].toDouble(), 101.12);
-    EXPECT_DOUBLE_EQ(DumpCell(s, "C7")["value"].toDouble(), 203.12);
+    EXPECT_EQ(DumpCell(s, "C2")["value"].toDouble(), 101.125);
+    EXPECT_EQ(DumpCell(s, "C7")["value"].toDouble(), 203.125);
+    EXPECT_EQ(DumpCell(s, "C2")["format"].toString(), "0.##");
+    EXPECT_EQ(DumpCell(s, "B4")["format"].toString(), "General");
     for (const char* a : {"A1", "B1", "C1"}) {
         EXPECT_EQ(DumpCell(s, a)["fill"].toString(), "FFCC99") << a;
         EXPECT_TRUE(DumpCell(s, a)["bold"].toBool()) << a;
@@ -94,6 +99,50 @@ TEST(ExportRules, CapacityExportReadsBackWithItsFormatting)
     EXPECT_GT(w["A"].toDouble(), 20);  // the element names
     EXPECT_LT(w["B"].toDouble(), 8);   // "Year"
     EXPECT_GT(w["C"].toDouble(), 15);  // the bold header
+}
+
+// File > Export: each capacity is stored whole, so that sums made in the workbook are the plan's,
+// and shows as the results window shows it by its number format (no trailing zeros, no "-0"); the
+// capacity page shows the same texts.
+TEST(ExportRules, CapacitiesAreStoredWholeAndShownAsTheWindowShowsThem)
+{
+    const struct {
+        double value;
+        int decimals;
+        const char* format;
+    } cases[] = {
+        {355.428571428572, 3, "0.###"}, {123.5, 3, "0.###"}, {12, 3, "0"}, {11.99996, 3, "0"},
+        {0.125, 2, "0.##"}, {-0.0004, 3, "0;0"}, {0, 3, "0;0"}, {2.5, 0, "0"}, {-7.25, 1, "0.#"},
+        {1234567.123456789, 10, "0.##########"},
+    };
+    CaseModel m;
+    AppState app;
+    NewCase(m, app);
+    m.GamsTechnologyCount = 1;
+    m.ElementNames.ReDim(1);
+    m.ElementNames(1) = "distr_Wind_turbine_1_1";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        EXPECT_EQ(CapacityFormat(c.value, c.decimals).toStdString(), c.format);
+        // The page's text and the window's text of the value.
+        EXPECT_EQ(CellNumberText(c.value, CapacityFormat(c.value, c.decimals)).toStdString(),
+                  platform::ValueText(RoundTo(c.value, c.decimals)).toStdString());
+    }
+    // The example of the results file through the command.
+    m.YearCount = 2;
+    m.ResultsMatrix.ReDim(1, 2);
+    m.ResultsMatrix(1, 1) = 355.428571428572;
+    m.ResultsMatrix(1, 2) = 12;
+    MarkResultsCurrent(m, app);
+    app.ResultDecimals = 3;
+    RecordingShell shell;
+    const ExportStatus status = ExportCapacityToExcel(m, app);
+    ASSERT_TRUE(status.ok) << status.message.toStdString();
+    const QJsonObject s = DumpSheet(DumpXlsx(status.path));
+    EXPECT_EQ(DumpCell(s, "C2")["value"].toDouble(), 355.428571428572);
+    EXPECT_EQ(DumpCell(s, "C2")["format"].toString(), "0.###");
+    EXPECT_EQ(DumpCell(s, "C3")["value"].toDouble(), 12);
+    EXPECT_EQ(DumpCell(s, "C3")["format"].toString(), "0");
 }
 
 TEST(ExportRules, CapacityTableNeverReadsPastTheResults)

@@ -206,6 +206,8 @@ TEST_F(HtmlViewerWindow, SavesTheGivenTextReplacingOnlyAfterYes)
         QTest::mouseClick(f.cmdSaveAsHTML, Qt::LeftButton);
         EXPECT_EQ(dialogs.asked()[0].prompt, "Save as HTML file");
         EXPECT_EQ(dialogs.asked()[0].request.filter, "ZELTAN files (*.html)|*.html|All Files (*.*)|*.*");
+        // A name typed without an extension is saved as a page, whichever file type is chosen.
+        EXPECT_EQ(dialogs.asked()[0].request.defaultExt, "html");
     }
     EXPECT_EQ(Read(first), expected);
     EXPECT_EQ(Read(second), expected);
@@ -265,8 +267,9 @@ TEST_F(HtmlViewerWindow, ASaveThatFailsIsReportedAndKeepsTheOldFile)
             dialogs.ExpectMsgBox(platform::vbOK, "could not be saved");
         QTest::mouseClick(f.cmdSaveAsHTML, Qt::LeftButton);
     }
-    if (!writable)
+    if (!writable) {
         EXPECT_EQ(Read(locked + "/report.html"), "old");
+    }
     QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     // A name taken by a folder: Yes to replacing, the rename fails, the folder and what it holds
     // stay (nothing is deleted before the new file is complete).

@@ -23,6 +23,7 @@
 #include "results/ResultsRules.h"
 #include "results/ResultsWindows.h"
 #include "results/frmFormatDlg.h"
+#include "results/ResultsExport.h"
 #include "results/frmResults.h"
 #include "utils/MainServices.h"
 #include "utils/WindowOpeners.h"
@@ -199,12 +200,15 @@ TEST_F(ResultsWindow, UpdateResultsSolvesTheFixtureAndDecimalsRewriteTheValues)
     EXPECT_EQ(test::DumpCell(sheet, "A4")["value"].toString(), m.GamsTechLabels(1));
     EXPECT_DOUBLE_EQ(test::DumpCell(sheet, "B4")["value"].toDouble(), m.ResultsMatrix(1, 1));
 
-    // The main window's Export opens the capacity table with the window's rounding.
+    // The main window's Export opens the capacity table: the plan's own value, shown by its
+    // number format as the window shows it.
     OpenWindow("ExportCapacityToExcel", OpenMode::Modeless);
     ASSERT_EQ(shell.opened.size(), 2);
     const QJsonObject capacity = test::DumpSheet(test::DumpXlsx(shell.opened[1]));
     EXPECT_EQ(test::DumpCell(capacity, "A2")["value"].toString(), m.ElementNames(1));
-    EXPECT_EQ(QString::number(test::DumpCell(capacity, "C2")["value"].toDouble(), 'g', 15),
+    const double exported = test::DumpCell(capacity, "C2")["value"].toDouble();
+    EXPECT_EQ(exported, m.ResultsMatrix(1, 1));
+    EXPECT_EQ(CellNumberText(exported, test::DumpCell(capacity, "C2")["format"].toString()),
               frmResults::ResultText(m.ResultsMatrix(1, 1), 2));
 
     results.resize(760, 640);

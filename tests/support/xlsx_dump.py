@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Reads an .xlsx workbook with openpyxl and prints what the tests check as JSON: per sheet the
-cells (value and type, bold, fill colour, borders, alignment), the merged ranges, the column
+cells (value and type, bold, fill colour, borders, alignment, number format), the merged ranges, the column
 widths, the page set-up and the charts with their titles and data references."""
 import json
 import sys
@@ -45,7 +45,8 @@ def dump(path):
                         "border": [side(c.border.left), side(c.border.top), side(c.border.right),
                                    side(c.border.bottom)],
                         "diagonal": bool(c.border.diagonalUp or c.border.diagonalDown),
-                        "h": c.alignment.horizontal, "v": c.alignment.vertical}
+                        "h": c.alignment.horizontal, "v": c.alignment.vertical,
+                        "format": c.number_format}
                 sheet["cells"][c.coordinate] = cell
         for key, dim in ws.column_dimensions.items():
             if dim.customWidth or dim.width:

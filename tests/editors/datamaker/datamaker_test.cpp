@@ -22,12 +22,14 @@
 #include "editors/series/SeriesWindows.h"
 
 #include "ScriptedDialogs.h"
+#include "UserInput.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -306,6 +308,33 @@ TEST_F(DataMaker, Edit1PopupCopiesTheWholeColumnAndPastes)
     EXPECT_EQ(Column(*w->PEGrid, 1).mid(3, 4), QStringList({"", "5", "6", "7"}));
     EXPECT_TRUE(main.targets.calls.isEmpty());
     EXPECT_EQ(theApp().PopupFromGenerator, 0);
+}
+
+// Ctrl+C as the keyboard sends it (the Ctrl key opens the cell editor, the C reaches the
+// editor) copies the cells shown selected, a block dragged over six rows, not the one cell.
+TEST_F(DataMaker, CtrlCCopiesTheCellsSelected)
+{
+    SetFormula("x");
+    Range(1, 10);
+    Press(w->btnCal);
+    QWidget* cells = w->PEGrid->viewport();
+    QTest::mousePress(cells, Qt::LeftButton, {}, Cell(2, 1));
+    QMouseEvent drag(QEvent::MouseMove, Cell(7, 1), cells->mapToGlobal(Cell(7, 1)), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(cells, &drag);
+    QTest::mouseRelease(cells, Qt::LeftButton, {}, Cell(7, 1));
+    ASSERT_EQ(w->PEGrid->Row(), 2);
+    ASSERT_EQ(w->PEGrid->RowSel(), 7);
+    platform::clipboardText().SetText("before");
+    w->PEGrid->setFocus();
+    userinput::Key(w->PEGrid, Qt::Key_Control, {}, Qt::ControlModifier);
+    QWidget* target = w->txtEditar->isVisible() ? static_cast<QWidget*>(w->txtEditar->Edit()) : w->PEGrid;
+    userinput::Key(target, Qt::Key_C, QStringLiteral("\x03"), Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(platform::clipboardText().GetText().toStdString(), "3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n");
+    EXPECT_FALSE(w->txtEditar->isVisible());
+    EXPECT_EQ(w->PEGrid->RowSel(), 7);   // the selection stays as shown
+    EXPECT_EQ(Column(*w->PEGrid, 1).mid(2, 6), QStringList({"3", "4", "5", "6", "7", "8"}));
 }
 
 TEST_F(DataMaker, OpenedByNameOnceAndKeepsItsPlace)

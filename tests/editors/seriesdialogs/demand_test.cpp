@@ -383,6 +383,33 @@ TEST_F(DemandDialogs, TheLoadAndSectorCombosStepByTheArrowKeys)
     d.cbSector->JCombo->hide();
     d.close();
 }
+// A list opens as high as its items: the one sector of load 3 in a list of one row, the two of
+// load 5 in two rows, with no empty space below them.
+TEST_F(DemandDialogs, TheSectorListIsAsHighAsItsItems)
+{
+    ServeLoads3And5(theCase());
+    frmExplanatory3& d = Open<frmExplanatory3>(38);
+    for (const int items : {1, 2}) {
+        SCOPED_TRACE(items);
+        if (items == 2)
+            Pick(d.cbLoad, 1);
+        ASSERT_EQ(d.cbSector->ListCount(), items);
+        QWidget* sector = d.cbSector->JTexto->Edit();
+        sector->setFocus();
+        QTest::keyClick(sector, Qt::Key_Down, Qt::AltModifier);
+        platform::DropDownList* list = d.cbSector->JCombo;
+        ASSERT_TRUE(list->IsOpen());
+        QApplication::processEvents();
+        QListWidget* rows = list->List();
+        const QRect last = rows->visualItemRect(rows->item(items - 1));
+        EXPECT_LE(rows->viewport()->height() - (last.bottom() + 1), 2) << "empty space below the last item";
+        EXPECT_GE(rows->viewport()->height(), last.bottom() + 1) << "the last item shows whole";
+        EXPECT_TRUE(list->grab().save(QStringLiteral("frmExplanatory3-sectors-%1.png").arg(items)));
+        list->hide();
+    }
+    d.close();
+}
+
 TEST_F(DemandDialogs, TypedValuesGoToTheYearAndIntervalOfTheirRowAndDeleteStoresZeroForTheCurrentOne)
 {
     CaseModel& m = theCase();

@@ -15,6 +15,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
@@ -36,19 +37,51 @@ void WhenModal(std::function<void(QWidget*)> act)
     });
 }
 
+// The dialog shows each Qt filter without its last bracketed group: a description that does not
+// name its patterns gets them, so that every file type says which files it lists.
 TEST(QtFileFilters, ConvertsTheSystemFilterForm)
 {
     const std::pair<QString, QStringList> cases[] = {
         {"ZELTAN files (*.zeltan)|*.zeltan|All Files (*.*)|*.*",
          {"ZELTAN files (*.zeltan) (*.zeltan)", "All Files (*.*) (*)"}},
-        {"Text (*.txt)|*.txt;*.csv", {"Text (*.txt) (*.txt *.csv)"}},
-        {"Pictures|*.bmp; *.gif;", {"Pictures (*.bmp *.gif)"}},
-        {"Complete|*.a|No pattern", {"Complete (*.a)"}},
-        {"Empty pattern||Next|*.b", {"Next (*.b)"}},
+        {"ZELTAN MA Analysis Files|*.zeltanma", {"ZELTAN MA Analysis Files (*.zeltanma) (*.zeltanma)"}},
+        {"Text (*.txt)|*.txt;*.csv", {"Text (*.txt) (*.txt;*.csv) (*.txt *.csv)"}},
+        {"Pictures|*.bmp; *.gif;", {"Pictures (*.bmp;*.gif) (*.bmp *.gif)"}},
+        {"Complete|*.a|No pattern", {"Complete (*.a) (*.a)"}},
+        {"Empty pattern||Next|*.b", {"Next (*.b) (*.b)"}},
         {"", {}},
     };
     for (const auto& [system, qt] : cases)
         EXPECT_EQ(QtFileFilters(system), qt) << system.toStdString();
+}
+
+// The extension a save gives a name typed without one: the chosen type's own, else the
+// request's default, else that of the type the dialog opened with.
+TEST(QtFileFilters, SaveExtensionOfTheChosenType)
+{
+    const struct {
+        const char* filter;
+        const char* defaultExt;
+        int opened;
+        int chosen;
+        const char* extension;
+    } cases[] = {
+        {"ZELTAN MA Analysis Files|*.zeltanma", "", 1, 1, "zeltanma"},
+        {"ZELTAN files (*.html)|*.html|All Files (*.*)|*.*", "", 1, 2, "html"},
+        {"PDF files (*.pdf)|*.pdf|All Files (*.*)|*.*", "pdf", 1, 2, "pdf"},
+        {"Text|*.txt|Comma separated|*.csv", "", 1, 2, "csv"},
+        {"Archives|*.tar.gz;*.zip", "", 1, 1, "tar.gz"},
+        {"Any|*.*|Pictures|*.b?p;*.png", "", 1, 2, "png"},
+        {"All Files (*.*)|*.*", "", 1, 1, ""},
+        {"", "dat", 1, 1, "dat"},
+    };
+    for (const auto& c : cases) {
+        FileDialogRequest request;
+        request.filter = c.filter;
+        request.defaultExt = c.defaultExt;
+        request.filterIndex = c.opened;
+        EXPECT_EQ(SaveExtension(request, c.chosen).toStdString(), c.extension) << c.filter << " " << c.chosen;
+    }
 }
 
 TEST(JoinMultiSelect, OnePathOrFolderAndNamesWithNuls)
@@ -124,8 +157,9 @@ TEST(QtDialogs, MessageBoxesWrapLongPathsInsideTheScreen)
                 ++shown;
                 EXPECT_LE(label->minimumSizeHint().width(), label->width());
                 EXPECT_LE(label->geometry().right(), box->contentsRect().right());
-                if (label->hasHeightForWidth())
+                if (label->hasHeightForWidth()) {
                     EXPECT_LE(label->heightForWidth(label->width()), label->height());
+                }
             }
             EXPECT_EQ(shown, 1);
             checked = true;
@@ -165,8 +199,8 @@ TEST(QtDialogs, OpenDialogFiltersAndMultiSelect)
         static_cast<QDialog*>(dialog)->accept();
     });
     const auto chosen = dialogs.OpenFile(request);
-    EXPECT_EQ(filters, QStringList({"ZELTAN files (*.zeltan)", "All Files (*.*) (*)"}));
-    EXPECT_EQ(selectedFilter, "All Files (*.*)") << "the description is shown as written";
+    EXPECT_EQ(filters, QStringList({"ZELTAN files (*.zeltan) (*.zeltan)", "All Files (*.*) (*)"}));
+    EXPECT_EQ(selectedFilter, "All Files (*.*)") << "the description is shown with its patterns";
     EXPECT_EQ(patterns, QStringList{"*"}) << "the second filter is selected and matches every file";
     ASSERT_TRUE(chosen.has_value());
     const QChar nul(u'\0');
@@ -175,6 +209,70 @@ TEST(QtDialogs, OpenDialogFiltersAndMultiSelect)
     WhenModal([](QWidget* w) { qobject_cast<QFileDialog*>(w)->reject(); });
     request.multiSelect = false;
     EXPECT_EQ(dialogs.OpenFile(request), std::nullopt);
+}
+
+// A save dialog worked as a user works it: a file type chosen from its list, a name typed,
+// Save. The list names each type's patterns; a name typed without an extension gets the chosen
+// type's, and the question about replacing a file asks about that name.
+TEST(QtDialogs, SaveDialogAddsTheExtensionOfTheChosenType)
+{
+    const QString dir = testenv::FreshDir("save");
+    QtDialogs dialogs;
+    FileDialogRequest request;
+    request.filter = "ZELTAN MA Analysis Files|*.zeltanma|All Files (*.*)|*.*";
+    request.initialDir = dir;
+    request.fileMustExist = false;
+
+    // Runs the dialog with the type at index `type` of its list chosen and `typed` in the name box.
+    QStringList shownTypes;
+    auto save = [&](int type, const QString& typed) {
+        WhenModal([&, type, typed](QWidget* w) {
+            auto* dialog = qobject_cast<QFileDialog*>(w);
+            ASSERT_NE(dialog, nullptr);
+            auto* types = dialog->findChild<QComboBox*>("fileTypeCombo");
+            auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+            ASSERT_TRUE(types && name);
+            shownTypes.clear();
+            for (int i = 0; i < types->count(); ++i)
+                shownTypes << types->itemText(i);
+            // Chosen as by the keyboard: the list starts on its first type.
+            ASSERT_EQ(types->currentIndex(), 0);
+            for (int i = 0; i < type; ++i)
+                QTest::keyClick(types, Qt::Key_Down);
+            ASSERT_EQ(types->currentIndex(), type);
+            name->setText(typed);
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        return dialogs.SaveFile(request).value_or("(cancelled)").toStdString();
+    };
+    auto in = [&](const QString& name) { return (dir + "/" + name).toStdString(); };
+    EXPECT_EQ(save(0, "Rank"), in("Rank.zeltanma"));
+    EXPECT_EQ(shownTypes.join(" | ").toStdString(), "ZELTAN MA Analysis Files (*.zeltanma) | All Files (*.*)");
+    EXPECT_EQ(save(1, "Rank"), in("Rank.zeltanma")) << "a type of every file keeps the default";
+    EXPECT_EQ(save(0, "Rank.v2"), in("Rank.v2")) << "a name with an extension stays as typed";
+
+    request.filter = "Text|*.txt|Comma separated|*.csv";
+    EXPECT_EQ(save(1, "table"), in("table.csv"));
+
+    // A file of the completed name exists: the dialog asks before replacing it.
+    QFile existing(dir + "/table.txt");
+    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+    existing.close();
+    QString asked;
+    int tries = 3000;
+    std::function<void()> answer = [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) {
+            if (--tries > 0)
+                QTimer::singleShot(10, qApp, answer);
+            return;
+        }
+        asked = box->text();
+        box->button(QMessageBox::Yes)->click();
+    };
+    QTimer::singleShot(10, qApp, answer);
+    EXPECT_EQ(save(0, "table"), in("table.txt"));
+    EXPECT_TRUE(asked.contains("table.txt")) << asked.toStdString();
 }
 
 }  // namespace
