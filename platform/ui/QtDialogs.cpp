@@ -111,6 +111,8 @@ public:
     // The widest the text may ask for, frame included (0: no bound).
     void SetMostWidth(int most)
     {
+        if (most == most_)
+            return;
         most_ = most;
         updateGeometry();
     }
@@ -227,17 +229,30 @@ public:
 protected:
     void showEvent(QShowEvent* event) override
     {
-        const QScreen* shown = screen();
-        if (!text_ || !shown || !layout()) {
-            QMessageBox::showEvent(event);
-            return;
+        if (text_ && screen() && layout()) {
+            // What the box needs besides the text: the icon, the margins and spacing.
+            const int around = layout()->totalMinimumSize().width() - text_->minimumSizeHint().width();
+            text_->SetMostWidth(std::max(1, screen()->availableGeometry().width() - around));
         }
-        const QRect available = shown->availableGeometry();
-        // What the box needs besides the text: the icon, the margins and spacing.
-        text_->SetMostWidth(0);
-        const int around = layout()->totalMinimumSize().width() - text_->minimumSizeHint().width();
-        text_->SetMostWidth(std::max(1, available.width() - around));
         QMessageBox::showEvent(event);  // sizes the box, up to a limit of its own
+        Widen();
+    }
+    // The box sizes itself again on each change of its contents' layout.
+    bool event(QEvent* event) override
+    {
+        const bool handled = QMessageBox::event(event);
+        if (event->type() == QEvent::LayoutRequest)
+            Widen();
+        return handled;
+    }
+
+private:
+    // As wide as the text asks, up to the screen, where the box's own limit is narrower.
+    void Widen()
+    {
+        if (!text_ || !isVisible() || !screen() || !layout())
+            return;
+        const QRect available = screen()->availableGeometry();
         layout()->activate();
         const int width = std::min(available.width(), std::max(this->width(), layout()->totalMinimumSize().width()));
         if (width == this->width())
@@ -246,7 +261,6 @@ protected:
         setFixedSize(width, std::min(height, available.height()));
     }
 
-private:
     MessageText* text_ = nullptr;
 };
 
