@@ -759,6 +759,17 @@ QString SheetNameFrom(const QString& text)
 
 QString SpreadsheetTempFolder() { return DataFolder() + QStringLiteral("/temp"); }
 
+bool MakeSpreadsheetTempFolder()
+{
+    const QString folder = SpreadsheetTempFolder();
+    if (DirectoryExists(folder))
+        return true;
+    if (!MakeDirectory(folder))
+        return false;
+    OpenLikeParent(folder);
+    return true;
+}
+
 namespace {
 
 // The list of the files the program wrote into the exports folder, kept in that folder: a line
@@ -992,7 +1003,7 @@ std::optional<QString> OpenWorkbookOnDesktop(const Spreadsheet& book, const QStr
     if (written)
         written->clear();
     const QString folder = SpreadsheetTempFolder();
-    if (!MakeDirectory(folder)) {
+    if (!MakeSpreadsheetTempFolder()) {
         if (error)
             *error = QStringLiteral("Cannot create the folder %1.").arg(folder);
         return std::nullopt;

@@ -657,19 +657,21 @@ TEST_F(TwoCopies, LockFilesMadeUnderAPrivateUmaskLetAnotherUserRunTheSameCase)
 }
 
 // A user whose umask is 077 solves a case with the modelling system of the build and exports a
-// page, with a data folder shared with another user (its input and temp folders set up for
-// both); then the other user does the same. The files the first user's run and export left (the
-// model's log and results, the export list) do not stop the other user's: the export list is
-// readable by both, and replaced by the other user, with the first user's page still noted.
+// page, with a data folder shared with another user; then the other user does the same. The
+// folders the program made in the data folder (input, temp) are as open as the data folder, and
+// the files the first user's run and export left (the model's log and results, the export list)
+// do not stop the other user's: the export list is readable by both, and replaced by the other
+// user, with the first user's page still noted.
 TEST_F(TwoCopies, FilesOfARunAndAnExportUnderAPrivateUmaskLetAnotherUserRunAndExport)
 {
     if (!testfiles::CanActAsOtherUser())
         GTEST_SKIP() << "only root can act as another user";
     const UsersFolder shared;
     ASSERT_FALSE(shared.build.isEmpty());
-    // The data folder and its folders are every user's to write.
+    // The data folder is every user's to write; the program makes its folders.
     shared.shared.Sub("data");
-    const QString temp = shared.shared.Sub("data/temp");
+    ASSERT_TRUE(QDir().rmdir(shared.input));
+    const QString temp = shared.path() + "/data/temp";
     const QString casePath = shared.path() + "/shared.zeltan", results = shared.path() + "/shared.txt";
     const QString gams = qEnvironmentVariable("ZELTAN_PROGRAM_DIR") + "/modelsys/gams";
     SaveCase(casePath, false);
@@ -682,6 +684,7 @@ TEST_F(TwoCopies, FilesOfARunAndAnExportUnderAPrivateUmaskLetAnotherUserRunAndEx
     RunObserver quiet;
     const mode_t before = ::umask(077);
     const int code = RunGamsModel(m, app, quiet);
+    ASSERT_TRUE(platform::MakeSpreadsheetTempFolder());
     WriteFile(temp + "/mine.html", "<html></html>\n");
     platform::RecordExport(temp + "/mine.html");
     ::umask(before);
