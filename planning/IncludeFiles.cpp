@@ -6,6 +6,7 @@
 #include "platform/runtime/Ansi.h"
 #include "platform/runtime/Dialogs.h"
 #include "platform/runtime/Events.h"
+#include "platform/runtime/Files.h"
 #include "platform/runtime/HostPath.h"
 #include "platform/runtime/RunError.h"
 
@@ -128,6 +129,7 @@ void EnsureInputFolder()
         MakeFolder(kZeltanFolder);
     }
     MakeFolder(QStringLiteral("C:\\Zeltan\\input"));
+    platform::OpenLikeParent(platform::HostPath(QStringLiteral("C:\\Zeltan\\input")));
 }
 
 // ---------------------------------------------------------------------------------------------

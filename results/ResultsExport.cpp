@@ -509,7 +509,7 @@ ExportStatus ExportCapacityWorkbook(const CaseModel& m, AppState& app, HtmlViewe
     // The page lies where the workbooks lie, in the data folder: an installed program cannot
     // write into its own folder.
     const QString folder = platform::SpreadsheetTempFolder();
-    if (!platform::MakeDirectory(folder))
+    if (!platform::MakeSpreadsheetTempFolder())
         return fail(QStringLiteral("Cannot create the folder %1.").arg(folder));
     app.PublishedPagePath = folder + QStringLiteral("/page.html");
     const QString page = platform::HostPath(app.PublishedPagePath);

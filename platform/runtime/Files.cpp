@@ -246,6 +246,18 @@ bool MakeDirectory(const QString& path)
     return IsDirectory(path);
 }
 
+void OpenLikeParent(const QString& folder)
+{
+    const QByteArray name = QFile::encodeName(QFileInfo(folder).absoluteFilePath());
+    const QByteArray parent = QFile::encodeName(QFileInfo(QFileInfo(folder).absolutePath()).absoluteFilePath());
+    struct stat own {}, up {};
+    if (::lstat(name.constData(), &own) != 0 || !S_ISDIR(own.st_mode) || ::stat(parent.constData(), &up) != 0)
+        return;
+    const mode_t wanted = (own.st_mode & 07777) | (up.st_mode & 0777);
+    if (wanted != (own.st_mode & 07777))
+        ::chmod(name.constData(), wanted);
+}
+
 QByteArray NameWithinLimit(const QString& folder, QByteArray name, qsizetype extra)
 {
     long most = ::pathconf(QFile::encodeName(folder).constData(), _PC_NAME_MAX);

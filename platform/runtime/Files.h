@@ -36,6 +36,11 @@ bool DirectoryExists(const QString& path);
 // Creates the folder and any missing parent folders; true when the folder exists afterwards.
 bool MakeDirectory(const QString& path);
 
+// Opens a folder the program has just made in the data folder to the users its parent is open
+// to, whatever this user's umask: the data folder that users share gives them its input and temp
+// folders too, where a private one keeps them private. Only bits are added, never removed.
+void OpenLikeParent(const QString& folder);
+
 // Writes bytes as the whole content of path: into a temporary file in the same folder, synced
 // once, then renamed over path (a link is followed and stays a link; a replaced file's permissions
 // are kept; an existing file that is not writable is refused). The old file stays untouched until

@@ -766,6 +766,17 @@ QString SheetNameFrom(const QString& text)
 
 QString SpreadsheetTempFolder() { return DataFolder() + QStringLiteral("/temp"); }
 
+bool MakeSpreadsheetTempFolder()
+{
+    const QString folder = SpreadsheetTempFolder();
+    if (DirectoryExists(folder))
+        return true;
+    if (!MakeDirectory(folder))
+        return false;
+    OpenLikeParent(folder);
+    return true;
+}
+
 namespace {
 
 // The list of the files the program wrote into the exports folder, kept in that folder: a line
@@ -837,7 +848,17 @@ void WriteExportList(const QString& folder, const QList<ExportEntry>& list)
     QByteArray bytes;
     for (const ExportEntry& e : list)
         bytes += QByteArray::number(e.size) + ' ' + QByteArray::number(e.modified) + ' ' + e.name.toUtf8() + '\n';
-    SaveFileAtomic(ExportListPath(folder), bytes);  // a list not written keeps files, never removes one
+    // The data folder may be shared by users: the list is every user's to read, and one this user
+    // may not write (another user's) is replaced, as the list's lock file is taken by each.
+    const QString path = ExportListPath(folder);
+    const QByteArray name = QFile::encodeName(path);
+    if (::access(name.constData(), F_OK) == 0 && ::access(name.constData(), W_OK) != 0)
+        ::unlink(name.constData());
+    if (!SaveFileAtomic(path, bytes))
+        return;  // a list not written keeps files, never removes one
+    struct stat st {};
+    if (::stat(name.constData(), &st) == 0 && (st.st_mode & 0444) != 0444)
+        ::chmod(name.constData(), (st.st_mode & 07777) | 0444);
 }
 
 // Removes, under the list's lock, the noted files of the folder written before limit and
@@ -989,7 +1010,7 @@ std::optional<QString> OpenWorkbookOnDesktop(const Spreadsheet& book, const QStr
     if (written)
         written->clear();
     const QString folder = SpreadsheetTempFolder();
-    if (!MakeDirectory(folder)) {
+    if (!MakeSpreadsheetTempFolder()) {
         if (error)
             *error = QStringLiteral("Cannot create the folder %1.").arg(folder);
         return std::nullopt;

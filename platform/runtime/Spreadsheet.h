@@ -174,6 +174,10 @@ QString SheetNameFrom(const QString& text);
 // The folder where workbooks handed to the desktop are written: <data folder>/temp.
 QString SpreadsheetTempFolder();
 
+// Makes SpreadsheetTempFolder() when it is missing, open to the users of the data folder; true
+// when it is a folder afterwards.
+bool MakeSpreadsheetTempFolder();
+
 // The most files the list of exports notes and its reader reads: a file noted past it (the
 // oldest go first) is left in the folder.
 inline constexpr int kExportListMost = 4096;

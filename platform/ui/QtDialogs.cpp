@@ -11,12 +11,15 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QLayout>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
+#include <QShowEvent>
 #include <QTextLayout>
 #include <algorithm>
 #include <cmath>
@@ -63,10 +66,30 @@ QMessageBox::Icon IconOf(int style)
     }
 }
 
-// The text of a message box as its label shows it, but a run too long for a line (a path has no
-// blanks to break at) is broken anywhere inside it, where the label would let the box cut it
-// off at its right edge. Lines end at CR, LF and CR LF, as in the label. The text itself stays
-// the label's.
+bool IsBlank(QChar c)
+{
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t');
+}
+
+// The widest run of characters other than blanks in text (a path, a long word).
+qreal WidestRun(const QString& text, const QFontMetricsF& metrics)
+{
+    qreal widest = 0;
+    for (qsizetype i = 0; i < text.size();) {
+        qsizetype end = i;
+        while (end < text.size() && !IsBlank(text[end]))
+            ++end;
+        if (end > i)
+            widest = std::max(widest, metrics.horizontalAdvance(text.mid(i, end - i)));
+        i = end + 1;
+    }
+    return widest;
+}
+
+// The text of a message box as its label shows it, but laid out by MessageRows: broken at
+// blanks only, so that a path stays whole where the label would break it after a "/". It asks
+// for the width of its longest run, up to the most the screen leaves it. Lines end at CR, LF and
+// CR LF, as in the label. The text itself stays the label's.
 class MessageText : public QLabel {
 public:
     explicit MessageText(const QLabel& shown) : QLabel(shown.text())
@@ -85,20 +108,36 @@ public:
         setSizePolicy(policy);
     }
 
+    // The widest the text may ask for, frame included (0: no bound).
+    void SetMostWidth(int most)
+    {
+        if (most == most_)
+            return;
+        most_ = most;
+        updateGeometry();
+    }
+
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override
     {
         const QMargins m = Frame();
         return Lay(width - m.left() - m.right(), nullptr) + m.top() + m.bottom();
     }
-    // As wide as the longest line, up to some 80 characters: the box wraps longer lines.
+    // As wide as the longest line, up to some 80 characters or the widest run when wider (a path
+    // is never broken), and up to the most the screen leaves.
     QSize minimumSizeHint() const override
     {
         const QMargins m = Frame();
-        int natural = 0;
-        for (const QString& line : Lines())
-            natural = std::max(natural, int(std::ceil(QFontMetricsF(font()).horizontalAdvance(line))));
-        const int width = std::min(natural, QFontMetrics(font()).averageCharWidth() * 80) + m.left() + m.right();
+        const QFontMetricsF metrics(font());
+        qreal natural = 0, run = 0;
+        for (const QString& line : Lines()) {
+            natural = std::max(natural, metrics.horizontalAdvance(line));
+            run = std::max(run, WidestRun(line, metrics));
+        }
+        const qreal usual = std::max(run, qreal(QFontMetrics(font()).averageCharWidth() * 80));
+        int width = int(std::ceil(std::min(natural, usual))) + m.left() + m.right();
+        if (most_ > 0)
+            width = std::min(width, most_);
         return {width, heightForWidth(width)};
     }
     QSize sizeHint() const override { return minimumSizeHint(); }
@@ -134,46 +173,96 @@ private:
         return m;
     }
 
-    // Lays the lines out in width, breaking at word boundaries and inside a word only where the
-    // word alone is wider than a line; draws them from at when painter is given. The height.
+    // Lays the rows of the lines out in width; draws them from at when painter is given. The
+    // height.
     int Lay(int width, QPainter* painter, QPoint at = {}) const
     {
         width = std::max(width, 1);
         QTextOption option(alignment() & Qt::AlignHorizontal_Mask);
-        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        option.setWrapMode(QTextOption::NoWrap);
+        const QFontMetricsF metrics(font());
         qreal y = 0;
         for (const QString& line : Lines()) {
-            QTextLayout layout(line, font());
-            layout.setTextOption(option);
-            layout.beginLayout();
-            for (QTextLine row = layout.createLine(); row.isValid(); row = layout.createLine()) {
-                row.setLineWidth(width);
-                row.setPosition(QPointF(0, y));
-                y += row.height();
+            for (const QString& text : MessageRows(line, metrics, width)) {
+                QTextLayout layout(text, font());
+                layout.setTextOption(option);
+                layout.beginLayout();
+                for (QTextLine row = layout.createLine(); row.isValid(); row = layout.createLine()) {
+                    row.setLineWidth(width);
+                    row.setPosition(QPointF(0, y));
+                    y += row.height();
+                }
+                layout.endLayout();
+                if (painter)
+                    layout.draw(painter, at);
             }
-            layout.endLayout();
-            if (painter)
-                layout.draw(painter, at);
         }
         return int(std::ceil(y));
     }
+
+    int most_ = 0;
 };
 
-// The message box's own label gives way to MessageText in the same place of its layout.
-void WrapLongRuns(QMessageBox& box)
-{
-    auto* shown = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
-    if (!shown || !box.layout())
-        return;
-    auto* text = new MessageText(*shown);
-    text->setObjectName(QStringLiteral("platform_msgbox_text"));
-    if (QLayoutItem* old = box.layout()->replaceWidget(shown, text)) {
-        delete old;
-        shown->hide();
-    } else {
-        delete text;
+// A message box whose text is a MessageText, which widens the box past the box's own limit when
+// a line needs it (a path is never broken), up to the screen's available width.
+class MessageBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+    // The box's own label gives way to MessageText in the same place of its layout.
+    void WrapLongRuns()
+    {
+        auto* shown = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        if (!shown || !layout())
+            return;
+        auto* text = new MessageText(*shown);
+        text->setObjectName(QStringLiteral("platform_msgbox_text"));
+        if (QLayoutItem* old = layout()->replaceWidget(shown, text)) {
+            delete old;
+            shown->hide();
+            text_ = text;
+        } else {
+            delete text;
+        }
     }
-}
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        if (text_ && screen() && layout()) {
+            // What the box needs besides the text: the icon, the margins and spacing.
+            const int around = layout()->totalMinimumSize().width() - text_->minimumSizeHint().width();
+            text_->SetMostWidth(std::max(1, screen()->availableGeometry().width() - around));
+        }
+        QMessageBox::showEvent(event);  // sizes the box, up to a limit of its own
+        Widen();
+    }
+    // The box sizes itself again on each change of its contents' layout.
+    bool event(QEvent* event) override
+    {
+        const bool handled = QMessageBox::event(event);
+        if (event->type() == QEvent::LayoutRequest)
+            Widen();
+        return handled;
+    }
+
+private:
+    // As wide as the text asks, up to the screen, where the box's own limit is narrower.
+    void Widen()
+    {
+        if (!text_ || !isVisible() || !screen() || !layout())
+            return;
+        const QRect available = screen()->availableGeometry();
+        layout()->activate();
+        const int width = std::min(available.width(), std::max(this->width(), layout()->totalMinimumSize().width()));
+        if (width == this->width())
+            return;
+        const int height = std::max(layout()->totalMinimumSize().height(), layout()->totalHeightForWidth(width));
+        setFixedSize(width, std::min(height, available.height()));
+    }
+
+    MessageText* text_ = nullptr;
+};
 
 // The pairs of a filter of the system's form, in order; a pair without a pattern is dropped.
 struct FilterEntry {
@@ -251,13 +340,13 @@ QString WithExtension(const QString& path, const QString& extension)
 
 int QtDialogs::MsgBox(const QString& prompt, int buttons, const QString& title)
 {
-    QMessageBox box(DialogParent());
+    MessageBox box(DialogParent());
     box.setWindowTitle(title.isEmpty() ? AppTitle() : title);
     // Prompts carry file names and other outside text: never interpret them as markup.
     box.setTextFormat(Qt::PlainText);
     box.setText(prompt);
     box.setIcon(IconOf(buttons));
-    WrapLongRuns(box);
+    box.WrapLongRuns();
 
     const std::vector<ButtonDef> defs = ButtonsOf(buttons & 7);
     std::vector<QPushButton*> added;
@@ -276,6 +365,47 @@ int QtDialogs::MsgBox(const QString& prompt, int buttons, const QString& title)
         if (def.answer == vbCancel)
             return vbCancel;
     return defs.front().answer;
+}
+
+QStringList MessageRows(const QString& line, const QFontMetricsF& metrics, qreal width)
+{
+    QStringList rows;
+    QString row;  // the row being filled
+    auto fits = [&](const QString& text) { return metrics.horizontalAdvance(text) <= width; };
+    for (qsizetype i = 0; i < line.size();) {
+        qsizetype start = i;
+        while (start < line.size() && IsBlank(line[start]))
+            ++start;
+        qsizetype end = start;
+        while (end < line.size() && !IsBlank(line[end]))
+            ++end;
+        const QString blanks = line.mid(i, start - i), word = line.mid(start, end - start);
+        i = end;
+        // The blanks before the first word of the line stay (an indented line); those at a break go.
+        const QString joined = row + (row.isEmpty() && !rows.isEmpty() ? QString() : blanks) + word;
+        if (fits(joined)) {
+            row = joined;
+            continue;
+        }
+        if (word.isEmpty())
+            break;  // blanks that end the line
+        QString rest = row.isEmpty() ? joined : word;
+        if (!row.isEmpty())
+            rows << row;
+        // A run wider than a row alone fills rows, a character at least in each.
+        while (!fits(rest) && rest.size() > 1) {
+            qsizetype cut = 1;
+            while (cut < rest.size() && fits(rest.left(cut + 1)))
+                ++cut;
+            if (cut < rest.size() && rest[cut].isLowSurrogate())
+                cut += cut > 1 ? -1 : 1;
+            rows << rest.left(cut);
+            rest = rest.mid(cut);
+        }
+        row = rest;
+    }
+    rows << row;
+    return rows;
 }
 
 std::optional<QString> QtDialogs::OpenFile(const FileDialogRequest& request)

@@ -1,11 +1,14 @@
 #pragma once
 // The real dialogs of the program: message boxes and file and folder dialogs on Qt widgets. A
-// message box wraps a run of text too long for a line (a path) anywhere inside it, so that the
-// whole message shows in a box on the screen.
+// message box breaks its lines at blanks only, never inside a path: it widens for a longer run,
+// up to the screen, and only a run wider than the screen is broken, so that the whole message
+// shows in a box on the screen.
 
 #include "platform/runtime/Dialogs.h"
 
 #include <QStringList>
+
+class QFontMetricsF;
 
 namespace platform {
 
@@ -39,5 +42,10 @@ QString SaveExtension(const FileDialogRequest& request, int filterIndex);
 // The answer of a multi-select open dialog: one path as it is; several as their folder followed
 // by each file name, separated by NUL characters; nothing as an empty text.
 QString JoinMultiSelect(const QStringList& paths);
+
+// The rows a line of a message box's text (no line breaks in it) takes in width: broken at
+// blanks (spaces, tabs) only, the blanks at a break dropped; a run of other characters (a path)
+// wider than width alone is broken inside, where it fills a row.
+QStringList MessageRows(const QString& line, const QFontMetricsF& metrics, qreal width);
 
 }  // namespace platform

@@ -1,11 +1,13 @@
 // The modelling-system executable, run as a process on hand-made input folders: a small case
 // that is solved, checked against its demands and against GLPK on the same LP, an infeasible
 // case and a corrupted include file.
+#include "OtherUser.h"
 #include "ReferenceSolver.h"
 #include "TestEnv.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
@@ -13,6 +15,8 @@
 
 #include <cmath>
 #include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -234,9 +238,15 @@ protected:
             Write(data_ + "/input/" + it.key(), it.value());
     }
 
-    RunResult Run(const QStringList& extra = {})
+    // otherUser: the run is another user's (the test runs as root).
+    RunResult Run(const QStringList& extra = {}, bool otherUser = false)
     {
         QProcess p;
+        if (otherUser)
+            p.setChildProcessModifier([] {
+                if (!testfiles::BecomeOtherUser())
+                    ::_exit(100);
+            });
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("ZELTAN_DATA", data_);
         p.setProcessEnvironment(env);
@@ -413,6 +423,32 @@ TEST_F(ModelRun, FaultyInputEndsWithCompilationError)
     EXPECT_EQ(p.exitCode(), 6);
 }
 
+
+// A data folder shared by two users: the files that one user's run left under a private umask
+// (the log, the MPS file, the results), which the other user may not write, are replaced by the
+// other user's run.
+TEST_F(ModelRun, FilesOfAnotherUsersRunAreReplaced)
+{
+    if (!testfiles::CanActAsOtherUser())
+        GTEST_SKIP() << "only root can act as another user";
+    const testfiles::SharedFolder shared;
+    data_ = shared.path();
+    for (const char* folder : {"input", "cases", "program"})
+        shared.Sub(folder);
+    Write(modelFile_ = data_ + "/program/model.gms", "* model\r\n");
+    WriteInput(FixtureFiles(ResultsPath(), Demand()));
+    const QString mps = data_ + "/cases/fixture.mps";
+    const mode_t before = ::umask(077);
+    const RunResult first = Run({"mps=" + mps});
+    ::umask(before);
+    ASSERT_EQ(first.exitCode, 0) << first.log.toStdString();
+
+    const RunResult second = Run({"mps=" + mps}, true);
+    EXPECT_EQ(second.exitCode, 0) << second.log.toStdString();
+    EXPECT_TRUE(second.log.contains("*** Status: Normal completion")) << second.log.toStdString();
+    for (const QString& file : {LogPath(), mps, ResultsPath()})
+        EXPECT_EQ(QFileInfo(file).ownerId(), testfiles::kOtherUid) << file.toStdString();
+}
 
 TEST_F(ModelRun, UncreatableMpsFileIsAnExecutionError)
 {

@@ -16,6 +16,7 @@
 #include "planning/ModelRunner.h"
 #include "platform/runtime/Files.h"
 #include "platform/runtime/HostPath.h"
+#include "platform/runtime/Spreadsheet.h"
 
 #include <QDir>
 #include <QFile>
@@ -653,6 +654,60 @@ TEST_F(TwoCopies, LockFilesMadeUnderAPrivateUmaskLetAnotherUserRunTheSameCase)
     EXPECT_EQ(o.messages, "");
     EXPECT_EQ(QFileInfo(results).ownerId(), testfiles::kOtherUid);
     EXPECT_EQ(ReadResultsMark(results).digest, CaseFileInputsDigest(ReadFile(casePath)));
+}
+
+// A user whose umask is 077 solves a case with the modelling system of the build and exports a
+// page, with a data folder shared with another user; then the other user does the same. The
+// folders the program made in the data folder (input, temp) are as open as the data folder, and
+// the files the first user's run and export left (the model's log and results, the export list)
+// do not stop the other user's: the export list is readable by both, and replaced by the other
+// user, with the first user's page still noted.
+TEST_F(TwoCopies, FilesOfARunAndAnExportUnderAPrivateUmaskLetAnotherUserRunAndExport)
+{
+    if (!testfiles::CanActAsOtherUser())
+        GTEST_SKIP() << "only root can act as another user";
+    const UsersFolder shared;
+    ASSERT_FALSE(shared.build.isEmpty());
+    // The data folder is every user's to write; the program makes its folders.
+    shared.shared.Sub("data");
+    ASSERT_TRUE(QDir().rmdir(shared.input));
+    const QString temp = shared.path() + "/data/temp";
+    const QString casePath = shared.path() + "/shared.zeltan", results = shared.path() + "/shared.txt";
+    const QString gams = qEnvironmentVariable("ZELTAN_PROGRAM_DIR") + "/modelsys/gams";
+    SaveCase(casePath, false);
+
+    CaseModel m;
+    AppState app;
+    FixtureCase(m, app);
+    app.CasePath = app.SavePath = casePath;
+    app.GamsExePath = gams;
+    RunObserver quiet;
+    const mode_t before = ::umask(077);
+    const int code = RunGamsModel(m, app, quiet);
+    ASSERT_TRUE(platform::MakeSpreadsheetTempFolder());
+    WriteFile(temp + "/mine.html", "<html></html>\n");
+    platform::RecordExport(temp + "/mine.html");
+    ::umask(before);
+    ASSERT_EQ(code, 0);
+    const QString log = platform::HostPath(app.ModelLogPath);
+    for (const QString& file : {log, results, temp + "/.exports"}) {
+        SCOPED_TRACE(file.toStdString());
+        ASSERT_TRUE(QFile::exists(file));
+        ASSERT_EQ(QFileInfo(file).ownerId(), 0u);
+    }
+
+    const QString start = shared.path() + "/go";
+    WriteFile(start, "");
+    OtherCopy second(casePath, start, "export", {gams, {}, {}, shared.build});
+    const CopyOutcome o = second.Finish();
+    EXPECT_EQ(o.code, 0);
+    EXPECT_EQ(o.messages.toStdString(), "");
+    EXPECT_TRUE(o.log.contains("Normal completion")) << o.log.toStdString();
+    for (const QString& file : {log, results})
+        EXPECT_EQ(QFileInfo(file).ownerId(), testfiles::kOtherUid) << file.toStdString();
+    // Both users' pages are noted, for the start-up cleanup of either to remove.
+    const QByteArray list = ReadFile(temp + "/.exports");
+    EXPECT_TRUE(list.contains(" mine.html\n") && list.contains(" page.html\n")) << list.toStdString();
 }
 
 // A case in a folder that the user may not write (another user's): the run is refused, saying

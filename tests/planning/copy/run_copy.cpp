@@ -3,8 +3,11 @@
 // window does, reads what the run left as the run report or the ranking reader does, and writes
 // how it went to the outcome file.
 //
-//   planning_copy <case file> <start file> <outcome file> main|rank [modelling system [inputs]]
+//   planning_copy <case file> <start file> <outcome file> main|rank|export [modelling system [inputs]]
 //
+// export runs the model as main does, then exports a page into the data folder's temp folder as
+// the results window does; a page not written or not noted in the folder's export list is a
+// message.
 // The outcome file: the exit code on the first line, every message shown (line breaks as "|") on
 // the second, then the model log as read after the run; "<outcome file>.results" holds the
 // results file as the run report read it. inputs (when given) is a case file whose inputs the
@@ -19,6 +22,7 @@
 #include "platform/runtime/Dialogs.h"
 #include "platform/runtime/Files.h"
 #include "platform/runtime/HostPath.h"
+#include "platform/runtime/Spreadsheet.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -97,6 +101,16 @@ int main(int argc, char** argv)
         });
     } else {
         code = RunGamsModel(m, app, report);
+    }
+    if (args[4] == QLatin1String("export")) {
+        const QString folder = platform::SpreadsheetTempFolder(), page = folder + QStringLiteral("/page.html");
+        if (!platform::MakeDirectory(folder) || !platform::SaveFileAtomic(page, "<html></html>\n")) {
+            messages.prompts << QStringLiteral("The page was not written.");
+        } else {
+            platform::RecordExport(page);
+            if (!platform::ReadFileBytes(folder + QStringLiteral("/.exports")).value_or(QByteArray()).contains(" page.html\n"))
+                messages.prompts << QStringLiteral("The page was not noted.");
+        }
     }
     QFile out(args[3]);
     if (!out.open(QIODevice::WriteOnly))

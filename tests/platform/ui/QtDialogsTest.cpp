@@ -1,5 +1,5 @@
-// The real dialogs: filter conversion, multi-select answers, message boxes (their answers, and
-// long paths wrapped inside the screen) and one open dialog driven through their widgets.
+// The real dialogs: filter conversion, multi-select answers, message boxes (their answers, their
+// lines broken at blanks only, long paths kept whole and wrapped only past the screen) and one open dialog driven through their widgets.
 #include "platform/ui/QtDialogs.h"
 
 #include "TestEnv.h"
@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QComboBox>
@@ -123,13 +125,25 @@ TEST(QtDialogs, MessageBoxButtonsDefaultsAndAnswers)
     EXPECT_EQ(dialogs.MsgBox("Again?", vbAbortRetryIgnore, "Title"), vbRetry);
 }
 
-// A path has no blanks to break at: a message naming a long one (a file name of 250 bytes, a case
-// with a long name) wraps inside the path, so that the whole text shows in a box that stays on
-// the screen; the box's text stays the prompt as given.
+// A path has no blanks to break at: the box widens for one wider than its usual width, up to the
+// screen; a message naming a longer one (a file name of 250 bytes, a case with a long name)
+// wraps inside the path, so that the whole text shows in a box that stays on the screen; the
+// box's text stays the prompt as given.
 TEST(QtDialogs, MessageBoxesWrapLongPathsInsideTheScreen)
 {
     const QString name = QString(246, QLatin1Char('n')) + ".zeltan";
+    // A path wider than the box's usual 80 characters that the screen can show whole: the box
+    // widens for it, never breaking it after a "/".
+    const QFontMetricsF metrics(QApplication::font());
+    const qreal usual = QFontMetrics(QApplication::font()).averageCharWidth() * 80;
+    QString fitting = "/home/analyst/zeltan/data/input/";
+    while (metrics.horizontalAdvance(fitting) < usual + 10)
+        fitting += "d/";
+    fitting += "zeltan.lock";
+    ASSERT_LT(metrics.horizontalAdvance(fitting) + 150, QApplication::primaryScreen()->availableGeometry().width());
     const QString prompts[] = {
+        "A run of the model still uses the input folder " + fitting + " of the data folder.",
+        "A run of the model still uses the input folder\n" + fitting + "\nof the data folder.",
         "The case could not be saved to /home/analyst/cases/" + name + ":\nFile name too long",
         "           You have made changes on the current document, but you have not saved them !!!  \r\r"
         "The results of the run replace the results file of the saved case file /home/analyst/" + name +
@@ -156,6 +170,8 @@ TEST(QtDialogs, MessageBoxesWrapLongPathsInsideTheScreen)
                     continue;
                 ++shown;
                 EXPECT_LE(label->minimumSizeHint().width(), label->width());
+                if (prompt.contains(fitting))
+                    EXPECT_GE(label->contentsRect().width(), metrics.horizontalAdvance(fitting));
                 EXPECT_LE(label->geometry().right(), box->contentsRect().right());
                 if (label->hasHeightForWidth()) {
                     EXPECT_LE(label->heightForWidth(label->width()), label->height());
@@ -167,6 +183,41 @@ TEST(QtDialogs, MessageBoxesWrapLongPathsInsideTheScreen)
         });
         EXPECT_EQ(dialogs.MsgBox(prompt, vbOKOnly + vbExclamation, "Title"), vbOK);
         EXPECT_TRUE(checked);
+    }
+}
+
+// Rows break at blanks only: a path mid-sentence or on a line of its own stays whole on a row
+// when the row can hold it, and is broken inside only when it is wider than a row alone.
+TEST(MessageRows, BreakAtBlanksOnlyAndKeepPathsWhole)
+{
+    const QFontMetricsF metrics(QApplication::font());
+    const QString path = "/home/analyst/" + QString(60, QLatin1Char('d')) + "/input/" + QString(65, QLatin1Char('x')) + ".txt";
+    ASSERT_EQ(path.size(), 150);
+    const qreal pathWidth = metrics.horizontalAdvance(path);
+    const qreal wide = pathWidth + 1, narrow = metrics.horizontalAdvance(QString(80, QLatin1Char('n')));
+    struct Case {
+        QString line;
+        qreal width;
+        QStringList rows;  // empty: only the joined rows are checked
+    };
+    const Case cases[] = {
+        {"The file " + path + " is held by a run", wide, {"The file", path, "is held by a run"}},
+        {path, wide, {path}},
+        {"    a b", wide, {"    a b"}},
+        {"", wide, {""}},
+        {"a/b/c d/e/f", metrics.horizontalAdvance("a/b/c d/"), {"a/b/c", "d/e/f"}},
+        // Wider than a row: broken inside, no character lost.
+        {"See " + path, narrow, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line.left(40).toStdString());
+        const QStringList rows = MessageRows(c.line, metrics, c.width);
+        if (!c.rows.isEmpty())
+            EXPECT_EQ(rows, c.rows);
+        for (const QString& row : rows)
+            EXPECT_TRUE(row.size() == 1 || metrics.horizontalAdvance(row) <= c.width) << row.toStdString();
+        QString joined = rows.join(QString());
+        EXPECT_EQ(joined.remove(' '), QString(c.line).remove(' '));
     }
 }
 
