@@ -14,6 +14,7 @@
 #include <array>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <numbers>
 
@@ -525,6 +526,18 @@ int Gdi::SetPolyFillMode(int mode)
 
 // ---- Pixels and spans -----------------------------------------------------------------------------
 
+void FillPixels(QRgb* line, int count, QRgb value)
+{
+    constexpr int kSetOneByOne = 16;
+    const int first = std::min(count, kSetOneByOne);
+    std::fill_n(line, std::max(first, 0), value);
+    for (int done = first; done < count;) {
+        const int n = std::min(done, count - done);
+        std::memcpy(line + done, line, size_t(n) * sizeof(QRgb));
+        done += n;
+    }
+}
+
 void Gdi::UpdateClipRows()
 {
     clipRows_.clear();
@@ -589,7 +602,7 @@ void Gdi::FillSpan(int y, int x0, int x1, const Brush& brush)
     auto fill = [&](int a, int b) {
         if (brush.kind == Brush::Solid) {
             if (b > a)
-                std::fill(line + a, line + b, ToQRgb(brush.color));
+                FillPixels(line + a, b - a, ToQRgb(brush.color));
             return;
         }
         for (int x = a; x < b; ++x) {

@@ -62,6 +62,10 @@
 
 namespace platform {
 
+// Sets count pixels from line on to value: the first few one by one, the rest by copying what is
+// already set, so that a long row costs a handful of block copies.
+void FillPixels(QRgb* line, int count, QRgb value);
+
 // ---- Pens -----------------------------------------------------------------------------------
 
 enum PenStyle : int {
