@@ -387,11 +387,13 @@ GradientButton* PictureButton(QWidget* parent, const QString& caption, const QIm
     b->ReadProperties(design);
     b->SetPicture(Picture(picture, PictureKind::Icon));
     QImage hover = picture.convertToFormat(QImage::Format_ARGB32);
-    for (int y = 0; y < hover.height(); ++y)
+    for (int y = 0; y < hover.height(); ++y) {
+        QRgb* line = reinterpret_cast<QRgb*>(hover.scanLine(y));
         for (int x = 0; x < hover.width(); ++x) {
-            const QRgb c = hover.pixel(x, y);
-            hover.setPixel(x, y, qRgba((qRed(c) + 255) / 2, (qGreen(c) + 255) / 2, (qBlue(c) + 255) / 2, qAlpha(c)));
+            const QRgb c = line[x];
+            line[x] = qRgba((qRed(c) + 255) / 2, (qGreen(c) + 255) / 2, (qBlue(c) + 255) / 2, qAlpha(c));
         }
+    }
     b->SetHoverPicture(Picture(hover, PictureKind::Icon));
     return b;
 }

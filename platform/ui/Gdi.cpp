@@ -14,8 +14,10 @@
 #include <array>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <numbers>
+#include <utility>
 
 namespace platform {
 
@@ -433,20 +435,26 @@ Gdi::Gdi(int width, int height)
     LoadClassicFonts();
     font_ = MakeFont(QStringLiteral("MS Sans Serif"), 8.25);
     if (width > 0 && height > 0) {
-        image_ = QImage(width, height, QImage::Format_RGB32);
+        SetBitmap(QImage(width, height, QImage::Format_RGB32));
         image_.fill(ToQRgb(0));
     }
 }
 
 Gdi::Gdi(const QImage& image) : Gdi(0, 0)
 {
-    image_ = ToRgb32(image).copy();
+    SetBitmap(ToRgb32(image).copy());
+}
+
+void Gdi::SetBitmap(QImage image)
+{
+    image_ = std::move(image);
+    size_ = image_.size();
 }
 
 QImage Gdi::SelectBitmap(const QImage& image)
 {
     QImage old = image_;
-    image_ = ToRgb32(image).copy();
+    SetBitmap(ToRgb32(image).copy());
     UpdateClipRows();
     return old;
 }
@@ -467,7 +475,7 @@ void Gdi::ResizeBitmap(int width, int height, COLORREF fill)
             std::copy_n(reinterpret_cast<const QRgb*>(image_.constScanLine(y)), w,
                         reinterpret_cast<QRgb*>(resized.scanLine(y)));
     }
-    image_ = resized;
+    SetBitmap(std::move(resized));
     UpdateClipRows();
 }
 
@@ -525,6 +533,18 @@ int Gdi::SetPolyFillMode(int mode)
 
 // ---- Pixels and spans -----------------------------------------------------------------------------
 
+void FillPixels(QRgb* line, int count, QRgb value)
+{
+    constexpr int kSetOneByOne = 16;
+    const int first = std::min(count, kSetOneByOne);
+    std::fill_n(line, std::max(first, 0), value);
+    for (int done = first; done < count;) {
+        const int n = std::min(done, count - done);
+        std::memcpy(line + done, line, size_t(n) * sizeof(QRgb));
+        done += n;
+    }
+}
+
 void Gdi::UpdateClipRows()
 {
     clipRows_.clear();
@@ -543,7 +563,7 @@ void Gdi::UpdateClipRows()
 
 bool Gdi::Visible(int x, int y) const
 {
-    if (x < 0 || y < 0 || x >= image_.width() || y >= image_.height())
+    if (x < 0 || y < 0 || x >= size_.width() || y >= size_.height())
         return false;
     if (!clip_)
         return true;
@@ -579,17 +599,17 @@ COLORREF Gdi::BrushPixel(const Brush& brush, int x, int y, bool* draw) const
 
 void Gdi::FillSpan(int y, int x0, int x1, const Brush& brush)
 {
-    if (brush.kind == Brush::Null || y < 0 || y >= image_.height())
+    if (brush.kind == Brush::Null || y < 0 || y >= size_.height())
         return;
     x0 = std::max(x0, 0);
-    x1 = std::min(x1, image_.width());
+    x1 = std::min(x1, size_.width());
     if (x1 <= x0)
         return;
     QRgb* line = reinterpret_cast<QRgb*>(image_.scanLine(y));
     auto fill = [&](int a, int b) {
         if (brush.kind == Brush::Solid) {
             if (b > a)
-                std::fill(line + a, line + b, ToQRgb(brush.color));
+                FillPixels(line + a, b - a, ToQRgb(brush.color));
             return;
         }
         for (int x = a; x < b; ++x) {
@@ -1402,7 +1422,7 @@ bool Gdi::Blit(int x, int y, int w, int h, const QImage& source, int xSrc, int y
     }
     for (int j = std::max(0, -y); j < std::min(h, Height() - y); ++j) {
         const int dy = y + j;
-        if (dy < 0 || dy >= image_.height())
+        if (dy < 0 || dy >= size_.height())
             continue;
         const int sy = ySrc + int(qint64(j) * hSrc / h);
         const QRgb* srcLine = nullptr;

@@ -62,6 +62,10 @@
 
 namespace platform {
 
+// Sets count pixels from line on to value: the first few one by one, the rest by copying what is
+// already set, so that a long row costs a handful of block copies.
+void FillPixels(QRgb* line, int count, QRgb value);
+
 // ---- Pens -----------------------------------------------------------------------------------
 
 enum PenStyle : int {
@@ -212,8 +216,8 @@ public:
 
     // The bitmap.
     const QImage& Image() const { return image_; }
-    int Width() const { return image_.width(); }
-    int Height() const { return image_.height(); }
+    int Width() const { return size_.width(); }
+    int Height() const { return size_.height(); }
     // Replaces the bitmap (converted to 24-bit colour) and returns the one it held. The clip
     // region stays.
     QImage SelectBitmap(const QImage& image);
@@ -360,8 +364,11 @@ private:
     void PaintTextLine(const TextLine& line, int x, int y, COLORREF color, bool opaque, const Rect* clip);
     bool Blit(int x, int y, int w, int h, const QImage& source, int xSrc, int ySrc, int wSrc, int hSrc, quint32 rop);
     void PaintInk(const QImage& ink, int x, int y, COLORREF color);
+    // Holds image as the bitmap; every change of the bitmap goes through here.
+    void SetBitmap(QImage image);
 
     QImage image_;
+    QSize size_{0, 0};  // image_'s, read per pixel without a call into the image
     Pen pen_;
     Brush brush_;
     QFont font_;

@@ -409,8 +409,8 @@ QImage StretchPicture(const QImage& source, const QSize& size)
         if (column.depth() == 32) {
             QImage out(size, column.format());
             for (int y = 0; y < size.height(); ++y)
-                std::fill_n(reinterpret_cast<QRgb*>(out.scanLine(y)), size.width(),
-                            reinterpret_cast<const QRgb*>(column.constScanLine(y))[0]);
+                FillPixels(reinterpret_cast<QRgb*>(out.scanLine(y)), size.width(),
+                           reinterpret_cast<const QRgb*>(column.constScanLine(y))[0]);
             return out;
         }
     }
