@@ -24,15 +24,6 @@ namespace zeltan::modelsys {
 
 namespace {
 
-// The run holds the input folder: a file of an earlier run that this user may not write (another
-// user's, made under a private umask) is removed, so that this run writes its own in its place.
-void FreeForWriting(const QString& path)
-{
-    QFile file(path);
-    if (file.exists() && !file.open(QIODevice::WriteOnly | QIODevice::Append))
-        QFile::remove(path);
-}
-
 // The log: the lf= file, or the standard output when none is named. Lines end in CR LF.
 class RunLog {
 public:
@@ -41,7 +32,7 @@ public:
         if (path.isEmpty())
             return;
         QDir().mkpath(QFileInfo(path).absolutePath());
-        FreeForWriting(path);
+        platform::FreeForWriting(path);
         file_ = std::make_unique<QFile>(path);
         if (!file_->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
             std::fprintf(stderr, "The log file %s cannot be written: %s\n", qPrintable(path), qPrintable(file_->errorString()));
@@ -155,7 +146,7 @@ int Execute(const Options& options, const ModelData& data, RunLog& log)
     if (!options.mpsFile.isEmpty()) {
         const QString mps = platform::HostPath(options.mpsFile);
         QString error;
-        FreeForWriting(mps);
+        platform::FreeForWriting(mps);
         if (!WriteMps(plan.lp, mps, &error)) {
             log.Line(QStringLiteral("*** Error: ") + error);
             log.Line(QStringLiteral("*** Status: execution error"));
@@ -215,7 +206,7 @@ int Execute(const Options& options, const ModelData& data, RunLog& log)
         bytes += platform::Ansi::Encode(l) + "\r\n";
     const QString resultsPath = platform::HostPath(data.resultsPath);
     QString error;
-    FreeForWriting(resultsPath);
+    platform::FreeForWriting(resultsPath);
     if (!platform::SaveFileAtomic(resultsPath, bytes, &error)) {
         log.Line(QStringLiteral("*** Error: the results file %1 cannot be written: %2").arg(resultsPath, error));
         log.Line(QStringLiteral("*** Status: execution error"));
@@ -253,7 +244,7 @@ int RunRankingModel(RankingMethod method, RunLog& log)
     }
     const QString path = folder.PathOf(QStringLiteral("zeltanMA.txt"));
     QString error;
-    FreeForWriting(path);
+    platform::FreeForWriting(path);
     if (!platform::SaveFileAtomic(path, bytes, &error)) {
         log.Line(QStringLiteral("*** Error: the ranking file %1 cannot be written: %2").arg(path, error));
         log.Line(QStringLiteral("*** Status: execution error"));

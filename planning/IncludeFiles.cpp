@@ -77,9 +77,11 @@ void IncludeSession::Save(const QString& name, const IncludeText& text)
     QFile file(path);
     // The run holds the input folder: a file of an earlier run that this user may not write
     // (another user's, made under a private umask) is replaced.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-        (!QFile::remove(path) || !file.open(QIODevice::WriteOnly | QIODevice::Truncate)))
-        throw IncludeFileError(path, file.errorString());
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        platform::FreeForWriting(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            throw IncludeFileError(path, file.errorString());
+    }
     const QByteArrayView bytes = text.Bytes();
     if (file.write(bytes.data(), bytes.size()) != bytes.size() || !file.flush())
         throw IncludeFileError(path, file.errorString());

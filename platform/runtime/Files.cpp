@@ -246,6 +246,13 @@ bool MakeDirectory(const QString& path)
     return IsDirectory(path);
 }
 
+void FreeForWriting(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    if (::access(name.constData(), F_OK) == 0 && ::access(name.constData(), W_OK) != 0)
+        ::unlink(name.constData());
+}
+
 void OpenLikeParent(const QString& folder)
 {
     const QByteArray name = QFile::encodeName(QFileInfo(folder).absoluteFilePath());

@@ -41,6 +41,11 @@ bool MakeDirectory(const QString& path);
 // folders too, where a private one keeps them private. Only bits are added, never removed.
 void OpenLikeParent(const QString& folder);
 
+// Removes the file at path when this user may not write it (another user's, made under a private
+// umask in a folder both users write), so that a new one can be made in its place; a file this
+// user may write, or none, is left as it is.
+void FreeForWriting(const QString& path);
+
 // Writes bytes as the whole content of path: into a temporary file in the same folder, synced
 // once, then renamed over path (a link is followed and stays a link; a replaced file's permissions
 // are kept; an existing file that is not writable is refused). The old file stays untouched until

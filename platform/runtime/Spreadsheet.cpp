@@ -851,9 +851,8 @@ void WriteExportList(const QString& folder, const QList<ExportEntry>& list)
     // The data folder may be shared by users: the list is every user's to read, and one this user
     // may not write (another user's) is replaced, as the list's lock file is taken by each.
     const QString path = ExportListPath(folder);
+    FreeForWriting(path);
     const QByteArray name = QFile::encodeName(path);
-    if (::access(name.constData(), F_OK) == 0 && ::access(name.constData(), W_OK) != 0)
-        ::unlink(name.constData());
     if (!SaveFileAtomic(path, bytes))
         return;  // a list not written keeps files, never removes one
     struct stat st {};
