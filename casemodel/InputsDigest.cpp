@@ -272,8 +272,7 @@ public:
         Section(kFuelCosts, [&] {
             for (int k = 1; k <= 2; ++k)
                 for (int f = 1; f <= fuels; ++f)
-                    for (int y = 1; y <= years; ++y)
-                        h.Num(m.FuelCosts(k, f, y));
+                    NumRun(m.FuelCosts, years, k, f);
         });
         Section(kConsumption, [&] {
             for (int j = 1; j <= n; ++j)
@@ -318,6 +317,22 @@ public:
     }
 
 private:
+    // The values a(lead..., 1) .. a(lead..., count), the last index running: checked against the
+    // bounds once where the run lies within the array, else value by value (which raises where
+    // one lies outside, as the writers do).
+    template <int N, typename... I>
+    void NumRun(const VbArray<double, N>& a, int count, I... lead)
+    {
+        if (count >= 1 && a.InBounds(lead..., 1) && a.InBounds(lead..., count)) {
+            const double* p = &a(lead..., 1);
+            for (int k = 0; k < count; ++k)
+                h.Num(p[k]);
+            return;
+        }
+        for (int k = 1; k <= count; ++k)
+            h.Num(a(lead..., k));
+    }
+
     const CaseModel& m;
     Sink h;
     int n = 0;  // elements
@@ -765,24 +780,20 @@ private:
         }
         auto elements = [&](int i, const VbArray<double, 1>& values) {
             if (chosen[i])
-                for (int j = 1; j <= n; ++j)
-                    h.Num(values(j));
+                NumRun(values, n);
         };
         auto byYear = [&](int i, const VbArray<double, 1>& values) {
             if (chosen[i])
-                for (int y = 1; y <= years; ++y)
-                    h.Num(values(y));
+                NumRun(values, years);
         };
         if (chosen[1])
             for (int j = 1; j <= n; ++j)
                 for (int f = 1; f <= fuels; ++f)
                     if (used[static_cast<std::size_t>(j)] & (std::uint32_t(1) << f))
-                        for (int y = 1; y <= years; ++y)
-                            h.Num(m.FuelMixPercent(f, j, y));
+                        NumRun(m.FuelMixPercent, years, f, j);
         if (chosen[2])
             for (int f = 1; f <= fuels; ++f)
-                for (int y = 1; y <= years; ++y)
-                    h.Num(m.ResourceRemaining(f, y));
+                NumRun(m.ResourceRemaining, years, f);
         elements(3, m.JobCreation);
         elements(4, m.CapitalProduced);
         if (chosen[5]) {
