@@ -263,10 +263,8 @@ public:
         Section(kElementLists, [&] { ElementLists(); });
         Section(kScalars, [&] { Scalars(); });
         Section(kTransmission, [&] {
-            for (int l = 1; l <= MaxLoads; ++l) {
-                h.Num(m.TransmissionLosses(l, 1));
-                h.Num(m.TransmissionLosses(l, 2));
-            }
+            for (int l = 1; l <= MaxLoads; ++l)
+                NumRun(m.TransmissionLosses, 2, l);
         });
         Section(kPrimaryRows, [&] { PrimaryRows(); });
         Section(kFuelCosts, [&] {
@@ -283,18 +281,14 @@ public:
         });
         Section(kFuelBounds, [&] {
             for (int f = 1; f <= fuels; ++f)
-                for (int y = 1; y <= years; ++y) {
-                    h.Num(m.FuelBounds(f, y, 1));
-                    h.Num(m.FuelBounds(f, y, 2));
-                }
+                for (int y = 1; y <= years; ++y)
+                    NumRun(m.FuelBounds, 2, f, y);
         });
         Section(kEmissions, [&] {
             for (int f = 1; f <= fuels; ++f)
-                for (int p = 1; p <= MaxPollutants; ++p)
-                    h.Num(m.PollutantFactors(f, p));
+                NumRun(m.PollutantFactors, MaxPollutants, f);
             for (int p = 1; p <= MaxPollutants; ++p)
-                for (int y = 1; y <= years; ++y)
-                    h.Num(m.PollutantTolerance(p, y));
+                NumRun(m.PollutantTolerance, years, p);
         });
         Section(kDemandTables, [&] { DemandTables(); });
         Section(kEngineDemands, [&] { EngineDemands(); });
@@ -487,14 +481,12 @@ private:
     {
         for (int kind = 1; kind <= 7; ++kind)
             for (int j = 1; j <= n; ++j)
-                for (int y = 1; y <= years; ++y)
-                    h.Num(m.TechYearData(kind, j, y));
+                NumRun(m.TechYearData, years, kind, j);
         h.Int(m.RenewableElementCount);
         for (int i = 1; i <= m.RenewableElementCount; ++i) {
             const int j = m.RenewableElements(i);
             Element(j);
-            for (int y = 1; y <= years; ++y)
-                h.Num(m.TechYearData(8, j, y));
+            NumRun(m.TechYearData, years, 8, j);
         }
     }
 
