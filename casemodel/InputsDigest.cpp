@@ -263,17 +263,14 @@ public:
         Section(kElementLists, [&] { ElementLists(); });
         Section(kScalars, [&] { Scalars(); });
         Section(kTransmission, [&] {
-            for (int l = 1; l <= MaxLoads; ++l) {
-                h.Num(m.TransmissionLosses(l, 1));
-                h.Num(m.TransmissionLosses(l, 2));
-            }
+            for (int l = 1; l <= MaxLoads; ++l)
+                NumRun(m.TransmissionLosses, 2, l);
         });
         Section(kPrimaryRows, [&] { PrimaryRows(); });
         Section(kFuelCosts, [&] {
             for (int k = 1; k <= 2; ++k)
                 for (int f = 1; f <= fuels; ++f)
-                    for (int y = 1; y <= years; ++y)
-                        h.Num(m.FuelCosts(k, f, y));
+                    NumRun(m.FuelCosts, years, k, f);
         });
         Section(kConsumption, [&] {
             for (int j = 1; j <= n; ++j)
@@ -284,18 +281,14 @@ public:
         });
         Section(kFuelBounds, [&] {
             for (int f = 1; f <= fuels; ++f)
-                for (int y = 1; y <= years; ++y) {
-                    h.Num(m.FuelBounds(f, y, 1));
-                    h.Num(m.FuelBounds(f, y, 2));
-                }
+                for (int y = 1; y <= years; ++y)
+                    NumRun(m.FuelBounds, 2, f, y);
         });
         Section(kEmissions, [&] {
             for (int f = 1; f <= fuels; ++f)
-                for (int p = 1; p <= MaxPollutants; ++p)
-                    h.Num(m.PollutantFactors(f, p));
+                NumRun(m.PollutantFactors, MaxPollutants, f);
             for (int p = 1; p <= MaxPollutants; ++p)
-                for (int y = 1; y <= years; ++y)
-                    h.Num(m.PollutantTolerance(p, y));
+                NumRun(m.PollutantTolerance, years, p);
         });
         Section(kDemandTables, [&] { DemandTables(); });
         Section(kEngineDemands, [&] { EngineDemands(); });
@@ -318,6 +311,22 @@ public:
     }
 
 private:
+    // The values a(lead..., 1) .. a(lead..., count), the last index running: checked against the
+    // bounds once where the run lies within the array, else value by value (which raises where
+    // one lies outside, as the writers do).
+    template <int N, typename... I>
+    void NumRun(const VbArray<double, N>& a, int count, I... lead)
+    {
+        if (count >= 1 && a.InBounds(lead..., 1) && a.InBounds(lead..., count)) {
+            const double* p = &a(lead..., 1);
+            for (int k = 0; k < count; ++k)
+                h.Num(p[k]);
+            return;
+        }
+        for (int k = 1; k <= count; ++k)
+            h.Num(a(lead..., k));
+    }
+
     const CaseModel& m;
     Sink h;
     int n = 0;  // elements
@@ -472,14 +481,12 @@ private:
     {
         for (int kind = 1; kind <= 7; ++kind)
             for (int j = 1; j <= n; ++j)
-                for (int y = 1; y <= years; ++y)
-                    h.Num(m.TechYearData(kind, j, y));
+                NumRun(m.TechYearData, years, kind, j);
         h.Int(m.RenewableElementCount);
         for (int i = 1; i <= m.RenewableElementCount; ++i) {
             const int j = m.RenewableElements(i);
             Element(j);
-            for (int y = 1; y <= years; ++y)
-                h.Num(m.TechYearData(8, j, y));
+            NumRun(m.TechYearData, years, 8, j);
         }
     }
 
@@ -765,24 +772,20 @@ private:
         }
         auto elements = [&](int i, const VbArray<double, 1>& values) {
             if (chosen[i])
-                for (int j = 1; j <= n; ++j)
-                    h.Num(values(j));
+                NumRun(values, n);
         };
         auto byYear = [&](int i, const VbArray<double, 1>& values) {
             if (chosen[i])
-                for (int y = 1; y <= years; ++y)
-                    h.Num(values(y));
+                NumRun(values, years);
         };
         if (chosen[1])
             for (int j = 1; j <= n; ++j)
                 for (int f = 1; f <= fuels; ++f)
                     if (used[static_cast<std::size_t>(j)] & (std::uint32_t(1) << f))
-                        for (int y = 1; y <= years; ++y)
-                            h.Num(m.FuelMixPercent(f, j, y));
+                        NumRun(m.FuelMixPercent, years, f, j);
         if (chosen[2])
             for (int f = 1; f <= fuels; ++f)
-                for (int y = 1; y <= years; ++y)
-                    h.Num(m.ResourceRemaining(f, y));
+                NumRun(m.ResourceRemaining, years, f);
         elements(3, m.JobCreation);
         elements(4, m.CapitalProduced);
         if (chosen[5]) {
