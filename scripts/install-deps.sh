@@ -17,8 +17,9 @@ PACKAGES=(
   python3-openpyxl
   # zlib for the image library
   zlib1g-dev
-  # fonts metric-compatible with the system's look
-  fonts-wine fonts-dejavu-core
+  # fonts metric-compatible with the system's look; the faces of the pictures the build draws
+  # (DejaVu Sans and Sans Bold, DejaVu Serif Italic, which is in the extra set)
+  fonts-wine fonts-dejavu-core fonts-dejavu-extra
   # a display for ./run.sh on a machine without one; the tests on a real X server drive the
   # program with xdotool without a window manager, find its windows with xwininfo and read the
   # screen with ImageMagick's import (what the server displays) and convert
