@@ -37,7 +37,9 @@ release=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2
 
 build build "${release[@]}"
 # Each file of a batch compiles on its own too, as it does in the default build (ZELTAN_UNITY off).
-python3 scripts/check_standalone.py build -j"$jobs"
+# A file that does not fails the run at its end, after every test has run.
+standalone=0
+python3 scripts/check_standalone.py build -j"$jobs" || standalone=1
 ctest --test-dir build --output-on-failure -j"$jobs"
 
 # Readers of files that come from outside (case files and their records, list files, images), the
@@ -48,3 +50,7 @@ sanitized_tests=(casefile casemodel listfile analysis_mcarules platform_drawing 
 build build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" -DZELTAN_SANITIZE=ON -DZELTAN_BUILD_BENCH=OFF -- "${sanitized_tests[@]/#/test_}"
 ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure -j"$jobs" -R "^($(IFS='|'; echo "${sanitized_tests[*]}"))\$"
+if [ $standalone -ne 0 ]; then
+  echo "test.sh: files that do not compile on their own are named above" >&2
+  exit 1
+fi
