@@ -5,7 +5,7 @@ A batched build (ZELTAN_UNITY) compiles a dozen files in one compiler run, where
 includes serves the next file too; a file that lacks an include of its own then compiles there and
 nowhere else. This check parses each file of a batch alone (-fsyntax-only, no code is made), with
 the flags of its batch, as the build folder's compile_commands.json gives them. Files outside the
-batches are compiled alone by the build itself. A header is parsed alone unless its source file
+batches, and the first file of each batch, are compiled as if alone by the build itself. A header is parsed alone unless its source file
 (same folder, same name) includes it first, which checks it already; it takes the flags of that
 source file, else of a source file of its folder (or of the nearest folder above).
 
@@ -56,12 +56,13 @@ def gather(build, source):
                 members = UNITY_INCLUDE.findall(f.read())
         else:
             members = [path]
-        for m in members:
+        for k, m in enumerate(members):
             m = os.path.normpath(m)
             # Files the build makes (moc, resources) are not the project's to check.
             if m.startswith(source + os.sep) and not m.startswith(build + os.sep):
                 files.setdefault(m, (e["directory"], flags))
-                if in_batch:
+                # The first file of a batch is compiled as if alone.
+                if in_batch and k > 0:
                     batched.add(m)
     return files, batched
 

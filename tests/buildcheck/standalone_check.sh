@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The check that each file of a batch compiles on its own (scripts/check_standalone.py) names a
 # file that compiles only after another file of its batch, and passes the batch once the file
-# includes what it uses; a header that no source file includes first is parsed alone too.
+# includes what it uses; a header that no source file includes first is parsed alone too. The
+# first file of a batch, compiled as if alone by the build, is left out.
 set -euo pipefail
 check=$1
 work=$(mktemp -d)
@@ -29,7 +30,7 @@ elif ! grep -q "^lib/second.cpp does not compile" <<< "$out" || ! grep -q "^lib/
   echo "the check named the wrong files: $out"; bad=1
 fi
 sed -i '1i #include <string>' "$src/lib/second.cpp" "$src/lib/third.h"
-if ! out=$(python3 "$check" "$build" -j2) || ! grep -q "^3 files compile on their own, 0 do not" <<< "$out"; then
+if ! out=$(python3 "$check" "$build" -j2) || ! grep -q "^2 files compile on their own, 0 do not" <<< "$out"; then
   echo "the check failed files that compile alone: $out"; bad=1
 fi
 [ $bad -eq 0 ] && echo "the check names the file that compiles only in its batch"
