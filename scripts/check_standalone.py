@@ -7,7 +7,8 @@ nowhere else. This check parses each file of a batch alone (-fsyntax-only, no co
 the flags of its batch, as the build folder's compile_commands.json gives them. Files outside the
 batches, and the first file of each batch, are compiled as if alone by the build itself. A header is parsed alone unless its source file
 (same folder, same name) includes it first, which checks it already; it takes the flags of that
-source file, else of a source file of its folder (or of the nearest folder above).
+source file, else of a source file that includes it, else of a source file of its folder (or of
+the nearest folder above).
 
 Usage: check_standalone.py <build folder> [-j N]
 Exits 1, naming each file and the compiler's first errors, when a file does not compile alone.
@@ -81,12 +82,20 @@ def checked_by_source(header, source, sources):
                                             for base in (source, os.path.dirname(own)))
 
 
+QUOTED_INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
+
+
 def headers(source, build, sources):
     """{header: (directory, flags)}: each header of the tree that no source file checks, with the
-    flags of a source file near it."""
-    by_folder = {}
+    flags of a source file that includes it, else of a source file near it."""
+    by_folder, includer = {}, {}
     for path, spec in sorted(sources.items()):
         by_folder.setdefault(os.path.dirname(path), spec)
+        with open(path, errors="replace") as f:
+            for inc in QUOTED_INCLUDE.findall(f.read()):
+                dirs = [os.path.dirname(path)] + [a[2:] for a in spec[1] if a.startswith("-I")]
+                for base in dirs:
+                    includer.setdefault(os.path.normpath(os.path.join(spec[0], base, inc)), spec)
     out = {}
     for root, dirs, names in os.walk(source):
         dirs[:] = [d for d in dirs if not d.startswith(".") and
@@ -97,7 +106,7 @@ def headers(source, build, sources):
             path = os.path.join(root, n)
             if not n.endswith(".h") or checked_by_source(path, source, sources):
                 continue
-            spec = sources.get(path[:-2] + ".cpp")
+            spec = sources.get(path[:-2] + ".cpp") or includer.get(path)
             folder = root
             while spec is None and folder.startswith(source):
                 spec = by_folder.get(folder)
