@@ -36,12 +36,21 @@ build() {
 release=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG")
 
 build build "${release[@]}"
+# Each file of a batch compiles on its own too, as it does in the default build (ZELTAN_UNITY off).
+# A file that does not fails the run at its end, after every test has run.
+standalone=0
+python3 scripts/check_standalone.py build -j"$jobs" || standalone=1
 ctest --test-dir build --output-on-failure -j"$jobs"
 
 # Readers of files that come from outside (case files and their records, list files, images), the
 # key of every number of the inputs digest, the drawing layer and the spreadsheet writer under the
 # sanitizers.
+# Optimised at -O1, as the sanitizers advise: their checks stay, and the build takes less time.
 sanitized_tests=(casefile casemodel listfile analysis_mcarules platform_drawing listview_images platform_spreadsheet)
-build build-asan "${release[@]}" -DZELTAN_SANITIZE=ON -DZELTAN_BUILD_BENCH=OFF -- "${sanitized_tests[@]/#/test_}"
+build build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" -DZELTAN_SANITIZE=ON -DZELTAN_BUILD_BENCH=OFF -- "${sanitized_tests[@]/#/test_}"
 ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure -j"$jobs" -R "^($(IFS='|'; echo "${sanitized_tests[*]}"))\$"
+if [ $standalone -ne 0 ]; then
+  echo "test.sh: files that do not compile on their own are named above" >&2
+  exit 1
+fi

@@ -19,8 +19,9 @@ PACKAGES=(
   zlib1g-dev
   # the hash of the case that the question before a case is left compares (XXH3)
   libxxhash-dev
-  # fonts metric-compatible with the system's look
-  fonts-wine fonts-dejavu-core
+  # fonts metric-compatible with the system's look; the faces of the pictures the build draws
+  # (DejaVu Sans and Sans Bold, DejaVu Serif Italic, which is in the extra set)
+  fonts-wine fonts-dejavu-core fonts-dejavu-extra
   # a display for ./run.sh on a machine without one; the tests on a real X server drive the
   # program with xdotool without a window manager, find its windows with xwininfo and read the
   # screen with ImageMagick's import (what the server displays) and convert

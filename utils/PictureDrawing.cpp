@@ -4,6 +4,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRawFont>
 
 namespace zeltan {
 
@@ -12,6 +13,24 @@ namespace {
 const QColor kGreen(0, 128, 0);
 const QColor kDarkBlue(34, 44, 128);
 const QColor kSun(240, 180, 30);
+
+// The faces of the pictures' text. The build draws with them only where each is on the machine
+// (MissingPictureFaces), so that no fallback face goes into the program.
+QFont TitleFace() { return QFont(QStringLiteral("DejaVu Sans"), 40, QFont::Bold); }
+QFont SubtitleFace() { return QFont(QStringLiteral("DejaVu Sans"), 11); }
+QFont FormulaFace() { return QFont(QStringLiteral("DejaVu Serif"), 13, QFont::Normal, true); }
+
+const char* const kTitle = "ZELTAN";
+const char* const kSplashSubtitle = "Planning the energy supply of a region with renewable sources";
+const char* const kAboutSubtitle = "Decision support for regional energy planning";
+// The welcome page's formulas.
+const char* const kFormulas[] = {
+    "min  \u03A3 c\u2c7c x\u2c7c\u209c + \u03A3 f\u1d62 q\u1d62\u209c",
+    "\u03A3 x\u2c7c\u209c \u2265 D\u209c  for every year t",
+    "x\u2c7c\u209c \u2264 P\u2c7c  (renewable potential)",
+    "E = \u03A3 e\u1d63 q\u1d62  \u2264  E\u2098\u2090\u2093",
+    "NPV = \u03A3 C\u209c / (1 + r)\u1d57",
+};
 
 QImage Blank(int w, int h)
 {
@@ -171,11 +190,9 @@ QImage Landscape(const QString& title, const QString& subtitle)
     for (int k = 0; k < 4; ++k)
         p.drawPolygon(QPolygonF({{40.0 + 42 * k, 268}, {74.0 + 42 * k, 268}, {84.0 + 42 * k, 248}, {50.0 + 42 * k, 248}}));
     p.setPen(kDarkBlue);
-    QFont big(QStringLiteral("DejaVu Sans"), 40, QFont::Bold);
-    p.setFont(big);
+    p.setFont(TitleFace());
     p.drawText(QRect(30, 40, 400, 60), Qt::AlignLeft | Qt::AlignVCenter, title);
-    QFont small(QStringLiteral("DejaVu Sans"), 11);
-    p.setFont(small);
+    p.setFont(SubtitleFace());
     p.drawText(QRect(32, 100, 360, 60), Qt::AlignLeft | Qt::TextWordWrap, subtitle);
     return image;
 }
@@ -184,12 +201,12 @@ QImage Landscape(const QString& title, const QString& subtitle)
 
 QImage DrawSplashArtwork()
 {
-    return Landscape(QStringLiteral("ZELTAN"), QStringLiteral("Planning the energy supply of a region with renewable sources"));
+    return Landscape(QString::fromLatin1(kTitle), QString::fromLatin1(kSplashSubtitle));
 }
 
 QImage DrawAboutArtwork()
 {
-    return Landscape(QStringLiteral("ZELTAN"), QStringLiteral("Decision support for regional energy planning"));
+    return Landscape(QString::fromLatin1(kTitle), QString::fromLatin1(kAboutSubtitle));
 }
 
 QImage DrawWelcomeArtwork()
@@ -198,19 +215,11 @@ QImage DrawWelcomeArtwork()
     image.fill(Qt::white);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
-    QFont f(QStringLiteral("DejaVu Serif"), 13, QFont::Normal, true);
-    p.setFont(f);
-    const char* lines[] = {
-        "min  \u03A3 c\u2c7c x\u2c7c\u209c + \u03A3 f\u1d62 q\u1d62\u209c",
-        "\u03A3 x\u2c7c\u209c \u2265 D\u209c  for every year t",
-        "x\u2c7c\u209c \u2264 P\u2c7c  (renewable potential)",
-        "E = \u03A3 e\u1d63 q\u1d62  \u2264  E\u2098\u2090\u2093",
-        "NPV = \u03A3 C\u209c / (1 + r)\u1d57",
-    };
+    p.setFont(FormulaFace());
     // In the blue of the welcome page's subtitle, as dark against the white as its other texts.
     p.setPen(QColor(0x22, 0x44, 0x7f));
     for (int k = 0; k < 5; ++k)
-        p.drawText(QPointF(20 + 37 * k, 70 + 85 * k), QString::fromUtf8(lines[k]));
+        p.drawText(QPointF(20 + 37 * k, 70 + 85 * k), QString::fromUtf8(kFormulas[k]));
     return image;
 }
 
@@ -263,6 +272,47 @@ std::vector<std::pair<QString, QImage>> DrawBuiltPictures()
     for (bool up : {true, false})
         pictures.emplace_back(ArrowName(up), DrawArrow(up));
     return pictures;
+}
+
+QStringList MissingPictureFaces()
+{
+    QString formulas;
+    for (const char* line : kFormulas)
+        formulas += QString::fromUtf8(line);
+    const struct {
+        QFont face;
+        QString text;
+    } uses[] = {
+        {TitleFace(), QString::fromLatin1(kTitle)},
+        {SubtitleFace(), QString::fromLatin1(kSplashSubtitle) + QString::fromLatin1(kAboutSubtitle)},
+        {FormulaFace(), formulas},
+    };
+    QStringList missing;
+    for (const auto& use : uses) {
+        const QFont& face = use.face;
+        const QString asked = QStringLiteral("%1 %2 pt%3%4")
+                                  .arg(face.family())
+                                  .arg(face.pointSize())
+                                  .arg(face.bold() ? QStringLiteral(" bold") : QString())
+                                  .arg(face.italic() ? QStringLiteral(" italic") : QString());
+        // The face fontconfig hands out for the font; a synthesised bold or slant keeps the
+        // upright face's style name.
+        const QRawFont got = QRawFont::fromFont(face);
+        const QString style = got.styleName();
+        const bool slanted = style.contains(QLatin1String("Italic")) || style.contains(QLatin1String("Oblique"));
+        if (!got.isValid() || got.familyName() != face.family() || style.contains(QLatin1String("Bold")) != face.bold() ||
+            slanted != face.italic()) {
+            missing << QStringLiteral("%1 (this machine gives %2 %3)").arg(asked, got.familyName(), style);
+            continue;
+        }
+        for (const uint c : use.text.toUcs4()) {
+            if (c != ' ' && !got.supportsCharacter(c)) {
+                missing << QStringLiteral("%1 with U+%2").arg(asked).arg(c, 4, 16, QLatin1Char('0'));
+                break;
+            }
+        }
+    }
+    return missing;
 }
 
 QByteArray PictureBundle(const std::vector<std::pair<QString, QImage>>& pictures)

@@ -6,6 +6,7 @@
 
 #include <QImage>
 #include <QString>
+#include <QStringList>
 
 #include <utility>
 #include <vector>
@@ -25,6 +26,9 @@ QImage DrawArrow(bool up);
 
 // The pictures the build draws into the bundle, by name.
 std::vector<std::pair<QString, QImage>> DrawBuiltPictures();
+// The faces of the pictures' text that this machine does not have (fontconfig would draw another
+// face in their place), or that lack a character drawn in them; each named with what it asked for.
+QStringList MissingPictureFaces();
 // Names of the bundle's pictures.
 QString ToolIconName(ToolIcon kind, bool disabled);
 QString AppIconName(int size);
