@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <algorithm>
+#include <cstring>
 #include <functional>
 
 namespace platform {
@@ -50,6 +51,22 @@ QImage Overlay(const QSize& size, const std::function<void(Gdi&)>& draw)
             if (ra[x] == rb[x])
                 ro[x] = ra[x] | 0xFF000000u;
     }
+    return out;
+}
+
+// For drawing that only sets pixels to opaque pen colours (lines): draws once on a ground whose
+// alpha is zero, so the pixels drawn are the opaque ones and the rest stay transparent; the same
+// result as Overlay at the cost of one pass.
+QImage PenPixels(const QSize& size, const std::function<void(Gdi&)>& draw)
+{
+    if (size.isEmpty())
+        return {};
+    QImage ground(size, QImage::Format_RGB32);
+    std::memset(ground.bits(), 0, size_t(ground.sizeInBytes()));
+    Gdi dc(ground);
+    draw(dc);
+    QImage out = dc.Image();
+    out.reinterpretAsFormat(QImage::Format_ARGB32);
     return out;
 }
 
@@ -617,7 +634,7 @@ QImage Line::Render() const
 {
     const QPoint a = EndPixel(x1_, y1_) - pos();
     const QPoint b = EndPixel(x2_, y2_) - pos();
-    return Overlay(size(), [&](Gdi& dc) {
+    return PenPixels(size(), [&](Gdi& dc) {
         dc.SetBkMode(TRANSPARENT);
         dc.SelectObject(OutlinePen(borderStyle_, borderWidth_, borderColor_));
         dc.MoveToEx(a.x(), a.y());
