@@ -54,7 +54,7 @@ struct CopyStart {
     QString gams;
     QString inputs;
     QString data;
-    QString otherUsersBuild;
+    QString otherUsersBuild = {};
 };
 
 // The copy, its library and the files of the program folder that it reads, copied into a folder
@@ -205,6 +205,24 @@ void FixtureCase(CaseModel& m, AppState& app)
     NewCase(m, app);
     ReadSources(m);
     fixtures::FillFixtureCase(m);
+}
+
+// Solves the case at casePath with the modelling system gams as this user under umask 077, and
+// then does what more is given while that umask holds; app is the run's state.
+int RunUnderPrivateUmask(AppState& app, const QString& casePath, const QString& gams,
+                         const std::function<void()>& more = {})
+{
+    CaseModel m;
+    FixtureCase(m, app);
+    app.CasePath = app.SavePath = casePath;
+    app.GamsExePath = gams;
+    RunObserver quiet;
+    const mode_t before = ::umask(077);
+    const int code = RunGamsModel(m, app, quiet);
+    if (more)
+        more();
+    ::umask(before);
+    return code;
 }
 
 // The fixture case, or the same with three times the demand of load 2 of sector 2 (another plan),
@@ -629,16 +647,8 @@ TEST_F(TwoCopies, LockFilesMadeUnderAPrivateUmaskLetAnotherUserRunTheSameCase)
     // A model that leaves a results file (the path is the first line of cfg.txt).
     const QString gams = shared.Model("head -n 1 \"$ZELTAN_DATA/input/cfg.txt\" | tr -d '\\r' | (read -r r && echo 1 > \"$r\")");
 
-    CaseModel m;
     AppState app;
-    FixtureCase(m, app);
-    app.CasePath = app.SavePath = casePath;
-    app.GamsExePath = gams;
-    RunObserver quiet;
-    const mode_t before = ::umask(077);
-    const int code = RunGamsModel(m, app, quiet);
-    ::umask(before);
-    ASSERT_EQ(code, 0);
+    ASSERT_EQ(RunUnderPrivateUmask(app, casePath, gams), 0);
     ASSERT_TRUE(QFile::exists(results));
     for (const QString& lock : {shared.input + "/" + kInputFolderLockName, ResultsLockPath(results)}) {
         SCOPED_TRACE(lock.toStdString());
@@ -676,19 +686,15 @@ TEST_F(TwoCopies, FilesOfARunAndAnExportUnderAPrivateUmaskLetAnotherUserRunAndEx
     const QString gams = qEnvironmentVariable("ZELTAN_PROGRAM_DIR") + "/modelsys/gams";
     SaveCase(casePath, false);
 
-    CaseModel m;
     AppState app;
-    FixtureCase(m, app);
-    app.CasePath = app.SavePath = casePath;
-    app.GamsExePath = gams;
-    RunObserver quiet;
-    const mode_t before = ::umask(077);
-    const int code = RunGamsModel(m, app, quiet);
-    ASSERT_TRUE(platform::MakeSpreadsheetTempFolder());
-    WriteFile(temp + "/mine.html", "<html></html>\n");
-    platform::RecordExport(temp + "/mine.html");
-    ::umask(before);
-    ASSERT_EQ(code, 0);
+    bool exported = false;
+    ASSERT_EQ(RunUnderPrivateUmask(app, casePath, gams, [&] {
+                  exported = platform::MakeSpreadsheetTempFolder();
+                  WriteFile(temp + "/mine.html", "<html></html>\n");
+                  platform::RecordExport(temp + "/mine.html");
+              }),
+              0);
+    ASSERT_TRUE(exported);
     const QString log = platform::HostPath(app.ModelLogPath);
     for (const QString& file : {log, results, temp + "/.exports"}) {
         SCOPED_TRACE(file.toStdString());
