@@ -224,16 +224,18 @@ TEST_F(ShellWindows, TabsShowTheirCaptionsWholeOnOneLine)
                 EXPECT_TRUE(fits(tab));
                 EXPECT_EQ(tab->Caption(), QString::fromLatin1(captions[k]));
                 EXPECT_EQ(tab->ToolTipText(), QString::fromLatin1(captions[k]));
-                if (n <= 4)   // as many as the strip of the default window holds whole
+                if (n <= 4) {  // as many as the strip of the default window holds whole
                     EXPECT_EQ(tab->StdButton::Caption(), QString::fromLatin1(captions[k]));
-                else if (tab->StdButton::Caption() != QString::fromLatin1(captions[k]))
+                } else if (tab->StdButton::Caption() != QString::fromLatin1(captions[k])) {
                     EXPECT_TRUE(tab->StdButton::Caption().endsWith("..."));
+                }
                 EXPECT_EQ(tab->Selected(), k == selected);
             }
             // While the tabs have their full width every caption keeps the bold of the selected
             // tab; with four a short one does.
-            if (n <= 3 || (n == 4 && std::strlen(captions[selected]) < 25))
+            if (n <= 3 || (n == 4 && std::strlen(captions[selected]) < 25)) {
                 EXPECT_EQ(main.Tab(selected)->FontStyle(), 2) << n << " tabs, tab " << selected << " selected";
+            }
         }
     }
 }

@@ -170,8 +170,9 @@ TEST(QtDialogs, MessageBoxesWrapLongPathsInsideTheScreen)
                     continue;
                 ++shown;
                 EXPECT_LE(label->minimumSizeHint().width(), label->width());
-                if (prompt.contains(fitting))
+                if (prompt.contains(fitting)) {
                     EXPECT_GE(label->contentsRect().width(), metrics.horizontalAdvance(fitting));
+                }
                 EXPECT_LE(label->geometry().right(), box->contentsRect().right());
                 if (label->hasHeightForWidth()) {
                     EXPECT_LE(label->heightForWidth(label->width()), label->height());
@@ -212,8 +213,9 @@ TEST(MessageRows, BreakAtBlanksOnlyAndKeepPathsWhole)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line.left(40).toStdString());
         const QStringList rows = MessageRows(c.line, metrics, c.width);
-        if (!c.rows.isEmpty())
+        if (!c.rows.isEmpty()) {
             EXPECT_EQ(rows, c.rows);
+        }
         for (const QString& row : rows)
             EXPECT_TRUE(row.size() == 1 || metrics.horizontalAdvance(row) <= c.width) << row.toStdString();
         QString joined = rows.join(QString());
