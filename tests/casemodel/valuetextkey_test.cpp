@@ -118,3 +118,49 @@ TEST(ValueTextKey, EqualKeysExactlyForEqualValueTexts)
     EXPECT_GT(keyOfText.size(), 50000u);
     EXPECT_EQ(ValueTextKey(-0.0), ValueTextKey(0.0));
 }
+
+namespace {
+
+// The key a value text stands for, read from the text: its sign, the decimal exponent of its
+// first digit and its 15 significant digits as one word; 0 for "0"; the infinities and NaN marked.
+std::uint64_t KeyOfText(const std::string& text)
+{
+    if (text == "0")
+        return 0;
+    const bool negative = text[0] == '-';
+    const std::string body = negative ? text.substr(1) : text;
+    if (body == "NaN")
+        return std::uint64_t(1) << 62 | 1;
+    if (body == "Infinity")
+        return std::uint64_t(1) << 62 | (negative ? 3 : 2);
+    const std::size_t e = body.find_first_of("Ee");
+    const std::string mantissa = body.substr(0, e);
+    int exponent = e == std::string::npos ? 0 : std::stoi(body.substr(e + 1));
+    const std::size_t point = mantissa.find('.');
+    exponent += static_cast<int>(point == std::string::npos ? mantissa.size() : point) - 1;
+    std::string digits;
+    for (char c : mantissa)
+        if (c != '.')
+            digits += c;
+    const std::size_t first = digits.find_first_not_of('0');
+    exponent -= static_cast<int>(first);
+    digits = digits.substr(first);
+    digits.resize(15, '0');
+    return (std::uint64_t(negative) << 63) | (std::uint64_t(exponent + 512) << 50) | std::stoull(digits);
+}
+
+}  // namespace
+
+// The key's value is stored in the digests of case files: it is the sign, exponent and 15 digits
+// of the value text, however it is computed.
+TEST(ValueTextKey, IsTheSignExponentAndDigitsOfTheValueText)
+{
+    int failures = 0;
+    for (double v : Values()) {
+        char buf[platform::kValueTextMax];
+        const std::string text(buf, platform::ValueTextChars(v, buf));
+        if (ValueTextKey(v) != KeyOfText(text) && ++failures <= 10)
+            ADD_FAILURE() << text << ": key " << std::hex << ValueTextKey(v) << ", of its text " << KeyOfText(text);
+    }
+    EXPECT_EQ(failures, 0);
+}
