@@ -4,7 +4,7 @@
 #include "platform/runtime/Ansi.h"
 #include "platform/runtime/RunError.h"
 
-#include <QCryptographicHash>
+#include <sodium.h>
 
 #include <algorithm>
 #include <array>
@@ -196,17 +196,32 @@ public:
     QByteArray Result()
     {
         Flush();
-        return hash_.result();
+        QByteArray out(kDigestBytes, Qt::Uninitialized);
+        crypto_generichash_blake2b_final(&hash_, reinterpret_cast<unsigned char*>(out.data()), kDigestBytes);
+        return out;
     }
 
 private:
+    static constexpr std::size_t kDigestBytes = 32;
+
     void Flush()
     {
-        hash_.addData(QByteArrayView(block_, static_cast<qsizetype>(used_)));
+        crypto_generichash_blake2b_update(&hash_, reinterpret_cast<const unsigned char*>(block_), used_);
         used_ = 0;
     }
 
-    QCryptographicHash hash_{QCryptographicHash::Blake2b_256};
+    // BLAKE2b-256 of the walk. The library picks the widest vector instructions the processor has
+    // once it is set up; every choice gives the same digest.
+    static crypto_generichash_blake2b_state Started()
+    {
+        static const bool ready = sodium_init() >= 0;
+        (void)ready;
+        crypto_generichash_blake2b_state s;
+        crypto_generichash_blake2b_init(&s, nullptr, 0, kDigestBytes);
+        return s;
+    }
+
+    crypto_generichash_blake2b_state hash_ = Started();
     char block_[8192];
     std::size_t used_ = 0;
 };
