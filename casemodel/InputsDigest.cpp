@@ -120,6 +120,34 @@ constexpr int kExactHigh = 14 + 27;
     return PackKey(negative, exponent, digits);
 }
 
+// The key of x (> 0, finite) whose first digit is estimated at 10^e (-8 <= e <= 36), where the
+// value scaled by 10^(14 - e) in doubles (scaled, rounded to whole) did not settle it at once.
+// Digits of 10^14 (a first digit 1 and nothing after: a round number) are the key where x is at
+// least 10^e; where it is not, the estimate was one too high, and the value scaled by ten more
+// settles it. The exact value lies on the side of the scaled one that its remainder tells (exact,
+// by a fused multiply-add, for a product or a quotient correctly rounded).
+[[gnu::noinline]] std::uint64_t UnsettledKey(double x, bool negative, int e, double scaled, double whole)
+{
+    if (whole == double(kTen14) && std::fabs(scaled - whole) <= 0.4) {
+        const int s = 14 - e;
+        const double ten = kTens[static_cast<std::size_t>((s >= 0 ? s : -s) - kTenLow)];
+        const double remainder = s >= 0 ? std::fma(x, ten, -scaled) : std::fma(-scaled, ten, x);
+        if (scaled > double(kTen14) || (scaled == double(kTen14) && remainder >= 0))
+            return PackKey(negative, e, kTen14);
+        if (e - 1 >= -8) {
+            const int t = 15 - e;  // 10^t is exact for |t| <= 22
+            const double tenMore = kTens[static_cast<std::size_t>((t >= 0 ? t : -t) - kTenLow)];
+            const double lower = t >= 0 ? x * tenMore : x / tenMore;
+            constexpr double kRound = 4503599627370496.0;
+            const double lowerWhole = (lower + kRound) - kRound;
+            if (std::fabs(lower - lowerWhole) <= 0.4 && lowerWhole > double(kTen14) && lowerWhole <= double(kTen15))
+                return lowerWhole == double(kTen15) ? PackKey(negative, e, kTen14)
+                                                    : PackKey(negative, e - 1, static_cast<std::uint64_t>(lowerWhole));
+        }
+    }
+    return ExactKey(x, negative, e);
+}
+
 // The key of a value's text (ValueTextKey).
 inline std::uint64_t Key(double v)
 {
@@ -149,7 +177,7 @@ inline std::uint64_t Key(double v)
     constexpr double kRound = 4503599627370496.0;  // 2^52: adding it rounds to a whole number
     const double whole = (scaled + kRound) - kRound;
     if (std::fabs(scaled - whole) > 0.4 || !(whole > double(kTen14) && whole <= double(kTen15)))
-        return ExactKey(x, negative, e);
+        return UnsettledKey(x, negative, e, scaled, whole);
     if (whole == double(kTen15))
         return PackKey(negative, e + 1, kTen14);
     return PackKey(negative, e, static_cast<std::uint64_t>(whole));
@@ -178,6 +206,23 @@ public:
     }
     void Int(long long v) { Word(static_cast<std::uint64_t>(v)); }
     void Num(double v) { Word(Key(v)); }
+    // The keys of count values in a row, straight into the block.
+    void Nums(const double* p, int count)
+    {
+        while (count > 0) {
+            if (sizeof block_ - used_ < sizeof(std::uint64_t))
+                Flush();
+            const int n = std::min(count, static_cast<int>((sizeof block_ - used_) / sizeof(std::uint64_t)));
+            char* out = block_ + used_;
+            for (int k = 0; k < n; ++k) {
+                const std::uint64_t w = Key(p[k]);
+                std::memcpy(out + k * sizeof w, &w, sizeof w);
+            }
+            used_ += static_cast<std::size_t>(n) * sizeof(std::uint64_t);
+            p += n;
+            count -= n;
+        }
+    }
     // Bytes as a file holds them, after their length.
     void Bytes(const QByteArray& b)
     {
@@ -333,9 +378,7 @@ private:
     void NumRun(const VbArray<double, N>& a, int count, I... lead)
     {
         if (count >= 1 && a.InBounds(lead..., 1) && a.InBounds(lead..., count)) {
-            const double* p = &a(lead..., 1);
-            for (int k = 0; k < count; ++k)
-                h.Num(p[k]);
+            h.Nums(&a(lead..., 1), count);
             return;
         }
         for (int k = 1; k <= count; ++k)
