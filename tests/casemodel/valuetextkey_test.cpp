@@ -4,6 +4,7 @@
 #include "platform/runtime/VbText.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -161,6 +162,27 @@ TEST(ValueTextKey, IsTheSignExponentAndDigitsOfTheValueText)
         const std::string text(buf, platform::ValueTextChars(v, buf));
         if (ValueTextKey(v) != KeyOfText(text) && ++failures <= 10)
             ADD_FAILURE() << text << ": key " << std::hex << ValueTextKey(v) << ", of its text " << KeyOfText(text);
+    }
+    EXPECT_EQ(failures, 0);
+}
+
+// The keys of values in a row (the digest's bulk form, four at a time where the processor allows)
+// are each value's own, in every position of a row and whatever its neighbours are.
+TEST(ValueTextKey, KeysOfARowAreEachValuesOwn)
+{
+    const std::vector<double> values = Values();
+    std::vector<std::uint64_t> keys(values.size());
+    int failures = 0;
+    for (std::size_t start : {std::size_t(0), std::size_t(1), std::size_t(3)}) {
+        for (std::size_t at = start; at < values.size();) {
+            const std::size_t count = std::min<std::size_t>(values.size() - at, 1 + (at * 7) % 29);
+            ValueTextKeys(values.data() + at, count, keys.data() + at);
+            at += count;
+        }
+        for (std::size_t k = start; k < values.size(); ++k)
+            if (keys[k] != ValueTextKey(values[k]) && ++failures <= 10)
+                ADD_FAILURE() << "value " << values[k] << " at " << k << ": " << std::hex << keys[k] << ", alone "
+                              << ValueTextKey(values[k]);
     }
     EXPECT_EQ(failures, 0);
 }
