@@ -488,12 +488,12 @@ public:
 
 private:
     // The values a(lead..., 1) .. a(lead..., count), the last index running: checked against the
-    // bounds once where the run lies within the array, else value by value (which raises where
-    // one lies outside, as the writers do).
+    // bounds once where the run lies within the array (its last value does, then), else value by
+    // value (which raises where one lies outside, as the writers do).
     template <int N, typename... I>
     void NumRun(const VbArray<double, N>& a, int count, I... lead)
     {
-        if (count >= 1 && a.InBounds(lead..., 1) && a.InBounds(lead..., count)) {
+        if (count >= 1 && a.InBounds(lead..., count)) {
             h.Nums(&a(lead..., 1), count);
             return;
         }
