@@ -436,8 +436,8 @@ qsizetype EstimatedSize(const CaseModel& m)
     return static_cast<qsizetype>(std::min<qint64>(records * longestRecord + texts, qint64(1) << 30));
 }
 
-// The fields in their order, into a CaseWriter (the file's bytes) or a CaseHasher (their hash).
-// The large series go through Arrays, which the hasher takes whole.
+// The fields in their order, into a CaseWriter (the file's bytes), a CaseHasher (their hash) or a
+// HashingWriter (both). The large series go through Arrays, which the hasher takes whole.
 template <typename W>
 void WriteFields(const CaseModel& m, W& w)
 {
