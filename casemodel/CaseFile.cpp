@@ -115,12 +115,12 @@ public:
         }
     }
 
-    // Values of the arrays given, which body writes in the file's order (a hasher takes the
-    // arrays whole instead); body writes nothing else.
+    // Values of the arrays given, which body writes in the file's order into the writer it is
+    // handed (a hasher takes the arrays whole instead); body writes nothing else.
     template <typename F, typename... A>
     void Arrays(F&& body, const A&...)
     {
-        body();
+        body(*this);
     }
 
     // A capacity of the plan: a record of its own, noted so that a save can write it as a case
@@ -262,6 +262,7 @@ public:
     }
     void Bool(bool v) { hash_.Word(v ? 1 : 0); }
     void Flag(bool v) { hash_.Word(v ? 1 : 0); }
+    void Word(std::uint64_t w) { hash_.Word(w); }
     void Text(const QString& v, const QString& what, const QString&)
     {
         int bad = 0;
@@ -294,6 +295,63 @@ private:
 
     bool plan_;
     FastHash hash_;
+};
+
+// Writes the fields as the bytes of the case file and hashes them as CaseHasher does, in the one
+// walk of a save: an array handed over whole is hashed whole and its values written by the writer
+// alone, so that the hash is the one a walk of the hasher alone gives.
+class HashingWriter {
+public:
+    HashingWriter(CaseWriter& w, CaseHasher& h) : w_(w), h_(h) {}
+
+    void Num(double v)
+    {
+        w_.Num(v);
+        h_.Num(v);
+    }
+    // The writer has checked the range.
+    void Int(int v, const char* name)
+    {
+        w_.Int(v, name);
+        h_.Word(std::uint64_t(std::int64_t(v)));
+    }
+    void Bool(bool v)
+    {
+        w_.Bool(v);
+        h_.Word(v ? 1 : 0);
+    }
+    void Flag(bool v)
+    {
+        w_.Flag(v);
+        h_.Word(v ? 1 : 0);
+    }
+    void Text(const QString& v, const QString& what, const QString& field)
+    {
+        w_.Text(v, what, field);
+        h_.Text(v, what, field);
+    }
+    void Result(double v)
+    {
+        w_.Result(v);
+        h_.Result(v);
+    }
+    void Ascii(const QByteArray& bytes)
+    {
+        w_.Ascii(bytes);
+        h_.Ascii(bytes);
+    }
+    // Inlined into the walk, as the writer's own is: a loop of the writer called out of line reads
+    // its bounds again for each value.
+    template <typename F, typename... A>
+    [[gnu::always_inline]] void Arrays(F&& body, const A&... arrays)
+    {
+        h_.Arrays(body, arrays...);
+        w_.Arrays(body, arrays...);
+    }
+
+private:
+    CaseWriter& w_;
+    CaseHasher& h_;
 };
 
 // The record a case never solved has for each capacity: the value text of 0.
@@ -378,8 +436,8 @@ qsizetype EstimatedSize(const CaseModel& m)
     return static_cast<qsizetype>(std::min<qint64>(records * longestRecord + texts, qint64(1) << 30));
 }
 
-// The fields in their order, into a CaseWriter (the file's bytes) or a CaseHasher (their hash).
-// The large series go through Arrays, which the hasher takes whole.
+// The fields in their order, into a CaseWriter (the file's bytes), a CaseHasher (their hash) or a
+// HashingWriter (both). The large series go through Arrays, which the hasher takes whole.
 template <typename W>
 void WriteFields(const CaseModel& m, W& w)
 {
@@ -494,42 +552,42 @@ void WriteFields(const CaseModel& m, W& w)
                 w.Num(m.FuelCosts(k, f, y));
     // 58
     w.Arrays(
-        [&] {
+        [&](auto& out) {
             for (int j = 1; j <= elements; ++j)
                 for (int y = 1; y <= years; ++y)
                     for (int i = 1; i <= intervals; ++i)
                         for (int k = 1; k <= 4; ++k)
-                            w.Num(m.TechYearIntervalData(k, j, y, i));
+                            out.Num(m.TechYearIntervalData(k, j, y, i));
         },
         m.TechYearIntervalData);
     // 59
     w.Arrays(
-        [&] {
+        [&](auto& out) {
             for (int k = 1; k <= 4; ++k)
                 for (int l = 1; l <= MaxLoads; ++l)
                     for (int s = 1; s <= MaxSectors; ++s)
                         for (int y = 1; y <= years; ++y)
                             for (int i = 1; i <= intervals; ++i)
-                                w.Num(m.DemandLDC(k, l, s, y, i));
+                                out.Num(m.DemandLDC(k, l, s, y, i));
         },
         m.DemandLDC);
     // 60
     w.Arrays(
-        [&] {
+        [&](auto& out) {
             for (int k = 1; k <= 2; ++k)
                 for (int s = 1; s <= MaxSectors; ++s)
                     for (int y = 1; y <= years; ++y)
                         for (int i = 1; i <= intervals; ++i)
-                            w.Num(m.OtherDemand(k, s, y, i));
+                            out.Num(m.OtherDemand(k, s, y, i));
         },
         m.OtherDemand);
     // 61
     w.Arrays(
-        [&] {
+        [&](auto& out) {
             for (int j = 1; j <= elements; ++j)
                 for (int s = 1; s <= MaxSectors; ++s)
                     for (int k = 1; k <= 3; ++k)
-                        w.Bool(m.TechnologyServesDemand(j, s, k));
+                        out.Bool(m.TechnologyServesDemand(j, s, k));
         },
         m.TechnologyServesDemand);
     // 62-64
@@ -555,13 +613,13 @@ void WriteFields(const CaseModel& m, W& w)
             w.Num(m.TechnologyFuel(j, f).SpecificConsumption);
         }
     w.Arrays(
-        [&] {
+        [&](auto& out) {
             for (int j = 1; j <= elements; ++j)
                 for (int y = 1; y <= years; ++y)
                     for (int i = 1; i <= intervals; ++i)
                         for (int s = 1; s <= MaxSectors; ++s)
                             for (int k = 1; k <= 3; ++k)
-                                w.Num(m.ConstraintBalance(j, y, i, s, k));
+                                out.Num(m.ConstraintBalance(j, y, i, s, k));
         },
         m.ConstraintBalance);
     // 72-83
@@ -590,11 +648,11 @@ void WriteFields(const CaseModel& m, W& w)
         w.Num(m.DesalinationConsumption(k));
     // 88-94
     w.Arrays(
-        [&] {
+        [&](auto& out) {
             for (int f = 1; f <= fuels; ++f)
                 for (int j = 1; j <= elements; ++j)
                     for (int y = 1; y <= years; ++y)
-                        w.Num(m.FuelMixPercent(f, j, y));
+                        out.Num(m.FuelMixPercent(f, j, y));
         },
         m.FuelMixPercent);
     for (int f = 1; f <= fuels; ++f)
@@ -1235,7 +1293,8 @@ namespace {
 
 // Writes every field of the case as the file holds it into w; false (with the reason in *error)
 // when a value cannot be stored.
-bool WriteCase(const CaseModel& m, CaseWriter& w, QString* error)
+template <typename W>
+bool WriteCase(const CaseModel& m, W& w, QString* error)
 {
     try {
         WriteFields(m, w);
@@ -1277,26 +1336,34 @@ void KeepForNextSave(QByteArray&& bytes)
         spareSaveBuffer = std::move(bytes);
 }
 
+std::atomic<std::uint64_t> baselinesTaken{0};
+
 // What a save of the case writes.
 struct SaveOutcome {
     QByteArray bytes;
     UnmappableText unmappable;
     QByteArray digest;   // InputsDigest of the case; taken only when the plan needs it, unless given
+    QByteArray baseline; // SaveBaselineOf the case, taken as the bytes are written
 };
 
 // The bytes a save of m writes: every field, the plan only while it is current (an out-of-date
 // plan is written as a case never solved has it), and after a plan the record of the inputs it
-// was solved from. False, with the reason in *error, when a value cannot be stored.
+// was solved from; with them their hash, as SaveBaselineOf takes it. False, with the reason in
+// *error, when a value cannot be stored.
 bool SaveBytes(const CaseModel& m, const AppState& app, SaveOutcome& out, QString* error)
 {
     const bool plan = PlanIsWritten(m, app, out.digest);
     CaseWriter w(EstimatedSize(m), std::exchange(spareSaveBuffer, {}));
-    if (!WriteCase(m, w, error)) {
+    CaseHasher h(plan);
+    HashingWriter both(w, h);
+    if (!WriteCase(m, both, error)) {
         KeepForNextSave(w.Release());
         return false;
     }
     if (PlanInputsFollow(m, plan, out.digest))
-        w.Ascii(PlanInputsText(out.digest));
+        both.Ascii(PlanInputsText(out.digest));
+    ++baselinesTaken;
+    out.baseline = h.Hash();
     out.unmappable = w.Unmappable();
     if (plan) {
         out.bytes = w.Bytes();
@@ -1309,8 +1376,6 @@ bool SaveBytes(const CaseModel& m, const AppState& app, SaveOutcome& out, QStrin
 
 // What a save baseline holds for a case that cannot be saved (no hash is this short).
 constexpr char kCannotSave[] = "cannot be saved";
-
-std::atomic<std::uint64_t> baselinesTaken{0};
 
 // The hash of what a save of m writes now (the same fields, plan and record as SaveBytes, hashed
 // without being formatted); digest as for PlanIsWritten.
@@ -1385,7 +1450,7 @@ bool WriteCaseFile(const CaseModel& m, AppState& app, QString* error)
     }
     app.CaseDirty = false;
     app.SavedDigest = digest;
-    app.SaveBaseline = SaveBaselineOf(m, app, digest);
+    app.SaveBaseline = std::move(saved.baseline);
     if (unmappable.count > 0) {
         QStringList fields = unmappable.fields;
         constexpr int shown = 8;

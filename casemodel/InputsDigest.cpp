@@ -4,7 +4,7 @@
 #include "platform/runtime/Ansi.h"
 #include "platform/runtime/RunError.h"
 
-#include <QCryptographicHash>
+#include <sodium.h>
 
 #include <algorithm>
 #include <array>
@@ -13,6 +13,10 @@
 #include <cmath>
 #include <cstring>
 #include <vector>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace zeltan {
 
@@ -120,6 +124,34 @@ constexpr int kExactHigh = 14 + 27;
     return PackKey(negative, exponent, digits);
 }
 
+// The key of x (> 0, finite) whose first digit is estimated at 10^e (-8 <= e <= 36), where the
+// value scaled by 10^(14 - e) in doubles (scaled, rounded to whole) did not settle it at once.
+// Digits of 10^14 (a first digit 1 and nothing after: a round number) are the key where x is at
+// least 10^e; where it is not, the estimate was one too high, and the value scaled by ten more
+// settles it. The exact value lies on the side of the scaled one that its remainder tells (exact,
+// by a fused multiply-add, for a product or a quotient correctly rounded).
+[[gnu::noinline]] std::uint64_t UnsettledKey(double x, bool negative, int e, double scaled, double whole)
+{
+    if (whole == double(kTen14) && std::fabs(scaled - whole) <= 0.4) {
+        const int s = 14 - e;
+        const double ten = kTens[static_cast<std::size_t>((s >= 0 ? s : -s) - kTenLow)];
+        const double remainder = s >= 0 ? std::fma(x, ten, -scaled) : std::fma(-scaled, ten, x);
+        if (scaled > double(kTen14) || (scaled == double(kTen14) && remainder >= 0))
+            return PackKey(negative, e, kTen14);
+        if (e - 1 >= -8) {
+            const int t = 15 - e;  // 10^t is exact for |t| <= 22
+            const double tenMore = kTens[static_cast<std::size_t>((t >= 0 ? t : -t) - kTenLow)];
+            const double lower = t >= 0 ? x * tenMore : x / tenMore;
+            constexpr double kRound = 4503599627370496.0;
+            const double lowerWhole = (lower + kRound) - kRound;
+            if (std::fabs(lower - lowerWhole) <= 0.4 && lowerWhole > double(kTen14) && lowerWhole <= double(kTen15))
+                return lowerWhole == double(kTen15) ? PackKey(negative, e, kTen14)
+                                                    : PackKey(negative, e - 1, static_cast<std::uint64_t>(lowerWhole));
+        }
+    }
+    return ExactKey(x, negative, e);
+}
+
 // The key of a value's text (ValueTextKey).
 inline std::uint64_t Key(double v)
 {
@@ -149,11 +181,14 @@ inline std::uint64_t Key(double v)
     constexpr double kRound = 4503599627370496.0;  // 2^52: adding it rounds to a whole number
     const double whole = (scaled + kRound) - kRound;
     if (std::fabs(scaled - whole) > 0.4 || !(whole > double(kTen14) && whole <= double(kTen15)))
-        return ExactKey(x, negative, e);
+        return UnsettledKey(x, negative, e, scaled, whole);
     if (whole == double(kTen15))
         return PackKey(negative, e + 1, kTen14);
     return PackKey(negative, e, static_cast<std::uint64_t>(whole));
 }
+
+// The keys of count values in a row into out (unaligned), as Key gives them.
+void Keys(const double* values, std::size_t count, char* out);
 
 }  // namespace inputs_digest
 
@@ -161,6 +196,119 @@ std::uint64_t ValueTextKey(double v)
 {
     return inputs_digest::Key(v);
 }
+
+void ValueTextKeys(const double* values, std::size_t count, std::uint64_t* out)
+{
+    inputs_digest::Keys(values, count, reinterpret_cast<char*>(out));
+}
+
+namespace inputs_digest {
+
+void ScalarKeys(const double* values, std::size_t count, char* out)
+{
+    for (std::size_t k = 0; k < count; ++k) {
+        const std::uint64_t w = Key(values[k]);
+        std::memcpy(out + k * sizeof w, &w, sizeof w);
+    }
+}
+
+#if defined(__x86_64__)
+
+// Key's estimate of floor(log10) per biased binary exponent, as tables for the vector
+// instructions' gathers: the estimate from the exponent (e) and the power of ten one above it
+// (next), which a value at or above it reaches (infinite where the tens do not reach it). The
+// entry of the infinities and NaN is never used (those values take Key).
+struct BandTables {
+    alignas(32) double next[2048];
+    alignas(32) long long e[2048];
+};
+const BandTables kBandTables = [] {
+    BandTables t{};
+    for (int b = 0; b < 2048; ++b) {
+        const int e = ((b - 1023) * 78913) >> 18;
+        const bool reached = e + 1 >= kTenLow && e + 1 < kTenLow + static_cast<int>(kTens.size());
+        t.next[b] = reached ? kTens[static_cast<std::size_t>(e + 1 - kTenLow)] : std::numeric_limits<double>::infinity();
+        t.e[b] = e;
+    }
+    return t;
+}();
+
+// Key four values at a time with 256-bit vector instructions: the same steps as Key's, in the same
+// double arithmetic (so the same keys), for the values whose scaled value settles the key at
+// once; any other (0, NaN, an infinity, a first digit outside 10^-8 .. 10^36, a scaled value
+// near half a unit or at a band's edge) takes Key.
+[[gnu::target("avx2")]] void Avx2Keys(const double* values, std::size_t count, char* out)
+{
+    const __m256i absMask = _mm256_set1_epi64x(0x7FFFFFFFFFFFFFFF);
+    const __m256i infinity = _mm256_set1_epi64x(0x7FF0000000000000);
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i belowLowest = _mm256_set1_epi64x(-9);
+    const __m256i aboveHighest = _mm256_set1_epi64x(37);
+    const __m256i fourteen = _mm256_set1_epi64x(14);
+    const __m256i exponentBias = _mm256_set1_epi64x(512);
+    const __m256d round = _mm256_set1_pd(4503599627370496.0);  // 2^52
+    const __m256d maxOff = _mm256_set1_pd(0.4);
+    const __m256d ten14 = _mm256_set1_pd(double(kTen14));
+    const __m256d ten15 = _mm256_set1_pd(double(kTen15));
+    std::size_t k = 0;
+    for (; k + 4 <= count; k += 4) {
+        const __m256d v = _mm256_loadu_pd(values + k);
+        const __m256i bits = _mm256_castpd_si256(v);
+        const __m256i magnitude = _mm256_and_si256(bits, absMask);
+        const __m256d x = _mm256_castsi256_pd(magnitude);
+        __m256i settled = _mm256_and_si256(_mm256_cmpgt_epi64(magnitude, zero), _mm256_cmpgt_epi64(infinity, magnitude));
+        // floor(log10(x)) as Key estimates it.
+        const __m256i biased = _mm256_srli_epi64(magnitude, 52);
+        const __m256d next = _mm256_i64gather_pd(kBandTables.next, biased, 8);
+        const __m256i e0 = _mm256_i64gather_epi64(kBandTables.e, biased, 8);
+        const __m256i e = _mm256_sub_epi64(e0, _mm256_castpd_si256(_mm256_cmp_pd(x, next, _CMP_GE_OQ)));
+        settled = _mm256_and_si256(settled, _mm256_and_si256(_mm256_cmpgt_epi64(e, belowLowest),
+                                                             _mm256_cmpgt_epi64(aboveHighest, e)));
+        // x * 10^s, or x / 10^-s, with s = 14 - e (the table's index in range for every lane).
+        const __m256i s = _mm256_sub_epi64(fourteen, e);
+        const __m256i negative = _mm256_cmpgt_epi64(zero, s);
+        const __m256i absS = _mm256_blendv_epi8(s, _mm256_sub_epi64(zero, s), negative);
+        const __m256i index = _mm256_blendv_epi8(fourteen, _mm256_add_epi64(absS, fourteen), settled);
+        const __m256d ten = _mm256_i64gather_pd(kTens.data(), index, 8);
+        const __m256d scaled =
+            _mm256_blendv_pd(_mm256_mul_pd(x, ten), _mm256_div_pd(x, ten), _mm256_castsi256_pd(negative));
+        const __m256d rounded = _mm256_add_pd(scaled, round);
+        const __m256d whole = _mm256_sub_pd(rounded, round);
+        const __m256d off = _mm256_and_pd(_mm256_sub_pd(scaled, whole), _mm256_castsi256_pd(absMask));
+        const __m256d fine =
+            _mm256_and_pd(_mm256_and_pd(_mm256_cmp_pd(off, maxOff, _CMP_LE_OQ), _mm256_castsi256_pd(settled)),
+                          _mm256_and_pd(_mm256_cmp_pd(whole, ten14, _CMP_GT_OQ), _mm256_cmp_pd(whole, ten15, _CMP_LT_OQ)));
+        // The whole number is the low bits of the rounded sum (2^52 <= it < 2^53).
+        const __m256i digits = _mm256_xor_si256(_mm256_castpd_si256(rounded), _mm256_castpd_si256(round));
+        const __m256i exponent = _mm256_slli_epi64(_mm256_add_epi64(e, exponentBias), 50);
+        const __m256i key = _mm256_or_si256(_mm256_andnot_si256(absMask, bits), _mm256_or_si256(exponent, digits));
+        char* at = out + k * sizeof(std::uint64_t);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(at), key);
+        const int settledLanes = _mm256_movemask_pd(fine);
+        if (settledLanes != 0xF)
+            for (std::size_t lane = 0; lane < 4; ++lane)
+                if (!(settledLanes >> lane & 1))
+                    ScalarKeys(values + k + lane, 1, at + lane * sizeof(std::uint64_t));
+    }
+    ScalarKeys(values + k, count - k, out + k * sizeof(std::uint64_t));
+}
+
+#endif
+
+void Keys(const double* values, std::size_t count, char* out)
+{
+#if defined(__x86_64__)
+    static const bool avx2 = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    if (avx2)
+        return Avx2Keys(values, count, out);
+#endif
+    ScalarKeys(values, count, out);
+}
+
+}  // namespace inputs_digest
 
 namespace inputs_digest {
 
@@ -178,6 +326,19 @@ public:
     }
     void Int(long long v) { Word(static_cast<std::uint64_t>(v)); }
     void Num(double v) { Word(Key(v)); }
+    // The keys of count values in a row, straight into the block.
+    void Nums(const double* p, int count)
+    {
+        while (count > 0) {
+            if (sizeof block_ - used_ < sizeof(std::uint64_t))
+                Flush();
+            const int n = std::min(count, static_cast<int>((sizeof block_ - used_) / sizeof(std::uint64_t)));
+            Keys(p, static_cast<std::size_t>(n), block_ + used_);
+            used_ += static_cast<std::size_t>(n) * sizeof(std::uint64_t);
+            p += n;
+            count -= n;
+        }
+    }
     // Bytes as a file holds them, after their length.
     void Bytes(const QByteArray& b)
     {
@@ -196,17 +357,32 @@ public:
     QByteArray Result()
     {
         Flush();
-        return hash_.result();
+        QByteArray out(kDigestBytes, Qt::Uninitialized);
+        crypto_generichash_blake2b_final(&hash_, reinterpret_cast<unsigned char*>(out.data()), kDigestBytes);
+        return out;
     }
 
 private:
+    static constexpr std::size_t kDigestBytes = 32;
+
     void Flush()
     {
-        hash_.addData(QByteArrayView(block_, static_cast<qsizetype>(used_)));
+        crypto_generichash_blake2b_update(&hash_, reinterpret_cast<const unsigned char*>(block_), used_);
         used_ = 0;
     }
 
-    QCryptographicHash hash_{QCryptographicHash::Blake2b_256};
+    // BLAKE2b-256 of the walk. The library picks the widest vector instructions the processor has
+    // once it is set up; every choice gives the same digest.
+    static crypto_generichash_blake2b_state Started()
+    {
+        static const bool ready = sodium_init() >= 0;
+        (void)ready;
+        crypto_generichash_blake2b_state s;
+        crypto_generichash_blake2b_init(&s, nullptr, 0, kDigestBytes);
+        return s;
+    }
+
+    crypto_generichash_blake2b_state hash_ = Started();
     char block_[8192];
     std::size_t used_ = 0;
 };
@@ -312,15 +488,13 @@ public:
 
 private:
     // The values a(lead..., 1) .. a(lead..., count), the last index running: checked against the
-    // bounds once where the run lies within the array, else value by value (which raises where
-    // one lies outside, as the writers do).
+    // bounds once where the run lies within the array (its last value does, then), else value by
+    // value (which raises where one lies outside, as the writers do).
     template <int N, typename... I>
     void NumRun(const VbArray<double, N>& a, int count, I... lead)
     {
-        if (count >= 1 && a.InBounds(lead..., 1) && a.InBounds(lead..., count)) {
-            const double* p = &a(lead..., 1);
-            for (int k = 0; k < count; ++k)
-                h.Num(p[k]);
+        if (count >= 1 && a.InBounds(lead..., count)) {
+            h.Nums(&a(lead..., 1), count);
             return;
         }
         for (int k = 1; k <= count; ++k)
@@ -532,11 +706,9 @@ private:
             h.Text(rowLabels[static_cast<std::size_t>(r)]);
         }
         for (int r = 1; r <= rows; ++r)
-            for (int y = 1; y <= years; ++y)
-                h.Num(m.PrimaryDemandLevel(r, y));
+            NumRun(m.PrimaryDemandLevel, years, r);
         for (int r = 1; r <= rows; ++r)
-            for (int y = 1; y <= years; ++y)
-                h.Num(m.PrimaryProductionCost(r, y));
+            NumRun(m.PrimaryProductionCost, years, r);
         for (int r = 1; r <= rows; ++r)
             h.Num(m.PrimaryForms(r).Productivity);
     }
@@ -572,8 +744,7 @@ private:
                     if (!served[thermal][load][s])
                         continue;
                     for (int y = 1; y <= years; ++y)
-                        for (int p = 1; p <= intervals; ++p)
-                            h.Num(m.DemandLDC(kind, load, s, y, p));
+                        NumRun(m.DemandLDC, intervals, kind, load, s, y);
                 }
         }
     }
@@ -591,8 +762,7 @@ private:
                     continue;
                 h.Int(s);
                 for (int y = 1; y <= years; ++y)
-                    for (int p = 1; p <= intervals; ++p)
-                        h.Num(m.OtherDemand(kind, s, y, p));
+                    NumRun(m.OtherDemand, intervals, kind, s, y);
             }
             h.Int(0);
         }
@@ -615,8 +785,7 @@ private:
                 for (int f = 1; f <= fuels; ++f) {
                     if (!(u & (std::uint32_t(1) << f)) || ++seen != k)
                         continue;
-                    for (int y = 1; y <= years; ++y)
-                        h.Num(m.FuelMixPercent(f, j, y));
+                    NumRun(m.FuelMixPercent, years, f, j);
                     break;
                 }
             }

@@ -10,6 +10,7 @@
 #include "casemodel/CaseModel.h"
 
 #include <QByteArray>
+#include <cstddef>
 #include <cstdint>
 
 namespace zeltan {
@@ -27,5 +28,7 @@ std::uint64_t InputsDigestsTaken();
 // A key of the value text of v (15 significant digits, ties to even, "-0" as "0"): two values
 // have equal keys exactly when their value texts are equal.
 std::uint64_t ValueTextKey(double v);
+// ValueTextKey of count values in a row, into out.
+void ValueTextKeys(const double* values, std::size_t count, std::uint64_t* out);
 
 }  // namespace zeltan

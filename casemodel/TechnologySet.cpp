@@ -314,6 +314,26 @@ void BuildGamsTechnologyLabels(CaseModel& m)
     }
 }
 
+namespace {
+
+// CInt of a number in an element name: read straight from its digits when it is one to four
+// digits and nothing else (as in every name the program makes), else as CInt reads any text.
+int NamePartNumber(QStringView part)
+{
+    if (part.size() >= 1 && part.size() <= 4) {
+        int v = 0;
+        for (const QChar c : part) {
+            if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+                return platform::CInt(part.toString());
+            v = v * 10 + (c.unicode() - u'0');
+        }
+        return v;
+    }
+    return platform::CInt(part.toString());
+}
+
+}  // namespace
+
 ElementParts SplitTechnologyName(const CaseModel& m, int element)
 {
     ElementParts p;
@@ -345,14 +365,14 @@ ElementParts SplitTechnologyName(const CaseModel& m, int element)
 
     // Cut by length, so that a technology name holding "_" itself is passed over.
     const QString& tech = m.GamsTechNames(m.ElementTechnologyCode(element));
-    const QString rest = name.mid(first.size() + 1 + tech.size() + 1);
-    const int sep = rest.indexOf(QLatin1Char('_'));
+    const QStringView rest = QStringView(name).mid(std::min<qsizetype>(first.size() + 1 + tech.size() + 1, name.size()));
+    const qsizetype sep = rest.indexOf(QLatin1Char('_'));
     if (sep < 0) {
-        p.load = platform::CInt(rest);
+        p.load = NamePartNumber(rest);
         p.sector = 0;
     } else {
-        p.load = platform::CInt(rest.left(sep));
-        p.sector = platform::CInt(rest.mid(sep + 1));
+        p.load = NamePartNumber(rest.left(sep));
+        p.sector = NamePartNumber(rest.mid(sep + 1));
     }
     return p;
 }

@@ -19,6 +19,8 @@ PACKAGES=(
   zlib1g-dev
   # the hash of the case that the question before a case is left compares (XXH3)
   libxxhash-dev
+  # the digest of a case's inputs (BLAKE2b, with the widest vector instructions the processor has)
+  libsodium-dev
   # fonts metric-compatible with the system's look; the faces of the pictures the build draws
   # (DejaVu Sans and Sans Bold, DejaVu Serif Italic, which is in the extra set)
   fonts-wine fonts-dejavu-core fonts-dejavu-extra

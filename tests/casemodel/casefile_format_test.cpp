@@ -535,6 +535,65 @@ TEST_F(CaseFileFormat, SaveRefusesLongTextsAndKeepsTheOldFile)
 // A plan is saved only with the inputs it was solved from; otherwise the file holds the records
 // of a case never solved. The digest of the inputs leaves the plan and the properties out and
 // follows every input the model receives; an opened file with a plan brings its digest along.
+// A save takes the hash the questions after it compare with as it writes the bytes: it must be
+// the one a walk of the question takes of the case saved, whatever the save writes (the plan or
+// not, its record or not, texts with characters the file cannot hold, the arrays wider than the
+// counts).
+TEST_F(CaseFileFormat, TheSaveTakesTheHashTheQuestionTakes)
+{
+    const QString dir = testenv::FreshDir("baseline");
+    const struct {
+        const char* what;
+        std::function<void(CaseModel&, AppState&)> make;
+        bool told = false;  // of characters saved as "?"
+    } cases[] = {
+        {"a new case", [](CaseModel&, AppState&) {}},
+        {"the limit case, its plan current",
+         [](CaseModel& m, AppState& app) {
+             fixtures::FillLimitCase(m);
+             MarkResultsCurrent(m, app);
+         }},
+        {"the limit case, its plan out of date",
+         [](CaseModel& m, AppState& app) {
+             fixtures::FillLimitCase(m);
+             MarkResultsCurrent(m, app);
+             m.DiscountRate += 1;
+         }},
+        {"the limit case, never solved", [](CaseModel& m, AppState&) { fixtures::FillLimitCase(m); }},
+        {"the limit case cut to 4 years and 2 intervals, its plan current",
+         [](CaseModel& m, AppState& app) {
+             fixtures::FillLimitCase(m);
+             m.YearCount = 4;
+             m.IntervalCount = 2;
+             MarkResultsCurrent(m, app);
+         }},
+        {"names the file cannot hold",
+         [](CaseModel& m, AppState& app) {
+             fixtures::FillLimitCase(m);
+             m.FuelNames(2) = QString::fromUtf16(u"Lignite\u4E2D");
+             m.CaseDescription = QString::fromUtf16(u"\U0001F525 case");
+             MarkResultsCurrent(m, app);
+         },
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CaseModel m = fixtures::SizedModel();
+        AppState app;
+        c.make(m, app);
+        app.SavePath = dir + "/case.zeltan";
+        ScriptedDialogs dialogs;
+        if (c.told)
+            dialogs.ExpectMsgBox(platform::vbOK);
+        ASSERT_TRUE(WriteCaseFile(m, app));
+        AppState walked = app;
+        RememberSavedCase(m, walked);
+        EXPECT_FALSE(app.SaveBaseline.isEmpty());
+        EXPECT_EQ(app.SaveBaseline, walked.SaveBaseline);
+        EXPECT_FALSE(CaseHasUnsavedChanges(m, app));
+    }
+}
+
 TEST_F(CaseFileFormat, APlanIsSavedOnlyWithTheInputsItWasSolvedFrom)
 {
     const QString dir = testenv::FreshDir("plan");

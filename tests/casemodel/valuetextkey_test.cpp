@@ -4,6 +4,7 @@
 #include "platform/runtime/VbText.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -117,4 +118,71 @@ TEST(ValueTextKey, EqualKeysExactlyForEqualValueTexts)
     // Many values share a text, so the keys were put to the test.
     EXPECT_GT(keyOfText.size(), 50000u);
     EXPECT_EQ(ValueTextKey(-0.0), ValueTextKey(0.0));
+}
+
+namespace {
+
+// The key a value text stands for, read from the text: its sign, the decimal exponent of its
+// first digit and its 15 significant digits as one word; 0 for "0"; the infinities and NaN marked.
+std::uint64_t KeyOfText(const std::string& text)
+{
+    if (text == "0")
+        return 0;
+    const bool negative = text[0] == '-';
+    const std::string body = negative ? text.substr(1) : text;
+    if (body == "NaN")
+        return std::uint64_t(1) << 62 | 1;
+    if (body == "Infinity")
+        return std::uint64_t(1) << 62 | (negative ? 3 : 2);
+    const std::size_t e = body.find_first_of("Ee");
+    const std::string mantissa = body.substr(0, e);
+    int exponent = e == std::string::npos ? 0 : std::stoi(body.substr(e + 1));
+    const std::size_t point = mantissa.find('.');
+    exponent += static_cast<int>(point == std::string::npos ? mantissa.size() : point) - 1;
+    std::string digits;
+    for (char c : mantissa)
+        if (c != '.')
+            digits += c;
+    const std::size_t first = digits.find_first_not_of('0');
+    exponent -= static_cast<int>(first);
+    digits = digits.substr(first);
+    digits.resize(15, '0');
+    return (std::uint64_t(negative) << 63) | (std::uint64_t(exponent + 512) << 50) | std::stoull(digits);
+}
+
+}  // namespace
+
+// The key's value is stored in the digests of case files: it is the sign, exponent and 15 digits
+// of the value text, however it is computed.
+TEST(ValueTextKey, IsTheSignExponentAndDigitsOfTheValueText)
+{
+    int failures = 0;
+    for (double v : Values()) {
+        char buf[platform::kValueTextMax];
+        const std::string text(buf, platform::ValueTextChars(v, buf));
+        if (ValueTextKey(v) != KeyOfText(text) && ++failures <= 10)
+            ADD_FAILURE() << text << ": key " << std::hex << ValueTextKey(v) << ", of its text " << KeyOfText(text);
+    }
+    EXPECT_EQ(failures, 0);
+}
+
+// The keys of values in a row (the digest's bulk form, four at a time where the processor allows)
+// are each value's own, in every position of a row and whatever its neighbours are.
+TEST(ValueTextKey, KeysOfARowAreEachValuesOwn)
+{
+    const std::vector<double> values = Values();
+    std::vector<std::uint64_t> keys(values.size());
+    int failures = 0;
+    for (std::size_t start : {std::size_t(0), std::size_t(1), std::size_t(3)}) {
+        for (std::size_t at = start; at < values.size();) {
+            const std::size_t count = std::min<std::size_t>(values.size() - at, 1 + (at * 7) % 29);
+            ValueTextKeys(values.data() + at, count, keys.data() + at);
+            at += count;
+        }
+        for (std::size_t k = start; k < values.size(); ++k)
+            if (keys[k] != ValueTextKey(values[k]) && ++failures <= 10)
+                ADD_FAILURE() << "value " << values[k] << " at " << k << ": " << std::hex << keys[k] << ", alone "
+                              << ValueTextKey(values[k]);
+    }
+    EXPECT_EQ(failures, 0);
 }
