@@ -414,6 +414,33 @@ TextRendering TextRenderingOf(const QFont& font)
     return {render, MetricsOf(render).ascent, Embolden(render)};
 }
 
+bool DrawsSolidText(const QFont& textFont, const QString& text)
+{
+    const QFont font = RenderFont(textFont);
+    const QRawFont raw = QRawFont::fromFont(font);
+    if (!raw.isValid())
+        return false;
+    // Colour glyphs (bitmaps or layers) are blended with what lies below.
+    static QHash<QFont, bool> colourFaces;
+    auto found = colourFaces.constFind(font);
+    if (found == colourFaces.constEnd()) {
+        bool colour = false;
+        for (const char* table : {"CBDT", "sbix", "COLR", "SVG "})
+            colour = colour || !raw.fontTable(table).isEmpty();
+        found = colourFaces.insert(font, colour);
+    }
+    if (*found)
+        return false;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u == u'\r' || u == u'\n' || HiddenByShaping(u))
+            continue;
+        if (c.isSurrogate() || !raw.supportsCharacter(c))
+            return false;
+    }
+    return true;
+}
+
 int FontPixelHeight(const QFont& font)
 {
     if (font.pixelSize() > 0)

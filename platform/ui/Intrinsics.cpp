@@ -553,8 +553,11 @@ QImage Label::Render() const
         Rect r{0, 0, s.width(), s.height()};
         dc.DrawText(caption_, r, TextFlags());
     };
-    if (backStyle_ == 0)
-        return Overlay(s, text);
+    if (backStyle_ == 0) {
+        // Text drawn in the face's own glyphs without antialiasing only sets pixels to the text
+        // colour: one pass on a transparent ground gives what the two grounds give.
+        return DrawsSolidText(font_, caption_) ? PenPixels(s, text) : Overlay(s, text);
+    }
     Gdi dc(s.width(), s.height());
     dc.FillRect({0, 0, s.width(), s.height()}, CreateSolidBrush(backColor_));
     text(dc);
