@@ -702,6 +702,22 @@ void Gdi::PenLine(int x0, int y0, int x1, int y1)
         styleStep_ += int(std::abs(dx));
         return;
     }
+    if (dx == 0 && dy != 0 && std::max(pen_.width, 1) == 1 && DashPattern(pen_.style).empty()) {
+        // A solid vertical line of one pixel: the column's pixels set in place, the end point
+        // left out.
+        const QRgb ink = ToQRgb(pen_.color);
+        const int top = int(dy > 0 ? y0 : y1 + 1);
+        const int bottom = int(dy > 0 ? y1 : y0 + 1);
+        if (x0 >= 0 && x0 < size_.width() && !image_.isNull()) {
+            uchar* const bits = image_.bits();
+            const qsizetype stride = image_.bytesPerLine();
+            for (int y = std::max(top, 0); y < std::min(bottom, size_.height()); ++y)
+                if (Visible(x0, y))
+                    reinterpret_cast<QRgb*>(bits + y * stride)[x0] = ink;
+        }
+        styleStep_ += int(std::abs(dy));
+        return;
+    }
     const bool flat = std::abs(dx) >= std::abs(dy);
     const long long n = flat ? std::abs(dx) : std::abs(dy);
     // num / n rounded to nearest, halves towards minus infinity: ceil((2 num - n) / 2n).
