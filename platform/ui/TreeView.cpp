@@ -117,6 +117,8 @@ int TreeView::AddItem(int parent, const QString& key, const QString& text, const
     nodes_.push_back(item);
     item->setData(0, kIndexRole, int(nodes_.size()));
     item->setData(0, kKeyRole, key);
+    if (!keyIndex_.contains(key))
+        keyIndex_.insert(key, int(nodes_.size()));
     return int(nodes_.size());
 }
 
@@ -144,10 +146,7 @@ bool TreeView::Bold(int index) const { return Item(index)->font(0).bold(); }
 
 int TreeView::IndexOfKey(const QString& key) const
 {
-    for (std::size_t i = 0; i < nodes_.size(); ++i)
-        if (nodes_[i]->data(0, kKeyRole).toString() == key)
-            return int(i + 1);
-    return 0;
+    return keyIndex_.value(key, 0);
 }
 
 int TreeView::IndexAt(const QPoint& viewportPos) const
