@@ -472,6 +472,13 @@ Gdi::Gdi(const QImage& image) : Gdi(0, 0)
     SetBitmap(ToRgb32(image).copy());
 }
 
+Gdi::Gdi(QImage&& image) : Gdi(0, 0)
+{
+    if (!image.isNull() && image.format() != QImage::Format_RGB32)
+        image = image.convertToFormat(QImage::Format_RGB32);
+    SetBitmap(std::move(image));
+}
+
 void Gdi::SetBitmap(QImage image)
 {
     image_ = std::move(image);

@@ -217,6 +217,8 @@ public:
     explicit Gdi(int width = 0, int height = 0);
     // A memory context on a copy of image (converted to 24-bit colour).
     explicit Gdi(const QImage& image);
+    // A memory context on image itself, taken over without a copy (converted to 24-bit colour).
+    explicit Gdi(QImage&& image);
 
     // The bitmap.
     const QImage& Image() const { return image_; }

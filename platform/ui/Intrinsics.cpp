@@ -63,9 +63,14 @@ QImage PenPixels(const QSize& size, const std::function<void(Gdi&)>& draw)
         return {};
     QImage ground(size, QImage::Format_RGB32);
     std::memset(ground.bits(), 0, size_t(ground.sizeInBytes()));
-    Gdi dc(ground);
-    draw(dc);
-    QImage out = dc.Image();
+    QImage out;
+    {
+        // The context draws on the ground itself; once it is gone the result is the image's only
+        // holder, and takes its new format without a copy.
+        Gdi dc(std::move(ground));
+        draw(dc);
+        out = dc.Image();
+    }
     out.reinterpretAsFormat(QImage::Format_ARGB32);
     return out;
 }
