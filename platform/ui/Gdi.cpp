@@ -1418,6 +1418,7 @@ bool Gdi::DrawImage(int x, int y, int w, int h, const QImage& picture)
     for (int j = std::max(0, -y); j < std::min(h, Height() - y); ++j) {
         const int sy = int(qint64(j) * src.height() / h);
         const QRgb* sl = reinterpret_cast<const QRgb*>(src.constScanLine(sy));
+        QRgb* dl = nullptr;   // the row drawn on, looked up with its first pixel drawn
         for (int i = std::max(0, -x); i < std::min(w, Width() - x); ++i) {
             if (!Visible(x + i, y + j))
                 continue;
@@ -1425,7 +1426,9 @@ bool Gdi::DrawImage(int x, int y, int w, int h, const QImage& picture)
             const int a = qAlpha(s);
             if (a == 0)
                 continue;
-            QRgb& d = reinterpret_cast<QRgb*>(image_.scanLine(y + j))[x + i];
+            if (!dl)
+                dl = reinterpret_cast<QRgb*>(image_.scanLine(y + j));
+            QRgb& d = dl[x + i];
             if (a == 255) {
                 d = s | 0xFF000000u;
                 continue;
