@@ -460,7 +460,14 @@ struct Gdi::TextLine {
 Gdi::Gdi(int width, int height)
 {
     LoadClassicFonts();
-    font_ = MakeFont(QStringLiteral("MS Sans Serif"), 8.25);
+    // Every context starts with the same font: made once the window system runs, each context
+    // holds a copy.
+    if (QGuiApplication::instance()) {
+        static const QFont initial = MakeFont(QStringLiteral("MS Sans Serif"), 8.25);
+        font_ = initial;
+    } else {
+        font_ = MakeFont(QStringLiteral("MS Sans Serif"), 8.25);
+    }
     if (width > 0 && height > 0) {
         SetBitmap(QImage(width, height, QImage::Format_RGB32));
         image_.fill(ToQRgb(0));
@@ -927,20 +934,21 @@ bool Gdi::DrawSolidRectangle(const detail::Spans& spans)
     const int x1 = first[0].second;
     const int height = int(spans.rows.size());
     const int w = std::max(pen_.width, 1);
+    // The outline's pixels as spans in the pen's colour.
+    Brush ink;
+    ink.kind = Brush::Solid;
+    ink.color = pen_.color;
     for (int j = 0; j < height; ++j) {
         const int y = spans.top + j;
         if (j < w || j >= height - w) {
-            for (int x = x0; x < x1; ++x)
-                Plot(x, y, pen_.color);
+            FillSpan(y, x0, x1, ink);
             continue;
         }
         const int inner0 = std::min(x0 + w, x1);
         const int inner1 = std::max(x1 - w, inner0);
         FillSpan(y, inner0, inner1, brush_);
-        for (int x = x0; x < inner0; ++x)
-            Plot(x, y, pen_.color);
-        for (int x = inner1; x < x1; ++x)
-            Plot(x, y, pen_.color);
+        FillSpan(y, x0, inner0, ink);
+        FillSpan(y, inner1, x1, ink);
     }
     return true;
 }
