@@ -23,7 +23,9 @@ AppState::AppState()
 
 CaseModel& theCase()
 {
-    static CaseModel model;
+    // Never destroyed: the end of the process returns its memory at once, where freeing its
+    // arrays one by one would add to every exit.
+    static CaseModel& model = *new CaseModel;
     return model;
 }
 

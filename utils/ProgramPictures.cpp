@@ -7,7 +7,7 @@
 
 namespace zeltan {
 
-QImage PictureFromBundle(const QByteArray& bundle, const QString& name)
+QImage PictureFromBundle(const QByteArray& bundle, const QString& name, bool inPlace)
 {
     const QByteArray wanted = name.toLatin1();
     const char* data = bundle.constData();
@@ -37,6 +37,10 @@ QImage PictureFromBundle(const QByteArray& bundle, const QString& name)
         if (size - at < bytes)
             return {};
         if (pictureName == wanted) {
+            const auto* pixels = reinterpret_cast<const uchar*>(data + at);
+            if (inPlace && reinterpret_cast<quintptr>(pixels) % 4 == 0)
+                return QImage(pixels, static_cast<int>(width), static_cast<int>(height), qsizetype(width) * 4,
+                              static_cast<QImage::Format>(format));
             QImage image(static_cast<int>(width), static_cast<int>(height), static_cast<QImage::Format>(format));
             for (quint32 y = 0; y < height; ++y)
                 std::memcpy(image.scanLine(int(y)), data + at + qsizetype(y) * width * 4, width * 4);
@@ -56,7 +60,7 @@ QImage BuiltPicture(const QString& name)
             return QByteArray();
         return QByteArray::fromRawData(reinterpret_cast<const char*>(resource.data()), qsizetype(resource.size()));
     }();
-    return PictureFromBundle(bundle, name);
+    return PictureFromBundle(bundle, name, true);
 }
 
 namespace {

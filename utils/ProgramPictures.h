@@ -24,8 +24,10 @@ QImage WelcomeArtwork();
 QImage ArrowImage(bool up);
 
 // The picture of that name in a bundle (PictureBundle's layout), or a null image when the bundle
-// does not hold it whole.
-QImage PictureFromBundle(const QByteArray& bundle, const QString& name);
+// does not hold it whole. With inPlace (for a bundle whose bytes outlive every image made from it)
+// the image reads its pixels where the bundle holds them, aligned, and copies them only when it
+// is drawn on.
+QImage PictureFromBundle(const QByteArray& bundle, const QString& name, bool inPlace = false);
 // The picture of that name in the bundle the program carries, or a null image.
 QImage BuiltPicture(const QString& name);
 

@@ -807,6 +807,41 @@ void GradientButton::Redraw(int& State)
         State = 4;
     if (!m_Ready)
         return;
+    // A button that is not shown is drawn when it is shown (UserControl_Show), painted, or its
+    // surface read. The framed and flat looks on a form fill the whole surface first, so the
+    // drawings before then would all be drawn over; the hover look (3) is drawn at once, as it
+    // may make the caption's font bold.
+    if (!isVisible() && State != 3 && (m_Style == 0 || m_Style == 1) && qobject_cast<Form*>(Parent())) {
+        m_PendingState = State;
+        return;
+    }
+    m_PendingState.reset();
+    Paint(State);
+}
+
+void GradientButton::DrawPending()
+{
+    if (!m_PendingState)
+        return;
+    int state = *m_PendingState;
+    m_PendingState.reset();
+    Paint(state);
+}
+
+platform::Gdi& GradientButton::Surface()
+{
+    DrawPending();
+    return UserControl::Surface();
+}
+
+void GradientButton::paintEvent(QPaintEvent* event)
+{
+    DrawPending();
+    UserControl::paintEvent(event);
+}
+
+void GradientButton::Paint(int& State)
+{
     switch (m_Style) {
     case 0: PaintFramed(State); break;
     case 1: PaintFlat(State); break;

@@ -79,6 +79,10 @@ public:
     quint32 BlendColors(quint32 Color1, quint32 Color2, int& Percent);
     void GetRGB(int& R, int& G, int& B, quint32 Color);
 
+    // The drawing surface as the button looks now: a drawing put off while the button was not
+    // shown (see Redraw) is done first.
+    platform::Gdi& Surface();
+
     // ---- State for tests.
     bool Hover() const { return m_Hover; }
     int CornerRadius() const { return m_CornerRadius; }
@@ -100,6 +104,7 @@ signals:
     void MouseDown(int& Button, int& Shift, float& X, float& Y);    // 8
 
 protected:
+    void paintEvent(QPaintEvent* event) override;
     void UserControl_InitProperties() override;
     void UserControl_ReadProperties(const platform::PropertyBag& PropBag) override;
     void UserControl_WriteProperties(platform::PropertyBag& PropBag) override;
@@ -117,6 +122,8 @@ protected:
 
 private:
     void Redraw(int& State);
+    void Paint(int& State);
+    void DrawPending();
     void RedrawState(int state)
     {
         int s = state;
@@ -166,6 +173,8 @@ private:
     platform::Picture m_SavedPicture;
     int m_CornerRadius = 0;
     std::optional<platform::Region> m_Region;
+    // The state of the last drawing put off while the button was not shown.
+    std::optional<int> m_PendingState;
 
     platform::Subclasser m_Subclasser;
 };

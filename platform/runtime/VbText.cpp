@@ -556,6 +556,13 @@ double RoundHalfEven(double v, int places)
         Raise(errInvalidCall);
     if (!std::isfinite(v) || places > 22)
         return v;
+    if (places == 0) {
+        // To whole numbers (every conversion of twips to pixels): no scaling, no power to take.
+        if (std::fabs(v) >= 9007199254740992.0)
+            return v;
+        const double r = RoundToEven(v);
+        return r == 0.0 ? 0.0 : r;
+    }
     const double scale = std::pow(10.0, places);
     const double scaled = v * scale;
     if (std::fabs(scaled) >= 9007199254740992.0)  // already whole at this scale

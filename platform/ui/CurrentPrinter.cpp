@@ -1,6 +1,6 @@
 #include "platform/ui/CurrentPrinter.h"
 
-#include <QPrinterInfo>
+#include "platform/ui/PrintSupport.h"
 
 namespace platform {
 
@@ -24,7 +24,7 @@ PrinterSettings DefaultPrinter()
     if (InjectedPrinters())
         s.DeviceName = InjectedPrinters()->value(0);
     else
-        s.DeviceName = QPrinterInfo::defaultPrinterName();
+        s.DeviceName = Printing().DefaultPrinterName();
     return s;
 }
 
@@ -39,7 +39,7 @@ PrinterSettings& CurrentPrinter()
 
 QStringList InstalledPrinters()
 {
-    return InjectedPrinters() ? *InjectedPrinters() : QPrinterInfo::availablePrinterNames();
+    return InjectedPrinters() ? *InjectedPrinters() : Printing().PrinterNames();
 }
 
 void SetInstalledPrinters(std::optional<QStringList> names)

@@ -414,6 +414,33 @@ TextRendering TextRenderingOf(const QFont& font)
     return {render, MetricsOf(render).ascent, Embolden(render)};
 }
 
+bool DrawsSolidText(const QFont& textFont, const QString& text)
+{
+    const QFont font = RenderFont(textFont);
+    const QRawFont raw = QRawFont::fromFont(font);
+    if (!raw.isValid())
+        return false;
+    // Colour glyphs (bitmaps or layers) are blended with what lies below.
+    static QHash<QFont, bool> colourFaces;
+    auto found = colourFaces.constFind(font);
+    if (found == colourFaces.constEnd()) {
+        bool colour = false;
+        for (const char* table : {"CBDT", "sbix", "COLR", "SVG "})
+            colour = colour || !raw.fontTable(table).isEmpty();
+        found = colourFaces.insert(font, colour);
+    }
+    if (*found)
+        return false;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u == u'\r' || u == u'\n' || HiddenByShaping(u))
+            continue;
+        if (c.isSurrogate() || !raw.supportsCharacter(c))
+            return false;
+    }
+    return true;
+}
+
 int FontPixelHeight(const QFont& font)
 {
     if (font.pixelSize() > 0)
@@ -433,7 +460,14 @@ struct Gdi::TextLine {
 Gdi::Gdi(int width, int height)
 {
     LoadClassicFonts();
-    font_ = MakeFont(QStringLiteral("MS Sans Serif"), 8.25);
+    // Every context starts with the same font: made once the window system runs, each context
+    // holds a copy.
+    if (QGuiApplication::instance()) {
+        static const QFont initial = MakeFont(QStringLiteral("MS Sans Serif"), 8.25);
+        font_ = initial;
+    } else {
+        font_ = MakeFont(QStringLiteral("MS Sans Serif"), 8.25);
+    }
     if (width > 0 && height > 0) {
         SetBitmap(QImage(width, height, QImage::Format_RGB32));
         image_.fill(ToQRgb(0));
@@ -443,6 +477,13 @@ Gdi::Gdi(int width, int height)
 Gdi::Gdi(const QImage& image) : Gdi(0, 0)
 {
     SetBitmap(ToRgb32(image).copy());
+}
+
+Gdi::Gdi(QImage&& image) : Gdi(0, 0)
+{
+    if (!image.isNull() && image.format() != QImage::Format_RGB32)
+        image = image.convertToFormat(QImage::Format_RGB32);
+    SetBitmap(std::move(image));
 }
 
 void Gdi::SetBitmap(QImage image)
@@ -675,6 +716,22 @@ void Gdi::PenLine(int x0, int y0, int x1, int y1)
         styleStep_ += int(std::abs(dx));
         return;
     }
+    if (dx == 0 && dy != 0 && std::max(pen_.width, 1) == 1 && DashPattern(pen_.style).empty()) {
+        // A solid vertical line of one pixel: the column's pixels set in place, the end point
+        // left out.
+        const QRgb ink = ToQRgb(pen_.color);
+        const int top = int(dy > 0 ? y0 : y1 + 1);
+        const int bottom = int(dy > 0 ? y1 : y0 + 1);
+        if (x0 >= 0 && x0 < size_.width() && !image_.isNull()) {
+            uchar* const bits = image_.bits();
+            const qsizetype stride = image_.bytesPerLine();
+            for (int y = std::max(top, 0); y < std::min(bottom, size_.height()); ++y)
+                if (Visible(x0, y))
+                    reinterpret_cast<QRgb*>(bits + y * stride)[x0] = ink;
+        }
+        styleStep_ += int(std::abs(dy));
+        return;
+    }
     const bool flat = std::abs(dx) >= std::abs(dy);
     const long long n = flat ? std::abs(dx) : std::abs(dy);
     // num / n rounded to nearest, halves towards minus infinity: ceil((2 num - n) / 2n).
@@ -877,20 +934,21 @@ bool Gdi::DrawSolidRectangle(const detail::Spans& spans)
     const int x1 = first[0].second;
     const int height = int(spans.rows.size());
     const int w = std::max(pen_.width, 1);
+    // The outline's pixels as spans in the pen's colour.
+    Brush ink;
+    ink.kind = Brush::Solid;
+    ink.color = pen_.color;
     for (int j = 0; j < height; ++j) {
         const int y = spans.top + j;
         if (j < w || j >= height - w) {
-            for (int x = x0; x < x1; ++x)
-                Plot(x, y, pen_.color);
+            FillSpan(y, x0, x1, ink);
             continue;
         }
         const int inner0 = std::min(x0 + w, x1);
         const int inner1 = std::max(x1 - w, inner0);
         FillSpan(y, inner0, inner1, brush_);
-        for (int x = x0; x < inner0; ++x)
-            Plot(x, y, pen_.color);
-        for (int x = inner1; x < x1; ++x)
-            Plot(x, y, pen_.color);
+        FillSpan(y, x0, inner0, ink);
+        FillSpan(y, inner1, x1, ink);
     }
     return true;
 }
@@ -1368,6 +1426,7 @@ bool Gdi::DrawImage(int x, int y, int w, int h, const QImage& picture)
     for (int j = std::max(0, -y); j < std::min(h, Height() - y); ++j) {
         const int sy = int(qint64(j) * src.height() / h);
         const QRgb* sl = reinterpret_cast<const QRgb*>(src.constScanLine(sy));
+        QRgb* dl = nullptr;   // the row drawn on, looked up with its first pixel drawn
         for (int i = std::max(0, -x); i < std::min(w, Width() - x); ++i) {
             if (!Visible(x + i, y + j))
                 continue;
@@ -1375,7 +1434,9 @@ bool Gdi::DrawImage(int x, int y, int w, int h, const QImage& picture)
             const int a = qAlpha(s);
             if (a == 0)
                 continue;
-            QRgb& d = reinterpret_cast<QRgb*>(image_.scanLine(y + j))[x + i];
+            if (!dl)
+                dl = reinterpret_cast<QRgb*>(image_.scanLine(y + j));
+            QRgb& d = dl[x + i];
             if (a == 255) {
                 d = s | 0xFF000000u;
                 continue;

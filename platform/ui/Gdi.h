@@ -133,6 +133,10 @@ struct TextRendering {
     bool embolden = false;
 };
 TextRendering TextRenderingOf(const QFont& font);
+// Whether the layer's text output of text in font sets each pixel it touches to the text colour
+// in full: the font's face draws every character itself (no other face stands in for one) and
+// holds no colour glyphs, so its glyphs are drawn in one colour without antialiasing.
+bool DrawsSolidText(const QFont& font, const QString& text);
 
 // ---- Constants of the drawing calls ---------------------------------------------------------
 
@@ -213,6 +217,8 @@ public:
     explicit Gdi(int width = 0, int height = 0);
     // A memory context on a copy of image (converted to 24-bit colour).
     explicit Gdi(const QImage& image);
+    // A memory context on image itself, taken over without a copy (converted to 24-bit colour).
+    explicit Gdi(QImage&& image);
 
     // The bitmap.
     const QImage& Image() const { return image_; }

@@ -2,9 +2,11 @@
 
 #include "platform/runtime/Dialogs.h"
 #include "platform/ui/CurrentPrinter.h"
+#include "platform/ui/PrintSupport.h"
 
 #include <QFile>
-#include <QPrinter>
+#include <QPageLayout>
+#include <QPagedPaintDevice>
 
 #include <QFileInfo>
 #include <QScrollBar>
@@ -73,14 +75,14 @@ HtmlView::PrintOutcome HtmlView::PrintWithDialog(QString* error)
     const std::optional<PrintChoice> choice = dialogs().ChoosePrinter(request);
     if (!choice)
         return PrintOutcome::Cancelled;
-    QPrinter printer(QPrinter::HighResolution);
+    const std::unique_ptr<PrintDevice> printer = Printing().NewDevice();
     QString pdf;
     if (!choice->outputFileName.isEmpty()) {
         // The print dialog's own "print to file" already named the file: nothing more is asked.
         pdf = choice->outputFileName;
     } else if (!choice->deviceName.isEmpty() && InstalledPrinters().contains(choice->deviceName)) {
-        printer.setPrinterName(choice->deviceName);
-        printer.setCopyCount(std::max(1, choice->copies));
+        printer->SetPrinter(choice->deviceName);
+        printer->SetCopies(std::max(1, choice->copies));
     } else {
         // A choice that names neither an installed printer nor a file: the file is asked for.
         FileDialogRequest save;
@@ -93,13 +95,11 @@ HtmlView::PrintOutcome HtmlView::PrintWithDialog(QString* error)
             return PrintOutcome::Cancelled;
         pdf = *path;
     }
-    if (!pdf.isEmpty()) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(pdf);
-    }
-    printer.setPageOrientation(choice->orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
-    document()->print(&printer);
-    if (printer.printerState() == QPrinter::Error || (!pdf.isEmpty() && !QFile::exists(pdf))) {
+    if (!pdf.isEmpty())
+        printer->SetPdfFile(pdf);
+    printer->Device()->setPageOrientation(choice->orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
+    document()->print(printer->Device());
+    if (printer->Failed() || (!pdf.isEmpty() && !QFile::exists(pdf))) {
         if (error)
             *error = pdf.isEmpty() ? QStringLiteral("The page could not be printed on %1.").arg(choice->deviceName)
                                    : QStringLiteral("The PDF file %1 could not be written.").arg(pdf);

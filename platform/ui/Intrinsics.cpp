@@ -63,9 +63,14 @@ QImage PenPixels(const QSize& size, const std::function<void(Gdi&)>& draw)
         return {};
     QImage ground(size, QImage::Format_RGB32);
     std::memset(ground.bits(), 0, size_t(ground.sizeInBytes()));
-    Gdi dc(ground);
-    draw(dc);
-    QImage out = dc.Image();
+    QImage out;
+    {
+        // The context draws on the ground itself; once it is gone the result is the image's only
+        // holder, and takes its new format without a copy.
+        Gdi dc(std::move(ground));
+        draw(dc);
+        out = dc.Image();
+    }
     out.reinterpretAsFormat(QImage::Format_ARGB32);
     return out;
 }
@@ -553,8 +558,11 @@ QImage Label::Render() const
         Rect r{0, 0, s.width(), s.height()};
         dc.DrawText(caption_, r, TextFlags());
     };
-    if (backStyle_ == 0)
-        return Overlay(s, text);
+    if (backStyle_ == 0) {
+        // Text drawn in the face's own glyphs without antialiasing only sets pixels to the text
+        // colour: one pass on a transparent ground gives what the two grounds give.
+        return DrawsSolidText(font_, caption_) ? PenPixels(s, text) : Overlay(s, text);
+    }
     Gdi dc(s.width(), s.height());
     dc.FillRect({0, 0, s.width(), s.height()}, CreateSolidBrush(backColor_));
     text(dc);

@@ -112,7 +112,7 @@ void MdiArea::AddChild(Form* form)
         return;
     }
     form->Load();
-    auto* sub = new QMdiSubWindow(nullptr, Qt::FramelessWindowHint);
+    auto* sub = new QMdiSubWindow(viewport(), Qt::FramelessWindowHint);
     sub->setAttribute(Qt::WA_DeleteOnClose, false);
     sub->setWidget(form);
     form->setWindowFlags(Qt::Widget);

@@ -6,6 +6,9 @@
 #include "platform/ui/SysColors.h"
 
 #include <QImageReader>
+#include <QRegion>
+#include <algorithm>
+#include <array>
 
 namespace platform {
 
@@ -87,16 +90,25 @@ Picture DrawHandPicture()
     add(CreateRoundRectRgn(10, 15, 28, 30, 7, 7));   // palm
     add(CreatePolygonRgn({QPoint(4, 18), QPoint(7, 16), QPoint(12, 20), QPoint(12, 27), QPoint(9, 27)}));   // thumb
 
-    QImage image(32, 32, QImage::Format_ARGB32);
+    // The region's pixels as a mask with a margin of one pixel, set from its rectangles: one
+    // look-up per pixel and neighbour instead of a search of the region for each.
+    constexpr int kSide = 32;
+    std::array<std::array<bool, kSide + 2>, kSide + 2> inside{};
+    for (const QRect& r : hand.ToQRegion())
+        for (int y = std::max(r.top(), -1); y <= std::min(r.bottom(), kSide); ++y)
+            for (int x = std::max(r.left(), -1); x <= std::min(r.right(), kSide); ++x)
+                inside[size_t(y + 1)][size_t(x + 1)] = true;
+    const auto contains = [&inside](int x, int y) { return inside[size_t(y + 1)][size_t(x + 1)]; };
+
+    QImage image(kSide, kSide, QImage::Format_ARGB32);
     image.fill(Qt::transparent);
     const QRgb ink = qRgb(0, 0, 0);
     const QRgb fill = qRgb(255, 255, 255);
-    for (int y = 0; y < 32; ++y)
-        for (int x = 0; x < 32; ++x) {
-            if (!hand.Contains(x, y))
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x) {
+            if (!contains(x, y))
                 continue;
-            const bool edge = !hand.Contains(x - 1, y) || !hand.Contains(x + 1, y) || !hand.Contains(x, y - 1)
-                              || !hand.Contains(x, y + 1);
+            const bool edge = !contains(x - 1, y) || !contains(x + 1, y) || !contains(x, y - 1) || !contains(x, y + 1);
             image.setPixel(x, y, edge ? ink : fill);
         }
     for (const int x : {15, 19, 23})

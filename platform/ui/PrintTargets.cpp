@@ -2,13 +2,14 @@
 
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Gdi.h"
+#include "platform/ui/PrintSupport.h"
 
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
-#include <QPrinter>
+#include <QPagedPaintDevice>
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
@@ -347,36 +348,35 @@ Printer::~Printer()
 
 bool Printer::BeginOnPrinter(const QString& printerName, const QString& documentName)
 {
-    printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    printer_->setPrinterName(printerName);
-    if (!printer_->isValid())
+    printer_ = Printing().NewDevice();
+    if (!printer_->SetPrinter(printerName))
         return false;
     return Start(documentName);
 }
 
 bool Printer::BeginPdf(const QString& path, const QString& documentName)
 {
-    printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    printer_->setOutputFormat(QPrinter::PdfFormat);
-    printer_->setOutputFileName(path);
-    printer_->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+    printer_ = Printing().NewDevice();
+    printer_->SetPdfFile(path);
+    printer_->Device()->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
     return Start(documentName);
 }
 
 bool Printer::Start(const QString& documentName)
 {
     painting_.reset();
-    printer_->setDocName(documentName);
+    printer_->SetDocumentName(documentName);
+    QPagedPaintDevice* device = printer_->Device();
     painter_ = std::make_unique<QPainter>();
-    if (!painter_->begin(printer_.get())) {
+    if (!painter_->begin(device)) {
         painter_.reset();
         return false;
     }
     painting_.emplace(*painter_);
     // The device's own resolution and printable area.
-    SetDpi(printer_->logicalDpiX(), printer_->logicalDpiY());
+    SetDpi(device->logicalDpiX(), device->logicalDpiY());
     ForgetFont();
-    SetAreaPixels(printer_->width(), printer_->height());
+    SetAreaPixels(device->width(), device->height());
     SetCurrentY(0);
     return true;
 }
@@ -384,7 +384,7 @@ bool Printer::Start(const QString& documentName)
 void Printer::NewPage()
 {
     if (printer_)
-        printer_->newPage();
+        printer_->Device()->newPage();
 }
 
 bool Printer::EndDoc()
@@ -394,10 +394,10 @@ bool Printer::EndDoc()
     const bool ended = painter_->end();
     painting_.reset();
     painter_.reset();
-    return ended && printer_->printerState() != QPrinter::Error;
+    return ended && !printer_->Failed();
 }
 
-QPaintDevice* Printer::MeasureDevice() { return printer_.get(); }
+QPaintDevice* Printer::MeasureDevice() { return printer_ ? printer_->Device() : nullptr; }
 
 void Printer::LinePixels(double x1, double y1, double x2, double y2, bool box, std::optional<quint32> color)
 {

@@ -23,11 +23,11 @@
 
 class QPainter;
 class QPaintDevice;
-class QPrinter;
 
 namespace platform {
 
 class CellTextFitter;
+class PrintDevice;
 
 // A picture object over a platform::Picture; its handle is 0 for no picture.
 class ImagePicture : public PictureObject {
@@ -167,7 +167,7 @@ protected:
 private:
     bool Start(const QString& documentName);
 
-    std::unique_ptr<QPrinter> printer_;
+    std::unique_ptr<PrintDevice> printer_;
     std::unique_ptr<QPainter> painter_;
     std::optional<Painting> painting_;
 };

@@ -1,13 +1,12 @@
 #include "platform/ui/QtDialogs.h"
 
+#include "platform/ui/PrintSupport.h"
 #include "platform/ui/SysColors.h"
 
 #include <QApplication>
 #include <QColorDialog>
 #include <QFontDialog>
 #include <QPageSize>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -497,36 +496,7 @@ std::optional<FontChoice> QtDialogs::ChooseFont(const FontRequest& request)
 
 std::optional<PrintChoice> QtDialogs::ChoosePrinter(const PrintRequest& request)
 {
-    QPrinter printer;
-    if (!request.printerName.isEmpty())
-        printer.setPrinterName(request.printerName);
-    if (request.minPage > 0 || request.maxPage > 0)
-        printer.setFromTo(request.fromPage, request.toPage);
-    QPrintDialog dialog(&printer, DialogParent());
-    if (request.maxPage > 0)
-        dialog.setMinMax(request.minPage, request.maxPage);
-    if (dialog.exec() != QDialog::Accepted)
-        return std::nullopt;
-    PrintChoice choice;
-    choice.deviceName = printer.printerName();
-    if (printer.outputFormat() == QPrinter::PdfFormat)
-        choice.outputFileName = printer.outputFileName();
-    choice.flags = request.flags;
-    choice.copies = printer.copyCount();
-    choice.fromPage = printer.fromPage();
-    choice.toPage = printer.toPage();
-    choice.orientation = printer.pageLayout().orientation() == QPageLayout::Landscape ? 2 : 1;
-    const QPageSize size = printer.pageLayout().pageSize();
-    choice.paperSize = size.windowsId();
-    const QSizeF mm = size.size(QPageSize::Millimeter);
-    choice.paperWidth = int(std::lround(mm.width() * 10));
-    choice.paperLength = int(std::lround(mm.height() * 10));
-    choice.color = printer.colorMode() == QPrinter::Color ? 2 : 1;
-    choice.duplex = printer.duplex() == QPrinter::DuplexLongSide ? 2 : printer.duplex() == QPrinter::DuplexShortSide ? 3 : 1;
-    choice.collate = printer.collateCopies() ? 1 : 0;
-    choice.printQuality = printer.resolution();
-    choice.yResolution = printer.resolution();
-    return choice;
+    return Printing().ChoosePrinter(request, DialogParent());
 }
 
 void InstallQtDialogs()

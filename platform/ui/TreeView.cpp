@@ -17,11 +17,7 @@ constexpr int kCheckedRole = Qt::UserRole + 3;
 // A node whose picture is drawn when it is first asked for; an icon set later replaces it.
 class LazyIconItem : public QTreeWidgetItem {
 public:
-    LazyIconItem(QTreeWidget* tree, std::function<QIcon()> make) : QTreeWidgetItem(tree), make_(std::move(make)) {}
-    LazyIconItem(QTreeWidgetItem* parent, std::function<QIcon()> make)
-        : QTreeWidgetItem(parent), make_(std::move(make))
-    {
-    }
+    explicit LazyIconItem(std::function<QIcon()> make) : make_(std::move(make)) {}
 
     QVariant data(int column, int role) const override
     {
@@ -101,11 +97,10 @@ int TreeView::AddItem(int parent, const QString& key, const QString& text, const
 {
     if (!key.isEmpty() && IndexOfKey(key) != 0)
         throw RunError(35602, QStringLiteral("Key is not unique in collection"));
-    QTreeWidgetItem* item = nullptr;
-    if (icon)
-        item = parent == 0 ? new QTreeWidgetItem(this) : new QTreeWidgetItem(Item(parent));
-    else
-        item = parent == 0 ? new LazyIconItem(this, std::move(makeIcon)) : new LazyIconItem(Item(parent), std::move(makeIcon));
+    QTreeWidgetItem* const parentItem = parent == 0 ? nullptr : Item(parent);
+    // The node is made whole before it joins the tree: the tree's model then reports one insertion
+    // instead of a change for each of its texts and values.
+    QTreeWidgetItem* item = icon ? new QTreeWidgetItem() : new LazyIconItem(std::move(makeIcon));
     item->setText(0, text);
     if (icon)
         item->setIcon(0, *icon);
@@ -114,9 +109,15 @@ int TreeView::AddItem(int parent, const QString& key, const QString& text, const
         item->setData(0, kCheckedRole, false);
         item->setCheckState(0, Qt::Unchecked);
     }
-    nodes_.push_back(item);
-    item->setData(0, kIndexRole, int(nodes_.size()));
+    item->setData(0, kIndexRole, int(nodes_.size()) + 1);
     item->setData(0, kKeyRole, key);
+    if (parentItem)
+        parentItem->addChild(item);
+    else
+        addTopLevelItem(item);
+    nodes_.push_back(item);
+    if (!keyIndex_.contains(key))
+        keyIndex_.insert(key, int(nodes_.size()));
     return int(nodes_.size());
 }
 
@@ -144,10 +145,7 @@ bool TreeView::Bold(int index) const { return Item(index)->font(0).bold(); }
 
 int TreeView::IndexOfKey(const QString& key) const
 {
-    for (std::size_t i = 0; i < nodes_.size(); ++i)
-        if (nodes_[i]->data(0, kKeyRole).toString() == key)
-            return int(i + 1);
-    return 0;
+    return keyIndex_.value(key, 0);
 }
 
 int TreeView::IndexAt(const QPoint& viewportPos) const

@@ -3,6 +3,7 @@
 // of a parent, numbered from 1 in the order they were added; a click reports the node's number.
 // A node whose caption the view cuts shows it whole in a tip.
 
+#include <QHash>
 #include <QIcon>
 #include <QString>
 #include <QTreeWidget>
@@ -55,6 +56,8 @@ protected:
 private:
     int AddItem(int parent, const QString& key, const QString& text, const QIcon* icon, std::function<QIcon()> makeIcon);
     std::vector<QTreeWidgetItem*> nodes_;
+    // The index of the first node of each key, so that a key is found without a walk of them all.
+    QHash<QString, int> keyIndex_;
     bool checkBoxes_ = false;
     bool settingCheck_ = false;
 };

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 using namespace platform;
@@ -42,6 +43,16 @@ QByteArray PdfContent(const QString& path)
     }
     return content;
 }
+
+// Whether Qt's print support is in the process; asked once before any test has run too.
+bool PrintSupportLoaded()
+{
+    void* handle = dlopen(ZELTAN_QT_PRINT_SUPPORT, RTLD_LAZY | RTLD_NOLOAD);
+    if (handle)
+        dlclose(handle);
+    return handle != nullptr;
+}
+const bool g_printSupportLoadedAtStart = PrintSupportLoaded();
 
 int Width(DrawTarget& t, const QString& text, unsigned flags)
 {
@@ -83,6 +94,20 @@ TEST(PrintTargets, TextMeasuredAndDrawnByTheRules)
     EXPECT_LT(qGray(page.pixel(125, 100)), 128);
     EXPECT_LT(qGray(page.pixel(125, 120)), 128);
     EXPECT_EQ(qGray(page.pixel(125, 110)), 255);
+}
+
+// A program with the window layer starts without Qt's print support; the first print loads it.
+TEST(PrintTargets, PrintSupportLoadedByTheFirstPrintNotBefore)
+{
+    EXPECT_FALSE(g_printSupportLoadedAtStart);
+    const QString path = testenv::FreshDir("first") + "/first.pdf";
+    Printer printer;
+    ASSERT_TRUE(printer.BeginPdf(path, QStringLiteral("first")));
+    EXPECT_TRUE(PrintSupportLoaded());
+    PixelRect r{0, 0, 2000, 200};
+    printer.DrawText(QStringLiteral("first page"), r, 0);
+    EXPECT_TRUE(printer.EndDoc());
+    EXPECT_FALSE(PdfContent(path).isEmpty());
 }
 
 TEST(PrintTargets, PreviewAndPrinterShareLineHeights)

@@ -196,6 +196,46 @@ TEST(GradientButton, FramedAndFlatFacesPerState)
     }
 }
 
+// A framed or flat button set up on a form not yet shown (its drawings put off until it is
+// shown) looks, once shown, as one set up while it was on the screen: on its surface and on the
+// screen, at rest and checked.
+TEST(GradientButton, SetUpBeforeItIsShownLooksAsSetUpOnTheScreen)
+{
+    const platform::Picture icon = controlinput::SolidPicture(16, 16, qRgb(40, 90, 200));
+    const auto setUp = [&](GradientButton* b, int style) {
+        PropertyBag design;
+        design.SetEntry(QStringLiteral("Caption"), QStringLiteral("&Inputs"));
+        design.SetEntry(QStringLiteral("Style"), style);
+        design.SetEntry(QStringLiteral("Font"), QFont(QStringLiteral("Tahoma"), 8));
+        b->ReadProperties(design);
+        b->SetPicture(icon);
+        b->Move(0, 0, 64 * 15.0, 48 * 15.0);
+        b->Move(0, 0, 80 * 15.0, 52 * 15.0);
+    };
+    for (const int style : {0, 1}) {
+        Form early(QStringLiteral("frmEarly"));
+        early.resize(120, 80);
+        early.SetBackColor(0x00C0D0E0);
+        auto* before = new GradientButton(&early);
+        setUp(before, style);
+        early.show();
+
+        Form shown(QStringLiteral("frmShown"));
+        shown.resize(120, 80);
+        shown.SetBackColor(0x00C0D0E0);
+        shown.show();
+        auto* after = new GradientButton(&shown);
+        after->show();
+        setUp(after, style);
+
+        EXPECT_EQ(before->Surface().Image(), after->Surface().Image()) << style;
+        EXPECT_EQ(before->grab().toImage(), after->grab().toImage()) << style;
+        before->SetChecked(true);
+        after->SetChecked(true);
+        EXPECT_EQ(before->Surface().Image(), after->Surface().Image()) << style;
+    }
+}
+
 TEST(GradientButton, GlossOn75x23)
 {
     // Style 2, radius 12, face &HE99950 = RGB(80, 153, 233), bright RGB(176, 237, 255), border

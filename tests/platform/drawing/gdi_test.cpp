@@ -180,6 +180,22 @@ TEST(Gdi, LinesLeaveOutTheirEndPoint)
     flat.LineTo(-1, 2);
     EXPECT_EQ(Grid(flat, kRB), (std::vector<std::string>{".RRRR.", "RRRRRR", "RRR..."}));
 
+    // Upright lines likewise: drawn upwards, past the edges, through a clipping region and beside
+    // the bitmap.
+    Gdi upright = Filled(4, 6, kWhite);
+    upright.SelectObject(CreatePen(PS_SOLID, 1, kRed));
+    upright.MoveToEx(0, 4);
+    upright.LineTo(0, 0);
+    upright.MoveToEx(1, -3);
+    upright.LineTo(1, 9);
+    upright.MoveToEx(5, 0);
+    upright.LineTo(5, 6);
+    const Region top = CreateRectRgn(0, 0, 4, 3);
+    upright.SelectClipRgn(&top);
+    upright.MoveToEx(2, 5);
+    upright.LineTo(2, -1);
+    EXPECT_EQ(Grid(upright, kRB), (std::vector<std::string>{".RR.", "RRR.", "RRR.", "RR..", "RR..", ".R.."}));
+
     // A polyline leaves out its last point; a polygon closes the figure, so every corner shows.
     Gdi poly = Filled(5, 4, kWhite);
     poly.SelectObject(CreatePen(PS_SOLID, 1, kRed));

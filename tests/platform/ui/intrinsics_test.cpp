@@ -280,6 +280,65 @@ TEST(Intrinsics, LabelsSizeToTheirTextAndDrawOnlyTheTextWhenTransparent)
     EXPECT_EQ(RaisedError([&] { label->SetAlignment(3); }), 380);
 }
 
+// A transparent label shows the pixels its text sets alike on a black and on a white ground, and
+// the ground elsewhere: in the face's own glyphs, bold, underlined, with an access key, over two
+// lines, in black on black, and with a character that another face draws.
+TEST(Intrinsics, TransparentLabelsShowOnlyThePixelsTheirTextSets)
+{
+    const struct {
+        QString caption;
+        QFont font;
+        quint32 color;
+    } cases[] = {
+        {QStringLiteral("New"), MakeFont(QStringLiteral("MS Sans Serif"), 8.25), RGB(255, 0, 0)},
+        {QStringLiteral("Welcome && &Start"), MakeFont(QStringLiteral("Tahoma"), 8.25, true), RGB(0, 0, 128)},
+        {QStringLiteral("Input data"), MakeFont(QStringLiteral("Tahoma"), 8, false, false, true), RGB(0, 0, 0)},
+        {QStringLiteral("Two\nlines"), MakeFont(QStringLiteral("Tahoma"), 11), RGB(0, 128, 0)},
+        {QStringLiteral("Grid \u4E2D \u03A9"), MakeFont(QStringLiteral("Tahoma"), 8.25), RGB(200, 30, 60)},
+    };
+    for (const auto& c : cases) {
+        for (const quint32 ground : {RGB(0, 0, 0), RGB(255, 255, 255), RGB(128, 128, 128)}) {
+            Shown s;
+            s.window.resize(300, 100);
+            s.host.Move(0, 0, 300 * 15, 60 * 15);
+            s.host.SetBackColor(ground);
+            auto* label = new Label(&s.host);
+            label->Move(4, 3);
+            label->SetBackStyle(0);
+            label->SetFont(c.font);
+            label->SetForeColor(c.color);
+            label->SetCaption(c.caption);
+            label->SetAutoSize(true);
+            const QSize size = label->size();
+            const QPoint at = label->pos();
+            ASSERT_FALSE(size.isEmpty());
+            // The text drawn on both grounds by the drawing layer itself.
+            QImage drawn[2];
+            for (int k = 0; k < 2; ++k) {
+                Gdi dc(size.width(), size.height());
+                dc.FillRect({0, 0, size.width(), size.height()}, CreateSolidBrush(k ? RGB(255, 255, 255) : 0));
+                dc.SelectObject(c.font);
+                dc.SetTextColor(c.color);
+                dc.SetBkMode(TRANSPARENT);
+                Rect r{0, 0, size.width(), size.height()};
+                dc.DrawText(c.caption, r, DT_LEFT);
+                drawn[k] = dc.Image().convertToFormat(QImage::Format_RGB32);
+            }
+            const QImage shot = s.host.grab().toImage().convertToFormat(QImage::Format_RGB32);
+            int text = 0, wrong = 0;
+            for (int y = 0; y < size.height(); ++y)
+                for (int x = 0; x < size.width(); ++x) {
+                    const QRgb a = drawn[0].pixel(x, y), b = drawn[1].pixel(x, y);
+                    const QRgb expected = a == b ? a : ToQRgb(ground);
+                    text += a == b;
+                    wrong += shot.pixel(at.x() + x, at.y() + y) != expected;
+                }
+            EXPECT_GT(text, 0) << c.caption.toStdString();
+            EXPECT_EQ(wrong, 0) << c.caption.toStdString() << " on " << ground;
+        }
+    }
+}
+
 TEST(Intrinsics, LinesLeaveOutTheirEndPointAndShapesDrawInsideTheirRectangle)
 {
     Shown s;

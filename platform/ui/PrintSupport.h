@@ -1,0 +1,50 @@
+#pragma once
+// The system's printing. Qt's print support, with the libraries it needs, lies in a module of its
+// own (libzeltan_platform_print.so, beside the window layer's library) that its first use loads:
+// most sessions print nothing, and loading it with the program would cost every start.
+
+#include "platform/runtime/Dialogs.h"
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <optional>
+
+class QPagedPaintDevice;
+class QWidget;
+
+namespace platform {
+
+// The device of one print job: a printer of the system at high resolution, or a PDF file.
+class PrintDevice {
+public:
+    virtual ~PrintDevice() = default;
+    // What the pages are painted on.
+    virtual QPagedPaintDevice* Device() = 0;
+    // Prints on the named printer of the system; false when the system has no such printer.
+    virtual bool SetPrinter(const QString& name) = 0;
+    // Writes a PDF file at path instead of printing.
+    virtual void SetPdfFile(const QString& path) = 0;
+    virtual void SetCopies(int copies) = 0;
+    virtual void SetDocumentName(const QString& name) = 0;
+    // Whether the printer reported a failure.
+    virtual bool Failed() const = 0;
+};
+
+class PrintSupport {
+public:
+    virtual ~PrintSupport() = default;
+    virtual QString DefaultPrinterName() const = 0;
+    virtual QStringList PrinterNames() const = 0;
+    virtual std::unique_ptr<PrintDevice> NewDevice() const = 0;
+    // The system's print dialog over parent; nothing when it is cancelled.
+    virtual std::optional<PrintChoice> ChoosePrinter(const PrintRequest& request, QWidget* parent) const = 0;
+};
+
+// The print module, loaded with the first call; raises error 482 when it cannot be loaded.
+const PrintSupport& Printing();
+
+}  // namespace platform
+
+// The print module's entry: its one instance.
+extern "C" const platform::PrintSupport* ZeltanPrintSupport();
