@@ -40,9 +40,13 @@ build build "${release[@]}"
 # The check runs beside the tests and the sanitized build at the lowest priority, on the processor
 # time they leave (the tests wait for processes, windows and locks much of theirs). A file that
 # does not compile on its own fails the run at its end, after every test has run.
+# (A process group of its own, so that a way out ends its compiler runs too; not a session of its
+# own, which Linux would give a share of the processor equal to the tests' whatever its priority.)
 standalone_log=$(mktemp)
-setsid nice -n 19 python3 scripts/check_standalone.py build -j"$jobs" >"$standalone_log" 2>&1 &
+set -m
+nice -n 19 python3 scripts/check_standalone.py build -j"$jobs" >"$standalone_log" 2>&1 &
 standalone_pid=$!
+set +m
 trap 'kill -- -"$standalone_pid" 2>/dev/null || true; rm -f "$standalone_log"' EXIT
 ctest --test-dir build --output-on-failure -j"$jobs"
 
