@@ -37,19 +37,31 @@ release=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2
 
 build build "${release[@]}"
 # Each file of a batch compiles on its own too, as it does in the default build (ZELTAN_UNITY off).
-# A file that does not fails the run at its end, after every test has run.
-standalone=0
-python3 scripts/check_standalone.py build -j"$jobs" || standalone=1
+# The check runs beside the tests and the sanitized build at the lowest priority, on the processor
+# time they leave (the tests wait for processes, windows and locks much of theirs). A file that
+# does not compile on its own fails the run at its end, after every test has run.
+# (A process group of its own, so that a way out ends its compiler runs too; not a session of its
+# own, which Linux would give a share of the processor equal to the tests' whatever its priority.)
+standalone_log=$(mktemp)
+set -m
+nice -n 19 python3 scripts/check_standalone.py build -j"$jobs" >"$standalone_log" 2>&1 &
+standalone_pid=$!
+set +m
+trap 'kill -- -"$standalone_pid" 2>/dev/null || true; rm -f "$standalone_log"' EXIT
 ctest --test-dir build --output-on-failure -j"$jobs"
 
 # Readers of files that come from outside (case files and their records, list files, images), the
 # key of every number of the inputs digest, the drawing layer and the spreadsheet writer under the
 # sanitizers.
-# Optimised at -O1, as the sanitizers advise: their checks stay, and the build takes less time.
+# Optimised at -O1, as the sanitizers advise: their checks stay, and the build takes less time. No
+# check parses its files alone, so its batches are larger: fewer compiler runs read the headers.
 sanitized_tests=(casefile casemodel listfile analysis_mcarules platform_drawing listview_images platform_spreadsheet)
-build build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" -DZELTAN_SANITIZE=ON -DZELTAN_BUILD_BENCH=OFF -- "${sanitized_tests[@]/#/test_}"
+build build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" -DZELTAN_SANITIZE=ON -DZELTAN_BUILD_BENCH=OFF -DZELTAN_UNITY_BATCH_SIZE=32 -- "${sanitized_tests[@]/#/test_}"
 ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure -j"$jobs" -R "^($(IFS='|'; echo "${sanitized_tests[*]}"))\$"
+standalone=0
+wait "$standalone_pid" || standalone=1
+cat "$standalone_log"
 if [ $standalone -ne 0 ]; then
   echo "test.sh: files that do not compile on their own are named above" >&2
   exit 1
