@@ -53,10 +53,9 @@ ctest --test-dir build --output-on-failure -j"$jobs"
 # Readers of files that come from outside (case files and their records, list files, images), the
 # key of every number of the inputs digest, the drawing layer and the spreadsheet writer under the
 # sanitizers.
-# Optimised at -O1, as the sanitizers advise: their checks stay, and the build takes less time. No
-# check parses its files alone, so its batches are larger: fewer compiler runs read the headers.
+# Optimised at -O1, as the sanitizers advise: their checks stay, and the build takes less time.
 sanitized_tests=(casefile casemodel listfile analysis_mcarules platform_drawing listview_images platform_spreadsheet)
-build build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" -DZELTAN_SANITIZE=ON -DZELTAN_BUILD_BENCH=OFF -DZELTAN_UNITY_BATCH_SIZE=32 -- "${sanitized_tests[@]/#/test_}"
+build build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" -DZELTAN_SANITIZE=ON -DZELTAN_BUILD_BENCH=OFF -- "${sanitized_tests[@]/#/test_}"
 ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure -j"$jobs" -R "^($(IFS='|'; echo "${sanitized_tests[*]}"))\$"
 standalone=0
