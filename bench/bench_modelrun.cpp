@@ -28,8 +28,11 @@
 #include "planning/IncludeFiles.h"
 #include "planning/ResultsReader.h"
 #include "platform/runtime/HostPath.h"
+#include "platform/runtime/Process.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -136,6 +139,32 @@ void BM_GamsWholeRun(benchmark::State& state)
     state.counters["columns"] = f.plan.lp.Columns();
 }
 
+// The run started and waited for as the program starts it (Process::Run with the ties of Update
+// Results: the process ends with the program, leads a process group of its own, which every end
+// of the run ends, and the wait polls every 50 ms).
+void BM_GamsRunAsTheProgramRunsIt(benchmark::State& state)
+{
+    Fixture& f = TheFixture();
+    const std::vector<std::string> command = GamsCommand(f);
+    QStringList args;
+    for (size_t k = 1; k < command.size(); ++k)
+        args << QString::fromStdString(command[k]);
+    platform::ProcessTies ties;
+    ties.endWithProgram = true;
+    ties.ownGroup = true;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        const platform::ProcessOutcome outcome =
+            platform::Process::Run(QString::fromStdString(command[0]), args, 50, [] { return true; }, ties);
+        if (outcome.end != platform::ProcessOutcome::Exited || outcome.exitCode != 0) {
+            state.SkipWithError("the run did not end well");
+            return;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    SolvedOptimally(state, f);
+}
+
 // The program's whole part of Update Results around the run: the include files written, the
 // modelling system run, its results file read into the case.
 void BM_UpdateResultsWholeRun(benchmark::State& state)
@@ -168,14 +197,18 @@ BENCHMARK(BM_BaselineGamsStartAndRefuse)->Unit(benchmark::kMillisecond)->UseManu
 BENCHMARK(BM_BaselineClpSolveInProcess)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_GamsWholeRun)->Unit(benchmark::kMillisecond)->UseManualTime()->Repetitions(5);
 BENCHMARK(BM_UpdateResultsWholeRun)->Unit(benchmark::kMillisecond)->UseManualTime()->Repetitions(5);
+BENCHMARK(BM_GamsRunAsTheProgramRunsIt)->Unit(benchmark::kMillisecond)->UseManualTime()->Repetitions(5);
 
 int main(int argc, char** argv)
 {
+    QCoreApplication app(argc, argv);
     TheFixture();
     bench::RatioReporter reporter;
     reporter.AddRatio("whole run / start and refuse (medians)", "BM_GamsWholeRun", "BM_BaselineGamsStartAndRefuse");
     reporter.AddRatio("whole run / Clp solve in process (medians)", "BM_GamsWholeRun", "BM_BaselineClpSolveInProcess");
     reporter.AddRatio("Update Results (include files, run, results read) / Clp solve in process (medians)",
                       "BM_UpdateResultsWholeRun", "BM_BaselineClpSolveInProcess");
+    reporter.AddRatio("the run as the program runs it / the whole run (medians)", "BM_GamsRunAsTheProgramRunsIt",
+                      "BM_GamsWholeRun");
     return bench::RunWith(reporter, argc, argv);
 }

@@ -33,7 +33,10 @@ struct ProcessOutcome {
 // What ties a started process to the program that starts it.
 struct ProcessTies {
     // The process is killed when the thread that started it ends, the program's end or death
-    // included (a process whose program is gone before it runs does not run).
+    // included (a process whose program is gone before it runs does not run). With ownGroup its
+    // whole group ends with the program, however the program ends (SIGKILL included): a guardian
+    // process, which the program's end wakes, asks the group to end and kills it after the
+    // grace time.
     bool endWithProgram = false;
     // Descriptors of the program that the process keeps open: a lock held through one stays held
     // while the process, or any process of its own that keeps them, lives.
@@ -79,19 +82,26 @@ public:
     // while it runs (the caller processes window events there). When keepWaiting returns false
     // the process is asked to end, killed when it has not ended after a grace of two seconds,
     // and the outcome is Stopped. With ProcessTies::ownGroup what is left of its group is ended
-    // the same way after any end.
+    // the same way after any end; keepWaiting is still called every pollMs meanwhile (its
+    // answer no longer counts).
     static ProcessOutcome Run(const QString& program, const QStringList& args, int pollMs,
                               const std::function<bool()>& keepWaiting, const ProcessTies& ties = {});
 
 private:
-    // Waits at most ms until neither the process nor any process of its group runs; whether none does.
-    bool WaitForGroup(int ms);
-    // Ends what runs of the process's group: asked to end, killed after graceMs.
-    void EndGroup(int graceMs);
+    // Waits at most ms until neither the process nor any process of its group runs, calling tick
+    // (when given) every tickMs; whether none does.
+    bool WaitForGroup(int ms, int tickMs, const std::function<void()>& tick);
+    // Ends what runs of the process's group: asked to end, killed after graceMs; tick as for
+    // WaitForGroup. Once nothing of it runs the guardian is let go.
+    void EndGroup(int graceMs, int tickMs = 0, const std::function<void()>& tick = {});
+    // Tells the guardian that the group has been ended here and waits for its end.
+    void ReleaseGuardian();
 
     std::unique_ptr<QProcess> process_;
     bool started_ = false;
     qint64 group_ = 0;  // the process group the process leads (ProcessTies::ownGroup); 0: none
+    qint64 guardian_ = 0;  // the guardian of the group (endWithProgram with ownGroup); 0: none
+    int guardianLink_ = -1;  // this end of the socket the guardian reads; its end wakes the guardian
 };
 
 }  // namespace platform

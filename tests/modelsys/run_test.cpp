@@ -238,21 +238,24 @@ protected:
             Write(data_ + "/input/" + it.key(), it.value());
     }
 
-    // otherUser: the run is another user's (the test runs as root).
-    RunResult Run(const QStringList& extra = {}, bool otherUser = false)
+    // otherUsersGams: the run is another user's (the test runs as root), with the modelling
+    // system copied there.
+    RunResult Run(const QStringList& extra = {}, const QString& otherUsersGams = {})
     {
         QProcess p;
-        if (otherUser)
-            p.setChildProcessModifier([] {
-                if (!testfiles::BecomeOtherUser())
-                    ::_exit(100);
-            });
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("ZELTAN_DATA", data_);
         p.setProcessEnvironment(env);
-        p.start(ZELTAN_GAMS_EXE, QStringList{modelFile_, "lo=2", "lf=" + LogPath(), "LP=Cplex"} + extra);
-        EXPECT_TRUE(p.waitForFinished(120000));
+        const QStringList args = QStringList{modelFile_, "lo=2", "lf=" + LogPath(), "LP=Cplex"} + extra;
         RunResult r;
+        QString refused;
+        if (otherUsersGams.isEmpty()) {
+            p.start(ZELTAN_GAMS_EXE, args);
+        } else if (!testfiles::StartAsOtherUser(p, otherUsersGams, args, &refused)) {
+            ADD_FAILURE() << refused.toStdString();
+            return r;
+        }
+        EXPECT_TRUE(p.waitForFinished(120000));
         r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
         QFile log(LogPath());
         if (log.open(QIODevice::ReadOnly))
@@ -443,11 +446,34 @@ TEST_F(ModelRun, FilesOfAnotherUsersRunAreReplaced)
     ::umask(before);
     ASSERT_EQ(first.exitCode, 0) << first.log.toStdString();
 
-    const RunResult second = Run({"mps=" + mps}, true);
+    // The modelling system and its library, where the other user may run them (the build may
+    // lie where that user cannot).
+    const QString build = testfiles::CopyForOtherUser(
+        shared, "build", {{ZELTAN_PLATFORM_LIBRARY, {}}, {ZELTAN_GAMS_EXE, "modelsys/gams"}});
+    ASSERT_FALSE(build.isEmpty());
+    const RunResult second = Run({"mps=" + mps}, build + "/modelsys/gams");
     EXPECT_EQ(second.exitCode, 0) << second.log.toStdString();
     EXPECT_TRUE(second.log.contains("*** Status: Normal completion")) << second.log.toStdString();
     for (const QString& file : {LogPath(), mps, ResultsPath()})
         EXPECT_EQ(QFileInfo(file).ownerId(), testfiles::kOtherUid) << file.toStdString();
+}
+
+// A program that the other user cannot reach (in a folder of mode 0700, as a build under a home
+// folder is) is not started as that user: the start is refused, naming the program.
+TEST_F(ModelRun, AProgramOutOfTheOtherUsersReachIsNotStartedAsThatUser)
+{
+    if (!testfiles::CanActAsOtherUser())
+        GTEST_SKIP() << "only root can act as another user";
+    const QString closed = data_ + "/closed";
+    ASSERT_TRUE(QDir().mkpath(closed));
+    ASSERT_TRUE(QFile::setPermissions(closed, QFileDevice::Permissions(0x7000)));
+    const QString gams = closed + "/gams";
+    ASSERT_TRUE(QFile::copy(ZELTAN_GAMS_EXE, gams));
+    QProcess p;
+    QString why;
+    EXPECT_FALSE(testfiles::StartAsOtherUser(p, gams, {}, &why));
+    EXPECT_EQ(p.state(), QProcess::NotRunning);
+    EXPECT_TRUE(why.contains(gams)) << why.toStdString();
 }
 
 TEST_F(ModelRun, UncreatableMpsFileIsAnExecutionError)

@@ -26,10 +26,13 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <csignal>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 using namespace zeltan;
 using testfiles::ReadFile;
@@ -57,25 +60,19 @@ struct CopyStart {
     QString otherUsersBuild = {};
 };
 
-// The copy, its library and the files of the program folder that it reads, copied into a folder
-// of the shared folder that every user may enter: the build may lie in a folder that only its
-// owner may enter (a home folder of mode 0700). The folder.
+// The copy, its library, the files of the program folder that it reads and the modelling system
+// of the build (modelsys/gams), copied into a folder of the shared folder that every user may
+// enter: the build may lie in a folder that only its owner may enter (a home folder of mode
+// 0700). The folder.
 QString CopyBuildForOtherUser(const testfiles::SharedFolder& shared)
 {
-    const QString bin = shared.Sub("build");
-    QStringList files{QStringLiteral(ZELTAN_PLANNING_COPY), QStringLiteral(ZELTAN_PLATFORM_LIBRARY)};
-    const QDir program(qEnvironmentVariable("ZELTAN_PROGRAM_DIR"));
-    for (const QString& name : program.entryList({"*.INI", "*.gms"}, QDir::Files))
-        files << program.filePath(name);
-    for (const QString& file : files) {
-        const QString to = bin + "/" + QFileInfo(file).fileName();
-        QFile::remove(to);
-        if (!QFile::copy(file, to))
-            return {};
-        QFile::setPermissions(to, QFileDevice::Permissions(0x7555));
-    }
-    QFile::setPermissions(bin, QFileDevice::Permissions(0x7555));
-    return bin;
+    const QString program = qEnvironmentVariable("ZELTAN_PROGRAM_DIR");
+    QList<std::pair<QString, QString>> files{{ZELTAN_PLANNING_COPY, {}},
+                                             {ZELTAN_PLATFORM_LIBRARY, {}},
+                                             {program + "/modelsys/gams", "modelsys/gams"}};
+    for (const QString& name : QDir(program).entryList({"*.INI", "*.gms"}, QDir::Files))
+        files.push_back({program + "/" + name, {}});
+    return testfiles::CopyForOtherUser(shared, "build", files);
 }
 
 // A folder that every user may write, for two users: the data folder both use (its input folder
@@ -113,19 +110,18 @@ public:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         if (!how.data.isEmpty())
             env.insert("ZELTAN_DATA", how.data);
-        QString program = QStringLiteral(ZELTAN_PLANNING_COPY);
-        if (!how.otherUsersBuild.isEmpty()) {
-            program = how.otherUsersBuild + "/" + QFileInfo(program).fileName();
-            env.insert("ZELTAN_PROGRAM_DIR", how.otherUsersBuild);
-            env.insert("LD_LIBRARY_PATH", how.otherUsersBuild);
-            process_.setChildProcessModifier([] {
-                if (!testfiles::BecomeOtherUser())
-                    ::_exit(100);
-            });
-        }
-        process_.setProcessEnvironment(env);
         process_.setProcessChannelMode(QProcess::ForwardedChannels);
-        process_.start(program, args);
+        if (how.otherUsersBuild.isEmpty()) {
+            process_.setProcessEnvironment(env);
+            process_.start(QStringLiteral(ZELTAN_PLANNING_COPY), args);
+            return;
+        }
+        env.insert("ZELTAN_PROGRAM_DIR", how.otherUsersBuild);
+        env.insert("LD_LIBRARY_PATH", how.otherUsersBuild);
+        process_.setProcessEnvironment(env);
+        const QString program = how.otherUsersBuild + "/" + QFileInfo(QStringLiteral(ZELTAN_PLANNING_COPY)).fileName();
+        if (!testfiles::StartAsOtherUser(process_, program, args, &refused_))
+            ADD_FAILURE() << refused_.toStdString();
     }
     ~OtherCopy()
     {
@@ -134,11 +130,11 @@ public:
             process_.waitForFinished(10000);
         }
     }
-    // The copy is killed (SIGKILL), as by a crash or the system, and its end waited for.
-    bool Kill()
+    // The copy is ended by signal (SIGKILL: as by a crash or the system; SIGTERM: as by a
+    // desktop's log-out), and its end waited for.
+    bool Kill(int signal = SIGKILL)
     {
-        process_.kill();
-        return process_.waitForFinished(10000);
+        return ::kill(pid_t(process_.processId()), signal) == 0 && process_.waitForFinished(10000);
     }
     CopyOutcome Finish()
     {
@@ -160,6 +156,7 @@ public:
 private:
     QString outcome_;
     QProcess process_;
+    QString refused_;  // why the copy was not started as the other user
 };
 
 const QString kAnotherCopy = "A run of the model, or a process it started, still uses the input folder";
@@ -181,14 +178,11 @@ bool WaitUntil(const std::function<bool()>& done, int ms)
 }
 
 // A modelling system at path that writes the file started and runs until the file release exists
-// (at most 60 s). With ownChild, it starts a process of its own that does the waiting, and
-// writes its own process id and that process's into "<started>.pids" first.
-void WriteSlowModel(const QString& path, const QString& started, const QString& release, bool ownChild = false)
+// (at most 60 s).
+void WriteSlowModel(const QString& path, const QString& started, const QString& release)
 {
     const QByteArray wait = "n=0; while [ ! -e '" + release.toUtf8() + "' ] && [ $n -lt 6000 ]; do sleep 0.01; n=$((n+1)); done";
-    const QByteArray body = ownChild ? "( " + wait + " ) &\necho $$ $! > '" + started.toUtf8() + ".pids'\n: > '" +
-                                           started.toUtf8() + "'\nwait\n"
-                                     : ": > '" + started.toUtf8() + "'\n" + wait + "\n";
+    const QByteArray body = ": > '" + started.toUtf8() + "'\n" + wait + "\n";
     WriteFile(path, "#!/bin/sh\n" + body + "exit 0\n");
     QFile::setPermissions(path, QFileDevice::Permissions(0x7755));
 }
@@ -404,17 +398,24 @@ TEST_F(TwoCopies, ARunOfAnotherCopyHoldsTheInputFolderAgainstEveryRunOfThisOne)
     EXPECT_TRUE(ReadFile(ResultsMarkPath(results)) == mark);
 }
 
-// A copy of the program killed (SIGKILL) while its model runs (the main model or the ranking),
-// with a model that has started a process of its own: the model ends with the copy, and its own
-// process holds the input folder and the case's results until it has ended. Until then a run of
-// this copy is refused with the reason and writes and deletes nothing, and so is a copy with
-// another data folder that solves the killed copy's case; then both go through.
-TEST_F(TwoCopies, ACopyKilledMidRunHoldsTheInputFolderUntilItsModelIsGone)
+// A copy of the program ended while its model runs (the main model or the ranking), by SIGTERM
+// as a desktop's log-out ends it or by SIGKILL, with a model that has started a process of its
+// own which ignores the request to end, and that process one of its own: once the copy is gone
+// nothing of its run is left, and a run of this copy, and of a copy with another data folder
+// that solves the ended copy's case, goes through right after.
+TEST_F(TwoCopies, ACopyEndedMidRunTakesEveryProcessOfItsRunWithIt)
 {
     const QString holding = dir_ + "/holding.zeltan", holdingResults = dir_ + "/holding.txt";
     SaveCase(holding, false);
-    const QString started = dir_ + "/started", release = dir_ + "/release", gams = dir_ + "/slowgams";
-    WriteSlowModel(gams, started, release, true);
+    const QString started = dir_ + "/started", gams = dir_ + "/slowgams";
+    // The ids are written beside their files and renamed into place, before the start file.
+    const QByteArray s = started.toUtf8();
+    WriteFile(gams, "#!/bin/sh\n"
+                    "( ( exec sleep 600 ) & echo $! > '" + s + ".grand.new'; mv '" + s + ".grand.new' '" + s + ".grand'\n"
+                    "  trap '' TERM; while :; do sleep 0.05; done ) &\n"
+                    "echo $$ $! > '" + s + ".pids.new'; mv '" + s + ".pids.new' '" + s + ".pids'\n"
+                    ": > '" + s + "'\nwait\n");
+    QFile::setPermissions(gams, QFileDevice::Permissions(0x7755));
 
     CaseModel m;
     AppState app;
@@ -424,57 +425,39 @@ TEST_F(TwoCopies, ACopyKilledMidRunHoldsTheInputFolderUntilItsModelIsGone)
     const QString mine = dir_ + "/mine.txt";
     RunObserver quiet;
 
-    for (const QString kind : {"main", "rank"}) {
-        SCOPED_TRACE(kind.toStdString());
-        for (const QString& f : {started, release, started + ".pids", mine, ResultsMarkPath(mine)})
-            QFile::remove(f);
-        const QString start = dir_ + "/go";
-        WriteFile(start, "");
-        OtherCopy killed(holding, start, kind, {gams, {}, {}});
-        ASSERT_TRUE(WaitForFile(started));
-        const QList<QByteArray> pids = ReadFile(started + ".pids").trimmed().split(' ');
-        ASSERT_EQ(pids.size(), 2);
-        const qint64 model = pids[0].toLongLong(), own = pids[1].toLongLong();
-        ASSERT_TRUE(Running(model) && Running(own));
-        ASSERT_TRUE(killed.Kill());
-        EXPECT_TRUE(WaitUntil([&] { return !Running(model); }, 10000)) << "the model outlives the copy";
-        ASSERT_TRUE(Running(own));
+    for (const int signal : {SIGTERM, SIGKILL}) {
+        for (const QString kind : {"main", "rank"}) {
+            SCOPED_TRACE(kind.toStdString() + (signal == SIGTERM ? ", SIGTERM" : ", SIGKILL"));
+            for (const QString& f : {started, started + ".pids", started + ".grand", mine, ResultsMarkPath(mine)})
+                QFile::remove(f);
+            const QString start = dir_ + "/go";
+            WriteFile(start, "");
+            OtherCopy ended(holding, start, kind, {gams, {}, {}});
+            ASSERT_TRUE(WaitForFile(started));
+            ASSERT_TRUE(WaitForFile(started + ".grand"));
+            const QList<QByteArray> ids = ReadFile(started + ".pids").trimmed().split(' ');
+            ASSERT_EQ(ids.size(), 2);
+            const qint64 pids[] = {ids[0].toLongLong(), ids[1].toLongLong(),
+                                   ReadFile(started + ".grand").trimmed().toLongLong()};
+            for (const qint64 pid : pids)
+                ASSERT_TRUE(Running(pid)) << pid;
+            ASSERT_TRUE(ended.Kill(signal));
+            const auto anyRuns = [&] { return std::any_of(std::begin(pids), std::end(pids), Running); };
+            EXPECT_TRUE(WaitUntil([&] { return !anyRuns(); }, 30000)) << "a process of the run outlives the copy";
+            for (const qint64 pid : pids)
+                if (Running(pid))
+                    ::kill(pid_t(pid), SIGKILL);
 
-        const QMap<QString, QByteArray> input = Snapshot(InputFolder());
-        const QByteArray results = ReadFile(holdingResults), mark = ReadFile(ResultsMarkPath(holdingResults));
-        {
-            ScriptedDialogs dialogs;
-            dialogs.ExpectMsgBox(platform::vbOK, kAnotherCopy);
-            EXPECT_EQ(RunGamsModel(m, app, quiet), -1);
-            ASSERT_EQ(dialogs.prompts().size(), 1);
-            EXPECT_TRUE(OnALineOfItsOwn(dialogs.prompts()[0], InputFolder())) << dialogs.prompts()[0].toStdString();
-        }
-        EXPECT_EQ(Snapshot(InputFolder()), input);
-        EXPECT_FALSE(QFile::exists(mine));
-        EXPECT_FALSE(QFile::exists(ResultsMarkPath(mine)));
-        if (kind == "main") {
-            const QString otherStart = dir_ + "/other";
-            WriteFile(otherStart, "");
-            OtherCopy other(holding, otherStart, "main", {{}, {}, dir_ + "/other-data"});
-            const CopyOutcome o = other.Finish();
-            EXPECT_EQ(o.code, -1);
-            EXPECT_TRUE(o.messages.contains(kSameCase)) << o.messages.toStdString();
-            EXPECT_TRUE(OnALineOfItsOwn(o.messages, holding)) << o.messages.toStdString();
-            EXPECT_TRUE(ReadFile(holdingResults) == results);
-            EXPECT_TRUE(ReadFile(ResultsMarkPath(holdingResults)) == mark);
-        }
-
-        WriteFile(release, "");
-        EXPECT_TRUE(WaitUntil([&] { return !Running(own); }, 10000));
-        EXPECT_EQ(RunGamsModel(m, app, quiet), 0);
-        EXPECT_TRUE(QFile::exists(mine));
-        if (kind == "main") {
-            const QString otherStart = dir_ + "/other";
-            WriteFile(otherStart, "");
-            OtherCopy other(holding, otherStart, "main", {{}, {}, dir_ + "/other-data"});
-            const CopyOutcome o = other.Finish();
-            EXPECT_EQ(o.code, 0) << o.messages.toStdString();
-            EXPECT_EQ(ReadResultsMark(holdingResults).digest, CaseFileInputsDigest(ReadFile(holding)));
+            EXPECT_EQ(RunGamsModel(m, app, quiet), 0);
+            EXPECT_TRUE(QFile::exists(mine));
+            if (kind == "main") {
+                const QString otherStart = dir_ + "/other";
+                WriteFile(otherStart, "");
+                OtherCopy other(holding, otherStart, "main", {{}, {}, dir_ + "/other-data"});
+                const CopyOutcome o = other.Finish();
+                EXPECT_EQ(o.code, 0) << o.messages.toStdString();
+                EXPECT_EQ(ReadResultsMark(holdingResults).digest, CaseFileInputsDigest(ReadFile(holding)));
+            }
         }
     }
 }
@@ -683,7 +666,8 @@ TEST_F(TwoCopies, FilesOfARunAndAnExportUnderAPrivateUmaskLetAnotherUserRunAndEx
     ASSERT_TRUE(QDir().rmdir(shared.input));
     const QString temp = shared.path() + "/data/temp";
     const QString casePath = shared.path() + "/shared.zeltan", results = shared.path() + "/shared.txt";
-    const QString gams = qEnvironmentVariable("ZELTAN_PROGRAM_DIR") + "/modelsys/gams";
+    // The build's modelling system, as copied where the other user may run it.
+    const QString gams = shared.build + "/modelsys/gams";
     SaveCase(casePath, false);
 
     AppState app;

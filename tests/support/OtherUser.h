@@ -1,13 +1,19 @@
 #pragma once
 // Another user of a shared folder, for tests run as root: code run in a forked child, or a
 // started program, as the user "nobody", who may only do what the files' permissions let
-// anybody do.
+// anybody do. A program started as that user must lie where that user may reach it.
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QList>
+#include <QProcess>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
+#include <cstdio>
 #include <functional>
 #include <grp.h>
+#include <utility>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,12 +28,17 @@ inline bool CanActAsOtherUser()
     return ::geteuid() == 0;
 }
 
+namespace detail {
+
 // Gives up root for the other user: in a forked child, or in a started program between its fork
-// and exec. False when the change was refused.
+// and exec. False when the change was refused. A program is started as the other user only
+// through StartAsOtherUser.
 inline bool BecomeOtherUser()
 {
     return ::setgroups(0, nullptr) == 0 && ::setgid(kOtherGid) == 0 && ::setuid(kOtherUid) == 0;
 }
+
+}  // namespace detail
 
 // Runs f in a forked child as the other user and returns what it returned (0 to 99), or 100 when
 // the child could not become that user, 101 when it did not end normally.
@@ -36,11 +47,42 @@ inline int AsOtherUser(const std::function<int()>& f)
     std::fflush(nullptr);
     const pid_t pid = ::fork();
     if (pid == 0)
-        ::_exit(BecomeOtherUser() ? f() : 100);
+        ::_exit(detail::BecomeOtherUser() ? f() : 100);
     int status = 0;
     if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
         return 101;
     return WEXITSTATUS(status);
+}
+
+// Starts program with args in process as the other user, who reaches only what the files'
+// permissions let anybody reach. The build may lie where that user cannot (a home folder of
+// mode 0700: root's, and any Debian 12 user's), and a test would then fail for where the build
+// lies: so when the program, or an argument naming an existing file or folder, is out of that
+// user's reach, nothing is started, and false is returned with *why naming the path. Copy what
+// the other user runs with CopyForOtherUser.
+inline bool StartAsOtherUser(QProcess& process, const QString& program, const QStringList& args, QString* why)
+{
+    QStringList paths{program};
+    for (const QString& arg : args)
+        if (arg.startsWith(QLatin1Char('/')) && QFileInfo::exists(arg))
+            paths << arg;
+    for (const QString& path : paths) {
+        const QByteArray name = QFile::encodeName(path);
+        const int mode = path == program ? X_OK : F_OK;
+        if (AsOtherUser([&] { return ::access(name.constData(), mode) == 0 ? 0 : 1; }) != 0) {
+            *why = QStringLiteral("user %1 cannot reach %2 (a folder above it is closed to other users?): "
+                                  "copy it into a shared folder with CopyForOtherUser")
+                       .arg(kOtherUid)
+                       .arg(path);
+            return false;
+        }
+    }
+    process.setChildProcessModifier([] {
+        if (!detail::BecomeOtherUser())
+            ::_exit(100);
+    });
+    process.start(program, args);
+    return true;
 }
 
 // A folder that every user may read and write, as a folder shared by a group is to its members.
@@ -63,5 +105,27 @@ public:
 private:
     QTemporaryDir dir_;
 };
+
+// Copies files of the build into the folder name of shared, each to its path there (a file's
+// own name, or the path given after it: {from, to}), every one readable and runnable by every
+// user: what the other user runs must lie where that user may reach it. The folder, or empty
+// when a copy failed.
+inline QString CopyForOtherUser(const SharedFolder& shared, const QString& name,
+                                const QList<std::pair<QString, QString>>& files)
+{
+    const QString folder = shared.Sub(name);
+    for (const auto& [from, path] : files) {
+        const QString to = folder + QLatin1Char('/') + (path.isEmpty() ? QFileInfo(from).fileName() : path);
+        const QString parent = QFileInfo(to).path();
+        QDir().mkpath(parent);
+        QFile::setPermissions(parent, QFileDevice::Permissions(0x7555));
+        QFile::remove(to);
+        if (!QFile::copy(from, to))
+            return {};
+        QFile::setPermissions(to, QFileDevice::Permissions(0x7555));
+    }
+    QFile::setPermissions(folder, QFileDevice::Permissions(0x7555));
+    return folder;
+}
 
 }  // namespace testfiles

@@ -1,5 +1,7 @@
 // Child processes: exit codes, arguments passed unchanged, the one-second wait loop.
+#include "support/RunningProcess.h"
 #include "support/TestEnv.h"
+#include "support/TestFiles.h"
 #include "platform/runtime/Process.h"
 #include "platform/runtime/Shell.h"
 
@@ -86,4 +88,37 @@ TEST(Shell, DefaultShellReportsAProgramThatCannotStart)
 {
     EXPECT_FALSE(shell().StartProgram("/no/such/program", {"x"}));
     EXPECT_FALSE(shell().OpenUrl(""));
+}
+
+// A process in a group of its own that leaves a process behind which does not end when asked
+// (SIGTERM): while that process is ended, after the run's own end or after a stop, the wait
+// keeps calling back (the window's events keep coming), and nothing of the group is left.
+TEST(Process, TheWaitCallsBackWhileWhatTheProcessLeftIsEnded)
+{
+    for (const bool stop : {false, true}) {
+        SCOPED_TRACE(stop ? "stopped" : "the process ends");
+        const QString dir = testenv::FreshDir("left");
+        const QString pids = dir + "/pids", asked = dir + "/asked";
+        // The left process notes each request to end and goes on; the ids are renamed into place.
+        const QString script = QStringLiteral(
+            "( trap ': > \"$2\"' TERM; while :; do sleep 0.05; done ) 2>/dev/null &\n"
+            "echo $! > \"$1.new\"; mv \"$1.new\" \"$1\"\n%1")
+                                   .arg(stop ? "wait" : "exit 0");
+        ProcessTies ties;
+        ties.endWithProgram = true;
+        ties.ownGroup = true;
+        int callsWhileEnding = 0;
+        const ProcessOutcome outcome = Process::Run("/bin/sh", {"-c", script, "sh", pids, asked}, 10, [&] {
+            if (QFile::exists(asked))
+                ++callsWhileEnding;
+            return !(stop && QFile::exists(pids));
+        }, ties);
+        EXPECT_EQ(outcome.end, stop ? ProcessOutcome::Stopped : ProcessOutcome::Exited);
+        EXPECT_EQ(outcome.exitCode, stop ? -1 : 0);
+        const qint64 left = QString::fromLatin1(testfiles::ReadFile(pids)).trimmed().toLongLong();
+        ASSERT_GT(left, 0);
+        EXPECT_FALSE(Running(left));
+        EXPECT_TRUE(QFile::exists(asked));
+        EXPECT_GE(callsWhileEnding, 2) << "the wait stood still while the group was ended";
+    }
 }
