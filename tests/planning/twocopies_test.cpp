@@ -442,7 +442,10 @@ TEST_F(TwoCopies, ACopyEndedMidRunTakesEveryProcessOfItsRunWithIt)
             for (const qint64 pid : pids)
                 ASSERT_TRUE(Running(pid)) << pid;
             ASSERT_TRUE(ended.Kill(signal));
-            const auto anyRuns = [&] { return std::any_of(std::begin(pids), std::end(pids), Running); };
+            // The model leads the run's process group, which its own processes join.
+            const auto anyRuns = [&] {
+                return std::any_of(std::begin(pids), std::end(pids), Running) || GroupRunning(pids[0]);
+            };
             EXPECT_TRUE(WaitUntil([&] { return !anyRuns(); }, 30000)) << "a process of the run outlives the copy";
             for (const qint64 pid : pids)
                 if (Running(pid))

@@ -1,18 +1,50 @@
 #pragma once
-// Whether a process of a test's stand-in model still runs.
+// Whether a process of a test's stand-in model, or of its process group, still runs.
 
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
 #include <QString>
+#include <QStringList>
 
-// Whether the process pid runs: a process that has ended but was not yet reaped (its parent gone,
-// and nobody reaping orphans) has closed its files, so it does not.
-inline bool Running(qint64 pid)
+// The state and the process group of the process pid, from /proc/<pid>/stat; false when it is gone.
+inline bool ProcessState(qint64 pid, char* state, qint64* group)
 {
     QFile stat("/proc/" + QString::number(pid) + "/stat");
     if (pid <= 0 || !stat.open(QIODevice::ReadOnly))
         return false;
     const QByteArray text = stat.readAll();
     const qsizetype name = text.lastIndexOf(')');
-    return name > 0 && name + 2 < text.size() && text[name + 2] != 'Z' && text[name + 2] != 'X';
+    if (name <= 0 || name + 2 >= text.size())
+        return false;
+    // "pid (name) state ppid pgrp ..."
+    const QList<QByteArray> fields = text.mid(name + 2).split(' ');
+    if (fields.size() < 3)
+        return false;
+    *state = fields[0].isEmpty() ? 0 : fields[0][0];
+    *group = fields[2].toLongLong();
+    return true;
+}
+
+// Whether the process pid runs: a process that has ended but was not yet reaped (its parent gone,
+// and nobody reaping orphans) has closed its files, so it does not.
+inline bool Running(qint64 pid)
+{
+    char state = 0;
+    qint64 group = 0;
+    return ProcessState(pid, &state, &group) && state != 'Z' && state != 'X';
+}
+
+// Whether any process of the process group runs.
+inline bool GroupRunning(qint64 group)
+{
+    for (const QString& name : QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        char state = 0;
+        qint64 of = 0;
+        bool number = false;
+        const qint64 pid = name.toLongLong(&number);
+        if (number && ProcessState(pid, &state, &of) && of == group && state != 'Z' && state != 'X')
+            return true;
+    }
+    return false;
 }
