@@ -17,7 +17,9 @@
 //       --benchmark_filter=BM_UpdateResultsWholeRun --benchmark_min_time=0
 // then the inclusive count of BM_UpdateResultsWholeRun in the benchmark's file (callgrind_annotate
 // --inclusive=yes) plus the totals of the gams files, divided by the iterations; the same for
-// BM_BaselineClpSolveInProcess (the inclusive count of SolveWithClp).
+// BM_BaselineClpSolveInProcess (the inclusive count of SolveWithClp), and for
+// BM_GamsRunAsTheProgramRunsIt (the file of each guardian, a fork of the benchmark, starts with
+// the benchmark's count at the fork: its own part is what its lines of Process.cpp add).
 #include "ChildProcess.h"
 #include "LimitCase.h"
 #include "RatioReporter.h"

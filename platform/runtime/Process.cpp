@@ -29,9 +29,9 @@ constexpr int kKilledWaitMs = 10000;
 // The grace a process that is asked to end by Run gets before it is killed.
 constexpr int kStopGraceMs = 2000;
 
-// What follows up to GroupRuns is also run by the guardian, a process forked from the program
-// that never starts another program: only calls that are safe after a fork (no allocation, no
-// locks, no formatted input or output).
+// What follows, up to the end of this namespace, is also run by the guardian, a process forked
+// from the program that never starts another program: only calls that are safe after a fork (no
+// allocation, no locks, no formatted input or output).
 
 // Reads at most size - 1 bytes of the file at path into text, ended by a NUL; the count, or -1.
 ssize_t ReadSmallFile(const char* path, char* text, size_t size)
