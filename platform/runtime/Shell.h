@@ -18,9 +18,8 @@ public:
     // As OpenUrl; where the request counted as handed over while the desktop's opener still ran,
     // and the opener then ends with a failure (no program for the type), failedLater is called
     // from the event loop, so that the user still learns that nothing opened.
-    virtual bool OpenUrlWatched(const QString& urlOrDocument, std::function<void()> failedLater)
+    virtual bool OpenUrlWatched(const QString& urlOrDocument, std::function<void()> /*failedLater*/)
     {
-        (void)failedLater;
         return OpenUrl(urlOrDocument);
     }
     // Starts program with args (each passed unchanged, no shell) and does not wait for it.

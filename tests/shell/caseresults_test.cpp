@@ -219,13 +219,14 @@ TEST_F(ShellWindows, APlanIsNeverShownExportedOrSavedForInputsItWasNotSolvedFrom
     main.cmdOpen_Click();
     ASSERT_EQ(theApp().CasePath, b);
 
-    // B shows no plan, and says so; the export writes none.
+    // B shows no plan, and says that the results of its run lie beside it unsaved; the export
+    // writes none.
     shown = ShownValues();
     ASSERT_EQ(shown.size(), planA.size());
     EXPECT_NE(shown, planA);
     for (const QString& v : shown)
         EXPECT_EQ(v, "");
-    EXPECT_TRUE(frmResults::instance().FrameTotalCapacity->Caption().contains("no results"))
+    EXPECT_TRUE(frmResults::instance().FrameTotalCapacity->Caption().contains("results not saved with the case"))
         << frmResults::instance().FrameTotalCapacity->Caption().toStdString();
     {
         RecordingShell desktop;
@@ -233,7 +234,7 @@ TEST_F(ShellWindows, APlanIsNeverShownExportedOrSavedForInputsItWasNotSolvedFrom
         main.cmdExportToExcel_Click();
         EXPECT_TRUE(desktop.opened.isEmpty());
     }
-    ExpectRunValuesRefused(main, dialogs, "it was not solved");
+    ExpectRunValuesRefused(main, dialogs, "not saved with the case");
 
     // B solved and saved with its plan: opened again, it shows B's plan and exports it.
     ASSERT_TRUE(SolveWithUpdateResults());
