@@ -2,8 +2,8 @@
 
 #include "platform/runtime/Shell.h"
 
-#include <QDebug>
 #include <QCoreApplication>
+#include <QDebug>
 #include <QDesktopServices>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -68,7 +68,8 @@ public:
         if (opener.isEmpty())
             return OpenWithoutOpener(url);
         // The desktop's opener says within a moment whether it found a program for the link (it
-        // ends with a failure code when none is there); one still running has started it.
+        // ends with a failure code when none is there); one still running has started it, or
+        // may still fail, which failedLater is told of.
         auto* process = new QProcess;
         QElapsedTimer running;
         running.start();
