@@ -83,12 +83,15 @@ void ExportMAToExcel(bool withChart, WorkbookValues values)
     platform::Spreadsheet book;
     FillAnalysisWorkbook(book, list, theCase(), app, withChart, rowsWithValues);
     QString error, written;
-    if (platform::OpenWorkbookOnDesktop(book, QStringLiteral("ZELTAN MA"), &error, &written))
+    const QString title = QStringLiteral("Zeltan Multicriteria Analysis");
+    if (platform::OpenWorkbookOnDesktop(book, QStringLiteral("ZELTAN MA"), &error, &written, [title](const QString& file) {
+            platform::MsgBox(platform::WorkbookNotOpenedMessage(file), platform::vbExclamation, title);
+        }))
         return;
     // A workbook that was written but that no program opened is there for the user to open.
     platform::MsgBox(written.isEmpty() ? QStringLiteral("The analysis workbook could not be made: %1").arg(error)
                                        : platform::WorkbookNotOpenedMessage(written),
-                     platform::vbExclamation, QStringLiteral("Zeltan Multicriteria Analysis"));
+                     platform::vbExclamation, title);
 }
 
 }  // namespace zeltan

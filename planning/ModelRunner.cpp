@@ -299,7 +299,7 @@ QString InputFolderRun::TakeResults(const AppState& app)
     const QString folder = QFileInfo(results).absolutePath();
     if (::access(QFile::encodeName(folder).constData(), W_OK) != 0 && (errno == EACCES || errno == EROFS || errno == EPERM))
         return QStringLiteral("The folder") + OwnLine(folder) +
-               QStringLiteral("cannot be written; save the case in a folder of your own (File > Save As) and solve it "
+               QStringLiteral("cannot be written; save the case in a folder of your own (File > Save) and solve it "
                               "there.");
     const QString path = ResultsLockPath(results);
     auto lock = std::make_unique<platform::FileLock>(path, 0);

@@ -1,6 +1,8 @@
 #include "results/ResultsExport.h"
 
 #include "casemodel/CaseFile.h"
+#include "casemodel/CaseTextPath.h"
+#include "casemodel/InputsDigest.h"
 #include "casemodel/ResultsMark.h"
 #include "platform/runtime/Ansi.h"
 #include "platform/runtime/Dialogs.h"
@@ -36,7 +38,11 @@ ExportStatus Open(const platform::Spreadsheet& book, const QString& stem)
 {
     QString error;
     QString written;
-    const std::optional<QString> path = platform::OpenWorkbookOnDesktop(book, stem, &error, &written);
+    // Told also when the desktop's opener fails only after the export has returned.
+    const std::optional<QString> path = platform::OpenWorkbookOnDesktop(
+        book, stem, &error, &written, [](const QString& file) {
+            platform::MsgBox(platform::WorkbookNotOpenedMessage(file), platform::vbExclamation, kExportTitle);
+        });
     if (path)
         return ExportStatus{true, *path, QString()};
     if (!written.isEmpty()) {
@@ -387,6 +393,17 @@ QString OutOfDateReason(const AppState& app)
 
 }  // namespace
 
+bool UnsavedPlanBesideCase(const CaseModel& m, const AppState& app, const QByteArray* inputs)
+{
+    if (app.CasePath.isEmpty())
+        return false;
+    const QString results = platform::HostPath(CaseTextFileName(app.CasePath));
+    if (!QFileInfo(results).isFile())
+        return false;
+    const ResultsMark mark = ReadResultsMark(results);
+    return !mark.digest.isEmpty() && mark.digest == (inputs ? *inputs : InputsDigest(m));
+}
+
 QString NoPlanReason(const CaseModel& m, const AppState& app)
 {
     switch (CaseResultsState(m, app)) {
@@ -394,6 +411,10 @@ QString NoPlanReason(const CaseModel& m, const AppState& app)
     case ResultsState::OutOfDate: return OutOfDateReason(app);
     case ResultsState::None: break;
     }
+    if (UnsavedPlanBesideCase(m, app))
+        return QStringLiteral("The case has no results for its present inputs: the results of a run of these inputs lie "
+                              "beside the case file, but they were not saved with the case. Update Results in the "
+                              "Results window shows them again.");
     return QStringLiteral("The case has no results for its present inputs: it was not solved, or its last run "
                           "gave no plan. Update Results in the Results window solves the case.");
 }

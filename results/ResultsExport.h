@@ -61,10 +61,15 @@ void BuildInputsSheet(const CaseModel& m, platform::Worksheet& sheet);
 // A worksheet as a static HTML page: one table with its merges, borders, fills and bold cells.
 QString WorksheetHtml(const platform::Worksheet& sheet);
 
+// Whether the results file beside the open case's file is marked as solved from the present
+// inputs (their digest inputs, taken here when not given) while the case holds no plan: the case
+// was solved, then left without a save, and opened again.
+bool UnsavedPlanBesideCase(const CaseModel& m, const AppState& app, const QByteArray* inputs = nullptr);
+
 // Why the case has no plan to write for its present inputs (CaseResultsState): its inputs changed
-// after the run, its plan is of no known inputs (PlanOfUnknownInputs), or it has none; empty when
-// its plan is current. Every command that writes the run's values (capacities, the results file)
-// refuses with it.
+// after the run, its plan is of no known inputs (PlanOfUnknownInputs), or it has none (the results
+// of its inputs beside its file not saved with it, UnsavedPlanBesideCase); empty when its plan is
+// current. Every command that writes the run's values (capacities, the results file) refuses with it.
 QString NoPlanReason(const CaseModel& m, const AppState& app);
 
 // A copy of the case's plan that a window holds to print or save later (a print preview, a page

@@ -11,6 +11,7 @@
 #include "planning/ModelRunner.h"
 #include "platform/runtime/RunError.h"
 #include "platform/runtime/Spreadsheet.h"
+#include "results/ResultsExport.h"
 #include "results/ResultsRules.h"
 #include "platform/runtime/VbText.h"
 #include "platform/ui/FlexGrid.h"
@@ -228,7 +229,9 @@ void frmResults::FillG1R(ResultsState state)
     }
     // Only the plan of the present inputs is shown; the caption says why there is none.
     shownState_ = state;
-    FrameTotalCapacity->SetCaption(ResultsCaption(state, PlanOfUnknownInputs(theApp())));
+    FrameTotalCapacity->SetCaption(ResultsCaption(state, PlanOfUnknownInputs(theApp()),
+                                                  state == ResultsState::None &&
+                                                      UnsavedPlanBesideCase(m, theApp(), heldInputs_ ? &*heldInputs_ : nullptr)));
     const bool current = state == ResultsState::Current;
     const int decimals = theApp().ResultDecimals;
     int r = 0;
@@ -241,11 +244,13 @@ void frmResults::FillG1R(ResultsState state)
         }
 }
 
-QString frmResults::ResultsCaption(ResultsState state, bool unknownInputs)
+QString frmResults::ResultsCaption(ResultsState state, bool unknownInputs, bool unsavedBeside)
 {
     switch (state) {
     case ResultsState::Current: break;
     case ResultsState::None:
+        if (unsavedBeside)
+            return QStringLiteral("Total Capacity (kW): results not saved with the case - Update Results shows them");
         return QStringLiteral("Total Capacity (kW): no results for these inputs");
     case ResultsState::OutOfDate:
         if (unknownInputs)

@@ -64,8 +64,9 @@ public:
     // The text of a capacity value as the grid shows it.
     static QString ResultText(double value, int decimals);
     // The caption over the values: what they are, or why there are none (unknownInputs: the plan
-    // is of no known inputs, PlanOfUnknownInputs).
-    static QString ResultsCaption(ResultsState state, bool unknownInputs = false);
+    // is of no known inputs, PlanOfUnknownInputs; unsavedBeside: the case holds no plan, but the
+    // results beside its file are of its present inputs, UnsavedPlanBesideCase).
+    static QString ResultsCaption(ResultsState state, bool unknownInputs = false, bool unsavedBeside = false);
 
     chContainer* chcMain = nullptr;
     QWidget* bgMain = nullptr;

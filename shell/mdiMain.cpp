@@ -253,15 +253,17 @@ void mdiMain::BuildMenus()
     QMenu* help = MenuBar->addMenu(QStringLiteral("&Help"));
     connect(help->addAction(QStringLiteral("Ask ZELTAN &Support")), &QAction::triggered, this, [] {
         Dispatch([] {
-            if (!SendMail(QString(), QStringLiteral("ZELTAN")))
-                TellLaunchFailed(QStringLiteral("No mail program of this desktop could be started for a mail to ZELTAN support."));
+            const QString why = QStringLiteral("No mail program of this desktop could be started for a mail to ZELTAN support.");
+            if (!SendMail(QString(), QStringLiteral("ZELTAN"), [why] { TellLaunchFailed(why); }))
+                TellLaunchFailed(why);
         });
     });
     connect(help->addAction(QStringLiteral("&Visit ZELTAN Home Page")), &QAction::triggered, this, [] {
         Dispatch([] {
             const QString page = HostPath(theApp().HelpPagePath);
-            if (!OpenURL(page))
-                TellLaunchFailed(QStringLiteral("No browser of this desktop could be started for the page\n%1").arg(page));
+            const QString why = QStringLiteral("No browser of this desktop could be started for the page\n%1").arg(page);
+            if (!OpenURL(page, 0, [why] { TellLaunchFailed(why); }))
+                TellLaunchFailed(why);
         });
     });
     connect(help->addAction(QStringLiteral("&About ZELTAN")), &QAction::triggered, this, [this] { Dispatch([this] { ShowAboutBox(); }); });
@@ -654,9 +656,14 @@ void mdiMain::Form_QueryUnload(int& cancel, int unloadMode)
 {
     if (ending_)
         return;
-    // A running model is stopped with its own control, not by closing the window under it.
+    // A running model is stopped with its own control, not by closing the window under it; the
+    // user who closes the window is told so.
     if (ModelRunActive()) {
         cancel = 1;
+        if (unloadMode != vbFormCode)
+            MsgBox(QStringLiteral("The model is running, and the window stays open until the run has ended. Wait for "
+                                  "the run to end, or stop it with \"Stop the run\"; then close the window."),
+                   vbOKOnly + vbExclamation);
         return;
     }
     // The program unloads its main window itself only once the user was asked (File > Exit) or

@@ -7,6 +7,7 @@
 
 #include <QFileInfo>
 #include <QUrl>
+#include <utility>
 
 namespace zeltan {
 
@@ -58,14 +59,14 @@ QString MailLink(const QString& address, const QString& subject)
            QStringLiteral("?Subject=") + QString::fromLatin1(QUrl::toPercentEncoding(subject));
 }
 
-bool SendMail(const QString& address, const QString& subject)
+bool SendMail(const QString& address, const QString& subject, std::function<void()> failedLater)
 {
-    return platform::shell().OpenUrl(MailLink(address, subject));
+    return platform::shell().OpenUrlWatched(MailLink(address, subject), std::move(failedLater));
 }
 
-bool OpenURL(const QString& address, quintptr /*parentWindow*/)
+bool OpenURL(const QString& address, quintptr /*parentWindow*/, std::function<void()> failedLater)
 {
-    return platform::shell().OpenUrl(address);
+    return platform::shell().OpenUrlWatched(address, std::move(failedLater));
 }
 
 QString ExcelColumnName(int column)

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace zeltan {
 
 // Operation codes of FileOperation.
@@ -24,10 +26,12 @@ bool AnythingAtPath(const QString& path);
 void FileOperation(int operation, const QString& source, const QString& target);
 
 // Opens a mail to address with the subject through the desktop; both are encoded into the link.
-// False when the desktop could not hand the link to a program.
-bool SendMail(const QString& address, const QString& subject);
+// False when the desktop could not hand the link to a program. failedLater, when given, is called
+// should the desktop's opener fail only after this returned true (Shell::OpenUrlWatched).
+bool SendMail(const QString& address, const QString& subject, std::function<void()> failedLater = {});
 // Opens an address or document with the desktop's default application; false when it could not.
-bool OpenURL(const QString& address, quintptr parentWindow = 0);
+// failedLater as for SendMail.
+bool OpenURL(const QString& address, quintptr parentWindow = 0, std::function<void()> failedLater = {});
 // The mailto link SendMail opens.
 QString MailLink(const QString& address, const QString& subject);
 

@@ -368,13 +368,19 @@ struct KeptWrite {
     quint64 generation = 0;  // a write kept again while an attempt runs keeps its entry
 };
 
-// How often a kept write is attempted from the event loop.
+// How often kept writes are attempted from the event loop: soon at first, since another copy
+// lets a lock go within moments, then at twice the pause after each round in which none came
+// through, up to the longest pause: a write that keeps failing (a full disk) is not made five
+// times a second for the rest of the session. A write that comes through, or a new one kept,
+// starts again at the shortest.
 constexpr int kKeptRetryMs = 200;
+constexpr int kKeptRetryLongestMs = 30000;
 
 QMutex g_keptMutex;
 std::map<QString, KeptWrite> g_kept;
 quint64 g_keptGeneration = 0;
 bool g_keptTimerArmed = false;
+int g_keptPauseMs = kKeptRetryMs;
 
 // Makes the attempt of key and forgets it when it came through (and was not kept again meanwhile).
 // Called without g_keptMutex held: an attempt takes its writer's own lock.
@@ -416,8 +422,13 @@ void RetryKept()
         QMutexLocker lock(&g_keptMutex);
         g_keptTimerArmed = false;
     }
+    bool through = false;
     for (const QString& key : KeptKeys())
-        AttemptKept(key, 0);
+        through = AttemptKept(key, 0) || through;
+    {
+        QMutexLocker lock(&g_keptMutex);
+        g_keptPauseMs = through ? kKeptRetryMs : std::min(g_keptPauseMs * 2, kKeptRetryLongestMs);
+    }
     ArmKeptTimer();
 }
 
@@ -427,16 +438,18 @@ void ArmKeptTimer()
     QCoreApplication* app = QCoreApplication::instance();
     if (!app)
         return;
+    int pause = kKeptRetryMs;
     {
         QMutexLocker lock(&g_keptMutex);
         if (g_kept.empty() || g_keptTimerArmed)
             return;
         g_keptTimerArmed = true;
+        pause = g_keptPauseMs;
     }
     if (QThread::currentThread() == app->thread())
-        QTimer::singleShot(kKeptRetryMs, app, &RetryKept);
+        QTimer::singleShot(pause, app, &RetryKept);
     else
-        QMetaObject::invokeMethod(app, [app] { QTimer::singleShot(kKeptRetryMs, app, &RetryKept); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(app, [app, pause] { QTimer::singleShot(pause, app, &RetryKept); }, Qt::QueuedConnection);
 }
 
 }  // namespace
@@ -445,6 +458,8 @@ void KeepUntilUnlocked(const QString& key, std::function<bool(int waitMs)> attem
 {
     {
         QMutexLocker lock(&g_keptMutex);
+        if (!g_kept.count(key))
+            g_keptPauseMs = kKeptRetryMs;
         g_kept[key] = KeptWrite{std::move(attempt), std::move(kept), ++g_keptGeneration};
     }
     ArmKeptTimer();
@@ -500,6 +515,7 @@ bool FinishLockedWrites()
     {
         QMutexLocker lock(&g_keptMutex);
         g_kept.clear();
+        g_keptPauseMs = kKeptRetryMs;
     }
     if (!lost.isEmpty())
         return false;

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace platform {
 
@@ -14,6 +15,13 @@ public:
     // Opens a URL ("https://...", "mailto:..."), or a document path of this machine, with the
     // desktop's default application. Returns whether the request was handed over.
     virtual bool OpenUrl(const QString& urlOrDocument) = 0;
+    // As OpenUrl; where the request counted as handed over while the desktop's opener still ran,
+    // and the opener then ends with a failure (no program for the type), failedLater is called
+    // from the event loop, so that the user still learns that nothing opened.
+    virtual bool OpenUrlWatched(const QString& urlOrDocument, std::function<void()> /*failedLater*/)
+    {
+        return OpenUrl(urlOrDocument);
+    }
     // Starts program with args (each passed unchanged, no shell) and does not wait for it.
     virtual bool StartProgram(const QString& program, const QStringList& args) = 0;
 };

@@ -19,6 +19,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -1004,7 +1005,7 @@ QString WorkbookNotOpenedMessage(const QString& path)
 }
 
 std::optional<QString> OpenWorkbookOnDesktop(const Spreadsheet& book, const QString& stem, QString* error,
-                                             QString* written)
+                                             QString* written, std::function<void(const QString& path)> notOpenedLater)
 {
     if (written)
         written->clear();
@@ -1034,7 +1035,10 @@ std::optional<QString> OpenWorkbookOnDesktop(const Spreadsheet& book, const QStr
         RecordExport(path);
         if (written)
             *written = path;
-        if (!shell().OpenUrl(path)) {
+        std::function<void()> failedLater;
+        if (notOpenedLater)
+            failedLater = [notOpenedLater, path] { notOpenedLater(path); };
+        if (!shell().OpenUrlWatched(path, failedLater)) {
             if (error)
                 *error = WorkbookNotOpenedMessage(path);
             return std::nullopt;

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -205,8 +206,10 @@ QString WorkbookNotOpenedMessage(const QString& path);
 // SpreadsheetTempFolder(), never over an existing file, and opens it with the desktop's default
 // program through platform::shell(). Returns the file's path, or nullopt with *error. *written
 // is the path of the file written, also when no program opened it (*error is then
-// WorkbookNotOpenedMessage), and empty when nothing was written.
+// WorkbookNotOpenedMessage), and empty when nothing was written. When the desktop's opener, still
+// running when this returned, fails later, notOpenedLater is called with the file's path.
 std::optional<QString> OpenWorkbookOnDesktop(const Spreadsheet& book, const QString& stem,
-                                             QString* error = nullptr, QString* written = nullptr);
+                                             QString* error = nullptr, QString* written = nullptr,
+                                             std::function<void(const QString& path)> notOpenedLater = {});
 
 }  // namespace platform

@@ -41,6 +41,10 @@ public:
     virtual std::optional<PrintChoice> ChoosePrinter(const PrintRequest& request, QWidget* parent) const = 0;
 };
 
+// Loads the print module at path: its support, or nullptr with *problem saying why (no such file,
+// no module, one cut short: a file shorter than its headers say is refused before it is loaded).
+const PrintSupport* LoadPrintSupport(const QString& path, QString* problem);
+
 // The print module, loaded with the first call; raises error 482 when it cannot be loaded.
 const PrintSupport& Printing();
 

@@ -13,6 +13,7 @@
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
@@ -228,11 +229,7 @@ public:
 protected:
     void showEvent(QShowEvent* event) override
     {
-        if (text_ && screen() && layout()) {
-            // What the box needs besides the text: the icon, the margins and spacing.
-            const int around = layout()->totalMinimumSize().width() - text_->minimumSizeHint().width();
-            text_->SetMostWidth(std::max(1, screen()->availableGeometry().width() - around));
-        }
+        LimitText();
         QMessageBox::showEvent(event);  // sizes the box, up to a limit of its own
         Widen();
     }
@@ -246,18 +243,40 @@ protected:
     }
 
 private:
-    // As wide as the text asks, up to the screen, where the box's own limit is narrower.
+    // The text asks for no more than the screen's available width leaves it beside the icon, the
+    // margins and spacing and the window's frame (known once the box is shown).
+    void LimitText()
+    {
+        if (!text_ || !screen() || !layout())
+            return;
+        const int around = layout()->totalMinimumSize().width() - text_->minimumSizeHint().width();
+        const int frame = frameGeometry().width() - geometry().width();
+        text_->SetMostWidth(std::max(1, screen()->availableGeometry().width() - frame - around));
+    }
+
+    // As wide as the text asks, up to the screen, where the box's own limit is narrower. The box
+    // was placed for its narrower size: widened, it keeps its centre and is moved inside the
+    // screen's available area, its frame counted, so that no part of the text lies off the screen.
     void Widen()
     {
         if (!text_ || !isVisible() || !screen() || !layout())
             return;
         const QRect available = screen()->availableGeometry();
+        const QRect frame = frameGeometry(), inner = geometry();
+        const int frameWidth = frame.width() - inner.width(), frameHeight = frame.height() - inner.height();
+        LimitText();
         layout()->activate();
-        const int width = std::min(available.width(), std::max(this->width(), layout()->totalMinimumSize().width()));
+        const int width = std::min(available.width() - frameWidth,
+                                   std::max(this->width(), layout()->totalMinimumSize().width()));
         if (width == this->width())
             return;
         const int height = std::max(layout()->totalMinimumSize().height(), layout()->totalHeightForWidth(width));
-        setFixedSize(width, std::min(height, available.height()));
+        setFixedSize(width, std::min(height, available.height() - frameHeight));
+        QRect placed(QPoint(), QSize(width + frameWidth, this->height() + frameHeight));
+        placed.moveCenter(frame.center());
+        placed.moveLeft(std::clamp(placed.left(), available.left(), std::max(available.left(), available.right() + 1 - placed.width())));
+        placed.moveTop(std::clamp(placed.top(), available.top(), std::max(available.top(), available.bottom() + 1 - placed.height())));
+        move(placed.topLeft());
     }
 
     MessageText* text_ = nullptr;
@@ -447,11 +466,33 @@ std::optional<QString> QtDialogs::SaveFile(const FileDialogRequest& request)
     });
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    const QStringList files = dialog.selectedFiles();
+    QStringList files = dialog.selectedFiles();
     if (files.isEmpty())
         return std::nullopt;
-    // A dialog of the desktop that adds no suffix itself.
-    return WithExtension(files.front(), extension);
+    // Qt's own dialog (it has a name box) asked about the name with the extension. A dialog of
+    // the desktop asked about the name as typed; the extension comes after it.
+    if (!dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
+        dialog.setDefaultSuffix(QString());
+        if (const QStringList typed = dialog.selectedFiles(); !typed.isEmpty())
+            files = typed;
+    }
+    return CompletedSaveName(files.front(), extension, request.overwritePrompt, *this);
+}
+
+std::optional<QString> CompletedSaveName(const QString& asked, const QString& extension, bool overwritePrompt,
+                                         Dialogs& dialogs)
+{
+    const QString path = WithExtension(asked, extension);
+    if (!overwritePrompt || path == asked || !QFileInfo::exists(path))
+        return path;
+    const int answer = dialogs.MsgBox(QStringLiteral("           File already exists !!!  ") + QChar(13) + QChar(13) +
+                                          QDir::toNativeSeparators(path) + QChar(13) + QChar(13) +
+                                          QStringLiteral("Do you want to overwrite the existing file?"),
+                                      vbYesNo + vbExclamation + vbDefaultButton2,
+                                      QStringLiteral("The file with this name already exists"));
+    if (answer != vbYes)
+        return std::nullopt;
+    return path;
 }
 
 std::optional<QString> QtDialogs::BrowseFolder(const QString& title, const QString& initialDir)

@@ -39,6 +39,13 @@ QStringList QtFileFilters(const QString& systemFilter);
 // request's defaultExt, else the extension of the type the dialog opened with. Empty: none.
 QString SaveExtension(const FileDialogRequest& request, int filterIndex);
 
+// The file a save dialog's answer names: asked, the name the dialog itself asked about replacing,
+// with extension added when it has none. When that adds the extension and a file of the completed
+// name exists, the dialog asked about another name: the user is asked through dialogs before that
+// file is replaced (where the request asks about replacing, overwritePrompt); nullopt on No.
+std::optional<QString> CompletedSaveName(const QString& asked, const QString& extension, bool overwritePrompt,
+                                         Dialogs& dialogs);
+
 // The answer of a multi-select open dialog: one path as it is; several as their folder followed
 // by each file name, separated by NUL characters; nothing as an empty text.
 QString JoinMultiSelect(const QStringList& paths);

@@ -726,7 +726,7 @@ TEST_F(TwoCopies, ACaseInAFolderTheUserCannotWriteIsRefusedWithWhatToDo)
     const CopyOutcome o = copy.Finish();
     EXPECT_EQ(o.code, -1);
     EXPECT_TRUE(o.messages.startsWith("The folder||" + closed + "||cannot be written; save the case in a folder of "
-                                      "your own (File > Save As) and solve it there."))
+                                      "your own (File > Save) and solve it there."))
         << o.messages.toStdString();
     EXPECT_EQ(Snapshot(closed), beside);
     EXPECT_EQ(Snapshot(shared.input), inputs);

@@ -31,6 +31,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "report/ReportDocument.h"
 #include "report/frmSelectedForPublish.h"
+#include "results/ResultsExport.h"
 #include "results/frmHTML.h"
 #include "results/frmPrintGrid.h"
 #include "results/frmResults.h"
@@ -218,13 +219,14 @@ TEST_F(ShellWindows, APlanIsNeverShownExportedOrSavedForInputsItWasNotSolvedFrom
     main.cmdOpen_Click();
     ASSERT_EQ(theApp().CasePath, b);
 
-    // B shows no plan, and says so; the export writes none.
+    // B shows no plan, and says that the results of its run lie beside it unsaved; the export
+    // writes none.
     shown = ShownValues();
     ASSERT_EQ(shown.size(), planA.size());
     EXPECT_NE(shown, planA);
     for (const QString& v : shown)
         EXPECT_EQ(v, "");
-    EXPECT_TRUE(frmResults::instance().FrameTotalCapacity->Caption().contains("no results"))
+    EXPECT_TRUE(frmResults::instance().FrameTotalCapacity->Caption().contains("results not saved with the case"))
         << frmResults::instance().FrameTotalCapacity->Caption().toStdString();
     {
         RecordingShell desktop;
@@ -232,7 +234,7 @@ TEST_F(ShellWindows, APlanIsNeverShownExportedOrSavedForInputsItWasNotSolvedFrom
         main.cmdExportToExcel_Click();
         EXPECT_TRUE(desktop.opened.isEmpty());
     }
-    ExpectRunValuesRefused(main, dialogs, "it was not solved");
+    ExpectRunValuesRefused(main, dialogs, "not saved with the case");
 
     // B solved and saved with its plan: opened again, it shows B's plan and exports it.
     ASSERT_TRUE(SolveWithUpdateResults());
@@ -503,11 +505,44 @@ TEST_F(ShellWindows, TheResultsCaptionsAreShownWholeAtTheDefaultWindowSize)
     const int buttonLeft = results.FormatRslt1->geometry().left() - frame.geometry().left();
     const int room = std::min(frame.width() - 14, 2 * (buttonLeft - frame.width() / 2));
     ASSERT_GT(room, 200);
-    for (ResultsState state : {ResultsState::Current, ResultsState::OutOfDate, ResultsState::None}) {
-        const QString caption = frmResults::ResultsCaption(state);
+    for (const QString& caption :
+         {frmResults::ResultsCaption(ResultsState::Current), frmResults::ResultsCaption(ResultsState::OutOfDate),
+          frmResults::ResultsCaption(ResultsState::None), frmResults::ResultsCaption(ResultsState::None, false, true)}) {
         frame.SetCaption(caption);
         EXPECT_EQ(frame.ShortenedCaption(room), caption) << "room " << room;
     }
+}
+
+// Solved, then left without a save and opened again: the case holds no plan, but the results
+// beside its file are of exactly its inputs. The window says that they were not saved with the
+// case and that Update Results shows them again, which it does; for other inputs there are none.
+TEST_F(ShellWindows, ResultsOfThePresentInputsBesideTheCaseAreToldAsNotSavedWithIt)
+{
+    mdiMain& main = Main();
+    const QString path = testenv::FreshDir("unsaved-plan") + "/case.zeltan";
+    ScriptedDialogs dialogs;
+    SolvedCaseWithResultsActive(main, dialogs, path);
+    const QStringList solved = PlanTexts();
+    auto openAgain = [&] {
+        dialogs.ExpectMsgBox(vbNo, kChanges).ExpectOpenFile(path);
+        main.cmdOpen_Click();
+        frmResults::instance().ShowForm();
+        Settle();
+    };
+    openAgain();
+    EXPECT_EQ(CaptionNow(), "Total Capacity (kW): results not saved with the case - Update Results shows them");
+    EXPECT_EQ(ValuesNow().join(""), "");
+    // An export or a print refused says the same.
+    const QString why = NoPlanReason(theCase(), theApp());
+    EXPECT_TRUE(why.contains("not saved with the case") && why.contains("Update Results")) << why.toStdString();
+    ASSERT_TRUE(SolveWithUpdateResults());
+    EXPECT_EQ(ShownValues(), solved);
+    EXPECT_EQ(CaptionNow(), "Total Capacity (kW)");
+
+    openAgain();
+    RaiseDemand();
+    frmResults::instance().FillG1R();
+    EXPECT_EQ(CaptionNow(), "Total Capacity (kW): no results for these inputs");
 }
 
 namespace caseresults {

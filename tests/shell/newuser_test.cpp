@@ -14,12 +14,14 @@
 #include "planning/frmGAMSReport.h"
 #include "platform/runtime/HostPath.h"
 #include "platform/runtime/Shell.h"
+#include "platform/runtime/Spreadsheet.h"
 #include "platform/ui/DesktopShell.h"
 #include "platform/ui/Intrinsics.h"
 #include "platform/ui/MdiArea.h"
 #include "platform/ui/RichText.h"
 #include "platform/ui/TreeView.h"
 #include "platform/ui/Twips.h"
+#include "results/ResultsExport.h"
 #include "results/frmResults.h"
 #include "shell/CaseCommands.h"
 #include "shell/ShellLayout.h"
@@ -344,6 +346,63 @@ TEST_F(ShellWindows, AHelpLinkTheDesktopCannotOpenSaysSo)
         HelpAction(main, "Visit ZELTAN Home Page")->trigger();
         HelpAction(main, "Ask ZELTAN Support")->trigger();
         Settle();
+    }
+    setShell(nullptr);
+    qputenv("PATH", oldPath);
+}
+
+// The desktop's opener may find no program for a link only after it counted as handed over (it
+// still ran after 2 s): the user is told all the same, the page named, and an export names the
+// workbook it wrote. An opener that ends well later tells nothing.
+TEST_F(ShellWindows, AnOpenerThatFailsLateIsStillTold)
+{
+    mdiMain& main = Main();
+    fixtures::FillFixtureCase(theCase());
+    // An opener that ends only once the test lets it, with the code it is given.
+    const QString bin = testenv::FreshDir("lateopener");
+    const QString go = bin + "/go";
+    const QString opener = bin + "/xdg-open";
+    const QString ended = bin + "/ended";
+    testfiles::WriteFile(opener, ("#!/bin/sh\ni=0\nwhile [ ! -s '" + go + "' ] && [ $i -lt 600 ]; do sleep 0.05; "
+                                  "i=$((i+1)); done\ncode=$(cat '" + go + "')\necho \"$1\" >> '" + ended +
+                                  "'\nexit $code\n").toUtf8());
+    QFile::setPermissions(opener, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QByteArray oldPath = qgetenv("PATH");
+    qputenv("PATH", bin.toLocal8Bit() + ":" + oldPath);
+    InstallDesktopShell();
+    // Waits, within a bound, until both openers ended and the dialogs were asked count questions;
+    // with none expected, the events of some moments after the openers' end are handled.
+    auto askedWithin = [&](ScriptedDialogs& dialogs, std::size_t count) {
+        int after = 0;
+        for (int i = 0; i < 600 && (dialogs.asked().size() < count || (count == 0 && after < 20)); ++i) {
+            QTest::qWait(25);
+            QFile lines(ended);
+            if (lines.open(QIODevice::ReadOnly) && lines.readAll().count('\n') >= 2)
+                ++after;
+        }
+        return dialogs.asked().size();
+    };
+    for (const char* code : {"3", "0"}) {
+        SCOPED_TRACE(code);
+        QFile::remove(go);
+        QFile::remove(ended);
+        const bool fails = QByteArray(code) != "0";
+        ScriptedDialogs dialogs;
+        HelpAction(main, "Visit ZELTAN Home Page")->trigger();
+        const ExportStatus status = ExportInputsToExcel(theCase());
+        ASSERT_TRUE(status.ok);
+        EXPECT_TRUE(dialogs.asked().empty()) << "the opener still runs: nothing is known yet";
+        if (fails)
+            dialogs.ExpectMsgBox(vbOK).ExpectMsgBox(vbOK);   // in the order the openers end
+        testfiles::WriteFile(go, code);
+        EXPECT_EQ(askedWithin(dialogs, fails ? 2 : 0), fails ? 2u : 0u);
+        if (fails) {
+            const QString told = dialogs.prompts().join("\n\n");
+            EXPECT_TRUE(told.contains("No browser of this desktop could be started for the page\n" +
+                                      HostPath(theApp().HelpPagePath)))
+                << told.toStdString();
+            EXPECT_TRUE(told.contains(platform::WorkbookNotOpenedMessage(status.path))) << told.toStdString();
+        }
     }
     setShell(nullptr);
     qputenv("PATH", oldPath);

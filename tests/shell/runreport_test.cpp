@@ -364,6 +364,10 @@ TEST_F(ShellWindows, TheStopControlEndsARunningModelAndNothingElseTakesInput)
     theApp().GamsExePath = dir + "\\gams.exe";
     theApp().CasePath = dir + "/case.zeltan";
     frmResults::instance().ShowForm();
+    // The close box is refused and says how to stop the run.
+    ScriptedDialogs dialogs;
+    dialogs.ExpectMsgBox(vbOK, "The model is running, and the window stays open until the run has ended. Wait for the "
+                               "run to end, or stop it with \"Stop the run\"");
     bool sawBusy = false;
     QTimer stopper;
     stopper.setInterval(50);

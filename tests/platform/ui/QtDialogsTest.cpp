@@ -2,6 +2,7 @@
 // lines broken at blanks only, long paths kept whole and wrapped only past the screen) and one open dialog driven through their widgets.
 #include "platform/ui/QtDialogs.h"
 
+#include "ScriptedDialogs.h"
 #include "TestEnv.h"
 
 #include <QApplication>
@@ -127,8 +128,8 @@ TEST(QtDialogs, MessageBoxButtonsDefaultsAndAnswers)
 
 // A path has no blanks to break at: the box widens for one wider than its usual width, up to the
 // screen; a message naming a longer one (a file name of 250 bytes, a case with a long name)
-// wraps inside the path, so that the whole text shows in a box that stays on the screen; the
-// box's text stays the prompt as given.
+// wraps inside the path, so that the whole text shows in a box that stays on the screen, frame
+// and all; the box's text stays the prompt as given.
 TEST(QtDialogs, MessageBoxesWrapLongPathsInsideTheScreen)
 {
     const QString name = QString(246, QLatin1Char('n')) + ".zeltan";
@@ -163,6 +164,11 @@ TEST(QtDialogs, MessageBoxesWrapLongPathsInsideTheScreen)
             const QRect screen = box->screen()->availableGeometry();
             EXPECT_LE(box->width(), screen.width());
             EXPECT_LE(box->height(), screen.height());
+            // Placed inside the screen, its frame counted: a box widened after Qt centred it moves.
+            EXPECT_TRUE(screen.contains(box->frameGeometry()))
+                << "frame " << box->frameGeometry().x() << "," << box->frameGeometry().y() << " "
+                << box->frameGeometry().width() << "x" << box->frameGeometry().height() << " on " << screen.width()
+                << "x" << screen.height();
             // The widget that shows the text is as wide and as high as its text needs.
             int shown = 0;
             for (QLabel* label : box->findChildren<QLabel*>()) {
@@ -326,6 +332,38 @@ TEST(QtDialogs, SaveDialogAddsTheExtensionOfTheChosenType)
     QTimer::singleShot(10, qApp, answer);
     EXPECT_EQ(save(0, "table"), in("table.txt"));
     EXPECT_TRUE(asked.contains("table.txt")) << asked.toStdString();
+}
+
+// A dialog of the desktop asks about replacing the name as typed ("Rank"); the extension added
+// after it makes another name. Where a file of that name exists, the user is asked before it is
+// replaced, and a No saves nothing; a name the dialog itself asked about is not asked again.
+TEST(QtDialogs, AnExtensionAddedAfterTheDialogAsksBeforeReplacingAFile)
+{
+    const QString dir = testenv::FreshDir("completed");
+    QFile existing(dir + "/Rank.zeltanma");
+    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+    existing.close();
+    const struct {
+        const char* asked;
+        bool overwritePrompt;
+        int answer;           // 0: no question
+        const char* saved;    // "": nothing saved
+    } cases[] = {
+        {"Rank", true, vbNo, ""},
+        {"Rank", true, vbYes, "Rank.zeltanma"},
+        {"Rank.zeltanma", true, 0, "Rank.zeltanma"},  // the dialog asked about this name itself
+        {"New", true, 0, "New.zeltanma"},             // nothing to replace
+        {"Rank", false, 0, "Rank.zeltanma"},          // the caller asks its own question
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.asked) + (c.overwritePrompt ? " asks" : " caller asks"));
+        ScriptedDialogs dialogs;
+        if (c.answer != 0)
+            dialogs.ExpectMsgBox(c.answer, QDir::toNativeSeparators(dir + "/Rank.zeltanma"));
+        const std::optional<QString> saved = CompletedSaveName(dir + "/" + c.asked, "zeltanma", c.overwritePrompt, dialogs);
+        EXPECT_EQ(saved.value_or(QString()), *c.saved ? dir + "/" + c.saved : QString());
+        EXPECT_EQ(dialogs.asked().size(), c.answer != 0 ? 1u : 0u);
+    }
 }
 
 }  // namespace
