@@ -22,6 +22,7 @@
 #include <system_error>
 #include <thread>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -246,23 +247,250 @@ bool MakeDirectory(const QString& path)
     return IsDirectory(path);
 }
 
-void FreeForWriting(const QString& path)
+namespace {
+
+// The owner's name of uid, or its number when it has none.
+QString UserName(uid_t uid)
 {
-    const QByteArray name = QFile::encodeName(path);
-    if (::access(name.constData(), F_OK) == 0 && ::access(name.constData(), W_OK) != 0)
-        ::unlink(name.constData());
+    struct passwd pw {}, *found = nullptr;
+    char buffer[4096];
+    if (::getpwuid_r(uid, &pw, buffer, sizeof buffer, &found) == 0 && found && found->pw_name)
+        return QString::fromLocal8Bit(found->pw_name);
+    return QString::number(uid);
 }
 
-void OpenLikeParent(const QString& folder)
+// Whether this user may replace or remove the entry st of the folder folderSt: only its owner,
+// the folder's owner and root may in a sticky folder.
+bool MayReplace(const struct stat& folderSt, const struct stat& st)
 {
-    const QByteArray name = QFile::encodeName(QFileInfo(folder).absoluteFilePath());
-    const QByteArray parent = QFile::encodeName(QFileInfo(QFileInfo(folder).absolutePath()).absoluteFilePath());
-    struct stat own {}, up {};
-    if (::lstat(name.constData(), &own) != 0 || !S_ISDIR(own.st_mode) || ::stat(parent.constData(), &up) != 0)
+    const uid_t me = ::geteuid();
+    return !(folderSt.st_mode & S_ISVTX) || st.st_uid == me || folderSt.st_uid == me || me == 0;
+}
+
+QString RefusalText(const QString& path, const struct stat& st, const QString& remedy)
+{
+    const QString owner = UserName(st.st_uid);
+    return QStringLiteral("The file\r\n%1\r\nbelongs to the user %2. The folder it lies in lets other users write "
+                          "in it but only a file's owner replace or remove it, and the program writes nothing "
+                          "through another user's file. Ask %2 to remove it, or %3.")
+        .arg(QDir::toNativeSeparators(path), owner, remedy.isEmpty() ? QStringLiteral("use a folder of your own") : remedy);
+}
+
+// The folder path lies in, opened for the names in it; -1 (errno set) when it cannot be.
+int OpenFolderOf(const QString& path)
+{
+    return ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
+
+}  // namespace
+
+bool MakeSharedDirectory(const QString& path, QString* error)
+{
+    auto fail = [&](int code) {
+        if (error)
+            *error = ErrnoText(code);
+        return false;
+    };
+    if (path.isEmpty())
+        return fail(ENOENT);
+    const QFileInfo info(path);
+    const int parent = OpenFolderOf(info.absoluteFilePath());
+    if (parent < 0)
+        return fail(errno);
+    const QByteArray name = QFile::encodeName(info.fileName());
+    int code = 0;
+    struct stat up {};
+    if (::fstat(parent, &up) != 0)
+        code = errno;
+    else if (::mkdirat(parent, name.constData(), 0777) != 0)
+        code = errno == EEXIST ? 0 : errno;
+    else {
+        // Made now: opened without following a link that another user may have put in its place
+        // since, and given the parent's openness and its sticky and set-group-ID bits.
+        const int fd = ::openat(parent, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        struct stat own {};
+        if (fd < 0 || ::fstat(fd, &own) != 0)
+            code = errno;
+        else if (own.st_uid == ::geteuid()) {
+            const mode_t wanted = (own.st_mode & 07777) | (up.st_mode & (0777 | S_ISVTX | S_ISGID));
+            if (wanted != (own.st_mode & 07777) && ::fchmod(fd, wanted) != 0)
+                code = errno;
+        }
+        if (fd >= 0)
+            ::close(fd);
+    }
+    // What stands there now: a folder, or a link to one that this user made; a link of another
+    // user could lead the program's files anywhere.
+    struct stat now {}, to {};
+    if (code == 0) {
+        if (::fstatat(parent, name.constData(), &now, AT_SYMLINK_NOFOLLOW) != 0)
+            code = errno;
+        else if (S_ISLNK(now.st_mode) && now.st_uid != ::geteuid())
+            code = ELOOP;
+        else if (::fstatat(parent, name.constData(), &to, 0) != 0)
+            code = errno;
+        else if (!S_ISDIR(to.st_mode))
+            code = ENOTDIR;
+    }
+    ::close(parent);
+    return code == 0 || fail(code);
+}
+
+QString SharedNameRefusal(const QString& path, const QString& remedy)
+{
+    const int folder = OpenFolderOf(path);
+    if (folder < 0)
+        return {};
+    struct stat folderSt {}, st {};
+    QString why;
+    if (::fstat(folder, &folderSt) == 0 &&
+        ::fstatat(folder, QFile::encodeName(QFileInfo(path).fileName()).constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+        !MayReplace(folderSt, st))
+        why = RefusalText(QFileInfo(path).absoluteFilePath(), st, remedy);
+    ::close(folder);
+    return why;
+}
+
+QString SharedFolderRefusal(const QString& folder, const QStringList& except, const QString& remedy)
+{
+    struct stat folderSt {};
+    const QByteArray name = QFile::encodeName(folder);
+    // Only a sticky folder keeps names from this user: the others are not looked through.
+    if (::stat(name.constData(), &folderSt) != 0 || MayReplace(folderSt, folderSt))
+        return {};
+    const QDir dir(folder);
+    for (const QString& entry : dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        if (except.contains(entry))
+            continue;
+        if (QString why = SharedNameRefusal(dir.filePath(entry), remedy); !why.isEmpty())
+            return why;
+    }
+    return {};
+}
+
+SharedFileWriter::SharedFileWriter(const QString& path, mode_t addMode) : path_(path)
+{
+    if (path.isEmpty()) {
+        Fail(QStringLiteral("No file name"));
         return;
-    const mode_t wanted = (own.st_mode & 07777) | (up.st_mode & 0777);
-    if (wanted != (own.st_mode & 07777))
-        ::chmod(name.constData(), wanted);
+    }
+    const QFileInfo info(path);
+    folderFd_ = OpenFolderOf(path);
+    if (folderFd_ < 0) {
+        Fail(ErrnoText(errno));
+        return;
+    }
+    name_ = QFile::encodeName(info.fileName());
+    struct stat folderSt {}, old {};
+    if (::fstat(folderFd_, &folderSt) != 0) {
+        Fail(ErrnoText(errno));
+        return;
+    }
+    mode_t keep = 0;
+    if (::fstatat(folderFd_, name_.constData(), &old, AT_SYMLINK_NOFOLLOW) == 0) {
+        if (S_ISDIR(old.st_mode)) {
+            Fail(QStringLiteral("%1 is a folder").arg(path));
+            return;
+        }
+        if (!MayReplace(folderSt, old)) {
+            Fail(RefusalText(info.absoluteFilePath(), old, {}));
+            return;
+        }
+        if (S_ISREG(old.st_mode) && old.st_uid == ::geteuid())
+            keep = old.st_mode & 0777;  // a file of this user keeps its mode
+    }
+    tempName_ = QFile::encodeName(QFileInfo(SaveTemporaryPath(info.absoluteFilePath())).fileName());
+    fd_ = ::openat(folderFd_, tempName_.constData(), O_CREAT | O_EXCL | O_NOFOLLOW | O_WRONLY | O_CLOEXEC, 0666);
+    if (fd_ < 0) {
+        Fail(ErrnoText(errno));
+        return;
+    }
+    struct stat made {};
+    if (::fstat(fd_, &made) != 0) {
+        Fail(ErrnoText(errno));
+        return;
+    }
+    const mode_t wanted = (keep ? keep : (made.st_mode & 0777)) | (addMode & 0777);
+    if (wanted != (made.st_mode & 07777) && ::fchmod(fd_, wanted) != 0)
+        Fail(ErrnoText(errno));
+}
+
+SharedFileWriter::~SharedFileWriter()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+    if (!published_ && !tempName_.isEmpty() && folderFd_ >= 0)
+        ::unlinkat(folderFd_, tempName_.constData(), 0);
+    if (folderFd_ >= 0)
+        ::close(folderFd_);
+}
+
+bool SharedFileWriter::Fail(const QString& why)
+{
+    if (failure_.isEmpty())
+        failure_ = why;
+    return false;
+}
+
+QString SharedFileWriter::DescriptorPath() const
+{
+    return QStringLiteral("/proc/self/fd/%1").arg(fd_);
+}
+
+bool SharedFileWriter::Write(QByteArrayView bytes)
+{
+    if (fd_ < 0 || !failure_.isEmpty())
+        return Fail(QStringLiteral("The file was not made"));
+    const int code = WriteAll(fd_, bytes.data(), bytes.size());
+    return code == 0 || Fail(ErrnoText(code));
+}
+
+bool SharedFileWriter::Sync()
+{
+    if (fd_ < 0 || !failure_.isEmpty())
+        return Fail(QStringLiteral("The file was not made"));
+    // A file system that cannot sync has nothing to lose.
+    return ::fsync(fd_) == 0 || errno == EINVAL || errno == ENOTSUP || Fail(ErrnoText(errno));
+}
+
+bool SharedFileWriter::Publish(bool replace)
+{
+    if (fd_ < 0 || !failure_.isEmpty())
+        return Fail(QStringLiteral("The file was not made"));
+    int renamed = 0;
+    if (replace) {
+        renamed = ::renameat(folderFd_, tempName_.constData(), folderFd_, name_.constData());
+    } else {
+        renamed = ::renameat2(folderFd_, tempName_.constData(), folderFd_, name_.constData(), RENAME_NOREPLACE);
+        if (renamed != 0 && (errno == EINVAL || errno == ENOSYS)) {
+            // A file system that cannot rename without replacing: the name was found free just before.
+            struct stat st {};
+            if (::fstatat(folderFd_, name_.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0)
+                errno = EEXIST;
+            else
+                renamed = ::renameat(folderFd_, tempName_.constData(), folderFd_, name_.constData());
+        }
+    }
+    if (renamed != 0)
+        return Fail(errno == EEXIST ? QStringLiteral("%1 exists").arg(path_) : ErrnoText(errno));
+    published_ = true;
+    // In a folder others may write, the temporary name may have been given to something else
+    // before the rename: then the name does not hold this file.
+    struct stat mine {}, named {};
+    if (::fstat(fd_, &mine) != 0 || ::fstatat(folderFd_, name_.constData(), &named, AT_SYMLINK_NOFOLLOW) != 0 ||
+        mine.st_dev != named.st_dev || mine.st_ino != named.st_ino)
+        return Fail(QStringLiteral("another user replaced the file while it was written"));
+    return true;
+}
+
+bool SaveSharedFile(const QString& path, const QByteArray& bytes, QString* error, mode_t addMode, bool sync)
+{
+    SharedFileWriter file(path, addMode);
+    if (file.Write(bytes) && (!sync || file.Sync()) && file.Publish())
+        return true;
+    if (error)
+        *error = file.Failure();
+    return false;
 }
 
 QByteArray NameWithinLimit(const QString& folder, QByteArray name, qsizetype extra)
@@ -307,7 +535,9 @@ FileLock::FileLock(const QString& lockPath, int waitMs)
     const QByteArray path = QFile::encodeName(lockPath);
     // flock needs no write access: a lock file of another user, who shares the folder, is
     // locked read-only. O_NONBLOCK: the open of something other than a file never waits.
-    constexpr int flags = O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+    // O_NOFOLLOW: a link at the name (another user's, in a shared folder) is never followed, to
+    // make a file where it leads.
+    constexpr int flags = O_CLOEXEC | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW;
     fd_ = ::open(path.constData(), O_RDWR | O_CREAT | O_EXCL | flags, 0666);
     if (fd_ >= 0) {
         // Made by this call: every user who shares the folder may open it to take the lock,

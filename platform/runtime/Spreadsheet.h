@@ -178,6 +178,11 @@ QString SpreadsheetTempFolder();
 // when it is a folder afterwards.
 bool MakeSpreadsheetTempFolder();
 
+// Why an export into SpreadsheetTempFolder() is refused before anything is written: the list of
+// exports there, or the file path (when given), is another user's that this user may not replace
+// (in a sticky folder). Names the file and says what to do; empty when nothing stands in the way.
+QString ExportRefusal(const QString& path = {});
+
 // The most files the list of exports notes and its reader reads: a file noted past it (the
 // oldest go first) is left in the folder.
 inline constexpr int kExportListMost = 4096;
