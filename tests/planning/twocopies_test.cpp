@@ -783,17 +783,23 @@ TEST_F(TwoCopies, NoFileOfARunARankingOrAnExportIsWrittenThroughALinkAtItsName)
     if (!testfiles::CanActAsOtherUser())
         GTEST_SKIP() << "only root can act as another user";
     const UsersFolder shared;
-    const QString data = shared.path() + "/data", cases = shared.shared.Sub("cases");
+    const QString data = shared.shared.Sub("data"), cases = shared.shared.Sub("cases");
     const QString casePath = cases + "/shared.zeltan";
     const QString gams = qEnvironmentVariable("ZELTAN_PROGRAM_DIR") + "/modelsys/gams";
     SaveCase(casePath, false);
     const QString start = dir_ + "/go";
+    // A run and an export in a copy, then a ranking of the analysis window with its files.
     auto runAll = [&] {
-        for (const QString kind : {"export", "rank"}) {
-            const CopyOutcome o = RunCopy(casePath, start, kind, gams);
-            EXPECT_EQ(o.code, 0) << kind.toStdString() << ": " << o.messages.toStdString();
-            EXPECT_EQ(o.messages.toStdString(), "") << kind.toStdString();
-        }
+        const CopyOutcome o = RunCopy(casePath, start, "export", gams);
+        EXPECT_EQ(o.code, 0) << o.messages.toStdString();
+        EXPECT_EQ(o.messages.toStdString(), "");
+        CaseModel m;
+        AppState app;
+        FixtureCase(m, app);
+        app.CasePath = app.SavePath = casePath;
+        app.GamsExePath = gams;
+        RunObserver quiet;
+        EXPECT_EQ(RunMultiCriteria(m, app, 1, quiet, [](const GamsOutcome&) {}), 0);
     };
     runAll();
     QStringList names;
