@@ -78,7 +78,10 @@ void IncludeSession::Save(const QString& name, const IncludeText& text)
     // The input folder may be every user's: the file is a new one, renamed over whatever stands
     // at its name (an earlier run's file, another user's, a link), never written through it.
     const QByteArrayView bytes = text.Bytes();
-    platform::SharedFileWriter file(path);
+    const QFileInfo info(path);
+    if (!folder || folder->Path() != info.path())
+        folder = std::make_shared<platform::SharedFolder>(info.path());
+    platform::SharedFileWriter file(*folder, info.fileName());
     if (!file.Write(bytes) || !file.Publish())
         throw IncludeFileError(path, file.Failure());
     written << name;

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
+#include <QRandomGenerator>
 #include <QThread>
 #include <QTimer>
 #include <QUuid>
@@ -368,6 +369,37 @@ QString SharedFolderRefusal(const QString& folder, const QStringList& except, co
     return {};
 }
 
+SharedFolder::SharedFolder(const QString& folder, bool umask) : path_(folder)
+{
+    fd_ = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    struct stat st {};
+    if (fd_ < 0 || ::fstat(fd_, &st) != 0) {
+        error_ = errno;
+        return;
+    }
+    mode_ = st.st_mode;
+    owner_ = st.st_uid;
+    user_ = ::geteuid();
+    // The umask, which gives a new file its mode, as the system tells it (without changing it).
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (umask && status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            if (line.startsWith("Umask:")) {
+                bool ok = false;
+                const int mask = line.mid(6).trimmed().toInt(&ok, 8);
+                if (ok)
+                    umask_ = mask;
+            }
+        }
+    }
+}
+
+SharedFolder::~SharedFolder()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
 SharedFileWriter::SharedFileWriter(const QString& path, mode_t addMode) : path_(path)
 {
     if (path.isEmpty()) {
@@ -375,43 +407,73 @@ SharedFileWriter::SharedFileWriter(const QString& path, mode_t addMode) : path_(
         return;
     }
     const QFileInfo info(path);
-    folderFd_ = OpenFolderOf(path);
-    if (folderFd_ < 0) {
-        Fail(ErrnoText(errno));
+    ownFolder_ = std::make_unique<SharedFolder>(info.absolutePath(), false);
+    Make(*ownFolder_, info.fileName(), addMode);
+}
+
+SharedFileWriter::SharedFileWriter(const SharedFolder& folder, const QString& name, mode_t addMode)
+    : path_(folder.Path() + QLatin1Char('/') + name)
+{
+    Make(folder, name, addMode);
+}
+
+void SharedFileWriter::Make(const SharedFolder& folder, const QString& name, mode_t addMode)
+{
+    if (folder.fd_ < 0) {
+        Fail(ErrnoText(folder.error_));
         return;
     }
-    name_ = QFile::encodeName(info.fileName());
+    folder_ = &folder;
+    name_ = QFile::encodeName(name);
     struct stat folderSt {}, old {};
-    if (::fstat(folderFd_, &folderSt) != 0) {
-        Fail(ErrnoText(errno));
-        return;
-    }
-    mode_t keep = 0;
-    if (::fstatat(folderFd_, name_.constData(), &old, AT_SYMLINK_NOFOLLOW) == 0) {
+    folderSt.st_mode = folder.mode_;
+    folderSt.st_uid = folder.owner_;
+    int keep = -1;
+    if (::fstatat(folder.fd_, name_.constData(), &old, AT_SYMLINK_NOFOLLOW) == 0) {
         if (S_ISDIR(old.st_mode)) {
-            Fail(QStringLiteral("%1 is a folder").arg(path));
+            Fail(QStringLiteral("%1 is a folder").arg(path_));
             return;
         }
         if (!MayReplace(folderSt, old)) {
-            Fail(RefusalText(info.absoluteFilePath(), old, {}));
+            Fail(RefusalText(QFileInfo(path_).absoluteFilePath(), old, {}));
             return;
         }
-        if (S_ISREG(old.st_mode) && old.st_uid == ::geteuid())
-            keep = old.st_mode & 0777;  // a file of this user keeps its mode
+        if (S_ISREG(old.st_mode) && old.st_uid == folder.user_)
+            keep = int(old.st_mode & 0777);  // a file of this user keeps its mode
     }
-    tempName_ = QFile::encodeName(QFileInfo(SaveTemporaryPath(info.absoluteFilePath())).fileName());
-    fd_ = ::openat(folderFd_, tempName_.constData(), O_CREAT | O_EXCL | O_NOFOLLOW | O_WRONLY | O_CLOEXEC, 0666);
+    // A hidden name of its own beside the file: "." + the name + "." + 12 hexadecimal digits +
+    // ".tmp", another one when the name is taken, cut to fit where the file system takes shorter names.
+    for (int attempt = 0; attempt < 16 && fd_ < 0; ++attempt) {
+        char suffix[20];
+        std::snprintf(suffix, sizeof suffix, ".%012llx.tmp",
+                      static_cast<unsigned long long>(QRandomGenerator::global()->generate64() & 0xffffffffffffULL));
+        tempName_ = '.' + name_ + suffix;
+        fd_ = ::openat(folder.fd_, tempName_.constData(), O_CREAT | O_EXCL | O_NOFOLLOW | O_WRONLY | O_CLOEXEC, 0666);
+        if (fd_ < 0 && errno == ENAMETOOLONG) {
+            tempName_ = '.' + NameWithinLimit(folder.Path(), name_, 1 + qsizetype(std::strlen(suffix))) + suffix;
+            fd_ = ::openat(folder.fd_, tempName_.constData(), O_CREAT | O_EXCL | O_NOFOLLOW | O_WRONLY | O_CLOEXEC, 0666);
+        }
+        if (fd_ < 0 && errno != EEXIST)
+            break;
+    }
     if (fd_ < 0) {
+        tempName_.clear();
         Fail(ErrnoText(errno));
         return;
     }
-    struct stat made {};
-    if (::fstat(fd_, &made) != 0) {
-        Fail(ErrnoText(errno));
-        return;
+    // The mode the file was made with is 0666 less the umask; it is asked of the file itself only
+    // where the umask is not known.
+    mode_t made = mode_t(0666 & ~folder.umask_);
+    if (folder.umask_ < 0) {
+        struct stat st {};
+        if (::fstat(fd_, &st) != 0) {
+            Fail(ErrnoText(errno));
+            return;
+        }
+        made = st.st_mode & 07777;
     }
-    const mode_t wanted = (keep ? keep : (made.st_mode & 0777)) | (addMode & 0777);
-    if (wanted != (made.st_mode & 07777) && ::fchmod(fd_, wanted) != 0)
+    const mode_t wanted = (keep >= 0 ? mode_t(keep) : made) | (addMode & 0777);
+    if (wanted != made && ::fchmod(fd_, wanted) != 0)
         Fail(ErrnoText(errno));
 }
 
@@ -419,10 +481,8 @@ SharedFileWriter::~SharedFileWriter()
 {
     if (fd_ >= 0)
         ::close(fd_);
-    if (!published_ && !tempName_.isEmpty() && folderFd_ >= 0)
-        ::unlinkat(folderFd_, tempName_.constData(), 0);
-    if (folderFd_ >= 0)
-        ::close(folderFd_);
+    if (!published_ && !tempName_.isEmpty() && folder_)
+        ::unlinkat(folder_->fd_, tempName_.constData(), 0);
 }
 
 bool SharedFileWriter::Fail(const QString& why)
@@ -459,25 +519,27 @@ bool SharedFileWriter::Publish(bool replace)
         return Fail(QStringLiteral("The file was not made"));
     int renamed = 0;
     if (replace) {
-        renamed = ::renameat(folderFd_, tempName_.constData(), folderFd_, name_.constData());
+        renamed = ::renameat(folder_->fd_, tempName_.constData(), folder_->fd_, name_.constData());
     } else {
-        renamed = ::renameat2(folderFd_, tempName_.constData(), folderFd_, name_.constData(), RENAME_NOREPLACE);
+        renamed = ::renameat2(folder_->fd_, tempName_.constData(), folder_->fd_, name_.constData(), RENAME_NOREPLACE);
         if (renamed != 0 && (errno == EINVAL || errno == ENOSYS)) {
             // A file system that cannot rename without replacing: the name was found free just before.
             struct stat st {};
-            if (::fstatat(folderFd_, name_.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0)
+            if (::fstatat(folder_->fd_, name_.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0)
                 errno = EEXIST;
             else
-                renamed = ::renameat(folderFd_, tempName_.constData(), folderFd_, name_.constData());
+                renamed = ::renameat(folder_->fd_, tempName_.constData(), folder_->fd_, name_.constData());
         }
     }
     if (renamed != 0)
         return Fail(errno == EEXIST ? QStringLiteral("%1 exists").arg(path_) : ErrnoText(errno));
     published_ = true;
-    // In a folder others may write, the temporary name may have been given to something else
-    // before the rename: then the name does not hold this file.
+    // In a folder that others may write and that is not sticky, the temporary name may have been
+    // given to something else before the rename: then the name does not hold this file.
+    if ((folder_->mode_ & 0022) == 0 || (folder_->mode_ & S_ISVTX))
+        return true;
     struct stat mine {}, named {};
-    if (::fstat(fd_, &mine) != 0 || ::fstatat(folderFd_, name_.constData(), &named, AT_SYMLINK_NOFOLLOW) != 0 ||
+    if (::fstat(fd_, &mine) != 0 || ::fstatat(folder_->fd_, name_.constData(), &named, AT_SYMLINK_NOFOLLOW) != 0 ||
         mine.st_dev != named.st_dev || mine.st_ino != named.st_ino)
         return Fail(QStringLiteral("another user replaced the file while it was written"));
     return true;

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <sys/types.h>
 
@@ -57,9 +58,12 @@ bool MakeSharedDirectory(const QString& path, QString* error = nullptr);
 // Written whole: Write, then Publish (Sync first for a file that must outlast a crash). Streamed
 // (a log read while it is written): Publish first, then Write. A library that opens its file by
 // name writes to DescriptorPath(), which opens this new file whatever stands at any name.
+class SharedFolder;
 class SharedFileWriter {
 public:
     explicit SharedFileWriter(const QString& path, mode_t addMode = 0);
+    // The file name in folder, which many files written one after another share.
+    SharedFileWriter(const SharedFolder& folder, const QString& name, mode_t addMode = 0);
     ~SharedFileWriter();  // a file never given its name is removed
     SharedFileWriter(const SharedFileWriter&) = delete;
     SharedFileWriter& operator=(const SharedFileWriter&) = delete;
@@ -76,14 +80,38 @@ public:
     bool Publish(bool replace = true);
 
 private:
+    void Make(const SharedFolder& folder, const QString& name, mode_t addMode);
     bool Fail(const QString& why);
+    std::unique_ptr<SharedFolder> ownFolder_;
+    const SharedFolder* folder_ = nullptr;
     QByteArray name_;
     QByteArray tempName_;
     QString path_;
     QString failure_;
-    int folderFd_ = -1;
     int fd_ = -1;
     bool published_ = false;
+};
+
+// A folder that other users may write, opened once for the files a SharedFileWriter writes in it
+// one after another (the include files of a run): what the writers ask of the folder is asked once.
+class SharedFolder {
+public:
+    // umask: the umask is read once here (for many files), instead of each new file's mode.
+    explicit SharedFolder(const QString& folder, bool umask = true);
+    ~SharedFolder();
+    SharedFolder(const SharedFolder&) = delete;
+    SharedFolder& operator=(const SharedFolder&) = delete;
+    const QString& Path() const { return path_; }
+
+private:
+    friend class SharedFileWriter;
+    QString path_;
+    int fd_ = -1;
+    int error_ = 0;
+    mode_t mode_ = 0;
+    uid_t owner_ = 0;
+    uid_t user_ = 0;
+    int umask_ = -1;  // -1: not known, asked of each new file
 };
 
 // Writes bytes as the whole content of path through a SharedFileWriter; sync: synced once before
