@@ -262,9 +262,8 @@ QString UserName(uid_t uid)
 
 // Whether this user may replace or remove the entry st of the folder folderSt: only its owner,
 // the folder's owner and root may in a sticky folder.
-bool MayReplace(const struct stat& folderSt, const struct stat& st)
+bool MayReplace(const struct stat& folderSt, const struct stat& st, uid_t me = ::geteuid())
 {
-    const uid_t me = ::geteuid();
     return !(folderSt.st_mode & S_ISVTX) || st.st_uid == me || folderSt.st_uid == me || me == 0;
 }
 
@@ -434,7 +433,7 @@ void SharedFileWriter::Make(const SharedFolder& folder, const QString& name, mod
             Fail(QStringLiteral("%1 is a folder").arg(path_));
             return;
         }
-        if (!MayReplace(folderSt, old)) {
+        if (!MayReplace(folderSt, old, folder.user_)) {
             Fail(RefusalText(QFileInfo(path_).absoluteFilePath(), old, {}));
             return;
         }
