@@ -803,7 +803,8 @@ bool WriteResultsMark(const QString& resultsPath, const QByteArray& digest, QStr
     const QByteArray text = kMarkLead + (digest.isEmpty() ? kNoInputs : digest.toHex()) + QByteArrayLiteral("\r\n");
     const QString path = MarkHostPath(resultsPath);
     QString why;
-    if (platform::SaveFileAtomic(path, text, &why))
+    // Beside the case, in a folder other users may write: a new file, never written through a link.
+    if (platform::SaveSharedFile(path, text, &why, 0, true))
         return true;
     if (error)
         *error = QStringLiteral("The mark of the results file, %1, cannot be written: %2").arg(path, why);

@@ -24,7 +24,9 @@ namespace zeltan::modelsys {
 
 namespace {
 
-// The log: the lf= file, or the standard output when none is named. Lines end in CR LF.
+// The log: the lf= file, or the standard output when none is named. Lines end in CR LF. The file
+// lies in the data folder, which may be every user's: it is a new file, given its name before the
+// first line so that the program can read it while the model runs, never written through a link.
 class RunLog {
 public:
     explicit RunLog(const QString& path)
@@ -32,10 +34,9 @@ public:
         if (path.isEmpty())
             return;
         QDir().mkpath(QFileInfo(path).absolutePath());
-        platform::FreeForWriting(path);
-        file_ = std::make_unique<QFile>(path);
-        if (!file_->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            std::fprintf(stderr, "The log file %s cannot be written: %s\n", qPrintable(path), qPrintable(file_->errorString()));
+        file_ = std::make_unique<platform::SharedFileWriter>(path);
+        if (!file_->Publish()) {
+            std::fprintf(stderr, "The log file %s cannot be written: %s\n", qPrintable(path), qPrintable(file_->Failure()));
             file_.reset();
         }
     }
@@ -44,8 +45,7 @@ public:
     {
         const QByteArray bytes = platform::Ansi::Encode(text) + "\r\n";
         if (file_) {
-            file_->write(bytes);
-            file_->flush();
+            file_->Write(bytes);
         } else {
             std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stdout);
             std::fflush(stdout);
@@ -53,7 +53,7 @@ public:
     }
 
 private:
-    std::unique_ptr<QFile> file_;
+    std::unique_ptr<platform::SharedFileWriter> file_;
 };
 
 struct Options {
@@ -146,9 +146,14 @@ int Execute(const Options& options, const ModelData& data, RunLog& log)
     if (!options.mpsFile.isEmpty()) {
         const QString mps = platform::HostPath(options.mpsFile);
         QString error;
-        platform::FreeForWriting(mps);
-        if (!WriteMps(plan.lp, mps, &error)) {
-            log.Line(QStringLiteral("*** Error: ") + error);
+        // The solver library opens the file by name: it is given the new file itself.
+        platform::SharedFileWriter file(mps);
+        if (!file.Made())
+            error = QStringLiteral("the MPS file %1 cannot be written: %2").arg(mps, file.Failure());
+        else if (WriteMps(plan.lp, file.DescriptorPath(), &error) && !file.Publish())
+            error = QStringLiteral("the MPS file %1 cannot be written: %2").arg(mps, file.Failure());
+        if (!error.isEmpty()) {
+            log.Line(QStringLiteral("*** Error: ") + error.replace(file.DescriptorPath(), mps));
             log.Line(QStringLiteral("*** Status: execution error"));
             return kExitExecution;
         }
@@ -206,8 +211,7 @@ int Execute(const Options& options, const ModelData& data, RunLog& log)
         bytes += platform::Ansi::Encode(l) + "\r\n";
     const QString resultsPath = platform::HostPath(data.resultsPath);
     QString error;
-    platform::FreeForWriting(resultsPath);
-    if (!platform::SaveFileAtomic(resultsPath, bytes, &error)) {
+    if (!platform::SaveSharedFile(resultsPath, bytes, &error, 0, true)) {
         log.Line(QStringLiteral("*** Error: the results file %1 cannot be written: %2").arg(resultsPath, error));
         log.Line(QStringLiteral("*** Status: execution error"));
         return kExitExecution;
@@ -244,8 +248,7 @@ int RunRankingModel(RankingMethod method, RunLog& log)
     }
     const QString path = folder.PathOf(QStringLiteral("zeltanMA.txt"));
     QString error;
-    platform::FreeForWriting(path);
-    if (!platform::SaveFileAtomic(path, bytes, &error)) {
+    if (!platform::SaveSharedFile(path, bytes, &error, 0, true)) {
         log.Line(QStringLiteral("*** Error: the ranking file %1 cannot be written: %2").arg(path, error));
         log.Line(QStringLiteral("*** Status: execution error"));
         return kExitExecution;

@@ -27,19 +27,20 @@ QString ErrorText(const QString& path, const QString& reason)
     return QStringLiteral("Cannot write the model input file %1: %2").arg(path, reason);
 }
 
-// Creates one folder (its parent must exist). Throws IncludeFileError when it is not a folder
-// afterwards, with the system's reason.
-void MakeFolder(const QString& systemPath)
+// Makes the input folder in the data folder when missing (the data folder must exist). Throws
+// IncludeFileError when no folder stands there afterwards, with the reason.
+void MakeInputFolder(const QString& systemPath)
 {
     const QString path = platform::HostPath(systemPath);
-    std::error_code ec;
-    std::filesystem::create_directory(std::filesystem::path(path.toStdString()), ec);
-    if (QFileInfo(path).isDir())
+    // The data folder may be every user's: the folder is made open to them as the data folder is,
+    // keeping its sticky bit, and a link of another user in its place is refused.
+    QString error;
+    if (platform::MakeSharedDirectory(path, &error))
         return;
     // A file where the folder should be is the likely cause and says more than "File exists".
-    const QString reason = QFileInfo::exists(path) || !ec
+    const QString reason = QFileInfo::exists(path) && !QFileInfo(path).isDir() && !QFileInfo(path).isSymLink()
                                ? QStringLiteral("a file of this name stands where the folder belongs")
-                               : QString::fromStdString(ec.message());
+                               : error;
     throw IncludeFileError(path, reason);
 }
 
@@ -74,20 +75,15 @@ void IncludeSession::Save(const QString& name, const IncludeText& text)
 {
     app.GamsFilePath = InputFilePath(name);
     const QString path = platform::HostPath(app.GamsFilePath);
-    QFile file(path);
-    // The run holds the input folder: a file of an earlier run that this user may not write
-    // (another user's, made under a private umask) is replaced.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        platform::FreeForWriting(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            throw IncludeFileError(path, file.errorString());
-    }
+    // The input folder may be every user's: the file is a new one, renamed over whatever stands
+    // at its name (an earlier run's file, another user's, a link), never written through it.
     const QByteArrayView bytes = text.Bytes();
-    if (file.write(bytes.data(), bytes.size()) != bytes.size() || !file.flush())
-        throw IncludeFileError(path, file.errorString());
-    file.close();
-    if (file.error() != QFileDevice::NoError)
-        throw IncludeFileError(path, file.errorString());
+    const QFileInfo info(path);
+    if (!folder || folder->Path() != info.path())
+        folder = std::make_shared<platform::SharedFolder>(info.path());
+    platform::SharedFileWriter file(*folder, info.fileName());
+    if (!file.Write(bytes) || !file.Publish())
+        throw IncludeFileError(path, file.Failure());
     written << name;
     unmappable += text.Unmappable();
 }
@@ -121,17 +117,16 @@ bool DirectoryExists(const QString& path)
 
 void EnsureInputFolder()
 {
-    if (DirectoryExists(kInputFolder))
-        return;
     if (!DirectoryExists(kZeltanFolder)) {
         // The data folder that stands in for C:\Zeltan may lie in folders not made yet.
         const QString top = platform::HostPath(kZeltanFolder);
         std::error_code ec;
         std::filesystem::create_directories(std::filesystem::path(top.toStdString()), ec);
-        MakeFolder(kZeltanFolder);
+        if (!QFileInfo(top).isDir())
+            throw IncludeFileError(top, QFileInfo::exists(top) ? QStringLiteral("a file of this name stands where the folder belongs")
+                                                              : QString::fromStdString(ec.message()));
     }
-    MakeFolder(QStringLiteral("C:\\Zeltan\\input"));
-    platform::OpenLikeParent(platform::HostPath(QStringLiteral("C:\\Zeltan\\input")));
+    MakeInputFolder(QStringLiteral("C:\\Zeltan\\input"));
 }
 
 // ---------------------------------------------------------------------------------------------

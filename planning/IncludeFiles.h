@@ -7,7 +7,12 @@
 #include "planning/IncludeText.h"
 
 #include <QStringList>
+#include <memory>
 #include <stdexcept>
+
+namespace platform {
+class SharedFolder;
+}
 
 namespace zeltan {
 
@@ -42,6 +47,8 @@ struct IncludeSession {
 
     // Names of the files written by this sequence, in writing order.
     QStringList written;
+    // The folder they are written in, opened at the first file.
+    std::shared_ptr<platform::SharedFolder> folder;
     // The files of the writer at work ("fuel_cost.txt, ext_fuel_cost.txt"), for messages about
     // an error inside it.
     QString step;

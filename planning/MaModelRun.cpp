@@ -33,7 +33,8 @@ int RunGamsMaModel(AppState& app, RunObserver& observer, const RankingReaderCall
     if (!folder.Failure().isEmpty()) {
         platform::MsgBox(folder.Failure(), platform::vbExclamation);
         if (failure)
-            *failure = QStringLiteral("the input folder cannot be locked for the run");
+            *failure = folder.FileOfAnotherUser() ? QStringLiteral("a file of another user stands in the input folder")
+                                                  : QStringLiteral("the input folder cannot be locked for the run");
         return -1;
     }
     if (writeFiles && !writeFiles())

@@ -21,6 +21,7 @@
 #include <memory>
 #include <optional>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace zeltan {
@@ -243,6 +244,9 @@ QString OwnLine(const QString& path)
     return QStringLiteral("\r\n") + path + QStringLiteral("\r\n");
 }
 
+// What a user refused by another user's file in a shared data folder can do instead.
+const char* const kOwnDataFolder = "set ZELTAN_DATA to a data folder of your own";
+
 // Who may hold a lock of the run that this copy did not take: what is known of it.
 const char* const kOtherHolder = "It was started by another copy of the program, or by one that ended during its run.";
 
@@ -276,7 +280,13 @@ InputFolderRun::InputFolderRun()
         failure_ = LockFailureText(QStringLiteral("The input folder cannot be locked for the run, so a run of another "
                                                   "copy of the program could use it at the same time."),
                                    *lock, path);
-    if (lock->Locked() && !heldRun) {
+    // In a sticky data folder each user's files stay his own: a file of another user's run, which
+    // this run would have to replace, refuses it before anything is written.
+    if (lock->Locked())
+        failure_ = platform::SharedFolderRefusal(QFileInfo(path).absolutePath(), {QLatin1String(kInputFolderLockName)},
+                                                 QLatin1String(kOwnDataFolder));
+    othersFile_ = lock->Locked() && !failure_.isEmpty();
+    if (lock->Locked() && !othersFile_ && !heldRun) {
         held_ = ++heldRunNumber;
         heldRun = std::make_unique<HeldRun>();
         heldRun->folder = std::move(lock);
@@ -301,6 +311,13 @@ QString InputFolderRun::TakeResults(const AppState& app)
         return QStringLiteral("The folder") + OwnLine(folder) +
                QStringLiteral("cannot be written; save the case in a folder of your own (File > Save) and solve it "
                               "there.");
+    // The results, their mark and the log are replaced by the run: another user's that this user
+    // may not replace (in a sticky folder) refuses it before anything is written.
+    for (const auto& [file, remedy] : {std::pair{results, QStringLiteral("save the case in a folder of your own")},
+                                       std::pair{ResultsMarkPath(results), QStringLiteral("save the case in a folder of your own")},
+                                       std::pair{platform::HostPath(app.ModelLogPath), QString::fromLatin1(kOwnDataFolder)}})
+        if (QString why = platform::SharedNameRefusal(file, remedy); !why.isEmpty())
+            return why;
     const QString path = ResultsLockPath(results);
     auto lock = std::make_unique<platform::FileLock>(path, 0);
     if (lock->Busy())

@@ -104,7 +104,8 @@ QString InputFolderBusyText();
 
 // The input folder's lock of one run, asked for once without waiting (the input folder is made
 // when missing). Busy(): another copy of the program holds it; Failure(): the message of a run
-// refused because no lock could be had (empty when held or busy). Given up when the object goes,
+// refused because no lock could be had, or because a file of another user in the input folder may
+// not be replaced by this user (a sticky folder); empty when held or busy. Given up when the object goes,
 // unless ReleaseInputFolder gave it up before.
 class InputFolderRun {
 public:
@@ -114,6 +115,8 @@ public:
     InputFolderRun& operator=(const InputFolderRun&) = delete;
     bool Busy() const { return busy_; }
     const QString& Failure() const { return failure_; }
+    // The Failure(): a file of another user in the input folder, which this user may not replace.
+    bool FileOfAnotherUser() const { return othersFile_; }
     // Takes, once the input folder is held, the lock beside the results file of the case
     // (ResultsLockPath of CaseTextFileName(app.CasePath)), asked for once without waiting, and
     // keeps it with the input folder's. It guards the case's results and their mark against a
@@ -124,6 +127,7 @@ public:
 
 private:
     bool busy_ = false;
+    bool othersFile_ = false;
     QString failure_;
     int held_ = 0;  // the number of the run whose locks this object took; 0: none
 };

@@ -534,8 +534,12 @@ ExportStatus ExportCapacityWorkbook(const CaseModel& m, AppState& app, HtmlViewe
         return fail(QStringLiteral("Cannot create the folder %1.").arg(folder));
     app.PublishedPagePath = folder + QStringLiteral("/page.html");
     const QString page = platform::HostPath(app.PublishedPagePath);
+    // The temp folder may be every user's: a page or list of another user there that this user may
+    // not replace refuses the export, and the page is a new file, never written through a link.
+    if (const QString why = platform::ExportRefusal(page); !why.isEmpty())
+        return fail(why);
     QString error;
-    if (!platform::SaveFileAtomic(page, HtmlPageBytes(WorksheetHtml(ws)), &error))
+    if (!platform::SaveSharedFile(page, HtmlPageBytes(WorksheetHtml(ws)), &error, 0, true))
         return fail(QStringLiteral("The page %1 could not be written.\n%2").arg(page, error));
     platform::RecordExport(page);  // the start-up cleanup removes it, should it be left
     progress(100);

@@ -289,7 +289,8 @@ ElementReportOutcome WriteElementReport(CaseModel& m, const QString& systemPath)
     const QString path = platform::HostPath(systemPath);
     platform::MakeDirectory(QFileInfo(path).absolutePath());
     const QByteArray bytes = platform::Ansi::Encode(ElementReportText(m), &out.unmappable);
-    out.written = platform::SaveFileAtomic(path, bytes, &out.error);
+    // In the data folder, which other users may write: a new file, never written through a link.
+    out.written = platform::SaveSharedFile(path, bytes, &out.error, 0, true);
     return out;
 }
 

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
+#include <QRandomGenerator>
 #include <QThread>
 #include <QTimer>
 #include <QUuid>
@@ -22,6 +23,7 @@
 #include <system_error>
 #include <thread>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -246,23 +248,310 @@ bool MakeDirectory(const QString& path)
     return IsDirectory(path);
 }
 
-void FreeForWriting(const QString& path)
+namespace {
+
+// The owner's name of uid, or its number when it has none.
+QString UserName(uid_t uid)
 {
-    const QByteArray name = QFile::encodeName(path);
-    if (::access(name.constData(), F_OK) == 0 && ::access(name.constData(), W_OK) != 0)
-        ::unlink(name.constData());
+    struct passwd pw {}, *found = nullptr;
+    char buffer[4096];
+    if (::getpwuid_r(uid, &pw, buffer, sizeof buffer, &found) == 0 && found && found->pw_name)
+        return QString::fromLocal8Bit(found->pw_name);
+    return QString::number(uid);
 }
 
-void OpenLikeParent(const QString& folder)
+// Whether this user may replace or remove the entry st of the folder folderSt: only its owner,
+// the folder's owner and root may in a sticky folder.
+bool MayReplace(const struct stat& folderSt, const struct stat& st, uid_t me = ::geteuid())
 {
-    const QByteArray name = QFile::encodeName(QFileInfo(folder).absoluteFilePath());
-    const QByteArray parent = QFile::encodeName(QFileInfo(QFileInfo(folder).absolutePath()).absoluteFilePath());
-    struct stat own {}, up {};
-    if (::lstat(name.constData(), &own) != 0 || !S_ISDIR(own.st_mode) || ::stat(parent.constData(), &up) != 0)
+    return !(folderSt.st_mode & S_ISVTX) || st.st_uid == me || folderSt.st_uid == me || me == 0;
+}
+
+QString RefusalText(const QString& path, const struct stat& st, const QString& remedy)
+{
+    const QString owner = UserName(st.st_uid);
+    return QStringLiteral("The file\r\n%1\r\nbelongs to the user %2. The folder it lies in lets other users write "
+                          "in it but only a file's owner replace or remove it, and the program writes nothing "
+                          "through another user's file. Ask %2 to remove it, or %3.")
+        .arg(QDir::toNativeSeparators(path), owner, remedy.isEmpty() ? QStringLiteral("use a folder of your own") : remedy);
+}
+
+// The folder path lies in, opened for the names in it; -1 (errno set) when it cannot be.
+int OpenFolderOf(const QString& path)
+{
+    return ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
+
+}  // namespace
+
+bool MakeSharedDirectory(const QString& path, QString* error)
+{
+    auto fail = [&](int code) {
+        if (error)
+            *error = ErrnoText(code);
+        return false;
+    };
+    if (path.isEmpty())
+        return fail(ENOENT);
+    const QFileInfo info(path);
+    const int parent = OpenFolderOf(info.absoluteFilePath());
+    if (parent < 0)
+        return fail(errno);
+    const QByteArray name = QFile::encodeName(info.fileName());
+    int code = 0;
+    struct stat up {};
+    if (::fstat(parent, &up) != 0)
+        code = errno;
+    else if (::mkdirat(parent, name.constData(), 0777) != 0)
+        code = errno == EEXIST ? 0 : errno;
+    else {
+        // Made now: opened without following a link that another user may have put in its place
+        // since, and given the parent's openness and its sticky and set-group-ID bits.
+        const int fd = ::openat(parent, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        struct stat own {};
+        if (fd < 0 || ::fstat(fd, &own) != 0)
+            code = errno;
+        else if (own.st_uid == ::geteuid()) {
+            const mode_t wanted = (own.st_mode & 07777) | (up.st_mode & (0777 | S_ISVTX | S_ISGID));
+            if (wanted != (own.st_mode & 07777) && ::fchmod(fd, wanted) != 0)
+                code = errno;
+        }
+        if (fd >= 0)
+            ::close(fd);
+    }
+    // What stands there now: a folder, or a link to one that this user made; a link of another
+    // user could lead the program's files anywhere.
+    struct stat now {}, to {};
+    if (code == 0) {
+        if (::fstatat(parent, name.constData(), &now, AT_SYMLINK_NOFOLLOW) != 0)
+            code = errno;
+        else if (S_ISLNK(now.st_mode) && now.st_uid != ::geteuid())
+            code = ELOOP;
+        else if (::fstatat(parent, name.constData(), &to, 0) != 0)
+            code = errno;
+        else if (!S_ISDIR(to.st_mode))
+            code = ENOTDIR;
+    }
+    ::close(parent);
+    return code == 0 || fail(code);
+}
+
+QString SharedNameRefusal(const QString& path, const QString& remedy)
+{
+    const int folder = OpenFolderOf(path);
+    if (folder < 0)
+        return {};
+    struct stat folderSt {}, st {};
+    QString why;
+    if (::fstat(folder, &folderSt) == 0 &&
+        ::fstatat(folder, QFile::encodeName(QFileInfo(path).fileName()).constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+        !MayReplace(folderSt, st))
+        why = RefusalText(QFileInfo(path).absoluteFilePath(), st, remedy);
+    ::close(folder);
+    return why;
+}
+
+QString SharedFolderRefusal(const QString& folder, const QStringList& except, const QString& remedy)
+{
+    struct stat folderSt {};
+    const QByteArray name = QFile::encodeName(folder);
+    // Only a sticky folder keeps names from this user: the others are not looked through.
+    if (::stat(name.constData(), &folderSt) != 0 || MayReplace(folderSt, folderSt))
+        return {};
+    const QDir dir(folder);
+    for (const QString& entry : dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        if (except.contains(entry))
+            continue;
+        if (QString why = SharedNameRefusal(dir.filePath(entry), remedy); !why.isEmpty())
+            return why;
+    }
+    return {};
+}
+
+SharedFolder::SharedFolder(const QString& folder, bool umask) : path_(folder)
+{
+    fd_ = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    struct stat st {};
+    if (fd_ < 0 || ::fstat(fd_, &st) != 0) {
+        error_ = errno;
         return;
-    const mode_t wanted = (own.st_mode & 07777) | (up.st_mode & 0777);
-    if (wanted != (own.st_mode & 07777))
-        ::chmod(name.constData(), wanted);
+    }
+    mode_ = st.st_mode;
+    owner_ = st.st_uid;
+    user_ = ::geteuid();
+    // The umask, which gives a new file its mode, as the system tells it (without changing it).
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (umask && status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            if (line.startsWith("Umask:")) {
+                bool ok = false;
+                const int mask = line.mid(6).trimmed().toInt(&ok, 8);
+                if (ok)
+                    umask_ = mask;
+            }
+        }
+    }
+}
+
+SharedFolder::~SharedFolder()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+SharedFileWriter::SharedFileWriter(const QString& path, mode_t addMode) : path_(path)
+{
+    if (path.isEmpty()) {
+        Fail(QStringLiteral("No file name"));
+        return;
+    }
+    const QFileInfo info(path);
+    ownFolder_ = std::make_unique<SharedFolder>(info.absolutePath(), false);
+    Make(*ownFolder_, info.fileName(), addMode);
+}
+
+SharedFileWriter::SharedFileWriter(const SharedFolder& folder, const QString& name, mode_t addMode)
+    : path_(folder.Path() + QLatin1Char('/') + name)
+{
+    Make(folder, name, addMode);
+}
+
+void SharedFileWriter::Make(const SharedFolder& folder, const QString& name, mode_t addMode)
+{
+    if (folder.fd_ < 0) {
+        Fail(ErrnoText(folder.error_));
+        return;
+    }
+    folder_ = &folder;
+    name_ = QFile::encodeName(name);
+    struct stat folderSt {}, old {};
+    folderSt.st_mode = folder.mode_;
+    folderSt.st_uid = folder.owner_;
+    int keep = -1;
+    if (::fstatat(folder.fd_, name_.constData(), &old, AT_SYMLINK_NOFOLLOW) == 0) {
+        if (S_ISDIR(old.st_mode)) {
+            Fail(QStringLiteral("%1 is a folder").arg(path_));
+            return;
+        }
+        if (!MayReplace(folderSt, old, folder.user_)) {
+            Fail(RefusalText(QFileInfo(path_).absoluteFilePath(), old, {}));
+            return;
+        }
+        if (S_ISREG(old.st_mode) && old.st_uid == folder.user_)
+            keep = int(old.st_mode & 0777);  // a file of this user keeps its mode
+    }
+    // A hidden name of its own beside the file: "." + the name + "." + 12 hexadecimal digits +
+    // ".tmp", another one when the name is taken, cut to fit where the file system takes shorter names.
+    for (int attempt = 0; attempt < 16 && fd_ < 0; ++attempt) {
+        char suffix[20];
+        std::snprintf(suffix, sizeof suffix, ".%012llx.tmp",
+                      static_cast<unsigned long long>(QRandomGenerator::global()->generate64() & 0xffffffffffffULL));
+        tempName_ = '.' + name_ + suffix;
+        fd_ = ::openat(folder.fd_, tempName_.constData(), O_CREAT | O_EXCL | O_NOFOLLOW | O_WRONLY | O_CLOEXEC, 0666);
+        if (fd_ < 0 && errno == ENAMETOOLONG) {
+            tempName_ = '.' + NameWithinLimit(folder.Path(), name_, 1 + qsizetype(std::strlen(suffix))) + suffix;
+            fd_ = ::openat(folder.fd_, tempName_.constData(), O_CREAT | O_EXCL | O_NOFOLLOW | O_WRONLY | O_CLOEXEC, 0666);
+        }
+        if (fd_ < 0 && errno != EEXIST)
+            break;
+    }
+    if (fd_ < 0) {
+        tempName_.clear();
+        Fail(ErrnoText(errno));
+        return;
+    }
+    // The mode the file was made with is 0666 less the umask; it is asked of the file itself only
+    // where the umask is not known.
+    mode_t made = mode_t(0666 & ~folder.umask_);
+    if (folder.umask_ < 0) {
+        struct stat st {};
+        if (::fstat(fd_, &st) != 0) {
+            Fail(ErrnoText(errno));
+            return;
+        }
+        made = st.st_mode & 07777;
+    }
+    const mode_t wanted = (keep >= 0 ? mode_t(keep) : made) | (addMode & 0777);
+    if (wanted != made && ::fchmod(fd_, wanted) != 0)
+        Fail(ErrnoText(errno));
+}
+
+SharedFileWriter::~SharedFileWriter()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+    if (!published_ && !tempName_.isEmpty() && folder_)
+        ::unlinkat(folder_->fd_, tempName_.constData(), 0);
+}
+
+bool SharedFileWriter::Fail(const QString& why)
+{
+    if (failure_.isEmpty())
+        failure_ = why;
+    return false;
+}
+
+QString SharedFileWriter::DescriptorPath() const
+{
+    return QStringLiteral("/proc/self/fd/%1").arg(fd_);
+}
+
+bool SharedFileWriter::Write(QByteArrayView bytes)
+{
+    if (fd_ < 0 || !failure_.isEmpty())
+        return Fail(QStringLiteral("The file was not made"));
+    const int code = WriteAll(fd_, bytes.data(), bytes.size());
+    return code == 0 || Fail(ErrnoText(code));
+}
+
+bool SharedFileWriter::Sync()
+{
+    if (fd_ < 0 || !failure_.isEmpty())
+        return Fail(QStringLiteral("The file was not made"));
+    // A file system that cannot sync has nothing to lose.
+    return ::fsync(fd_) == 0 || errno == EINVAL || errno == ENOTSUP || Fail(ErrnoText(errno));
+}
+
+bool SharedFileWriter::Publish(bool replace)
+{
+    if (fd_ < 0 || !failure_.isEmpty())
+        return Fail(QStringLiteral("The file was not made"));
+    int renamed = 0;
+    if (replace) {
+        renamed = ::renameat(folder_->fd_, tempName_.constData(), folder_->fd_, name_.constData());
+    } else {
+        renamed = ::renameat2(folder_->fd_, tempName_.constData(), folder_->fd_, name_.constData(), RENAME_NOREPLACE);
+        if (renamed != 0 && (errno == EINVAL || errno == ENOSYS)) {
+            // A file system that cannot rename without replacing: the name was found free just before.
+            struct stat st {};
+            if (::fstatat(folder_->fd_, name_.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0)
+                errno = EEXIST;
+            else
+                renamed = ::renameat(folder_->fd_, tempName_.constData(), folder_->fd_, name_.constData());
+        }
+    }
+    if (renamed != 0)
+        return Fail(errno == EEXIST ? QStringLiteral("%1 exists").arg(path_) : ErrnoText(errno));
+    published_ = true;
+    // In a folder that others may write and that is not sticky, the temporary name may have been
+    // given to something else before the rename: then the name does not hold this file.
+    if ((folder_->mode_ & 0022) == 0 || (folder_->mode_ & S_ISVTX))
+        return true;
+    struct stat mine {}, named {};
+    if (::fstat(fd_, &mine) != 0 || ::fstatat(folder_->fd_, name_.constData(), &named, AT_SYMLINK_NOFOLLOW) != 0 ||
+        mine.st_dev != named.st_dev || mine.st_ino != named.st_ino)
+        return Fail(QStringLiteral("another user replaced the file while it was written"));
+    return true;
+}
+
+bool SaveSharedFile(const QString& path, const QByteArray& bytes, QString* error, mode_t addMode, bool sync)
+{
+    SharedFileWriter file(path, addMode);
+    if (file.Write(bytes) && (!sync || file.Sync()) && file.Publish())
+        return true;
+    if (error)
+        *error = file.Failure();
+    return false;
 }
 
 QByteArray NameWithinLimit(const QString& folder, QByteArray name, qsizetype extra)
@@ -307,7 +596,9 @@ FileLock::FileLock(const QString& lockPath, int waitMs)
     const QByteArray path = QFile::encodeName(lockPath);
     // flock needs no write access: a lock file of another user, who shares the folder, is
     // locked read-only. O_NONBLOCK: the open of something other than a file never waits.
-    constexpr int flags = O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+    // O_NOFOLLOW: a link at the name (another user's, in a shared folder) is never followed, to
+    // make a file where it leads.
+    constexpr int flags = O_CLOEXEC | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW;
     fd_ = ::open(path.constData(), O_RDWR | O_CREAT | O_EXCL | flags, 0666);
     if (fd_ >= 0) {
         // Made by this call: every user who shares the folder may open it to take the lock,

@@ -4,9 +4,13 @@
 // HostPath first). None of these throws.
 
 #include <QByteArray>
+#include <QByteArrayView>
+#include <QStringList>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <sys/types.h>
 
 namespace platform {
 
@@ -36,20 +40,99 @@ bool DirectoryExists(const QString& path);
 // Creates the folder and any missing parent folders; true when the folder exists afterwards.
 bool MakeDirectory(const QString& path);
 
-// Opens a folder the program has just made in the data folder to the users its parent is open
-// to, whatever this user's umask: the data folder that users share gives them its input and temp
-// folders too, where a private one keeps them private. Only bits are added, never removed.
-void OpenLikeParent(const QString& folder);
+// Makes the folder path (its parent must exist) in a folder that other users may write, as the
+// program makes the input and temp folders of the data folder: open to the users its parent is
+// open to, whatever this user's umask, and keeping the parent's sticky and set-group-ID bits, so
+// that in a sticky data folder each user's files in it stay his own. The mode is set on the
+// folder opened with O_DIRECTORY | O_NOFOLLOW, never by name; a folder that stood there already
+// is left as it is. True when a folder stands at path afterwards; else *error (when given) says why.
+bool MakeSharedDirectory(const QString& path, QString* error = nullptr);
 
-// Removes the file at path when this user may not write it (another user's, made under a private
-// umask in a folder both users write), so that a new one can be made in its place; a file this
-// user may write, or none, is left as it is.
-void FreeForWriting(const QString& path);
+// Writing in a folder that other users may write: the data folder, its input and temp folders,
+// the folder of a case. The file is always a new one, made under a temporary name beside path
+// (O_CREAT | O_EXCL | O_NOFOLLOW) and renamed over path, so that a link or another user's file at
+// the name is replaced, never followed or written into. Its mode, set on the descriptor, is 0666
+// less the umask, or that of a file of this user it replaces, with addMode's bits added. A name
+// that this user may not replace (another user's file in a sticky folder) is refused before any
+// file is made, and Failure() names it and says what to do.
+// Written whole: Write, then Publish (Sync first for a file that must outlast a crash). Streamed
+// (a log read while it is written): Publish first, then Write. A library that opens its file by
+// name writes to DescriptorPath(), which opens this new file whatever stands at any name.
+class SharedFolder;
+class SharedFileWriter {
+public:
+    explicit SharedFileWriter(const QString& path, mode_t addMode = 0);
+    // The file name in folder, which many files written one after another share.
+    SharedFileWriter(const SharedFolder& folder, const QString& name, mode_t addMode = 0);
+    ~SharedFileWriter();  // a file never given its name is removed
+    SharedFileWriter(const SharedFileWriter&) = delete;
+    SharedFileWriter& operator=(const SharedFileWriter&) = delete;
+    bool Made() const { return fd_ >= 0; }
+    // Why the file could not be made, written or named (empty while all went well).
+    const QString& Failure() const { return failure_; }
+    int Descriptor() const { return fd_; }
+    QString DescriptorPath() const;
+    bool Write(QByteArrayView bytes);
+    bool Sync();
+    // Renames the new file over path (replace false: gives it the name only when the name is
+    // free); false (and Failure()) when it could not, or when another user put something else in
+    // its place before the rename.
+    bool Publish(bool replace = true);
+
+private:
+    void Make(const SharedFolder& folder, const QString& name, mode_t addMode);
+    bool Fail(const QString& why);
+    std::unique_ptr<SharedFolder> ownFolder_;
+    const SharedFolder* folder_ = nullptr;
+    QByteArray name_;
+    QByteArray tempName_;
+    QString path_;
+    QString failure_;
+    int fd_ = -1;
+    bool published_ = false;
+};
+
+// A folder that other users may write, opened once for the files a SharedFileWriter writes in it
+// one after another (the include files of a run): what the writers ask of the folder is asked once.
+class SharedFolder {
+public:
+    // umask: the umask is read once here (for many files), instead of each new file's mode.
+    explicit SharedFolder(const QString& folder, bool umask = true);
+    ~SharedFolder();
+    SharedFolder(const SharedFolder&) = delete;
+    SharedFolder& operator=(const SharedFolder&) = delete;
+    const QString& Path() const { return path_; }
+
+private:
+    friend class SharedFileWriter;
+    QString path_;
+    int fd_ = -1;
+    int error_ = 0;
+    mode_t mode_ = 0;
+    uid_t owner_ = 0;
+    uid_t user_ = 0;
+    int umask_ = -1;  // -1: not known, asked of each new file
+};
+
+// Writes bytes as the whole content of path through a SharedFileWriter; sync: synced once before
+// the rename. False and *error (when given) on any failure, path then left as it was.
+bool SaveSharedFile(const QString& path, const QByteArray& bytes, QString* error = nullptr, mode_t addMode = 0,
+                    bool sync = false);
+
+// Why this user may not replace what stands at path (another user's file in a sticky folder, which
+// only its owner may replace or remove), naming the file on a line of its own and saying what to
+// do: ask its owner to remove it, or remedy (default: "use a folder of your own"). Empty when it may.
+QString SharedNameRefusal(const QString& path, const QString& remedy = {});
+// The same for the names of folder (the files of an earlier run), except those listed; the first
+// name refused. Only a sticky folder is looked through.
+QString SharedFolderRefusal(const QString& folder, const QStringList& except = {}, const QString& remedy = {});
 
 // Writes bytes as the whole content of path: into a temporary file in the same folder, synced
 // once, then renamed over path (a link is followed and stays a link; a replaced file's permissions
 // are kept; an existing file that is not writable is refused). The old file stays untouched until
 // the new content is complete; on any failure it is left as it was and *error (when given) says why.
+// For the user's own files (settings, a case, a file the user names); a file in a folder other
+// users may write goes through SharedFileWriter.
 bool SaveFileAtomic(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 
 // The hidden name beside path under which a save writes the new content before it renames it
@@ -67,7 +150,7 @@ QByteArray NameWithinLimit(const QString& folder, QByteArray name, qsizetype ext
 // milliseconds (a copy of the program stopped in a debugger, a lock left on a network folder).
 // A lock file that this user may not write (another user's, in a shared folder) is locked through
 // a read-only descriptor, and one that the lock makes is readable by every user whatever the
-// umask, so that every user who shares its folder can take it. The second form waits waitMs milliseconds (0: asks once). Busy() tells
+// umask, so that every user who shares its folder can take it; a link at lockPath is never followed. The second form waits waitMs milliseconds (0: asks once). Busy() tells
 // that the file was opened but another holder kept the lock all that time; when the lock is
 // neither had nor busy (the file cannot be made or opened, the lock is refused), Failure() says
 // why, and the caller must not do what the lock guards as though it had it.

@@ -543,20 +543,16 @@ bool Spreadsheet::Save(const QString& path, bool replace, QString* error) const
         return fail(QStringLiteral("%1 already exists.").arg(path));
     if (const QString& problem = LoadXlsxLibrary(); !problem.isEmpty())
         return fail(problem);
-    // The library writes the whole file at close; it goes to a temporary name beside the target,
-    // the owner's alone until it is complete.
-    const QString tempPath = SaveTemporaryPath(path);
-    const QByteArray tempName = QFile::encodeName(tempPath);
-    const int fd = ::open(tempName.constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return fail(QStringLiteral("Cannot write in %1: %2").arg(target.absolutePath(), QString::fromLocal8Bit(std::strerror(errno))));
-    ::close(fd);
+    // The library writes the whole file at close; it goes to a new file beside the target, the
+    // owner's alone until it is complete. The folder may be every user's (the temp folder of the
+    // data folder): the library writes to the file made, whatever stands at any name meanwhile.
+    SharedFileWriter file(path);
+    if (!file.Made() || ::fchmod(file.Descriptor(), 0600) != 0)
+        return fail(QStringLiteral("Cannot write in %1: %2").arg(target.absolutePath(), file.Failure().isEmpty() ? QString::fromLocal8Bit(std::strerror(errno)) : file.Failure()));
 
-    lxw_workbook* wb = workbook_new(tempName.constData());
-    if (!wb) {
-        QFile::remove(tempPath);
+    lxw_workbook* wb = workbook_new(QFile::encodeName(file.DescriptorPath()).constData());
+    if (!wb)
         return fail(QStringLiteral("The spreadsheet library could not start a workbook."));
-    }
     Writer writer(wb);
     QString problem;
     auto check = [&](lxw_error e, const QString& what) {
@@ -717,23 +713,12 @@ bool Spreadsheet::Save(const QString& path, bool replace, QString* error) const
     const lxw_error closed = workbook_close(wb);
     if (problem.isEmpty() && closed != LXW_NO_ERROR)
         problem = QStringLiteral("Writing %1 failed: %2").arg(path, LibraryError(closed));
-    if (!problem.isEmpty()) {
-        QFile::remove(tempPath);
-        return fail(problem);
-    }
-    if (replace) {
-        std::error_code ec;
-        std::filesystem::rename(std::filesystem::path(QFile::encodeName(tempPath).toStdString()),
-                                std::filesystem::path(QFile::encodeName(path).toStdString()), ec);
-        if (ec) {
-            QFile::remove(tempPath);
-            return fail(QStringLiteral("Cannot write %1: %2").arg(path, QString::fromStdString(ec.message())));
-        }
-    } else if (!QFile::rename(tempPath, path)) {  // never replaces an existing file
-        QFile::remove(tempPath);
-        return fail(QStringLiteral("Cannot write %1.").arg(path));
-    }
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    if (!problem.isEmpty())
+        return fail(problem);  // the new file goes with the writer
+    // The mode is set on the file itself; without replace an existing file is never replaced.
+    if (::fchmod(file.Descriptor(), 0644) != 0 || !file.Publish(replace))
+        return fail(QStringLiteral("Cannot write %1: %2")
+                        .arg(path, file.Failure().isEmpty() ? QString::fromLocal8Bit(std::strerror(errno)) : file.Failure()));
     return true;
 }
 
@@ -770,12 +755,10 @@ QString SpreadsheetTempFolder() { return DataFolder() + QStringLiteral("/temp");
 bool MakeSpreadsheetTempFolder()
 {
     const QString folder = SpreadsheetTempFolder();
-    if (DirectoryExists(folder))
-        return true;
-    if (!MakeDirectory(folder))
-        return false;
-    OpenLikeParent(folder);
-    return true;
+    // Made open to the users of the data folder, keeping its sticky bit; a link of another user
+    // in its place is refused.
+    const QString data = QFileInfo(folder).absolutePath();
+    return (DirectoryExists(data) || MakeDirectory(data)) && MakeSharedDirectory(folder);
 }
 
 namespace {
@@ -849,16 +832,10 @@ void WriteExportList(const QString& folder, const QList<ExportEntry>& list)
     QByteArray bytes;
     for (const ExportEntry& e : list)
         bytes += QByteArray::number(e.size) + ' ' + QByteArray::number(e.modified) + ' ' + e.name.toUtf8() + '\n';
-    // The data folder may be shared by users: the list is every user's to read, and one this user
-    // may not write (another user's) is replaced, as the list's lock file is taken by each.
-    const QString path = ExportListPath(folder);
-    FreeForWriting(path);
-    const QByteArray name = QFile::encodeName(path);
-    if (!SaveFileAtomic(path, bytes))
-        return;  // a list not written keeps files, never removes one
-    struct stat st {};
-    if (::stat(name.constData(), &st) == 0 && (st.st_mode & 0444) != 0444)
-        ::chmod(name.constData(), (st.st_mode & 07777) | 0444);
+    // The data folder may be shared by users: the list is every user's to read, and another
+    // user's list, or a link, is replaced by a new file, as the list's lock file is taken by each.
+    // A list not written keeps files, never removes one.
+    SaveSharedFile(ExportListPath(folder), bytes, nullptr, 0444, true);
 }
 
 // Removes, under the list's lock, the noted files of the folder written before limit and
@@ -960,6 +937,13 @@ void ChangeExportListOrKeep(const QString& folder, ExportChange change)
 
 }  // namespace
 
+QString ExportRefusal(const QString& path)
+{
+    if (QString why = SharedNameRefusal(ExportListPath(SpreadsheetTempFolder())); !why.isEmpty())
+        return why;
+    return path.isEmpty() ? QString() : SharedNameRefusal(path);
+}
+
 void RecordExport(const QString& path)
 {
     const QFileInfo file(path);
@@ -1013,6 +997,11 @@ std::optional<QString> OpenWorkbookOnDesktop(const Spreadsheet& book, const QStr
     if (!MakeSpreadsheetTempFolder()) {
         if (error)
             *error = QStringLiteral("Cannot create the folder %1.").arg(folder);
+        return std::nullopt;
+    }
+    if (const QString why = ExportRefusal(); !why.isEmpty()) {
+        if (error)
+            *error = why;
         return std::nullopt;
     }
     QString base = stem;

@@ -156,8 +156,9 @@ public:
     Worksheet* Sheet(int index);
     const Worksheet* Sheet(int index) const;
 
-    // Writes the workbook to path: into a temporary file in the same folder, then renamed over
-    // path (replace) or only when no file of that name exists (!replace). False with *error on
+    // Writes the workbook to path: into a new file in the same folder (SharedFileWriter, mode
+    // 0644 set on the file), then renamed over path (replace) or only when no file of that name
+    // exists (!replace); a link at path is replaced, never followed. False with *error on
     // any failure (a sheet name the spreadsheet program refuses is one); an existing file is then
     // left as it was. Texts are written so that a reader shows them as they were set, whatever
     // characters they hold.
@@ -175,9 +176,15 @@ QString SheetNameFrom(const QString& text);
 // The folder where workbooks handed to the desktop are written: <data folder>/temp.
 QString SpreadsheetTempFolder();
 
-// Makes SpreadsheetTempFolder() when it is missing, open to the users of the data folder; true
-// when it is a folder afterwards.
+// Makes SpreadsheetTempFolder() when it is missing, open to the users of the data folder and
+// keeping its sticky bit (MakeSharedDirectory); true when it is a folder afterwards (a link of
+// another user in its place is not).
 bool MakeSpreadsheetTempFolder();
+
+// Why an export into SpreadsheetTempFolder() is refused before anything is written: the list of
+// exports there, or the file path (when given), is another user's that this user may not replace
+// (in a sticky folder). Names the file and says what to do; empty when nothing stands in the way.
+QString ExportRefusal(const QString& path = {});
 
 // The most files the list of exports notes and its reader reads: a file noted past it (the
 // oldest go first) is left in the folder.

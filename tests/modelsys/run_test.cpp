@@ -476,6 +476,46 @@ TEST_F(ModelRun, AProgramOutOfTheOtherUsersReachIsNotStartedAsThatUser)
     EXPECT_TRUE(why.contains(gams)) << why.toStdString();
 }
 
+// The files of a run (the log, the MPS file, the results) lie in folders that other users may
+// write: a symbolic link or a hard link at any of their names, pointing at a private file of the
+// running user, is replaced by the run's own file; the private file keeps its bytes and its mode.
+TEST_F(ModelRun, ALinkAtTheNameOfAFileOfTheRunIsReplacedNotWrittenThrough)
+{
+    WriteInput(FixtureFiles(ResultsPath(), Demand()));
+    const QString mps = data_ + "/cases/fixture.mps", own = data_ + "/own";
+    QDir().mkpath(own);
+    for (const bool hard : {false, true}) {
+        SCOPED_TRACE(hard ? "hard links" : "symbolic links");
+        const QStringList names{LogPath(), mps, ResultsPath()};
+        QStringList secrets;
+        for (const QString& name : names) {
+            const QString secret = own + "/" + QFileInfo(name).fileName() + (hard ? ".hard" : ".soft");
+            Write(secret, "private\n");
+            ASSERT_EQ(::chmod(QFile::encodeName(secret).constData(), 0600), 0);
+            QFile::remove(name);
+            const QByteArray from = QFile::encodeName(secret), to = QFile::encodeName(name);
+            ASSERT_EQ(hard ? ::link(from.constData(), to.constData()) : ::symlink(from.constData(), to.constData()), 0);
+            secrets << secret;
+        }
+        const RunResult r = Run({"mps=" + mps});
+        EXPECT_EQ(r.exitCode, 0) << r.log.toStdString();
+        for (qsizetype i = 0; i < names.size(); ++i) {
+            SCOPED_TRACE(names[i].toStdString());
+            struct stat secret {}, named {};
+            ASSERT_EQ(::stat(QFile::encodeName(secrets[i]).constData(), &secret), 0);
+            QFile kept(secrets[i]);
+            ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+            EXPECT_EQ(kept.readAll(), "private\n");
+            EXPECT_EQ(secret.st_mode & 07777, 0600u);
+            EXPECT_EQ(secret.st_nlink, 1u);
+            ASSERT_EQ(::lstat(QFile::encodeName(names[i]).constData(), &named), 0);
+            EXPECT_TRUE(S_ISREG(named.st_mode));
+            EXPECT_NE(named.st_ino, secret.st_ino);
+            EXPECT_GT(named.st_size, 100);
+        }
+    }
+}
+
 TEST_F(ModelRun, UncreatableMpsFileIsAnExecutionError)
 {
     WriteInput(FixtureFiles(ResultsPath(), Demand()));

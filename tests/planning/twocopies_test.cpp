@@ -33,6 +33,8 @@
 #include <memory>
 #include <optional>
 #include <utility>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace zeltan;
 using testfiles::ReadFile;
@@ -730,4 +732,156 @@ TEST_F(TwoCopies, ACaseInAFolderTheUserCannotWriteIsRefusedWithWhatToDo)
         << o.messages.toStdString();
     EXPECT_EQ(Snapshot(closed), beside);
     EXPECT_EQ(Snapshot(shared.input), inputs);
+}
+
+namespace {
+
+// Runs a copy of kind as this user (otherUsersBuild empty) or as the other user, waiting for it.
+CopyOutcome RunCopy(const QString& casePath, const QString& start, const QString& kind, const QString& gams,
+                    const QString& otherUsersBuild = {})
+{
+    QFile::remove(start);
+    OtherCopy copy(casePath, start, kind, {gams, {}, {}, otherUsersBuild});
+    WriteFile(start, "");
+    return copy.Finish();
+}
+
+// The files of folder, with their paths, but the lock files (which are opened and locked, never
+// written) and the case files.
+QStringList WrittenFiles(const QString& folder)
+{
+    QStringList files;
+    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System))
+        if (!name.endsWith(".lock") && !name.endsWith(".zeltan"))
+            files << folder + "/" + name;
+    return files;
+}
+
+}  // namespace
+
+// Every file the program and the modelling system write in a data folder that other users may
+// write, in its input and temp folders and beside a case there, with a symbolic link and then a
+// hard link planted at its name, pointing at a private (0600) file of the running user: after a
+// run, a ranking run and an export, the private file keeps its bytes and its mode, and the name
+// holds the program's own file. (The hard links are planted by root: the kernel keeps another
+// user from linking to a file he may not read.)
+TEST_F(TwoCopies, NoFileOfARunARankingOrAnExportIsWrittenThroughALinkAtItsName)
+{
+    if (!testfiles::CanActAsOtherUser())
+        GTEST_SKIP() << "only root can act as another user";
+    const UsersFolder shared;
+    const QString data = shared.shared.Sub("data"), cases = shared.shared.Sub("cases");
+    const QString casePath = cases + "/shared.zeltan";
+    const QString gams = qEnvironmentVariable("ZELTAN_PROGRAM_DIR") + "/modelsys/gams";
+    SaveCase(casePath, false);
+    const QString start = dir_ + "/go";
+    // A run and an export in a copy, then a ranking of the analysis window with its files.
+    auto runAll = [&] {
+        const CopyOutcome o = RunCopy(casePath, start, "export", gams);
+        EXPECT_EQ(o.code, 0) << o.messages.toStdString();
+        EXPECT_EQ(o.messages.toStdString(), "");
+        CaseModel m;
+        AppState app;
+        FixtureCase(m, app);
+        app.CasePath = app.SavePath = casePath;
+        app.GamsExePath = gams;
+        RunObserver quiet;
+        EXPECT_EQ(RunMultiCriteria(m, app, 1, quiet, [](const GamsOutcome&) {}), 0);
+    };
+    runAll();
+    QStringList names;
+    for (const QString& folder : {data, data + "/input", data + "/temp", cases})
+        names << WrittenFiles(folder);
+    for (const QString file : {"/input/int_rate.txt", "/input/zeltanMA.txt", "/model.log", "/temp/.exports",
+                               "/temp/page.html"})
+        ASSERT_TRUE(names.contains(data + file)) << file.toStdString();
+    ASSERT_TRUE(names.contains(cases + "/shared.txt"));
+    ASSERT_TRUE(names.contains(ResultsMarkPath(cases + "/shared.txt")));
+
+    // The running user's private files, in a folder of his own on the same file system.
+    const QString own = shared.path() + "/own";
+    ASSERT_TRUE(QDir().mkpath(own));
+    ASSERT_EQ(::chmod(QFile::encodeName(own).constData(), 0700), 0);
+    for (const bool hard : {false, true}) {
+        SCOPED_TRACE(hard ? "hard links" : "symbolic links");
+        QStringList secrets;
+        for (qsizetype i = 0; i < names.size(); ++i) {
+            const QString secret = own + QStringLiteral("/%1.%2").arg(i).arg(hard);
+            WriteFile(secret, "private " + QByteArray::number(i) + "\n");
+            ASSERT_EQ(::chmod(QFile::encodeName(secret).constData(), 0600), 0);
+            ASSERT_TRUE(QFile::remove(names[i]));
+            secrets << secret;
+        }
+        if (hard) {
+            for (qsizetype i = 0; i < names.size(); ++i)
+                ASSERT_EQ(::link(QFile::encodeName(secrets[i]).constData(), QFile::encodeName(names[i]).constData()), 0);
+        } else {
+            ASSERT_EQ(testfiles::AsOtherUser([&] {
+                          for (qsizetype i = 0; i < names.size(); ++i)
+                              if (::symlink(QFile::encodeName(secrets[i]).constData(), QFile::encodeName(names[i]).constData()) != 0)
+                                  return 1;
+                          return 0;
+                      }),
+                      0);
+        }
+        runAll();
+        for (qsizetype i = 0; i < names.size(); ++i) {
+            SCOPED_TRACE(names[i].toStdString());
+            struct stat secret {}, named {};
+            ASSERT_EQ(::stat(QFile::encodeName(secrets[i]).constData(), &secret), 0);
+            EXPECT_EQ(ReadFile(secrets[i]), "private " + QByteArray::number(i) + "\n");
+            EXPECT_EQ(secret.st_mode & 07777, 0600u);
+            EXPECT_EQ(secret.st_nlink, 1u);
+            ASSERT_EQ(::lstat(QFile::encodeName(names[i]).constData(), &named), 0);
+            EXPECT_TRUE(S_ISREG(named.st_mode));
+            EXPECT_NE(named.st_ino, secret.st_ino);
+        }
+    }
+}
+
+// A data folder of mode 1777, as /tmp is: the input and temp folders the program makes in it keep
+// the sticky bit, so that each user's files there stay his own. After this user's run and export,
+// the other user's run, ranking and export are refused before anything is written, with a message
+// that names the file in the way and says what to do.
+TEST_F(TwoCopies, InAStickyDataFolderARunAfterAnotherUsersIsRefusedWithTheReason)
+{
+    if (!testfiles::CanActAsOtherUser())
+        GTEST_SKIP() << "only root can act as another user";
+    const UsersFolder shared;
+    ASSERT_FALSE(shared.build.isEmpty());
+    const QString data = shared.path() + "/data", input = data + "/input", temp = data + "/temp";
+    ASSERT_TRUE(QDir().rmdir(shared.input));
+    ASSERT_EQ(::chmod(QFile::encodeName(data).constData(), 01777), 0);
+    const QString casePath = shared.shared.Sub("cases") + "/shared.zeltan";
+    const QString gams = qEnvironmentVariable("ZELTAN_PROGRAM_DIR") + "/modelsys/gams";
+    SaveCase(casePath, false);
+    const QString start = shared.path() + "/go";
+
+    const CopyOutcome mine = RunCopy(casePath, start, "export", gams);
+    ASSERT_EQ(mine.code, 0) << mine.messages.toStdString();
+    ASSERT_EQ(mine.messages, "");
+    for (const QString& folder : {input, temp}) {
+        SCOPED_TRACE(folder.toStdString());
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(folder).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 01777u);
+    }
+
+    const QMap<QString, QByteArray> inputs = Snapshot(input), temps = Snapshot(temp), top = Snapshot(data);
+    for (const QString kind : {"main", "rank", "page"}) {
+        SCOPED_TRACE(kind.toStdString());
+        const CopyOutcome o = RunCopy(casePath, start, kind, gams, shared.build);
+        if (kind != "page")
+            EXPECT_EQ(o.code, -1);
+        const QString folder = kind == "page" ? temp : input;
+        EXPECT_TRUE(o.messages.startsWith("The file||" + folder + "/")) << o.messages.toStdString();
+        EXPECT_TRUE(o.messages.contains("belongs to the user root. The folder it lies in lets other users write in it "
+                                        "but only a file's owner replace or remove it"))
+            << o.messages.toStdString();
+        EXPECT_TRUE(o.messages.contains("Ask root to remove it, or")) << o.messages.toStdString();
+        EXPECT_FALSE(o.messages.contains("The page was not")) << o.messages.toStdString();
+        EXPECT_EQ(Snapshot(input), inputs);
+        EXPECT_EQ(Snapshot(temp), temps);
+        EXPECT_EQ(Snapshot(data), top);
+    }
 }

@@ -3,11 +3,11 @@
 // window does, reads what the run left as the run report or the ranking reader does, and writes
 // how it went to the outcome file.
 //
-//   planning_copy <case file> <start file> <outcome file> main|rank|export [modelling system [inputs]]
+//   planning_copy <case file> <start file> <outcome file> main|rank|export|page [modelling system [inputs]]
 //
 // export runs the model as main does, then exports a page into the data folder's temp folder as
 // the results window does; a page not written or not noted in the folder's export list is a
-// message.
+// message. page exports the page alone.
 // The outcome file: the exit code on the first line, every message shown (line breaks as "|") on
 // the second, then the model log as read after the run; "<outcome file>.results" holds the
 // results file as the run report read it. inputs (when given) is a case file whose inputs the
@@ -99,12 +99,17 @@ int main(int argc, char** argv)
             report.log = platform::ReadFileBytes(platform::HostPath(app.ModelLogPath)).value_or(QByteArray());
             ReleaseInputFolder();
         });
-    } else {
+    } else if (args[4] != QLatin1String("page")) {
         code = RunGamsModel(m, app, report);
     }
-    if (args[4] == QLatin1String("export")) {
+    if (args[4] == QLatin1String("export") || args[4] == QLatin1String("page")) {
         const QString folder = platform::SpreadsheetTempFolder(), page = folder + QStringLiteral("/page.html");
-        if (!platform::MakeDirectory(folder) || !platform::SaveFileAtomic(page, "<html></html>\n")) {
+        QString refusal;
+        if (!platform::MakeSpreadsheetTempFolder()) {
+            messages.prompts << QStringLiteral("The page was not written.");
+        } else if (refusal = platform::ExportRefusal(page); !refusal.isEmpty()) {
+            platform::MsgBox(refusal, platform::vbExclamation);
+        } else if (!platform::SaveSharedFile(page, "<html></html>\n", nullptr, 0, true)) {
             messages.prompts << QStringLiteral("The page was not written.");
         } else {
             platform::RecordExport(page);

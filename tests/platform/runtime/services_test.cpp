@@ -727,6 +727,182 @@ TEST(Files, ALockFileOfAnotherUserLocksForEveryUserOrSaysWhyNot)
 // A lock file that a lock makes is readable by every user whatever the umask (every other bit
 // as the umask leaves it), so that another user who shares the folder takes it; a lock file that
 // stood there before keeps its mode.
+// A file written in a folder that other users may write, in each way the writer offers (whole,
+// synced with bits added, streamed after it has its name, by a library that opens it by name):
+// a symbolic link, a hard link or a link into nowhere at the name, pointing at a private file of
+// this user, is replaced by a new file; the private file keeps its bytes, its mode and its one
+// name, and nothing is made where a link leads.
+TEST(SharedFiles, ALinkAtTheNameIsReplacedNeverWrittenThrough)
+{
+    const QString dir = testenv::FreshDir("sharedwrite");
+    const QString secret = dir + "/secret", name = dir + "/int_rate.txt", nowhere = dir + "/made";
+    struct Way {
+        const char* what;
+        std::function<bool()> write;
+    };
+    const Way ways[] = {
+        {"whole", [&] { return SaveSharedFile(name, "new\n"); }},
+        {"synced, read by all", [&] { return SaveSharedFile(name, "new\n", nullptr, 0444, true); }},
+        {"streamed", [&] {
+             SharedFileWriter file(name);
+             return file.Publish() && file.Write("new\n");
+         }},
+        {"opened by name", [&] {
+             SharedFileWriter file(name);
+             QFile byName(file.DescriptorPath());
+             if (!byName.open(QIODevice::WriteOnly) || byName.write("new\n") != 4)
+                 return false;
+             byName.close();
+             return file.Publish();
+         }},
+    };
+    for (const char* link : {"symbolic", "hard", "into nowhere"}) {
+        for (const Way& way : ways) {
+            SCOPED_TRACE(std::string(link) + ", " + way.what);
+            QFile::remove(name);
+            Write(secret, "private\n");
+            ASSERT_EQ(::chmod(QFile::encodeName(secret).constData(), 0600), 0);
+            const QByteArray to = QFile::encodeName(link == std::string("into nowhere") ? nowhere : secret);
+            if (link == std::string("hard"))
+                ASSERT_EQ(::link(to.constData(), QFile::encodeName(name).constData()), 0);
+            else
+                ASSERT_EQ(::symlink(to.constData(), QFile::encodeName(name).constData()), 0);
+            EXPECT_TRUE(way.write());
+            struct stat kept {}, named {};
+            ASSERT_EQ(::stat(QFile::encodeName(secret).constData(), &kept), 0);
+            EXPECT_EQ(Read(secret), "private\n");
+            EXPECT_EQ(kept.st_mode & 07777, 0600u);
+            EXPECT_EQ(kept.st_nlink, 1u);
+            EXPECT_FALSE(QFileInfo::exists(nowhere));
+            ASSERT_EQ(::lstat(QFile::encodeName(name).constData(), &named), 0);
+            EXPECT_TRUE(S_ISREG(named.st_mode));
+            EXPECT_NE(named.st_ino, kept.st_ino);
+            EXPECT_EQ(Read(name), "new\n");
+            EXPECT_EQ(Entries(dir), (QStringList{"int_rate.txt", "secret"}));  // no temporary file left
+        }
+    }
+}
+
+// The mode of a file the writer makes: 0666 less the umask, with the bits asked for added, set on
+// the file itself; a file of this user that it replaces keeps its mode.
+TEST(SharedFiles, TheModeIsTheUmasksOrTheReplacedFilesWithTheBitsAsked)
+{
+    const QString dir = testenv::FreshDir("sharedmode");
+    const QString name = dir + "/.exports";
+    auto mode = [&] {
+        struct stat st {};
+        return ::lstat(QFile::encodeName(name).constData(), &st) == 0 ? st.st_mode & 07777 : 0u;
+    };
+    const mode_t before = ::umask(077);
+    EXPECT_TRUE(SaveSharedFile(name, "a"));
+    EXPECT_EQ(mode(), 0600u);
+    ::chmod(QFile::encodeName(name).constData(), 0640);
+    EXPECT_TRUE(SaveSharedFile(name, "b"));
+    EXPECT_EQ(mode(), 0640u);
+    EXPECT_TRUE(SaveSharedFile(name, "c", nullptr, 0444));
+    EXPECT_EQ(mode(), 0644u);
+    ::umask(before);
+    EXPECT_EQ(Read(name), "c");
+    // A folder at the name, or no folder, is a failure that says why.
+    QString error;
+    ASSERT_TRUE(QDir().mkpath(dir + "/folder"));
+    EXPECT_FALSE(SaveSharedFile(dir + "/folder", "x", &error));
+    EXPECT_TRUE(error.contains("is a folder")) << error.toStdString();
+    EXPECT_FALSE(SaveSharedFile(dir + "/no/such/file", "x", &error));
+    EXPECT_FALSE(error.isEmpty());
+}
+
+// In a sticky folder (mode 1777) a file of another user may not be replaced: the writer refuses
+// it before it makes anything, naming the file and what to do, and the file stays as it was; a
+// name of this user's own is written. The refusals a run asks for before it writes say the same.
+TEST(SharedFiles, AFileOfAnotherUserInAStickyFolderIsRefusedWithTheReason)
+{
+    if (!testfiles::CanActAsOtherUser())
+        GTEST_SKIP() << "only root can act as another user";
+    const testfiles::SharedFolder shared;
+    const QString sticky = shared.path() + "/sticky", theirs = sticky + "/int_rate.txt";
+    ASSERT_TRUE(QDir().mkpath(sticky));
+    ASSERT_EQ(::chmod(QFile::encodeName(sticky).constData(), 01777), 0);
+    Write(theirs, "root's\n");
+    ASSERT_EQ(::chmod(QFile::encodeName(theirs).constData(), 0666), 0);  // even one he may write
+    const int outcome = testfiles::AsOtherUser([&] {
+        QString error;
+        if (SaveSharedFile(theirs, "x", &error))
+            return 1;
+        if (!error.startsWith("The file\r\n" + theirs + "\r\nbelongs to the user root.") ||
+            !error.contains("Ask root to remove it, or use a folder of your own."))
+            return 2;
+        if (SharedNameRefusal(theirs, "do this") != error.replace("use a folder of your own", "do this"))
+            return 3;
+        if (SharedFolderRefusal(sticky).isEmpty() || !SharedFolderRefusal(sticky, {"int_rate.txt"}).isEmpty())
+            return 4;
+        if (Entries(sticky) != QStringList{"int_rate.txt"})
+            return 5;
+        if (!SaveSharedFile(sticky + "/mine.txt", "mine") || !SharedNameRefusal(sticky + "/mine.txt").isEmpty())
+            return 6;
+        return 0;
+    });
+    EXPECT_EQ(outcome, 0);
+    EXPECT_EQ(Read(theirs), "root's\n");
+    // Not sticky: nothing is refused.
+    ASSERT_EQ(::chmod(QFile::encodeName(sticky).constData(), 0777), 0);
+    EXPECT_EQ(testfiles::AsOtherUser([&] { return SharedFolderRefusal(sticky).isEmpty() && SaveSharedFile(theirs, "x") ? 0 : 1; }), 0);
+}
+
+// A folder made in a folder that other users may write is as open as its parent, whatever the
+// umask, and keeps the parent's sticky and set-group-ID bits; a folder that stands there already
+// is left as it is, and a link of another user at the name is refused, the folder it leads to
+// left as it is.
+TEST(SharedFiles, AFolderMadeInASharedFolderKeepsItsParentsProtection)
+{
+    const QString dir = testenv::FreshDir("sharedmkdir");
+    auto modeOf = [](const QString& path) {
+        struct stat st {};
+        return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0u;
+    };
+    const mode_t before = ::umask(077);
+    for (const mode_t parent : {01777u, 02775u, 0777u, 0755u, 0700u}) {
+        SCOPED_TRACE(parent);
+        const QString up = dir + QStringLiteral("/%1").arg(parent, 0, 8), folder = up + "/input";
+        ASSERT_TRUE(QDir().mkpath(up));
+        ASSERT_EQ(::chmod(QFile::encodeName(up).constData(), parent), 0);
+        QString error;
+        EXPECT_TRUE(MakeSharedDirectory(folder, &error)) << error.toStdString();
+        EXPECT_EQ(modeOf(folder), 0700u | parent);
+        ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0700), 0);
+        EXPECT_TRUE(MakeSharedDirectory(folder));
+        EXPECT_EQ(modeOf(folder), 0700u);
+    }
+    ::umask(before);
+    Write(dir + "/file", "x");
+    EXPECT_FALSE(MakeSharedDirectory(dir + "/file"));
+    const QString mine = dir + "/mine";
+    ASSERT_TRUE(QDir().mkpath(mine));
+    ASSERT_EQ(::chmod(QFile::encodeName(mine).constData(), 0700), 0);
+    ASSERT_TRUE(QFile::link(mine, dir + "/temp"));
+    EXPECT_TRUE(MakeSharedDirectory(dir + "/temp"));  // a link of this user's own
+    if (testfiles::CanActAsOtherUser()) {
+        ASSERT_EQ(::lchown(QFile::encodeName(dir + "/temp").constData(), testfiles::kOtherUid, testfiles::kOtherGid), 0);
+        QString error;
+        EXPECT_FALSE(MakeSharedDirectory(dir + "/temp", &error));
+        EXPECT_FALSE(error.isEmpty());
+    }
+    EXPECT_EQ(modeOf(mine), 0700u);
+}
+
+// A link at a lock file's name is never followed: a link into nowhere makes no file where it
+// leads, and the lock is not had, with the reason.
+TEST(Files, ALinkAtALockFilesNameIsNeverFollowed)
+{
+    const QString dir = testenv::FreshDir("locklink");
+    ASSERT_TRUE(QFile::link(dir + "/made", dir + "/.run.lock"));
+    const FileLock lock(dir + "/.run.lock", 0);
+    EXPECT_FALSE(lock.Locked());
+    EXPECT_FALSE(lock.Busy());
+    EXPECT_TRUE(lock.Failure().contains(dir + "/.run.lock")) << lock.Failure().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(dir + "/made"));
+}
+
 TEST(Files, ALockFileItMakesIsReadableByEveryUserWhateverTheUmask)
 {
     const testfiles::SharedFolder shared;
