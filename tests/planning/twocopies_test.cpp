@@ -870,7 +870,7 @@ TEST_F(TwoCopies, InAStickyDataFolderARunAfterAnotherUsersIsRefusedWithTheReason
     const QMap<QString, QByteArray> inputs = Snapshot(input), temps = Snapshot(temp), top = Snapshot(data);
     for (const QString kind : {"main", "rank", "page"}) {
         SCOPED_TRACE(kind.toStdString());
-        const CopyOutcome o = RunCopy(casePath, start, kind, gams, shared.build);
+        const CopyOutcome o = RunCopy(casePath, start, kind, shared.build + "/modelsys/gams", shared.build);
         if (kind != "page")
             EXPECT_EQ(o.code, -1);
         const QString folder = kind == "page" ? temp : input;
