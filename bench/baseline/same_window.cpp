@@ -27,6 +27,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
 #include <QTextBrowser>
 #include <QTreeWidget>
 #include <QUrl>
@@ -261,6 +262,18 @@ int main(int argc, char** argv)
             QFontDatabase::addApplicationFont(fonts.filePath(QString::fromLatin1(file)));
     const Pictures pictures(QStringLiteral(ZELTAN_PICTURE_BUNDLE));
     const QFont sans = Face("MS Sans Serif");
+
+    // The splash: the program's picture in a frameless window at the middle of the screen, painted
+    // once and closed before the main window shows.
+    {
+        const QPixmap picture = pictures.Pixmap(QStringLiteral("splash"));
+        Painted splash(nullptr, QRect(0, 0, 500, 300), [&picture](QPainter& p, const QRect&) { p.drawPixmap(0, 0, picture); });
+        splash.setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint);
+        splash.move(splash.screen()->availableGeometry().center() - QPoint(250, 150));
+        splash.show();
+        splash.repaint();
+        QCoreApplication::processEvents();
+    }
 
     QWidget window;
     window.setWindowTitle(QStringLiteral("ZELTAN"));
