@@ -105,4 +105,23 @@ int SettlePanelsShift(const std::vector<PanelBox>& panels, double barHeight)
     return -Int16(settled - top);
 }
 
+QString ElideMiddle(const QString& text, int room, const std::function<int(const QString&)>& width)
+{
+    if (width(text) <= room)
+        return text;
+    const QString dots(QChar(0x2026));
+    for (qsizetype kept = text.size() - 1; kept > 0; --kept) {
+        qsizetype left = (kept + 1) / 2;
+        qsizetype right = kept / 2;
+        if (text[left - 1].isHighSurrogate())
+            --left;
+        if (right > 0 && text[text.size() - right].isLowSurrogate())
+            --right;
+        const QString candidate = text.left(left) + dots + text.right(right);
+        if (width(candidate) <= room)
+            return candidate;
+    }
+    return dots;
+}
+
 }  // namespace zeltan

@@ -2,7 +2,9 @@
 // The arithmetic of the main window's side bar and tab strip, in twips. int16 is the conversion
 // to a 16-bit integer: the nearest, halves to even, error 6 outside the range.
 
+#include <QString>
 #include <QtGlobal>
+#include <functional>
 #include <vector>
 
 namespace zeltan {
@@ -51,5 +53,10 @@ double AnimatedExpansionEnd(double h0, double maxHeight, double twipsPerPixel);
 // The largest MaxHeight (a whole number of pixels) whose animated expansion from h0 ends within
 // room; h0 when even the smallest does not.
 double LargestMaxHeightWithin(double h0, double room, double twipsPerPixel);
+
+// The text as it fits room pixels, measured by width: whole when it fits, else its start and its
+// end around "\u2026", the end keeping the smaller half of the characters kept, as many as fit
+// (never a surrogate pair split); the ellipsis alone when nothing else fits.
+QString ElideMiddle(const QString& text, int room, const std::function<int(const QString&)>& width);
 
 }  // namespace zeltan

@@ -5,6 +5,7 @@
 #include "utils/ProgramPictures.h"
 #include "utils/modFunction.h"
 
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -46,10 +47,26 @@ void frmSplash::Form_Load()
     tmrFOSplash.SetEnabled(true);
 }
 
+namespace {
+
+// A window system that puts no window on a screen (offscreen, minimal) cannot set a window's
+// opacity and warns at each try; there the fade keeps its steps without setting it.
+bool ShowsOpacity()
+{
+    static const bool shows = [] {
+        const QString name = QGuiApplication::platformName();
+        return name != QLatin1String("offscreen") && name != QLatin1String("minimal");
+    }();
+    return shows;
+}
+
+}  // namespace
+
 void frmSplash::SetAlpha(int alpha)
 {
     alphas_.push_back(alpha);
-    setWindowOpacity(alpha / 255.0);
+    if (ShowsOpacity())
+        setWindowOpacity(alpha / 255.0);
 }
 
 void frmSplash::FadeOut()

@@ -15,6 +15,7 @@
 #include "platform/runtime/HostPath.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/Dispatch.h"
+#include "platform/ui/Gdi.h"
 #include "platform/ui/Intrinsics.h"
 #include "platform/ui/MdiArea.h"
 #include "platform/ui/Pointer.h"
@@ -36,7 +37,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCursor>
-#include <QFontMetrics>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
@@ -1294,10 +1294,11 @@ void mdiMain::FitCaseName()
     // The name ends before the tool buttons; a longer one loses its middle, and the whole text is
     // the tip.
     const int room = std::max(0, bgTool->x() - lblCurrentUserName->x() - 8);
-    const QFontMetrics metrics(lblCurrentUserName->Font());
-    const QString shown = metrics.horizontalAdvance(caseName_) <= room
-                              ? caseName_
-                              : metrics.elidedText(caseName_, Qt::ElideMiddle, room);
+    // Measured in the face and size the label draws in.
+    Gdi dc(1, 1);
+    dc.SelectObject(lblCurrentUserName->Font());
+    const QString shown =
+        ElideMiddle(caseName_, room, [&dc](const QString& text) { return dc.GetTextExtentPoint32(text).width(); });
     lblCurrentUserName->SetWidth(PixelsToTwips(room));
     lblCurrentUserName->SetCaption(shown);
     lblCurrentUserName->SetToolTipText(shown == caseName_ ? QString() : caseName_);

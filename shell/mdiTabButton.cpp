@@ -72,9 +72,15 @@ void TabButton::UserControl_Resize()
 }
 
 // The caption's room on one line: the button's face less its margins of 4 pixels on each side and,
-// with an icon, the icon and the gap after it.
+// with an icon, the icon and the gap after it. A tab that is not shown draws nothing: it is fitted
+// when it shows, with the caption, selection, icon and width it has then.
 void TabButton::FitCaption()
 {
+    if (!isVisible()) {
+        fitPending_ = true;
+        return;
+    }
+    fitPending_ = false;
     const int room = width() - 8 - (Picture().IsNull() ? 0 : kIconPixels + 4);
     QFont font = Font();
     font.setBold(selected_);
@@ -95,6 +101,13 @@ void TabButton::FitCaption()
         SetFontStyle(font.bold() ? 2 : 0);
     if (StdButton::Caption() != shown)
         StdButton::SetCaption(shown);
+}
+
+void TabButton::UserControl_Show()
+{
+    if (fitPending_)
+        FitCaption();
+    StdButton::UserControl_Show();
 }
 
 void TabButton::SetIcon(const QIcon& icon)

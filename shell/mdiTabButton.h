@@ -5,7 +5,8 @@
 // left and bold; the others style 5, the top bar's colour and regular text. Every tab shows the
 // icon of its own window. A tab shows its caption on one line: the selected tab drops the bold when
 // the bold caption would not fit its width, and a caption that does not fit even in regular type
-// is shortened with "..." (the tooltip holds it whole), so that no wrapped line is cut off.
+// is shortened with "..." (the tooltip holds it whole), so that no wrapped line is cut off. A tab
+// is fitted while it is shown: one changed while hidden is fitted as it shows.
 
 #include "controls/buttons/StdButton.h"
 
@@ -28,6 +29,7 @@ public:
 
 protected:
     void UserControl_Resize() override;
+    void UserControl_Show() override;
 
 private:
     // Chooses the weight and the shown text that fit the tab's width on one line.
@@ -35,6 +37,8 @@ private:
 
     QString caption_;
     bool selected_ = false;
+    // Changed while not shown: fitted when it shows.
+    bool fitPending_ = false;
 };
 
 }  // namespace zeltan

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 namespace zeltan {
 
@@ -63,16 +64,17 @@ Picture HoverBackground()
     return CaptionStrip(RGB(255, 244, 170), RGB(244, 176, 52), RGB(176, 120, 16));
 }
 
-Image* StoreImage(QWidget* parent, const QString& name, const Picture& picture)
-{
-    auto* image = new Image(parent);
-    image->SetName(name);
-    image->SetPicture(picture);
-    image->SetVisible(false);
-    return image;
-}
-
 }  // namespace
+
+Picture chSideTab::StoredPicture(const QString& name) const
+{
+    for (const auto& [n, picture] : {std::pair{"imgbg1", &imgbg1}, std::pair{"imgbg2", &imgbg2}, std::pair{"imgbg3", &imgbg3},
+                                     std::pair{"imgLeft1", &imgLeft1}, std::pair{"imgLeft2", &imgLeft2},
+                                     std::pair{"imgHand", &imgHand}})
+        if (name == QLatin1String(n))
+            return *picture;
+    return Picture();
+}
 
 chSideTab::chSideTab(QWidget* parent) : UserControl(parent), timerMouse(this, 1, false)
 {
@@ -117,14 +119,13 @@ chSideTab::chSideTab(QWidget* parent) : UserControl(parent), timerMouse(this, 1,
     shpBorder = new Shape(this);
     shpBorder->SetName(QStringLiteral("shpBorder"));
     shpBorder->SetBorderColor(0x80000008);
-    imgbg1 = StoreImage(this, QStringLiteral("imgbg1"), ExpandedBackground());
-    imgbg2 = StoreImage(this, QStringLiteral("imgbg2"), ContractedBackground());
-    imgbg3 = StoreImage(this, QStringLiteral("imgbg3"), HoverBackground());
-    imgLeft1 = StoreImage(this, QStringLiteral("imgLeft1"), TabGreenStrip());
-    imgLeft2 = StoreImage(this, QStringLiteral("imgLeft2"), TabGreenStrip());
-    imgHand = StoreImage(this, QStringLiteral("imgHand"), HandPicture());
-    AddConstituents(this, {bgCaption, iLeft, imgConLeft, shpBorder, imgbg1, imgbg2, imgbg3, imgLeft1, imgLeft2,
-                           imgHand});
+    imgbg1 = ExpandedBackground();
+    imgbg2 = ContractedBackground();
+    imgbg3 = HoverBackground();
+    imgLeft1 = TabGreenStrip();
+    imgLeft2 = TabGreenStrip();
+    imgHand = HandPicture();
+    AddConstituents(this, {bgCaption, iLeft, imgConLeft, shpBorder});
 
     QFont font = lblCaption->Font();
     UserControl::SetFont(font);
@@ -361,8 +362,8 @@ void chSideTab::Contract()
     ++transition_;
     SetHeight(bgCaption->Height() * TwipsPerPixelY);
     m_Expanded = false;
-    imgTitleBG->SetPicture(imgbg2->Picture());
-    imgLeft->SetPicture(imgLeft2->Picture());
+    imgTitleBG->SetPicture(imgbg2);
+    imgLeft->SetPicture(imgLeft2);
     lblCaption->SetForeColor(m_ContractedForeColor);
     emit CompleteContract();
 }
@@ -370,8 +371,8 @@ void chSideTab::Contract()
 void chSideTab::CompleteExpansion()
 {
     m_Expanded = true;
-    imgTitleBG->SetPicture(imgbg1->Picture());
-    imgLeft->SetPicture(imgLeft1->Picture());
+    imgTitleBG->SetPicture(imgbg1);
+    imgLeft->SetPicture(imgLeft1);
     TryStep([&] { PlaceConLeft(); });
     lblCaption->SetForeColor(m_ExpandedForeColor);
     emit CompleteExpand();
@@ -418,8 +419,8 @@ void chSideTab::SetExpanded(bool expanded)
         Contract();
     } else {
         ++transition_;
-        imgTitleBG->SetPicture(imgbg1->Picture());
-        imgLeft->SetPicture(imgLeft1->Picture());
+        imgTitleBG->SetPicture(imgbg1);
+        imgLeft->SetPicture(imgLeft1);
         TryStep([&] { PlaceConLeft(); });
         if (m_ResizeAni && m_MaxHeight > Height()) {
             if (Animate(false))
@@ -457,9 +458,9 @@ void chSideTab::HideExpand()
 
 void chSideTab::CaptionMouseMove()
 {
-    SetMouseIcon(Parent(), imgHand->Picture().Image());
+    SetMouseIcon(Parent(), imgHand.Image());
     SetMousePointer(Parent(), vbCustom);
-    imgTitleBG->SetPicture(imgbg3->Picture());
+    imgTitleBG->SetPicture(imgbg3);
     timerMouse.SetEnabled(true);
 }
 
@@ -469,7 +470,7 @@ void chSideTab::timerMouse_Timer()
         return;
     timerMouse.SetEnabled(false);
     SetMousePointer(Parent(), vbDefault);
-    imgTitleBG->SetPicture((m_Expanded ? imgbg1 : imgbg2)->Picture());
+    imgTitleBG->SetPicture(m_Expanded ? imgbg1 : imgbg2);
 }
 
 }  // namespace zeltan

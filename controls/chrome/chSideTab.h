@@ -16,6 +16,10 @@ namespace zeltan {
 class chSideTab : public platform::UserControl, public platform::CaptionFontMembers<chSideTab> {
     Q_OBJECT
 public:
+    // A kept picture by its name (imgbg1, imgbg2, imgbg3, imgLeft1, imgLeft2, imgHand); null for
+    // another name.
+    platform::Picture StoredPicture(const QString& name) const;
+
     explicit chSideTab(QWidget* parent = nullptr);
 
     QString Caption() const;
@@ -87,12 +91,14 @@ private:
     platform::Image* iLeft = nullptr;
     platform::Image* imgConLeft = nullptr;
     platform::Shape* shpBorder = nullptr;
-    platform::Image* imgbg1 = nullptr;
-    platform::Image* imgbg2 = nullptr;
-    platform::Image* imgbg3 = nullptr;
-    platform::Image* imgLeft1 = nullptr;
-    platform::Image* imgLeft2 = nullptr;
-    platform::Image* imgHand = nullptr;
+    // The pictures the title and its left strip take (expanded, contracted, hovered) and the hand
+    // pointer: kept as pictures, not as hidden images, since they are never shown where they are kept.
+    platform::Picture imgbg1;
+    platform::Picture imgbg2;
+    platform::Picture imgbg3;
+    platform::Picture imgLeft1;
+    platform::Picture imgLeft2;
+    platform::Picture imgHand;
 
     qint16 m_MaxHeight = 0;
     bool m_Expanded = false;

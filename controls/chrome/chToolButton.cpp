@@ -32,13 +32,17 @@ Picture GroundPicture()
     return Picture(image);
 }
 
-// The middle of the hover frame: 1 x 46, frame colour at the top and bottom, a light face between.
+// The middle of the hover frame: 1 x 46, frame colour at the top and bottom, a light face between;
+// drawn once and shared.
 Picture MiddlePicture()
 {
-    QImage image(1, kSliceHeight, QImage::Format_ARGB32);
-    for (int y = 0; y < kSliceHeight; ++y)
-        image.setPixel(0, y, y == 0 || y == kSliceHeight - 1 ? ToQRgb(kButtonFrame) : BlendColors(kFaceTop, kFaceBottom, y - 1, kSliceHeight - 3));
-    return Picture(image);
+    static const Picture middle = [] {
+        QImage image(1, kSliceHeight, QImage::Format_ARGB32);
+        for (int y = 0; y < kSliceHeight; ++y)
+            image.setPixel(0, y, y == 0 || y == kSliceHeight - 1 ? ToQRgb(kButtonFrame) : BlendColors(kFaceTop, kFaceBottom, y - 1, kSliceHeight - 3));
+        return Picture(image);
+    }();
+    return middle;
 }
 
 // A cap of the hover frame, 3 x 46: the outer column in the frame colour with both corners cut
@@ -81,10 +85,10 @@ chToolButton::chToolButton(QWidget* parent)
       imgIcon(new Image(this)),
       lblCaption(new Label(this)),
       imgIcon2(new Image(this)),
-      i1{new Image(this), new Image(this)},
-      i2{new Image(this), new Image(this)},
-      i3{new Image(this), new Image(this)},
-      imgHand(new Image(this)),
+      i1{CapPicture(false, false), CapPicture(false, true)},
+      i2{MiddlePicture(), MiddlePicture()},
+      i3{CapPicture(true, false), CapPicture(true, true)},
+      imgHand(HandPicture()),
       timerMouse(this, 1, false)
 {
     Image2->SetName(QStringLiteral("Image2"));
@@ -122,29 +126,8 @@ chToolButton::chToolButton(QWidget* parent)
     imgIcon2->SetVisible(false);
     imgIcon2->Move(5, 5, 32, 32);
 
-    const struct {
-        std::array<Image*, 2>& store;
-        const char* name;
-        platform::Picture normal;
-        platform::Picture pressed;
-    } stores[] = {
-        {i1, "i1", CapPicture(false, false), CapPicture(false, true)},
-        {i2, "i2", middle, middle},
-        {i3, "i3", CapPicture(true, false), CapPicture(true, true)},
-    };
-    for (const auto& s : stores)
-        for (int k = 0; k < 2; ++k) {
-            s.store[k]->SetName(QStringLiteral("%1(%2)").arg(QLatin1String(s.name)).arg(k));
-            s.store[k]->SetVisible(false);
-            s.store[k]->SetPicture(k == 0 ? s.normal : s.pressed);
-        }
-    imgHand->SetName(QStringLiteral("imgHand"));
-    imgHand->SetVisible(false);
-    imgHand->SetPicture(HandPicture());
-
     // Front to back.
-    AddConstituents(this, {imgHand, i3[1], i3[0], i2[1], i2[0], i1[1], i1[0], imgIcon2, lblCaption, imgIcon, bg1, bg2,
-                           bg3, Image2});
+    AddConstituents(this, {imgIcon2, lblCaption, imgIcon, bg1, bg2, bg3, Image2});
 
     for (IntrinsicControl* sensitive : {static_cast<IntrinsicControl*>(Image2), static_cast<IntrinsicControl*>(imgIcon),
                                         static_cast<IntrinsicControl*>(lblCaption)})
@@ -354,7 +337,7 @@ void chToolButton::HoverOn()
     bg2->SetVisible(true);
     bg3->SetVisible(true);
     QWidget* host = Parent();
-    SetMouseIcon(host, imgHand->Picture().Image());
+    SetMouseIcon(host, imgHand.Image());
     SetMousePointer(host, vbCustom);
     Image2->SetVisible(false);
     timerMouse.SetEnabled(true);
@@ -374,14 +357,14 @@ void chToolButton::timerMouse_Timer()
 
 void chToolButton::ClickSequence()
 {
-    bg1->SetPicture(i1[1]->Picture());
-    bg3->SetPicture(i2[1]->Picture());
-    bg2->SetPicture(i3[1]->Picture());
+    bg1->SetPicture(i1[1]);
+    bg3->SetPicture(i2[1]);
+    bg2->SetPicture(i3[1]);
     DoEvents();          // paint the pressed look
     Pause(40, false);    // then hold it, the user interface blocked
-    bg1->SetPicture(i1[0]->Picture());
-    bg3->SetPicture(i2[0]->Picture());
-    bg2->SetPicture(i3[0]->Picture());
+    bg1->SetPicture(i1[0]);
+    bg3->SetPicture(i2[0]);
+    bg2->SetPicture(i3[0]);
     emit Click();
 }
 

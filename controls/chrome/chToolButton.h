@@ -58,10 +58,12 @@ public:
     platform::Image* imgIcon;
     platform::Label* lblCaption;
     platform::Image* imgIcon2;
-    std::array<platform::Image*, 2> i1;
-    std::array<platform::Image*, 2> i2;
-    std::array<platform::Image*, 2> i3;
-    platform::Image* imgHand;
+    // The pictures the caps and the middle take, normal (0) and pressed (1), and the hand pointer:
+    // kept as pictures, not as hidden images, since they are never shown where they are kept.
+    std::array<platform::Picture, 2> i1;
+    std::array<platform::Picture, 2> i2;
+    std::array<platform::Picture, 2> i3;
+    platform::Picture imgHand;
     platform::Timer timerMouse;
 
 private:

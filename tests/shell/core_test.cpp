@@ -38,6 +38,30 @@ TEST(ShellLayout, TabWidthsShareTheStripOnlyWhenTheyMustAndRoundHalvesToEven)
     EXPECT_THROW(Int16(40000), platform::RunError);
 }
 
+// A text shortened in its middle to a room, each character 10 pixels wide (an ellipsis too).
+TEST(ShellLayout, ElideMiddleKeepsTheStartAndTheEndAsFarAsTheyFit)
+{
+    const auto width = [](const QString& text) { return int(text.size()) * 10; };
+    const QString pair = QString::fromUcs4(U"\U0001F600");
+    const struct {
+        QString text;
+        int room;
+        QString shown;
+    } cases[] = {
+        {"abcdefgh", 80, "abcdefgh"},        // fits whole
+        {"abcdefgh", 79, "abc\u2026fgh"},    // six characters and the ellipsis
+        {"abcdefgh", 60, "abc\u2026gh"},     // an odd count keeps one more at the start
+        {"abcdefgh", 30, "a\u2026h"},
+        {"abcdefgh", 15, "\u2026"},          // nothing but the ellipsis fits
+        // A surrogate pair is kept whole or left out whole, at either end.
+        {"ab" + pair + "cd" + pair, 60, "ab\u2026d" + pair},
+        {"abcdef" + pair + "gh", 70, "abcd\u2026gh"},
+        {pair + "cdef", 40, pair + "\u2026f"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ElideMiddle(c.text, c.room, width), c.shown) << c.text.toStdString() << " in " << c.room;
+}
+
 TEST(ShellLayout, SplitterStaysBetweenTheStandardAndTheLargestWidth)
 {
     EXPECT_EQ(SplitterBarX(3150, 9000), 6150);

@@ -92,6 +92,25 @@ TEST_F(ShellWindows, SplashFadesIn128StepsAfterItsTimerOrAClick)
     }
 }
 
+// Offscreen, where no window shows, the fade keeps its steps without asking the window system for
+// an opacity it cannot set (each try was a warning).
+TEST_F(ShellWindows, SplashFadeOffscreenSetsNoOpacity)
+{
+    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("offscreen"));
+    static int opacityWarnings;
+    opacityWarnings = 0;
+    const QtMessageHandler before = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) {
+        opacityWarnings += m.contains(QStringLiteral("opacity"));
+    });
+    frmSplash& splash = frmSplash::instance();
+    splash.Show();
+    ASSERT_TRUE(splash.tmrFOSplash.Fire());
+    qInstallMessageHandler(before);
+    EXPECT_EQ(splash.AlphasSet(), FadeSteps());
+    EXPECT_EQ(opacityWarnings, 0);
+    SplashDone() = false;
+}
+
 TEST_F(ShellWindows, AboutFadesInTenTicksAfterLosingTheFocus)
 {
     frmAbout& about = frmAbout::instance();

@@ -181,6 +181,46 @@ TEST_F(ShellWindows, EachTabShowsItsOwnWindowsIcon)
     EXPECT_TRUE(shows(1, children[2]));
 }
 
+// A tab set up while hidden is fitted as it shows: it draws what a tab set up on the screen draws,
+// for a caption that fits in bold, one that fits only in regular type and one shortened.
+TEST_F(ShellWindows, ATabSetUpWhileHiddenShowsWhatOneSetUpOnTheScreenShows)
+{
+    QWidget strip;
+    strip.resize(400, 60);
+    strip.show();
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::darkGreen);
+    const QIcon icon(pixmap);
+    const struct {
+        const char* caption;
+        int fontStyle;
+        const char* drawn;
+    } cases[] = {
+        {"Welcome", 2, "Welcome"},
+        {"Results of the case", 0, "Results of the case"},
+        {"Sustainability indicators (criteria)", 0, "Sustainability indic..."},
+    };
+    for (const auto& [caption, fontStyle, drawn] : cases) {
+        SCOPED_TRACE(caption);
+        TabButton shown(&strip), hidden(&strip);
+        for (TabButton* tab : {&shown, &hidden})
+            tab->setGeometry(tab == &shown ? 0 : 200, 0, 130, 28);
+        hidden.hide();
+        for (TabButton* tab : {&shown, &hidden}) {
+            tab->SetCaption(QString::fromLatin1(caption));
+            tab->SetSelected(true, icon);
+        }
+        shown.show();
+        hidden.show();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(hidden.StdButton::Caption(), shown.StdButton::Caption());
+        EXPECT_EQ(hidden.FontStyle(), shown.FontStyle());
+        EXPECT_EQ(hidden.grab().toImage(), shown.grab().toImage());
+        EXPECT_EQ(shown.StdButton::Caption(), QString::fromLatin1(drawn));
+        EXPECT_EQ(shown.FontStyle(), fontStyle);
+    }
+}
+
 // Every tab shows its caption whole on one line at the default window size, selected (bold) or
 // not: the text the button draws, measured with its own font and wrapping in the room the button
 // gives it, fits that room. With more windows than the strip holds whole, a tab shows its caption

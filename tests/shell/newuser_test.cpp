@@ -16,6 +16,7 @@
 #include "platform/runtime/Shell.h"
 #include "platform/runtime/Spreadsheet.h"
 #include "platform/ui/DesktopShell.h"
+#include "platform/ui/Gdi.h"
 #include "platform/ui/Intrinsics.h"
 #include "platform/ui/MdiArea.h"
 #include "platform/ui/RichText.h"
@@ -314,7 +315,14 @@ TEST_F(ShellWindows, ALongCasePathLosesItsMiddleBeforeTheToolButtons)
         EXPECT_TRUE(shown.startsWith("/home/")) << width;
         EXPECT_TRUE(shown.endsWith("Insel.zeltan")) << width;
         EXPECT_EQ(label->toolTip(), path);
-        EXPECT_LE(label->x() + QFontMetrics(label->Font()).horizontalAdvance(shown), main.bgTool->x()) << width;
+        // Measured as the label draws it: in its face's pixel size, without antialiasing.
+        Gdi dc(1, 1);
+        dc.SelectObject(label->Font());
+        const int drawn = dc.GetTextExtentPoint32(shown).width();
+        EXPECT_LE(drawn, label->width()) << width;
+        EXPECT_LE(label->x() + drawn, main.bgTool->x()) << width;
+        // Shortened no more than needed: one more character (at most 16 pixels) would not fit.
+        EXPECT_GT(drawn, label->width() - 16) << width;
     }
     main.ShowCaseName("New Case");
     EXPECT_EQ(main.lblCurrentUserName->Caption(), "New Case");

@@ -54,7 +54,7 @@ struct Fixture {
         return tab.findChild<T*>(QString::fromLatin1(name));
     }
     Picture Title() { return Part("imgTitleBG")->Picture(); }
-    Picture Store(const char* name) { return Part(name)->Picture(); }
+    Picture Store(const char* name) { return tab.StoredPicture(QString::fromLatin1(name)); }
 };
 
 int RaisedError(const std::function<void()>& f)
@@ -543,4 +543,18 @@ TEST(chSideTab, CaptionTextTakesTheContractedAndExpandedColours)
     f.tab.SetExpanded(false);
     EXPECT_EQ(count(qRgb(0, 255, 0)), 0);
     EXPECT_GT(count(qRgb(255, 0, 0)), 10);
+}
+
+// The title's pictures and the hand are kept as pictures, not as hidden images among the panel's
+// children.
+TEST(chSideTab, KeepsItsTitlePicturesAndHandAsPicturesNotAsHiddenImages)
+{
+    Fixture f;
+    for (const char* name : {"imgbg1", "imgbg2", "imgbg3", "imgLeft1", "imgLeft2", "imgHand"}) {
+        EXPECT_EQ(f.tab.findChild<QWidget*>(QString::fromLatin1(name)), nullptr) << name;
+        EXPECT_FALSE(f.Store(name).IsNull()) << name;
+    }
+    EXPECT_TRUE(f.Store("imgTitleBG").IsNull());
+    for (QWidget* w : f.tab.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        EXPECT_FALSE(w->isHidden() && qobject_cast<Image*>(w)) << w->objectName().toStdString();
 }

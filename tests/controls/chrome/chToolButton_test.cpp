@@ -207,13 +207,13 @@ TEST(chToolButton, AClickFlashesThePressedCapsForFortyTicksThenRaisesClick)
     int clicks = 0;
     QObject::connect(b, &chToolButton::Click, [&] {
         ++clicks;
-        EXPECT_EQ(b->bg1->Picture(), b->i1[0]->Picture());   // back to the hover caps first
-        EXPECT_EQ(b->bg2->Picture(), b->i3[0]->Picture());
+        EXPECT_EQ(b->bg1->Picture(), b->i1[0]);   // back to the hover caps first
+        EXPECT_EQ(b->bg2->Picture(), b->i3[0]);
     });
     bool pressedLook = false;
     QTimer::singleShot(0, [&] {   // runs in the one round of pending messages
-        pressedLook = b->bg1->Picture() == b->i1[1]->Picture() && b->bg2->Picture() == b->i3[1]->Picture()
-                      && b->bg3->Picture() == b->i2[1]->Picture();
+        pressedLook = b->bg1->Picture() == b->i1[1] && b->bg2->Picture() == b->i3[1]
+                      && b->bg3->Picture() == b->i2[1];
     });
     Send(b, QEvent::MouseMove, {1, 1}, Qt::NoButton);
     const quint32 start = GetTickCount();
@@ -323,4 +323,22 @@ TEST(chToolButton, PixelsOfTheNormalHoverAndPressedLooks)
     const QImage wideShot = wide.Shot();
     EXPECT_EQ(wideShot.pixelColor(1335, 20), QColor(255, 0, 0));
     EXPECT_EQ(wideShot.pixelColor(1332, 0), groundTop);
+}
+
+// The pressed caps, the middle and the hand are kept as pictures: the button is built of the six
+// images and the caption it shows, no hidden image for each kept picture.
+TEST(chToolButton, KeepsItsPressedLookAndHandAsPicturesNotAsHiddenImages)
+{
+    chToolButton b;
+    EXPECT_EQ(b.findChildren<Image*>().size(), 6);
+    EXPECT_EQ(b.findChildren<IntrinsicControl*>().size(), 7);
+    for (const auto* kept : {&b.i1, &b.i2, &b.i3}) {
+        EXPECT_FALSE((*kept)[0].IsNull());
+        EXPECT_FALSE((*kept)[1].IsNull());
+    }
+    EXPECT_NE(b.i1[0], b.i1[1]);
+    EXPECT_EQ(b.bg1->Picture(), b.i1[0]);
+    EXPECT_EQ(b.bg3->Picture(), b.i2[0]);
+    EXPECT_EQ(b.bg2->Picture(), b.i3[0]);
+    EXPECT_FALSE(b.imgHand.IsNull());
 }

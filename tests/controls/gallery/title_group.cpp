@@ -53,9 +53,9 @@ chToolButton* ToolButton(QWidget* canvas, const QString& caption, int x, int y, 
 void ShowFrame(chToolButton* button, bool pressed)
 {
     const int k = pressed ? 1 : 0;
-    button->bg1->SetPicture(button->i1[k]->Picture());
-    button->bg3->SetPicture(button->i2[k]->Picture());
-    button->bg2->SetPicture(button->i3[k]->Picture());
+    button->bg1->SetPicture(button->i1[k]);
+    button->bg3->SetPicture(button->i2[k]);
+    button->bg2->SetPicture(button->i3[k]);
     for (Image* part : {button->bg1, button->bg2, button->bg3})
         part->SetVisible(true);
     button->Image2->SetVisible(false);
