@@ -37,6 +37,14 @@ int RunGamsMaModel(AppState& app, RunObserver& observer, const RankingReaderCall
                                                   : QStringLiteral("the input folder cannot be locked for the run");
         return -1;
     }
+    // The model writes its log in the data folder: another user's there that this user may not
+    // replace refuses the ranking before anything is written, as it does the main run.
+    if (const QString why = ModelLogRefusal(app); !why.isEmpty()) {
+        platform::MsgBox(why, platform::vbExclamation);
+        if (failure)
+            *failure = QStringLiteral("a file of another user stands in the data folder");
+        return -1;
+    }
     if (writeFiles && !writeFiles())
         return -1;
     platform::DoEvents();

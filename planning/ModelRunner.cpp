@@ -299,6 +299,11 @@ InputFolderRun::~InputFolderRun()
         heldRun.reset();
 }
 
+QString ModelLogRefusal(const AppState& app)
+{
+    return platform::SharedNameRefusal(platform::HostPath(app.ModelLogPath), QLatin1String(kOwnDataFolder));
+}
+
 QString InputFolderRun::TakeResults(const AppState& app)
 {
     if (held_ == 0 || held_ != heldRunNumber || !heldRun)
@@ -313,11 +318,12 @@ QString InputFolderRun::TakeResults(const AppState& app)
                               "there.");
     // The results, their mark and the log are replaced by the run: another user's that this user
     // may not replace (in a sticky folder) refuses it before anything is written.
-    for (const auto& [file, remedy] : {std::pair{results, QStringLiteral("save the case in a folder of your own")},
-                                       std::pair{ResultsMarkPath(results), QStringLiteral("save the case in a folder of your own")},
-                                       std::pair{platform::HostPath(app.ModelLogPath), QString::fromLatin1(kOwnDataFolder)}})
-        if (QString why = platform::SharedNameRefusal(file, remedy); !why.isEmpty())
+    for (const QString& file : {results, ResultsMarkPath(results)})
+        if (QString why = platform::SharedNameRefusal(file, QStringLiteral("save the case in a folder of your own"));
+            !why.isEmpty())
             return why;
+    if (QString why = ModelLogRefusal(app); !why.isEmpty())
+        return why;
     const QString path = ResultsLockPath(results);
     auto lock = std::make_unique<platform::FileLock>(path, 0);
     if (lock->Busy())

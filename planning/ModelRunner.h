@@ -101,6 +101,9 @@ inline constexpr const char* kInputFolderLockName = ".run.lock";
 // another copy of the program, or by what a run of a copy that ended left running. Each path of
 // the run's messages stands on a line of its own.
 QString InputFolderBusyText();
+// Why the model's log (app.ModelLogPath) may not be replaced by this user's run or ranking: another
+// user's file in a sticky data folder, which only its owner may replace. Empty when it may.
+QString ModelLogRefusal(const AppState& app);
 
 // The input folder's lock of one run, asked for once without waiting (the input folder is made
 // when missing). Busy(): another copy of the program holds it; Failure(): the message of a run

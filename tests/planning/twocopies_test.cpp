@@ -884,4 +884,19 @@ TEST_F(TwoCopies, InAStickyDataFolderARunAfterAnotherUsersIsRefusedWithTheReason
         EXPECT_EQ(Snapshot(temp), temps);
         EXPECT_EQ(Snapshot(data), top);
     }
+
+    // With the input folder cleared, the log of this user's run still stands in the data folder:
+    // the other user's run and ranking, whose model would write it, are refused for it.
+    for (const QString& name : QDir(input).entryList(QDir::Files | QDir::Hidden))
+        if (name != kInputFolderLockName)
+            ASSERT_TRUE(QFile::remove(input + "/" + name));
+    const QMap<QString, QByteArray> cleared = Snapshot(input);
+    for (const QString kind : {"main", "rank"}) {
+        SCOPED_TRACE(("log, " + kind).toStdString());
+        const CopyOutcome o = RunCopy(casePath, start, kind, shared.build + "/modelsys/gams", shared.build);
+        EXPECT_EQ(o.code, -1);
+        EXPECT_TRUE(o.messages.startsWith("The file||" + data + "/model.log|")) << o.messages.toStdString();
+        EXPECT_EQ(Snapshot(input), cleared);
+        EXPECT_EQ(Snapshot(data), top);
+    }
 }
