@@ -42,7 +42,8 @@ namespace {
 
 // The program's pictures by name, read in place from its picture file: "ZPICS1" and two zero
 // bytes, then per picture a 16-bit name length, the name, the 32-bit width, height and QImage
-// format and the pixels.
+// format and the pixels. Read here rather than through the program's reader, so that this window
+// links Qt alone and loads none of the program's libraries.
 class Pictures {
 public:
     explicit Pictures(const QString& path) : file_(path)

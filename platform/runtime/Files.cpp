@@ -10,7 +10,6 @@
 #include <QRandomGenerator>
 #include <QThread>
 #include <QTimer>
-#include <QUuid>
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -250,6 +249,15 @@ bool MakeDirectory(const QString& path)
 
 namespace {
 
+// The end of a temporary name beside a file: "." + 12 random hexadecimal digits + ".tmp".
+QByteArray TemporarySuffix()
+{
+    char suffix[20];
+    std::snprintf(suffix, sizeof suffix, ".%012llx.tmp",
+                  static_cast<unsigned long long>(QRandomGenerator::global()->generate64() & 0xffffffffffffULL));
+    return QByteArray(suffix);
+}
+
 // The owner's name of uid, or its number when it has none.
 QString UserName(uid_t uid)
 {
@@ -443,13 +451,11 @@ void SharedFileWriter::Make(const SharedFolder& folder, const QString& name, mod
     // A hidden name of its own beside the file: "." + the name + "." + 12 hexadecimal digits +
     // ".tmp", another one when the name is taken, cut to fit where the file system takes shorter names.
     for (int attempt = 0; attempt < 16 && fd_ < 0; ++attempt) {
-        char suffix[20];
-        std::snprintf(suffix, sizeof suffix, ".%012llx.tmp",
-                      static_cast<unsigned long long>(QRandomGenerator::global()->generate64() & 0xffffffffffffULL));
+        const QByteArray suffix = TemporarySuffix();
         tempName_ = '.' + name_ + suffix;
         fd_ = ::openat(folder.fd_, tempName_.constData(), O_CREAT | O_EXCL | O_NOFOLLOW | O_WRONLY | O_CLOEXEC, 0666);
         if (fd_ < 0 && errno == ENAMETOOLONG) {
-            tempName_ = '.' + NameWithinLimit(folder.Path(), name_, 1 + qsizetype(std::strlen(suffix))) + suffix;
+            tempName_ = '.' + NameWithinLimit(folder.Path(), name_, 1 + suffix.size()) + suffix;
             fd_ = ::openat(folder.fd_, tempName_.constData(), O_CREAT | O_EXCL | O_NOFOLLOW | O_WRONLY | O_CLOEXEC, 0666);
         }
         if (fd_ < 0 && errno != EEXIST)
@@ -573,7 +579,7 @@ QString SaveTemporaryPath(const QString& path)
 {
     const QFileInfo info(path);
     const QString folder = info.absolutePath();
-    const QString suffix = QLatin1Char('.') + QUuid::createUuid().toString(QUuid::Id128).left(12) + QStringLiteral(".tmp");
+    const QString suffix = QString::fromLatin1(TemporarySuffix());
     // The leading "." takes one byte more.
     const QByteArray name = NameWithinLimit(folder, QFile::encodeName(info.fileName()), 1 + suffix.size());
     return folder + QStringLiteral("/.") + QFile::decodeName(name) + suffix;
