@@ -23,8 +23,11 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 1' INT TERM
 
-# A private display: Xvfb picks a free number and writes it to the descriptor.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+# A private display: Xvfb picks a free number and writes it to the descriptor. -noreset: the
+# server is not reset each time its last client goes (every xdotool call, every end of the
+# program between steps), so that a program started meanwhile never meets a server that is
+# re-making itself.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
 for _ in $(seq 300); do
   [ -s "$work/display" ] && break
@@ -33,4 +36,14 @@ for _ in $(seq 300); do
 done
 [ -s "$work/display" ] || { echo "on_xvfb: Xvfb gave no display" >&2; exit 1; }
 
-DISPLAY=":$(head -n1 "$work/display")" QT_QPA_PLATFORM=xcb "$@"
+status=0
+DISPLAY=":$(head -n1 "$work/display")" QT_QPA_PLATFORM=xcb "$@" || status=$?
+# A test that failed because its server went away says so, with how the server ended.
+if [ $status -ne 0 ] && ! kill -0 "$xvfb_pid" 2>/dev/null; then
+  xvfb_status=0
+  wait "$xvfb_pid" || xvfb_status=$?
+  xvfb_pid=""
+  echo "on_xvfb: Xvfb ended during the test (status $xvfb_status)" >&2
+  cat "$work/xvfb.log" >&2
+fi
+exit $status
