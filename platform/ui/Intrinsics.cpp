@@ -267,8 +267,11 @@ bool IntrinsicControl::event(QEvent* event)
 
 void IntrinsicControl::paintEvent(QPaintEvent* event)
 {
-    if (!rendered_)
+    if (!rendered_) {
         rendered_ = Render();
+        if (rendered_->format() == QImage::Format_ARGB32)
+            rendered_->convertTo(QImage::Format_ARGB32_Premultiplied);
+    }
     if (rendered_->isNull())
         return;
     // Only the part to be painted: a control reaching far beyond its container (a stretched
@@ -277,7 +280,12 @@ void IntrinsicControl::paintEvent(QPaintEvent* event)
     if (part.isEmpty())
         return;
     QPainter painter(this);
-    painter.drawImage(part.topLeft(), *rendered_, part);
+    for (const QRect& r : event->region()) {
+        const QRect piece = r & part;
+        if (piece.isEmpty()) continue;
+        painter.setClipRect(piece);
+        painter.drawImage(piece.topLeft(), *rendered_, piece);
+    }
 }
 
 void IntrinsicControl::resizeEvent(QResizeEvent* event)

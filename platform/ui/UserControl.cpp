@@ -699,7 +699,7 @@ void UserControl::SetCancel(bool on)
 
 // ---- Events -----------------------------------------------------------------------------------
 
-void UserControl::paintEvent(QPaintEvent*)
+void UserControl::paintEvent(QPaintEvent* event)
 {
     if (surface_.Width() != QWidget::width() || surface_.Height() != QWidget::height())
         surface_.ResizeBitmap(QWidget::width(), QWidget::height(), backColor_);
@@ -710,7 +710,10 @@ void UserControl::paintEvent(QPaintEvent*)
     }
     painting_ = false;
     QPainter painter(this);
-    painter.drawImage(0, 0, surface_.Image());
+    for (const QRect& r : event->region()) {
+        painter.setClipRect(r);
+        painter.drawImage(r.topLeft(), surface_.Image(), r);
+    }
 }
 
 void UserControl::resizeEvent(QResizeEvent* event)
