@@ -13,6 +13,7 @@
 #include "platform/runtime/VbText.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <bit>
 #include <charconv>
@@ -290,7 +291,30 @@ private:
             return;
         for (int d = 1; d <= N; ++d)
             hash_.Word(std::uint64_t(a.UBound(d)));
-        hash_.Bytes(a.Bytes());
+        // The runs of zero bytes that open and close the array by their lengths, the bytes between
+        // them as they are: with the shape before them, that tells the array as its bytes do, and
+        // the mostly empty arrays of a case are hashed at the speed of a comparison.
+        const std::span<const std::byte> bytes = a.Bytes();
+        const std::size_t head = ZeroRun(bytes, false);
+        const std::size_t tail = head == bytes.size() ? 0 : ZeroRun(bytes, true);
+        hash_.Word(head);
+        hash_.Word(tail);
+        hash_.Bytes(bytes.subspan(head, bytes.size() - head - tail));
+    }
+
+    // The number of zero bytes at the start (or the end) of bytes: compared a page at a time with
+    // zeros, then byte by byte.
+    static std::size_t ZeroRun(std::span<const std::byte> bytes, bool fromEnd)
+    {
+        static constexpr std::array<std::byte, 4096> zeros{};
+        const std::size_t size = bytes.size();
+        std::size_t n = 0;
+        while (size - n >= zeros.size()
+               && std::memcmp(bytes.data() + (fromEnd ? size - n - zeros.size() : n), zeros.data(), zeros.size()) == 0)
+            n += zeros.size();
+        while (n < size && bytes[fromEnd ? size - 1 - n : n] == std::byte{0})
+            ++n;
+        return n;
     }
 
     bool plan_;

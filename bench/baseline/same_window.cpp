@@ -7,16 +7,17 @@
 // picture, the description, the "..." button, the check box and the input tree (every node, the
 // top ones bold and expanded, with the program's tree pictures, in the program's size); the tab of
 // the welcome page and the welcome page with its picture in a QTextBrowser. The captions are in the
-// program's faces rendered as it renders them: pixel-sized, without antialiasing. The pictures are
-// read from the program's picture file of the build (ZELTAN_PICTURE_BUNDLE). It paints the window
-// once and ends, as the program does under the benchmark's switch; with ZELTAN_SAME_WINDOW_STAY set
-// it stays open (for screenshots).
+// program's faces rendered as it renders them: pixel-sized, without antialiasing. The splash shows
+// first and fades out in the program's steps. The pictures are read from the program's picture file
+// of the build (ZELTAN_PICTURE_BUNDLE). It paints the window once and ends, as the program does under
+// the benchmark's switch; with ZELTAN_SAME_WINDOW_STAY set it stays open (for screenshots).
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QHash>
 #include <QIcon>
 #include <QImage>
@@ -274,6 +275,16 @@ int main(int argc, char** argv)
         splash.show();
         splash.repaint();
         QCoreApplication::processEvents();
+        // Then it fades out as the program's splash does: its opacity lowered from opaque to clear
+        // in 128 steps, the events delivered after each (a window system without a screen, such as
+        // offscreen, cannot set an opacity: there the steps run without it).
+        const QString platform = QGuiApplication::platformName();
+        const bool opacity = platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
+        for (int alpha = 255; alpha >= 0; alpha -= 2) {
+            if (opacity)
+                splash.setWindowOpacity(alpha / 255.0);
+            QCoreApplication::processEvents();
+        }
     }
 
     QWidget window;

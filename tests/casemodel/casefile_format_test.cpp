@@ -16,9 +16,11 @@
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <vector>
 
 using namespace zeltan;
@@ -466,6 +468,49 @@ TEST_F(CaseFileFormat, NoCaseTextBlindsTheQuestion)
         c.change(changed);
         EXPECT_TRUE(CaseHasUnsavedChanges(changed, app)) << c.what;
     }
+}
+
+// The arrays of a new case are mostly zeros: a value at either end or inside such an array, a
+// zero with its sign bit or the smallest number, and a value moved to the next element, are each
+// asked about.
+TEST_F(CaseFileFormat, AValueAnywhereInAMostlyEmptyArrayIsAChange)
+{
+    const CaseModel fresh = NewModel();
+    const auto& d = fresh.DemandLDC;
+    ASSERT_TRUE(d.IsAllocated());
+    std::array<int, 5> first{}, last{}, middle{};
+    for (int k = 0; k < 5; ++k) {
+        first[k] = d.LBound(k + 1);
+        last[k] = d.UBound(k + 1);
+        middle[k] = (first[k] + last[k]) / 2;
+    }
+    std::array<int, 5> second = first;
+    ++second[4];
+    std::array<int, 5> beforeLast = last;
+    --beforeLast[0];
+    const auto at = [](CaseModel& c, const std::array<int, 5>& i) -> double& {
+        return c.DemandLDC(i[0], i[1], i[2], i[3], i[4]);
+    };
+    AppState app;
+    RememberSavedCase(fresh, app);
+    ASSERT_FALSE(CaseHasUnsavedChanges(fresh, app));
+    for (const std::array<int, 5>& where : {first, second, middle, beforeLast, last})
+        for (const double value : {1.0, -0.0, std::numeric_limits<double>::denorm_min()}) {
+            CaseModel changed = fresh;
+            at(changed, where) = value;
+            EXPECT_TRUE(CaseHasUnsavedChanges(changed, app)) << value << " at " << where[0] << where[1] << where[2]
+                                                             << where[3] << where[4];
+        }
+    CaseModel one = fresh;
+    at(one, first) = 1.0;
+    AppState saved;
+    RememberSavedCase(one, saved);
+    CaseModel moved = fresh;
+    at(moved, second) = 1.0;
+    EXPECT_TRUE(CaseHasUnsavedChanges(moved, saved));
+    at(moved, second) = 0.0;
+    at(moved, first) = 1.0;
+    EXPECT_FALSE(CaseHasUnsavedChanges(moved, saved));
 }
 
 TEST_F(CaseFileFormat, SaveRefusesLongTextsAndKeepsTheOldFile)
