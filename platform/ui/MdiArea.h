@@ -9,9 +9,9 @@
 // others stay shown beneath it. A child becomes active when it is put in or brought forward, when
 // it is shown again, and when the keyboard moves into it. When the active child is hidden or
 // unloaded, the most recently active other child that is shown takes its place. Ctrl+Tab and
-// Ctrl+Shift+Tab, pressed while the keyboard is in a child, go back to the child active before;
-// with Ctrl held, each further Tab (Shift+Tab) marks the next (previous) child in the order they
-// were put in, and letting go of Ctrl activates the one marked.
+// Ctrl+Shift+Tab, pressed quickly while the keyboard is in a child, go back to the child active
+// before; with Ctrl held longer, each Tab (Shift+Tab) marks the next (previous) child in the order
+// they were put in, framed, and letting go of Ctrl activates the one marked.
 
 #include "platform/ui/Form.h"
 
