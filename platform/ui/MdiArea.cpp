@@ -2,10 +2,18 @@
 
 #include "platform/ui/Intrinsics.h"
 
+#include <QApplication>
 #include <QEvent>
-#include <QMdiSubWindow>
+#include <QKeyEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QRegion>
 #include <QResizeEvent>
+#include <QRubberBand>
 #include <QScrollBar>
+#include <QStyle>
+#include <QTimerEvent>
+#include <algorithm>
 
 namespace platform {
 
@@ -48,41 +56,118 @@ QSize ContentExtent(const QWidget* form)
     return {right, bottom};
 }
 
-}  // namespace
-
-MdiArea::MdiArea(QWidget* parent) : QMdiArea(parent)
+// Whether children covering first..last (extent pixels) one way need a scroll bar in a viewport
+// of room pixels that way.
+bool NeedsBar(int first, int last, int extent, int room)
 {
-    setBackground(QBrush(Qt::white));
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    setActivationOrder(QMdiArea::CreationOrder);
-    connect(this, &QMdiArea::subWindowActivated, this, &MdiArea::OnSubWindowActivated);
+    return extent > room || first < 0 || last >= room;
 }
 
-QMdiSubWindow* MdiArea::SubOf(const Form* form) const
+// The child of the viewport that holds w; nullptr when w lies outside the viewport.
+QWidget* ChildHolding(QWidget* w, const QWidget* viewport)
 {
-    if (!form)
-        return nullptr;
-    for (QMdiSubWindow* sub : subWindowList())
-        if (sub->widget() == form)
-            return sub;
+    while (w && !w->isWindow()) {
+        if (w->parentWidget() == viewport)
+            return w;
+        w = w->parentWidget();
+    }
     return nullptr;
 }
 
-bool MdiArea::IsChild(const Form* form) const { return SubOf(form) != nullptr; }
+}  // namespace
 
-void MdiArea::Fit(QMdiSubWindow* sub)
+// Hands the key events of the control that has the keyboard in a child to the area before the
+// control sees them (an object of its own: the area watches the children's forms for other
+// events, and a form may have the keyboard itself).
+class MdiArea::KeyWatch : public QObject {
+public:
+    explicit KeyWatch(MdiArea* area) : QObject(area), area_(area) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)
+            return area_->SwitchByKey(watched, static_cast<QKeyEvent*>(event));
+        return false;
+    }
+
+private:
+    MdiArea* area_;
+};
+
+MdiArea::MdiArea(QWidget* parent) : QAbstractScrollArea(parent)
+{
+    setFrameStyle(QFrame::NoFrame);
+    setFocusPolicy(Qt::NoFocus);
+    // paintEvent fills the viewport white where no child covers it.
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    connect(qApp, &QApplication::focusChanged, this, &MdiArea::OnFocusChanged);
+}
+
+MdiArea::~MdiArea()
+{
+    // The children go after this part of the area: they no longer report to it.
+    disconnect(qApp, nullptr, this, nullptr);
+    for (const QPointer<Form>& f : order_)
+        if (f) {
+            disconnect(f, nullptr, this, nullptr);
+            f->removeEventFilter(this);
+        }
+    if (keysOn_)
+        keysOn_->removeEventFilter(keys_);
+}
+
+bool MdiArea::IsChild(const Form* form) const
+{
+    return form && std::any_of(order_.begin(), order_.end(), [form](const QPointer<Form>& f) { return f == form; });
+}
+
+void MdiArea::UpdateScrollBars()
+{
+    if (scrolling_)
+        return;
+    QScrollBar* across = horizontalScrollBar();
+    QScrollBar* down = verticalScrollBar();
+    QSize room = maximumViewportSize();
+    QSize acrossExtent = across->sizeHint();
+    QSize downExtent = down->sizeHint();
+    if (style()->styleHint(QStyle::SH_ScrollView_FrameOnlyAroundContents, nullptr, this)) {
+        acrossExtent.rheight() += 2 * frameWidth();
+        downExtent.rwidth() += 2 * frameWidth();
+    }
+    const QRect covered = viewport()->childrenRect();
+    bool useAcross = NeedsBar(covered.left(), covered.right(), covered.width(), room.width());
+    bool useDown = NeedsBar(covered.top(), covered.bottom(), covered.height(), room.height());
+    if (useAcross && !useDown)
+        useDown = NeedsBar(covered.top(), covered.bottom(), covered.height(), room.height() - acrossExtent.height());
+    if (useDown && !useAcross)
+        useAcross = NeedsBar(covered.left(), covered.right(), covered.width(), room.width() - downExtent.width());
+    if (useAcross)
+        room.rheight() -= acrossExtent.height();
+    if (useDown)
+        room.rwidth() -= downExtent.width();
+    // The children lie where the scroll position puts them: their place at position 0 is the offset.
+    const int x = covered.left() + across->value();
+    across->setRange(std::min(0, x), std::max(0, x + covered.width() - room.width()));
+    across->setPageStep(covered.width());
+    across->setSingleStep(covered.width() / 20);
+    const int y = covered.top() + down->value();
+    down->setRange(std::min(0, y), std::max(0, y + covered.height() - room.height()));
+    down->setPageStep(covered.height());
+    down->setSingleStep(covered.height() / 20);
+}
+
+void MdiArea::Fit(Form* form)
 {
     // The scroll position starts again at the top left; the area places the children by it.
     horizontalScrollBar()->setValue(0);
     verticalScrollBar()->setValue(0);
     const QSize area = maximumViewportSize();
-    sub->setGeometry(QRect(QPoint(0, 0), area));
-    auto* form = qobject_cast<Form*>(sub->widget());
-    if (!form || form != active_ || !form->isVisible())
+    form->setGeometry(QRect(QPoint(0, 0), area));
+    if (form != active_ || !form->isVisible())
         return;
     // Laid out in the area's size, the form shows what it cannot fit.
-    const QSize need = ContentExtent(form) + (sub->size() - form->size());
+    const QSize need = ContentExtent(form);
     bool across = need.width() > area.width();
     bool down = need.height() > area.height();
     if (!across && !down)
@@ -94,13 +179,15 @@ void MdiArea::Fit(QMdiSubWindow* sub)
     if (down && !across)
         across = need.width() > area.width() - barWidth;
     const QSize room(area.width() - (down ? barWidth : 0), area.height() - (across ? barHeight : 0));
-    sub->setGeometry(QRect(QPoint(0, 0), need.expandedTo(room)));
+    form->setGeometry(QRect(QPoint(0, 0), need.expandedTo(room)));
 }
 
 void MdiArea::FitAll()
 {
-    for (QMdiSubWindow* sub : subWindowList())
-        Fit(sub);
+    const QList<QPointer<Form>> children = order_;
+    for (const QPointer<Form>& f : children)
+        if (f)
+            Fit(f);
 }
 
 void MdiArea::AddChild(Form* form)
@@ -112,44 +199,29 @@ void MdiArea::AddChild(Form* form)
         return;
     }
     form->Load();
-    auto* sub = new QMdiSubWindow(viewport(), Qt::FramelessWindowHint);
-    sub->setAttribute(Qt::WA_DeleteOnClose, false);
-    sub->setWidget(form);
-    form->setWindowFlags(Qt::Widget);
-    addSubWindow(sub, Qt::FramelessWindowHint);
+    form->setParent(viewport(), Qt::Widget);
+    // Whatever the form does not paint itself shows its window colour, not the children beneath.
+    form->setAutoFillBackground(true);
     form->installEventFilter(this);
     order_.append(form);
-    connect(form, &QObject::destroyed, this, [this, sub] {
-        order_.removeIf([](const QPointer<Form>& f) { return f.isNull(); });
-        if (subWindowList().contains(sub)) {
-            removeSubWindow(sub);
-            sub->deleteLater();
-        }
-        emit ChildrenChanged();
-    });
+    history_.prepend(form);
+    connect(form, &QObject::destroyed, this, [this, form] { Forget(form); });
     connect(form, &QWidget::windowTitleChanged, this, [this] { emit ChildrenChanged(); });
-    Fit(sub);
+    Fit(form);
+    // In a shown area the form becomes active as it shows (see eventFilter).
     form->show();
-    sub->show();
     emit ChildrenChanged();
-    setActiveSubWindow(sub);
-    // Without a window system that activates (offscreen), the activation is reported here.
-    if (active_ != form)
-        OnSubWindowActivated(sub);
+    Activate(form, true);
     form->setFocus();
 }
 
 void MdiArea::RefitAndActivate(Form* form)
 {
-    QMdiSubWindow* sub = SubOf(form);
-    if (!sub)
+    if (!IsChild(form))
         return;
-    Fit(sub);
+    Fit(form);
     form->show();
-    sub->show();
-    setActiveSubWindow(sub);
-    if (active_ != form)
-        OnSubWindowActivated(sub);
+    Activate(form, true);
     form->setFocus();
 }
 
@@ -164,60 +236,249 @@ QList<Form*> MdiArea::Children() const
     return children;
 }
 
-void MdiArea::OnSubWindowActivated(QMdiSubWindow* sub)
+void MdiArea::Activate(Form* form, bool moveFocus)
 {
-    // The area reports no active window when the main window itself loses the activation to
-    // another top-level window of the program (the About box, a dialog): its active child stays
-    // the active child while it is shown.
-    if (!sub && active_ && active_->IsLoaded() && active_->isVisible())
-        if (QMdiSubWindow* current = SubOf(active_); current && current->isVisible())
-            return;
-    Form* now = sub ? qobject_cast<Form*>(sub->widget()) : nullptr;
-    if (now && !now->IsLoaded())
-        now = nullptr;
+    Form* now = form && form->IsLoaded() ? form : nullptr;
     if (now == active_)
         return;
     Form* before = active_;
     active_ = now;
+    if (now) {
+        history_.removeIf([now](const QPointer<Form>& f) { return f == now; });
+        history_.prepend(now);
+        now->raise();
+    }
     // The scroll bars follow the active child.
-    if (QMdiSubWindow* was = SubOf(before))
-        Fit(was);
-    if (QMdiSubWindow* is = SubOf(now))
-        Fit(is);
-    emit ActiveChildChanged(now, before);
+    if (IsChild(before))
+        Fit(before);
     if (now)
-        now->NotifyChildActivated();
+        Fit(now);
+    QPointer<Form> shown(now);
+    emit ActiveChildChanged(now, before);
+    if (shown)
+        shown->NotifyChildActivated();
+    if (!shown || !moveFocus || shown != active_ || !isEnabled())
+        return;
+    // The keyboard goes where it was last in the child, else to its first control that takes it.
+    QWidget* focus = QApplication::focusWidget();
+    if (focus == shown || shown->isAncestorOf(focus))
+        return;
+    QWidget* last = shown->focusWidget();
+    if (last && last != shown && last->isVisible() && last->focusPolicy() != Qt::NoFocus) {
+        last->setFocus();
+        return;
+    }
+    QWidget* next = shown->nextInFocusChain();
+    while (next && next != shown && next->focusPolicy() == Qt::NoFocus)
+        next = next->nextInFocusChain();
+    if (next && shown->isAncestorOf(next))
+        next->setFocus();
+    else
+        shown->setFocus();
+}
+
+void MdiArea::OnFocusChanged(QWidget*, QWidget* now)
+{
+    if (keysOn_ && keysOn_ != now)
+        keysOn_->removeEventFilter(keys_);
+    keysOn_ = nullptr;
+    auto* form = qobject_cast<Form*>(ChildHolding(now, viewport()));
+    if (!form || !IsChild(form))
+        return;
+    if (!keys_)
+        keys_ = new KeyWatch(this);
+    now->installEventFilter(keys_);
+    keysOn_ = now;
+    // The keyboard moving into a child (a click on one of its controls, Tab) makes it active.
+    if (form != active_)
+        Activate(form, false);
+}
+
+void MdiArea::Forget(const Form* form)
+{
+    const bool wasActive = active_ == form;
+    const auto gone = [form](const QPointer<Form>& f) { return f.isNull() || f == form; };
+    order_.removeIf(gone);
+    history_.removeIf(gone);
+    if (marked_ == form)
+        EndMarking();
+    if (wasActive) {
+        active_ = nullptr;
+        emit ActiveChildChanged(nullptr, nullptr);
+        for (const QPointer<Form>& f : QList<QPointer<Form>>(history_))
+            if (f && f->isVisible()) {
+                Activate(f, true);
+                break;
+            }
+    }
+    emit ChildrenChanged();
 }
 
 bool MdiArea::eventFilter(QObject* watched, QEvent* event)
 {
     auto* form = qobject_cast<Form*>(watched);
-    if (form && event->type() == QEvent::Hide && !form->isVisible()) {
-        // An unloaded (or hidden) child leaves the area; the next child becomes the active one.
-        if (QMdiSubWindow* sub = SubOf(form)) {
-            sub->hide();
-            if (active_ == form) {
-                Form* before = active_;
-                active_ = nullptr;
-                emit ActiveChildChanged(nullptr, before);
-                const QList<QMdiSubWindow*> history = subWindowList(QMdiArea::ActivationHistoryOrder);
-                for (auto it = history.rbegin(); it != history.rend(); ++it)
-                    if (*it != sub && (*it)->isVisible()) {
-                        setActiveSubWindow(*it);
-                        OnSubWindowActivated(*it);
-                        break;
-                    }
-            }
-            emit ChildrenChanged();
+    if (!form || !IsChild(form))
+        return QAbstractScrollArea::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+        UpdateScrollBars();
+        break;
+    case QEvent::ShowToParent:
+        // A child shown again (or shown by its own code) comes forward.
+        if (form->isVisible() && form != active_)
+            Activate(form, true);
+        break;
+    case QEvent::Hide:
+        if (form->isVisible())
+            break;
+        // An unloaded (or hidden) child leaves the area; the most recently active other child
+        // that is shown becomes the active one.
+        if (active_ == form) {
+            active_ = nullptr;
+            emit ActiveChildChanged(nullptr, form);
+            for (const QPointer<Form>& f : QList<QPointer<Form>>(history_))
+                if (f && f != form && f->isVisible()) {
+                    Activate(f, true);
+                    break;
+                }
         }
+        UpdateScrollBars();
+        emit ChildrenChanged();
+        break;
+    default:
+        break;
     }
-    return QMdiArea::eventFilter(watched, event);
+    return QAbstractScrollArea::eventFilter(watched, event);
 }
 
 void MdiArea::resizeEvent(QResizeEvent* event)
 {
-    QMdiArea::resizeEvent(event);
+    QAbstractScrollArea::resizeEvent(event);
+    if (!order_.isEmpty())
+        UpdateScrollBars();
     FitAll();
+}
+
+void MdiArea::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(viewport());
+    for (const QRect& r : event->region())
+        painter.fillRect(r, Qt::white);
+}
+
+void MdiArea::scrollContentsBy(int dx, int dy)
+{
+    // Moving the children is no change of what they cover.
+    scrolling_ = true;
+    viewport()->scroll(isLeftToRight() ? dx : -dx, dy);
+    scrolling_ = false;
+}
+
+bool MdiArea::viewportEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ChildRemoved)
+        UpdateScrollBars();
+    return QAbstractScrollArea::viewportEvent(event);
+}
+
+// ---- Switching by the keyboard ---------------------------------------------------------------
+
+bool MdiArea::SwitchByKey(QObject* watched, QKeyEvent* key)
+{
+    if (!(key->modifiers() & Qt::ControlModifier) && key->key() != Qt::Key_Control)
+        return false;
+    if (!watched->isWidgetType() || !ChildHolding(static_cast<QWidget*>(watched), viewport()))
+        return false;
+    const bool press = key->type() == QEvent::KeyPress;
+    switch (key->key()) {
+    case Qt::Key_Control:
+        if (press)
+            tabTimer_.start(QApplication::keyboardInputInterval(), this);
+        else
+            ActivateMarked();
+        return false;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        if (press)
+            MarkNext(key->key() == Qt::Key_Tab ? 1 : -1);
+        return true;
+    case Qt::Key_Escape:
+        EndMarking();
+        return false;
+    default:
+        return false;
+    }
+}
+
+void MdiArea::MarkNext(int step)
+{
+    if (order_.size() < 2)
+        return;
+    Form* from = marked_ ? marked_.data() : active_.data();
+    if (!from && !history_.isEmpty())
+        from = history_.front();
+    const qsizetype start = from ? order_.indexOf(from) : -1;
+    if (start < 0)
+        return;
+    // The next child in the order they were put in that is not hidden, round the end.
+    const qsizetype n = order_.size();
+    qsizetype i = start;
+    do {
+        i = (i + step + n) % n;
+    } while (i != start && (!order_[i] || order_[i]->isHidden()));
+    Form* next = order_[i];
+    if (!next || next->isHidden())
+        return;
+    if (!tabTimer_.isActive())
+        ShowMarker(next);
+    marked_ = next;
+}
+
+void MdiArea::ActivateMarked()
+{
+    if (!marked_)
+        return;
+    Form* target = marked_;
+    if (tabTimer_.isActive()) {
+        // A quick Ctrl+Tab: back to the child that was active before the active one.
+        target = active_;
+        for (const QPointer<Form>& f : history_)
+            if (f && f != active_ && !f->isHidden()) {
+                target = f;
+                break;
+            }
+    }
+    EndMarking();
+    if (target && !target->isHidden())
+        Activate(target, true);
+}
+
+void MdiArea::EndMarking()
+{
+    if (marker_ && marker_->isVisible())
+        marker_->hide();
+    marked_ = nullptr;
+}
+
+void MdiArea::ShowMarker(const Form* form)
+{
+    if (!marker_)
+        marker_ = new QRubberBand(QRubberBand::Rectangle, this);
+    marker_->setGeometry(form->geometry());
+    marker_->raise();
+    marker_->show();
+}
+
+void MdiArea::timerEvent(QTimerEvent* event)
+{
+    if (event->timerId() != tabTimer_.timerId()) {
+        QAbstractScrollArea::timerEvent(event);
+        return;
+    }
+    tabTimer_.stop();
+    if (marked_)
+        ShowMarker(marked_);
 }
 
 }  // namespace platform

@@ -4,21 +4,32 @@
 // main window) keeps the size they need, and the area shows scroll bars for it. It reports which child is active and when children
 // open, close, activate or change caption, so the main window redraws its tab strip on notices
 // instead of polling.
+//
+// The forms are children of the area's viewport themselves. The active child lies on top; the
+// others stay shown beneath it. A child becomes active when it is put in or brought forward, when
+// it is shown again, and when the keyboard moves into it. When the active child is hidden or
+// unloaded, the most recently active other child that is shown takes its place. Ctrl+Tab and
+// Ctrl+Shift+Tab, pressed quickly while the keyboard is in a child, go back to the child active
+// before; with Ctrl held longer, each Tab (Shift+Tab) marks the next (previous) child in the order
+// they were put in, framed, and letting go of Ctrl activates the one marked.
 
 #include "platform/ui/Form.h"
 
+#include <QAbstractScrollArea>
+#include <QBasicTimer>
 #include <QList>
-#include <QMdiArea>
 #include <QPointer>
 
-class QMdiSubWindow;
+class QKeyEvent;
+class QRubberBand;
 
 namespace platform {
 
-class MdiArea : public QMdiArea {
+class MdiArea : public QAbstractScrollArea {
     Q_OBJECT
 public:
     explicit MdiArea(QWidget* parent = nullptr);
+    ~MdiArea() override;
 
     // Puts the form in as a child (once; later calls only bring it forward): frameless, filling
     // the area, shown and active.
@@ -40,16 +51,48 @@ signals:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    bool viewportEvent(QEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
 
 private:
-    void OnSubWindowActivated(QMdiSubWindow* sub);
+    class KeyWatch;
+
+    // Makes the form (nullptr: none) the active child: raised above the others, fitted, reported.
+    // With moveFocus the keyboard goes into it, unless it is there already.
+    void Activate(Form* form, bool moveFocus);
+    void OnFocusChanged(QWidget* old, QWidget* now);
+    // A child that was deleted leaves every list.
+    void Forget(const Form* form);
     // Fits the child to the area; the active child grows to what its controls need, when more.
-    void Fit(QMdiSubWindow* sub);
+    void Fit(Form* form);
     void FitAll();
-    QMdiSubWindow* SubOf(const Form* form) const;
+    // The scroll bars' ranges from what the children cover.
+    void UpdateScrollBars();
+
+    // Ctrl+Tab and Ctrl+Shift+Tab, taken from the control with the keyboard in a child before it
+    // sees them.
+    bool SwitchByKey(QObject* watched, QKeyEvent* key);
+    void MarkNext(int step);
+    void ActivateMarked();
+    void EndMarking();
+    void ShowMarker(const Form* form);
 
     QList<QPointer<Form>> order_;
+    // Most recently active first.
+    QList<QPointer<Form>> history_;
     QPointer<Form> active_;
+    bool scrolling_ = false;
+
+    KeyWatch* keys_ = nullptr;
+    // The control with the keyboard whose keys are watched.
+    QPointer<QWidget> keysOn_;
+    // Runs from the press of Ctrl: a Tab before it ran out, and Ctrl let go, means "back to the
+    // previous child"; after it, the marked child is shown framed.
+    QBasicTimer tabTimer_;
+    QPointer<Form> marked_;
+    QRubberBand* marker_ = nullptr;
 };
 
 }  // namespace platform
