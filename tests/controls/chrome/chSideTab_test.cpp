@@ -22,12 +22,6 @@ namespace {
 
 using ManualClock = controlinput::ManualInput;
 
-void Mouse(QWidget* w, QEvent::Type type, QPoint pos = {3, 3}, Qt::MouseButton button = Qt::LeftButton,
-           Qt::MouseButtons held = Qt::NoButton)
-{
-    controlinput::SendMouse(w, type, pos, button, held);
-}
-
 // A contracted panel 60 pixels wide on a shown host window, with an event log.
 struct Fixture {
     ManualClock clock;
