@@ -322,3 +322,14 @@ TEST(chSideBar, EdgeLinesLieUnderTheContainedControlsWhereverTheyMove)
         EXPECT_EQ(differences, 0) << "control at row " << top;
     }
 }
+
+// The border lines are painted, not widgets of their own: the bar holds only its two arrows.
+TEST(chSideBar, HoldsOnlyItsArrowsAsWidgets)
+{
+    chSideBar bar;
+    QStringList names;
+    for (const QWidget* w : bar.findChildren<QWidget*>())
+        names << w->objectName();
+    names.sort();
+    EXPECT_EQ(names, (QStringList{"bgDOWN", "bgUP"}));
+}

@@ -704,3 +704,15 @@ TEST(chSideTab, EveryStateShowsItsComposedPicturePixelForPixel)
     tab.SetExpanded(true);
     check("recoloured", "imgbg1", 0xC0FFC0);
 }
+
+// The frame, the edge strips and the title are painted, not widgets of their own: the panel holds
+// only the caption bar and its text.
+TEST(chSideTab, HoldsOnlyTheCaptionBarAndItsTextAsWidgets)
+{
+    chSideTab tab;
+    QStringList names;
+    for (const QWidget* w : tab.findChildren<QWidget*>())
+        names << w->objectName();
+    names.sort();
+    EXPECT_EQ(names, (QStringList{"bgCaption", "lblCaption"}));
+}
