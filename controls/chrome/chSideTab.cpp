@@ -47,21 +47,26 @@ Picture CaptionStrip(COLORREF from, COLORREF to, std::optional<COLORREF> topLine
     return Picture(image);
 }
 
-Picture TabGreenStrip()
+// The strips are the same for every panel: each is made once and shared.
+const Picture& TabGreenStrip()
 {
-    return CaptionStrip(RGB(58, 130, 48), RGB(58, 130, 48));
+    static const Picture strip = CaptionStrip(RGB(58, 130, 48), RGB(58, 130, 48));
+    return strip;
 }
-Picture ExpandedBackground()
+const Picture& ExpandedBackground()
 {
-    return CaptionStrip(RGB(126, 194, 104), RGB(62, 146, 48), RGB(36, 104, 30), RGB(36, 104, 30));
+    static const Picture strip = CaptionStrip(RGB(126, 194, 104), RGB(62, 146, 48), RGB(36, 104, 30), RGB(36, 104, 30));
+    return strip;
 }
-Picture ContractedBackground()
+const Picture& ContractedBackground()
 {
-    return CaptionStrip(RGB(240, 248, 236), RGB(204, 228, 194), RGB(60, 130, 50), RGB(60, 130, 50));
+    static const Picture strip = CaptionStrip(RGB(240, 248, 236), RGB(204, 228, 194), RGB(60, 130, 50), RGB(60, 130, 50));
+    return strip;
 }
-Picture HoverBackground()
+const Picture& HoverBackground()
 {
-    return CaptionStrip(RGB(255, 244, 170), RGB(244, 176, 52), RGB(176, 120, 16));
+    static const Picture strip = CaptionStrip(RGB(255, 244, 170), RGB(244, 176, 52), RGB(176, 120, 16));
+    return strip;
 }
 
 // A picture one pixel wide stretched over r, nearest pixel, as a stretched image shows it: each run
