@@ -131,15 +131,19 @@ void chSideBar::UserControl_Resize()
     emit Resize();
 }
 
-// Line k (1 outermost) runs down the whole height in column W - k.
+// Line k (1 outermost) runs down the whole height in column W - k: one row of the five columns,
+// stretched down the bar, so that each row costs one copy rather than five fills.
 void chSideBar::UserControl_Paint()
 {
     CheckExceedControl();
     const int W = width();
     const int H = height();
-    Gdi& dc = Surface();
+    if (H <= 0)
+        return;
+    QImage row(5, 1, QImage::Format_ARGB32);
     for (int k = 1; k <= 5; ++k)
-        dc.FillRect({W - k, 0, W - k + 1, H}, CreateSolidBrush(borderColors_[k - 1]));
+        row.setPixel(5 - k, 0, ToQRgb(OleToRgb(borderColors_[k - 1])));
+    Surface().DrawImage(W - 5, 0, 5, H, row);
 }
 
 void chSideBar::CheckExceedControl()

@@ -18,6 +18,7 @@ using namespace platform;
 namespace {
 
 constexpr int kCaptionHeight = 23;   // pixels
+constexpr COLORREF kStripColor = RGB(58, 130, 48);   // the green of the edge and end strips
 
 // Nearest 16-bit integer, halves to even.
 qint16 ToInteger16(double value)
@@ -50,7 +51,7 @@ Picture CaptionStrip(COLORREF from, COLORREF to, std::optional<COLORREF> topLine
 // The strips are the same for every panel: each is made once and shared.
 const Picture& TabGreenStrip()
 {
-    static const Picture strip = CaptionStrip(RGB(58, 130, 48), RGB(58, 130, 48));
+    static const Picture strip = CaptionStrip(kStripColor, kStripColor);
     return strip;
 }
 const Picture& ExpandedBackground()
@@ -136,7 +137,6 @@ chSideTab::chSideTab(QWidget* parent) : UserControl(parent), timerMouse(this, 1,
     imgHand = HandPicture();
     title_ = imgbg1;
     titleEnd_ = imgLeft1;
-    edge_ = TabGreenStrip();
     AddConstituents(this, {bgCaption});
 
     QFont font = lblCaption->Font();
@@ -367,15 +367,24 @@ void chSideTab::UserControl_Resize()
 }
 
 // Below the caption bar, bottom to top: the frame (a rectangle from x 1 to the panel's full width,
-// so its right side falls just outside the panel), the right edge strip, the left edge strip.
+// so its right side falls just outside the panel), the right edge strip, the left edge strip, both
+// strips one pixel wide in one colour. The left strip and the frame's left side are one two-pixel
+// row stretched down the panel, so that each row costs one copy.
 void chSideTab::UserControl_Paint()
 {
     const int W = width();
     const int H = height();
+    if (W <= 0 || H <= 0)
+        return;
     Gdi& dc = Surface();
-    dc.FrameRect({1, 0, W + 1, H}, CreateSolidBrush(borderColor_));
-    PaintStretched(dc, {W - 1, 0, W, H}, edge_);
-    PaintStretched(dc, {0, 0, 1, H}, edge_);
+    const Brush border = CreateSolidBrush(borderColor_);
+    dc.FillRect({1, 0, W, 1}, border);
+    dc.FillRect({1, H - 1, W, H}, border);
+    QImage left(2, 1, QImage::Format_ARGB32);
+    left.setPixel(0, 0, ToQRgb(kStripColor));
+    left.setPixel(1, 0, ToQRgb(OleToRgb(borderColor_)));
+    dc.DrawImage(0, 0, 2, H, left);
+    dc.DrawImage(W - 1, 0, 1, H, left.copy(0, 0, 1, 1));
 }
 
 int chSideTab::TitleEndLeft() const

@@ -97,10 +97,9 @@ private:
     platform::PictureBox* bgCaption = nullptr;
     platform::Label* lblCaption = nullptr;
     // What the caption bar and the panel paint: the title picture across the bar, the strip at the
-    // bar's right end, the strip down each edge of the panel and the frame's colour (OLE).
+    // bar's right end and the frame's colour (OLE).
     platform::Picture title_;
     platform::Picture titleEnd_;
-    platform::Picture edge_;
     quint32 borderColor_ = 0x80000008;
     // Where the caption bar's input lies: its right end strip reports positions from the strip's
     // own left edge, the title from the bar's. Follows the pointer until a button is held.
