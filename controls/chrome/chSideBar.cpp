@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace zeltan {
 
@@ -64,12 +65,8 @@ chSideBar::chSideBar(QWidget* parent) : UserControl(parent), timerMouse(this, 1,
         box->SetPicture(ArrowPicture(up));
         box->SetVisible(false);
     }
-    for (int k = 0; k < 5; ++k) {
-        Lines[k] = new platform::Line(this);
-        Lines[k]->SetName(QStringLiteral("Line%1").arg(k + 1));
-        Lines[k]->SetBorderColor(kBorderDefaults[k]);
-    }
-    AddConstituents(this, {bgUP, bgDOWN, Lines[0], Lines[1], Lines[2], Lines[3], Lines[4]});
+    std::copy(std::begin(kBorderDefaults), std::end(kBorderDefaults), borderColors_.begin());
+    AddConstituents(this, {bgUP, bgDOWN});
     UserControl::SetBackColor(kDesignBackColor);
 
     connect(&timerMouse, &Timer::Elapsed, this, &chSideBar::timerMouse_Timer);
@@ -96,12 +93,13 @@ void chSideBar::SetBackColor(quint32 color)
 
 quint32 chSideBar::BorderColor(int k) const
 {
-    return Lines[k - 1]->BorderColor();
+    return borderColors_[k - 1];
 }
 
 void chSideBar::SetBorderColor(int k, quint32 color)
 {
-    Lines[k - 1]->SetBorderColor(color);
+    borderColors_[k - 1] = color;
+    update();
     PropertyChanged(QStringLiteral("BorderColor%1").arg(k));
 }
 
@@ -112,7 +110,8 @@ void chSideBar::UserControl_ReadProperties(const PropertyBag& PropBag)
     UserControl::SetBackColor(PropBag.ReadProperty(QStringLiteral("BackColor"), quint32(0x80000004)));
     UserControl::SetBackColor(PropBag.ReadProperty(QStringLiteral("BackColor"), quint32(0x8000000F)));
     for (int k = 0; k < 5; ++k)
-        Lines[k]->SetBorderColor(PropBag.ReadProperty(QStringLiteral("BorderColor%1").arg(k + 1), kBorderDefaults[k]));
+        borderColors_[k] = PropBag.ReadProperty(QStringLiteral("BorderColor%1").arg(k + 1), kBorderDefaults[k]);
+    update();
 }
 
 void chSideBar::UserControl_WriteProperties(PropertyBag& PropBag)
@@ -120,29 +119,31 @@ void chSideBar::UserControl_WriteProperties(PropertyBag& PropBag)
     PropBag.WriteProperty(QStringLiteral("BackColor"), BackColor(), quint32(0x80000004));
     PropBag.WriteProperty(QStringLiteral("BackColor"), BackColor(), quint32(0x8000000F));
     for (int k = 0; k < 5; ++k)
-        PropBag.WriteProperty(QStringLiteral("BorderColor%1").arg(k + 1), Lines[k]->BorderColor(), kBorderDefaults[k]);
+        PropBag.WriteProperty(QStringLiteral("BorderColor%1").arg(k + 1), borderColors_[k], kBorderDefaults[k]);
 }
 
 // ---- Layout -------------------------------------------------------------------------------------
 
 void chSideBar::UserControl_Resize()
 {
-    const int W = TwipsToPixelsX(Width());
-    const int H = TwipsToPixelsY(Height());
-    for (int k = 1; k <= 5; ++k) {
-        platform::Line* line = Lines[k - 1];
-        line->SetX1(W - k);
-        line->SetY1(0);
-        line->SetX2(W - k);
-        line->SetY2(H);
-    }
+    update();
     CheckExceedControl();
     emit Resize();
 }
 
+// Line k (1 outermost) runs down the whole height in column W - k: one row of the five columns,
+// stretched down the bar, so that each row costs one copy rather than five fills.
 void chSideBar::UserControl_Paint()
 {
     CheckExceedControl();
+    const int W = width();
+    const int H = height();
+    if (H <= 0)
+        return;
+    QImage row(5, 1, QImage::Format_ARGB32);
+    for (int k = 1; k <= 5; ++k)
+        row.setPixel(5 - k, 0, ToQRgb(OleToRgb(borderColors_[k - 1])));
+    Surface().DrawImage(W - 5, 0, 5, H, row);
 }
 
 void chSideBar::CheckExceedControl()

@@ -1,7 +1,8 @@
 #pragma once
 // chSideBar: the container along the left edge of the main window. It never arranges what it
 // holds; it scrolls all contained controls up or down as one block (methods, arrow pictures at its
-// right edge, the Up and Down keys) and draws five one-pixel border lines at its right edge.
+// right edge, the Up and Down keys) and paints five one-pixel border lines down its right edge on
+// its own surface, below everything it holds.
 //
 // Contained controls are reached through Top, Height and Visible in twips: the extender members of
 // a user control, the pixel geometry of any other widget.
@@ -67,7 +68,8 @@ private:
     platform::Timer timerMouse;
     platform::PictureBox* bgUP = nullptr;
     platform::PictureBox* bgDOWN = nullptr;
-    std::array<platform::Line*, 5> Lines{};   // Line1 .. Line5, Line1 outermost
+    // The OLE colours of the border lines, outermost first.
+    std::array<quint32, 5> borderColors_{};
 
     bool ArrowPressed = false;
     Arrow ActiveArrow = Arrow::Up;

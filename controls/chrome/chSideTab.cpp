@@ -18,6 +18,7 @@ using namespace platform;
 namespace {
 
 constexpr int kCaptionHeight = 23;   // pixels
+constexpr COLORREF kStripColor = RGB(58, 130, 48);   // the green of the edge and end strips
 
 // Nearest 16-bit integer, halves to even.
 qint16 ToInteger16(double value)
@@ -47,21 +48,51 @@ Picture CaptionStrip(COLORREF from, COLORREF to, std::optional<COLORREF> topLine
     return Picture(image);
 }
 
-Picture TabGreenStrip()
+// The strips are the same for every panel: each is made once and shared.
+const Picture& TabGreenStrip()
 {
-    return CaptionStrip(RGB(58, 130, 48), RGB(58, 130, 48));
+    static const Picture strip = CaptionStrip(kStripColor, kStripColor);
+    return strip;
 }
-Picture ExpandedBackground()
+const Picture& ExpandedBackground()
 {
-    return CaptionStrip(RGB(126, 194, 104), RGB(62, 146, 48), RGB(36, 104, 30), RGB(36, 104, 30));
+    static const Picture strip = CaptionStrip(RGB(126, 194, 104), RGB(62, 146, 48), RGB(36, 104, 30), RGB(36, 104, 30));
+    return strip;
 }
-Picture ContractedBackground()
+const Picture& ContractedBackground()
 {
-    return CaptionStrip(RGB(240, 248, 236), RGB(204, 228, 194), RGB(60, 130, 50), RGB(60, 130, 50));
+    static const Picture strip = CaptionStrip(RGB(240, 248, 236), RGB(204, 228, 194), RGB(60, 130, 50), RGB(60, 130, 50));
+    return strip;
 }
-Picture HoverBackground()
+const Picture& HoverBackground()
 {
-    return CaptionStrip(RGB(255, 244, 170), RGB(244, 176, 52), RGB(176, 120, 16));
+    static const Picture strip = CaptionStrip(RGB(255, 244, 170), RGB(244, 176, 52), RGB(176, 120, 16));
+    return strip;
+}
+
+// A picture one pixel wide stretched over r, nearest pixel, as a stretched image shows it: each run
+// of equal rows filled as one rectangle. The strips of the panel are opaque, so the pixels are
+// copied, not blended. A picture of one colour (the edge strips) needs no scaling.
+void PaintStretched(Gdi& dc, const Rect& r, const Picture& picture)
+{
+    if (r.IsEmpty() || picture.IsNull())
+        return;
+    const QImage& source = picture.Image();
+    bool uniform = source.width() == 1;
+    for (int y = 1; uniform && y < source.height(); ++y)
+        uniform = source.pixel(0, y) == source.pixel(0, 0);
+    if (uniform) {
+        dc.FillRect(r, CreateSolidBrush(FromQRgb(source.pixel(0, 0))));
+        return;
+    }
+    const QImage column = source.height() == r.Height() ? source : StretchPicture(source, QSize(1, r.Height()));
+    int start = 0;
+    for (int y = 1; y <= r.Height(); ++y) {
+        if (y < r.Height() && column.pixel(0, y) == column.pixel(0, start))
+            continue;
+        dc.FillRect({r.left, r.top + start, r.right, r.top + y}, CreateSolidBrush(FromQRgb(column.pixel(0, start))));
+        start = y;
+    }
 }
 
 }  // namespace
@@ -86,15 +117,6 @@ chSideTab::chSideTab(QWidget* parent) : UserControl(parent), timerMouse(this, 1,
     bgCaption->SetScaleMode(vbPixels);
     bgCaption->Move(1, 0, 100, kCaptionHeight);
 
-    imgTitleBG = new Image(bgCaption);
-    imgTitleBG->SetName(QStringLiteral("imgTitleBG"));
-    imgTitleBG->SetStretch(true);
-    imgTitleBG->SetPicture(ExpandedBackground());
-    imgTitleBG->Move(0, 0, 99, kCaptionHeight);
-    imgLeft = new Image(bgCaption);
-    imgLeft->SetName(QStringLiteral("imgLeft"));
-    imgLeft->SetPicture(TabGreenStrip());
-    imgLeft->Move(99, 0);
     lblCaption = new Label(bgCaption);
     lblCaption->SetName(QStringLiteral("lblCaption"));
     lblCaption->SetBackStyle(0);
@@ -103,39 +125,42 @@ chSideTab::chSideTab(QWidget* parent) : UserControl(parent), timerMouse(this, 1,
     lblCaption->SetFont(MakeFont(QStringLiteral("Tahoma"), 8.25, true));
     lblCaption->SetCaption(QStringLiteral("chSideTab"));
     lblCaption->Move(1, 4, 100, 13);
-    // The caption text lies above the title background.
-    AddConstituents(bgCaption, {lblCaption, imgLeft, imgTitleBG});
+    // The caption text lies above the title the bar paints.
+    AddConstituents(bgCaption, {lblCaption});
+    connect(bgCaption, &PictureBox::Paint, this, [this] { PaintCaptionBar(); });
 
-    iLeft = new Image(this);
-    iLeft->SetName(QStringLiteral("iLeft"));
-    iLeft->SetStretch(true);
-    iLeft->SetPicture(TabGreenStrip());
-    iLeft->Move(0, 0, 1, kCaptionHeight);
-    imgConLeft = new Image(this);
-    imgConLeft->SetName(QStringLiteral("imgConLeft"));
-    imgConLeft->SetStretch(true);
-    imgConLeft->SetPicture(TabGreenStrip());
-    imgConLeft->Move(100, 0, 1, kCaptionHeight);
-    shpBorder = new Shape(this);
-    shpBorder->SetName(QStringLiteral("shpBorder"));
-    shpBorder->SetBorderColor(0x80000008);
     imgbg1 = ExpandedBackground();
     imgbg2 = ContractedBackground();
     imgbg3 = HoverBackground();
     imgLeft1 = TabGreenStrip();
     imgLeft2 = TabGreenStrip();
     imgHand = HandPicture();
-    AddConstituents(this, {bgCaption, iLeft, imgConLeft, shpBorder});
+    title_ = imgbg1;
+    titleEnd_ = imgLeft1;
+    AddConstituents(this, {bgCaption});
 
     QFont font = lblCaption->Font();
     UserControl::SetFont(font);
     UserControl::SetBackColor(0x00FFFFFF);
 
     connect(&timerMouse, &Timer::Elapsed, this, &chSideTab::timerMouse_Timer);
-    for (IntrinsicControl* part : std::initializer_list<IntrinsicControl*>{lblCaption, imgTitleBG, imgLeft}) {
-        connect(part, &IntrinsicControl::MouseDown, this, [this](int&, int&, float&, float&) { emit CaptionClick(); });
-        connect(part, &IntrinsicControl::MouseMove, this, [this](int&, int&, float&, float&) { CaptionMouseMove(); });
-        connect(part, &IntrinsicControl::MouseUp, this, [this](int& Button, int& Shift, float& X, float& Y) {
+    // The caption text and the caption bar (its title and right end) raise the caption's events,
+    // each with positions from its own top-left corner; a part pressed keeps the mouse.
+    for (IntrinsicControl* part : std::initializer_list<IntrinsicControl*>{lblCaption, bgCaption}) {
+        const bool bar = part == bgCaption;
+        connect(part, &IntrinsicControl::MouseDown, this, [this, bar](int&, int&, float& X, float&) {
+            if (bar)
+                onTitleEnd_ = X >= TitleEndLeft();
+            emit CaptionClick();
+        });
+        connect(part, &IntrinsicControl::MouseMove, this, [this, bar](int& Button, int&, float& X, float&) {
+            if (bar && Button == 0)
+                onTitleEnd_ = X >= TitleEndLeft();
+            CaptionMouseMove();
+        });
+        connect(part, &IntrinsicControl::MouseUp, this, [this, bar](int& Button, int& Shift, float& X, float& Y) {
+            if (bar && onTitleEnd_)
+                X -= float(TitleEndLeft());
             if (m_AutoExpand)
                 SetExpanded(!m_Expanded);
             emit CaptionMouseUp(Button, Shift, X, Y);
@@ -197,12 +222,13 @@ void chSideTab::SetForeColor(quint32 color)
 
 quint32 chSideTab::BorderColor() const
 {
-    return shpBorder->BorderColor();
+    return borderColor_;
 }
 
 void chSideTab::SetBorderColor(quint32 color)
 {
-    shpBorder->SetBorderColor(color);
+    borderColor_ = color;
+    update();
     PropertyChanged(QStringLiteral("BorderColor"));
 }
 
@@ -296,7 +322,8 @@ void chSideTab::UserControl_ReadProperties(const PropertyBag& PropBag)
     m_MaxHeight = PropBag.ReadProperty(QStringLiteral("MaxHeight"), qint16(0));
     m_Expanded = PropBag.ReadProperty(QStringLiteral("Expanded"), false);
     m_ResizeAni = PropBag.ReadProperty(QStringLiteral("ResizeAni"), true);
-    shpBorder->SetBorderColor(PropBag.ReadProperty(QStringLiteral("BorderColor"), quint32(0x80000008)));
+    borderColor_ = PropBag.ReadProperty(QStringLiteral("BorderColor"), quint32(0x80000008));
+    update();
     m_AutoExpand = PropBag.ReadProperty(QStringLiteral("AutoExpand"), true);
     m_Enabled = PropBag.ReadProperty(QStringLiteral("Enabled"), true);
     m_ContractedForeColor = PropBag.ReadProperty(QStringLiteral("ContractedForeColor"), quint32(0x00C25418));
@@ -328,31 +355,76 @@ void chSideTab::UserControl_WriteProperties(PropertyBag& PropBag)
 
 // ---- Layout -------------------------------------------------------------------------------------
 
+// The caption bar starts after the one-pixel left edge strip; the caption text's box starts one
+// pixel into the bar and is as wide as the panel.
 void chSideTab::UserControl_Resize()
 {
     const int W = TwipsToPixelsX(Width());
-    const int H = TwipsToPixelsY(Height());
-    TryStep([&] { iLeft->Move(0, 0, iLeft->Width(), H); });
-    TryStep([&] { bgCaption->Move(iLeft->Width(), 0, W - iLeft->Width()); });
-    TryStep([&] { imgLeft->Move(bgCaption->Width() - imgLeft->Width(), 0); });
-    TryStep([&] { imgTitleBG->Move(0, 0, bgCaption->Width() - imgLeft->Width()); });
-    TryStep([&] { lblCaption->Move(iLeft->Width(), 4, W); });
-    TryStep([&] { PlaceConLeft(); });
-    // The frame's right side falls just outside the panel; imgConLeft forms the right edge.
-    TryStep([&] { shpBorder->Move(iLeft->Width(), 0, W, H); });
+    TryStep([&] { bgCaption->Move(1, 0, W - 1); });
+    TryStep([&] { lblCaption->Move(1, 4, W); });
+    update();
     emit Resize();
 }
 
-void chSideTab::PlaceConLeft()
+// Below the caption bar, bottom to top: the frame (a rectangle from x 1 to the panel's full width,
+// so its right side falls just outside the panel), the right edge strip, the left edge strip, both
+// strips one pixel wide in one colour. The left strip and the frame's left side are one two-pixel
+// row stretched down the panel, so that each row costs one copy.
+void chSideTab::UserControl_Paint()
 {
-    const int W = TwipsToPixelsX(Width());
-    const int H = TwipsToPixelsY(Height());
-    imgConLeft->Move(W - imgConLeft->Width(), 0, imgConLeft->Width(), H);
+    const int W = width();
+    const int H = height();
+    if (W <= 0 || H <= 0)
+        return;
+    Gdi& dc = Surface();
+    const Brush border = CreateSolidBrush(borderColor_);
+    dc.FillRect({1, 0, W, 1}, border);
+    dc.FillRect({1, H - 1, W, H}, border);
+    QImage left(2, 1, QImage::Format_ARGB32);
+    left.setPixel(0, 0, ToQRgb(kStripColor));
+    left.setPixel(1, 0, ToQRgb(OleToRgb(borderColor_)));
+    dc.DrawImage(0, 0, 2, H, left);
+    dc.DrawImage(W - 1, 0, 1, H, left.copy(0, 0, 1, 1));
 }
 
+int chSideTab::TitleEndLeft() const
+{
+    return bgCaption->width() - 1;
+}
+
+// The title stretched up to the right end strip, which shows at its own size.
+void chSideTab::PaintCaptionBar()
+{
+    Gdi& dc = bgCaption->Surface();
+    const int end = TitleEndLeft();
+    PaintStretched(dc, {0, 0, end, kCaptionHeight}, title_);
+    if (!titleEnd_.IsNull())
+        PaintStretched(dc, {end, 0, end + titleEnd_.PixelWidth(), titleEnd_.PixelHeight()}, titleEnd_);
+}
+
+void chSideTab::SetTitle(const Picture& title)
+{
+    title_ = title;
+    bgCaption->update();
+}
+
+void chSideTab::SetTitleEnd(const Picture& end)
+{
+    titleEnd_ = end;
+    bgCaption->update();
+}
+
+void chSideTab::UserControl_MouseDown(int, int, float X, float)
+{
+    const double x = ScaleX(X, ScaleMode(), vbPixels);
+    pressOnEdge_ = x < 1 || x >= width() - 1;
+}
+
+// A press on an edge strip belongs to the strip, not to the panel.
 void chSideTab::UserControl_Click()
 {
-    emit Click();
+    if (!pressOnEdge_)
+        emit Click();
 }
 
 // ---- Contracting and expanding -----------------------------------------------------------------
@@ -362,8 +434,8 @@ void chSideTab::Contract()
     ++transition_;
     SetHeight(bgCaption->Height() * TwipsPerPixelY);
     m_Expanded = false;
-    imgTitleBG->SetPicture(imgbg2);
-    imgLeft->SetPicture(imgLeft2);
+    SetTitle(imgbg2);
+    SetTitleEnd(imgLeft2);
     lblCaption->SetForeColor(m_ContractedForeColor);
     emit CompleteContract();
 }
@@ -371,9 +443,8 @@ void chSideTab::Contract()
 void chSideTab::CompleteExpansion()
 {
     m_Expanded = true;
-    imgTitleBG->SetPicture(imgbg1);
-    imgLeft->SetPicture(imgLeft1);
-    TryStep([&] { PlaceConLeft(); });
+    SetTitle(imgbg1);
+    SetTitleEnd(imgLeft1);
     lblCaption->SetForeColor(m_ExpandedForeColor);
     emit CompleteExpand();
 }
@@ -419,9 +490,8 @@ void chSideTab::SetExpanded(bool expanded)
         Contract();
     } else {
         ++transition_;
-        imgTitleBG->SetPicture(imgbg1);
-        imgLeft->SetPicture(imgLeft1);
-        TryStep([&] { PlaceConLeft(); });
+        SetTitle(imgbg1);
+        SetTitleEnd(imgLeft1);
         if (m_ResizeAni && m_MaxHeight > Height()) {
             if (Animate(false))
                 CompleteExpansion();
@@ -460,7 +530,7 @@ void chSideTab::CaptionMouseMove()
 {
     SetMouseIcon(Parent(), imgHand.Image());
     SetMousePointer(Parent(), vbCustom);
-    imgTitleBG->SetPicture(imgbg3);
+    SetTitle(imgbg3);
     timerMouse.SetEnabled(true);
 }
 
@@ -470,7 +540,7 @@ void chSideTab::timerMouse_Timer()
         return;
     timerMouse.SetEnabled(false);
     SetMousePointer(Parent(), vbDefault);
-    imgTitleBG->SetPicture(m_Expanded ? imgbg1 : imgbg2);
+    SetTitle(m_Expanded ? imgbg1 : imgbg2);
 }
 
 }  // namespace zeltan

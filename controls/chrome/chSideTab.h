@@ -4,6 +4,10 @@
 // Pressing and releasing the caption toggles it (AutoExpand); the caption shows a green gradient
 // when expanded, a pale one when contracted and a yellow one while hovered. Controls the host
 // places inside form its body.
+//
+// Only the caption bar and its text are widgets. The panel paints the rest on its own surface:
+// the frame and the one-pixel green strips down both edges below the caption bar, and the caption
+// bar paints its title picture, stretched, and its right end strip.
 
 #include "platform/ui/Intrinsics.h"
 #include "platform/ui/CaptionFont.h"
@@ -67,6 +71,8 @@ protected:
     void UserControl_ReadProperties(const platform::PropertyBag& PropBag) override;
     void UserControl_WriteProperties(platform::PropertyBag& PropBag) override;
     void UserControl_Resize() override;
+    void UserControl_Paint() override;
+    void UserControl_MouseDown(int Button, int Shift, float X, float Y) override;
     void UserControl_Click() override;
 
 private:
@@ -78,19 +84,28 @@ private:
     // started meanwhile (from a handler run during a step), which then owns the panel's state.
     bool Animate(bool pumpWhileWaiting);
     void CompleteExpansion();
-    void PlaceConLeft();
     void SetLabelFont(const QFont& font);
+    void SetTitle(const platform::Picture& title);
+    void SetTitleEnd(const platform::Picture& end);
+    void PaintCaptionBar();
+    // The caption bar's pixels from which its right end strip starts.
+    int TitleEndLeft() const;
     void CaptionMouseMove();
     void timerMouse_Timer();
 
     platform::Timer timerMouse;
     platform::PictureBox* bgCaption = nullptr;
-    platform::Image* imgTitleBG = nullptr;
-    platform::Image* imgLeft = nullptr;
     platform::Label* lblCaption = nullptr;
-    platform::Image* iLeft = nullptr;
-    platform::Image* imgConLeft = nullptr;
-    platform::Shape* shpBorder = nullptr;
+    // What the caption bar and the panel paint: the title picture across the bar, the strip at the
+    // bar's right end and the frame's colour (OLE).
+    platform::Picture title_;
+    platform::Picture titleEnd_;
+    quint32 borderColor_ = 0x80000008;
+    // Where the caption bar's input lies: its right end strip reports positions from the strip's
+    // own left edge, the title from the bar's. Follows the pointer until a button is held.
+    bool onTitleEnd_ = false;
+    // A press on an edge strip of the panel, which makes no click of the panel.
+    bool pressOnEdge_ = false;
     // The pictures the title and its left strip take (expanded, contracted, hovered) and the hand
     // pointer: kept as pictures, not as hidden images, since they are never shown where they are kept.
     platform::Picture imgbg1;

@@ -3,6 +3,7 @@
 #include "controls/chrome/chSideBar.h"
 
 #include "platform/ui/Form.h"
+#include "platform/ui/Gdi.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -292,4 +293,43 @@ TEST(chSideBar, BorderLinesAndArrowPixels)
     EXPECT_EQ(arrow.pixel(31, 5), qRgb(64, 64, 64));     // the tip of the triangle
     EXPECT_EQ(arrow.pixel(27, 5), qRgb(250, 250, 250));
     EXPECT_EQ(arrow.pixel(39, 16), Rgb(0x00C25418));     // Line1 again below the arrow
+}
+
+// Every pixel of a bar 40 x 30 pixels: the back colour, the five edge lines down the whole height,
+// and a contained control lying over the lines wherever the bar moves it.
+TEST(chSideBar, EdgeLinesLieUnderTheContainedControlsWhereverTheyMove)
+{
+    Fixture f;
+    f.bar.Move(0, 0, 40 * 15, 30 * 15);
+    f.bar.SetBorderColor2(0x80000008);   // a system colour
+    UserControl* c = f.Add(5 * 15, 6 * 15, true, 38);
+    c->SetLeft(15);
+    c->SetBackColor(0x000000FF);
+    const quint32 colours[] = {0x00C25418, 0x80000008, 0x00E6C2A6, 0x00EED0B8, 0x00F4DAC5};
+    for (const int up : {0, -4, -6, 5}) {
+        f.bar.MoveUpControls(qint16(up * 15));
+        const int top = TwipsToPixelsY(c->Top());
+        Gdi expected(40, 30);
+        expected.FillRect({0, 0, 40, 30}, CreateSolidBrush(0x00FAE5D3));
+        for (int k = 1; k <= 5; ++k)
+            expected.Line(40 - k, 0, 40 - k, 30, colours[k - 1]);
+        expected.FillRect({1, top, 39, top + 6}, CreateSolidBrush(0x000000FF));
+        const QImage shot = f.bar.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        int differences = 0;
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 40; ++x)
+                differences += (shot.pixel(x, y) & 0xFFFFFF) != (expected.Image().pixel(x, y) & 0xFFFFFF);
+        EXPECT_EQ(differences, 0) << "control at row " << top;
+    }
+}
+
+// The border lines are painted, not widgets of their own: the bar holds only its two arrows.
+TEST(chSideBar, HoldsOnlyItsArrowsAsWidgets)
+{
+    chSideBar bar;
+    QStringList names;
+    for (const QWidget* w : bar.findChildren<QWidget*>())
+        names << w->objectName();
+    names.sort();
+    EXPECT_EQ(names, (QStringList{"bgDOWN", "bgUP"}));
 }

@@ -6,6 +6,7 @@
 
 #include "platform/runtime/RunError.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/Gdi.h"
 #include "platform/ui/TickCount.h"
 
 #include <QApplication>
@@ -20,12 +21,6 @@ using zeltan::chSideTab;
 namespace {
 
 using ManualClock = controlinput::ManualInput;
-
-void Mouse(QWidget* w, QEvent::Type type, QPoint pos = {3, 3}, Qt::MouseButton button = Qt::LeftButton,
-           Qt::MouseButtons held = Qt::NoButton)
-{
-    controlinput::SendMouse(w, type, pos, button, held);
-}
 
 // A contracted panel 60 pixels wide on a shown host window, with an event log.
 struct Fixture {
@@ -53,8 +48,49 @@ struct Fixture {
     {
         return tab.findChild<T*>(QString::fromLatin1(name));
     }
-    Picture Title() { return Part("imgTitleBG")->Picture(); }
+    // The title picture the caption bar shows, told by its pixels; null when none of the stored ones.
+    Picture Title()
+    {
+        const QImage shot = tab.grab().toImage();
+        for (const char* name : {"imgbg1", "imgbg2", "imgbg3"}) {
+            const QImage title = Store(name).Image();
+            bool same = true;
+            for (int y = 0; y < 23; ++y)
+                same = same && shot.pixel(1, y) == title.pixel(0, y);
+            if (same)
+                return Store(name);
+        }
+        return Picture();
+    }
     Picture Store(const char* name) { return tab.StoredPicture(QString::fromLatin1(name)); }
+};
+
+// The caption bar's input by points of the panel: the press goes to what lies under the pointer,
+// the later events of the same press to the same widget (it keeps the mouse), as the window
+// system delivers them.
+struct Pointer {
+    QWidget* panel;
+    QWidget* held = nullptr;
+    QWidget* At(QPoint p) const
+    {
+        QWidget* w = panel->childAt(p);
+        return w ? w : panel;
+    }
+    void Send(QWidget* w, QEvent::Type type, QPoint p, Qt::MouseButton button, Qt::MouseButtons buttons)
+    {
+        controlinput::SendMouse(w, type, w->mapFrom(panel, p), button, buttons);
+    }
+    void Press(QPoint p, Qt::MouseButton button = Qt::LeftButton)
+    {
+        held = At(p);
+        Send(held, QEvent::MouseButtonPress, p, button, button);
+    }
+    void Release(QPoint p, Qt::MouseButton button = Qt::LeftButton)
+    {
+        Send(held ? held : At(p), QEvent::MouseButtonRelease, p, button, Qt::NoButton);
+        held = nullptr;
+    }
+    void Move(QPoint p) { Send(held ? held : At(p), QEvent::MouseMove, p, Qt::NoButton, Qt::NoButton); }
 };
 
 int RaisedError(const std::function<void()>& f)
@@ -70,6 +106,47 @@ int RaisedError(const std::function<void()>& f)
 QRgb Rgb(quint32 ole)
 {
     return ToQRgb(OleToRgb(ole));
+}
+
+// What a panel shows, composed by the drawing rules of the parts it is made of: its back colour;
+// the frame (a rectangle from x 1, its right side just outside the panel); one-pixel strips down
+// the left and right edges; over the caption bar (x 1 to W - 1, 23 rows) the title picture
+// stretched up to the right edge strip; the caption text, centred in a box from x 2 as wide as
+// the panel, from row 4, 13 rows high.
+QImage Composed(const chSideTab& tab, const QImage& title, quint32 fore)
+{
+    const int W = tab.width();
+    const int H = tab.height();
+    const COLORREF strip = FromQRgb(tab.StoredPicture(QStringLiteral("imgLeft1")).Image().pixel(0, 0));
+    Gdi dc(W, H);
+    dc.FillRect({0, 0, W, H}, CreateSolidBrush(tab.BackColor()));
+    dc.SelectObject(CreatePen(PS_SOLID, 1, tab.BorderColor()));
+    dc.SelectObject(NullBrush());
+    dc.Rectangle(1, 0, W + 1, H);
+    dc.Line(0, 0, 0, H, strip);
+    dc.Line(W - 1, 0, W - 1, H, strip);
+    for (int y = 0; y < 23; ++y)
+        dc.Line(1, y, W - 1, y, FromQRgb(title.pixel(0, y)));
+    dc.SelectObject(tab.Font());
+    dc.SetTextColor(fore);
+    dc.SetBkMode(TRANSPARENT);
+    Rect box{2, 4, 2 + W, 17};
+    dc.DrawText(tab.Caption(), box, DT_CENTER | DT_WORDBREAK);
+    return dc.Image();
+}
+
+// The pixels in which two pictures of the same size differ (-1 for another size).
+int Differences(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return -1;
+    const QImage x = a.convertToFormat(QImage::Format_RGB32);
+    const QImage y = b.convertToFormat(QImage::Format_RGB32);
+    int n = 0;
+    for (int r = 0; r < x.height(); ++r)
+        for (int c = 0; c < x.width(); ++c)
+            n += (x.pixel(c, r) & 0xFFFFFF) != (y.pixel(c, r) & 0xFFFFFF);
+    return n;
 }
 
 }  // namespace
@@ -168,7 +245,7 @@ TEST(chSideTab, LoadingExpandedAndEnabledStoresTheValuesOnly)
 {
     Fixture f;
     auto* inside = new Label(&f.tab);
-    f.Part("imgTitleBG")->SetPicture(f.Store("imgbg2"));
+    Pointer{&f.tab}.Move({30, 2});   // the hover title, which no transition would show
     PropertyBag bag;
     bag.SetEntry(QStringLiteral("expanded"), true);
     bag.SetEntry(QStringLiteral("ENABLED"), false);
@@ -177,7 +254,7 @@ TEST(chSideTab, LoadingExpandedAndEnabledStoresTheValuesOnly)
     EXPECT_TRUE(f.tab.Expanded());
     EXPECT_FALSE(f.tab.Enabled());
     EXPECT_EQ(f.tab.Height(), 345);
-    EXPECT_EQ(f.Title(), f.Store("imgbg2"));
+    EXPECT_EQ(f.Title(), f.Store("imgbg3"));
     EXPECT_TRUE(inside->Enabled());
     EXPECT_TRUE(f.log.isEmpty());
 }
@@ -257,7 +334,7 @@ TEST(chSideTab, ExpandedPicturesAndCaptionColours)
 
     // No room to grow: the expanded pictures show, yet Expanded stays False and nothing is raised.
     f.tab.SetHeight(3000);
-    f.Part("imgTitleBG")->SetPicture(f.Store("imgbg2"));
+    Pointer{&f.tab}.Move({30, 2});
     f.tab.SetExpanded(true);
     EXPECT_EQ(f.Title(), f.Store("imgbg1"));
     EXPECT_FALSE(f.tab.Expanded());
@@ -265,17 +342,17 @@ TEST(chSideTab, ExpandedPicturesAndCaptionColours)
 
     // HideExpand in the same spot shows nothing new but takes the contracted caption colour.
     f.tab.SetForeColor(0x00FFFFFF);
-    f.Part("imgTitleBG")->SetPicture(f.Store("imgbg2"));
+    Pointer{&f.tab}.Move({30, 2});
     f.tab.HideExpand();
-    EXPECT_EQ(f.Title(), f.Store("imgbg2"));
+    EXPECT_EQ(f.Title(), f.Store("imgbg3"));
     EXPECT_EQ(f.tab.ForeColor(), 0x00C25418u);
 
     f.tab.SetHeight(345);
     f.tab.HideExpand();
     EXPECT_EQ(f.Title(), f.Store("imgbg1"));
     EXPECT_EQ(f.tab.ForeColor(), 0x00FFFFFFu);
-    const QWidget* conLeft = f.Part("imgConLeft");
-    EXPECT_EQ(conLeft->geometry(), QRect(59, 0, 1, 212));
+    EXPECT_EQ(f.tab.height(), 212);   // the right edge strip down the whole panel
+    EXPECT_EQ(Differences(f.tab.grab().toImage(), Composed(f.tab, f.Store("imgbg1").Image(), 0x00FFFFFF)), 0);
 }
 
 TEST(chSideTab, ContractingAlwaysRunsAndRaisesCompleteContract)
@@ -377,51 +454,65 @@ TEST(chSideTab, ATransitionStartedDuringTheAnimationTakesOver)
 
 TEST(chSideTab, CaptionPressAndReleaseToggleWithAutoExpand)
 {
+    // The caption text (its box from (2, 4)), the title (from (1, 0)) and the bar's right end (from
+    // (59, 0)) each report the release from their own top-left corner.
     struct Case {
         const char* part;
+        QPoint press;
+        QPoint release;
         bool autoExpand;
         QStringList log;
         bool expanded;
     };
     const Case cases[] = {
-        {"lblCaption", true, {"CaptionClick", "CompleteExpand", "CaptionMouseUp 2 0 50 3"}, true},
-        {"imgTitleBG", true, {"CaptionClick", "CompleteExpand", "CaptionMouseUp 2 0 50 3"}, true},
-        {"imgLeft", false, {"CaptionClick", "CaptionMouseUp 2 0 50 3"}, false},
+        {"text", {5, 7}, {52, 7}, true, {"CaptionClick", "CompleteExpand", "CaptionMouseUp 2 0 50 3"}, true},
+        {"title", {4, 3}, {51, 3}, true, {"CaptionClick", "CompleteExpand", "CaptionMouseUp 2 0 50 3"}, true},
+        {"right end", {59, 3}, {109, 3}, false, {"CaptionClick", "CaptionMouseUp 2 0 50 3"}, false},
+        {"right end, released on the text", {59, 20}, {10, 8}, false, {"CaptionClick", "CaptionMouseUp 2 0 -49 8"},
+         false},
     };
     for (const Case& c : cases) {
         Fixture f;
         f.tab.SetMaxHeight(600);
         f.tab.SetResizeAni(false);
         f.tab.SetAutoExpand(c.autoExpand);
-        QWidget* part = f.Part<IntrinsicControl>(c.part);
-        Mouse(part, QEvent::MouseButtonPress, {3, 3}, Qt::RightButton, Qt::RightButton);
+        Pointer pointer{&f.tab};
+        pointer.Press(c.press, Qt::RightButton);
         EXPECT_EQ(f.log, QStringList{"CaptionClick"}) << c.part;
         EXPECT_FALSE(f.tab.Expanded());
-        Mouse(part, QEvent::MouseButtonRelease, {50, 3}, Qt::RightButton);   // released anywhere
+        pointer.Release(c.release, Qt::RightButton);   // released anywhere
         EXPECT_EQ(f.log, c.log) << c.part;
         EXPECT_EQ(f.tab.Expanded(), c.expanded) << c.part;
     }
 
-    // The by-reference arguments reach the host; the rest of the caption bar does not react.
+    // The by-reference arguments reach the host; the edge strips beside the caption bar and the
+    // body take presses without a reaction; the rest of the body is the panel's own surface.
     Fixture f;
     f.tab.SetAutoExpand(false);
-    Mouse(f.Part<PictureBox>("bgCaption"), QEvent::MouseButtonPress);
-    EXPECT_TRUE(f.log.isEmpty());
+    f.tab.SetHeight(600);
+    int clicks = 0;
+    QObject::connect(&f.tab, &chSideTab::Click, [&] { ++clicks; });
+    Pointer pointer{&f.tab};
+    for (QPoint p : {QPoint(0, 10), QPoint(0, 30), QPoint(59, 30)}) {
+        pointer.Press(p);
+        pointer.Release(p);
+        EXPECT_TRUE(f.log.isEmpty()) << p.x() << "," << p.y();
+        EXPECT_EQ(clicks, 0) << p.x() << "," << p.y();
+    }
     int button = 0;
     QObject::connect(&f.tab, &chSideTab::CaptionMouseUp, [&](int& Button, int&, float&, float&) {
         button = Button;
     });
-    Mouse(f.Part("imgLeft"), QEvent::MouseButtonPress);
-    Mouse(f.Part("imgLeft"), QEvent::MouseButtonRelease);
+    pointer.Press({59, 3});
+    pointer.Release({59, 3});
     EXPECT_EQ(button, 1);
 
-    // A click on the panel's own surface.
-    int clicks = 0;
-    QObject::connect(&f.tab, &chSideTab::Click, [&] { ++clicks; });
-    f.tab.SetHeight(600);
-    Mouse(&f.tab, QEvent::MouseButtonPress, {20, 30});
-    Mouse(&f.tab, QEvent::MouseButtonRelease, {20, 30});
-    EXPECT_EQ(clicks, 1);
+    // A click on the panel's own surface, released anywhere over the panel.
+    pointer.Press({20, 30});
+    pointer.Release({20, 30});
+    pointer.Press({20, 30});
+    pointer.Release({0, 30});
+    EXPECT_EQ(clicks, 2);
 }
 
 TEST(chSideTab, HoverLookAndHandPointerUntilThePointerLeavesTheCaptionBar)
@@ -434,7 +525,7 @@ TEST(chSideTab, HoverLookAndHandPointerUntilThePointerLeavesTheCaptionBar)
         auto* timer = f.tab.findChild<Timer*>(QStringLiteral("timerMouse"));
         const quint32 foreColor = f.tab.ForeColor();
 
-        Mouse(f.Part<IntrinsicControl>("lblCaption"), QEvent::MouseMove, {3, 3}, Qt::NoButton);
+        Pointer{&f.tab}.Move({5, 7});
         EXPECT_EQ(f.Title(), f.Store("imgbg3"));
         // The caption bar's own strip: 23 rows under a darker top line.
         const QImage hover = f.Store("imgbg3").Image();
@@ -486,15 +577,12 @@ TEST(chSideTab, LayoutAndPixelsOfAPanel60By40)
         const char* name;
         QRect geometry;
     };
-    const Case cases[] = {
-        {"iLeft", {0, 0, 1, 40}},      {"bgCaption", {1, 0, 59, 23}}, {"imgLeft", {58, 0, 1, 23}},
-        {"imgTitleBG", {0, 0, 58, 23}}, {"lblCaption", {1, 4, 60, 13}}, {"imgConLeft", {59, 0, 1, 40}},
-        {"shpBorder", {1, 0, 60, 40}},
-    };
+    const Case cases[] = {{"bgCaption", {1, 0, 59, 23}}, {"lblCaption", {1, 4, 60, 13}}};
     for (const Case& c : cases)
         EXPECT_EQ(f.Part<QWidget>(c.name)->geometry(), c.geometry) << c.name;
 
     const QImage shot = f.tab.grab().toImage();
+    EXPECT_EQ(Differences(shot, Composed(f.tab, f.Store("imgbg1").Image(), 0x00FFFFFF)), 0);
     const QImage title = f.Store("imgbg1").Image();
     const QRgb strip = f.Store("imgLeft1").Image().pixel(0, 0);
     for (int y = 0; y < 23; ++y) {
@@ -557,4 +645,74 @@ TEST(chSideTab, KeepsItsTitlePicturesAndHandAsPicturesNotAsHiddenImages)
     EXPECT_TRUE(f.Store("imgTitleBG").IsNull());
     for (QWidget* w : f.tab.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         EXPECT_FALSE(w->isHidden() && qobject_cast<Image*>(w)) << w->objectName().toStdString();
+}
+
+// Every state of the main window's panel, pixel for pixel: the design look, contracted, each step
+// of the expand animation, expanded, hovered and recoloured.
+TEST(chSideTab, EveryStateShowsItsComposedPicturePixelForPixel)
+{
+    ManualClock clock;
+    Form window{QStringLiteral("frmHost")};
+    window.resize(300, 500);
+    chSideTab tab{&window};
+    tab.InitProperties();
+    tab.SetCaption(QStringLiteral("Model Formulation"));
+    tab.SetFont(QFont(QStringLiteral("Tahoma"), 8, QFont::Bold));
+    tab.SetExpandedForeColor(0xC0FFC0);
+    tab.SetContractedForeColor(0x8000);
+    tab.SetBorderColor(0x8000);
+    tab.SetMaxHeight(5500);
+    tab.Move(90, 0, 2970, 345);
+    window.show();
+    const auto picture = [&](const char* name) { return tab.StoredPicture(QString::fromLatin1(name)).Image(); };
+    const auto check = [&](const std::string& state, const char* title, quint32 fore) {
+        EXPECT_EQ(Differences(tab.grab().toImage(), Composed(tab, picture(title), fore)), 0) << state;
+    };
+    check("design look", "imgbg1", 0x00FFFFFF);
+    tab.SetExpanded(false);
+    check("contracted", "imgbg2", 0x8000);
+
+    // The animation shows the expanded title at once, the caption colour at the end.
+    int steps = 0;
+    const auto stepping = QObject::connect(&tab, &chSideTab::Resize, [&] {
+        check("step " + std::to_string(++steps), "imgbg1", 0x8000);
+    });
+    tab.SetExpanded(true);
+    QObject::disconnect(stepping);
+    EXPECT_EQ(steps, 8);
+    check("expanded", "imgbg1", 0xC0FFC0);
+    EXPECT_EQ(tab.height(), 389);
+
+    auto* timer = tab.findChild<Timer*>(QStringLiteral("timerMouse"));
+    Pointer pointer{&tab};
+    for (bool expanded : {true, false}) {
+        if (!expanded)
+            tab.SetExpanded(false);
+        const quint32 fore = expanded ? 0xC0FFC0 : 0x8000;
+        for (QPoint p : {QPoint(100, 2), QPoint(100, 8), QPoint(197, 20)}) {
+            pointer.Move(p);
+            check("hovered at " + std::to_string(p.x()) + "," + std::to_string(p.y()), "imgbg3", fore);
+            clock.cursor = QPoint(-1000, -1000);
+            timer->Fire();
+            check(expanded ? "expanded after hover" : "contracted after hover", expanded ? "imgbg1" : "imgbg2", fore);
+        }
+    }
+
+    tab.SetBorderColor(0x000000FF);
+    tab.SetBackColor(0x00FF0000);
+    tab.SetResizeAni(false);
+    tab.SetExpanded(true);
+    check("recoloured", "imgbg1", 0xC0FFC0);
+}
+
+// The frame, the edge strips and the title are painted, not widgets of their own: the panel holds
+// only the caption bar and its text.
+TEST(chSideTab, HoldsOnlyTheCaptionBarAndItsTextAsWidgets)
+{
+    chSideTab tab;
+    QStringList names;
+    for (const QWidget* w : tab.findChildren<QWidget*>())
+        names << w->objectName();
+    names.sort();
+    EXPECT_EQ(names, (QStringList{"bgCaption", "lblCaption"}));
 }

@@ -118,7 +118,7 @@ int PlaceSideBarGroup(QWidget* canvas, int x, int y, int width)
         const int h = Caption(canvas, QString::fromLatin1(states[i].caption), left, top);
         chSideTab* tab = Tab(canvas, QStringLiteral("Info"), left, top + h, tabW, 100, states[i].expanded);
         if (states[i].hover)
-            HoverLater(tab, QStringLiteral("imgTitleBG"));
+            HoverLater(tab, QStringLiteral("bgCaption"));
         tallest = std::max(tallest, h + (states[i].expanded ? 100 : 23));
     }
     top += tallest + gap;
