@@ -342,3 +342,137 @@ TEST(chToolButton, KeepsItsPressedLookAndHandAsPicturesNotAsHiddenImages)
     EXPECT_EQ(b.bg2->Picture(), b.i3[0]);
     EXPECT_FALSE(b.imgHand.IsNull());
 }
+
+// ---- The looks against a reference drawing ---------------------------------------------------
+
+namespace {
+
+// A picture whose alpha and colour change from pixel to pixel, so that every blend of a part over
+// the ground shows.
+Picture SeeThroughPicture(int size, int seed)
+{
+    QImage image(size, size, QImage::Format_ARGB32);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+            image.setPixel(x, y, qRgba((x * 37 + seed) % 256, (y * 53 + seed) % 256, (x * y + seed) % 256,
+                                       (x * 8 + y * 3 + seed) % 256));
+    return Picture(image);
+}
+
+struct Look {
+    const char* name;
+    bool hover, pressed, disabled;
+};
+
+// The reference drawing of a look: each part a widget of its own, stacked from the back: the
+// ground (the gradient stretched over 1333 pixels), the frame's middle, right cap and left cap,
+// the icon, the caption, the disabled picture. Placed as the button places its icon and caption,
+// on a control of the button's size and back colour.
+QImage ReferenceLook(const chToolButton* b, const Look& look)
+{
+    UserControl ref;
+    ref.SetBackColor(b->BackColor());
+    ref.Move(0, 0, b->Width(), b->Height());
+    const int w = b->width(), h = b->height(), k = look.pressed ? 1 : 0;
+    QImage gradient(1, 17, QImage::Format_ARGB32);
+    for (int y = 0; y < 17; ++y)
+        gradient.setPixel(0, y, BlendColors(RGB(247, 247, 243), RGB(236, 233, 216), y, 16));
+    const auto stretched = [&](const Picture& picture, QRect where, bool shown) {
+        auto* part = new Image(&ref);
+        part->SetStretch(true);
+        part->SetPicture(picture);
+        part->Move(where.x(), where.y(), where.width(), where.height());
+        part->SetVisible(shown);
+        return part;
+    };
+    Image* ground = stretched(Picture(gradient), QRect(0, 0, 1333, h), !look.hover);
+    Image* middle = stretched(b->i2[k], QRect(3, 0, std::max(0, w - 6), h), look.hover);
+    Image* right = stretched(b->i3[k], QRect(w - 3, 0, 3, h), look.hover);
+    Image* left = stretched(b->i1[k], QRect(0, 0, 3, h), look.hover);
+    auto* icon = new Image(&ref);
+    icon->SetPicture(b->Picture());
+    icon->Move(b->imgIcon->Left(), b->imgIcon->Top());
+    icon->SetVisible(!look.disabled);
+    auto* caption = new Label(&ref);
+    caption->SetBackStyle(0);
+    caption->SetAutoSize(true);
+    caption->SetFont(b->Font());
+    caption->SetForeColor(b->lblCaption->ForeColor());
+    caption->SetAlignment(b->Alignment());
+    caption->SetCaption(b->Caption());
+    caption->Move(b->lblCaption->Left(), b->lblCaption->Top());
+    auto* disabled = new Image(&ref);
+    disabled->SetPicture(b->DisabledPicture());
+    disabled->Move(b->imgIcon->Left(), b->imgIcon->Top());
+    disabled->SetVisible(look.disabled);
+    AddConstituents(&ref, {disabled, caption, icon, left, right, middle, ground});
+    return ref.grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// The first pixel where two grabs differ, or "" when they are the same.
+std::string FirstDifference(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return "size";
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y))
+                return QStringLiteral("%1,%2: %3 for %4")
+                    .arg(x).arg(y).arg(a.pixel(x, y), 8, 16).arg(b.pixel(x, y), 8, 16).toStdString();
+    return {};
+}
+
+}  // namespace
+
+TEST(chToolButton, EveryLookAtEverySizeMatchesTheReferenceDrawing)
+{
+    struct Size {
+        int w, h, icon;
+        const char* caption;
+    };
+    const Size sizes[] = {
+        {78, 41, 32, "New"},  {80, 41, 32, "Open"},  {81, 41, 32, "Export"}, {41, 30, 32, "Save"},
+        {30, 23, 16, "Print"}, {90, 60, 32, "Open"}, {60, 12, 16, "Save"},   {1340, 41, 32, "Print"},
+        // Narrow: the caption centred over the icon (kept off the disabled picture), the middle
+        // shrunk to nothing, the caps overlapping.
+        {40, 30, 32, ""}, {36, 41, 32, ""}, {20, 41, 32, ""}, {4, 30, 32, ""},
+    };
+    const Look looks[] = {
+        {"normal", false, false, false},  {"hover", true, false, false},       {"pressed", true, true, false},
+        {"disabled", false, false, true}, {"disabled hover", true, false, true},
+    };
+    for (const Size& s : sizes)
+        for (const Look& look : looks) {
+            ManualInput input;
+            Placed p(s.w, s.h);
+            chToolButton* b = p.button;
+            b->SetBackColor(RGB(255, 0, 0));   // wherever no part covers it
+            b->SetForeColor(RGB(0, 0, 128));
+            b->SetCaption(QString::fromLatin1(s.caption));
+            b->SetPicture(SeeThroughPicture(s.icon, 0));
+            b->SetDisabledPicture(SeeThroughPicture(s.icon, 99));
+            if (look.hover)
+                Send(b, QEvent::MouseMove, {1, 1}, Qt::NoButton);
+            if (look.disabled)
+                b->SetEnabled(false);
+            QImage shot;
+            if (look.pressed) {
+                QTimer::singleShot(0, [&] { shot = p.Shot(); });
+                ClickOn(b->imgIcon);
+            } else {
+                shot = p.Shot();
+            }
+            ASSERT_FALSE(shot.isNull());
+            EXPECT_EQ(FirstDifference(shot.convertToFormat(QImage::Format_RGB32), ReferenceLook(b, look)), "")
+                << s.w << "x" << s.h << " " << look.name;
+
+            // The look after the pointer left: the normal one again.
+            if (look.hover) {
+                input.cursor = QPoint(-5000, -5000);
+                b->timerMouse.Fire();
+                const Look after{"after the hover", false, false, look.disabled};
+                EXPECT_EQ(FirstDifference(p.Shot().convertToFormat(QImage::Format_RGB32), ReferenceLook(b, after)), "")
+                    << s.w << "x" << s.h << " " << look.name << " then left";
+            }
+        }
+}
