@@ -24,10 +24,10 @@ void Send(QWidget* w, QEvent::Type type, QPoint pos = {2, 2}, Qt::MouseButton bu
     controlinput::SendMouse(w, type, pos, button, held);
 }
 
-void ClickOn(QWidget* w)
+void ClickOn(QWidget* w, QPoint pos = {2, 2})
 {
-    Send(w, QEvent::MouseButtonPress, {2, 2}, Qt::LeftButton, Qt::LeftButton);
-    Send(w, QEvent::MouseButtonRelease);
+    Send(w, QEvent::MouseButtonPress, pos, Qt::LeftButton, Qt::LeftButton);
+    Send(w, QEvent::MouseButtonRelease, pos);
 }
 
 // A button on a shown host, placed in pixels.
@@ -82,7 +82,7 @@ TEST(chToolButton, BagRoundTripKeepsTheValuesAndAbsentKeysTakeTheReadDefaults)
     // Loading sets the enabled state without switching the look: the normal icon and the saved
     // caption colour stay until Enabled is set again.
     EXPECT_TRUE(loaded.imgIcon->Visible());
-    EXPECT_FALSE(loaded.imgIcon2->Visible());
+    EXPECT_FALSE(loaded.DisabledPictureShown());
     EXPECT_EQ(loaded.lblCaption->ForeColor(), 0x000000FFu);
 
     // An empty bag: the read defaults. The font name and size come from the font just read (the
@@ -136,18 +136,18 @@ TEST(chToolButton, LayoutPlacesTheFrameAndPutsTheCaptionBesideOrOverTheIcon)
         const int top = int(std::nearbyint(c.h / 2.0 - caption.height() / 2.0));
         EXPECT_EQ(p.button->lblCaption->pos(), QPoint(left, top)) << c.w << "x" << c.h;
         EXPECT_EQ(p.button->imgIcon->geometry(), QRect(5, 5, c.icon, c.icon));
-        EXPECT_EQ(p.button->bg1->geometry(), QRect(0, 0, 3, c.h));
-        EXPECT_EQ(p.button->bg2->geometry(), QRect(c.w - 3, 0, 3, c.h));
-        EXPECT_EQ(p.button->bg3->geometry(), QRect(3, 0, c.w - 6, c.h));
-        EXPECT_EQ(p.button->Image2->geometry(), QRect(0, 0, 1333, c.h));
+        EXPECT_EQ(p.button->PartRect(chToolButton::Part::LeftCap), QRect(0, 0, 3, c.h));
+        EXPECT_EQ(p.button->PartRect(chToolButton::Part::RightCap), QRect(c.w - 3, 0, 3, c.h));
+        EXPECT_EQ(p.button->PartRect(chToolButton::Part::Middle), QRect(3, 0, c.w - 6, c.h));
+        EXPECT_EQ(p.button->PartRect(chToolButton::Part::Ground), QRect(0, 0, 1333, c.h));
     }
 
     // Narrower than the two caps: the middle shrinks to nothing rather than keeping the width of
     // an earlier size; the other steps still run.
     Placed p(20, 30);
     p.button->SetWidth(4 * 15.0);
-    EXPECT_EQ(p.button->bg3->geometry(), QRect(3, 0, 0, 30));
-    EXPECT_EQ(p.button->bg2->geometry(), QRect(1, 0, 3, 30));
+    EXPECT_EQ(p.button->PartRect(chToolButton::Part::Middle), QRect(3, 0, 0, 30));
+    EXPECT_EQ(p.button->PartRect(chToolButton::Part::RightCap), QRect(1, 0, 3, 30));
 }
 
 TEST(chToolButton, CaptionAndPictureLayOutAgainButFontsWaitForTheNextLayout)
@@ -169,8 +169,7 @@ TEST(chToolButton, HoverShowsTheFrameAndTheHandUntilAPollFindsTheCursorOutside)
     Placed p;
     chToolButton* b = p.button;
     Send(b->lblCaption, QEvent::MouseMove, {1, 1}, Qt::NoButton);
-    EXPECT_TRUE(b->bg1->Visible() && b->bg2->Visible() && b->bg3->Visible());
-    EXPECT_FALSE(b->Image2->Visible());
+    EXPECT_TRUE(b->FrameShown());
     EXPECT_TRUE(b->timerMouse.Enabled());
     EXPECT_EQ(MousePointer(&p.host), vbCustom);
     EXPECT_EQ(MouseIcon(&p.host), HandPicture().Image());
@@ -184,19 +183,28 @@ TEST(chToolButton, HoverShowsTheFrameAndTheHandUntilAPollFindsTheCursorOutside)
     input.cursor = QPoint(r.left, r.bottom + 1);
     b->timerMouse.Fire();
     EXPECT_FALSE(b->timerMouse.Enabled());
-    EXPECT_FALSE(b->bg1->Visible() || b->bg2->Visible() || b->bg3->Visible());
-    EXPECT_TRUE(b->Image2->Visible());
+    EXPECT_FALSE(b->FrameShown());
     EXPECT_EQ(MousePointer(&p.host), vbDefault);
     EXPECT_FALSE(MouseIcon(&p.host).isNull());   // the icon stays
 
-    // Moves over the ground, the icon and the control itself start the hover too.
-    for (QWidget* w : {static_cast<QWidget*>(b->Image2), static_cast<QWidget*>(b->imgIcon), static_cast<QWidget*>(b)}) {
-        b->timerMouse.SetEnabled(false);
-        b->Image2->SetVisible(true);
-        Send(w, QEvent::MouseMove, {1, 1}, Qt::NoButton);
-        EXPECT_TRUE(b->timerMouse.Enabled()) << w->objectName().toStdString();
-        EXPECT_FALSE(b->Image2->Visible());
+    // Moves over the ground (the control itself, also beyond the ground's 1333 pixels) and over
+    // the icon start the hover too.
+    Placed wide(1340, 41);
+    for (const auto& [w, at] : {std::pair<QWidget*, QPoint>{b, {40, 30}}, {b->imgIcon, {1, 1}}, {wide.button, {1336, 20}}}) {
+        auto* button = static_cast<chToolButton*>(w == wide.button ? w : b);
+        Send(w, QEvent::MouseMove, at, Qt::NoButton);
+        EXPECT_TRUE(button->FrameShown()) << at.x();
+        EXPECT_TRUE(button->timerMouse.Enabled()) << at.x();
+        input.cursor = QPoint(-5000, -5000);
+        button->timerMouse.Fire();
+        EXPECT_FALSE(button->FrameShown());
     }
+    // The frame, once shown, leaves the pointer to the poll: moving over it does not start a new
+    // interval each time.
+    Send(b, QEvent::MouseMove, {40, 30}, Qt::NoButton);
+    b->timerMouse.SetEnabled(false);
+    Send(b, QEvent::MouseMove, {41, 30}, Qt::NoButton);
+    EXPECT_FALSE(b->timerMouse.Enabled());
 }
 
 TEST(chToolButton, AClickFlashesThePressedCapsForFortyTicksThenRaisesClick)
@@ -207,35 +215,32 @@ TEST(chToolButton, AClickFlashesThePressedCapsForFortyTicksThenRaisesClick)
     int clicks = 0;
     QObject::connect(b, &chToolButton::Click, [&] {
         ++clicks;
-        EXPECT_EQ(b->bg1->Picture(), b->i1[0]);   // back to the hover caps first
-        EXPECT_EQ(b->bg2->Picture(), b->i3[0]);
+        EXPECT_FALSE(b->PressedShown());   // back to the hover caps first
     });
     bool pressedLook = false;
     QTimer::singleShot(0, [&] {   // runs in the one round of pending messages
-        pressedLook = b->bg1->Picture() == b->i1[1] && b->bg2->Picture() == b->i3[1]
-                      && b->bg3->Picture() == b->i2[1];
+        pressedLook = b->PressedShown() && b->FrameShown();
     });
     Send(b, QEvent::MouseMove, {1, 1}, Qt::NoButton);
     const quint32 start = GetTickCount();
-    ClickOn(b->bg3);
+    ClickOn(b, {40, 20});   // the middle of the frame
     EXPECT_TRUE(pressedLook);
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(GetTickCount() - start, 40u);
-    EXPECT_TRUE(b->bg1->Visible());   // only the poll removes the frame
+    EXPECT_TRUE(b->FrameShown());   // only the poll removes the frame
 
-    for (QWidget* w : {static_cast<QWidget*>(b->lblCaption), static_cast<QWidget*>(b->imgIcon),
-                       static_cast<QWidget*>(b->bg1), static_cast<QWidget*>(b->bg2)})
-        ClickOn(w);
+    // The caption, the icon, the left and the right cap.
+    for (const auto& [w, at] : {std::pair<QWidget*, QPoint>{b->lblCaption, {2, 2}}, {b->imgIcon, {2, 2}}, {b, {1, 20}},
+                                {b, {78, 20}}})
+        ClickOn(w, at);
     EXPECT_EQ(clicks, 5);
 
-    // Clicks on the ground or on the control itself do nothing; a double click counts once.
-    b->timerMouse.SetEnabled(false);
-    b->bg1->SetVisible(false);
-    b->bg2->SetVisible(false);
-    b->bg3->SetVisible(false);
-    b->Image2->SetVisible(true);
-    ClickOn(b->Image2);
-    ClickOn(b);
+    // Clicks on the ground (no frame shown) do nothing; a double click counts once.
+    input.cursor = QPoint(-5000, -5000);
+    b->timerMouse.Fire();
+    ASSERT_FALSE(b->FrameShown());
+    ClickOn(b, {40, 20});
+    ClickOn(b, {1, 20});
     EXPECT_EQ(clicks, 5);
     Send(b->imgIcon, QEvent::MouseButtonPress, {2, 2}, Qt::LeftButton, Qt::LeftButton);
     Send(b->imgIcon, QEvent::MouseButtonRelease);
@@ -258,16 +263,22 @@ TEST(chToolButton, DisabledLookSwapsTheIconAndGreysTheCaptionAndTakesNoInput)
     b->SetEnabled(false);
     EXPECT_EQ(changed, QStringList{"Enabled"});
     EXPECT_FALSE(b->imgIcon->Visible());
-    EXPECT_TRUE(b->imgIcon2->Visible());
-    EXPECT_EQ(b->imgIcon2->geometry(), QRect(5, 5, 32, 32));
+    EXPECT_TRUE(b->DisabledPictureShown());
     EXPECT_EQ(b->ForeColor(), 0x00BBCACDu);
-    EXPECT_EQ(p.Shot().pixelColor(10, 10), QColor(128, 128, 128));
+    // The disabled picture covers the icon's 32 x 32 pixels at (5, 5), no more.
+    QImage shot = p.Shot();
+    for (const QPoint at : {QPoint(5, 5), QPoint(10, 10), QPoint(36, 36)})
+        EXPECT_EQ(shot.pixelColor(at), QColor(128, 128, 128)) << at.x();
+    for (const QPoint at : {QPoint(4, 5), QPoint(5, 4), QPoint(37, 36), QPoint(36, 37)})
+        EXPECT_NE(shot.pixelColor(at), QColor(128, 128, 128)) << at.x();
 
     Send(b->lblCaption, QEvent::MouseMove, {1, 1}, Qt::NoButton);
     EXPECT_FALSE(b->timerMouse.Enabled());
+    Send(b, QEvent::MouseMove, {10, 10}, Qt::NoButton);
+    EXPECT_FALSE(b->FrameShown());
     int clicks = 0;
     QObject::connect(b, &chToolButton::Click, [&] { ++clicks; });
-    ClickOn(b->imgIcon2);
+    ClickOn(b, {10, 10});
     EXPECT_EQ(clicks, 0);
 
     b->SetForeColor(0x00008000);   // shows at once, disabled or not
@@ -275,7 +286,7 @@ TEST(chToolButton, DisabledLookSwapsTheIconAndGreysTheCaptionAndTakesNoInput)
     b->SetEnabled(true);
     EXPECT_EQ(b->ForeColor(), 0x00008000u);
     EXPECT_TRUE(b->imgIcon->Visible());
-    EXPECT_FALSE(b->imgIcon2->Visible());
+    EXPECT_FALSE(b->DisabledPictureShown());
     EXPECT_EQ(p.Shot().pixelColor(10, 10), QColor(0, 0, 255));
 }
 
@@ -310,7 +321,7 @@ TEST(chToolButton, PixelsOfTheNormalHoverAndPressedLooks)
     // Pressed: the caps' inside is grey at the top and black at the bottom, the middle unchanged.
     QImage pressed;
     QTimer::singleShot(0, [&] { pressed = p.Shot(); });
-    ClickOn(b->bg3);
+    ClickOn(b, {40, 20});
     ASSERT_FALSE(pressed.isNull());
     EXPECT_EQ(pressed.pixelColor(2, 1), QColor(128, 128, 128));
     EXPECT_EQ(pressed.pixelColor(2, 39), QColor(0, 0, 0));
@@ -325,21 +336,18 @@ TEST(chToolButton, PixelsOfTheNormalHoverAndPressedLooks)
     EXPECT_EQ(wideShot.pixelColor(1332, 0), groundTop);
 }
 
-// The pressed caps, the middle and the hand are kept as pictures: the button is built of the six
-// images and the caption it shows, no hidden image for each kept picture.
-TEST(chToolButton, KeepsItsPressedLookAndHandAsPicturesNotAsHiddenImages)
+// The button is built of its icon and caption: the ground, the frame and the disabled picture are
+// drawn on its own surface from pictures it keeps, no image widget for any of them.
+TEST(chToolButton, IsBuiltOfItsIconAndCaptionAndKeepsItsOtherPartsAsPictures)
 {
     chToolButton b;
-    EXPECT_EQ(b.findChildren<Image*>().size(), 6);
-    EXPECT_EQ(b.findChildren<IntrinsicControl*>().size(), 7);
+    EXPECT_EQ(b.findChildren<QWidget*>(), (QList<QWidget*>{b.imgIcon, b.lblCaption}));
+    EXPECT_EQ(b.Constituents(), (QList<QWidget*>{b.lblCaption, b.imgIcon}));   // front to back
     for (const auto* kept : {&b.i1, &b.i2, &b.i3}) {
         EXPECT_FALSE((*kept)[0].IsNull());
         EXPECT_FALSE((*kept)[1].IsNull());
     }
     EXPECT_NE(b.i1[0], b.i1[1]);
-    EXPECT_EQ(b.bg1->Picture(), b.i1[0]);
-    EXPECT_EQ(b.bg3->Picture(), b.i2[0]);
-    EXPECT_EQ(b.bg2->Picture(), b.i3[0]);
     EXPECT_FALSE(b.imgHand.IsNull());
 }
 
