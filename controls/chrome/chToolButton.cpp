@@ -82,6 +82,19 @@ Picture CapPicture(bool right, bool pressed)
     return caps[right][pressed];
 }
 
+// A picture one pixel wide stretched to height, nearest pixel. The last one is kept: the buttons of
+// a bar share their height and paint one after the other.
+QImage StretchedColumn(const QImage& source, int height)
+{
+    static qint64 sourceKey = 0;
+    static QImage column;
+    if (source.cacheKey() != sourceKey || column.height() != height) {
+        column = StretchPicture(source, QSize(1, height));
+        sourceKey = source.cacheKey();
+    }
+    return column;
+}
+
 // An opaque picture stretched over rect, nearest pixel, as a stretched image control shows it. A
 // picture one pixel wide gives one colour per row, filled across the width without stretching a
 // bitmap that wide.
@@ -90,7 +103,7 @@ void DrawStretched(Gdi& dc, const QRect& rect, const Picture& picture)
     if (rect.isEmpty() || picture.IsNull())
         return;
     if (picture.PixelWidth() == 1) {
-        const QImage column = StretchPicture(picture.Image(), QSize(1, rect.height()));
+        const QImage column = StretchedColumn(picture.Image(), rect.height());
         for (int y = 0; y < rect.height(); ++y)
             dc.FillRect({rect.left(), rect.top() + y, rect.left() + rect.width(), rect.top() + y + 1},
                         CreateSolidBrush(FromQRgb(column.pixel(0, y))));
