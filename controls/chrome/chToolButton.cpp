@@ -307,7 +307,9 @@ void chToolButton::UserControl_ReadProperties(const PropertyBag& PropBag)
     savedForeColor_ = lblCaption->ForeColor();
     applyFont(&QFont::setUnderline, PropBag.ReadProperty(QStringLiteral("FontUnderline"), false));
     setEnabled(PropBag.ReadProperty(QStringLiteral("Enabled"), true));   // the look is not switched
-    SetDisabledPicture(PropBag.ReadProperty(QStringLiteral("DisabledPicture"), platform::Picture()));
+    disabledPicture_ = PropBag.ReadProperty(QStringLiteral("DisabledPicture"), platform::Picture());
+    if (disabledShown_)
+        update();
 }
 
 void chToolButton::UserControl_WriteProperties(PropertyBag& PropBag)

@@ -190,14 +190,18 @@ TEST(chToolButton, HoverShowsTheFrameAndTheHandUntilAPollFindsTheCursorOutside)
     // Moves over the ground (the control itself, also beyond the ground's 1333 pixels) and over
     // the icon start the hover too.
     Placed wide(1340, 41);
-    for (const auto& [w, at] : {std::pair<QWidget*, QPoint>{b, {40, 30}}, {b->imgIcon, {1, 1}}, {wide.button, {1336, 20}}}) {
-        auto* button = static_cast<chToolButton*>(w == wide.button ? w : b);
-        Send(w, QEvent::MouseMove, at, Qt::NoButton);
-        EXPECT_TRUE(button->FrameShown()) << at.x();
-        EXPECT_TRUE(button->timerMouse.Enabled()) << at.x();
+    const struct {
+        chToolButton* button;
+        QWidget* under;
+        QPoint at;
+    } moves[] = {{b, b, {40, 30}}, {b, b->imgIcon, {1, 1}}, {wide.button, wide.button, {1336, 20}}};
+    for (const auto& m : moves) {
+        Send(m.under, QEvent::MouseMove, m.at, Qt::NoButton);
+        EXPECT_TRUE(m.button->FrameShown()) << m.at.x();
+        EXPECT_TRUE(m.button->timerMouse.Enabled()) << m.at.x();
         input.cursor = QPoint(-5000, -5000);
-        button->timerMouse.Fire();
-        EXPECT_FALSE(button->FrameShown());
+        m.button->timerMouse.Fire();
+        EXPECT_FALSE(m.button->FrameShown());
     }
     // The frame, once shown, leaves the pointer to the poll: moving over it does not start a new
     // interval each time.
@@ -441,8 +445,8 @@ TEST(chToolButton, EveryLookAtEverySizeMatchesTheReferenceDrawing)
     const Size sizes[] = {
         {78, 41, 32, "New"},  {80, 41, 32, "Open"},  {81, 41, 32, "Export"}, {41, 30, 32, "Save"},
         {30, 23, 16, "Print"}, {90, 60, 32, "Open"}, {60, 12, 16, "Save"},   {1340, 41, 32, "Print"},
-        // Narrow: the caption centred over the icon (kept off the disabled picture), the middle
-        // shrunk to nothing, the caps overlapping.
+        // Narrow: the middle shrunk to nothing, the caps overlapping. No caption: centred, it
+        // would lie over the icon, and the disabled picture is drawn below it as the icon is.
         {40, 30, 32, ""}, {36, 41, 32, ""}, {20, 41, 32, ""}, {4, 30, 32, ""},
     };
     const Look looks[] = {
