@@ -68,7 +68,10 @@ TEST(chToolButton, BagRoundTripKeepsTheValuesAndAbsentKeysTakeTheReadDefaults)
                                        "Enabled", "DisabledPicture"}));
 
     chToolButton loaded;
+    QStringList changed;
+    QObject::connect(&loaded, &chToolButton::propertyChanged, [&](const QString& name) { changed << name; });
     loaded.ReadProperties(bag);
+    EXPECT_EQ(changed, QStringList());   // a design read is no change of the design
     EXPECT_EQ(loaded.Picture(), saved.Picture());
     EXPECT_EQ(loaded.Alignment(), 2);
     EXPECT_EQ(loaded.BackColor(), 0x00112233u);
