@@ -5,6 +5,9 @@
 #include "platform/ui/SysColors.h"
 #include "platform/ui/TickCount.h"
 
+#include <QImage>
+#include <QPainter>
+#include <QSize>
 #include <algorithm>
 #include <cmath>
 
@@ -22,14 +25,19 @@ constexpr COLORREF kFaceBottom = RGB(215, 210, 197);
 constexpr COLORREF kPressedTop = RGB(128, 128, 128);
 constexpr COLORREF kPressedBottom = RGB(0, 0, 0);
 constexpr int kSliceHeight = 46;
+constexpr int kCapWidth = 3;
+constexpr int kGroundWidth = 1333;
 
-// The normal ground: 1 x 17, light at the top, beige at the bottom.
+// The normal ground: 1 x 17, light at the top, beige at the bottom; drawn once and shared.
 Picture GroundPicture()
 {
-    QImage image(1, 17, QImage::Format_ARGB32);
-    for (int y = 0; y < 17; ++y)
-        image.setPixel(0, y, BlendColors(kGroundTop, kGroundBottom, y, 16));
-    return Picture(image);
+    static const Picture ground = [] {
+        QImage image(1, 17, QImage::Format_ARGB32);
+        for (int y = 0; y < 17; ++y)
+            image.setPixel(0, y, BlendColors(kGroundTop, kGroundBottom, y, 16));
+        return Picture(image);
+    }();
+    return ground;
 }
 
 // The middle of the hover frame: 1 x 46, frame colour at the top and bottom, a light face between;
@@ -74,46 +82,68 @@ Picture CapPicture(bool right, bool pressed)
     return caps[right][pressed];
 }
 
+// A picture one pixel wide stretched to height, nearest pixel. The last one is kept: the buttons of
+// a bar share their height and paint one after the other.
+QImage StretchedColumn(const QImage& source, int height)
+{
+    static qint64 sourceKey = 0;
+    static QImage column;
+    if (source.cacheKey() != sourceKey || column.height() != height) {
+        column = StretchPicture(source, QSize(1, height));
+        sourceKey = source.cacheKey();
+    }
+    return column;
+}
+
+// An opaque picture stretched over rect, nearest pixel, as a stretched image control shows it. A
+// picture one pixel wide gives one colour per row, filled across the width without stretching a
+// bitmap that wide.
+void DrawStretched(Gdi& dc, const QRect& rect, const Picture& picture)
+{
+    if (rect.isEmpty() || picture.IsNull())
+        return;
+    if (picture.PixelWidth() == 1) {
+        const QImage column = StretchedColumn(picture.Image(), rect.height());
+        for (int y = 0; y < rect.height(); ++y)
+            dc.FillRect({rect.left(), rect.top() + y, rect.left() + rect.width(), rect.top() + y + 1},
+                        CreateSolidBrush(FromQRgb(column.pixel(0, y))));
+        return;
+    }
+    dc.BitBlt(rect.x(), rect.y(), rect.width(), rect.height(), StretchPicture(picture.Image(), rect.size()), 0, 0,
+              SRCCOPY);
+}
+
+// A picture at its own size with its alpha blended over what is drawn, by the painter's own
+// blending (premultiplied, as image controls paint), so that it shows as an image control over
+// the same ground would.
+void DrawBlended(Gdi& dc, const QPoint& at, const Picture& picture)
+{
+    if (picture.IsNull())
+        return;
+    QImage image = picture.Image();
+    if (image.format() == QImage::Format_ARGB32)
+        image.convertTo(QImage::Format_ARGB32_Premultiplied);
+    const QRect where(at, image.size());
+    QImage below = dc.Image().copy(where);
+    {
+        QPainter painter(&below);
+        painter.drawImage(0, 0, image);
+    }
+    dc.BitBlt(where.x(), where.y(), where.width(), where.height(), below, 0, 0, SRCCOPY);
+}
+
 }  // namespace
 
 chToolButton::chToolButton(QWidget* parent)
     : UserControl(parent),
-      Image2(new Image(this)),
-      bg3(new Image(this)),
-      bg2(new Image(this)),
-      bg1(new Image(this)),
       imgIcon(new Image(this)),
       lblCaption(new Label(this)),
-      imgIcon2(new Image(this)),
       i1{CapPicture(false, false), CapPicture(false, true)},
       i2{MiddlePicture(), MiddlePicture()},
       i3{CapPicture(true, false), CapPicture(true, true)},
       imgHand(HandPicture()),
       timerMouse(this, 1, false)
 {
-    Image2->SetName(QStringLiteral("Image2"));
-    Image2->SetStretch(true);
-    Image2->SetPicture(GroundPicture());
-    Image2->Move(0, 0, 1333, 48);
-
-    const platform::Picture middle = MiddlePicture();
-    const struct {
-        Image* image;
-        const char* name;
-        platform::Picture picture;
-    } slices[] = {
-        {bg3, "bg3", middle},
-        {bg2, "bg2", CapPicture(true, false)},
-        {bg1, "bg1", CapPicture(false, false)},
-    };
-    for (const auto& s : slices) {
-        s.image->SetName(QString::fromLatin1(s.name));
-        s.image->SetStretch(true);
-        s.image->SetVisible(false);
-        s.image->SetPicture(s.picture);
-        s.image->Move(0, 0, s.picture.PixelWidth(), kSliceHeight);
-    }
-
     imgIcon->SetName(QStringLiteral("imgIcon"));
     imgIcon->Move(5, 5, 32, 32);
     lblCaption->SetName(QStringLiteral("lblCaption"));
@@ -122,20 +152,14 @@ chToolButton::chToolButton(QWidget* parent)
     lblCaption->SetForeColor(kDisabledCaption);
     lblCaption->SetCaption(QStringLiteral("chToolButton"));
     lblCaption->Move(40, 14);
-    imgIcon2->SetName(QStringLiteral("imgIcon2"));
-    imgIcon2->SetVisible(false);
-    imgIcon2->Move(5, 5, 32, 32);
 
     // Front to back.
-    AddConstituents(this, {imgIcon2, lblCaption, imgIcon, bg1, bg2, bg3, Image2});
+    AddConstituents(this, {lblCaption, imgIcon});
 
-    for (IntrinsicControl* sensitive : {static_cast<IntrinsicControl*>(Image2), static_cast<IntrinsicControl*>(imgIcon),
-                                        static_cast<IntrinsicControl*>(lblCaption)})
-        connect(sensitive, &IntrinsicControl::MouseMove, this, [this] { HoverOn(); });
-    for (IntrinsicControl* clickable : {static_cast<IntrinsicControl*>(bg1), static_cast<IntrinsicControl*>(bg2),
-                                        static_cast<IntrinsicControl*>(bg3), static_cast<IntrinsicControl*>(imgIcon),
-                                        static_cast<IntrinsicControl*>(lblCaption)})
-        connect(clickable, &IntrinsicControl::Click, this, [this] { ClickSequence(); });
+    for (IntrinsicControl* part : {static_cast<IntrinsicControl*>(imgIcon), static_cast<IntrinsicControl*>(lblCaption)}) {
+        connect(part, &IntrinsicControl::MouseMove, this, [this] { HoverOn(); });
+        connect(part, &IntrinsicControl::Click, this, [this] { ClickSequence(); });
+    }
     connect(&timerMouse, &Timer::Elapsed, this, [this] { timerMouse_Timer(); });
 }
 
@@ -231,25 +255,29 @@ void chToolButton::SetEnabled(bool enabled)
     if (enabled) {
         lblCaption->SetForeColor(savedForeColor_);
         imgIcon->SetVisible(true);
-        imgIcon2->SetVisible(false);
     } else {
         lblCaption->SetForeColor(kDisabledCaption);
         imgIcon->SetVisible(false);
-        imgIcon2->Move(imgIcon->Left(), imgIcon->Top());
-        imgIcon2->SetVisible(true);
+        disabledAt_ = imgIcon->pos();   // stays there if the icon moves later
     }
+    const bool wasShown = disabledShown_;
+    disabledShown_ = !enabled;
+    if (wasShown || disabledShown_)
+        update();
     setEnabled(enabled);
     PropertyChanged(QStringLiteral("Enabled"));
 }
 
 platform::Picture chToolButton::DisabledPicture() const
 {
-    return imgIcon2->Picture();
+    return disabledPicture_;
 }
 
 void chToolButton::SetDisabledPicture(const platform::Picture& picture)
 {
-    imgIcon2->SetPicture(picture);
+    disabledPicture_ = picture;
+    if (disabledShown_)
+        update();
     PropertyChanged(QStringLiteral("DisabledPicture"));
 }
 
@@ -279,7 +307,9 @@ void chToolButton::UserControl_ReadProperties(const PropertyBag& PropBag)
     savedForeColor_ = lblCaption->ForeColor();
     applyFont(&QFont::setUnderline, PropBag.ReadProperty(QStringLiteral("FontUnderline"), false));
     setEnabled(PropBag.ReadProperty(QStringLiteral("Enabled"), true));   // the look is not switched
-    imgIcon2->SetPicture(PropBag.ReadProperty(QStringLiteral("DisabledPicture"), platform::Picture()));
+    disabledPicture_ = PropBag.ReadProperty(QStringLiteral("DisabledPicture"), platform::Picture());
+    if (disabledShown_)
+        update();
 }
 
 void chToolButton::UserControl_WriteProperties(PropertyBag& PropBag)
@@ -311,11 +341,17 @@ void chToolButton::Layout()
 {
     const qint16 W = qint16(TwipsToPixelsX(Width()));
     const qint16 H = qint16(TwipsToPixelsY(Height()));
-    TryStep([&] { Image2->SetHeight(H); });
-    TryStep([&] { bg1->Move(0, 0, bg1->Width(), H); });
-    TryStep([&] { bg2->Move(W - bg2->Width(), 0, bg2->Width(), H); });
-    // Narrower than the two caps, the middle has no width left (not the width of an earlier size).
-    TryStep([&] { bg3->Move(bg1->Width(), 0, std::max(0.0, W - bg2->Width() - bg1->Width()), H); });
+    // The ground keeps its width; the caps lie at both ends; narrower than the two caps, the
+    // middle has no width left (not the width of an earlier size).
+    const QRect parts[] = {QRect(0, 0, kGroundWidth, H), QRect(0, 0, kCapWidth, H), QRect(W - kCapWidth, 0, kCapWidth, H),
+                           QRect(kCapWidth, 0, std::max(0, W - 2 * kCapWidth), H)};
+    if (parts[0] != ground_ || parts[1] != leftCap_ || parts[2] != rightCap_ || parts[3] != middle_) {
+        ground_ = parts[0];
+        leftCap_ = parts[1];
+        rightCap_ = parts[2];
+        middle_ = parts[3];
+        update();
+    }
     TryStep([&] {
         const double iconRight = imgIcon->Left() + imgIcon->Width();
         const double top = H / 2.0 - lblCaption->Height() / 2.0;
@@ -326,20 +362,70 @@ void chToolButton::Layout()
     });
 }
 
+QRect chToolButton::PartRect(Part part) const
+{
+    switch (part) {
+    case Part::Ground: return ground_;
+    case Part::LeftCap: return leftCap_;
+    case Part::RightCap: return rightCap_;
+    case Part::Middle: return middle_;
+    }
+    return {};
+}
+
+void chToolButton::UserControl_Paint()
+{
+    Gdi& dc = Surface();
+    if (frameShown_) {
+        // Back to front: the middle, the right cap, the left cap.
+        const int k = pressedShown_ ? 1 : 0;
+        DrawStretched(dc, middle_, i2[k]);
+        DrawStretched(dc, rightCap_, i3[k]);
+        DrawStretched(dc, leftCap_, i1[k]);
+    } else {
+        DrawStretched(dc, ground_, GroundPicture());
+    }
+    if (disabledShown_)
+        DrawBlended(dc, disabledAt_, disabledPicture_);
+}
+
+void chToolButton::SetFrame(bool shown, bool pressed)
+{
+    if (shown == frameShown_ && pressed == pressedShown_)
+        return;
+    // The pressed caps show only with the frame.
+    const bool repaint = shown != frameShown_ || (shown && pressed != pressedShown_);
+    frameShown_ = shown;
+    pressedShown_ = pressed;
+    if (repaint)
+        update();
+}
+
+void chToolButton::ShowFrame(bool pressed)
+{
+    SetFrame(true, pressed);
+}
+
 void chToolButton::UserControl_MouseMove(int, int, float, float)
 {
-    HoverOn();
+    // The ground takes the pointer; the frame, once shown, leaves it to the poll.
+    if (!frameShown_)
+        HoverOn();
+}
+
+void chToolButton::UserControl_Click()
+{
+    // A click on the frame runs the click; on the ground (no pointer seen over it yet) nothing.
+    if (frameShown_)
+        ClickSequence();
 }
 
 void chToolButton::HoverOn()
 {
-    bg1->SetVisible(true);
-    bg2->SetVisible(true);
-    bg3->SetVisible(true);
+    SetFrame(true, pressedShown_);
     QWidget* host = Parent();
     SetMouseIcon(host, imgHand.Image());
     SetMousePointer(host, vbCustom);
-    Image2->SetVisible(false);
     timerMouse.SetEnabled(true);
 }
 
@@ -348,23 +434,16 @@ void chToolButton::timerMouse_Timer()
     if (InsideInclusive(GetWindowRect(this), GetCursorPos()))
         return;
     timerMouse.SetEnabled(false);
-    bg1->SetVisible(false);
-    bg2->SetVisible(false);
-    bg3->SetVisible(false);
-    Image2->SetVisible(true);
+    SetFrame(false, pressedShown_);
     SetMousePointer(Parent(), vbDefault);
 }
 
 void chToolButton::ClickSequence()
 {
-    bg1->SetPicture(i1[1]);
-    bg3->SetPicture(i2[1]);
-    bg2->SetPicture(i3[1]);
+    SetFrame(frameShown_, true);
     DoEvents();          // paint the pressed look
     Pause(40, false);    // then hold it, the user interface blocked
-    bg1->SetPicture(i1[0]);
-    bg3->SetPicture(i2[0]);
-    bg2->SetPicture(i3[0]);
+    SetFrame(frameShown_, false);
     emit Click();
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // chToolButton: the flat, picture-skinned push button of the main tool bar. An icon at the left, a
 // caption beside it, a pale gradient ground that becomes a framed hover look under the pointer, a
-// short pressed flash on a click and a disabled look with a second icon and a grey caption.
+// short pressed flash on a click and a disabled look with a second icon and a grey caption. The
+// ground, the frame and the disabled icon are drawn on the control's own surface; the icon and the
+// caption are its only constituents.
 
 #include "platform/ui/Intrinsics.h"
 #include "platform/ui/Picture.h"
@@ -9,6 +11,8 @@
 #include "platform/ui/UserControl.h"
 
 #include <QFont>
+#include <QPoint>
+#include <QRect>
 #include <QString>
 #include <array>
 
@@ -39,6 +43,19 @@ public:
     // The caption colour of the disabled look, RGB(205,202,187).
     static constexpr quint32 kDisabledCaption = 0x00BBCACD;
 
+    // The look drawn on the surface: the hover frame (shown while the pointer is over the button,
+    // until the poll finds it outside), its pressed caps (the flash of a click) and the disabled
+    // picture in place of the icon (from SetEnabled(false) to SetEnabled(true)).
+    bool FrameShown() const { return frameShown_; }
+    bool PressedShown() const { return pressedShown_; }
+    bool DisabledPictureShown() const { return disabledShown_; }
+    // Shows the hover frame, with normal or pressed caps, without the pointer (a gallery of looks).
+    void ShowFrame(bool pressed);
+    // Where the parts are drawn, in pixels, as the last layout placed them: the ground (1333
+    // pixels wide), the frame's left cap, right cap and middle.
+    enum class Part { Ground, LeftCap, RightCap, Middle };
+    QRect PartRect(Part part) const;
+
 signals:
     void Reserved();   // event 1: declared, never raised
     void Click();      // event 2
@@ -47,19 +64,16 @@ protected:
     void UserControl_ReadProperties(const platform::PropertyBag& PropBag) override;
     void UserControl_WriteProperties(platform::PropertyBag& PropBag) override;
     void UserControl_Resize() override;
+    void UserControl_Paint() override;
     void UserControl_MouseMove(int Button, int Shift, float X, float Y) override;
+    void UserControl_Click() override;
 
 public:
-    // Constituents, back to front as designed (public for the host's tests and the gallery).
-    platform::Image* Image2;
-    platform::Image* bg3;
-    platform::Image* bg2;
-    platform::Image* bg1;
+    // Constituents (public for the host's tests).
     platform::Image* imgIcon;
     platform::Label* lblCaption;
-    platform::Image* imgIcon2;
-    // The pictures the caps and the middle take, normal (0) and pressed (1), and the hand pointer:
-    // kept as pictures, not as hidden images, since they are never shown where they are kept.
+    // The pictures the left cap, the middle and the right cap of the frame are drawn from, normal
+    // (0) and pressed (1), and the hand pointer.
     std::array<platform::Picture, 2> i1;
     std::array<platform::Picture, 2> i2;
     std::array<platform::Picture, 2> i3;
@@ -74,8 +88,19 @@ private:
     void HoverOn();
     void timerMouse_Timer();
     void ClickSequence();
+    void SetFrame(bool shown, bool pressed);
 
     quint32 savedForeColor_ = 0;   // the caption colour to restore when enabled again
+    platform::Picture disabledPicture_;
+    bool frameShown_ = false;
+    bool pressedShown_ = false;
+    bool disabledShown_ = false;
+    QPoint disabledAt_{5, 5};   // the icon's place when the disabled look was set
+    // The parts' places until the first layout, then as it sets them.
+    QRect ground_{0, 0, 1333, 48};
+    QRect leftCap_{0, 0, 3, 46};
+    QRect rightCap_{0, 0, 3, 46};
+    QRect middle_{0, 0, 1, 46};
 };
 
 }  // namespace zeltan

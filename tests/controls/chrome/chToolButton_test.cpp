@@ -24,10 +24,10 @@ void Send(QWidget* w, QEvent::Type type, QPoint pos = {2, 2}, Qt::MouseButton bu
     controlinput::SendMouse(w, type, pos, button, held);
 }
 
-void ClickOn(QWidget* w)
+void ClickOn(QWidget* w, QPoint pos = {2, 2})
 {
-    Send(w, QEvent::MouseButtonPress, {2, 2}, Qt::LeftButton, Qt::LeftButton);
-    Send(w, QEvent::MouseButtonRelease);
+    Send(w, QEvent::MouseButtonPress, pos, Qt::LeftButton, Qt::LeftButton);
+    Send(w, QEvent::MouseButtonRelease, pos);
 }
 
 // A button on a shown host, placed in pixels.
@@ -68,7 +68,10 @@ TEST(chToolButton, BagRoundTripKeepsTheValuesAndAbsentKeysTakeTheReadDefaults)
                                        "Enabled", "DisabledPicture"}));
 
     chToolButton loaded;
+    QStringList changed;
+    QObject::connect(&loaded, &chToolButton::propertyChanged, [&](const QString& name) { changed << name; });
     loaded.ReadProperties(bag);
+    EXPECT_EQ(changed, QStringList());   // a design read is no change of the design
     EXPECT_EQ(loaded.Picture(), saved.Picture());
     EXPECT_EQ(loaded.Alignment(), 2);
     EXPECT_EQ(loaded.BackColor(), 0x00112233u);
@@ -82,7 +85,7 @@ TEST(chToolButton, BagRoundTripKeepsTheValuesAndAbsentKeysTakeTheReadDefaults)
     // Loading sets the enabled state without switching the look: the normal icon and the saved
     // caption colour stay until Enabled is set again.
     EXPECT_TRUE(loaded.imgIcon->Visible());
-    EXPECT_FALSE(loaded.imgIcon2->Visible());
+    EXPECT_FALSE(loaded.DisabledPictureShown());
     EXPECT_EQ(loaded.lblCaption->ForeColor(), 0x000000FFu);
 
     // An empty bag: the read defaults. The font name and size come from the font just read (the
@@ -136,18 +139,18 @@ TEST(chToolButton, LayoutPlacesTheFrameAndPutsTheCaptionBesideOrOverTheIcon)
         const int top = int(std::nearbyint(c.h / 2.0 - caption.height() / 2.0));
         EXPECT_EQ(p.button->lblCaption->pos(), QPoint(left, top)) << c.w << "x" << c.h;
         EXPECT_EQ(p.button->imgIcon->geometry(), QRect(5, 5, c.icon, c.icon));
-        EXPECT_EQ(p.button->bg1->geometry(), QRect(0, 0, 3, c.h));
-        EXPECT_EQ(p.button->bg2->geometry(), QRect(c.w - 3, 0, 3, c.h));
-        EXPECT_EQ(p.button->bg3->geometry(), QRect(3, 0, c.w - 6, c.h));
-        EXPECT_EQ(p.button->Image2->geometry(), QRect(0, 0, 1333, c.h));
+        EXPECT_EQ(p.button->PartRect(chToolButton::Part::LeftCap), QRect(0, 0, 3, c.h));
+        EXPECT_EQ(p.button->PartRect(chToolButton::Part::RightCap), QRect(c.w - 3, 0, 3, c.h));
+        EXPECT_EQ(p.button->PartRect(chToolButton::Part::Middle), QRect(3, 0, c.w - 6, c.h));
+        EXPECT_EQ(p.button->PartRect(chToolButton::Part::Ground), QRect(0, 0, 1333, c.h));
     }
 
     // Narrower than the two caps: the middle shrinks to nothing rather than keeping the width of
     // an earlier size; the other steps still run.
     Placed p(20, 30);
     p.button->SetWidth(4 * 15.0);
-    EXPECT_EQ(p.button->bg3->geometry(), QRect(3, 0, 0, 30));
-    EXPECT_EQ(p.button->bg2->geometry(), QRect(1, 0, 3, 30));
+    EXPECT_EQ(p.button->PartRect(chToolButton::Part::Middle), QRect(3, 0, 0, 30));
+    EXPECT_EQ(p.button->PartRect(chToolButton::Part::RightCap), QRect(1, 0, 3, 30));
 }
 
 TEST(chToolButton, CaptionAndPictureLayOutAgainButFontsWaitForTheNextLayout)
@@ -169,8 +172,7 @@ TEST(chToolButton, HoverShowsTheFrameAndTheHandUntilAPollFindsTheCursorOutside)
     Placed p;
     chToolButton* b = p.button;
     Send(b->lblCaption, QEvent::MouseMove, {1, 1}, Qt::NoButton);
-    EXPECT_TRUE(b->bg1->Visible() && b->bg2->Visible() && b->bg3->Visible());
-    EXPECT_FALSE(b->Image2->Visible());
+    EXPECT_TRUE(b->FrameShown());
     EXPECT_TRUE(b->timerMouse.Enabled());
     EXPECT_EQ(MousePointer(&p.host), vbCustom);
     EXPECT_EQ(MouseIcon(&p.host), HandPicture().Image());
@@ -184,19 +186,32 @@ TEST(chToolButton, HoverShowsTheFrameAndTheHandUntilAPollFindsTheCursorOutside)
     input.cursor = QPoint(r.left, r.bottom + 1);
     b->timerMouse.Fire();
     EXPECT_FALSE(b->timerMouse.Enabled());
-    EXPECT_FALSE(b->bg1->Visible() || b->bg2->Visible() || b->bg3->Visible());
-    EXPECT_TRUE(b->Image2->Visible());
+    EXPECT_FALSE(b->FrameShown());
     EXPECT_EQ(MousePointer(&p.host), vbDefault);
     EXPECT_FALSE(MouseIcon(&p.host).isNull());   // the icon stays
 
-    // Moves over the ground, the icon and the control itself start the hover too.
-    for (QWidget* w : {static_cast<QWidget*>(b->Image2), static_cast<QWidget*>(b->imgIcon), static_cast<QWidget*>(b)}) {
-        b->timerMouse.SetEnabled(false);
-        b->Image2->SetVisible(true);
-        Send(w, QEvent::MouseMove, {1, 1}, Qt::NoButton);
-        EXPECT_TRUE(b->timerMouse.Enabled()) << w->objectName().toStdString();
-        EXPECT_FALSE(b->Image2->Visible());
+    // Moves over the ground (the control itself, also beyond the ground's 1333 pixels) and over
+    // the icon start the hover too.
+    Placed wide(1340, 41);
+    const struct {
+        chToolButton* button;
+        QWidget* under;
+        QPoint at;
+    } moves[] = {{b, b, {40, 30}}, {b, b->imgIcon, {1, 1}}, {wide.button, wide.button, {1336, 20}}};
+    for (const auto& m : moves) {
+        Send(m.under, QEvent::MouseMove, m.at, Qt::NoButton);
+        EXPECT_TRUE(m.button->FrameShown()) << m.at.x();
+        EXPECT_TRUE(m.button->timerMouse.Enabled()) << m.at.x();
+        input.cursor = QPoint(-5000, -5000);
+        m.button->timerMouse.Fire();
+        EXPECT_FALSE(m.button->FrameShown());
     }
+    // The frame, once shown, leaves the pointer to the poll: moving over it does not start a new
+    // interval each time.
+    Send(b, QEvent::MouseMove, {40, 30}, Qt::NoButton);
+    b->timerMouse.SetEnabled(false);
+    Send(b, QEvent::MouseMove, {41, 30}, Qt::NoButton);
+    EXPECT_FALSE(b->timerMouse.Enabled());
 }
 
 TEST(chToolButton, AClickFlashesThePressedCapsForFortyTicksThenRaisesClick)
@@ -207,35 +222,32 @@ TEST(chToolButton, AClickFlashesThePressedCapsForFortyTicksThenRaisesClick)
     int clicks = 0;
     QObject::connect(b, &chToolButton::Click, [&] {
         ++clicks;
-        EXPECT_EQ(b->bg1->Picture(), b->i1[0]);   // back to the hover caps first
-        EXPECT_EQ(b->bg2->Picture(), b->i3[0]);
+        EXPECT_FALSE(b->PressedShown());   // back to the hover caps first
     });
     bool pressedLook = false;
     QTimer::singleShot(0, [&] {   // runs in the one round of pending messages
-        pressedLook = b->bg1->Picture() == b->i1[1] && b->bg2->Picture() == b->i3[1]
-                      && b->bg3->Picture() == b->i2[1];
+        pressedLook = b->PressedShown() && b->FrameShown();
     });
     Send(b, QEvent::MouseMove, {1, 1}, Qt::NoButton);
     const quint32 start = GetTickCount();
-    ClickOn(b->bg3);
+    ClickOn(b, {40, 20});   // the middle of the frame
     EXPECT_TRUE(pressedLook);
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(GetTickCount() - start, 40u);
-    EXPECT_TRUE(b->bg1->Visible());   // only the poll removes the frame
+    EXPECT_TRUE(b->FrameShown());   // only the poll removes the frame
 
-    for (QWidget* w : {static_cast<QWidget*>(b->lblCaption), static_cast<QWidget*>(b->imgIcon),
-                       static_cast<QWidget*>(b->bg1), static_cast<QWidget*>(b->bg2)})
-        ClickOn(w);
+    // The caption, the icon, the left and the right cap.
+    for (const auto& [w, at] : {std::pair<QWidget*, QPoint>{b->lblCaption, {2, 2}}, {b->imgIcon, {2, 2}}, {b, {1, 20}},
+                                {b, {78, 20}}})
+        ClickOn(w, at);
     EXPECT_EQ(clicks, 5);
 
-    // Clicks on the ground or on the control itself do nothing; a double click counts once.
-    b->timerMouse.SetEnabled(false);
-    b->bg1->SetVisible(false);
-    b->bg2->SetVisible(false);
-    b->bg3->SetVisible(false);
-    b->Image2->SetVisible(true);
-    ClickOn(b->Image2);
-    ClickOn(b);
+    // Clicks on the ground (no frame shown) do nothing; a double click counts once.
+    input.cursor = QPoint(-5000, -5000);
+    b->timerMouse.Fire();
+    ASSERT_FALSE(b->FrameShown());
+    ClickOn(b, {40, 20});
+    ClickOn(b, {1, 20});
     EXPECT_EQ(clicks, 5);
     Send(b->imgIcon, QEvent::MouseButtonPress, {2, 2}, Qt::LeftButton, Qt::LeftButton);
     Send(b->imgIcon, QEvent::MouseButtonRelease);
@@ -258,16 +270,22 @@ TEST(chToolButton, DisabledLookSwapsTheIconAndGreysTheCaptionAndTakesNoInput)
     b->SetEnabled(false);
     EXPECT_EQ(changed, QStringList{"Enabled"});
     EXPECT_FALSE(b->imgIcon->Visible());
-    EXPECT_TRUE(b->imgIcon2->Visible());
-    EXPECT_EQ(b->imgIcon2->geometry(), QRect(5, 5, 32, 32));
+    EXPECT_TRUE(b->DisabledPictureShown());
     EXPECT_EQ(b->ForeColor(), 0x00BBCACDu);
-    EXPECT_EQ(p.Shot().pixelColor(10, 10), QColor(128, 128, 128));
+    // The disabled picture covers the icon's 32 x 32 pixels at (5, 5), no more.
+    QImage shot = p.Shot();
+    for (const QPoint at : {QPoint(5, 5), QPoint(10, 10), QPoint(36, 36)})
+        EXPECT_EQ(shot.pixelColor(at), QColor(128, 128, 128)) << at.x();
+    for (const QPoint at : {QPoint(4, 5), QPoint(5, 4), QPoint(37, 36), QPoint(36, 37)})
+        EXPECT_NE(shot.pixelColor(at), QColor(128, 128, 128)) << at.x();
 
     Send(b->lblCaption, QEvent::MouseMove, {1, 1}, Qt::NoButton);
     EXPECT_FALSE(b->timerMouse.Enabled());
+    Send(b, QEvent::MouseMove, {10, 10}, Qt::NoButton);
+    EXPECT_FALSE(b->FrameShown());
     int clicks = 0;
     QObject::connect(b, &chToolButton::Click, [&] { ++clicks; });
-    ClickOn(b->imgIcon2);
+    ClickOn(b, {10, 10});
     EXPECT_EQ(clicks, 0);
 
     b->SetForeColor(0x00008000);   // shows at once, disabled or not
@@ -275,7 +293,7 @@ TEST(chToolButton, DisabledLookSwapsTheIconAndGreysTheCaptionAndTakesNoInput)
     b->SetEnabled(true);
     EXPECT_EQ(b->ForeColor(), 0x00008000u);
     EXPECT_TRUE(b->imgIcon->Visible());
-    EXPECT_FALSE(b->imgIcon2->Visible());
+    EXPECT_FALSE(b->DisabledPictureShown());
     EXPECT_EQ(p.Shot().pixelColor(10, 10), QColor(0, 0, 255));
 }
 
@@ -310,7 +328,7 @@ TEST(chToolButton, PixelsOfTheNormalHoverAndPressedLooks)
     // Pressed: the caps' inside is grey at the top and black at the bottom, the middle unchanged.
     QImage pressed;
     QTimer::singleShot(0, [&] { pressed = p.Shot(); });
-    ClickOn(b->bg3);
+    ClickOn(b, {40, 20});
     ASSERT_FALSE(pressed.isNull());
     EXPECT_EQ(pressed.pixelColor(2, 1), QColor(128, 128, 128));
     EXPECT_EQ(pressed.pixelColor(2, 39), QColor(0, 0, 0));
@@ -325,20 +343,151 @@ TEST(chToolButton, PixelsOfTheNormalHoverAndPressedLooks)
     EXPECT_EQ(wideShot.pixelColor(1332, 0), groundTop);
 }
 
-// The pressed caps, the middle and the hand are kept as pictures: the button is built of the six
-// images and the caption it shows, no hidden image for each kept picture.
-TEST(chToolButton, KeepsItsPressedLookAndHandAsPicturesNotAsHiddenImages)
+// The button is built of its icon and caption: the ground, the frame and the disabled picture are
+// drawn on its own surface from pictures it keeps, no image widget for any of them.
+TEST(chToolButton, IsBuiltOfItsIconAndCaptionAndKeepsItsOtherPartsAsPictures)
 {
     chToolButton b;
-    EXPECT_EQ(b.findChildren<Image*>().size(), 6);
-    EXPECT_EQ(b.findChildren<IntrinsicControl*>().size(), 7);
+    EXPECT_EQ(b.findChildren<QWidget*>(), (QList<QWidget*>{b.imgIcon, b.lblCaption}));
+    EXPECT_EQ(b.Constituents(), (QList<QWidget*>{b.lblCaption, b.imgIcon}));   // front to back
     for (const auto* kept : {&b.i1, &b.i2, &b.i3}) {
         EXPECT_FALSE((*kept)[0].IsNull());
         EXPECT_FALSE((*kept)[1].IsNull());
     }
     EXPECT_NE(b.i1[0], b.i1[1]);
-    EXPECT_EQ(b.bg1->Picture(), b.i1[0]);
-    EXPECT_EQ(b.bg3->Picture(), b.i2[0]);
-    EXPECT_EQ(b.bg2->Picture(), b.i3[0]);
     EXPECT_FALSE(b.imgHand.IsNull());
+}
+
+// ---- The looks against a reference drawing ---------------------------------------------------
+
+namespace {
+
+// A picture whose alpha and colour change from pixel to pixel, so that every blend of a part over
+// the ground shows.
+Picture SeeThroughPicture(int size, int seed)
+{
+    QImage image(size, size, QImage::Format_ARGB32);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+            image.setPixel(x, y, qRgba((x * 37 + seed) % 256, (y * 53 + seed) % 256, (x * y + seed) % 256,
+                                       (x * 8 + y * 3 + seed) % 256));
+    return Picture(image);
+}
+
+struct Look {
+    const char* name;
+    bool hover, pressed, disabled;
+};
+
+// The reference drawing of a look: each part a widget of its own, stacked from the back: the
+// ground (the gradient stretched over 1333 pixels), the frame's middle, right cap and left cap,
+// the icon, the caption, the disabled picture. Placed as the button places its icon and caption,
+// on a control of the button's size and back colour.
+QImage ReferenceLook(const chToolButton* b, const Look& look)
+{
+    UserControl ref;
+    ref.SetBackColor(b->BackColor());
+    ref.Move(0, 0, b->Width(), b->Height());
+    const int w = b->width(), h = b->height(), k = look.pressed ? 1 : 0;
+    QImage gradient(1, 17, QImage::Format_ARGB32);
+    for (int y = 0; y < 17; ++y)
+        gradient.setPixel(0, y, BlendColors(RGB(247, 247, 243), RGB(236, 233, 216), y, 16));
+    const auto stretched = [&](const Picture& picture, QRect where, bool shown) {
+        auto* part = new Image(&ref);
+        part->SetStretch(true);
+        part->SetPicture(picture);
+        part->Move(where.x(), where.y(), where.width(), where.height());
+        part->SetVisible(shown);
+        return part;
+    };
+    Image* ground = stretched(Picture(gradient), QRect(0, 0, 1333, h), !look.hover);
+    Image* middle = stretched(b->i2[k], QRect(3, 0, std::max(0, w - 6), h), look.hover);
+    Image* right = stretched(b->i3[k], QRect(w - 3, 0, 3, h), look.hover);
+    Image* left = stretched(b->i1[k], QRect(0, 0, 3, h), look.hover);
+    auto* icon = new Image(&ref);
+    icon->SetPicture(b->Picture());
+    icon->Move(b->imgIcon->Left(), b->imgIcon->Top());
+    icon->SetVisible(!look.disabled);
+    auto* caption = new Label(&ref);
+    caption->SetBackStyle(0);
+    caption->SetAutoSize(true);
+    caption->SetFont(b->Font());
+    caption->SetForeColor(b->lblCaption->ForeColor());
+    caption->SetAlignment(b->Alignment());
+    caption->SetCaption(b->Caption());
+    caption->Move(b->lblCaption->Left(), b->lblCaption->Top());
+    auto* disabled = new Image(&ref);
+    disabled->SetPicture(b->DisabledPicture());
+    disabled->Move(b->imgIcon->Left(), b->imgIcon->Top());
+    disabled->SetVisible(look.disabled);
+    AddConstituents(&ref, {disabled, caption, icon, left, right, middle, ground});
+    return ref.grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// The first pixel where two grabs differ, or "" when they are the same.
+std::string FirstDifference(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return "size";
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y))
+                return QStringLiteral("%1,%2: %3 for %4")
+                    .arg(x).arg(y).arg(a.pixel(x, y), 8, 16).arg(b.pixel(x, y), 8, 16).toStdString();
+    return {};
+}
+
+}  // namespace
+
+TEST(chToolButton, EveryLookAtEverySizeMatchesTheReferenceDrawing)
+{
+    struct Size {
+        int w, h, icon;
+        const char* caption;
+    };
+    const Size sizes[] = {
+        {78, 41, 32, "New"},  {80, 41, 32, "Open"},  {81, 41, 32, "Export"}, {41, 30, 32, "Save"},
+        {30, 23, 16, "Print"}, {90, 60, 32, "Open"}, {60, 12, 16, "Save"},   {1340, 41, 32, "Print"},
+        // Narrow: the middle shrunk to nothing, the caps overlapping. No caption: centred, it
+        // would lie over the icon, and the disabled picture is drawn below it as the icon is.
+        {40, 30, 32, ""}, {36, 41, 32, ""}, {20, 41, 32, ""}, {4, 30, 32, ""},
+    };
+    const Look looks[] = {
+        {"normal", false, false, false},  {"hover", true, false, false},       {"pressed", true, true, false},
+        {"disabled", false, false, true}, {"disabled hover", true, false, true},
+    };
+    for (const Size& s : sizes)
+        for (const Look& look : looks) {
+            ManualInput input;
+            Placed p(s.w, s.h);
+            chToolButton* b = p.button;
+            b->SetBackColor(RGB(255, 0, 0));   // wherever no part covers it
+            b->SetForeColor(RGB(0, 0, 128));
+            b->SetCaption(QString::fromLatin1(s.caption));
+            b->SetPicture(SeeThroughPicture(s.icon, 0));
+            b->SetDisabledPicture(SeeThroughPicture(s.icon, 99));
+            if (look.hover)
+                Send(b, QEvent::MouseMove, {1, 1}, Qt::NoButton);
+            if (look.disabled)
+                b->SetEnabled(false);
+            QImage shot;
+            if (look.pressed) {
+                QTimer::singleShot(0, [&] { shot = p.Shot(); });
+                ClickOn(b->imgIcon);
+            } else {
+                shot = p.Shot();
+            }
+            ASSERT_FALSE(shot.isNull());
+            EXPECT_EQ(FirstDifference(shot.convertToFormat(QImage::Format_RGB32), ReferenceLook(b, look)), "")
+                << s.w << "x" << s.h << " " << look.name;
+
+            // The look after the pointer left: the normal one again.
+            if (look.hover) {
+                input.cursor = QPoint(-5000, -5000);
+                b->timerMouse.Fire();
+                const Look after{"after the hover", false, false, look.disabled};
+                EXPECT_EQ(FirstDifference(p.Shot().convertToFormat(QImage::Format_RGB32), ReferenceLook(b, after)), "")
+                    << s.w << "x" << s.h << " " << look.name << " then left";
+            }
+        }
 }

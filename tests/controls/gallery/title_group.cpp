@@ -50,17 +50,6 @@ chToolButton* ToolButton(QWidget* canvas, const QString& caption, int x, int y, 
     return button;
 }
 
-void ShowFrame(chToolButton* button, bool pressed)
-{
-    const int k = pressed ? 1 : 0;
-    button->bg1->SetPicture(button->i1[k]);
-    button->bg3->SetPicture(button->i2[k]);
-    button->bg2->SetPicture(button->i3[k]);
-    for (Image* part : {button->bg1, button->bg2, button->bg3})
-        part->SetVisible(true);
-    button->Image2->SetVisible(false);
-}
-
 chChildTitleBar* ChildBar(QWidget* canvas, const QString& caption, int theme, bool close, int x, int y, int w)
 {
     auto* bar = new chChildTitleBar(canvas);
@@ -107,9 +96,9 @@ int PlaceTitleGroup(QWidget* canvas, int x, int y, int width)
             Caption(canvas, QString::fromLatin1(states[i]), left, top);
             chToolButton* button = ToolButton(canvas, QString::fromLatin1(captions[i]), left, top + 14, widths[i]);
             if (i == 1)
-                ShowFrame(button, false);
+                button->ShowFrame(false);
             if (i == 2)
-                ShowFrame(button, true);
+                button->ShowFrame(true);
             if (i == 3)
                 button->SetEnabled(false);
             left += widths[i] + 12;
