@@ -1423,27 +1423,42 @@ bool Gdi::DrawImage(int x, int y, int w, int h, const QImage& picture)
         h = picture.height();
     }
     const QImage src = picture.convertToFormat(QImage::Format_ARGB32);
+    const int i0 = std::max(0, -x), i1 = std::min(w, Width() - x);
+    if (i0 >= i1)
+        return true;
+    // The source column of each column drawn, worked out once for every row.
+    std::vector<int> column(size_t(i1 - i0));
+    for (int i = i0; i < i1; ++i)
+        column[size_t(i - i0)] = int(qint64(i) * src.width() / w);
     for (int j = std::max(0, -y); j < std::min(h, Height() - y); ++j) {
         const int sy = int(qint64(j) * src.height() / h);
         const QRgb* sl = reinterpret_cast<const QRgb*>(src.constScanLine(sy));
         QRgb* dl = nullptr;   // the row drawn on, looked up with its first pixel drawn
-        for (int i = std::max(0, -x); i < std::min(w, Width() - x); ++i) {
-            if (!Visible(x + i, y + j))
-                continue;
-            const QRgb s = sl[qint64(i) * src.width() / w];
-            const int a = qAlpha(s);
-            if (a == 0)
-                continue;
-            if (!dl)
-                dl = reinterpret_cast<QRgb*>(image_.scanLine(y + j));
-            QRgb& d = dl[x + i];
-            if (a == 255) {
-                d = s | 0xFF000000u;
-                continue;
+        // Columns a to b of the picture: each pixel over what lies below by its alpha.
+        const auto span = [&](int a, int b) {
+            for (int i = a; i < b; ++i) {
+                const QRgb s = sl[column[size_t(i - i0)]];
+                const int alpha = qAlpha(s);
+                if (alpha == 0)
+                    continue;
+                if (!dl)
+                    dl = reinterpret_cast<QRgb*>(image_.scanLine(y + j));
+                QRgb& d = dl[x + i];
+                if (alpha == 255) {
+                    d = s | 0xFF000000u;
+                    continue;
+                }
+                auto mix = [alpha](int sc, int dc) { return (sc * alpha + dc * (255 - alpha) + 127) / 255; };
+                d = qRgb(mix(qRed(s), qRed(d)), mix(qGreen(s), qGreen(d)), mix(qBlue(s), qBlue(d)));
             }
-            auto mix = [a](int sc, int dc) { return (sc * a + dc * (255 - a) + 127) / 255; };
-            d = qRgb(mix(qRed(s), qRed(d)), mix(qGreen(s), qGreen(d)), mix(qBlue(s), qBlue(d)));
+        };
+        // The clipping region's spans of the row (disjoint), or the whole row.
+        if (!clip_) {
+            span(i0, i1);
+            continue;
         }
+        for (const auto& [c0, c1] : clipRows_[size_t(y + j)])
+            span(std::max(i0, c0 - x), std::min(i1, c1 - x));
     }
     return true;
 }

@@ -279,10 +279,14 @@ void IntrinsicControl::paintEvent(QPaintEvent* event)
     const QRect part = event->rect() & rendered_->rect();
     if (part.isEmpty())
         return;
+    // A rectangle of the region at a time: with a rectangle as its clip the painter copies or
+    // blends rows at once, where a region of several rectangles (children covering the control)
+    // sends every row through its general path. Premultiplied pixels blend at once too.
     QPainter painter(this);
     for (const QRect& r : event->region()) {
         const QRect piece = r & part;
-        if (piece.isEmpty()) continue;
+        if (piece.isEmpty())
+            continue;
         painter.setClipRect(piece);
         painter.drawImage(piece.topLeft(), *rendered_, piece);
     }

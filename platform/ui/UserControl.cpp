@@ -709,6 +709,7 @@ void UserControl::paintEvent(QPaintEvent* event)
         Dispatch([this] { UserControl_Paint(); });
     }
     painting_ = false;
+    // A rectangle of the region at a time, so that each is a plain copy (see IntrinsicControl).
     QPainter painter(this);
     for (const QRect& r : event->region()) {
         painter.setClipRect(r);

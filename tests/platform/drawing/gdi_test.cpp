@@ -5,6 +5,7 @@
 #include "platform/ui/Gdi.h"
 
 #include <QFontMetrics>
+#include <QImage>
 #include <QPainter>
 
 #include <gtest/gtest.h>
@@ -494,6 +495,47 @@ TEST(Gdi, CopiesOfTheSameSizeStopAtEveryEdgeAndTheClip)
                                     sy >= 0 && sy < 4 && (!c.clipped || !(x >= 2 && x < 4 && y >= 1 && y < 3));
                 EXPECT_EQ(dc.GetPixel(x, y), inside ? src.GetPixel(sx, sy) : kWhite)
                     << x << "," << y << " of the copy to " << c.x << "," << c.y;
+            }
+    }
+}
+
+TEST(Gdi, PicturesBlendByTheirAlphaStretchedStoppingAtEveryEdgeAndTheClip)
+{
+    // A picture of 4 x 3 pixels, each its own colour, clear, half, mostly and fully opaque in turn.
+    QImage picture(4, 3, QImage::Format_ARGB32);
+    const int alphas[] = {0, 128, 200, 255};
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 4; ++x)
+            picture.setPixel(x, y, qRgba(30 + 60 * x, 40 + 70 * y, 90, alphas[(x + y) % 4]));
+    Region ring;
+    CombineRgn(ring, CreateRectRgn(0, 0, 7, 6), CreateRectRgn(2, 1, 5, 4), RGN_DIFF);
+    struct Case {
+        int x, y, w, h;
+        bool clipped;
+    } cases[] = {
+        {0, 0, 0, 0, false}, {1, 1, 0, 0, true},  {-2, -1, 4, 3, false}, {0, 0, 7, 6, true},
+        {3, 2, 8, 5, false}, {-3, 1, 9, 2, true}, {2, -2, 3, 9, false},
+    };
+    const COLORREF ground = RGB(200, 10, 60);
+    for (const Case& c : cases) {
+        Gdi dc = Filled(7, 6, ground);
+        if (c.clipped)
+            dc.SelectClipRgn(&ring);
+        dc.DrawImage(c.x, c.y, c.w, c.h, picture);
+        const int w = c.w > 0 ? c.w : 4, h = c.h > 0 ? c.h : 3;
+        for (int y = 0; y < 6; ++y)
+            for (int x = 0; x < 7; ++x) {
+                COLORREF want = ground;
+                const bool inside = x >= c.x && x < c.x + w && y >= c.y && y < c.y + h &&
+                                    (!c.clipped || !(x >= 2 && x < 5 && y >= 1 && y < 4));
+                if (inside) {
+                    const QRgb s = picture.pixel((x - c.x) * 4 / w, (y - c.y) * 3 / h);
+                    const int a = qAlpha(s);
+                    const auto mix = [a](int sc, int dc) { return (sc * a + dc * (255 - a) + 127) / 255; };
+                    want = RGB(mix(qRed(s), 200), mix(qGreen(s), 10), mix(qBlue(s), 60));
+                }
+                EXPECT_EQ(dc.GetPixel(x, y), want) << x << "," << y << " of the picture at " << c.x << "," << c.y
+                                                   << " in " << w << "x" << h;
             }
     }
 }
