@@ -1,7 +1,7 @@
 #pragma once
 // Input for tests of controls: manual timers, a manual tick count and an injected cursor for one
 // test, synthetic mouse events, one-colour pictures, and the deletions a control's handler left
-// for later.
+// for later; the names of the widgets a control is built of.
 
 #include "platform/ui/Picture.h"
 #include "platform/ui/TickCount.h"
@@ -10,6 +10,8 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPoint>
+#include <QStringList>
+#include <QWidget>
 
 namespace controlinput {
 
@@ -49,6 +51,16 @@ inline platform::Picture SolidPicture(int w, int h, QRgb colour)
 inline void RunDeferredDeletes()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The object names of every widget inside control, sorted.
+inline QStringList WidgetNames(const QWidget& control)
+{
+    QStringList names;
+    for (const QWidget* w : control.findChildren<QWidget*>())
+        names << w->objectName();
+    names.sort();
+    return names;
 }
 
 }  // namespace controlinput

@@ -327,9 +327,5 @@ TEST(chSideBar, EdgeLinesLieUnderTheContainedControlsWhereverTheyMove)
 TEST(chSideBar, HoldsOnlyItsArrowsAsWidgets)
 {
     chSideBar bar;
-    QStringList names;
-    for (const QWidget* w : bar.findChildren<QWidget*>())
-        names << w->objectName();
-    names.sort();
-    EXPECT_EQ(names, (QStringList{"bgDOWN", "bgUP"}));
+    EXPECT_EQ(controlinput::WidgetNames(bar), (QStringList{"bgDOWN", "bgUP"}));
 }

@@ -710,9 +710,5 @@ TEST(chSideTab, EveryStateShowsItsComposedPicturePixelForPixel)
 TEST(chSideTab, HoldsOnlyTheCaptionBarAndItsTextAsWidgets)
 {
     chSideTab tab;
-    QStringList names;
-    for (const QWidget* w : tab.findChildren<QWidget*>())
-        names << w->objectName();
-    names.sort();
-    EXPECT_EQ(names, (QStringList{"bgCaption", "lblCaption"}));
+    EXPECT_EQ(controlinput::WidgetNames(tab), (QStringList{"bgCaption", "lblCaption"}));
 }
