@@ -6,6 +6,8 @@
 #include "platform/ui/TickCount.h"
 #include "platform/ui/Twips.h"
 
+#include <QImage>
+#include <QRect>
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -68,31 +70,6 @@ const Picture& HoverBackground()
 {
     static const Picture strip = CaptionStrip(RGB(255, 244, 170), RGB(244, 176, 52), RGB(176, 120, 16));
     return strip;
-}
-
-// A picture one pixel wide stretched over r, nearest pixel, as a stretched image shows it: each run
-// of equal rows filled as one rectangle. The strips of the panel are opaque, so the pixels are
-// copied, not blended. A picture of one colour (the edge strips) needs no scaling.
-void PaintStretched(Gdi& dc, const Rect& r, const Picture& picture)
-{
-    if (r.IsEmpty() || picture.IsNull())
-        return;
-    const QImage& source = picture.Image();
-    bool uniform = source.width() == 1;
-    for (int y = 1; uniform && y < source.height(); ++y)
-        uniform = source.pixel(0, y) == source.pixel(0, 0);
-    if (uniform) {
-        dc.FillRect(r, CreateSolidBrush(FromQRgb(source.pixel(0, 0))));
-        return;
-    }
-    const QImage column = source.height() == r.Height() ? source : StretchPicture(source, QSize(1, r.Height()));
-    int start = 0;
-    for (int y = 1; y <= r.Height(); ++y) {
-        if (y < r.Height() && column.pixel(0, y) == column.pixel(0, start))
-            continue;
-        dc.FillRect({r.left, r.top + start, r.right, r.top + y}, CreateSolidBrush(FromQRgb(column.pixel(0, start))));
-        start = y;
-    }
 }
 
 }  // namespace
@@ -397,9 +374,9 @@ void chSideTab::PaintCaptionBar()
 {
     Gdi& dc = bgCaption->Surface();
     const int end = TitleEndLeft();
-    PaintStretched(dc, {0, 0, end, kCaptionHeight}, title_);
+    DrawStretchedPicture(dc, QRect(0, 0, end, kCaptionHeight), title_.Image());
     if (!titleEnd_.IsNull())
-        PaintStretched(dc, {end, 0, end + titleEnd_.PixelWidth(), titleEnd_.PixelHeight()}, titleEnd_);
+        DrawStretchedPicture(dc, QRect(end, 0, titleEnd_.PixelWidth(), titleEnd_.PixelHeight()), titleEnd_.Image());
 }
 
 void chSideTab::SetTitle(const Picture& title)

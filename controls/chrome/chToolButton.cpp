@@ -7,7 +7,6 @@
 
 #include <QImage>
 #include <QPainter>
-#include <QSize>
 #include <algorithm>
 #include <cmath>
 
@@ -80,37 +79,6 @@ Picture CapPicture(bool right, bool pressed)
     static const Picture caps[2][2] = {{DrawCapPicture(false, false), DrawCapPicture(false, true)},
                                        {DrawCapPicture(true, false), DrawCapPicture(true, true)}};
     return caps[right][pressed];
-}
-
-// A picture one pixel wide stretched to height, nearest pixel. The last one is kept: the buttons of
-// a bar share their height and paint one after the other.
-QImage StretchedColumn(const QImage& source, int height)
-{
-    static qint64 sourceKey = 0;
-    static QImage column;
-    if (source.cacheKey() != sourceKey || column.height() != height) {
-        column = StretchPicture(source, QSize(1, height));
-        sourceKey = source.cacheKey();
-    }
-    return column;
-}
-
-// An opaque picture stretched over rect, nearest pixel, as a stretched image control shows it. A
-// picture one pixel wide gives one colour per row, filled across the width without stretching a
-// bitmap that wide.
-void DrawStretched(Gdi& dc, const QRect& rect, const Picture& picture)
-{
-    if (rect.isEmpty() || picture.IsNull())
-        return;
-    if (picture.PixelWidth() == 1) {
-        const QImage column = StretchedColumn(picture.Image(), rect.height());
-        for (int y = 0; y < rect.height(); ++y)
-            dc.FillRect({rect.left(), rect.top() + y, rect.left() + rect.width(), rect.top() + y + 1},
-                        CreateSolidBrush(FromQRgb(column.pixel(0, y))));
-        return;
-    }
-    dc.BitBlt(rect.x(), rect.y(), rect.width(), rect.height(), StretchPicture(picture.Image(), rect.size()), 0, 0,
-              SRCCOPY);
 }
 
 // A picture at its own size with its alpha blended over what is drawn, by the painter's own
@@ -379,11 +347,11 @@ void chToolButton::UserControl_Paint()
     if (frameShown_) {
         // Back to front: the middle, the right cap, the left cap.
         const int k = pressedShown_ ? 1 : 0;
-        DrawStretched(dc, middle_, i2[k]);
-        DrawStretched(dc, rightCap_, i3[k]);
-        DrawStretched(dc, leftCap_, i1[k]);
+        DrawStretchedPicture(dc, middle_, i2[k].Image());
+        DrawStretchedPicture(dc, rightCap_, i3[k].Image());
+        DrawStretchedPicture(dc, leftCap_, i1[k].Image());
     } else {
-        DrawStretched(dc, ground_, GroundPicture());
+        DrawStretchedPicture(dc, ground_, GroundPicture().Image());
     }
     if (disabledShown_)
         DrawBlended(dc, disabledAt_, disabledPicture_);

@@ -461,6 +461,32 @@ QImage StretchPicture(const QImage& source, const QSize& size)
     return scaled(size);
 }
 
+void DrawStretchedPicture(Gdi& dc, const QRect& rect, const QImage& picture)
+{
+    if (rect.isEmpty() || picture.isNull())
+        return;
+    if (picture.width() != 1) {
+        dc.BitBlt(rect.x(), rect.y(), rect.width(), rect.height(), StretchPicture(picture, rect.size()), 0, 0, SRCCOPY);
+        return;
+    }
+    // The last column is kept: the controls of a bar share their height and paint one after the
+    // other.
+    static qint64 sourceKey = 0;
+    static QImage column;
+    if (picture.cacheKey() != sourceKey || column.height() != rect.height()) {
+        column = StretchPicture(picture, QSize(1, rect.height()));
+        sourceKey = picture.cacheKey();
+    }
+    int start = 0;
+    for (int y = 1; y <= rect.height(); ++y) {
+        if (y < rect.height() && column.pixel(0, y) == column.pixel(0, start))
+            continue;
+        dc.FillRect({rect.left(), rect.top() + start, rect.left() + rect.width(), rect.top() + y},
+                    CreateSolidBrush(FromQRgb(column.pixel(0, start))));
+        start = y;
+    }
+}
+
 // ---- Label ------------------------------------------------------------------------------------
 
 Label::Label(QWidget* parent) : IntrinsicControl(parent), font_(MakeFont(QStringLiteral("MS Sans Serif"), 8.25))

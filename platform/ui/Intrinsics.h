@@ -147,6 +147,9 @@ void AddConstituents(QWidget* container, std::initializer_list<QWidget*> designO
 
 // A picture scaled to size, nearest pixel, as an Image with Stretch shows it.
 QImage StretchPicture(const QImage& source, const QSize& size);
+// An opaque picture stretched over rect of dc, the same pixels as StretchPicture: a picture one
+// pixel wide (a gradient strip) as one fill for each run of equal rows, any other copied.
+void DrawStretchedPicture(Gdi& dc, const QRect& rect, const QImage& picture);
 
 // A windowless picture. Without Stretch the control takes the size of its picture whenever the
 // picture is set (a null picture leaves the size); with Stretch the picture is scaled to the

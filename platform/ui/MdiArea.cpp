@@ -305,13 +305,18 @@ void MdiArea::Forget(const Form* form)
     if (wasActive) {
         active_ = nullptr;
         emit ActiveChildChanged(nullptr, nullptr);
-        for (const QPointer<Form>& f : QList<QPointer<Form>>(history_))
-            if (f && f->isVisible()) {
-                Activate(f, true);
-                break;
-            }
+        ActivateLatestShown(nullptr);
     }
     emit ChildrenChanged();
+}
+
+void MdiArea::ActivateLatestShown(const Form* except)
+{
+    for (const QPointer<Form>& f : QList<QPointer<Form>>(history_))
+        if (f && f != except && f->isVisible()) {
+            Activate(f, true);
+            return;
+        }
 }
 
 bool MdiArea::eventFilter(QObject* watched, QEvent* event)
@@ -337,11 +342,7 @@ bool MdiArea::eventFilter(QObject* watched, QEvent* event)
         if (active_ == form) {
             active_ = nullptr;
             emit ActiveChildChanged(nullptr, form);
-            for (const QPointer<Form>& f : QList<QPointer<Form>>(history_))
-                if (f && f != form && f->isVisible()) {
-                    Activate(f, true);
-                    break;
-                }
+            ActivateLatestShown(form);
         }
         UpdateScrollBars();
         emit ChildrenChanged();

@@ -65,6 +65,8 @@ private:
     void OnFocusChanged(QWidget* old, QWidget* now);
     // A child that was deleted leaves every list.
     void Forget(const Form* form);
+    // Activates the most recently active child that is shown, other than except.
+    void ActivateLatestShown(const Form* except);
     // Fits the child to the area; the active child grows to what its controls need, when more.
     void Fit(Form* form);
     void FitAll();
