@@ -85,6 +85,19 @@ geometry_of() {
 }
 has_window() { [ -n "$(geometry_of "$@")" ]; }
 not() { ! "$@"; }
+# escape_closes <seconds> <description> <window name>: Esc until the window named is gone. A file
+# dialog is mapped before it has the keyboard, so on a loaded machine the first Esc may reach no
+# window; it is pressed again after each three seconds that the dialog stays.
+escape_closes() {
+  local limit=$1 what=$2 name=$3
+  local end=$((SECONDS + limit))
+  while has_window "$name"; do
+    [ $SECONDS -lt $end ] || fail "timed out waiting for $what"
+    xdotool key Escape
+    local again=$((SECONDS + 3))
+    while has_window "$name" && [ $SECONDS -lt $again ]; do sleep 0.25; done
+  done
+}
 
 # The row of the input tree that is selected (drawn in the selection blue), as a screen y; empty
 # when none is. The tree's rows lie in the column x = 100 between y = 285 and 505.
@@ -277,8 +290,7 @@ file_menu
 check_drawn file-menu-letters "$(geometry_of ZELTAN 800 below)"
 xdotool key o
 wait_for 60 "the open dialog" has_window "Open ZELTAN file"
-xdotool key Escape
-wait_for 60 "the open dialog closed" not has_window "Open ZELTAN file"
+escape_closes 60 "the open dialog closed" "Open ZELTAN file"
 focus_main
 xdotool mousemove 97 190 click 1
 wait_for 60 "the set-up window" pixel_is 579 303 212,208,200
@@ -298,8 +310,7 @@ wait_for 120 "the report made" red_quit "$vx" "$vy"
 xdotool mousemove $((vx + 256)) $((vy + 61)) click 1
 xdotool key --delay 80 Tab Tab Tab ctrl+Tab Return
 wait_for 60 "Save as HTML by the keys" has_window "Save as HTML file"
-xdotool key Escape
-wait_for 60 "the save dialog closed" not has_window "Save as HTML file"
+escape_closes 60 "the save dialog closed" "Save as HTML file"
 xdotool mousemove $((vx + 256)) $((vy + 61)) click 1
 xdotool key Escape
 wait_for 60 "the viewer closed by Esc" not has_window Zeltan
