@@ -961,15 +961,12 @@ std::pair<QString, QString> FolderAndName(const QString& path)
 
 }  // namespace
 
-bool SaveFileAtomic(const QString& path, const QByteArray& bytes, QString* error)
+UserFileWriter::UserFileWriter(const QString& path)
 {
-    auto fail = [error](const QString& why) {
-        if (error)
-            *error = why;
-        return false;
-    };
-    if (path.isEmpty())
-        return fail(QStringLiteral("No file name"));
+    if (path.isEmpty()) {
+        failure_ = QStringLiteral("No file name");
+        return;
+    }
     const uid_t me = ::geteuid();
     // A link at the name is followed only where it is this user's own and lies in a folder no
     // other user may write: any other link (another user's, or any in a folder others may write,
@@ -995,21 +992,54 @@ bool SaveFileAtomic(const QString& path, const QByteArray& bytes, QString* error
         const QString to = QFile::decodeName(target);
         std::tie(folder, name) = FolderAndName(to.startsWith(QLatin1Char('/')) ? to : folder + QLatin1Char('/') + to);
     }
-    if (name.isEmpty())
-        return fail(QStringLiteral("%1 is a folder").arg(path));
-    SharedFolder at(folder, false);
-    if (at.fd_ >= 0) {
+    if (name.isEmpty()) {
+        failure_ = QStringLiteral("%1 is a folder").arg(path);
+        return;
+    }
+    folder_ = std::make_unique<SharedFolder>(folder, false);
+    if (folder_->fd_ >= 0) {
         // A file of this user's own that he may not write is not replaced behind his back.
         struct stat st {};
         const QByteArray entry = QFile::encodeName(name);
-        if (::fstatat(at.fd_, entry.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
-            st.st_uid == me && ::faccessat(at.fd_, entry.constData(), W_OK, AT_EACCESS) != 0 && errno == EACCES)
-            return fail(QStringLiteral("Existing file %1 is not writable").arg(path));
+        if (::fstatat(folder_->fd_, entry.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+            st.st_uid == me && ::faccessat(folder_->fd_, entry.constData(), W_OK, AT_EACCESS) != 0 && errno == EACCES) {
+            failure_ = QStringLiteral("Existing file %1 is not writable").arg(path);
+            return;
+        }
     }
-    SharedFileWriter file(at, name);
-    if (file.Write(bytes) && file.Sync() && file.Close() && file.Publish())
+    file_ = std::make_unique<SharedFileWriter>(*folder_, name);
+}
+
+UserFileWriter::~UserFileWriter() = default;
+
+const QString& UserFileWriter::Failure() const
+{
+    return failure_.isEmpty() && file_ ? file_->Failure() : failure_;
+}
+
+QString UserFileWriter::Path() const
+{
+    return file_ ? file_->DescriptorPath() : QString();
+}
+
+bool UserFileWriter::Write(QByteArrayView bytes)
+{
+    return file_ && failure_.isEmpty() && file_->Write(bytes);
+}
+
+bool UserFileWriter::Publish()
+{
+    return file_ && failure_.isEmpty() && file_->Sync() && file_->Close() && file_->Publish();
+}
+
+bool SaveFileAtomic(const QString& path, const QByteArray& bytes, QString* error)
+{
+    UserFileWriter file(path);
+    if (file.Write(bytes) && file.Publish())
         return true;
-    return fail(file.Failure());
+    if (error)
+        *error = file.Failure();
+    return false;
 }
 
 std::optional<QByteArray> ReadFileBytes(const QString& path, QString* error)

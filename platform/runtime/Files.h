@@ -118,7 +118,7 @@ public:
 
 private:
     friend class SharedFileWriter;
-    friend bool SaveFileAtomic(const QString& path, const QByteArray& bytes, QString* error);
+    friend class UserFileWriter;
     QString path_;
     int fd_ = -1;
     int error_ = 0;
@@ -157,6 +157,29 @@ void RemoveLeftoverTemporaries(const QString& folder, const QStringList& names =
 // may not replace it (in a sticky folder), the save is refused naming it and its owner. A file of
 // this user keeps its mode; an existing file of this user that he may not write is refused.
 bool SaveFileAtomic(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+
+// The same for a file the user names that a library writes, opening it by name (a PDF printer):
+// the name is judged as SaveFileAtomic judges it, the new file is written at Path() (a name that
+// opens the new file whatever stands at any name) or by Write, and Publish gives it its name,
+// synced with its folder. A file never published is removed.
+class UserFileWriter {
+public:
+    explicit UserFileWriter(const QString& path);
+    ~UserFileWriter();
+    UserFileWriter(const UserFileWriter&) = delete;
+    UserFileWriter& operator=(const UserFileWriter&) = delete;
+    bool Made() const { return file_ && file_->Made() && failure_.isEmpty(); }
+    // Why the file could not be made, written or named (empty while all went well).
+    const QString& Failure() const;
+    QString Path() const;
+    bool Write(QByteArrayView bytes);
+    bool Publish();
+
+private:
+    std::unique_ptr<SharedFolder> folder_;
+    std::unique_ptr<SharedFileWriter> file_;
+    QString failure_;
+};
 
 // The hidden name beside path under which a save writes the new content before it renames it
 // over path: "." + the file's name + "." + 12 random hexadecimal digits + ".tmp". A name too long to

@@ -1,5 +1,5 @@
 // Every save whose name the user chooses (the case, the analysis, the scenario list, the page of
-// the HTML viewer) where a link stands at that name, in a folder of his own, a group's and a
+// the HTML viewer, a PDF file printed) where a link stands at that name, in a folder of his own, a group's and a
 // sticky one: only his own link in his own folder is followed, any other is replaced and what it
 // names stays as it was; and each such save syncs the folder that holds its name.
 #include "ScriptedDialogs.h"
@@ -11,6 +11,7 @@
 #include "casemodel/NewCase.h"
 #include "platform/runtime/Files.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/PrintTargets.h"
 #include "results/HtmlViewer.h"
 #include "results/ResultsWindows.h"
 #include "results/frmHTML.h"
@@ -71,6 +72,7 @@ TEST(UserNamedSaves, OnlyTheUsersOwnLinkInHisOwnFolderIsFollowed)
     viewer->SetDocument(QStringLiteral("<p>page</p>"));
     viewer->SetQuitEnabled(true);
     viewer->SetSaveEnabled(true);
+    viewer->SetPrintEnabled(true);
     frmHTML& f = frmHTML::instance();
     testfiles::ExpectLinksAtAUserNamedSaveJudged("save-page", "report.html", Synced([&](const QString& path) {
                                                       ScriptedDialogs dialogs;
@@ -78,5 +80,20 @@ TEST(UserNamedSaves, OnlyTheUsersOwnLinkInHisOwnFolderIsFollowed)
                                                       QTest::mouseClick(f.cmdSaveAsHTML, Qt::LeftButton);
                                                       return dialogs.asked().size() == 2;
                                                   }));
+    // Printed into a PDF file: from the viewer's print dialog, and a grid's pages on a machine
+    // without a printer.
+    testfiles::ExpectLinksAtAUserNamedSaveJudged("save-pdf", "page.pdf", Synced([&](const QString& path) {
+                                                      platform::PrintChoice choice;
+                                                      choice.outputFileName = path;
+                                                      ScriptedDialogs dialogs;
+                                                      dialogs.ExpectChoosePrinter(choice);
+                                                      QTest::mouseClick(f.cmdPrint, Qt::LeftButton);
+                                                      return dialogs.asked().size() == 1;
+                                                  }));
     f.Unload();
+    testfiles::ExpectLinksAtAUserNamedSaveJudged("save-grid-pdf", "grid.pdf", Synced([](const QString& path) {
+                                                      platform::Printer printer;
+                                                      return printer.BeginPdf(path, QStringLiteral("grid")) &&
+                                                             printer.EndDoc();
+                                                  }));
 }
