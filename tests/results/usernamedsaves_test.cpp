@@ -9,6 +9,7 @@
 #include "casemodel/CaseFile.h"
 #include "casemodel/CaseModel.h"
 #include "casemodel/NewCase.h"
+#include "controls/buttons/StdButton.h"
 #include "platform/runtime/Files.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/PrintTargets.h"

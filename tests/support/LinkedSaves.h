@@ -69,12 +69,11 @@ inline void ExpectLinksAtAUserNamedSaveJudged(const QString& tag, const QString&
             QFile::remove(name);
             const QByteArray to = QFile::encodeName(link == kTheirHardLinkOfTheirs ? theirs : secret);
             const QByteArray named = QFile::encodeName(name);
-            if (link == kOwnLink || link == kTheirLink)
-                ASSERT_EQ(::symlink(to.constData(), named.constData()), 0);
-            else  // made as root: as another user does where hard links are not protected
-                ASSERT_EQ(::link(to.constData(), named.constData()), 0);
-            if (link == kTheirLink)
-                ASSERT_EQ(::lchown(named.constData(), kOtherUid, kOtherGid), 0);
+            // A hard link is made as root: as another user makes it where hard links are not protected.
+            const int made = link == kOwnLink || link == kTheirLink ? ::symlink(to.constData(), named.constData())
+                                                                    : ::link(to.constData(), named.constData());
+            ASSERT_EQ(made, 0);
+            ASSERT_EQ(link == kTheirLink ? ::lchown(named.constData(), kOtherUid, kOtherGid) : 0, 0);
             const struct stat before = lstatOf(link == kTheirHardLinkOfTheirs ? theirs : secret);
 
             EXPECT_TRUE(save(name));
