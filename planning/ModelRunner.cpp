@@ -286,11 +286,11 @@ InputFolderRun::InputFolderRun()
         failure_ = LockFailureText(QStringLiteral("The input folder cannot be locked for the run, so a run of another "
                                                   "copy of the program could use it at the same time."),
                                    *lock, path);
-    // In a sticky data folder each user's files stay his own: a file of another user's run, which
-    // this run would have to replace, refuses it before anything is written.
     // What a program of this user ended in the middle of a run left is removed: the lock is the run's.
     if (lock->Locked())
         platform::RemoveLeftoverTemporaries(QFileInfo(path).absolutePath());
+    // In a sticky data folder each user's files stay his own: a file of another user's run, which
+    // this run would have to replace, refuses it before anything is written.
     if (lock->Locked())
         failure_ = platform::SharedFolderRefusal(QFileInfo(path).absolutePath(), {QLatin1String(kInputFolderLockName)},
                                                  QLatin1String(kOwnDataFolder));
