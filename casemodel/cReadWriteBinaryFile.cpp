@@ -5,7 +5,6 @@
 #include "platform/runtime/HostPath.h"
 #include "platform/runtime/RunError.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 #include <cstring>
@@ -42,9 +41,10 @@ void cReadWriteBinaryFile::OpenFile()
     } else {
         if (!QFileInfo(info.absolutePath()).isDir())
             Raise(platform::errPathNotFound, hostPath_);
-        QFile file(hostPath_);
-        if (!file.open(QIODevice::WriteOnly))
-            Raise(platform::errPathFileAccess, file.errorString());
+        // Made empty as every save is made, so that a link at the name is judged as a save judges it.
+        QString why;
+        if (!platform::SaveFileAtomic(hostPath_, QByteArray(), &why))
+            Raise(platform::errPathFileAccess, why);
         buffer_.clear();
         readOnly_ = false;
     }

@@ -253,7 +253,13 @@ const char* const kOtherHolder = "It was started by another copy of the program,
 // A run refused for want of a lock that could not be had at all: what, and why, naming the lock file.
 QString LockFailureText(const QString& what, const platform::FileLock& lock, const QString& lockPath)
 {
-    return what + QStringLiteral(" Its lock file") + OwnLine(lockPath) + lock.Reason() + QLatin1Char('.');
+    QString text = what + QStringLiteral(" Its lock file") + OwnLine(lockPath) + lock.Reason() + QLatin1Char('.');
+    // A link at the lock file's name stays until it is removed: who can remove it lets the run go on.
+    if (!lock.LinkOwner().isEmpty())
+        text += lock.LinkRemovable()
+                    ? QStringLiteral(" Remove the link, and the run can go on.")
+                    : QStringLiteral(" Ask %1 to remove the link, and the run can go on.").arg(lock.LinkOwner());
+    return text;
 }
 
 }  // namespace
@@ -280,6 +286,9 @@ InputFolderRun::InputFolderRun()
         failure_ = LockFailureText(QStringLiteral("The input folder cannot be locked for the run, so a run of another "
                                                   "copy of the program could use it at the same time."),
                                    *lock, path);
+    // What a program of this user ended in the middle of a run left is removed: the lock is the run's.
+    if (lock->Locked())
+        platform::RemoveLeftoverTemporaries(QFileInfo(path).absolutePath());
     // In a sticky data folder each user's files stay his own: a file of another user's run, which
     // this run would have to replace, refuses it before anything is written.
     if (lock->Locked())
@@ -336,6 +345,11 @@ QString InputFolderRun::TakeResults(const AppState& app)
                                               "another copy of the program could write it at the same time."),
                                *lock, path);
     heldRun->results = std::move(lock);
+    // The temporaries of the results, their mark and the log that a program of this user ended in
+    // the middle of a run left: the run holds their locks.
+    platform::RemoveLeftoverTemporaries(folder, {QFileInfo(results).fileName(), QFileInfo(ResultsMarkPath(results)).fileName()});
+    const QFileInfo log(platform::HostPath(app.ModelLogPath));
+    platform::RemoveLeftoverTemporaries(log.absolutePath(), {log.fileName()});
     return {};
 }
 

@@ -7,11 +7,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
+#include <QPointer>
 #include <QRandomGenerator>
 #include <QThread>
 #include <QTimer>
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <climits>
@@ -21,6 +23,8 @@
 #include <map>
 #include <system_error>
 #include <thread>
+#include <tuple>
+#include <utility>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/file.h>
@@ -98,12 +102,20 @@ int RenameNoReplace(const char* from, const char* to)
 
 // Syncs the folder that holds path, so that a name given in it stays after a crash. A file
 // system that cannot sync a folder has nothing to lose.
+std::atomic<quint64> g_folderSyncs{0};
+
+void SyncFolder(int fd)
+{
+    ::fsync(fd);
+    ++g_folderSyncs;
+}
+
 void SyncFolderOf(const QString& path)
 {
     const int fd = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(),
                           O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
-        ::fsync(fd);
+        SyncFolder(fd);
         ::close(fd);
     }
 }
@@ -190,6 +202,11 @@ bool MoveByCopy(const QString& src, const QString& dst, QString* error)
 }
 
 }  // namespace
+
+quint64 FolderSyncs()
+{
+    return g_folderSyncs;
+}
 
 void SetMoveAlwaysCopies(bool on)
 {
@@ -278,10 +295,12 @@ bool MayReplace(const struct stat& folderSt, const struct stat& st, uid_t me = :
 QString RefusalText(const QString& path, const struct stat& st, const QString& remedy)
 {
     const QString owner = UserName(st.st_uid);
-    return QStringLiteral("The file\r\n%1\r\nbelongs to the user %2. The folder it lies in lets other users write "
+    const QString what = S_ISLNK(st.st_mode) ? QStringLiteral("link") : QStringLiteral("file");
+    return QStringLiteral("The %4\r\n%1\r\nbelongs to the user %2. The folder it lies in lets other users write "
                           "in it but only a file's owner replace or remove it, and the program writes nothing "
-                          "through another user's file. Ask %2 to remove it, or %3.")
-        .arg(QDir::toNativeSeparators(path), owner, remedy.isEmpty() ? QStringLiteral("use a folder of your own") : remedy);
+                          "through another user's %4. Ask %2 to remove it, or %3.")
+        .arg(QDir::toNativeSeparators(path), owner, remedy.isEmpty() ? QStringLiteral("use a folder of your own") : remedy,
+             what);
 }
 
 // The folder path lies in, opened for the names in it; -1 (errno set) when it cannot be.
@@ -310,9 +329,23 @@ bool MakeSharedDirectory(const QString& path, QString* error)
     struct stat up {};
     if (::fstat(parent, &up) != 0)
         code = errno;
-    else if (::mkdirat(parent, name.constData(), 0777) != 0)
+    else if (::mkdirat(parent, name.constData(), 0777) != 0) {
         code = errno == EEXIST ? 0 : errno;
-    else {
+        // Standing already: a folder of this user's own that an earlier version made without the
+        // sticky (and set-group-ID) bit of its sticky parent gets it, so that other users may no
+        // longer remove or replace this user's files in it. A link at the name is not opened.
+        const int fd = code == 0 && (up.st_mode & S_ISVTX)
+                           ? ::openat(parent, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)
+                           : -1;
+        struct stat own {};
+        if (fd >= 0 && ::fstat(fd, &own) == 0 && own.st_uid == ::geteuid()) {
+            const mode_t wanted = (own.st_mode & 07777) | (up.st_mode & (S_ISVTX | S_ISGID));
+            if (wanted != (own.st_mode & 07777) && ::fchmod(fd, wanted) != 0)
+                code = errno;
+        }
+        if (fd >= 0)
+            ::close(fd);
+    } else {
         // Made now: opened without following a link that another user may have put in its place
         // since, and given the parent's openness and its sticky and set-group-ID bits.
         const int fd = ::openat(parent, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
@@ -359,6 +392,46 @@ QString SharedNameRefusal(const QString& path, const QString& remedy)
     return why;
 }
 
+namespace {
+
+// Whether entry is the hidden temporary name of a save (SaveTemporaryPath) of one of names, or of
+// any name when names is empty: "." + the name, perhaps cut, + "." + 12 hexadecimal digits + ".tmp".
+bool IsSaveTemporary(const QString& entry, const QStringList& names)
+{
+    constexpr qsizetype kSuffix = 1 + 12 + 4;
+    if (entry.size() <= 1 + kSuffix || !entry.startsWith(QLatin1Char('.')) || !entry.endsWith(QLatin1String(".tmp")))
+        return false;
+    const qsizetype dot = entry.size() - kSuffix;
+    if (entry[dot] != QLatin1Char('.'))
+        return false;
+    for (qsizetype i = dot + 1; i < dot + 13; ++i)
+        if (!isxdigit(entry[i].unicode()) || entry[i].isUpper())
+            return false;
+    if (names.isEmpty())
+        return true;
+    const QString cut = entry.mid(1, dot - 1);
+    return std::any_of(names.begin(), names.end(), [&](const QString& name) { return name.startsWith(cut); });
+}
+
+}  // namespace
+
+void RemoveLeftoverTemporaries(const QString& folder, const QStringList& names)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    const uid_t me = ::geteuid();
+    for (const QString& entry : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks)) {
+        if (!IsSaveTemporary(entry, names))
+            continue;
+        const QByteArray name = QFile::encodeName(entry);
+        struct stat st {};
+        if (::fstatat(fd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) && st.st_uid == me)
+            ::unlinkat(fd, name.constData(), 0);
+    }
+    ::close(fd);
+}
+
 QString SharedFolderRefusal(const QString& folder, const QStringList& except, const QString& remedy)
 {
     struct stat folderSt {};
@@ -368,7 +441,8 @@ QString SharedFolderRefusal(const QString& folder, const QStringList& except, co
         return {};
     const QDir dir(folder);
     for (const QString& entry : dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
-        if (except.contains(entry))
+        // Another user's temporaries are no name a run writes.
+        if (except.contains(entry) || IsSaveTemporary(entry, {}))
             continue;
         if (QString why = SharedNameRefusal(dir.filePath(entry), remedy); !why.isEmpty())
             return why;
@@ -515,12 +589,28 @@ bool SharedFileWriter::Sync()
     if (fd_ < 0 || !failure_.isEmpty())
         return Fail(QStringLiteral("The file was not made"));
     // A file system that cannot sync has nothing to lose.
+    synced_ = true;
     return ::fsync(fd_) == 0 || errno == EINVAL || errno == ENOTSUP || Fail(ErrnoText(errno));
+}
+
+bool SharedFileWriter::Close()
+{
+    if (fd_ < 0 || !failure_.isEmpty())
+        return Fail(QStringLiteral("The file was not made"));
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0)
+        return Fail(ErrnoText(errno));
+    dev_ = st.st_dev;
+    ino_ = st.st_ino;
+    const int closed = ::close(fd_);
+    fd_ = -1;
+    closed_ = true;
+    return closed == 0 || Fail(ErrnoText(errno));
 }
 
 bool SharedFileWriter::Publish(bool replace)
 {
-    if (fd_ < 0 || !failure_.isEmpty())
+    if ((fd_ < 0 && !closed_) || !failure_.isEmpty())
         return Fail(QStringLiteral("The file was not made"));
     int renamed = 0;
     if (replace) {
@@ -539,13 +629,19 @@ bool SharedFileWriter::Publish(bool replace)
     if (renamed != 0)
         return Fail(errno == EEXIST ? QStringLiteral("%1 exists").arg(path_) : ErrnoText(errno));
     published_ = true;
+    // A synced file must outlast a crash under its name too: the folder that holds the name is synced.
+    if (synced_)
+        SyncFolder(folder_->fd_);
     // In a folder that others may write and that is not sticky, the temporary name may have been
     // given to something else before the rename: then the name does not hold this file.
     if ((folder_->mode_ & 0022) == 0 || (folder_->mode_ & S_ISVTX))
         return true;
     struct stat mine {}, named {};
-    if (::fstat(fd_, &mine) != 0 || ::fstatat(folder_->fd_, name_.constData(), &named, AT_SYMLINK_NOFOLLOW) != 0 ||
-        mine.st_dev != named.st_dev || mine.st_ino != named.st_ino)
+    mine.st_dev = dev_;
+    mine.st_ino = ino_;
+    if ((!closed_ && ::fstat(fd_, &mine) != 0) ||
+        ::fstatat(folder_->fd_, name_.constData(), &named, AT_SYMLINK_NOFOLLOW) != 0 || mine.st_dev != named.st_dev ||
+        mine.st_ino != named.st_ino)
         return Fail(QStringLiteral("another user replaced the file while it was written"));
     return true;
 }
@@ -622,7 +718,17 @@ FileLock::FileLock(const QString& lockPath, int waitMs)
             code = errno;
     }
     if (fd_ < 0) {
-        reason_ = QStringLiteral("cannot be opened: %1").arg(ErrnoText(code));
+        struct stat st {}, folderSt {};
+        if (code == ELOOP && ::lstat(path.constData(), &st) == 0 && S_ISLNK(st.st_mode)) {
+            // A link stands at the name: who put it there, and whether this user may remove it.
+            linkOwner_ = UserName(st.st_uid);
+            const QByteArray folder = QFile::encodeName(QFileInfo(lockPath).absolutePath());
+            linkRemovable_ = ::stat(folder.constData(), &folderSt) == 0 && ::access(folder.constData(), W_OK | X_OK) == 0 &&
+                             MayReplace(folderSt, st);
+            reason_ = QStringLiteral("is a link of the user %1, which a lock never follows").arg(linkOwner_);
+        } else {
+            reason_ = QStringLiteral("cannot be opened: %1").arg(ErrnoText(code));
+        }
         failure_ = QStringLiteral("the lock file %1 %2").arg(lockPath, reason_);
         return;
     }
@@ -676,7 +782,6 @@ constexpr int kKeptRetryLongestMs = 30000;
 QMutex g_keptMutex;
 std::map<QString, KeptWrite> g_kept;
 quint64 g_keptGeneration = 0;
-bool g_keptTimerArmed = false;
 int g_keptPauseMs = kKeptRetryMs;
 
 // Makes the attempt of key and forgets it when it came through (and was not kept again meanwhile).
@@ -715,10 +820,6 @@ void ArmKeptTimer();
 
 void RetryKept()
 {
-    {
-        QMutexLocker lock(&g_keptMutex);
-        g_keptTimerArmed = false;
-    }
     bool through = false;
     for (const QString& key : KeptKeys())
         through = AttemptKept(key, 0) || through;
@@ -729,24 +830,39 @@ void RetryKept()
     ArmKeptTimer();
 }
 
+// The one timer of the attempts, on the program's main thread (made there on first use).
+QPointer<QTimer> g_keptTimer;
+
+// Arms the timer at the current pause, or, armed already at a longer one (a new write kept while
+// a failing one waits), starts it again at the current pause. On the main thread.
+void ArmKeptTimerHere(QCoreApplication* app)
+{
+    int pause = kKeptRetryMs;
+    {
+        QMutexLocker lock(&g_keptMutex);
+        if (g_kept.empty())
+            return;
+        pause = g_keptPauseMs;
+    }
+    if (!g_keptTimer) {
+        g_keptTimer = new QTimer(app);
+        g_keptTimer->setSingleShot(true);
+        QObject::connect(g_keptTimer, &QTimer::timeout, app, &RetryKept);
+    }
+    if (!g_keptTimer->isActive() || g_keptTimer->remainingTime() > pause)
+        g_keptTimer->start(pause);
+}
+
 // The next attempt from the event loop of the program's main thread, while anything is kept.
 void ArmKeptTimer()
 {
     QCoreApplication* app = QCoreApplication::instance();
     if (!app)
         return;
-    int pause = kKeptRetryMs;
-    {
-        QMutexLocker lock(&g_keptMutex);
-        if (g_kept.empty() || g_keptTimerArmed)
-            return;
-        g_keptTimerArmed = true;
-        pause = g_keptPauseMs;
-    }
     if (QThread::currentThread() == app->thread())
-        QTimer::singleShot(pause, app, &RetryKept);
+        ArmKeptTimerHere(app);
     else
-        QMetaObject::invokeMethod(app, [app, pause] { QTimer::singleShot(pause, app, &RetryKept); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(app, [app] { ArmKeptTimerHere(app); }, Qt::QueuedConnection);
 }
 
 }  // namespace
@@ -760,6 +876,11 @@ void KeepUntilUnlocked(const QString& key, std::function<bool(int waitMs)> attem
         g_kept[key] = KeptWrite{std::move(attempt), std::move(kept), ++g_keptGeneration};
     }
     ArmKeptTimer();
+}
+
+int KeptRetryPauseMs()
+{
+    return g_keptTimer && g_keptTimer->isActive() ? g_keptTimer->interval() : -1;
 }
 
 bool KeptUntilUnlocked(const QString& key)
@@ -821,63 +942,104 @@ bool FinishLockedWrites()
     return true;
 }
 
+namespace {
+
+// Whether no user but this one (and root) may write in the folder st: neither its group nor
+// others may, and it is this user's or root's.
+bool PrivateFolder(const struct stat& st, uid_t me)
+{
+    return (st.st_mode & 0022) == 0 && (st.st_uid == me || st.st_uid == 0);
+}
+
+// The folder and the name of an absolute path, both as given (no link resolved, nothing cleaned).
+std::pair<QString, QString> FolderAndName(const QString& path)
+{
+    const QString absolute = path.startsWith(QLatin1Char('/')) ? path : QDir::currentPath() + QLatin1Char('/') + path;
+    const qsizetype slash = absolute.lastIndexOf(QLatin1Char('/'));
+    return {slash == 0 ? QStringLiteral("/") : absolute.left(slash), absolute.mid(slash + 1)};
+}
+
+}  // namespace
+
+UserFileWriter::UserFileWriter(const QString& path)
+{
+    if (path.isEmpty()) {
+        failure_ = QStringLiteral("No file name");
+        return;
+    }
+    const uid_t me = ::geteuid();
+    // A link at the name is followed only where it is this user's own and lies in a folder no
+    // other user may write: any other link (another user's, or any in a folder others may write,
+    // where another user may have put it or may swap it) is replaced by the new file, never
+    // written through. The link's text is read by the program, so each link on the way is judged.
+    auto [folder, name] = FolderAndName(path);
+    for (int depth = 0; depth < 40; ++depth) {
+        const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0)
+            break;  // the writer says why
+        struct stat folderSt {}, st {};
+        QByteArray target;
+        if (!name.isEmpty() && ::fstat(fd, &folderSt) == 0 &&
+            ::fstatat(fd, QFile::encodeName(name).constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode) &&
+            st.st_uid == me && PrivateFolder(folderSt, me)) {
+            target.resize(PATH_MAX);
+            const ssize_t n = ::readlinkat(fd, QFile::encodeName(name).constData(), target.data(), size_t(target.size()));
+            target.resize(n > 0 ? n : 0);
+        }
+        ::close(fd);
+        if (target.isEmpty())
+            break;
+        const QString to = QFile::decodeName(target);
+        std::tie(folder, name) = FolderAndName(to.startsWith(QLatin1Char('/')) ? to : folder + QLatin1Char('/') + to);
+    }
+    if (name.isEmpty()) {
+        failure_ = QStringLiteral("%1 is a folder").arg(path);
+        return;
+    }
+    folder_ = std::make_unique<SharedFolder>(folder, false);
+    if (folder_->fd_ >= 0) {
+        // A file of this user's own that he may not write is not replaced behind his back.
+        struct stat st {};
+        const QByteArray entry = QFile::encodeName(name);
+        if (::fstatat(folder_->fd_, entry.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+            st.st_uid == me && ::faccessat(folder_->fd_, entry.constData(), W_OK, AT_EACCESS) != 0 && errno == EACCES) {
+            failure_ = QStringLiteral("Existing file %1 is not writable").arg(path);
+            return;
+        }
+    }
+    file_ = std::make_unique<SharedFileWriter>(*folder_, name);
+}
+
+UserFileWriter::~UserFileWriter() = default;
+
+const QString& UserFileWriter::Failure() const
+{
+    return failure_.isEmpty() && file_ ? file_->Failure() : failure_;
+}
+
+QString UserFileWriter::Path() const
+{
+    return file_ ? file_->DescriptorPath() : QString();
+}
+
+bool UserFileWriter::Write(QByteArrayView bytes)
+{
+    return file_ && failure_.isEmpty() && file_->Write(bytes);
+}
+
+bool UserFileWriter::Publish()
+{
+    return file_ && failure_.isEmpty() && file_->Sync() && file_->Close() && file_->Publish();
+}
+
 bool SaveFileAtomic(const QString& path, const QByteArray& bytes, QString* error)
 {
-    auto fail = [error](const QString& why) {
-        if (error)
-            *error = why;
-        return false;
-    };
-    auto failErrno = [&fail](int code) { return fail(QString::fromLocal8Bit(std::strerror(code))); };
-    if (path.isEmpty())
-        return fail(QStringLiteral("No file name"));
-    QFileInfo existing(path);
-    if (existing.isDir())
-        return fail(QStringLiteral("%1 is a folder").arg(path));
-    if (existing.exists() && !existing.isWritable())
-        return fail(QStringLiteral("Existing file %1 is not writable").arg(path));
-    // A link is followed: the file it names is replaced and the link stays a link.
-    QString target = path;
-    if (existing.isSymLink()) {
-        int depth = 128;
-        while (--depth > 0 && existing.isSymLink())
-            existing.setFile(existing.symLinkTarget());
-        if (depth > 0)
-            target = existing.filePath();
-    }
-    const QFileInfo targetInfo(target);
-    const QByteArray finalPath = QFile::encodeName(targetInfo.absoluteFilePath());
-    struct stat old {};
-    const bool replacing = ::stat(finalPath.constData(), &old) == 0;
-    // Until its permissions are set the new file is the owner's alone.
-    const mode_t mode = replacing ? 0600 : 0666;
-
-    // The new content goes into a hidden temporary file of the same folder, which gets the file's
-    // name only once it is complete and synced.
-    const QByteArray temp = QFile::encodeName(SaveTemporaryPath(targetInfo.absoluteFilePath()));
-    const int fd = ::open(temp.constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, mode);
-    if (fd < 0)
-        return failErrno(errno);
-    int code = 0;
-    if (replacing && ::fchmod(fd, old.st_mode & 0777) != 0)
-        code = errno;
-    if (code == 0)
-        code = WriteAll(fd, bytes.constData(), bytes.size());
-    // The one sync. A file system that cannot sync has nothing to lose.
-    if (code == 0 && ::fsync(fd) != 0 && errno != EINVAL && errno != ENOTSUP)
-        code = errno;
-    if (::close(fd) != 0 && code == 0)
-        code = errno;
-    if (code != 0) {
-        ::unlink(temp.constData());
-        return failErrno(code);
-    }
-    if (::rename(temp.constData(), finalPath.constData()) != 0) {
-        code = errno;
-        ::unlink(temp.constData());
-        return failErrno(code);
-    }
-    return true;
+    UserFileWriter file(path);
+    if (file.Write(bytes) && file.Publish())
+        return true;
+    if (error)
+        *error = file.Failure();
+    return false;
 }
 
 std::optional<QByteArray> ReadFileBytes(const QString& path, QString* error)

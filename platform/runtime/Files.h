@@ -28,6 +28,9 @@ bool CopyFile(const QString& src, const QString& dst);
 // given the name dst, and only then is src deleted. A move that fails (a full disk) keeps src,
 // leaves nothing at dst and says why in *error (when given).
 bool MoveFile(const QString& src, const QString& dst, QString* error = nullptr);
+// For tests: how many times this process has synced a folder after giving a file its name in it.
+quint64 FolderSyncs();
+
 // For tests, which have one file system: with on, MoveFile moves every file the way it moves one
 // to another file system.
 void SetMoveAlwaysCopies(bool on);
@@ -44,8 +47,10 @@ bool MakeDirectory(const QString& path);
 // program makes the input and temp folders of the data folder: open to the users its parent is
 // open to, whatever this user's umask, and keeping the parent's sticky and set-group-ID bits, so
 // that in a sticky data folder each user's files in it stay his own. The mode is set on the
-// folder opened with O_DIRECTORY | O_NOFOLLOW, never by name; a folder that stood there already
-// is left as it is. True when a folder stands at path afterwards; else *error (when given) says why.
+// folder opened with O_DIRECTORY | O_NOFOLLOW, never by name. A folder that stood there already
+// keeps its mode, except that one of this user's own in a sticky parent gets the sticky and
+// set-group-ID bits of the parent that it lacks (an earlier version made it without them).
+// True when a folder stands at path afterwards; else *error (when given) says why.
 bool MakeSharedDirectory(const QString& path, QString* error = nullptr);
 
 // Writing in a folder that other users may write: the data folder, its input and temp folders,
@@ -55,7 +60,8 @@ bool MakeSharedDirectory(const QString& path, QString* error = nullptr);
 // less the umask, or that of a file of this user it replaces, with addMode's bits added. A name
 // that this user may not replace (another user's file in a sticky folder) is refused before any
 // file is made, and Failure() names it and says what to do.
-// Written whole: Write, then Publish (Sync first for a file that must outlast a crash). Streamed
+// Written whole: Write, then Publish (Sync first for a file that must outlast a crash: Publish
+// then syncs the folder too, so that the name stays after a crash with the content). Streamed
 // (a log read while it is written): Publish first, then Write. A library that opens its file by
 // name writes to DescriptorPath(), which opens this new file whatever stands at any name.
 class SharedFolder;
@@ -74,6 +80,9 @@ public:
     QString DescriptorPath() const;
     bool Write(QByteArrayView bytes);
     bool Sync();
+    // Closes a file written whole before Publish, as a save does, so that no close of a written
+    // file is seen under its name after the rename.
+    bool Close();
     // Renames the new file over path (replace false: gives it the name only when the name is
     // free); false (and Failure()) when it could not, or when another user put something else in
     // its place before the rename.
@@ -90,6 +99,10 @@ private:
     QString failure_;
     int fd_ = -1;
     bool published_ = false;
+    bool synced_ = false;
+    bool closed_ = false;
+    dev_t dev_ = 0;  // the file's identity, kept when it is closed before Publish
+    ino_t ino_ = 0;
 };
 
 // A folder that other users may write, opened once for the files a SharedFileWriter writes in it
@@ -105,6 +118,7 @@ public:
 
 private:
     friend class SharedFileWriter;
+    friend class UserFileWriter;
     QString path_;
     int fd_ = -1;
     int error_ = 0;
@@ -123,17 +137,49 @@ bool SaveSharedFile(const QString& path, const QByteArray& bytes, QString* error
 // only its owner may replace or remove), naming the file on a line of its own and saying what to
 // do: ask its owner to remove it, or remedy (default: "use a folder of your own"). Empty when it may.
 QString SharedNameRefusal(const QString& path, const QString& remedy = {});
-// The same for the names of folder (the files of an earlier run), except those listed; the first
-// name refused. Only a sticky folder is looked through.
+// The same for the names of folder (the files of an earlier run), except those listed and the
+// temporary names of saves (another user's, which no run writes); the first name refused. Only a
+// sticky folder is looked through.
 QString SharedFolderRefusal(const QString& folder, const QStringList& except = {}, const QString& remedy = {});
 
-// Writes bytes as the whole content of path: into a temporary file in the same folder, synced
-// once, then renamed over path (a link is followed and stays a link; a replaced file's permissions
-// are kept; an existing file that is not writable is refused). The old file stays untouched until
-// the new content is complete; on any failure it is left as it was and *error (when given) says why.
-// For the user's own files (settings, a case, a file the user names); a file in a folder other
-// users may write goes through SharedFileWriter.
+// Removes from folder the temporary files of saves (SaveTemporaryPath's names) of this user's that
+// a program ended in the middle of a save left: those of names only, or all when names is empty.
+// Only for a folder whose writers hold a lock that the caller holds, so that no save is under way.
+void RemoveLeftoverTemporaries(const QString& folder, const QStringList& names = {});
+
+// Writes bytes as the whole content of path, a name the user chose: through a SharedFileWriter, synced
+// (the file, and its folder after the rename), so the old file stays untouched until the new
+// content is complete, and on any failure it is left as it was and *error (when given) says why.
+// A link at the name is followed (the file it names is replaced and the link stays a link) only
+// when it is this user's own and lies in a folder that no other user may write (neither group nor
+// others may write it, and it is this user's or root's); any other link at the name, like another
+// user's file, is replaced by the new file and what it names stays as it was, or, where this user
+// may not replace it (in a sticky folder), the save is refused naming it and its owner. A file of
+// this user keeps its mode; an existing file of this user that he may not write is refused.
 bool SaveFileAtomic(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+
+// The same for a file the user names that a library writes, opening it by name (a PDF printer):
+// the name is judged as SaveFileAtomic judges it, the new file is written at Path() (a name that
+// opens the new file whatever stands at any name) or by Write, and Publish gives it its name,
+// synced with its folder. A file never published is removed.
+class UserFileWriter {
+public:
+    explicit UserFileWriter(const QString& path);
+    ~UserFileWriter();
+    UserFileWriter(const UserFileWriter&) = delete;
+    UserFileWriter& operator=(const UserFileWriter&) = delete;
+    bool Made() const { return file_ && file_->Made() && failure_.isEmpty(); }
+    // Why the file could not be made, written or named (empty while all went well).
+    const QString& Failure() const;
+    QString Path() const;
+    bool Write(QByteArrayView bytes);
+    bool Publish();
+
+private:
+    std::unique_ptr<SharedFolder> folder_;
+    std::unique_ptr<SharedFileWriter> file_;
+    QString failure_;
+};
 
 // The hidden name beside path under which a save writes the new content before it renames it
 // over path: "." + the file's name + "." + 12 random hexadecimal digits + ".tmp". A name too long to
@@ -165,9 +211,14 @@ public:
     bool Busy() const { return busy_; }
     // Why the lock was not had, naming the lock file: empty when it is held or busy.
     const QString& Failure() const { return failure_; }
-    // The same without the lock file's name: "cannot be opened: <the system's reason>" or
-    // "cannot be locked: <the system's reason>"; empty when it is held or busy.
+    // The same without the lock file's name: "cannot be opened: <the system's reason>",
+    // "is a link of the user <owner>, which a lock never follows" or "cannot be locked: <the
+    // system's reason>"; empty when it is held or busy.
     const QString& Reason() const { return reason_; }
+    // The owner of a link that stands at the lock file's name (empty when none), and whether this
+    // user may remove it.
+    const QString& LinkOwner() const { return linkOwner_; }
+    bool LinkRemovable() const { return linkRemovable_; }
     // The open descriptor that holds the lock (-1 when none). A child process that keeps it open
     // holds the lock too, until both it and this object have closed it.
     int Descriptor() const { return fd_; }
@@ -175,8 +226,10 @@ public:
 private:
     int fd_ = -1;
     bool busy_ = false;
+    bool linkRemovable_ = false;
     QString failure_;
     QString reason_;
+    QString linkOwner_;
 };
 
 // How long a FileLock waits for another holder: 3000 ms unless set (tests shorten it).
@@ -193,6 +246,9 @@ void SetFileLockWait(int milliseconds);
 // it returns true, and once more by FinishLockedWrites. kept() names what would be lost if it
 // never came through, and why when it is not the lock (empty when nothing would be).
 void KeepUntilUnlocked(const QString& key, std::function<bool(int waitMs)> attempt, std::function<QString()> kept);
+// For tests: the pause the next attempt from the event loop was armed with, in milliseconds; -1
+// when none is armed.
+int KeptRetryPauseMs();
 // Whether a write is kept under key.
 bool KeptUntilUnlocked(const QString& key);
 // At the program's end: every kept write is attempted once more, the locks waited for at most

@@ -1,10 +1,10 @@
 #include "platform/ui/HtmlView.h"
 
 #include "platform/runtime/Dialogs.h"
+#include "platform/runtime/Files.h"
 #include "platform/ui/CurrentPrinter.h"
 #include "platform/ui/PrintSupport.h"
 
-#include <QFile>
 #include <QPageLayout>
 #include <QPagedPaintDevice>
 
@@ -12,6 +12,7 @@
 #include <QScrollBar>
 #include <QTextDocument>
 #include <QUrl>
+#include <memory>
 
 namespace platform {
 
@@ -95,14 +96,24 @@ HtmlView::PrintOutcome HtmlView::PrintWithDialog(QString* error)
             return PrintOutcome::Cancelled;
         pdf = *path;
     }
-    if (!pdf.isEmpty())
-        printer->SetPdfFile(pdf);
-    printer->Device()->setPageOrientation(choice->orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
-    document()->print(printer->Device());
-    if (printer->Failed() || (!pdf.isEmpty() && !QFile::exists(pdf))) {
+    // A PDF file is a new file given its name as any save the user names gets it.
+    std::unique_ptr<UserFileWriter> file;
+    if (!pdf.isEmpty()) {
+        file = std::make_unique<UserFileWriter>(pdf);
+        if (file->Made())
+            printer->SetPdfFile(file->Path());
+    }
+    bool printed = !file || file->Made();
+    if (printed) {
+        printer->Device()->setPageOrientation(choice->orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
+        document()->print(printer->Device());
+        printed = !printer->Failed() && (!file || file->Publish());
+    }
+    if (!printed) {
         if (error)
             *error = pdf.isEmpty() ? QStringLiteral("The page could not be printed on %1.").arg(choice->deviceName)
-                                   : QStringLiteral("The PDF file %1 could not be written.").arg(pdf);
+                                   : QStringLiteral("The PDF file %1 could not be written.").arg(pdf) +
+                                         (file->Failure().isEmpty() ? QString() : QLatin1Char(' ') + file->Failure());
         return PrintOutcome::Failed;
     }
     return PrintOutcome::Printed;

@@ -1,5 +1,6 @@
 #include "platform/ui/PrintTargets.h"
 
+#include "platform/runtime/Files.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Gdi.h"
 #include "platform/ui/PrintSupport.h"
@@ -357,7 +358,10 @@ bool Printer::BeginOnPrinter(const QString& printerName, const QString& document
 bool Printer::BeginPdf(const QString& path, const QString& documentName)
 {
     printer_ = Printing().NewDevice();
-    printer_->SetPdfFile(path);
+    pdf_ = std::make_unique<UserFileWriter>(path);
+    if (!pdf_->Made())
+        return false;
+    printer_->SetPdfFile(pdf_->Path());
     printer_->Device()->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
     return Start(documentName);
 }
@@ -394,7 +398,9 @@ bool Printer::EndDoc()
     const bool ended = painter_->end();
     painting_.reset();
     painter_.reset();
-    return ended && !printer_->Failed();
+    const bool printed = ended && !printer_->Failed() && (!pdf_ || pdf_->Publish());
+    pdf_.reset();
+    return printed;
 }
 
 QPaintDevice* Printer::MeasureDevice() { return printer_ ? printer_->Device() : nullptr; }

@@ -142,6 +142,8 @@ private:
 
 // The printer: the system's default printer, or a PDF file. Begin starts the document; the
 // drawing area is the printable area of the page.
+class UserFileWriter;
+
 class Printer : public PainterTarget {
 public:
     Printer();
@@ -149,7 +151,8 @@ public:
 
     // Starts a document on the named printer of the system; false when it cannot start.
     bool BeginOnPrinter(const QString& printerName, const QString& documentName);
-    // Starts a PDF document of A4 pages at that path; false when it cannot start.
+    // Starts a PDF document of A4 pages at that path, a new file that EndDoc gives the name as any
+    // save the user names gets it (UserFileWriter); false when it cannot start.
     bool BeginPdf(const QString& path, const QString& documentName);
     // A new sheet.
     void NewPage();
@@ -168,6 +171,7 @@ private:
     bool Start(const QString& documentName);
 
     std::unique_ptr<PrintDevice> printer_;
+    std::unique_ptr<UserFileWriter> pdf_;
     std::unique_ptr<QPainter> painter_;
     std::optional<Painting> painting_;
 };

@@ -6,6 +6,7 @@
 #include "platform/runtime/RunError.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 using zeltan::cReadWriteBinaryFile;
@@ -207,4 +208,23 @@ TEST(RecordFile, FlushWithoutRoomRaisesAndKeepsTheFile)
     });
     EXPECT_EQ(outcome, 0);
     EXPECT_EQ(ReadAll(path), old);
+}
+
+// A missing file in a folder others may write, at whose name a link into nowhere stands, is made
+// at its name: nothing is made where the link leads.
+TEST(RecordFile, AMissingFileIsMadeAtItsNameNeverWhereALinkLeads)
+{
+    const QString dir = testenv::FreshDir("records-link");
+    ASSERT_TRUE(QFile::setPermissions(dir, QFileDevice::Permissions(0x7777)));
+    const QString path = dir + "/three.bin";
+    ASSERT_TRUE(QFile::link(dir + "/made", path));
+    {
+        cReadWriteBinaryFile f;
+        f.SetFileName(path);
+        f.OpenFile();
+        f.WriteStr(QStringLiteral("one"));
+    }
+    EXPECT_FALSE(QFile::exists(dir + "/made"));
+    EXPECT_FALSE(QFileInfo(path).isSymLink());
+    EXPECT_EQ(ReadAll(path), Hex("036F6E65"));
 }

@@ -5,8 +5,13 @@
 #include "planning/ResultsReader.h"
 #include "platform/runtime/HostPath.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QStringList>
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <unistd.h>
 
 using namespace zeltan;
 using testfiles::WriteFile;
@@ -175,4 +180,48 @@ TEST(ResultsReader, NumbersBeyondTheDoubleRangeReadAsMissing)
     EXPECT_EQ(app.IndicatorValue(7, 1), 1);
     EXPECT_EQ(app.IndicatorValue(7, 2), 0);
     EXPECT_EQ(app.IndicatorValue(7, 3), 3);
+}
+
+// A link at the input folder's lock file refuses the run with what stands there, whose it is, and
+// that removing it lets the run go on. Once it is gone, the run takes the folder and removes the
+// temporaries of this user's saves that a program ended mid-run left in the input folder and
+// beside the case; other hidden files stay.
+TEST(ModelRunner, ALinkAtTheLockIsNamedWithItsOwnerAndLeftoverTemporariesGo)
+{
+    const QString input = platform::HostPath(QStringLiteral("C:\\Zeltan\\input"));
+    ASSERT_TRUE(QDir().mkpath(input));
+    const QString lock = input + "/" + kInputFolderLockName;
+    QFile::remove(lock);
+    ASSERT_TRUE(QFile::link(input + "/elsewhere", lock));
+    {
+        const InputFolderRun run;
+        EXPECT_FALSE(run.Busy());
+        const QString me = QString::fromLocal8Bit(::getpwuid(::geteuid())->pw_name);
+        EXPECT_TRUE(run.Failure().contains("\r\n" + lock + "\r\nis a link of the user " + me +
+                                           ", which a lock never follows. Remove the link, and the run can go on."))
+            << run.Failure().toStdString();
+    }
+    ASSERT_TRUE(QFile::remove(lock));
+
+    const QString dir = testenv::FreshDir("leftovers");
+    AppState app;
+    app.CasePath = dir + "/Case.zeltan";
+    app.ModelLogPath = QStringLiteral("C:\\Zeltan\\model.log");
+    const QString data = QFileInfo(platform::HostPath(app.ModelLogPath)).absolutePath();
+    const QStringList left{input + "/.int_rate.txt.0123456789ab.tmp", dir + "/.Case.txt.00000000abcd.tmp",
+                           dir + "/.Case.txt.inputs.0000000000ff.tmp", data + "/.model.log.123456789abc.tmp"};
+    const QStringList kept{dir + "/.Case.zeltan.0123456789ab.tmp", input + "/.hidden", dir + "/.Case.txt.x.tmp"};
+    for (const QString& f : left + kept)
+        WriteFile(f, "x");
+    {
+        InputFolderRun run;
+        ASSERT_TRUE(run.Failure().isEmpty()) << run.Failure().toStdString();
+        EXPECT_EQ(run.TakeResults(app), "");
+    }
+    for (const QString& f : left)
+        EXPECT_FALSE(QFile::exists(f)) << f.toStdString();
+    for (const QString& f : kept)
+        EXPECT_TRUE(QFile::exists(f)) << f.toStdString();
+    for (const QString& f : kept)
+        QFile::remove(f);
 }

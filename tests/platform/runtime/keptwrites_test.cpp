@@ -54,3 +54,23 @@ TEST(Settings, ASaveThatKeepsFailingIsTriedLessAndLessOften)
 }
 
 }  // namespace
+
+namespace {
+
+// A write kept for a moment while another keeps failing is attempted at the shortest pause, not
+// after the pause the failing one has grown to.
+TEST(KeptWrites, ANewKeptWriteRestartsTheTimerAtTheShortestPause)
+{
+    KeepUntilUnlocked("failing", [](int) { return false; }, [] { return QString(); });
+    EXPECT_EQ(KeptRetryPauseMs(), 200);
+    // After a round in which nothing came through the pause has grown.
+    ASSERT_TRUE(testfiles::EventLoopUntil([] { return KeptRetryPauseMs() > 200; }));
+    bool written = false;
+    KeepUntilUnlocked("new", [&](int) { return written = true; }, [] { return QString(); });
+    EXPECT_EQ(KeptRetryPauseMs(), 200);
+    EXPECT_TRUE(testfiles::EventLoopUntil([&] { return written; }));
+    EXPECT_TRUE(FinishLockedWrites());
+    EXPECT_FALSE(KeptUntilUnlocked("failing"));
+}
+
+}  // namespace

@@ -1,6 +1,7 @@
 // Paths of this machine for system paths, and the file services.
 #include "support/FileSizeLimit.h"
 #include "support/FolderWatch.h"
+#include "support/LinkedSaves.h"
 #include "support/LockHolder.h"
 #include "support/OtherUser.h"
 #include "support/ScriptedDialogs.h"
@@ -18,6 +19,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <poll.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <functional>
 #include <optional>
@@ -861,7 +863,7 @@ TEST(SharedFiles, AFolderMadeInASharedFolderKeepsItsParentsProtection)
         return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0u;
     };
     const mode_t before = ::umask(077);
-    for (const mode_t parent : {01777u, 02775u, 0777u, 0755u, 0700u}) {
+    for (const mode_t parent : {01777u, 03777u, 02775u, 0777u, 0755u, 0700u}) {
         SCOPED_TRACE(parent);
         const QString up = dir + QStringLiteral("/%1").arg(parent, 0, 8), folder = up + "/input";
         ASSERT_TRUE(QDir().mkpath(up));
@@ -869,9 +871,18 @@ TEST(SharedFiles, AFolderMadeInASharedFolderKeepsItsParentsProtection)
         QString error;
         EXPECT_TRUE(MakeSharedDirectory(folder, &error)) << error.toStdString();
         EXPECT_EQ(modeOf(folder), 0700u | parent);
+        // One that stood there (made by an earlier version) keeps its mode, but in a sticky parent
+        // gets the parent's sticky and set-group-ID bits that it lacks.
         ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0700), 0);
         EXPECT_TRUE(MakeSharedDirectory(folder));
-        EXPECT_EQ(modeOf(folder), 0700u);
+        EXPECT_EQ(modeOf(folder), (parent & S_ISVTX) ? 0700u | (parent & (S_ISVTX | S_ISGID)) : 0700u);
+        // Another user's folder there is left as it is.
+        if (testfiles::CanActAsOtherUser() && (parent & S_ISVTX)) {
+            ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0777), 0);
+            ASSERT_EQ(::chown(QFile::encodeName(folder).constData(), testfiles::kOtherUid, testfiles::kOtherGid), 0);
+            EXPECT_TRUE(MakeSharedDirectory(folder));
+            EXPECT_EQ(modeOf(folder), 0777u);
+        }
     }
     ::umask(before);
     Write(dir + "/file", "x");
@@ -880,7 +891,9 @@ TEST(SharedFiles, AFolderMadeInASharedFolderKeepsItsParentsProtection)
     ASSERT_TRUE(QDir().mkpath(mine));
     ASSERT_EQ(::chmod(QFile::encodeName(mine).constData(), 0700), 0);
     ASSERT_TRUE(QFile::link(mine, dir + "/temp"));
-    EXPECT_TRUE(MakeSharedDirectory(dir + "/temp"));  // a link of this user's own
+    ASSERT_EQ(::chmod(QFile::encodeName(dir).constData(), 01777), 0);
+    EXPECT_TRUE(MakeSharedDirectory(dir + "/temp"));  // a link of this user's own: its folder is left as it is
+    ASSERT_EQ(::chmod(QFile::encodeName(dir).constData(), 0755), 0);
     if (testfiles::CanActAsOtherUser()) {
         ASSERT_EQ(::lchown(QFile::encodeName(dir + "/temp").constData(), testfiles::kOtherUid, testfiles::kOtherGid), 0);
         QString error;
@@ -888,6 +901,114 @@ TEST(SharedFiles, AFolderMadeInASharedFolderKeepsItsParentsProtection)
         EXPECT_FALSE(error.isEmpty());
     }
     EXPECT_EQ(modeOf(mine), 0700u);
+}
+
+// Every save the user names (SaveFileAtomic) in his own folder, a group's and a sticky one, with
+// his own link, another user's link or hard link at the name: only his own link in his own folder
+// is followed; any other is replaced and what it names stays as it was.
+TEST(SharedFiles, ASaveTheUserNamesFollowsOnlyHisOwnLinkInHisOwnFolder)
+{
+    if (!testfiles::CanActAsOtherUser())
+        GTEST_SKIP() << "only root can act as another user";
+    testfiles::ExpectLinksAtAUserNamedSaveJudged("namedsave", "U.zeltan",
+                                                 [](const QString& path) { return SaveFileAtomic(path, "saved\n"); });
+}
+
+// The same seen by a user who is not root: in a sticky folder another user's link at the name may
+// not be replaced, so the save is refused naming the link and its owner, and the user's private
+// file stays as it was; his own link there is replaced. A case of another user's in a group's
+// folder, swapped for a link after it was opened, is replaced on Save, not written through.
+TEST(SharedFiles, ASaveOverAnotherUsersLinkInAStickyFolderIsRefusedNamingItsOwner)
+{
+    if (!testfiles::CanActAsOtherUser())
+        GTEST_SKIP() << "only root can act as another user";
+    const testfiles::SharedFolder shared;
+    const QString home = shared.Sub("home"), sticky = shared.Sub("sticky"), group = shared.Sub("group");
+    const QString secret = home + "/secret";
+    Write(secret, "private\n");
+    for (const QString& path : {home, secret})
+        ASSERT_EQ(::chown(QFile::encodeName(path).constData(), testfiles::kOtherUid, testfiles::kOtherGid), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(home).constData(), 0700), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(secret).constData(), 0600), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(sticky).constData(), 01777), 0);
+    ASSERT_EQ(::chown(QFile::encodeName(group).constData(), 0, testfiles::kOtherGid), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(group).constData(), 02775), 0);
+    // The case another user saved, opened and then swapped for a link to the user's private file.
+    Write(group + "/U.zeltan", "his case\n");
+    ASSERT_TRUE(QFile::remove(group + "/U.zeltan"));
+    ASSERT_TRUE(QFile::link(secret, group + "/U.zeltan"));
+    ASSERT_TRUE(QFile::link(secret, sticky + "/Rank.zeltanma"));
+    const int outcome = testfiles::AsOtherUser([&] {
+        QString error;
+        if (SaveFileAtomic(sticky + "/Rank.zeltanma", "analysis\n", &error))
+            return 1;
+        if (!error.startsWith("The link\r\n" + sticky + "/Rank.zeltanma\r\nbelongs to the user root.") ||
+            !error.contains("Ask root to remove it"))
+            return 2;
+        if (!SaveFileAtomic(group + "/U.zeltan", "case\n", &error))
+            return 3;
+        // His own link in the sticky folder is his to replace.
+        if (!QFile::link(secret, sticky + "/mine.html") || !SaveFileAtomic(sticky + "/mine.html", "page\n") ||
+            QFileInfo(sticky + "/mine.html").isSymLink())
+            return 4;
+        return Read(secret) == "private\n" ? 0 : 5;
+    });
+    EXPECT_EQ(outcome, 0);
+    EXPECT_TRUE(QFileInfo(sticky + "/Rank.zeltanma").isSymLink());
+    EXPECT_EQ(Read(group + "/U.zeltan"), "case\n");
+    EXPECT_FALSE(QFileInfo(group + "/U.zeltan").isSymLink());
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(secret).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    EXPECT_EQ(Read(secret), "private\n");
+}
+
+// A file that must outlast a crash is synced with the folder that holds its name: every save the
+// user names and every shared file written synced; a file written without a sync syncs nothing.
+TEST(Files, ASyncedSaveSyncsItsFolderToo)
+{
+    const QString dir = testenv::FreshDir("foldersync");
+    const quint64 before = FolderSyncs();
+    ASSERT_TRUE(SaveFileAtomic(dir + "/case.zeltan", "x"));
+    EXPECT_EQ(FolderSyncs(), before + 1);
+    ASSERT_TRUE(SaveSharedFile(dir + "/results.txt", "x", nullptr, 0, true));
+    EXPECT_EQ(FolderSyncs(), before + 2);
+    ASSERT_TRUE(SaveSharedFile(dir + "/int_rate.txt", "x"));
+    EXPECT_EQ(FolderSyncs(), before + 2);
+}
+
+// Temporaries that a program ended in the middle of a save left: a run removes its own user's (of
+// the names asked, or all), never another user's, and another user's in a sticky folder never
+// refuse a run.
+TEST(SharedFiles, LeftoverTemporariesOfTheUserAreRemovedAndAnotherUsersRefuseNothing)
+{
+    if (!testfiles::CanActAsOtherUser())
+        GTEST_SKIP() << "only root can act as another user";
+    const testfiles::SharedFolder shared;
+    const QString sticky = shared.Sub("input");
+    ASSERT_EQ(::chmod(QFile::encodeName(sticky).constData(), 01777), 0);
+    Write(sticky + "/.int_rate.txt.0123456789ab.tmp", "root's\n");
+    const int outcome = testfiles::AsOtherUser([&] {
+        if (!SharedFolderRefusal(sticky).isEmpty())
+            return 1;
+        for (const char* name : {"/.int_rate.txt.a0b1c2d3e4f5.tmp", "/.model.log.00000000000f.tmp", "/.kept",
+                                 "/.int_rate.txt.A0B1C2D3E4F5.tmp", "/.x.0123.tmp"}) {
+            QFile f(sticky + name);
+            if (!f.open(QIODevice::WriteOnly))
+                return 2;
+        }
+        RemoveLeftoverTemporaries(sticky, {"model.log"});
+        if (QFileInfo::exists(sticky + "/.model.log.00000000000f.tmp") ||
+            !QFileInfo::exists(sticky + "/.int_rate.txt.a0b1c2d3e4f5.tmp"))
+            return 3;
+        RemoveLeftoverTemporaries(sticky);
+        return Entries(sticky) == QStringList{".int_rate.txt.0123456789ab.tmp", ".int_rate.txt.A0B1C2D3E4F5.tmp",
+                                              ".kept", ".x.0123.tmp"}
+                   ? 0
+                   : 4;
+    });
+    EXPECT_EQ(outcome, 0);
+    EXPECT_EQ(Read(sticky + "/.int_rate.txt.0123456789ab.tmp"), "root's\n");
 }
 
 // A link at a lock file's name is never followed: a link into nowhere makes no file where it
@@ -901,6 +1022,23 @@ TEST(Files, ALinkAtALockFilesNameIsNeverFollowed)
     EXPECT_FALSE(lock.Busy());
     EXPECT_TRUE(lock.Failure().contains(dir + "/.run.lock")) << lock.Failure().toStdString();
     EXPECT_FALSE(QFileInfo::exists(dir + "/made"));
+    // The reason says that a link stands there and whose it is, and whether this user may remove it.
+    const QString me = QString::fromLocal8Bit(::getpwuid(::geteuid())->pw_name);
+    EXPECT_EQ(lock.Reason(), "is a link of the user " + me + ", which a lock never follows");
+    EXPECT_EQ(lock.LinkOwner(), me);
+    EXPECT_TRUE(lock.LinkRemovable());
+    if (testfiles::CanActAsOtherUser()) {
+        // In a sticky folder another user may not remove it.
+        const testfiles::SharedFolder shared;
+        const QString sticky = shared.Sub("input");
+        ASSERT_EQ(::chmod(QFile::encodeName(sticky).constData(), 01777), 0);
+        ASSERT_TRUE(QFile::link(sticky + "/made", sticky + "/.run.lock"));
+        const int outcome = testfiles::AsOtherUser([&] {
+            const FileLock theirs(sticky + "/.run.lock", 0);
+            return theirs.LinkOwner() == me && !theirs.LinkRemovable() ? 0 : 1;
+        });
+        EXPECT_EQ(outcome, 0);
+    }
 }
 
 TEST(Files, ALockFileItMakesIsReadableByEveryUserWhateverTheUmask)
