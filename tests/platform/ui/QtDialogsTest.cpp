@@ -164,7 +164,8 @@ TEST(QtDialogs, MessageBoxesWrapLongPathsInsideTheScreen)
             const QRect screen = box->screen()->availableGeometry();
             EXPECT_LE(box->width(), screen.width());
             EXPECT_LE(box->height(), screen.height());
-            // Placed inside the screen, its frame counted: a box widened after Qt centred it moves.
+            // Placed inside the screen: a box widened after Qt centred it moves. (Here no window
+            // manager gives it a frame; the frame is counted in the tests on X with one.)
             EXPECT_TRUE(screen.contains(box->frameGeometry()))
                 << "frame " << box->frameGeometry().x() << "," << box->frameGeometry().y() << " "
                 << box->frameGeometry().width() << "x" << box->frameGeometry().height() << " on " << screen.width()
