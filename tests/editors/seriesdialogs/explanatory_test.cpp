@@ -600,3 +600,44 @@ TEST_F(Explanatory2Window, ValuesEnteredSurviveSaveAndReopen)
     f = &Open2();
     EXPECT_EQ(Column(*f->msfExplanatoryVariables1T, 3), shown);
 }
+
+// Enter on a node of the input tree opens its series editor with the keyboard on the first value
+// to type: typed digits open the cell editor there and Enter stores them. Tab from the tree's
+// window reaches the grid with no stop on the window's frames.
+TEST_F(ExplanatoryWindows, EnterOnATreeNodeGivesTheEditorsFirstCellTheKeyboard)
+{
+    main_->activateWindow();
+    QApplication::setActiveWindow(main_);
+    platform::TreeView* tree = main_->TreeViewExplanatoryG1;
+    for (int node : {7, 8}) {
+        SCOPED_TRACE(node);
+        tree->setCurrentItem(tree->Item(node));
+        tree->setFocus();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(tree->hasFocus());
+        QTest::keyClick(tree, Qt::Key_Return);
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+        ASSERT_TRUE(IsFormLoaded("frmExplanatory1"));
+        frmExplanatory1& f = frmExplanatory1::instance();
+        FlexGrid* g = f.msfExplanatoryVariables1T;
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_EQ(focus, g) << (focus ? focus->metaObject()->className() : "no focus");
+        EXPECT_EQ(g->Row(), 0);
+        EXPECT_EQ(g->Col(), 2);
+        // Tab into the window stops first at the grid: its frames, title bar and strip take none.
+        QWidget* firstStop = nullptr;
+        for (QWidget* w = f.nextInFocusChain(); w && w != &f && !firstStop; w = w->nextInFocusChain())
+            if (f.isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(&f) && w->isEnabled())
+                firstStop = w;
+        EXPECT_EQ(firstStop, g) << (firstStop ? firstStop->metaObject()->className() : "none");
+        // Keys go where the keyboard is, as on a display.
+        for (const char* typed : {"4", "2"})
+            Key(QApplication::focusWidget(), 0, typed);
+        EXPECT_TRUE(f.txtEditar->isVisible());
+        Key(QApplication::focusWidget(), Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(theCase().TechYearData(theApp().Explanatory1Kind, 1, 1), 42.0);
+        EXPECT_EQ(g->Row(), 1);
+    }
+}
