@@ -109,6 +109,9 @@ void frmSourceSeriesDialog::Form_Load()
     LayOutGrid();
     CreateGridEditor();
     ShowUnits();
+    // The keyboard starts in the grid, on the first value of the series shown; the list that
+    // chooses the series is a Shift+Tab away.
+    PEGrid->setFocus();
 }
 
 void frmSourceSeriesDialog::Form_Resize()
