@@ -619,3 +619,36 @@ TEST_F(SeriesDialogs, EachSeriesDialogOpensWithTheKeyboardOnItsFirstValue)
         EXPECT_EQ(seen.toStdString(), expected) << node;
     }
 }
+
+// The OK of the demand dialog (and of the production-cost dialog of the same make) has its access
+// letter: Alt+O closes the dialog from its grid.
+TEST_F(SeriesDialogs, TheSourceSeriesDialogsCloseByAltO)
+{
+    RegisterSeriesWindows();
+    InitUnits(theApp());
+    fixtures::FillFixtureCase(theCase());
+    for (const auto& [variable, window] : {std::pair{59, "frmDemandLevel"}, std::pair{12, "frmPrimaryEnergyCostProduction"}}) {
+        SCOPED_TRACE(window);
+        Select(variable);
+        QString key;
+        bool closed = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<platform::Form*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            QApplication::setActiveWindow(dialog);
+            QCoreApplication::processEvents();
+            if (auto* ok = dialog->findChild<StdButton*>(QStringLiteral("cmdOK")))
+                key = ok->AccessKeys();
+            QWidget* focus = QApplication::focusWidget();
+            QTest::keyClick(focus ? focus : dialog, Qt::Key_O, Qt::AltModifier);
+            QCoreApplication::processEvents();
+            closed = !platform::FindLoadedForm(QString::fromLatin1(window));
+            if (!closed)
+                dialog->close();
+        });
+        OpenWindow(QString::fromLatin1(window), OpenMode::Modal);
+        EXPECT_EQ(key, "o");
+        EXPECT_TRUE(closed);
+    }
+}
