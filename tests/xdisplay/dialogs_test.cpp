@@ -8,6 +8,8 @@
 #include "TestEnv.h"
 #include "TestFiles.h"
 #include "analysis/AnalysisModel.h"
+#include "analysis/AnalysisWindows.h"
+#include "analysis/frmManager.h"
 #include "analysis/RankingReader.h"
 #include "analysis/frmMAok.h"
 #include "casemodel/CaseModel.h"
@@ -19,6 +21,7 @@
 #include "editors/series/SeriesRules.h"
 #include "editors/series/frmFactors.h"
 #include "planning/ModelRunner.h"
+#include "utils/WindowOpeners.h"
 #include "platform/runtime/Files.h"
 #include "platform/runtime/HostPath.h"
 #include "platform/ui/Form.h"
@@ -27,6 +30,8 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QEventLoop>
+#include <QLineEdit>
+#include <QTreeWidget>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -208,6 +213,29 @@ TEST_F(OnX, AValueTypedIntoTheSingleValueDialogReplacesTheStoredOne)
         EXPECT_TRUE(closed) << "the dialog stayed open";
         EXPECT_EQ(*SingleValue(theCase(), c.variable), 2.0) << "the box opened on \"" << shown.toStdString() << "\"";
     }
+}
+
+// ---- Access letters -----------------------------------------------------------------------------
+
+// In the case manager, Alt+C pressed while the folder box has the keyboard collects the folder's
+// cases ("Collect File(s) Now!", whose C is underlined) and types nothing into the box.
+TEST_F(OnX, AltCInTheCaseManagerCollectsTheFolder)
+{
+    const QString folder = testenv::FreshDir(QStringLiteral("collected"));
+    platform::CopyFile(QStringLiteral(ZELTAN_TEST_SUPPORT "/../casefile/data/small.zeltan"), folder + QStringLiteral("/one.zeltan"));
+    RegisterAnalysisWindows();
+    OpenWindow(QStringLiteral("frmManager"), OpenMode::Modeless);
+    auto* w = static_cast<frmManager*>(platform::FindLoadedForm(QStringLiteral("frmManager")));
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(WaitUntil([w] { return IsUp(w); })) << "the manager did not come up on the X server";
+    ASSERT_TRUE(ClickOn(w->txtDir));
+    ASSERT_TRUE(WaitUntil([w] { return w->txtDir->hasFocus(); }));
+    ASSERT_TRUE(Xdotool({QStringLiteral("type"), folder}));
+    ASSERT_TRUE(WaitUntil([w, &folder] { return w->txtDir->text() == folder; }));
+    ASSERT_TRUE(Xdotool({QStringLiteral("key"), QStringLiteral("alt+c")}));
+    EXPECT_TRUE(WaitUntil([w] { return w->lstFiles->topLevelItemCount() == 1; }, 10000));
+    EXPECT_EQ(w->txtDir->text().toStdString(), folder.toStdString());
+    w->Unload();
 }
 
 // ---- Message boxes in a window manager's frame ------------------------------------------------
