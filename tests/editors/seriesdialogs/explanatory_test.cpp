@@ -17,6 +17,8 @@
 #include "editors/series/frmExplanatory1.h"
 #include "editors/series/frmExplanatory2.h"
 #include "editors/series/frmGrowthDialog.h"
+#include "editors/setup/ConstraintRules.h"
+#include "editors/setup/SetupWindows.h"
 #include "platform/runtime/ClipboardText.h"
 #include "platform/runtime/VbText.h"
 #include "platform/ui/Clipboard.h"
@@ -639,5 +641,37 @@ TEST_F(ExplanatoryWindows, EnterOnATreeNodeGivesTheEditorsFirstCellTheKeyboard)
         QCoreApplication::processEvents();
         EXPECT_EQ(theCase().TechYearData(theApp().Explanatory1Kind, 1, 1), 42.0);
         EXPECT_EQ(g->Row(), 1);
+    }
+}
+
+// The constraint pages, child windows too: Enter on a constraint node hands the keyboard to the
+// page's grid of values (the list of power demands on the share page), also when the window is
+// open on another page.
+TEST_F(ExplanatoryWindows, EnterOnAConstraintNodeGivesThePageTheKeyboard)
+{
+    RegisterSetupWindows();
+    main_->activateWindow();
+    QApplication::setActiveWindow(main_);
+    platform::TreeView* tree = main_->TreeViewExplanatoryG1;
+    for (const auto& [node, expected] : {std::pair{20, "MSFlexGrid2"}, std::pair{22, "msfConstraint3Y"},
+                                         std::pair{23, "msfConstraint4T"}, std::pair{26, "msfConstraint7T"},
+                                         std::pair{46, "msfConstraint8"}, std::pair{62, "lstPowerDemand"}}) {
+        SCOPED_TRACE(node);
+        ASSERT_NE(ConstraintPageOfNode(node), 0);
+        ScriptedDialogs dialogs;
+        tree->setCurrentItem(tree->Item(node));
+        tree->setFocus();
+        QCoreApplication::processEvents();
+        QTest::keyClick(tree, Qt::Key_Return);
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+        QWidget* focus = QApplication::focusWidget();
+        QWidget* window = platform::FindLoadedForm("frmConstraints");
+        ASSERT_NE(window, nullptr);
+        QString shown = focus ? focus->objectName() : QStringLiteral("nothing");
+        for (QWidget* w = focus; w && shown.isEmpty(); w = w->parentWidget())
+            shown = w->objectName();
+        EXPECT_EQ(shown.toStdString(), expected);
+        EXPECT_TRUE(focus && window->isAncestorOf(focus) && focus->isVisible());
     }
 }
