@@ -46,15 +46,15 @@ frmSelectedForPublish::frmSelectedForPublish() : Form(QStringLiteral("frmSelecte
         void (frmSelectedForPublish::*click)();
     };
     const Spec specs[] = {
-        {&cmdSelectAll, "cmdSelectAll", "Select All", 120, 120, 1215, 375, &frmSelectedForPublish::cmdSelectAll_Click},
-        {&cmdSelectLast, "cmdSelectLast", "Select Last", 1620, 120, 1215, 375,
+        {&cmdSelectAll, "cmdSelectAll", "&Select All", 120, 120, 1215, 375, &frmSelectedForPublish::cmdSelectAll_Click},
+        {&cmdSelectLast, "cmdSelectLast", "Select &Last", 1620, 120, 1215, 375,
          &frmSelectedForPublish::cmdSelectLast_Click},
-        {&cmddeselectAll, "cmddeselectAll", "Deselect All", 3120, 120, 1215, 375,
+        {&cmddeselectAll, "cmddeselectAll", "&Deselect All", 3120, 120, 1215, 375,
          &frmSelectedForPublish::cmddeselectAll_Click},
-        {&cmdExpandAll, "cmdExpandAll", "Expand All", 120, 560, 1215, 375, &frmSelectedForPublish::cmdExpandAll_Click},
-        {&cmdCollapseAll, "cmdCollapseAll", "Collapse All", 1620, 560, 1215, 375,
+        {&cmdExpandAll, "cmdExpandAll", "&Expand All", 120, 560, 1215, 375, &frmSelectedForPublish::cmdExpandAll_Click},
+        {&cmdCollapseAll, "cmdCollapseAll", "&Collapse All", 1620, 560, 1215, 375,
          &frmSelectedForPublish::cmdCollapseAll_Click},
-        {&cmdOK, "cmdOK", "OK", 4680, 360, 975, 495, &frmSelectedForPublish::cmdOK_Click},
+        {&cmdOK, "cmdOK", "&OK", 4680, 360, 975, 495, &frmSelectedForPublish::cmdOK_Click},
     };
     for (const Spec& s : specs) {
         StdButton* b = NewDialogButton(Picture1, QLatin1String(s.name), QLatin1String(s.caption), face,

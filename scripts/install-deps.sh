@@ -28,6 +28,8 @@ PACKAGES=(
   # program with xdotool without a window manager, find its windows with xwininfo and read the
   # screen with ImageMagick's import (what the server displays) and convert
   xvfb xauth xdotool x11-utils imagemagick
+  # a window manager for the tests of windows in the frame a desktop gives them
+  openbox
   # the desktop entry and the case-file type of an installed program
   desktop-file-utils shared-mime-info
 )

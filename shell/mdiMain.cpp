@@ -964,9 +964,10 @@ void mdiMain::cmdResults_Click(int index)
 
 void mdiMain::TreeViewExplanatoryG1_NodeClick(int n)
 {
-    // A node chosen in the tree by the user (a click, Enter) leaves the keyboard in the tree, so
-    // that the arrows go on moving through it while the node's window shows.
-    const bool inTree = TreeViewExplanatoryG1->hasFocus();
+    // A node clicked in the tree leaves the keyboard in the tree, so that the arrows go on moving
+    // through it while the node's window shows. A node chosen with Enter (or Space) hands the
+    // keyboard to the window it opens, which gives it to the first value to type.
+    const bool inTree = TreeViewExplanatoryG1->hasFocus() && !TreeViewExplanatoryG1->NodeChosenByKey();
     const InputNode& node = InputTreeNode(n);
     const QString window = QString::fromLatin1(node.editor);
     const bool childLoaded = !window.isEmpty() && IsFormLoaded(window);

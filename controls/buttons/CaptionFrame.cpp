@@ -64,6 +64,8 @@ void SetControlEnabled(QWidget* w, bool value)
 
 CaptionFrame::CaptionFrame(QWidget* parent) : UserControl(parent)
 {
+    // A frame round other controls: the keyboard goes to them, never to the frame (no Tab stop).
+    SetCanGetFocus(false);
     SetAutoRedraw(true);
     UserControl::SetScaleMode(vbPixels);
     m_Font = MakeFont(QStringLiteral("MS Sans Serif"), 8.25);

@@ -90,6 +90,7 @@ void GradientButton::UserControl_ReadProperties(const PropertyBag& PropBag)
     m_Enabled = PropBag.ReadProperty(QStringLiteral("Enabled"), true);
     UserControl::SetFont(PropBag.ReadProperty(QStringLiteral("Font"), amb.Font));
     m_Caption = PropBag.ReadProperty(QStringLiteral("Caption"), kDefaultCaption);
+    SetAccessKeyFromCaption();
     m_CaptionHighLite = PropBag.ReadProperty(QStringLiteral("CaptionHighLite"), false);
     m_CaptionHighLiteColor = PropBag.ReadProperty(QStringLiteral("CaptionHighLiteColor"), quint32(0x0000FF00));
     m_CaptionHighLiteBold = PropBag.ReadProperty(QStringLiteral("CaptionHighLiteBold"), false);
@@ -315,6 +316,7 @@ void GradientButton::SetPictureAlignment(int value)
 void GradientButton::SetCaption(const QString& value)
 {
     m_Caption = value;
+    SetAccessKeyFromCaption();
     PropertyChanged(QStringLiteral("Caption"));
     RedrawState(0);
 }
@@ -407,6 +409,27 @@ void GradientButton::UserControl_MouseMove(int Button, int Shift, float X, float
 
 void GradientButton::UserControl_Click()
 {
+    if (m_Enabled)
+        emit Click();
+}
+
+void GradientButton::SetAccessKeyFromCaption()
+{
+    // The character the caption shows underlined: the one after a single "&" ("&&" shows one "&").
+    QString key;
+    for (qsizetype i = 0; i + 1 < m_Caption.size(); ++i) {
+        if (m_Caption[i] != u'&')
+            continue;
+        ++i;
+        if (m_Caption[i] != u'&')
+            key = QString(m_Caption[i]).toLower();
+    }
+    SetAccessKeys(key);
+}
+
+void GradientButton::UserControl_AccessKeyPress(int)
+{
+    // Alt with the underlined character presses the button as a click does.
     if (m_Enabled)
         emit Click();
 }

@@ -6,7 +6,8 @@
 //
 // The hover is tracked through a subclass of the button's own window: mouse moves and the mouse
 // leave notice reach HoverCallback after the window's own handling. A disabled button keeps its
-// window enabled; it receives input and ignores it. Enter and Space on the focused button click it.
+// window enabled; it receives input and ignores it. Enter and Space on the focused button click it,
+// and so does Alt with the character its caption underlines ("&Collect": Alt+C).
 
 #include "platform/ui/Picture.h"
 #include "platform/ui/Subclasser.h"
@@ -115,12 +116,15 @@ protected:
     void UserControl_MouseUp(int Button, int Shift, float X, float Y) override;
     void UserControl_Click() override;
     void UserControl_DblClick() override;
+    void UserControl_AccessKeyPress(int KeyAscii) override;
     void UserControl_KeyDown(int& KeyCode, int& Shift) override;
     void UserControl_KeyUp(int& KeyCode, int& Shift) override;
     void UserControl_GotFocus() override;
     void UserControl_LostFocus() override;
 
 private:
+    // The caption's underlined character becomes the button's access key (none without one).
+    void SetAccessKeyFromCaption();
     void Redraw(int& State);
     void Paint(int& State);
     void DrawPending();

@@ -46,6 +46,8 @@ chChildTitleBar::chChildTitleBar(QWidget* parent)
       imgClose{new PictureBox(this), new PictureBox(this)},
       timerMouse(this, 1, false)
 {
+    // Worked with the mouse only: no Tab stop.
+    SetCanGetFocus(false);
     UserControl::SetBackColor(0x00008000);
 
     imgGrad->SetName(QStringLiteral("imgGrad"));

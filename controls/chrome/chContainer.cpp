@@ -27,6 +27,8 @@ void SetUpOutline(Shape& shape, quint32 color)
 
 chContainer::chContainer(QWidget* parent) : UserControl(parent), br2(this), br1(this), ibr(this), bri2(this)
 {
+    // A frame round other controls: the keyboard goes to them, never to the frame (no Tab stop).
+    SetCanGetFocus(false);
     br2.SetName(QStringLiteral("br2"));
     br1.SetName(QStringLiteral("br1"));
     ibr.SetName(QStringLiteral("ibr"));

@@ -44,6 +44,8 @@ Picture chSContainer::BottomStripPicture()
 chSContainer::chSContainer(QWidget* parent)
     : UserControl(parent), shapeBorder(this), imgBGBottom(this), imgBGTop(this)
 {
+    // A strip that holds other controls: the keyboard goes to them, never to the strip (no Tab stop).
+    SetCanGetFocus(false);
     UserControl::SetScaleMode(vbPixels);
     UserControl::SetBackColor(kFace);
 

@@ -63,6 +63,9 @@ void frmExplanatory1::Form_Load()
     FrameTech = MakeGridFrame(bgMain, QStringLiteral("Input by Technology"));
     msfExplanatoryVariables1T = MakeSeriesGrid(FrameTech, QStringLiteral("msfExplanatoryVariables1T"), 3, 2);
     txtEditar = MakeCellEditor(msfExplanatoryVariables1T, QStringLiteral("txtEditar"));
+    // The keyboard that comes to the window (opened, brought forward) goes to the grid, whose
+    // current cell is the first value to type.
+    setFocusProxy(msfExplanatoryVariables1T);
     FrameYear = MakeGridFrame(bgMain, QStringLiteral("Input by Year"));
     // The by-year view is never shown nor filled: it keeps its first twelve empty rows.
     msfExplanatoryVariables1Y = MakeSeriesGrid(FrameYear, QStringLiteral("msfExplanatoryVariables1Y"), 3, 2);

@@ -52,6 +52,9 @@ void frmExplanatory2::Form_Load()
     FrameTech = MakeGridFrame(bgMain, QStringLiteral("Input by Technology"));
     msfExplanatoryVariables1T = MakeSeriesGrid(FrameTech, QStringLiteral("msfExplanatoryVariables1T"), 4, 3);
     txtEditar = MakeCellEditor(msfExplanatoryVariables1T, QStringLiteral("txtEditar"));
+    // The keyboard that comes to the window (opened, brought forward) goes to the first grid,
+    // whose current cell is the first value to type.
+    setFocusProxy(msfExplanatoryVariables1T);
     FrameYear = MakeGridFrame(bgMain, QStringLiteral("Input by Year"));
     msfExplanatoryVariables1Y = MakeSeriesGrid(FrameYear, QStringLiteral("msfExplanatoryVariables1Y"), 4, 3);
     txtEditar1 = MakeCellEditor(msfExplanatoryVariables1Y, QStringLiteral("txtEditar1"));

@@ -134,6 +134,9 @@ void frmFuelBounds::Form_Load()
     LayOutGrid();
     CreateGridEditor();
     ShowUnits();
+    // The keyboard starts in the grid, on the first value of the series shown; the list that
+    // chooses the series is a Shift+Tab away.
+    PEGrid->setFocus();
 }
 
 void frmFuelBounds::Form_Resize()

@@ -178,6 +178,9 @@ void frmFuelCosts::Form_Load()
     msfExplanatoryVariables1Y = MakeGrid(FrameYear, QStringLiteral("msfExplanatoryVariables1Y"));
     txtEditar = MakeEditor(msfExplanatoryVariables1T, QStringLiteral("txtEditar"));
     txtEditar1 = MakeEditor(msfExplanatoryVariables1Y, QStringLiteral("txtEditar1"));
+    // The keyboard that comes to the window (opened, brought forward) goes to the grid, whose
+    // current cell is the first value to type.
+    setFocusProxy(msfExplanatoryVariables1T);
 
     for (bool byFuel : {true, false}) {
         FlexGrid* g = Grid(byFuel);

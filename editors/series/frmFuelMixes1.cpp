@@ -142,6 +142,13 @@ void frmFuelMixes1::Form_Load()
     SelectedElement = items_.front();
     FillFuelRows();
     FillShares();
+    // The keyboard starts in the grid, on the first share to type (the first fuel's first year;
+    // the last fuel's row follows the others); the list of elements is a Shift+Tab away.
+    if (PEGrid->Rows() > 2 && PEGrid->Cols() > 1) {
+        PEGrid->SetRow(1);
+        PEGrid->SetCol(1);
+    }
+    PEGrid->setFocus();
 }
 
 void frmFuelMixes1::LayOutYearColumns()

@@ -110,6 +110,9 @@ void frmPolutantTolerance::Form_Load()
     LayOutGrid();
     CreateGridEditor();
     ShowUnits();
+    // The keyboard starts in the grid, on the first value of the series shown; the list that
+    // chooses the series is a Shift+Tab away.
+    PEGrid->setFocus();
 }
 
 void frmPolutantTolerance::Form_Resize()

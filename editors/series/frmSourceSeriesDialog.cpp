@@ -86,7 +86,7 @@ frmSourceSeriesDialog::frmSourceSeriesDialog(const QString& name, const QString&
     connect(btnGrRate, &StdButton::Click, this, [this] { GrowthRateFill(); });
 
     chSContainer1 = new chSContainer(this);
-    cmdOK = NewDialogButton(chSContainer1, QStringLiteral("cmdOK"), QStringLiteral("OK"), chSContainer1->BackColor(),
+    cmdOK = NewDialogButton(chSContainer1, QStringLiteral("cmdOK"), QStringLiteral("&OK"), chSContainer1->BackColor(),
                             TickPicture());
     connect(cmdOK, &StdButton::Click, this, [this] { OkClicked(); });
     // The frames are decoration: Tab passes them by.
@@ -109,6 +109,9 @@ void frmSourceSeriesDialog::Form_Load()
     LayOutGrid();
     CreateGridEditor();
     ShowUnits();
+    // The keyboard starts in the grid, on the first value of the series shown; the list that
+    // chooses the series is a Shift+Tab away.
+    PEGrid->setFocus();
 }
 
 void frmSourceSeriesDialog::Form_Resize()

@@ -148,6 +148,13 @@ void frmYearIntervalDialog::Form_Load()
     CreateGridEditor();
     FillLists();
     LayOutGrid();
+    // The keyboard starts in the grid, on the first value of the series shown (first year, first
+    // interval); the lists that choose the series are a Shift+Tab away.
+    if (PEGrid->Rows() > 0) {
+        PEGrid->SetRow(0);
+        PEGrid->SetCol(2);
+    }
+    PEGrid->setFocus();
 }
 
 void frmYearIntervalDialog::Form_Resize()

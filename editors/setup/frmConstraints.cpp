@@ -23,6 +23,7 @@
 #include "utils/modUtilsForms.h"
 #include "utils/ProgramPictures.h"
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPointer>
@@ -214,9 +215,14 @@ void frmConstraints::ShowForm()
         InitConstraintControls();
         FillGrids4();
     }
-    // Another page asked for on an open window: lay it out now.
-    if (laidOut_ != theApp().ConstraintPage)
+    // Another page asked for on an open window: lay it out now, and the keyboard that came to the
+    // window with it goes to the new page.
+    if (laidOut_ != theApp().ConstraintPage) {
+        const bool keys = hasFocus() || isAncestorOf(QApplication::focusWidget());
         ReArrangeControls();
+        if (keys)
+            setFocus();
+    }
 }
 
 void frmConstraints::Form_Activate()
@@ -877,6 +883,18 @@ void frmConstraints::SetUpPage(int page)
     default:
         break;
     }
+    // The keyboard that comes to the window (opened, brought forward) goes to the page's first
+    // entry: its grid of values, or the list of power demands on the share page.
+    QWidget* first = nullptr;
+    switch (page) {
+    case 1: first = MSFlexGrid2; break;
+    case 3: first = msfConstraint3Y; break;
+    case 4: case 5: case 6: case 7: first = Page(page).gridT; break;
+    case 8: first = msfConstraint8; break;
+    case 9: first = lstPowerDemand; break;
+    default: break;
+    }
+    setFocusProxy(first);
 }
 
 // ---- Page 1 ---------------------------------------------------------------------------------------

@@ -13,7 +13,6 @@
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QLayout>
-#include <QLineEdit>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
@@ -469,14 +468,21 @@ std::optional<QString> QtDialogs::SaveFile(const FileDialogRequest& request)
     QStringList files = dialog.selectedFiles();
     if (files.isEmpty())
         return std::nullopt;
-    // Qt's own dialog (it has a name box) asked about the name with the extension. A dialog of
-    // the desktop asked about the name as typed; the extension comes after it.
-    if (!dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
+    // Qt's own dialog asked about the name with the extension. A dialog of the desktop asked
+    // about the name as typed; the extension comes after it.
+    if (!IsQtOwnFileDialog(dialog)) {
         dialog.setDefaultSuffix(QString());
         if (const QStringList typed = dialog.selectedFiles(); !typed.isEmpty())
             files = typed;
     }
     return CompletedSaveName(files.front(), extension, request.overwritePrompt, *this);
+}
+
+bool IsQtOwnFileDialog(const QFileDialog& dialog)
+{
+    // Qt builds its own dialog's widgets only when it shows that dialog: while a dialog of the
+    // desktop stands in for it, the dialog has no item delegate (nor layout).
+    return dialog.testOption(QFileDialog::DontUseNativeDialog) || dialog.itemDelegate() != nullptr;
 }
 
 std::optional<QString> CompletedSaveName(const QString& asked, const QString& extension, bool overwritePrompt,

@@ -8,6 +8,7 @@
 
 #include <QStringList>
 
+class QFileDialog;
 class QFontMetricsF;
 
 namespace platform {
@@ -38,6 +39,11 @@ QStringList QtFileFilters(const QString& systemFilter);
 // (its first pattern "*.ext" without wildcards); for a type without one ("All Files"), the
 // request's defaultExt, else the extension of the type the dialog opened with. Empty: none.
 QString SaveExtension(const FileDialogRequest& request, int filterIndex);
+
+// True when the file dialog is Qt's own (its widgets), which asks about replacing the name with
+// its default suffix added; false while a dialog of the desktop stands in for it, which asks about
+// the name as typed. Known from what Qt says of the dialog, never from the names of its widgets.
+bool IsQtOwnFileDialog(const QFileDialog& dialog);
 
 // The file a save dialog's answer names: asked, the name the dialog itself asked about replacing,
 // with extension added when it has none. When that adds the extension and a file of the completed

@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QToolTip>
 
 namespace platform {
@@ -188,7 +189,11 @@ void TreeView::keyPressEvent(QKeyEvent* event)
                 item->setCheckState(0, item->checkState(0) == Qt::Checked ? Qt::Unchecked : Qt::Checked);
                 return;
             }
+            byKey_ = true;
+            const QPointer<TreeView> self(this);
             emit NodeClick(item->data(0, kIndexRole).toInt());
+            if (self)
+                byKey_ = false;
             return;
         }
     }

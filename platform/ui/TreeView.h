@@ -36,6 +36,9 @@ public:
     int IndexAt(const QPoint& viewportPos) const;
     // Clicks the node as the user would (tests and keyboard).
     void ClickNode(int index);
+    // True while NodeClick reports a node chosen with the keyboard (Enter, Return, Space) rather
+    // than with the mouse.
+    bool NodeChosenByKey() const { return byKey_; }
 
     // Check boxes: every node added after this call gets one. A tick changes only its own node
     // (no automatic tristate of parents); NodeCheck reports the user's changes only, never those
@@ -60,6 +63,7 @@ private:
     QHash<QString, int> keyIndex_;
     bool checkBoxes_ = false;
     bool settingCheck_ = false;
+    bool byKey_ = false;
 };
 
 }  // namespace platform

@@ -429,3 +429,31 @@ TEST_F(CaseManager, EscapeClosesTheManagerAndItsButtonsWork)
         QApplication::processEvents();
     }
 }
+
+// Alt with the underlined C presses "Collect File(s) Now!" wherever the focus is in the manager,
+// and types nothing into the box that has it; while the button is disabled it does nothing.
+TEST_F(CaseManager, AltCCollectsTheFolderAsTheUnderlinedLetterSays)
+{
+    OpenWindow("frmManager", OpenMode::Modeless);
+    auto* w = static_cast<frmManager*>(platform::FindLoadedForm("frmManager"));
+    ASSERT_TRUE(w);
+    w->activateWindow();
+    QApplication::setActiveWindow(w);
+    w->txtDir->setFocus();
+    QTest::keyClick(w->txtDir, Qt::Key_C, Qt::AltModifier);
+    EXPECT_EQ(w->txtDir->text(), "");
+    EXPECT_EQ(w->lstFiles->topLevelItemCount(), 0);
+
+    w->txtDir->setText(folder);
+    ASSERT_TRUE(w->btnCollect->Enabled());
+    for (QWidget* focus : {static_cast<QWidget*>(w->txtDir), static_cast<QWidget*>(w->cmbProjectPath->lineEdit())}) {
+        SCOPED_TRACE(focus->metaObject()->className());
+        w->lstFiles->clear();
+        focus->setFocus();
+        const QString before = w->txtDir->text();
+        QTest::keyClick(focus, Qt::Key_C, Qt::AltModifier);
+        QApplication::processEvents();
+        EXPECT_EQ(w->txtDir->text(), before);
+        EXPECT_EQ(w->lstFiles->topLevelItemCount(), 3);
+    }
+}

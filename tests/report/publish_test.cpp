@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QToolTip>
@@ -211,6 +212,39 @@ TEST_F(PublishWindow, OpensWithTheStoredTicksAndCascadesDownOnly)
         userinput::Key(tree, Qt::Key_Space, " ");
         EXPECT_EQ(Chosen(), QList<int>{59});
     });
+}
+
+// Each button has an access letter of its own, underlined in its caption: Alt with it presses the
+// button from the tree as a click does; Alt+O publishes.
+TEST_F(PublishWindow, EveryButtonAnswersItsOwnAccessLetter)
+{
+    WithWindow([&](frmSelectedForPublish& w) {
+        platform::TreeView* tree = w.TreeViewExplanatoryG1;
+        QStringList letters;
+        for (StdButton* b : {w.cmdSelectAll, w.cmdSelectLast, w.cmddeselectAll, w.cmdExpandAll, w.cmdCollapseAll, w.cmdOK})
+            letters << b->AccessKeys();
+        EXPECT_EQ(letters.join(' '), "s l d e c o");
+        QApplication::setActiveWindow(&w);
+        tree->setFocus();
+        const auto alt = [&](Qt::Key key) {
+            QTest::keyClick(tree, key, Qt::AltModifier);
+            QApplication::processEvents();
+        };
+        alt(Qt::Key_S);
+        EXPECT_EQ(Chosen(), Range(1, 67));
+        alt(Qt::Key_D);
+        EXPECT_TRUE(Chosen().isEmpty());
+        theApp().PublishSection(59) = true;
+        alt(Qt::Key_L);
+        EXPECT_EQ(Ticked(w), QList<int>{59});
+        alt(Qt::Key_C);
+        EXPECT_FALSE(tree->Expanded(26));
+        alt(Qt::Key_E);
+        EXPECT_TRUE(tree->Expanded(26));
+        alt(Qt::Key_O);
+        EXPECT_FALSE(platform::FindLoadedForm("frmSelectedForPublish"));
+    });
+    EXPECT_TRUE(viewer.steps.contains("document")) << viewer.steps.join(' ').toStdString();
 }
 
 TEST_F(PublishWindow, OkPublishesIntoTheViewerInOrder)

@@ -16,6 +16,7 @@
 #include "platform/runtime/Shell.h"
 #include "platform/runtime/Spreadsheet.h"
 #include "platform/ui/DesktopShell.h"
+#include "platform/ui/FlexGrid.h"
 #include "platform/ui/Gdi.h"
 #include "platform/ui/Intrinsics.h"
 #include "platform/ui/MdiArea.h"
@@ -120,6 +121,8 @@ TEST_F(ShellWindows, EnterAndSpaceOnATreeNodeActAsItsClick)
     }
 }
 
+// A node clicked leaves the arrows in the tree; a node chosen with Enter hands the keyboard to the
+// window it opened (its grid), and a click on a node gives it back to the tree.
 TEST_F(ShellWindows, TheArrowsGoOnMovingInTheTreeOnceANodeOpenedItsWindow)
 {
     mdiMain& main = Main();
@@ -146,11 +149,15 @@ TEST_F(ShellWindows, TheArrowsGoOnMovingInTheTreeOnceANodeOpenedItsWindow)
     EXPECT_EQ(tree->currentItem(), tree->Item(stripping));
     press(Qt::Key_Return);
     EXPECT_EQ(theApp().CurrentVariable, stripping);
-    press(Qt::Key_Down);
-    EXPECT_EQ(tree->currentItem(), tree->Item(fixed));
-    // Working in the window, then back to the tree with a click.
+    // Working in the window: the keyboard is in its grid, and the arrows no longer move the tree.
     Form* window = FindLoadedForm("frmExplanatory1");
     ASSERT_NE(window, nullptr);
+    auto* grid = qobject_cast<platform::FlexGrid*>(QApplication::focusWidget());
+    ASSERT_NE(grid, nullptr);
+    EXPECT_TRUE(window->isAncestorOf(grid));
+    press(Qt::Key_Down);
+    EXPECT_EQ(tree->currentItem(), tree->Item(stripping));
+    // Then back to the tree with a click.
     window->setFocus();
     QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(5, window->height() - 5));
     Settle();

@@ -8,6 +8,8 @@
 #include "TestEnv.h"
 #include "TestFiles.h"
 #include "analysis/AnalysisModel.h"
+#include "analysis/AnalysisWindows.h"
+#include "analysis/frmManager.h"
 #include "analysis/RankingReader.h"
 #include "analysis/frmMAok.h"
 #include "casemodel/CaseModel.h"
@@ -19,14 +21,23 @@
 #include "editors/series/SeriesRules.h"
 #include "editors/series/frmFactors.h"
 #include "planning/ModelRunner.h"
+#include "utils/WindowOpeners.h"
 #include "platform/runtime/Files.h"
 #include "platform/runtime/HostPath.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/QtDialogs.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QEventLoop>
+#include <QLineEdit>
+#include <QTreeWidget>
+#include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScreen>
 #include <QPointer>
 #include <QProcess>
 #include <QThread>
@@ -34,6 +45,7 @@
 #include <QWindow>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace zeltan;
 
@@ -200,6 +212,163 @@ TEST_F(OnX, AValueTypedIntoTheSingleValueDialogReplacesTheStoredOne)
         EXPECT_TRUE(sent) << "xdotool failed";
         EXPECT_TRUE(closed) << "the dialog stayed open";
         EXPECT_EQ(*SingleValue(theCase(), c.variable), 2.0) << "the box opened on \"" << shown.toStdString() << "\"";
+    }
+}
+
+// ---- Access letters -----------------------------------------------------------------------------
+
+// In the case manager, Alt+C pressed while the folder box has the keyboard collects the folder's
+// cases ("Collect File(s) Now!", whose C is underlined) and types nothing into the box.
+TEST_F(OnX, AltCInTheCaseManagerCollectsTheFolder)
+{
+    const QString folder = testenv::FreshDir(QStringLiteral("collected"));
+    platform::CopyFile(QStringLiteral(ZELTAN_TEST_SUPPORT "/../casefile/data/small.zeltan"), folder + QStringLiteral("/one.zeltan"));
+    RegisterAnalysisWindows();
+    OpenWindow(QStringLiteral("frmManager"), OpenMode::Modeless);
+    auto* w = static_cast<frmManager*>(platform::FindLoadedForm(QStringLiteral("frmManager")));
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(WaitUntil([w] { return IsUp(w); })) << "the manager did not come up on the X server";
+    ASSERT_TRUE(ClickOn(w->txtDir));
+    ASSERT_TRUE(WaitUntil([w] { return w->txtDir->hasFocus(); }));
+    ASSERT_TRUE(Xdotool({QStringLiteral("type"), folder}));
+    ASSERT_TRUE(WaitUntil([w, &folder] { return w->txtDir->text() == folder; }));
+    ASSERT_TRUE(Xdotool({QStringLiteral("key"), QStringLiteral("alt+c")}));
+    EXPECT_TRUE(WaitUntil([w] { return w->lstFiles->topLevelItemCount() == 1; }, 10000));
+    EXPECT_EQ(w->txtDir->text().toStdString(), folder.toStdString());
+    w->Unload();
+}
+
+// ---- Message boxes in a window manager's frame ------------------------------------------------
+
+// What a program's output says, or an empty text when it could not be run.
+QString Output(const QString& program, const QStringList& args)
+{
+    QProcess run;
+    run.start(program, args);
+    if (!run.waitForFinished(kLimitMs) || run.exitStatus() != QProcess::NormalExit || run.exitCode() != 0)
+        return {};
+    return QString::fromLocal8Bit(run.readAllStandardOutput());
+}
+
+// A window as the X server has it: its own place on the screen and that of the frame the window
+// manager put round it (the window's ancestor that is a child of the root window, its border
+// included); empty when they cannot be read.
+struct OnScreen {
+    QRect window, frame;
+};
+OnScreen PlaceOnScreen(const QWidget& window)
+{
+    // The place of an X window on the screen, border included, and its parent ("" for the root).
+    struct XWindow {
+        QRect outer, inner;
+        QString parent;
+        bool ok = false;
+    };
+    auto read = [](const QString& id) {
+        XWindow w;
+        const QString info = Output(QStringLiteral("xwininfo"), {QStringLiteral("-stats"), QStringLiteral("-tree"), QStringLiteral("-id"), id});
+        auto field = [&info](const char* name) {
+            const QRegularExpression line(QStringLiteral("%1:\\s*(-?\\d+)").arg(QLatin1String(name)));
+            const auto m = line.match(info);
+            return m.hasMatch() ? std::optional<int>(m.captured(1).toInt()) : std::nullopt;
+        };
+        const auto x = field("Absolute upper-left X"), y = field("Absolute upper-left Y"), width = field("Width"),
+                   height = field("Height"), border = field("Border width");
+        const auto parent = QRegularExpression(QStringLiteral("Parent window id: (0x[0-9a-f]+)( \\(the root window\\))?"))
+                                .match(info);
+        if (!x || !y || !width || !height || !border || !parent.hasMatch())
+            return w;
+        w.inner = QRect(*x, *y, *width, *height);
+        w.outer = w.inner.marginsAdded(QMargins(*border, *border, *border, *border));
+        w.parent = parent.captured(2).isEmpty() ? parent.captured(1) : QString();
+        w.ok = true;
+        return w;
+    };
+    XWindow own = read(QString::number(window.winId()));
+    if (!own.ok)
+        return {};
+    XWindow top = own;
+    for (int depth = 0; depth < 16 && !top.parent.isEmpty(); ++depth) {
+        top = read(top.parent);
+        if (!top.ok)
+            return {};
+    }
+    return {own.inner, top.outer};
+}
+
+// Run under on_xvfb.sh --window-manager: a window manager gives each window its frame after the
+// window is shown.
+class Framed : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb")) << "run this program with on_xvfb.sh";
+        ASSERT_TRUE(Output(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
+                        .contains(QStringLiteral("window id")))
+            << "no window manager runs (on_xvfb.sh --window-manager starts one)";
+    }
+};
+
+// A message box naming a path wider than its usual width widens for it, up to the screen; one
+// naming a path wider than the screen wraps inside it. Either way the whole box, the frame the
+// window manager gives it included, stays inside the screen's available area.
+TEST_F(Framed, MessageBoxesWithLongPathsStayInsideTheScreenFrameAndAll)
+{
+    const QRect available = QApplication::primaryScreen()->availableGeometry();
+    // A path a little narrower than the screen, and one wider.
+    const QFontMetricsF metrics(QApplication::font());
+    QString near = "/home/analyst/zeltan/data/input/";
+    while (metrics.horizontalAdvance(near + "d/zeltan.lock") < available.width() - 40)
+        near += "d/";
+    near += "zeltan.lock";
+    const QString prompts[] = {
+        "A run of the model still uses the input folder\n" + near + "\nof the data folder.",
+        "The case could not be saved to /home/analyst/cases/" + QString(246, QLatin1Char('n')) +
+            ".zeltan:\nFile name too long",
+    };
+    platform::QtDialogs dialogs;
+    for (const QString& prompt : prompts) {
+        SCOPED_TRACE(prompt.left(50).toStdString());
+        OnScreen placed;
+        QSize laidOut;
+        bool framed = false;
+        QTimer driver;
+        driver.setSingleShot(true);
+        QObject::connect(&driver, &QTimer::timeout, [&] {
+            QPointer<QMessageBox> box;
+            framed = WaitUntil([&] {
+                box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                return box && IsUp(box) && PlaceOnScreen(*box).frame.width() > PlaceOnScreen(*box).window.width();
+            });
+            // The place once the window manager and the box are done with it: the same on three
+            // readings in a row.
+            OnScreen last;
+            int same = 0;
+            WaitUntil([&] {
+                if (!box)
+                    return true;
+                placed = PlaceOnScreen(*box);
+                same = placed.frame == last.frame && placed.window == last.window ? same + 1 : 0;
+                last = placed;
+                QThread::msleep(50);
+                return same >= 3;
+            });
+            if (box) {
+                laidOut = box->size();
+                box->button(QMessageBox::Ok)->click();
+            }
+        });
+        driver.start(0);
+        EXPECT_EQ(dialogs.MsgBox(prompt, platform::vbOKOnly + platform::vbExclamation, "Title"), platform::vbOK);
+        ASSERT_TRUE(framed) << "the box got no frame from the window manager";
+        const QRect& frame = placed.frame;
+        EXPECT_TRUE(available.contains(frame))
+            << "frame " << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height() << " on "
+            << available.x() << "," << available.y() << " " << available.width() << "x" << available.height();
+        // The window manager had nothing to cut: the box shows at the size it laid its text out for.
+        EXPECT_EQ(placed.window.size(), laidOut)
+            << "shown " << placed.window.width() << "x" << placed.window.height() << ", laid out for "
+            << laidOut.width() << "x" << laidOut.height();
     }
 }
 

@@ -2,20 +2,34 @@
 # Runs a test program or script on a private Xvfb with the xcb platform, so that it can drive its own windows
 # with xdotool as real X input:
 #
-#   on_xvfb.sh <test program> [its arguments]
+#   on_xvfb.sh [--window-manager] <test program> [its arguments]
 #
-# Xvfb is ended on every way out; the program's exit status is the script's.
+# With --window-manager a window manager (openbox) runs on the display, so that windows get the
+# frame a desktop gives them after they are shown.
+#
+# Xvfb (and the window manager) are ended on every way out; the program's exit status is the
+# script's.
 set -euo pipefail
 
-for tool in Xvfb xdotool; do
+window_manager=false
+if [ "${1:-}" = "--window-manager" ]; then
+  window_manager=true
+  shift
+fi
+
+tools=(Xvfb xdotool)
+$window_manager && tools+=(openbox xprop)
+for tool in "${tools[@]}"; do
   command -v "$tool" >/dev/null || { echo "on_xvfb: $tool is missing (scripts/install-deps.sh installs it)" >&2; exit 1; }
 done
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/zeltan-xvfb-XXXXXX")
 xvfb_pid=""
+wm_pid=""
 cleanup() {
   local status=$?
   set +e
+  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null && wait "$wm_pid" 2>/dev/null
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
   rm -rf "$work"
   exit $status
@@ -36,8 +50,25 @@ for _ in $(seq 300); do
 done
 [ -s "$work/display" ] || { echo "on_xvfb: Xvfb gave no display" >&2; exit 1; }
 
+display=":$(head -n1 "$work/display")"
+
+# The window manager, with its own empty configuration folder: it has taken the display once it
+# names itself on the root window.
+if $window_manager; then
+  mkdir -p "$work/config"
+  DISPLAY=$display XDG_CONFIG_HOME="$work/config" openbox --sm-disable >"$work/wm.log" 2>&1 &
+  wm_pid=$!
+  for _ in $(seq 300); do
+    DISPLAY=$display xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
+    kill -0 "$wm_pid" 2>/dev/null || { cat "$work/wm.log" >&2; echo "on_xvfb: the window manager did not start" >&2; exit 1; }
+    sleep 0.1
+  done
+  DISPLAY=$display xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" ||
+    { echo "on_xvfb: the window manager did not take the display" >&2; exit 1; }
+fi
+
 status=0
-DISPLAY=":$(head -n1 "$work/display")" QT_QPA_PLATFORM=xcb "$@" || status=$?
+DISPLAY=$display QT_QPA_PLATFORM=xcb "$@" || status=$?
 # A test that failed because its server went away says so, with how the server ended.
 if [ $status -ne 0 ] && ! kill -0 "$xvfb_pid" 2>/dev/null; then
   xvfb_status=0

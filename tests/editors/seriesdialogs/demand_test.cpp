@@ -305,8 +305,8 @@ TEST_F(DemandDialogs, DemandsOfferTheServedLoadsAndTheirSectors)
     EXPECT_EQ(Column(g, 0, 0, 5), (QStringList{"   Year 1", "   Year 1", "   Year 1", "   Year 1", "   Year 2"}));
     EXPECT_EQ(g->TextMatrix(5, 1), "            2");
     EXPECT_EQ(Column(g, 2, 0, 5), (QStringList{"101.000", "102.000", "103.000", "104.000", "201.000"}));
-    // The last row's value is the current cell.
-    EXPECT_EQ(g->Row(), 11);
+    // Opened, the first value is the current cell, and the keyboard is there.
+    EXPECT_EQ(g->Row(), 0);
     EXPECT_EQ(g->Col(), 2);
 
     Pick(d.cbLoad, 1);

@@ -17,6 +17,8 @@
 #include "editors/series/frmExplanatory1.h"
 #include "editors/series/frmExplanatory2.h"
 #include "editors/series/frmGrowthDialog.h"
+#include "editors/setup/ConstraintRules.h"
+#include "editors/setup/SetupWindows.h"
 #include "platform/runtime/ClipboardText.h"
 #include "platform/runtime/VbText.h"
 #include "platform/ui/Clipboard.h"
@@ -599,4 +601,77 @@ TEST_F(Explanatory2Window, ValuesEnteredSurviveSaveAndReopen)
     ASSERT_EQ(OpenCaseFile(app.SavePath, theCase(), app).status, CaseReadStatus::Ok);
     f = &Open2();
     EXPECT_EQ(Column(*f->msfExplanatoryVariables1T, 3), shown);
+}
+
+// Enter on a node of the input tree opens its series editor with the keyboard on the first value
+// to type: typed digits open the cell editor there and Enter stores them. Tab from the tree's
+// window reaches the grid with no stop on the window's frames.
+TEST_F(ExplanatoryWindows, EnterOnATreeNodeGivesTheEditorsFirstCellTheKeyboard)
+{
+    main_->activateWindow();
+    QApplication::setActiveWindow(main_);
+    platform::TreeView* tree = main_->TreeViewExplanatoryG1;
+    for (int node : {7, 8}) {
+        SCOPED_TRACE(node);
+        tree->setCurrentItem(tree->Item(node));
+        tree->setFocus();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(tree->hasFocus());
+        QTest::keyClick(tree, Qt::Key_Return);
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+        ASSERT_TRUE(IsFormLoaded("frmExplanatory1"));
+        frmExplanatory1& f = frmExplanatory1::instance();
+        FlexGrid* g = f.msfExplanatoryVariables1T;
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_EQ(focus, g) << (focus ? focus->metaObject()->className() : "no focus");
+        EXPECT_EQ(g->Row(), 0);
+        EXPECT_EQ(g->Col(), 2);
+        // Tab into the window stops first at the grid: its frames, title bar and strip take none.
+        QWidget* firstStop = nullptr;
+        for (QWidget* w = f.nextInFocusChain(); w && w != &f && !firstStop; w = w->nextInFocusChain())
+            if (f.isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(&f) && w->isEnabled())
+                firstStop = w;
+        EXPECT_EQ(firstStop, g) << (firstStop ? firstStop->metaObject()->className() : "none");
+        // Keys go where the keyboard is, as on a display.
+        for (const char* typed : {"4", "2"})
+            Key(QApplication::focusWidget(), 0, typed);
+        EXPECT_TRUE(f.txtEditar->isVisible());
+        Key(QApplication::focusWidget(), Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(theCase().TechYearData(theApp().Explanatory1Kind, 1, 1), 42.0);
+        EXPECT_EQ(g->Row(), 1);
+    }
+}
+
+// The constraint pages, child windows too: Enter on a constraint node hands the keyboard to the
+// page's grid of values (the list of power demands on the share page), also when the window is
+// open on another page.
+TEST_F(ExplanatoryWindows, EnterOnAConstraintNodeGivesThePageTheKeyboard)
+{
+    RegisterSetupWindows();
+    main_->activateWindow();
+    QApplication::setActiveWindow(main_);
+    platform::TreeView* tree = main_->TreeViewExplanatoryG1;
+    for (const auto& [node, expected] : {std::pair{20, "MSFlexGrid2"}, std::pair{22, "msfConstraint3Y"},
+                                         std::pair{23, "msfConstraint4T"}, std::pair{26, "msfConstraint7T"},
+                                         std::pair{46, "msfConstraint8"}, std::pair{62, "lstPowerDemand"}}) {
+        SCOPED_TRACE(node);
+        ASSERT_NE(ConstraintPageOfNode(node), 0);
+        ScriptedDialogs dialogs;
+        tree->setCurrentItem(tree->Item(node));
+        tree->setFocus();
+        QCoreApplication::processEvents();
+        QTest::keyClick(tree, Qt::Key_Return);
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+        QWidget* focus = QApplication::focusWidget();
+        QWidget* window = platform::FindLoadedForm("frmConstraints");
+        ASSERT_NE(window, nullptr);
+        QString shown = focus ? focus->objectName() : QStringLiteral("nothing");
+        for (QWidget* w = focus; w && shown.isEmpty(); w = w->parentWidget())
+            shown = w->objectName();
+        EXPECT_EQ(shown.toStdString(), expected);
+        EXPECT_TRUE(focus && window->isAncestorOf(focus) && focus->isVisible());
+    }
 }

@@ -7,6 +7,7 @@
 #include "UserInput.h"
 #include "casemodel/CaseFile.h"
 #include "casemodel/NewCase.h"
+#include "FixtureCase.h"
 #include "controls/buttons/StdButton.h"
 #include "controls/chrome/chSContainer.h"
 #include "controls/inputs/textbox/FlatText.h"
@@ -577,5 +578,77 @@ TEST_F(SeriesDialogs, TabReachesTheOneValueAndOneSeriesDialogsControlsInOrder)
         const QStringList stops = userinput::TabStops(d, d.txt, {{d.txt, "value"}, {d.cmdDeselect, "Undo"}, {d.cmdOK, "OK"}}, 4);
         EXPECT_EQ(stops.join(" | ").toStdString(), "value | Undo | OK | value");
         d.close();
+    }
+}
+
+// Opened from the input tree, each series dialog has the keyboard on the first value to type: its
+// grid's first value cell (the list that chooses the series is a Shift+Tab away), or the box of a
+// dialog of one value.
+TEST_F(SeriesDialogs, EachSeriesDialogOpensWithTheKeyboardOnItsFirstValue)
+{
+    RegisterSeriesWindows();
+    InitUnits(theApp());
+    fixtures::FillFixtureCase(theCase());
+    const std::pair<int, const char*> cases[] = {
+        {6, "frmFactors1: MSFlexGridOTF 0,1"},       {12, "frmPrimaryEnergyCostProduction: PEGrid 0,1"},
+        {13, "frmFactors: txt"},                     {32, "frmFuelBounds: PEGrid 0,1"},
+        {34, "frmPolutantTolerance: PEGrid 0,1"},    {38, "frmExplanatory3: PEGrid 0,2"},
+    };
+    for (const auto& [node, expected] : cases) {
+        QString seen;
+        QTimer::singleShot(0, [&seen] {
+            auto* dialog = qobject_cast<platform::Form*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            QCoreApplication::processEvents();
+            seen = dialog->Name() + ":";
+            QWidget* focus = QApplication::focusWidget();
+            if (auto* grid = qobject_cast<platform::FlexGrid*>(focus))
+                seen += QString(" %1 %2,%3").arg(grid->objectName()).arg(grid->Row()).arg(grid->Col());
+            else if (auto* single = qobject_cast<frmFactors*>(dialog); single && single->txt->isAncestorOf(focus))
+                seen += " txt";
+            else
+                seen += QString(" ") + (focus ? focus->metaObject()->className() : "nothing");
+            dialog->close();
+        });
+        const InputNode& n = InputTreeNode(node);
+        const TreeClickAction a = ClickInputNode(node, QString::fromLatin1(n.text), theCase(), theApp(), false);
+        ASSERT_EQ(a.kind, TreeClickAction::ShowModal) << node;
+        OpenWindow(a.window, OpenMode::Modal);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(seen.toStdString(), expected) << node;
+    }
+}
+
+// The OK of the demand dialog (and of the production-cost dialog of the same make) has its access
+// letter: Alt+O closes the dialog from its grid.
+TEST_F(SeriesDialogs, TheSourceSeriesDialogsCloseByAltO)
+{
+    RegisterSeriesWindows();
+    InitUnits(theApp());
+    fixtures::FillFixtureCase(theCase());
+    for (const auto& [variable, window] : {std::pair{59, "frmDemandLevel"}, std::pair{12, "frmPrimaryEnergyCostProduction"}}) {
+        SCOPED_TRACE(window);
+        Select(variable);
+        QString key;
+        bool closed = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<platform::Form*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            QApplication::setActiveWindow(dialog);
+            QCoreApplication::processEvents();
+            if (auto* ok = dialog->findChild<StdButton*>(QStringLiteral("cmdOK")))
+                key = ok->AccessKeys();
+            QWidget* focus = QApplication::focusWidget();
+            QTest::keyClick(focus ? focus : dialog, Qt::Key_O, Qt::AltModifier);
+            QCoreApplication::processEvents();
+            closed = !platform::FindLoadedForm(QString::fromLatin1(window));
+            if (!closed)
+                dialog->close();
+        });
+        OpenWindow(QString::fromLatin1(window), OpenMode::Modal);
+        EXPECT_EQ(key, "o");
+        EXPECT_TRUE(closed);
     }
 }

@@ -164,7 +164,8 @@ TEST(QtDialogs, MessageBoxesWrapLongPathsInsideTheScreen)
             const QRect screen = box->screen()->availableGeometry();
             EXPECT_LE(box->width(), screen.width());
             EXPECT_LE(box->height(), screen.height());
-            // Placed inside the screen, its frame counted: a box widened after Qt centred it moves.
+            // Placed inside the screen: a box widened after Qt centred it moves. (Here no window
+            // manager gives it a frame; the frame is counted in the tests on X with one.)
             EXPECT_TRUE(screen.contains(box->frameGeometry()))
                 << "frame " << box->frameGeometry().x() << "," << box->frameGeometry().y() << " "
                 << box->frameGeometry().width() << "x" << box->frameGeometry().height() << " on " << screen.width()
@@ -364,6 +365,57 @@ TEST(QtDialogs, AnExtensionAddedAfterTheDialogAsksBeforeReplacingAFile)
         EXPECT_EQ(saved.value_or(QString()), *c.saved ? dir + "/" + c.saved : QString());
         EXPECT_EQ(dialogs.asked().size(), c.answer != 0 ? 1u : 0u);
     }
+}
+
+// Qt's own save dialog asks about replacing the completed name itself (it adds its default
+// suffix first), so the save asks nothing more. That the dialog is Qt's own is known from what Qt
+// says of it, whatever its widgets are named: here the name box carries another name, as in a Qt
+// whose widgets are named otherwise, and the file is still asked about once.
+TEST(QtDialogs, QtsOwnSaveDialogIsAskedAboutTheCompletedNameOnce)
+{
+    QFileDialog told;
+    told.setOption(QFileDialog::DontUseNativeDialog);
+    EXPECT_TRUE(IsQtOwnFileDialog(told));
+
+    const QString dir = testenv::FreshDir("asked-once");
+    QFile existing(dir + "/Rank.zeltanma");
+    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+    existing.close();
+    QtDialogs dialogs;
+    FileDialogRequest request;
+    request.filter = "ZELTAN MA Analysis Files|*.zeltanma";
+    request.initialDir = dir;
+    request.fileMustExist = false;
+    bool qtOwn = false;
+    WhenModal([&](QWidget* w) {
+        auto* dialog = qobject_cast<QFileDialog*>(w);
+        ASSERT_NE(dialog, nullptr);
+        // On this platform Qt shows its own dialog: a name box the user types into.
+        auto* name = qobject_cast<QLineEdit*>(dialog->focusWidget());
+        ASSERT_NE(name, nullptr);
+        for (QObject* child : dialog->findChildren<QObject*>())
+            child->setObjectName(QString());
+        qtOwn = IsQtOwnFileDialog(*dialog);
+        name->setText("Rank");
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    // Every question is answered Yes and counted.
+    QStringList asked;
+    QTimer answerer;
+    answerer.setInterval(10);
+    QObject::connect(&answerer, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            asked << box->text();
+            box->button(QMessageBox::Yes)->click();
+        }
+    });
+    answerer.start();
+    const std::optional<QString> saved = dialogs.SaveFile(request);
+    answerer.stop();
+    EXPECT_TRUE(qtOwn);
+    EXPECT_EQ(saved.value_or("(cancelled)"), dir + "/Rank.zeltanma");
+    ASSERT_EQ(asked.size(), 1) << asked.join(" / ").toStdString();
+    EXPECT_TRUE(asked.front().contains("Rank.zeltanma")) << asked.front().toStdString();
 }
 
 }  // namespace
