@@ -33,7 +33,9 @@ bool ScrollsItsContent(const QWidget* w)
 // The size the form's visible controls need: the farthest right and bottom edges of the controls
 // a user operates (those that take the keyboard focus), and at least the form's own size. Labels,
 // frames and pictures often reach past what they show, so they do not count. A scrolling control
-// counts with its frame only: what it holds scrolls.
+// counts with its frame only, what it holds scrolls; inside a container it counts only as far as
+// the container shows it, since it scrolls in whatever room it is given (a page view set a little
+// past its frame's edges, to hide its border, needs no scrolling of the form).
 QSize ContentExtent(const QWidget* form)
 {
     int right = form->width();
@@ -43,12 +45,18 @@ QSize ContentExtent(const QWidget* form)
             auto* w = qobject_cast<QWidget*>(o);
             if (!w || w->isWindow() || w->isHidden())
                 continue;
-            const QRect r = w->geometry().translated(offset);
-            if (w->focusPolicy() != Qt::NoFocus) {
+            const bool scrolls = ScrollsItsContent(w);
+            QRect r = w->geometry().translated(offset);
+            bool counts = w->focusPolicy() != Qt::NoFocus;
+            if (scrolls && parent != form) {
+                r &= QRect(offset, parent->size());
+                counts = counts && !r.isEmpty();
+            }
+            if (counts) {
                 right = std::max(right, r.x() + r.width());
                 bottom = std::max(bottom, r.y() + r.height());
             }
-            if (!ScrollsItsContent(w))
+            if (!scrolls)
                 self(self, w, r.topLeft());
         }
     };

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPair>
 #include <QProxyStyle>
 #include <QRubberBand>
@@ -268,6 +269,32 @@ TEST_F(ClientArea, ScrollBarsFollowTheActiveChildsControls)
         }
     }
     host.setLayoutDirection(Qt::LeftToRight);
+
+    // A scrolling control inside a container counts as far as the container shows it: a page view
+    // set past its frame's edges (to hide its border) needs no scroll bar, one shown beyond the
+    // area does. Any other control counts whole: its container may grow with the child.
+    const struct {
+        QRect frame;
+        QRect control;   // in the frame
+        bool scrolls;
+        const char* bars;
+    } nested[] = {
+        {QRect(0, 0, 400, 300), QRect(-2, -2, 404, 304), true, ""},
+        {QRect(300, 200, 200, 150), QRect(50, 50, 300, 300), true, "acrossdown"},
+        {QRect(300, 200, 80, 50), QRect(100, 60, 80, 20), false, "acrossdown"},
+    };
+    for (const auto& n : nested) {
+        SCOPED_TRACE(n.control.x());
+        auto* child = new Form("frmNested");
+        auto* frame = new QWidget(child);
+        frame->setGeometry(n.frame);
+        QWidget* control = n.scrolls ? static_cast<QWidget*>(new QListWidget(frame)) : new QLineEdit(frame);
+        control->setGeometry(n.control);
+        area->AddChild(child);
+        EXPECT_EQ(Bars(), n.bars);
+        child->Unload();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 
     Child* big = Add("frmBig", QPoint(600, 500));
     Child* small = Add("frmSmall");
