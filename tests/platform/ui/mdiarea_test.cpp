@@ -224,9 +224,8 @@ TEST_F(ClientArea, CtrlTabSwitchesBetweenTheChildren)
 
 // The active child grows to reach its controls, whichever way they lie beyond the area, and the
 // area scrolls to them; the others, and the active one once the area is large enough, fill the
-// area.
-// Right to left the bar across runs the other way, and its far end still brings the child's far
-// side into view.
+// area. Right to left the bar across runs the other way, and one of its ends still brings the
+// child's far side into view.
 TEST_F(ClientArea, ScrollBarsFollowTheActiveChildsControls)
 {
     EXPECT_EQ(area->viewport()->grab().toImage().pixel(5, 5), qRgb(255, 255, 255));   // no child: white
