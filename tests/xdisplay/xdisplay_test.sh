@@ -274,9 +274,16 @@ wait_for 180 "the main window to resize" has_window ZELTAN 800
 wait_for 60 "the set-up button" pixel_is 97 190 34,44,128
 xdotool mousemove 1200 1000
 main_window=$(xdotool search --onlyvisible --name '^ZELTAN$' | head -n1)
-sleep 1
-grab
-convert "$work/screen.png" -crop 1024x740+0+0 +repage "png:$work/start.png"
+# The window at rest (no hover look left from the pointer): two grabs alike.
+at_rest() {
+  grab || return 1
+  convert "$work/screen.png" -crop 1024x740+0+0 +repage "png:$work/now.png"
+  local same=1
+  [ -f "$work/start.png" ] && [ "$(compare -metric AE "$work/start.png" "$work/now.png" null: 2>&1)" = 0 ] && same=0
+  mv "$work/now.png" "$work/start.png"
+  return $same
+}
+wait_for 30 "the main window at rest" at_rest
 xdotool windowsize "$main_window" 700 480
 wait_for 30 "the main window at 700x480" has_window ZELTAN 700
 wait_for 30 "the Results header at the low bar's bottom" pixel_is 100 467 222,238,215
