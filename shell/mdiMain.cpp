@@ -1082,8 +1082,10 @@ void mdiMain::FitModelPanel()
     const double height = std::clamp(LargestMaxHeightWithin(caption, room, PixelsToTwips(1)), kSmallestModelPanel, full);
     chtListOption[1]->SetMaxHeight(Int16(height));
     TreeViewExplanatoryG1->resize(TreeViewExplanatoryG1->width(), Px(std::max(kSmallestTree, tree - (full - height))));
+    // An expanded panel follows the bar both ways: it takes the height its expansion would end
+    // at now, shorter in a lower bar and longer again as the bar grows.
     const double end = AnimatedExpansionEnd(caption, height, PixelsToTwips(1));
-    if (chtListOption[1]->Expanded() && chtListOption[1]->Height() > end)
+    if (chtListOption[1]->Expanded() && chtListOption[1]->Height() != end)
         chtListOption[1]->Move(chtListOption[1]->Left(), chtListOption[1]->Top(), chtListOption[1]->Width(), end);
 }
 

@@ -33,7 +33,9 @@ bool ScrollsItsContent(const QWidget* w)
 // The size the form's visible controls need: the farthest right and bottom edges of the controls
 // a user operates (those that take the keyboard focus), and at least the form's own size. Labels,
 // frames and pictures often reach past what they show, so they do not count. A scrolling control
-// counts with its frame only: what it holds scrolls.
+// counts with its frame only, what it holds scrolls; inside a container it counts only as far as
+// the container shows it, since it scrolls in whatever room it is given (a page view set a little
+// past its frame's edges, to hide its border, needs no scrolling of the form).
 QSize ContentExtent(const QWidget* form)
 {
     int right = form->width();
@@ -43,12 +45,18 @@ QSize ContentExtent(const QWidget* form)
             auto* w = qobject_cast<QWidget*>(o);
             if (!w || w->isWindow() || w->isHidden())
                 continue;
-            const QRect r = w->geometry().translated(offset);
-            if (w->focusPolicy() != Qt::NoFocus) {
+            const bool scrolls = ScrollsItsContent(w);
+            QRect r = w->geometry().translated(offset);
+            bool counts = w->focusPolicy() != Qt::NoFocus;
+            if (scrolls && parent != form) {
+                r &= QRect(offset, parent->size());
+                counts = counts && !r.isEmpty();
+            }
+            if (counts) {
                 right = std::max(right, r.x() + r.width());
                 bottom = std::max(bottom, r.y() + r.height());
             }
-            if (!ScrollsItsContent(w))
+            if (!scrolls)
                 self(self, w, r.topLeft());
         }
     };
@@ -124,7 +132,7 @@ bool MdiArea::IsChild(const Form* form) const
 
 void MdiArea::UpdateScrollBars()
 {
-    if (scrolling_)
+    if (scrolling_ || fittingAll_)
         return;
     QScrollBar* across = horizontalScrollBar();
     QScrollBar* down = verticalScrollBar();
@@ -147,8 +155,16 @@ void MdiArea::UpdateScrollBars()
     if (useDown)
         room.rwidth() -= downExtent.width();
     // The children lie where the scroll position puts them: their place at position 0 is the offset.
-    const int x = covered.left() + across->value();
-    across->setRange(std::min(0, x), std::max(0, x + covered.width() - room.width()));
+    // Right to left, the bar runs from its right end (the minimum) and the children move the other
+    // way (see scrollContentsBy): the range is the mirror of left to right's, so that at position 0
+    // the children's left side shows, as left to right, and the far end shows their right side.
+    if (isLeftToRight()) {
+        const int x = covered.left() + across->value();
+        across->setRange(std::min(0, x), std::max(0, x + covered.width() - room.width()));
+    } else {
+        const int x = covered.left() - across->value();
+        across->setRange(std::min(0, room.width() - (x + covered.width())), std::max(0, -x));
+    }
     across->setPageStep(covered.width());
     across->setSingleStep(covered.width() / 20);
     const int y = covered.top() + down->value();
@@ -184,10 +200,17 @@ void MdiArea::Fit(Form* form)
 
 void MdiArea::FitAll()
 {
+    if (order_.isEmpty())
+        return;
+    // Each fit moves or sizes one child; what they all cover is worked out once, when all are
+    // fitted, not again for each.
+    fittingAll_ = true;
     const QList<QPointer<Form>> children = order_;
     for (const QPointer<Form>& f : children)
         if (f)
             Fit(f);
+    fittingAll_ = false;
+    UpdateScrollBars();
 }
 
 void MdiArea::AddChild(Form* form)
@@ -356,8 +379,6 @@ bool MdiArea::eventFilter(QObject* watched, QEvent* event)
 void MdiArea::resizeEvent(QResizeEvent* event)
 {
     QAbstractScrollArea::resizeEvent(event);
-    if (!order_.isEmpty())
-        UpdateScrollBars();
     FitAll();
 }
 
@@ -457,16 +478,23 @@ void MdiArea::ActivateMarked()
 
 void MdiArea::EndMarking()
 {
-    if (marker_ && marker_->isVisible())
+    const bool shown = marker_ && marker_->isVisible();
+    if (shown)
         marker_->hide();
     marked_ = nullptr;
+    // The marked child lay above the active one, which comes back on top.
+    if (shown && active_)
+        active_->raise();
 }
 
-void MdiArea::ShowMarker(const Form* form)
+void MdiArea::ShowMarker(Form* form)
 {
     if (!marker_)
         marker_ = new QRubberBand(QRubberBand::Rectangle, this);
-    marker_->setGeometry(form->geometry());
+    // The marked child itself shows, framed, above the active one, which keeps the keyboard until
+    // Ctrl is let go: the user sees the child that letting go will activate.
+    form->raise();
+    marker_->setGeometry(QRect(viewport()->mapTo(this, form->pos()), form->size()) & viewport()->geometry());
     marker_->raise();
     marker_->show();
 }

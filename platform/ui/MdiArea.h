@@ -11,7 +11,8 @@
 // unloaded, the most recently active other child that is shown takes its place. Ctrl+Tab and
 // Ctrl+Shift+Tab, pressed quickly while the keyboard is in a child, go back to the child active
 // before; with Ctrl held longer, each Tab (Shift+Tab) marks the next (previous) child in the order
-// they were put in, framed, and letting go of Ctrl activates the one marked.
+// they were put in, shown framed above the active one, and letting go of Ctrl activates the one
+// marked (Esc brings the active one back).
 
 #include "platform/ui/Form.h"
 
@@ -69,6 +70,7 @@ private:
     void ActivateLatestShown(const Form* except);
     // Fits the child to the area; the active child grows to what its controls need, when more.
     void Fit(Form* form);
+    // Fits every child, then works out the scroll bars once.
     void FitAll();
     // The scroll bars' ranges from what the children cover.
     void UpdateScrollBars();
@@ -79,13 +81,14 @@ private:
     void MarkNext(int step);
     void ActivateMarked();
     void EndMarking();
-    void ShowMarker(const Form* form);
+    void ShowMarker(Form* form);
 
     QList<QPointer<Form>> order_;
     // Most recently active first.
     QList<QPointer<Form>> history_;
     QPointer<Form> active_;
     bool scrolling_ = false;
+    bool fittingAll_ = false;
 
     KeyWatch* keys_ = nullptr;
     // The control with the keyboard whose keys are watched.

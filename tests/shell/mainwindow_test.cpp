@@ -440,6 +440,33 @@ TEST_F(ShellWindows, SideBarPanelsAndWidth)
     EXPECT_GE(main.chtListOption[1]->Height(), 8000);
 }
 
+// Made low and tall again, the main window shows its side bar as it was: the Model Formulation
+// panel grows back with its tree, and the Results panel follows it down.
+TEST_F(ShellWindows, TheSideBarFollowsTheWindowBothWays)
+{
+    mdiMain& main = Main();
+    main.resize(1024, 740);
+    Settle();
+    ASSERT_TRUE(main.chtListOption[1]->Expanded());
+    const auto layout = [&main] {
+        QList<QRect> boxes;
+        for (const QWidget* w : {static_cast<QWidget*>(main.SideBar), static_cast<QWidget*>(main.chtListOption[0]),
+                                 static_cast<QWidget*>(main.chtListOption[1]), static_cast<QWidget*>(main.chtListOption[2]),
+                                 static_cast<QWidget*>(main.TreeViewExplanatoryG1)})
+            boxes << QRect(w->mapTo(&main, QPoint(0, 0)), w->size());
+        return boxes;
+    };
+    const QList<QRect> tall = layout();
+    main.resize(700, 480);
+    Settle();
+    const QList<QRect> low = layout();
+    EXPECT_LT(low[2].height(), tall[2].height());
+    EXPECT_LE(low[3].bottom(), low[0].bottom());   // the Results header stays in the bar
+    main.resize(1024, 740);
+    Settle();
+    EXPECT_EQ(layout(), tall);
+}
+
 TEST_F(ShellWindows, CommandLineOpensTheCaseNamed)
 {
     const QString dir = testenv::FreshDir("cmdline");

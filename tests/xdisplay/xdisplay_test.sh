@@ -266,6 +266,60 @@ xdotool key Escape
 wait_for 60 "the run report closed" not has_window " " 0
 end_program
 
+# The main window made low and tall again shows what it showed at the start: the side bar's panels
+# and tree as they were, the welcome page without scroll bars. Then three child windows: with Ctrl
+# held, each Tab shows the child it marks (framed) in place of the active one, and letting go of
+# Ctrl activates it. The marking frame tints the area, so a child is told by pixels alike or not.
+# same_as <file> <geometry>: the screen area is the one saved in the file.
+same_as() {
+  grab || return 1
+  convert "$work/screen.png" -crop "$2" +repage "png:$work/area.png"
+  [ "$(compare -metric AE "$1" "$work/area.png" null: 2>&1)" = 0 ]
+}
+alike() { [ "$(pixel "$1" "$2")" = "$(pixel "$3" "$4")" ]; }
+# The set-up window has a button face at (579, 303) and white at (500, 400); the investment costs
+# the same beige at (579, 303), (500, 400) and (300, 600); the fuel costs white at the first two
+# and beige at the third.
+investment_shown() { grab && alike 579 303 500 400 && alike 500 400 300 600; }
+fuel_shown() { grab && alike 579 303 500 400 && ! alike 500 400 300 600; }
+start_program
+wait_for 180 "the main window to resize" has_window ZELTAN 800
+wait_for 60 "the set-up button" pixel_is 97 190 34,44,128
+xdotool mousemove 1200 1000
+main_window=$(xdotool search --onlyvisible --name '^ZELTAN$' | head -n1)
+# The window at rest (no hover look left from the pointer): two grabs alike.
+at_rest() {
+  grab || return 1
+  convert "$work/screen.png" -crop 1024x740+0+0 +repage "png:$work/now.png"
+  local same=1
+  [ -f "$work/start.png" ] && [ "$(compare -metric AE "$work/start.png" "$work/now.png" null: 2>&1)" = 0 ] && same=0
+  mv "$work/now.png" "$work/start.png"
+  return $same
+}
+wait_for 30 "the main window at rest" at_rest
+xdotool windowsize "$main_window" 700 480
+wait_for 30 "the main window at 700x480" has_window ZELTAN 700
+wait_for 30 "the Results header at the low bar's bottom" pixel_is 100 467 222,238,215
+xdotool windowsize "$main_window" 1024 740
+wait_for 30 "the main window again as at the start" same_as "$work/start.png" 1024x740+0+0
+xdotool mousemove 97 190 click 1
+wait_for 60 "the set-up window" pixel_is 579 303 212,208,200
+xdotool mousemove 115 353 click 1
+wait_for 60 "the investment costs" investment_shown
+xdotool mousemove 115 407 click 1
+wait_for 60 "the fuel costs" fuel_shown
+xdotool mousemove 300 81 click 1
+wait_for 60 "the set-up window again" pixel_is 579 303 212,208,200
+xdotool keydown ctrl
+xdotool key Tab
+wait_for 30 "the investment costs marked" investment_shown
+xdotool key Tab
+wait_for 30 "the fuel costs marked" fuel_shown
+shot marked-child
+xdotool keyup ctrl
+wait_for 30 "the fuel costs active" pixel_is 500 400 255,255,255
+end_program
+
 # The keyboard. Alt+F opens the File menu, whose items show their access letters, and O picks Open;
 # Ctrl+F4 closes the set-up window. In the case report's viewer Ctrl+Tab leaves the page for the
 # buttons and Enter presses Save as HTML; Esc closes the viewer. Alt+F with X leaves the program.

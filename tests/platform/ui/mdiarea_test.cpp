@@ -7,7 +7,9 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPair>
+#include <QProxyStyle>
 #include <QRubberBand>
 #include <QScrollBar>
 #include <QTest>
@@ -195,19 +197,35 @@ TEST_F(ClientArea, CtrlTabSwitchesBetweenTheChildren)
         return band && band->isVisible() ? band : nullptr;
     };
     ASSERT_TRUE(QTest::qWaitFor([&] { return marker() != nullptr; }, 5000));
+    // The marked child shows, framed, above the active one, which keeps the keyboard.
     EXPECT_EQ(marker()->geometry(), a->geometry());
+    EXPECT_EQ(OnTop(), a);
     press(Qt::Key_Tab, Qt::ControlModifier);
     EXPECT_EQ(marker()->geometry(), b->geometry());
+    EXPECT_EQ(OnTop(), b);
     EXPECT_EQ(area->ActiveChild(), c);
+    EXPECT_TRUE(c->isAncestorOf(QApplication::focusWidget()));
     release(Qt::Key_Control, Qt::NoModifier);
     EXPECT_EQ(area->ActiveChild(), b);
     EXPECT_EQ(OnTop(), b);
     EXPECT_EQ(marker(), nullptr);
+
+    // Esc ends the marking: the active child comes back on top, and letting go changes nothing.
+    press(Qt::Key_Control, Qt::ControlModifier);
+    press(Qt::Key_Tab, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return marker() != nullptr; }, 5000));
+    EXPECT_EQ(OnTop(), c);
+    press(Qt::Key_Escape, Qt::ControlModifier);
+    EXPECT_EQ(marker(), nullptr);
+    EXPECT_EQ(OnTop(), b);
+    release(Qt::Key_Control, Qt::NoModifier);
+    EXPECT_EQ(area->ActiveChild(), b);
 }
 
 // The active child grows to reach its controls, whichever way they lie beyond the area, and the
 // area scrolls to them; the others, and the active one once the area is large enough, fill the
-// area.
+// area. Right to left the bar across runs the other way, and one of its ends still brings the
+// child's far side into view.
 TEST_F(ClientArea, ScrollBarsFollowTheActiveChildsControls)
 {
     EXPECT_EQ(area->viewport()->grab().toImage().pixel(5, 5), qRgb(255, 255, 255));   // no child: white
@@ -220,17 +238,61 @@ TEST_F(ClientArea, ScrollBarsFollowTheActiveChildsControls)
         {QPoint(600, 100), "acrossdown"},
         {QPoint(100, 400), "acrossdown"},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.far.x());
-        Child* child = Add("frmGrows", c.far);
-        EXPECT_EQ(Bars(), c.bars);
-        area->horizontalScrollBar()->setValue(area->horizontalScrollBar()->maximum());
-        area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
-        const QRect shown(child->second->mapTo(area->viewport(), QPoint(0, 0)), child->second->size());
-        EXPECT_TRUE(area->viewport()->rect().contains(shown));
+    const auto inView = [this](const QWidget* w) {
+        return area->viewport()->rect().contains(QRect(w->mapTo(area->viewport(), QPoint(0, 0)), w->size()));
+    };
+    for (Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+        host.setLayoutDirection(direction);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(QString("%1 %2").arg(direction).arg(c.far.x()).toStdString());
+            Child* child = Add("frmGrows", c.far);
+            EXPECT_EQ(Bars(), c.bars);
+            EXPECT_TRUE(inView(child->first));   // the child starts at its top left
+            // One end of the bar across shows the far box, the other the first one.
+            QScrollBar* across = area->horizontalScrollBar();
+            area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+            bool farShown = false;
+            bool firstShown = false;
+            for (int end : {across->minimum(), across->maximum()}) {
+                across->setValue(end);
+                farShown = farShown || inView(child->second);
+                area->verticalScrollBar()->setValue(area->verticalScrollBar()->minimum());
+                firstShown = firstShown || inView(child->first);
+                area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+            }
+            EXPECT_TRUE(farShown);
+            EXPECT_TRUE(firstShown);
+            child->Unload();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_EQ(Bars(), "");
+        }
+    }
+    host.setLayoutDirection(Qt::LeftToRight);
+
+    // A scrolling control inside a container counts as far as the container shows it: a page view
+    // set past its frame's edges (to hide its border) needs no scroll bar, one shown beyond the
+    // area does. Any other control counts whole: its container may grow with the child.
+    const struct {
+        QRect frame;
+        QRect control;   // in the frame
+        bool scrolls;
+        const char* bars;
+    } nested[] = {
+        {QRect(0, 0, 400, 300), QRect(-2, -2, 404, 304), true, ""},
+        {QRect(300, 200, 200, 150), QRect(50, 50, 300, 300), true, "acrossdown"},
+        {QRect(300, 200, 80, 50), QRect(100, 60, 80, 20), false, "acrossdown"},
+    };
+    for (const auto& n : nested) {
+        SCOPED_TRACE(n.control.x());
+        auto* child = new Form("frmNested");
+        auto* frame = new QWidget(child);
+        frame->setGeometry(n.frame);
+        QWidget* control = n.scrolls ? static_cast<QWidget*>(new QListWidget(frame)) : new QLineEdit(frame);
+        control->setGeometry(n.control);
+        area->AddChild(child);
+        EXPECT_EQ(Bars(), n.bars);
         child->Unload();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_EQ(Bars(), "");
     }
 
     Child* big = Add("frmBig", QPoint(600, 500));
@@ -246,6 +308,86 @@ TEST_F(ClientArea, ScrollBarsFollowTheActiveChildsControls)
     EXPECT_EQ(small->size(), area->viewport()->size());
     area->resize(400, 300);
     EXPECT_EQ(Bars(), "acrossdown");
+}
+
+// A child deleted without being unloaded leaves the area as one unloaded does: the child active
+// before takes its place with the keyboard, the scroll bars it needed go, and a marking of it ends.
+TEST_F(ClientArea, AChildDeletedWithoutUnloadingLeavesTheArea)
+{
+    Child* a = Add("frmA");
+    Child* big = Add("frmBig", QPoint(600, 500));
+    big->second->setFocus();
+    ASSERT_EQ(Bars(), "acrossdown");
+    changes.clear();
+    delete big;
+    EXPECT_EQ(area->ActiveChild(), a);
+    EXPECT_EQ(OnTop(), a);
+    EXPECT_EQ(area->Children(), QList<Form*>{a});
+    EXPECT_EQ(changes, (QList<Change>{Change(nullptr, nullptr), Change(a, nullptr)}));
+    EXPECT_TRUE(a->isAncestorOf(QApplication::focusWidget()));
+    EXPECT_EQ(Bars(), "");
+
+    // Marked with Ctrl held, then deleted by its own code: the marking ends, the active child
+    // shows, and letting go of Ctrl leaves it active.
+    Child* b = Add("frmB");
+    area->RefitAndActivate(a);
+    a->first->setFocus();
+    const auto send = [](QEvent::Type type, Qt::Key key, Qt::KeyboardModifiers modifiers) {
+        QKeyEvent event(type, key, modifiers);
+        QApplication::sendEvent(QApplication::focusWidget(), &event);
+    };
+    send(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier);
+    send(QEvent::KeyPress, Qt::Key_Tab, Qt::ControlModifier);
+    const auto marker = [this] {
+        auto* band = area->findChild<QRubberBand*>();
+        return band && band->isVisible() ? band : nullptr;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return marker() != nullptr; }, 5000));
+    b->deleteLater();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(marker(), nullptr);
+    EXPECT_EQ(OnTop(), a);
+    send(QEvent::KeyRelease, Qt::Key_Control, Qt::NoModifier);
+    EXPECT_EQ(area->ActiveChild(), a);
+    EXPECT_EQ(area->Children(), QList<Form*>{a});
+}
+
+// A resize of the area works out its scroll bars once, however many children it holds, not once
+// for each child it fits: what they cover is counted once (the area asks its style whether a frame
+// goes round the contents each time it works the bars out).
+TEST_F(ClientArea, AResizeWorksOutTheScrollBarsOnceWhateverTheNumberOfChildren)
+{
+    class Counting : public QProxyStyle {
+    public:
+        explicit Counting(const QWidget* area) : area_(area) {}
+        int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                      QStyleHintReturn* returnData) const override
+        {
+            if (hint == SH_ScrollView_FrameOnlyAroundContents && !option && widget == area_)
+                ++asked;
+            return QProxyStyle::styleHint(hint, option, widget, returnData);
+        }
+        mutable int asked = 0;
+
+    private:
+        const QWidget* area_;
+    } style(area);
+    area->setStyle(&style);
+    int count = 0;
+    const auto askedPerResize = [&](int children) {
+        while (count < children)
+            Add(QString("frm%1").arg(++count));
+        Settle();
+        style.asked = 0;
+        area->resize(390, 290);
+        area->resize(400, 300);
+        Settle();
+        return style.asked;
+    };
+    const int few = askedPerResize(2);
+    EXPECT_GT(few, 0);
+    EXPECT_EQ(askedPerResize(16), few);
+    area->setStyle(nullptr);
 }
 
 }  // namespace
