@@ -444,8 +444,11 @@ TEST_F(ModelRun, FilesOfAnotherUsersRunAreReplaced)
     data_ = shared.path();
     for (const char* folder : {"input", "cases", "program"})
         shared.Sub(folder);
+    // The model file and the input files are both users' to read, whatever the test's umask.
+    const mode_t open = ::umask(022);
     Write(modelFile_ = data_ + "/program/model.gms", "* model\r\n");
     WriteInput(FixtureFiles(ResultsPath(), Demand()));
+    ::umask(open);
     const QString mps = data_ + "/cases/fixture.mps";
     const mode_t before = ::umask(077);
     const RunResult first = Run({"mps=" + mps});

@@ -222,9 +222,13 @@ int RunUnderPrivateUmask(AppState& app, const QString& casePath, const QString& 
 }
 
 // The fixture case, or the same with three times the demand of load 2 of sector 2 (another plan),
-// saved at path.
+// saved at path, where both users may read it whatever the test's umask.
 void SaveCase(const QString& path, bool raised)
 {
+    const struct OpenUmask {
+        mode_t before = ::umask(022);
+        ~OpenUmask() { ::umask(before); }
+    } open;
     CaseModel m;
     AppState app;
     FixtureCase(m, app);

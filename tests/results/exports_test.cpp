@@ -25,6 +25,7 @@
 #include <QJsonArray>
 
 #include <cstdio>
+#include <exception>
 #include <functional>
 #include <string>
 #include <sys/stat.h>
@@ -490,18 +491,24 @@ TEST(ExportRules, EachUserOfASharedDataFolderExportsAndCleansUpHisOwnOnly)
     const testfiles::SharedFolder shared;
     const QDateTime later = QDateTime::currentDateTime().addDays(2);
     RecordingShell shell;
+    // The case is read here: the program folder (the build) may lie where the other user cannot.
+    CaseModel m;
+    AppState app;
+    TwoByThree(m, app);
     // Both exports of the present user; 0 when both were written, else which failed (the message
     // on the error output).
-    auto exportBoth = [] {
-        CaseModel m;
-        AppState app;
-        TwoByThree(m, app);
-        for (const bool page : {false, true}) {
-            const ExportStatus status = page ? ExportCapacityWorkbook(m, app, nullptr) : ExportCapacityToExcel(m, app);
-            if (!status.ok) {
-                std::fprintf(stderr, "%s\n", qPrintable(status.message));
-                return page ? 2 : 1;
+    auto exportBoth = [&] {
+        try {
+            for (const bool page : {false, true}) {
+                const ExportStatus status = page ? ExportCapacityWorkbook(m, app, nullptr) : ExportCapacityToExcel(m, app);
+                if (!status.ok) {
+                    std::fprintf(stderr, "%s\n", qPrintable(status.message));
+                    return page ? 2 : 1;
+                }
             }
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "%s\n", e.what());
+            return 3;
         }
         return 0;
     };
@@ -522,7 +529,7 @@ TEST(ExportRules, EachUserOfASharedDataFolderExportsAndCleansUpHisOwnOnly)
         for (const bool otherFirst : {false, true}) {
             SCOPED_TRACE(otherFirst ? "the other user's start-up first" : "this user's start-up first");
             ASSERT_EQ(exportBoth(), 0);
-            ASSERT_EQ(testfiles::AsOtherUser(exportBoth), 0) << "1: the workbook, 2: the page refused";
+            ASSERT_EQ(testfiles::AsOtherUser(exportBoth), 0) << "1: the workbook, 2: the page refused, 3: an error";
             const std::string mine = exportsOf(temp, 0), theirs = exportsOf(temp, testfiles::kOtherUid);
             EXPECT_EQ(mine, "Capacity.xlsx, page.0.html");
             EXPECT_EQ(theirs, "Capacity 2.xlsx, page.65534.html");
