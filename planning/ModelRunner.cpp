@@ -93,10 +93,11 @@ QString GamsOutcomeText(const GamsOutcome& outcome)
         return GamsStatusText(outcome.code) + outcome.failure;
     // The modelling system tells on its error output what it could not write into its log.
     if (outcome.code != 0) {
+        const QLatin1String error("*** Error");
         const QStringList lines = outcome.errorOutput.split(QLatin1Char('\n'));
         for (auto line = lines.crbegin(); line != lines.crend(); ++line)
-            if (const qsizetype at = line->indexOf(QLatin1String("*** Error")); at >= 0) {
-                QString cause = line->mid(at + 9).trimmed();
+            if (const qsizetype at = line->indexOf(error); at >= 0) {
+                QString cause = line->mid(at + error.size()).trimmed();
                 if (cause.startsWith(QLatin1Char(':')))
                     cause = cause.mid(1).trimmed();
                 if (!cause.isEmpty())
