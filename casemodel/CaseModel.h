@@ -260,6 +260,9 @@ struct AppState {
 
     // ---- Model runs and results display ----
     int GamsReturnCode = 0;
+    // What the modelling system of the last main run wrote to its error output (the run report
+    // shows it after the log).
+    QString GamsErrorOutput;
     int ResultDecimals = 0;
     int DefaultDecimals = 0;
     int FormatForResults = 0;

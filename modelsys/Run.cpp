@@ -27,32 +27,49 @@ namespace {
 // The log: the lf= file, or the standard output when none is named. Lines end in CR LF. The file
 // lies in the data folder, which may be every user's: it is a new file, given its name before the
 // first line so that the program can read it while the model runs, never written through a link.
+// A log file that cannot be made or written (a full or read-only folder) is given up: the error
+// output says so, naming the file and why, and the log's error and status lines ("*** ...") go
+// there from then on, where the program that started the run reads them.
 class RunLog {
 public:
-    explicit RunLog(const QString& path)
+    explicit RunLog(const QString& path) : path_(path)
     {
         if (path.isEmpty())
             return;
         QDir().mkpath(QFileInfo(path).absolutePath());
         file_ = std::make_unique<platform::SharedFileWriter>(path);
-        if (!file_->Publish()) {
-            std::fprintf(stderr, "The log file %s cannot be written: %s\n", qPrintable(path), qPrintable(file_->Failure()));
-            file_.reset();
-        }
+        if (!file_->Publish())
+            GiveUp();
     }
 
     void Line(const QString& text)
     {
         const QByteArray bytes = platform::Ansi::Encode(text) + "\r\n";
-        if (file_) {
-            file_->Write(bytes);
-        } else {
+        if (path_.isEmpty()) {
             std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stdout);
             std::fflush(stdout);
+            return;
         }
+        if (file_ && !file_->Write(bytes))
+            GiveUp();
+        if (!file_ && text.startsWith(QLatin1String("*** ")))
+            Error(text);
     }
 
 private:
+    void GiveUp()
+    {
+        Error(QStringLiteral("*** Error: the log file %1 cannot be written: %2").arg(path_, file_->Failure()));
+        file_.reset();
+    }
+    static void Error(const QString& text)
+    {
+        const QByteArray bytes = text.toLocal8Bit() + '\n';
+        std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stderr);
+        std::fflush(stderr);
+    }
+
+    QString path_;
     std::unique_ptr<platform::SharedFileWriter> file_;
 };
 

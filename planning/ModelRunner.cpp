@@ -91,6 +91,19 @@ QString GamsOutcomeText(const GamsOutcome& outcome)
         return QLatin1String(kRunStopped);
     if (!outcome.failure.isEmpty())
         return GamsStatusText(outcome.code) + outcome.failure;
+    // The modelling system tells on its error output what it could not write into its log.
+    if (outcome.code != 0) {
+        const QLatin1String error("*** Error");
+        const QStringList lines = outcome.errorOutput.split(QLatin1Char('\n'));
+        for (auto line = lines.crbegin(); line != lines.crend(); ++line)
+            if (const qsizetype at = line->indexOf(error); at >= 0) {
+                QString cause = line->mid(at + error.size()).trimmed();
+                if (cause.startsWith(QLatin1Char(':')))
+                    cause = cause.mid(1).trimmed();
+                if (!cause.isEmpty())
+                    return GamsStatusText(outcome.code) + QStringLiteral(": ") + cause;
+            }
+    }
     return GamsStatusText(outcome.code);
 }
 
@@ -161,15 +174,20 @@ GamsOutcome WaitForModel(const QString& program, const QStringList& arguments, R
     ties.endWithProgram = true;
     ties.ownGroup = true;
     ties.inherited = HeldRunDescriptors();
+    // Its error output is kept for the status and the run report: a desktop user sees no other.
+    platform::ErrorOutput errors;
+    ties.errorOutput = errors.Descriptor();
     const platform::ProcessOutcome p = platform::Process::Run(
         program, arguments, kRunPollMs,
         [&] {
+            errors.Take();
             platform::DoEvents();
             return !observer.StopRequested();
         },
         ties);
     GamsOutcome o;
     o.code = p.exitCode;
+    o.errorOutput = QString::fromLocal8Bit(errors.Read());
     switch (p.end) {
     case platform::ProcessOutcome::Exited:
         break;
@@ -482,6 +500,7 @@ int RunGamsModel(CaseModel& m, AppState& app, RunObserver& observer, const QByte
 
     const int code = outcome.code;
     app.GamsReturnCode = code;
+    app.GamsErrorOutput = outcome.errorOutput;
     const bool normal = code == 0 && !outcome.stopped && outcome.failure.isEmpty();
     // The results of a run that ended well were solved from the inputs written for it, which
     // nobody could change while it ran.

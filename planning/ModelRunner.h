@@ -67,11 +67,15 @@ struct GamsOutcome {
     int code = -1;     // its exit code; -1 when it did not start, was ended by a signal or stopped
     QString failure;   // why there is no exit code, in words ("... was not found"); else empty
     bool stopped = false;  // ended at the user's request
+    // What the modelling system wrote to its error output (where it tells what it could not write
+    // into its log: a file it could not write, and why), at most platform::kErrorOutputMost bytes.
+    QString errorOutput;
 };
 
 // What the status label says of a run that was started: the user's stop (kRunStopped), the
 // reason a run gave no exit code ("Error -1: the modelling system ... was not found"), or the
-// status text of its exit code.
+// status text of its exit code; after a code other than 0, followed by ": " and the cause the
+// error output gives, when it gives one (its last line that holds "*** Error", without that).
 QString GamsOutcomeText(const GamsOutcome& outcome);
 
 // Starts program with arguments (a path and argument list of this machine, no shell) and waits,

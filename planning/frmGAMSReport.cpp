@@ -161,6 +161,13 @@ void frmGAMSReport::LoadGamsLog()
             text = GamsLogText(*log);
     } catch (...) {
     }
+    // What the modelling system could not write into its log (the log itself, on a full or
+    // read-only disk) it told on its error output: shown after the log.
+    if (QString errors = theApp().GamsErrorOutput.trimmed(); !errors.isEmpty()) {
+        errors.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        text += QStringLiteral("--- Error output of the modelling system:\r\n") +
+                errors.replace(QLatin1Char('\n'), QLatin1String("\r\n")) + QStringLiteral("\r\n");
+    }
     RTF->clear();
     RTF->SetText(text);
     HighlightWords(*RTF, 0xFF0000, StatusWords());

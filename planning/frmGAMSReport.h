@@ -2,8 +2,9 @@
 // The run report: after every model run, the run's outcome line, whether a solution was found
 // (then the results are read into the case as the plan of its present inputs and the results
 // window refreshed; a results file that lacks values is told, and so is a case without operation
-// time, whose plan produces no energy; a run without a plan leaves the case none), and the model's log from the start of its execution phase with the
-// status words blue and the error words red.
+// time, whose plan produces no energy; a run without a plan leaves the case none), and the model's log from the start of its execution phase, followed by
+// what the model wrote to its error output (GamsErrorOutput), with the status words blue and the
+// error words red.
 
 #include "platform/ui/Form.h"
 

@@ -532,10 +532,12 @@ ExportStatus ExportCapacityWorkbook(const CaseModel& m, AppState& app, HtmlViewe
     const QString folder = platform::SpreadsheetTempFolder();
     if (!platform::MakeSpreadsheetTempFolder())
         return fail(QStringLiteral("Cannot create the folder %1.").arg(folder));
-    app.PublishedPagePath = folder + QStringLiteral("/page.html");
+    // Each user of a shared data folder has a page of his own there.
+    app.PublishedPagePath = platform::ViewerPagePath();
     const QString page = platform::HostPath(app.PublishedPagePath);
-    // The temp folder may be every user's: a page or list of another user there that this user may
-    // not replace refuses the export, and the page is a new file, never written through a link.
+    // The temp folder may be every user's: a page or list at this user's names that he may not
+    // replace (another user's) refuses the export, and the page is a new file, never written
+    // through a link.
     if (const QString why = platform::ExportRefusal(page); !why.isEmpty())
         return fail(why);
     QString error;

@@ -95,9 +95,9 @@ QString HeldPlanReason(const PlanCopy& copy, const CaseModel& m, const AppState&
 ExportStatus ExportResultsToExcel(const CaseModel& m, const AppState& app);
 ExportStatus ExportCapacityToExcel(const CaseModel& m, const AppState& app);
 ExportStatus ExportInputsToExcel(const CaseModel& m);
-// Builds the capacity sheet with its page set-up, writes it as the page "page.html" in the
-// workbooks' folder of the data folder (PublishedPagePath), and shows it in the viewer, moving
-// its progress bar.
+// Builds the capacity sheet with its page set-up, writes it as this user's page for the viewer in
+// the workbooks' folder of the data folder (platform::ViewerPagePath, kept in PublishedPagePath),
+// and shows it in the viewer, moving its progress bar.
 ExportStatus ExportCapacityWorkbook(const CaseModel& m, AppState& app, HtmlViewer* viewer);
 
 }  // namespace zeltan

@@ -255,10 +255,12 @@ bool Process::Start(const QString& program, const QStringList& args, const Proce
         guardian_ = pid;
         guardianLink_ = link[0];
     }
-    if (ties.endWithProgram || ties.ownGroup || !ties.inherited.empty()) {
+    if (ties.endWithProgram || ties.ownGroup || !ties.inherited.empty() || ties.errorOutput >= 0) {
         // Runs in the child between fork and exec: only calls that are safe there.
         process_->setChildProcessModifier([end = ties.endWithProgram, group = ties.ownGroup, parent = ::getpid(),
-                                           guardian = guardianLink_, fds = ties.inherited] {
+                                           guardian = guardianLink_, fds = ties.inherited, errors = ties.errorOutput] {
+            if (errors >= 0)
+                ::dup2(errors, STDERR_FILENO);
             if (group)
                 ::setpgid(0, 0);
             if (guardian >= 0) {
@@ -439,6 +441,51 @@ ProcessOutcome Process::Run(const QString& program, const QStringList& args, int
     outcome.end = ProcessOutcome::Exited;
     outcome.exitCode = process.ExitCode();
     return outcome;
+}
+
+ErrorOutput::ErrorOutput()
+{
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC) != 0)
+        return;
+    // Only this end waits for nothing: the process's writes wait for room as they would anywhere.
+    if (::fcntl(ends[0], F_SETFL, O_NONBLOCK) != 0) {
+        ::close(ends[0]);
+        ::close(ends[1]);
+        return;
+    }
+    read_ = ends[0];
+    write_ = ends[1];
+}
+
+ErrorOutput::~ErrorOutput()
+{
+    for (const int fd : {read_, write_})
+        if (fd >= 0)
+            ::close(fd);
+}
+
+void ErrorOutput::Take()
+{
+    if (read_ < 0)
+        return;
+    char chunk[4096];
+    for (;;) {
+        const ssize_t n = ::read(read_, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        bytes_.append(chunk, qsizetype(n));
+        if (bytes_.size() > kErrorOutputMost)
+            bytes_.remove(0, bytes_.size() - kErrorOutputMost);
+    }
+}
+
+QByteArray ErrorOutput::Read()
+{
+    Take();
+    return bytes_;
 }
 
 }  // namespace platform

@@ -1,7 +1,8 @@
 #pragma once
 // A child process started from a program and an argument list, never through a shell. It gets
 // no window, the caller's working folder and environment; its standard input is closed at
-// once, its standard output is kept for ReadAllStandardOutput and its error output goes to ours.
+// once, its standard output is kept for ReadAllStandardOutput and its error output goes to ours
+// (or to an ErrorOutput).
 
 #include <QByteArray>
 #include <QString>
@@ -46,7 +47,35 @@ struct ProcessTies {
     // end the whole group: asked to end (SIGTERM), then killed after the grace time, so that
     // nothing it started outlives it with what it holds.
     bool ownGroup = false;
+    // A descriptor that becomes the process's error output (an ErrorOutput's), instead of the
+    // program's; -1: the program's.
+    int errorOutput = -1;
 };
+
+// The error output of a started process, read by the program through a pipe, which a full or
+// read-only disk does not keep the process from writing: give Descriptor() as
+// ProcessTies::errorOutput, and call Take while the process runs (the wait's callback), so that
+// it never waits long for room in the pipe. The last kErrorOutputMost bytes are kept.
+class ErrorOutput {
+public:
+    ErrorOutput();
+    ~ErrorOutput();
+    ErrorOutput(const ErrorOutput&) = delete;
+    ErrorOutput& operator=(const ErrorOutput&) = delete;
+    // The pipe's end the process writes to; -1 when no pipe could be made: the process then
+    // writes to the program's error output.
+    int Descriptor() const { return write_; }
+    // Takes what the process, and the processes it started, wrote since the last call.
+    void Take();
+    // Everything kept, once what is waiting in the pipe has been taken.
+    QByteArray Read();
+
+private:
+    int read_ = -1;
+    int write_ = -1;
+    QByteArray bytes_;
+};
+inline constexpr int kErrorOutputMost = 64 * 1024;
 
 class Process {
 public:

@@ -529,6 +529,13 @@ private:
 
 QString LibraryError(lxw_error e) { return QString::fromUtf8(lxw_strerror(e)); }
 
+// Whether anything stands at path, a link that leads nowhere included.
+bool AnythingAt(const QString& path)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
+}
+
 }  // namespace
 
 bool Spreadsheet::Save(const QString& path, bool replace, QString* error) const
@@ -539,7 +546,7 @@ bool Spreadsheet::Save(const QString& path, bool replace, QString* error) const
         return false;
     };
     const QFileInfo target(path);
-    if (!replace && target.exists())
+    if (!replace && AnythingAt(path))
         return fail(QStringLiteral("%1 already exists.").arg(path));
     if (const QString& problem = LoadXlsxLibrary(); !problem.isEmpty())
         return fail(problem);
@@ -547,7 +554,8 @@ bool Spreadsheet::Save(const QString& path, bool replace, QString* error) const
     // owner's alone until it is complete. The folder may be every user's (the temp folder of the
     // data folder): the library writes to the file made, whatever stands at any name meanwhile.
     SharedFileWriter file(path);
-    if (!file.Made() || ::fchmod(file.Descriptor(), 0600) != 0)
+    struct stat made {};
+    if (!file.Made() || ::fstat(file.Descriptor(), &made) != 0 || ::fchmod(file.Descriptor(), 0600) != 0)
         return fail(QStringLiteral("Cannot write in %1: %2").arg(target.absolutePath(), file.Failure().isEmpty() ? QString::fromLocal8Bit(std::strerror(errno)) : file.Failure()));
 
     lxw_workbook* wb = workbook_new(QFile::encodeName(file.DescriptorPath()).constData());
@@ -715,8 +723,9 @@ bool Spreadsheet::Save(const QString& path, bool replace, QString* error) const
         problem = QStringLiteral("Writing %1 failed: %2").arg(path, LibraryError(closed));
     if (!problem.isEmpty())
         return fail(problem);  // the new file goes with the writer
-    // The mode is set on the file itself; without replace an existing file is never replaced.
-    if (::fchmod(file.Descriptor(), 0644) != 0 || !file.Publish(replace))
+    // The file gets back the mode the writer made it with, set on the file itself; without
+    // replace nothing at the name is ever replaced.
+    if (::fchmod(file.Descriptor(), made.st_mode & 07777) != 0 || !file.Publish(replace))
         return fail(QStringLiteral("Cannot write %1: %2")
                         .arg(path, file.Failure().isEmpty() ? QString::fromLocal8Bit(std::strerror(errno)) : file.Failure()));
     return true;
@@ -763,10 +772,14 @@ bool MakeSpreadsheetTempFolder()
 
 namespace {
 
-// The list of the files the program wrote into the exports folder, kept in that folder: a line
-// of each, "<size> <modification time in nanoseconds since 1970> <name>".
-QString ExportListPath(const QString& folder) { return folder + QStringLiteral("/.exports"); }
-QString ExportListLock(const QString& folder) { return folder + QStringLiteral("/.exports.lock"); }
+// The list of the files this user's program wrote into the exports folder, kept in that folder:
+// a line of each, "<size> <modification time in nanoseconds since 1970> <name>". Each user of a
+// shared data folder has his own, which no other user's export or start-up reads or replaces.
+QString ExportListPath(const QString& folder)
+{
+    return folder + QStringLiteral("/.exports.%1").arg(::geteuid());
+}
+QString ExportListLock(const QString& folder) { return ExportListPath(folder) + QStringLiteral(".lock"); }
 
 // The longest line of the list: two numbers, two blanks, a file name and the line end.
 constexpr qint64 kExportLineMost = 2 * 20 + 2 + NAME_MAX + 1;
@@ -869,14 +882,17 @@ struct ExportChange {
 };
 
 // The changes of each folder's list that wait for its lock, which another copy of the program
-// holds (inside its own change of the list, or stopped there): none is made without the lock,
-// where that copy would write its older list over it.
+// holds (inside its own change of the list, or stopped there), or which cannot be had at all:
+// none is made without the lock, where that copy would write its older list over it.
 QMutex g_exportsMutex;
 std::map<QString, QList<ExportChange>> g_exportChanges;
+// Why the lock of a folder's list could not be had at the last attempt, naming the lock file;
+// empty while another copy held it.
+std::map<QString, QString> g_exportLockFailures;
 
 // Makes the folder's waiting changes on its list as it is, under the lock, asked for waiting at
-// most waitMs; false while another copy holds it. When no lock can be had (its file cannot be
-// made or opened) the changes are dropped: a list not changed keeps files, never removes one.
+// most waitMs; false while another copy holds it, or while no lock can be had (its file cannot be
+// made or opened): the changes then wait, and a list not changed keeps files, never removes one.
 bool ChangeExportList(const QString& folder, int waitMs)
 {
     QMutexLocker guard(&g_exportsMutex);
@@ -884,12 +900,11 @@ bool ChangeExportList(const QString& folder, int waitMs)
     if (changes.isEmpty())
         return true;
     const FileLock lock(ExportListLock(folder), waitMs);
-    if (lock.Busy())
-        return false;
     if (!lock.Locked()) {
-        changes.clear();
-        return true;
+        g_exportLockFailures[folder] = lock.Failure();
+        return false;
     }
+    g_exportLockFailures.erase(folder);
     for (const ExportChange& change : changes) {
         if (!change.noted) {
             RemoveNotedExports(folder, change.removeBefore);
@@ -917,8 +932,10 @@ QString UnnotedExports(const QString& folder)
             names << change.noted->name;
     if (names.isEmpty())
         return {};
+    const QString list = QDir::toNativeSeparators(ExportListPath(folder));
+    const QString failure = g_exportLockFailures[folder];
     return QStringLiteral("%1: the note of %2, which the program therefore will not remove")
-        .arg(QDir::toNativeSeparators(ExportListPath(folder)), names.join(QStringLiteral(", ")));
+        .arg(failure.isEmpty() ? list : QStringLiteral("%1 (%2)").arg(list, failure), names.join(QStringLiteral(", ")));
 }
 
 // Asks for the change on the folder's list: made at once when the list's lock is free, else kept
@@ -936,6 +953,10 @@ void ChangeExportListOrKeep(const QString& folder, ExportChange change)
 }
 
 }  // namespace
+
+QString ExportListPath() { return ExportListPath(SpreadsheetTempFolder()); }
+
+QString ViewerPagePath() { return SpreadsheetTempFolder() + QStringLiteral("/page.%1.html").arg(::geteuid()); }
 
 QString ExportRefusal(const QString& path)
 {
@@ -1013,11 +1034,13 @@ std::optional<QString> OpenWorkbookOnDesktop(const Spreadsheet& book, const QStr
     for (qint64 n = 1; n > 0; ++n) {
         const QString path = folder + QLatin1Char('/') + base + (n == 1 ? QString() : QStringLiteral(" %1").arg(n)) +
                              QStringLiteral(".xlsx");
-        if (QFileInfo::exists(path))
+        // Anything at the name takes it, a link that leads nowhere too, which the save would
+        // not replace.
+        if (AnythingAt(path))
             continue;
         if (!book.Save(path, false, &lastError)) {
             // Another program took the name between the test and the rename: try the next one.
-            if (QFileInfo::exists(path))
+            if (AnythingAt(path))
                 continue;
             break;
         }

@@ -156,9 +156,10 @@ public:
     Worksheet* Sheet(int index);
     const Worksheet* Sheet(int index) const;
 
-    // Writes the workbook to path: into a new file in the same folder (SharedFileWriter, mode
-    // 0644 set on the file), then renamed over path (replace) or only when no file of that name
-    // exists (!replace); a link at path is replaced, never followed. False with *error on
+    // Writes the workbook to path: into a new file in the same folder (SharedFileWriter, whose
+    // mode it keeps: the umask's, or that of the user's own file it replaces), then renamed over
+    // path (replace) or only when nothing stands at that name, a link included (!replace); a link
+    // at path is replaced, never followed. False with *error on
     // any failure (a sheet name the spreadsheet program refuses is one); an existing file is then
     // left as it was. Texts are written so that a reader shows them as they were set, whatever
     // characters they hold.
@@ -181,9 +182,17 @@ QString SpreadsheetTempFolder();
 // another user in its place is not).
 bool MakeSpreadsheetTempFolder();
 
-// Why an export into SpreadsheetTempFolder() is refused before anything is written: the list of
-// exports there, or the file path (when given), is another user's that this user may not replace
-// (in a sticky folder). Names the file and says what to do; empty when nothing stands in the way.
+// The program's own bookkeeping in SpreadsheetTempFolder(), one of each for every user of a shared
+// data folder, named by the user id: the list of this user's exports (".exports.<user id>", its
+// lock file the same name with ".lock" added), and the page for the viewer that the capacity
+// export writes ("page.<user id>.html").
+QString ExportListPath();
+QString ViewerPagePath();
+
+// Why an export into SpreadsheetTempFolder() is refused before anything is written: this user's
+// list of exports there, or the file path (when given), is another user's that this user may not
+// replace (in a sticky folder). Names the file and says what to do; empty when nothing stands in
+// the way.
 QString ExportRefusal(const QString& path = {});
 
 // The most files the list of exports notes and its reader reads: a file noted past it (the
@@ -191,15 +200,17 @@ QString ExportRefusal(const QString& path = {});
 inline constexpr int kExportListMost = 4096;
 
 // Notes the file at path, which the program has just written into SpreadsheetTempFolder() (a
-// workbook, a page for the viewer), as its own, with its size and time of change, in a list kept
-// in that folder. A file elsewhere is not noted. The list is changed under its lock, as it is
-// then; while another copy of the program holds the lock, the note (and the removal below) waits
-// in memory and is made once the lock comes free (KeepUntilUnlocked, FinishLockedWrites). A lock
-// file of another user is locked read-only; when no lock can be had at all, neither is made.
+// workbook, a page for the viewer), as its own, with its size and time of change, in this user's
+// list (ExportListPath). A file elsewhere is not noted. The list is changed under its lock, as it
+// is then; while another copy of the program holds the lock, or no lock can be had at all (its
+// file cannot be made or opened), the note (and the removal below) waits in memory and is made
+// once the lock can be had (KeepUntilUnlocked); the program's end names a note never made, with
+// the lock's failure (FinishLockedWrites). A lock file of another user is locked read-only.
 void RecordExport(const QString& path);
 
-// Removes from SpreadsheetTempFolder() the files the program wrote there (those RecordExport
-// noted) when written more than a day before now and unchanged since, and the temporary files
+// Removes from SpreadsheetTempFolder() the files this user's program wrote there (those
+// RecordExport noted in his list) when written more than a day before now and unchanged since,
+// and the temporary files
 // of its own saves that never ended when left more than a day before now. Every other file, a
 // noted file changed since (a workbook edited and saved in place) among them, and folders and
 // links stay; a failure leaves the file.
@@ -210,7 +221,8 @@ void RemoveOldExports(const QDateTime& now = QDateTime::currentDateTime());
 QString WorkbookNotOpenedMessage(const QString& path);
 
 // Writes the workbook as a new file "<stem>.xlsx" (or "<stem> 2.xlsx", "<stem> 3.xlsx" ...) in
-// SpreadsheetTempFolder(), never over an existing file, and opens it with the desktop's default
+// SpreadsheetTempFolder(), at the first name where nothing stands (a link that leads nowhere
+// takes its name too), never over anything, and opens it with the desktop's default
 // program through platform::shell(). Returns the file's path, or nullopt with *error. *written
 // is the path of the file written, also when no program opened it (*error is then
 // WorkbookNotOpenedMessage), and empty when nothing was written. When the desktop's opener, still

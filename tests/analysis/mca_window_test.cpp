@@ -203,7 +203,7 @@ TEST_F(McaWindow, ScenariosAddedWeighedRankedAndRemoved)
         platform::MakeDirectory(platform::HostPath(QStringLiteral("C:\\Zeltan\\input")));
         testfiles::WriteFile(platform::HostPath(QStringLiteral("C:\\Zeltan\\input\\zeltanMA.txt")),
                              "Scenario1 0.2\r\nScenario2 0.5\r\nScenario3 0.1\r\n");
-        Read_Result_File_MA1(theApp(), GamsOutcome{0, QString(), false});
+        Read_Result_File_MA1(theApp(), GamsOutcome{0, QString(), false, QString()});
         OpenWindow(QStringLiteral("frmMAok"), OpenMode::Modal);
     };
     QString outcome, title;

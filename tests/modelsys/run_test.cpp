@@ -6,6 +6,7 @@
 #include "TestEnv.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
@@ -13,8 +14,13 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cmath>
+#include <csignal>
+#include <cstring>
 #include <functional>
+#include <utility>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -438,8 +444,11 @@ TEST_F(ModelRun, FilesOfAnotherUsersRunAreReplaced)
     data_ = shared.path();
     for (const char* folder : {"input", "cases", "program"})
         shared.Sub(folder);
+    // The model file and the input files are both users' to read, whatever the test's umask.
+    const mode_t open = ::umask(022);
     Write(modelFile_ = data_ + "/program/model.gms", "* model\r\n");
     WriteInput(FixtureFiles(ResultsPath(), Demand()));
+    ::umask(open);
     const QString mps = data_ + "/cases/fixture.mps";
     const mode_t before = ::umask(077);
     const RunResult first = Run({"mps=" + mps});
@@ -513,6 +522,70 @@ TEST_F(ModelRun, ALinkAtTheNameOfAFileOfTheRunIsReplacedNotWrittenThrough)
             EXPECT_NE(named.st_ino, secret.st_ino);
             EXPECT_GT(named.st_size, 100);
         }
+    }
+}
+
+// The log and the results file on a full disk (files that cannot grow), and in folders of another
+// user: the modelling system names each file it cannot write, and why, on its error output, which
+// the program that started it reads, and ends with the execution-error code; no results file, nor
+// any temporary file of one, stays.
+TEST_F(ModelRun, FilesThatCannotBeWrittenAreNamedWithWhyOnTheErrorOutput)
+{
+    // A data folder that every user may read and only this user write: the input files of the
+    // fixture, the model file and the case's folder.
+    const testfiles::SharedFolder shared;
+    data_ = shared.Sub("data");
+    for (const char* folder : {"input", "cases", "program"})
+        QDir().mkpath(data_ + "/" + folder);
+    Write(modelFile_ = data_ + "/program/model.gms", "* model\r\n");
+    WriteInput(FixtureFiles(ResultsPath(), Demand()));
+    QDirIterator all(data_, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    QStringList paths{data_};
+    while (all.hasNext())
+        paths << all.next();
+    for (const QString& path : paths)
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), QFileInfo(path).isDir() ? 0755 : 0644), 0);
+
+    const struct {
+        const char* what;
+        int error;  // the reason the files cannot be written
+        bool otherUser;
+    } cases[] = {{"a full disk", EFBIG, false}, {"another user's folders", EACCES, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.otherUser && !testfiles::CanActAsOtherUser())
+            GTEST_SKIP() << "only root can act as another user";
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("ZELTAN_DATA", data_);
+        p.setProcessEnvironment(env);
+        const QStringList args{modelFile_, "lo=2", "lf=" + LogPath(), "LP=Cplex"};
+        if (c.otherUser) {
+            const QString build = testfiles::CopyForOtherUser(
+                shared, "build", {{ZELTAN_PLATFORM_LIBRARY, {}}, {ZELTAN_GAMS_EXE, "modelsys/gams"}});
+            ASSERT_FALSE(build.isEmpty());
+            QString why;
+            ASSERT_TRUE(testfiles::StartAsOtherUser(p, build + "/modelsys/gams", args, &why)) << why.toStdString();
+        } else {
+            p.setChildProcessModifier([] {
+                std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails instead
+                const rlimit none{0, 0};
+                if (::setrlimit(RLIMIT_FSIZE, &none) != 0)
+                    ::_exit(100);
+            });
+            p.start(ZELTAN_GAMS_EXE, args);
+        }
+        ASSERT_TRUE(p.waitForFinished(120000));
+        EXPECT_EQ(p.exitCode(), 3);
+        const QString errors = QString::fromLocal8Bit(p.readAllStandardError());
+        const QString reason = QString::fromLocal8Bit(std::strerror(c.error));
+        for (const auto& [file, path] : {std::pair{"log", LogPath()}, std::pair{"results", ResultsPath()}})
+            EXPECT_TRUE(errors.contains(QStringLiteral("*** Error: the %1 file %2 cannot be written: %3\n").arg(file, path, reason)))
+                << file << ":\n" << errors.toStdString();
+        EXPECT_TRUE(errors.endsWith("*** Status: execution error\n")) << errors.toStdString();
+        EXPECT_EQ(QDir(data_ + "/cases").entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                  QStringList());
+        QFile::remove(LogPath());
     }
 }
 

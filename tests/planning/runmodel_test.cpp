@@ -27,7 +27,9 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <functional>
 #include <memory>
 
@@ -641,6 +643,32 @@ TEST_F(RunModel, CaseInAFolderOutsideTheCodePageIsSolvedAndItsResultsRead)
     EXPECT_TRUE(QFile::exists(Ran()));
     EXPECT_FALSE(QFileInfo::exists(results));
     EXPECT_FALSE(QFileInfo::exists(staged));
+    EXPECT_FALSE(ResultsFileExists(app));
+}
+
+// The modelling system of the build on a full disk (its files cannot grow): what it could not
+// write, it tells on its error output, which the run keeps. The status names the results file and
+// why; the run report gets the whole error output, the log's failure included.
+TEST_F(RunModel, WhatTheModelCouldNotWriteIsToldWithTheFileAndWhy)
+{
+    ReadIniFile(m, app);  // the stand-in of the build, as the program finds it
+    NewCase(m, app);
+    ReadSources(m);
+    fixtures::FillFixtureCase(m);
+    const QString gams = platform::HostPath(app.GamsExePath);
+    FakeModel("trap '' XFSZ\nulimit -f 0 || exit 9\nexec \"" + gams + "\" \"$@\"");
+    Observer o;
+    EXPECT_EQ(RunGamsModel(m, app, o), 3);
+    const QString tooLarge = QString::fromLocal8Bit(std::strerror(EFBIG));
+    const QString results = platform::HostPath(app.CaseTextPath);
+    ASSERT_FALSE(o.statuses.isEmpty());
+    EXPECT_EQ(o.statuses.last(),
+              "Error  3: execution error: the results file " + results + " cannot be written: " + tooLarge);
+    EXPECT_EQ(o.colors.last(), kStatusRed);
+    EXPECT_EQ(o.reports, 1);
+    EXPECT_TRUE(app.GamsErrorOutput.contains("*** Error: the log file " + Log() + " cannot be written: " + tooLarge))
+        << app.GamsErrorOutput.toStdString();
+    EXPECT_TRUE(app.GamsErrorOutput.endsWith("*** Status: execution error\n")) << app.GamsErrorOutput.toStdString();
     EXPECT_FALSE(ResultsFileExists(app));
 }
 

@@ -222,9 +222,13 @@ int RunUnderPrivateUmask(AppState& app, const QString& casePath, const QString& 
 }
 
 // The fixture case, or the same with three times the demand of load 2 of sector 2 (another plan),
-// saved at path.
+// saved at path, where both users may read it whatever the test's umask.
 void SaveCase(const QString& path, bool raised)
 {
+    const struct OpenUmask {
+        mode_t before = ::umask(022);
+        ~OpenUmask() { ::umask(before); }
+    } open;
     CaseModel m;
     AppState app;
     FixtureCase(m, app);
@@ -657,9 +661,9 @@ TEST_F(TwoCopies, LockFilesMadeUnderAPrivateUmaskLetAnotherUserRunTheSameCase)
 // A user whose umask is 077 solves a case with the modelling system of the build and exports a
 // page, with a data folder shared with another user; then the other user does the same. The
 // folders the program made in the data folder (input, temp) are as open as the data folder, and
-// the files the first user's run and export left (the model's log and results, the export list)
-// do not stop the other user's: the export list is readable by both, and replaced by the other
-// user, with the first user's page still noted.
+// the files the first user's run and export left (the model's log and results, his list of
+// exports) do not stop the other user's: each user's page is noted in a list of his own, which
+// the other's export leaves as it is.
 TEST_F(TwoCopies, FilesOfARunAndAnExportUnderAPrivateUmaskLetAnotherUserRunAndExport)
 {
     if (!testfiles::CanActAsOtherUser())
@@ -685,7 +689,9 @@ TEST_F(TwoCopies, FilesOfARunAndAnExportUnderAPrivateUmaskLetAnotherUserRunAndEx
               0);
     ASSERT_TRUE(exported);
     const QString log = platform::HostPath(app.ModelLogPath);
-    for (const QString& file : {log, results, temp + "/.exports"}) {
+    const QString mine = temp + "/.exports.0", theirs = temp + QStringLiteral("/.exports.%1").arg(testfiles::kOtherUid);
+    const QByteArray myList = ReadFile(mine);
+    for (const QString& file : {log, results, mine}) {
         SCOPED_TRACE(file.toStdString());
         ASSERT_TRUE(QFile::exists(file));
         ASSERT_EQ(QFileInfo(file).ownerId(), 0u);
@@ -700,9 +706,13 @@ TEST_F(TwoCopies, FilesOfARunAndAnExportUnderAPrivateUmaskLetAnotherUserRunAndEx
     EXPECT_TRUE(o.log.contains("Normal completion")) << o.log.toStdString();
     for (const QString& file : {log, results})
         EXPECT_EQ(QFileInfo(file).ownerId(), testfiles::kOtherUid) << file.toStdString();
-    // Both users' pages are noted, for the start-up cleanup of either to remove.
-    const QByteArray list = ReadFile(temp + "/.exports");
-    EXPECT_TRUE(list.contains(" mine.html\n") && list.contains(" page.html\n")) << list.toStdString();
+    // Each user's page is noted in his own list, for his own start-up cleanup to remove.
+    EXPECT_TRUE(myList.contains(" mine.html\n")) << myList.toStdString();
+    EXPECT_EQ(ReadFile(mine), myList);
+    const QByteArray list = ReadFile(theirs);
+    EXPECT_EQ(QFileInfo(theirs).ownerId(), testfiles::kOtherUid);
+    EXPECT_TRUE(list.contains(QStringLiteral(" page.%1.html\n").arg(testfiles::kOtherUid).toUtf8())) << list.toStdString();
+    EXPECT_FALSE(list.contains(" mine.html\n")) << list.toStdString();
 }
 
 // A case in a folder that the user may not write (another user's): the run is refused, saying
@@ -792,8 +802,8 @@ TEST_F(TwoCopies, NoFileOfARunARankingOrAnExportIsWrittenThroughALinkAtItsName)
     QStringList names;
     for (const QString& folder : {data, data + "/input", data + "/temp", cases})
         names << WrittenFiles(folder);
-    for (const QString file : {"/input/int_rate.txt", "/input/zeltanMA.txt", "/model.log", "/temp/.exports",
-                               "/temp/page.html"})
+    for (const QString file : {"/input/int_rate.txt", "/input/zeltanMA.txt", "/model.log", "/temp/.exports.0",
+                               "/temp/page.0.html"})
         ASSERT_TRUE(names.contains(data + file)) << file.toStdString();
     ASSERT_TRUE(names.contains(cases + "/shared.txt"));
     ASSERT_TRUE(names.contains(ResultsMarkPath(cases + "/shared.txt")));
@@ -841,8 +851,9 @@ TEST_F(TwoCopies, NoFileOfARunARankingOrAnExportIsWrittenThroughALinkAtItsName)
 
 // A data folder of mode 1777, as /tmp is: the input and temp folders the program makes in it keep
 // the sticky bit, so that each user's files there stay his own. After this user's run and export,
-// the other user's run, ranking and export are refused before anything is written, with a message
-// that names the file in the way and says what to do.
+// the other user's run and ranking are refused before anything is written, with a message that
+// names the file in the way and says what to do; his export writes his own page and list beside
+// this user's, which stay as they were.
 TEST_F(TwoCopies, InAStickyDataFolderARunAfterAnotherUsersIsRefusedWithTheReason)
 {
     if (!testfiles::CanActAsOtherUser())
@@ -868,13 +879,11 @@ TEST_F(TwoCopies, InAStickyDataFolderARunAfterAnotherUsersIsRefusedWithTheReason
     }
 
     const QMap<QString, QByteArray> inputs = Snapshot(input), temps = Snapshot(temp), top = Snapshot(data);
-    for (const QString kind : {"main", "rank", "page"}) {
+    for (const QString kind : {"main", "rank"}) {
         SCOPED_TRACE(kind.toStdString());
         const CopyOutcome o = RunCopy(casePath, start, kind, shared.build + "/modelsys/gams", shared.build);
-        if (kind != "page")
-            EXPECT_EQ(o.code, -1);
-        const QString folder = kind == "page" ? temp : input;
-        EXPECT_TRUE(o.messages.startsWith("The file||" + folder + "/")) << o.messages.toStdString();
+        EXPECT_EQ(o.code, -1);
+        EXPECT_TRUE(o.messages.startsWith("The file||" + input + "/")) << o.messages.toStdString();
         EXPECT_TRUE(o.messages.contains("belongs to the user root. The folder it lies in lets other users write in it "
                                         "but only a file's owner replace or remove it"))
             << o.messages.toStdString();
@@ -882,6 +891,18 @@ TEST_F(TwoCopies, InAStickyDataFolderARunAfterAnotherUsersIsRefusedWithTheReason
         EXPECT_FALSE(o.messages.contains("The page was not")) << o.messages.toStdString();
         EXPECT_EQ(Snapshot(input), inputs);
         EXPECT_EQ(Snapshot(temp), temps);
+        EXPECT_EQ(Snapshot(data), top);
+    }
+    {
+        const CopyOutcome o = RunCopy(casePath, start, "page", shared.build + "/modelsys/gams", shared.build);
+        EXPECT_EQ(o.messages.toStdString(), "");
+        QMap<QString, QByteArray> after = Snapshot(temp);
+        for (const QString name : {".exports.65534", ".exports.65534.lock", "page.65534.html"}) {
+            EXPECT_EQ(QFileInfo(temp + "/" + name).ownerId(), testfiles::kOtherUid) << name.toStdString();
+            EXPECT_EQ(after.remove(name), 1) << name.toStdString();
+        }
+        EXPECT_EQ(after, temps);
+        EXPECT_EQ(Snapshot(input), inputs);
         EXPECT_EQ(Snapshot(data), top);
     }
 

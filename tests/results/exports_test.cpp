@@ -1,6 +1,7 @@
 // The spreadsheet exports of the results and the inputs, read back by openpyxl; the results-text
 // import; the capacity page in the viewer; failures told as messages.
 
+#include "OtherUser.h"
 #include "RecordingShell.h"
 #include "ScriptedDialogs.h"
 #include "TestEnv.h"
@@ -11,17 +12,24 @@
 #include "casemodel/ResultsMark.h"
 #include "platform/runtime/HostPath.h"
 #include "platform/runtime/Shell.h"
+#include "platform/runtime/Spreadsheet.h"
 #include "results/HtmlViewer.h"
 #include "results/ResultsExport.h"
 #include "platform/runtime/VbText.h"
 #include "utils/modUtils.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 
+#include <cstdio>
+#include <exception>
 #include <functional>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -451,9 +459,10 @@ TEST(ExportRules, CapacityPageIsShownInTheViewer)
     ASSERT_TRUE(status.ok) << status.message.toStdString();
     // The page goes where the workbooks go, in the data folder: an installed program cannot
     // write into its own folder.
-    EXPECT_EQ(app.PublishedPagePath, platform::SpreadsheetTempFolder() + "/page.html");
+    EXPECT_EQ(app.PublishedPagePath, platform::ViewerPagePath());
+    EXPECT_EQ(QFileInfo(app.PublishedPagePath).absolutePath(), platform::SpreadsheetTempFolder());
     EXPECT_EQ(status.path, app.PublishedPagePath);
-    EXPECT_FALSE(QFileInfo::exists(platform::ProgramFolder() + "/page.html"));
+    EXPECT_FALSE(QFileInfo::exists(platform::ProgramFolder() + "/" + QFileInfo(status.path).fileName()));
     EXPECT_EQ(viewer.events, QStringList({"progress 5", "progress 10", "progress 15", "progress 95", "progress 100",
                                           "panel hidden", "navigate", "save", "print", "quit"}));
     // The table: merged names, header shading, values rounded to one decimal.
@@ -465,6 +474,80 @@ TEST(ExportRules, CapacityPageIsShownInTheViewer)
     // The page is the program's own: a start-up a day later removes it, should it be left.
     platform::RemoveOldExports(QDateTime::currentDateTime().addDays(2));
     EXPECT_FALSE(QFileInfo::exists(status.path));
+}
+
+// A data folder shared by a group (2775) or as a sticky folder (1777): after one user's capacity
+// workbook and page, the other user's export both too, beside them; and each user's start-up a
+// day later removes his own exports only, whatever order they start in.
+TEST(ExportRules, EachUserOfASharedDataFolderExportsAndCleansUpHisOwnOnly)
+{
+    if (!testfiles::CanActAsOtherUser())
+        GTEST_SKIP() << "only root can act as another user";
+    // The test's own data folder comes back however the test ends.
+    const struct Restore {
+        QByteArray data = qgetenv("ZELTAN_DATA");
+        ~Restore() { qputenv("ZELTAN_DATA", data); }
+    } restore;
+    const testfiles::SharedFolder shared;
+    const QDateTime later = QDateTime::currentDateTime().addDays(2);
+    RecordingShell shell;
+    // The case is read here: the program folder (the build) may lie where the other user cannot.
+    CaseModel m;
+    AppState app;
+    TwoByThree(m, app);
+    // Both exports of the present user; 0 when both were written, else which failed (the message
+    // on the error output).
+    auto exportBoth = [&] {
+        try {
+            for (const bool page : {false, true}) {
+                const ExportStatus status = page ? ExportCapacityWorkbook(m, app, nullptr) : ExportCapacityToExcel(m, app);
+                if (!status.ok) {
+                    std::fprintf(stderr, "%s\n", qPrintable(status.message));
+                    return page ? 2 : 1;
+                }
+            }
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "%s\n", e.what());
+            return 3;
+        }
+        return 0;
+    };
+    // The exports in the temp folder (not its bookkeeping) of an owner, by name.
+    auto exportsOf = [](const QString& temp, uid_t owner) {
+        QStringList names;
+        for (const QFileInfo& f : QDir(temp).entryInfoList(QDir::Files, QDir::Name))
+            if (f.ownerId() == owner)
+                names << f.fileName();
+        return names.join(", ").toStdString();
+    };
+    for (const mode_t mode : {01777, 02775}) {
+        SCOPED_TRACE(QString::number(mode, 8).toStdString());
+        const QString data = shared.Sub(QString::number(mode, 8)), temp = data + "/temp";
+        ASSERT_EQ(::chown(QFile::encodeName(data).constData(), 0, testfiles::kOtherGid), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(data).constData(), mode), 0);
+        qputenv("ZELTAN_DATA", QFile::encodeName(data));
+        for (const bool otherFirst : {false, true}) {
+            SCOPED_TRACE(otherFirst ? "the other user's start-up first" : "this user's start-up first");
+            ASSERT_EQ(exportBoth(), 0);
+            ASSERT_EQ(testfiles::AsOtherUser(exportBoth), 0) << "1: the workbook, 2: the page refused, 3: an error";
+            const std::string mine = exportsOf(temp, 0), theirs = exportsOf(temp, testfiles::kOtherUid);
+            EXPECT_EQ(mine, "Capacity.xlsx, page.0.html");
+            EXPECT_EQ(theirs, "Capacity 2.xlsx, page.65534.html");
+            auto startUp = [&] { platform::RemoveOldExports(later); return 0; };
+            if (otherFirst) {
+                ASSERT_EQ(testfiles::AsOtherUser(startUp), 0);
+                EXPECT_EQ(exportsOf(temp, testfiles::kOtherUid), "");
+                EXPECT_EQ(exportsOf(temp, 0), mine);
+                startUp();
+            } else {
+                startUp();
+                EXPECT_EQ(exportsOf(temp, 0), "");
+                EXPECT_EQ(exportsOf(temp, testfiles::kOtherUid), theirs);
+                ASSERT_EQ(testfiles::AsOtherUser(startUp), 0);
+            }
+            EXPECT_EQ(exportsOf(temp, 0) + exportsOf(temp, testfiles::kOtherUid), "");
+        }
+    }
 }
 
 // Every export of the run's values (the capacity workbook, the whole results file with its
@@ -490,7 +573,7 @@ TEST(ExportRules, EveryExportOfTheRunRefusesAPlanOfOtherInputs)
         {"capacity workbook", [](const CaseModel& m, AppState& app) { return ExportCapacityToExcel(m, app); }},
         {"capacity page", [](const CaseModel& m, AppState& app) { return ExportCapacityWorkbook(m, app, nullptr); }},
     };
-    QFile::remove(platform::SpreadsheetTempFolder() + "/page.html");
+    QFile::remove(platform::ViewerPagePath());
     for (const auto& st : states)
         for (const auto& e : exports) {
             SCOPED_TRACE(std::string(st.state) + ", " + e.name);
@@ -511,7 +594,7 @@ TEST(ExportRules, EveryExportOfTheRunRefusesAPlanOfOtherInputs)
             EXPECT_FALSE(status.ok);
             EXPECT_TRUE(status.message.contains("no results for its present inputs")) << status.message.toStdString();
             EXPECT_TRUE(shell.opened.isEmpty());
-            EXPECT_FALSE(QFileInfo::exists(platform::SpreadsheetTempFolder() + "/page.html"));
+            EXPECT_FALSE(QFileInfo::exists(platform::ViewerPagePath()));
         }
 }
 

@@ -256,6 +256,46 @@ TEST_F(ShellWindows, AFailedCompilationShowsItsErrorInRed)
     EXPECT_TRUE(frmResults::instance().cmdImportToExcel->isHidden());
 }
 
+// A modelling system that cannot write its log (a full disk) says so on its error output: the
+// status names the file and why, and the report shows what it said after the log, its last error
+// as the cause, in red.
+TEST_F(ShellWindows, WhatTheModelSaidOnItsErrorOutputIsShownInTheReport)
+{
+    Main();
+    fixtures::FillFixtureCase(theCase());
+    const QString dir = testenv::FreshDir("fullgams");
+    const QString log = HostPath(theApp().ModelLogPath), results = dir + "/case.txt";
+    testfiles::WriteFile(dir + "/gams",
+                         ("#!/bin/sh\n"
+                          "echo '*** Error: the log file " + log + " cannot be written: No space left on device' >&2\n"
+                          "echo '*** Error: the results file " + results + " cannot be written: No space left on device' >&2\n"
+                          "echo '*** Status: execution error' >&2\nexit 3\n")
+                             .toUtf8());
+    QFile::setPermissions(dir + "/gams", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const QString savedExe = theApp().GamsExePath;
+    theApp().GamsExePath = dir + "\\gams.exe";
+    theApp().CasePath = dir + "/case.zeltan";
+    frmResults::instance().ShowForm();
+    Settle();
+    StdButton* update = frmResults::instance().cmdUpdateResults;
+    WithRunReport([&] { QTest::mouseClick(update, Qt::LeftButton, Qt::NoModifier, QPoint(20, 10)); },
+                  [&](frmGAMSReport& report) {
+                      EXPECT_EQ(report.lblStatus->Caption(), "Error  3: execution error: the results file " + results +
+                                                                 " cannot be written: No space left on device");
+                      const QString cause = "*** Error: the results file " + results +
+                                            " cannot be written: No space left on device";
+                      EXPECT_EQ(report.lblSolution->Caption(), cause);
+                      const QString text = report.RTF->Text();
+                      EXPECT_TRUE(text.contains("--- Error output of the modelling system:\n*** Error: the log file " +
+                                                log + " cannot be written: No space left on device\n" + cause +
+                                                "\n*** Status: execution error"))
+                          << text.toStdString();
+                      EXPECT_EQ(report.RTF->ColorAt(Find(text, "Error", Find(text, "log file") - 20)), kRed);
+                  });
+    theApp().GamsExePath = savedExe;
+    theApp().GamsErrorOutput.clear();
+}
+
 TEST_F(ShellWindows, EndToEndNewSaveOpenShowAndUpdateResults)
 {
     mdiMain& main = Main();

@@ -93,11 +93,18 @@ public:
         QFile::setPermissions(dir_.path(), QFileDevice::Permissions(0x7777));
     }
     QString path() const { return dir_.path(); }
-    // A folder below it that every user may write.
+    // A folder below it that every user may write; so are the folders made on the way to it,
+    // whatever the umask.
     QString Sub(const QString& name) const
     {
         const QString sub = dir_.path() + QLatin1Char('/') + name;
+        QStringList made;
+        for (QString folder = sub; folder.size() > dir_.path().size() && !QFileInfo::exists(folder);
+             folder = QFileInfo(folder).path())
+            made << folder;
         QDir().mkpath(sub);
+        for (const QString& folder : made)
+            QFile::setPermissions(folder, QFileDevice::Permissions(0x7777));
         QFile::setPermissions(sub, QFileDevice::Permissions(0x7777));
         return sub;
     }

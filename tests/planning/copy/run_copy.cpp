@@ -6,7 +6,7 @@
 //   planning_copy <case file> <start file> <outcome file> main|rank|export|page [modelling system [inputs]]
 //
 // export runs the model as main does, then exports a page into the data folder's temp folder as
-// the results window does; a page not written or not noted in the folder's export list is a
+// the results window does; a page not written or not noted in the user's list of exports is a
 // message. page exports the page alone.
 // The outcome file: the exit code on the first line, every message shown (line breaks as "|") on
 // the second, then the model log as read after the run; "<outcome file>.results" holds the
@@ -26,6 +26,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QThread>
 
 using namespace zeltan;
@@ -103,7 +104,7 @@ int main(int argc, char** argv)
         code = RunGamsModel(m, app, report);
     }
     if (args[4] == QLatin1String("export") || args[4] == QLatin1String("page")) {
-        const QString folder = platform::SpreadsheetTempFolder(), page = folder + QStringLiteral("/page.html");
+        const QString page = platform::ViewerPagePath();
         QString refusal;
         if (!platform::MakeSpreadsheetTempFolder()) {
             messages.prompts << QStringLiteral("The page was not written.");
@@ -113,7 +114,9 @@ int main(int argc, char** argv)
             messages.prompts << QStringLiteral("The page was not written.");
         } else {
             platform::RecordExport(page);
-            if (!platform::ReadFileBytes(folder + QStringLiteral("/.exports")).value_or(QByteArray()).contains(" page.html\n"))
+            if (!platform::ReadFileBytes(platform::ExportListPath())
+                     .value_or(QByteArray())
+                     .contains(' ' + QFileInfo(page).fileName().toUtf8() + '\n'))
                 messages.prompts << QStringLiteral("The page was not noted.");
         }
     }

@@ -464,7 +464,7 @@ TEST(Files, ChangesWhileAnotherCopyHoldsTheLockWaitForItAndKeepTheOtherCopysChan
     const QString settings = SettingsFolder();
     ASSERT_TRUE(QDir().mkpath(settings));
     const QString ini = settings + "/Held.ini";
-    const QString list = exports + "/.exports";
+    const QString list = ExportListPath();
     auto book = [&](const char* name) {
         const QString path = exports + "/" + name;
         EXPECT_TRUE(SaveFileAtomic(path, name));
@@ -496,13 +496,13 @@ TEST(Files, ChangesWhileAnotherCopyHoldsTheLockWaitForItAndKeepTheOtherCopysChan
          },
          [] { return GetSetting("Held", "Size", "Width") == "8"; },
          [&] { return Read(ini) == "[Main]\nLeft=\"1\"\nOther=\"x\"\nTop=\"7\"\n\n[Size]\nWidth=\"8\"\n"; }},
-        {"an export noted", exports + "/.exports.lock", [&] { book("Book.xlsx"); },
+        {"an export noted", ExportListPath() + ".lock", [&] { book("Book.xlsx"); },
          [&] { SaveFileAtomic(list, ExportLine(book("Other.xlsx"))); },
          [&] { RecordExport(exports + "/Book.xlsx"); }, [] { return true; },
          [&] {
              return Read(list) == ExportLine(exports + "/Other.xlsx") + ExportLine(exports + "/Book.xlsx");
          }},
-        {"old exports removed", exports + "/.exports.lock", [&] { RecordExport(book("Old.xlsx")); },
+        {"old exports removed", ExportListPath() + ".lock", [&] { RecordExport(book("Old.xlsx")); },
          [&] { SaveFileAtomic(list, Read(list) + ExportLine(book("Other.xlsx"))); },
          [] { RemoveOldExports(QDateTime::currentDateTime().addDays(2)); },
          [&] { return QFileInfo::exists(exports + "/Old.xlsx"); },
@@ -558,7 +558,7 @@ TEST(Files, TheProgramsEndWritesWhatWaitsForALockOrTellsIt)
     }
     const ShortLockWait shortWait;
     testfiles::LockHolder settings(ini + ".lock");
-    testfiles::LockHolder list(exports + "/.exports.lock");
+    testfiles::LockHolder list(ExportListPath() + ".lock");
     ASSERT_TRUE(settings.Holding() && list.Holding());
     SaveSetting("AtEnd", "Main", "Left", "2");
     RecordExport(exports + "/Late.xlsx");
@@ -616,7 +616,7 @@ TEST(Files, TheProgramsEndWritesOnRetryWhatCameFreeWhileItsMessageWasUp)
     SaveSetting("Retried", "Main", "Left", "1");
     const ShortLockWait shortWait;
     testfiles::LockHolder settings(ini + ".lock");
-    testfiles::LockHolder list(exports + "/.exports.lock");
+    testfiles::LockHolder list(ExportListPath() + ".lock");
     ASSERT_TRUE(settings.Holding() && list.Holding());
     SaveSetting("Retried", "Main", "Left", "2");
     RecordExport(exports + "/Late.xlsx");
@@ -634,7 +634,7 @@ TEST(Files, TheProgramsEndWritesOnRetryWhatCameFreeWhileItsMessageWasUp)
     EXPECT_FALSE(prompts[2].contains("Late.xlsx")) << prompts[2].toStdString();
     EXPECT_FALSE(prompts[3].contains("lost")) << prompts[3].toStdString();
     EXPECT_EQ(Read(ini), "[Main]\nLeft=\"2\"\n");
-    EXPECT_TRUE(Read(exports + "/.exports").contains("Late.xlsx"));
+    EXPECT_TRUE(Read(ExportListPath()).contains("Late.xlsx"));
     EXPECT_FALSE(KeptUntilUnlocked(ini));
     QDir(exports).removeRecursively();
 }
@@ -1075,8 +1075,9 @@ TEST(Files, ALockFileItMakesIsReadableByEveryUserWhateverTheUmask)
 
 // Where the lock of a settings file or of the list of exports cannot be had at all (its name leads
 // into a folder that is not there), nothing is written without it: the setting's save fails and
-// is told, naming the lock file, and the change is kept for a later save; the list of exports is
-// left as it is, and nothing waits for a lock.
+// is told, naming the lock file, and the change is kept for a later save. The note of an export
+// waits too: the program's end names it with the list, the lock file and why, the list is left
+// as it is, and once the lock can be had the note is made.
 TEST(Files, WithoutItsLockNoSettingAndNoListOfExportsIsWritten)
 {
     const QString ini = SettingsFolder() + "/Unlocked.ini";
@@ -1101,12 +1102,35 @@ TEST(Files, WithoutItsLockNoSettingAndNoListOfExportsIsWritten)
     const QString exports = SpreadsheetTempFolder();
     QDir(exports).removeRecursively();
     ASSERT_TRUE(QDir().mkpath(exports));
-    ASSERT_TRUE(QFile::link(exports + "/missing/lock", exports + "/.exports.lock"));
+    const QString lock = ExportListPath() + ".lock";
+    ASSERT_TRUE(QFile::link(exports + "/missing/lock", lock));
     ASSERT_TRUE(SaveFileAtomic(exports + "/Book.xlsx", "x"));
     RecordExport(exports + "/Book.xlsx");
     RemoveOldExports(QDateTime::currentDateTime().addDays(2));
-    EXPECT_FALSE(KeptUntilUnlocked(exports + "/.exports.lock"));
-    EXPECT_EQ(Entries(exports), QStringList{"Book.xlsx"});  // no list ".exports"; the book stays
+    EXPECT_TRUE(KeptUntilUnlocked(lock));
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 300);
+    EXPECT_EQ(Entries(exports), QStringList{"Book.xlsx"});  // no list; the book stays
+    // The lock comes free: the note is made, then the removal, which takes the book.
+    ASSERT_TRUE(QFile::remove(lock));
+    EXPECT_TRUE(testfiles::EventLoopUntil([&] { return !KeptUntilUnlocked(lock); }));
+    EXPECT_EQ(Read(ExportListPath()), "");
+    EXPECT_FALSE(QFileInfo::exists(exports + "/Book.xlsx"));
+    // A note still waiting at the program's end is named there, with the list, the lock and why.
+    ASSERT_TRUE(QFile::remove(lock));
+    ASSERT_TRUE(QFile::link(exports + "/missing/lock", lock));
+    ASSERT_TRUE(SaveFileAtomic(exports + "/Late.xlsx", "x"));
+    RecordExport(exports + "/Late.xlsx");
+    {
+        const ShortLockWait shortWait;
+        ScriptedDialogs dialogs;
+        dialogs.ExpectMsgBox(vbCancel, "Late.xlsx");
+        EXPECT_FALSE(FinishLockedWrites());
+        ASSERT_EQ(dialogs.prompts().size(), 1u);
+        const QString end = dialogs.prompts()[0];
+        // The lock's failure names the lock file and why.
+        EXPECT_TRUE(end.contains(ExportListPath() + " (") && end.contains(lock + " ")) << end.toStdString();
+    }
+    EXPECT_EQ(Read(ExportListPath()), "");
     QDir(exports).removeRecursively();
 }
 

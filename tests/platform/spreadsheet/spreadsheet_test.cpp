@@ -1,5 +1,6 @@
 // The spreadsheet writer: workbooks built through the layer, saved, and read back by openpyxl.
 
+#include "OtherUser.h"
 #include "RecordingShell.h"
 #include "platform/runtime/Files.h"
 #include "platform/runtime/Shell.h"
@@ -17,9 +18,13 @@
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 
+#include <climits>
 #include <dlfcn.h>
 #include <map>
+#include <optional>
+#include <utility>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -555,7 +560,7 @@ TEST(Spreadsheet, ExportListRemovesOnlyFilesOfItsOwnFolder)
     }
     ASSERT_TRUE(SaveFileAtomic(folder + "/good.xlsx", "the program's"));
     list += line(folder + "/good.xlsx", "good.xlsx");
-    ASSERT_TRUE(SaveFileAtomic(folder + "/.exports", list));
+    ASSERT_TRUE(SaveFileAtomic(ExportListPath(), list));
     RemoveOldExports(later);
     for (const Escape& e : escapes)
         EXPECT_TRUE(QFileInfo::exists(pathOf(e))) << e.name;
@@ -568,10 +573,88 @@ TEST(Spreadsheet, ExportListRemovesOnlyFilesOfItsOwnFolder)
     for (int n = 0; n < kExportListMost; ++n)
         longList += "1 1 gone" + QByteArray::number(n) + ".xlsx\n";
     longList += line(folder + "/late.xlsx", "late.xlsx");
-    ASSERT_TRUE(SaveFileAtomic(folder + "/.exports", longList));
+    ASSERT_TRUE(SaveFileAtomic(ExportListPath(), longList));
     RemoveOldExports(later);
     EXPECT_TRUE(QFileInfo::exists(folder + "/late.xlsx"));
     QDir(folder).removeRecursively();
+}
+
+// A workbook takes the user's umask, as every other file the program writes does; one that
+// replaces a file of the user's own keeps that file's mode.
+TEST(Spreadsheet, AWorkbookTakesTheUmask)
+{
+    RecordingShell shell;
+    Spreadsheet book;
+    book.AddSheet().SetNumber(1, 1, 1);
+    auto mode = [](const QString& path) {
+        struct stat st {};
+        return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0u;
+    };
+    for (const auto& [mask, expected] : {std::pair{077u, 0600u}, {027u, 0640u}, {022u, 0644u}}) {
+        const mode_t before = ::umask(mask);
+        QString error;
+        const std::optional<QString> path = OpenWorkbookOnDesktop(book, QStringLiteral("Mode"), &error);
+        ::umask(before);
+        ASSERT_TRUE(path) << error.toStdString();
+        EXPECT_EQ(mode(*path), expected) << std::oct << mask;
+    }
+    const QString own = testenv::FreshDir("mode") + "/own.xlsx";
+    ASSERT_TRUE(SaveFileAtomic(own, "old"));
+    ASSERT_EQ(::chmod(QFile::encodeName(own).constData(), 0604), 0);
+    const mode_t before = ::umask(077);
+    EXPECT_TRUE(book.Save(own));
+    ::umask(before);
+    EXPECT_EQ(mode(own), 0604u);
+    QDir(SpreadsheetTempFolder()).removeRecursively();
+}
+
+// Anything at a workbook name takes it, a link that leads nowhere too (which the save would not
+// replace): the export goes on to the next free name and leaves the link as it was, the user's
+// own in a folder of his own as another user's in a sticky data folder.
+TEST(Spreadsheet, ALinkThatLeadsNowhereAtAWorkbookNameTakesTheName)
+{
+    RecordingShell shell;
+    Spreadsheet book;
+    book.AddSheet().SetNumber(1, 1, 3);
+    const struct Restore {
+        QByteArray data = qgetenv("ZELTAN_DATA");
+        ~Restore() { qputenv("ZELTAN_DATA", data); }
+    } restore;
+    const testfiles::SharedFolder shared;
+    for (const bool sticky : {false, true}) {
+        SCOPED_TRACE(sticky ? "another user's links in a sticky data folder" : "the user's own link");
+        if (sticky && !testfiles::CanActAsOtherUser())
+            GTEST_SKIP() << "only root can act as another user";
+        if (sticky) {
+            const QString data = shared.Sub("data");
+            ASSERT_EQ(::chmod(QFile::encodeName(data).constData(), 01777), 0);
+            qputenv("ZELTAN_DATA", QFile::encodeName(data));
+        }
+        const QString folder = SpreadsheetTempFolder();
+        QDir(folder).removeRecursively();
+        ASSERT_TRUE(MakeSpreadsheetTempFolder());
+        const QByteArray nowhere = QFile::encodeName(folder + "/gone/book.xlsx");
+        const QList<QByteArray> links{QFile::encodeName(folder + "/Links.xlsx"), QFile::encodeName(folder + "/Links 2.xlsx")};
+        auto plant = [&] {
+            for (const QByteArray& link : links)
+                if (::symlink(nowhere.constData(), link.constData()) != 0)
+                    return 1;
+            return 0;
+        };
+        ASSERT_EQ(sticky ? testfiles::AsOtherUser(plant) : plant(), 0);
+        QString error;
+        const std::optional<QString> path = OpenWorkbookOnDesktop(book, QStringLiteral("Links"), &error);
+        ASSERT_TRUE(path) << error.toStdString();
+        EXPECT_EQ(*path, folder + "/Links 3.xlsx");
+        EXPECT_DOUBLE_EQ(DumpCell(DumpSheet(DumpXlsx(*path)), "A1")["value"].toDouble(), 3);
+        for (const QByteArray& link : links) {
+            char target[PATH_MAX] = {};
+            EXPECT_EQ(::readlink(link.constData(), target, sizeof target - 1), nowhere.size()) << link.constData();
+            EXPECT_EQ(QByteArray(target), nowhere);
+        }
+        EXPECT_FALSE(QFileInfo::exists(QFile::decodeName(nowhere)));
+        QDir(folder).removeRecursively();
+    }
 }
 
 // However many exports of one name lie in the folder, the next one finds a name.
