@@ -232,11 +232,13 @@ protected:
         QMessageBox::showEvent(event);  // sizes the box, up to a limit of its own
         Widen();
     }
-    // The box sizes itself again on each change of its contents' layout.
+    // The box sizes itself again on each change of its contents' layout, and once more when the
+    // window manager has framed it: a frame that was not known yet when the box was shown (a
+    // busy window manager) may carry it past the screen's edges.
     bool event(QEvent* event) override
     {
         const bool handled = QMessageBox::event(event);
-        if (event->type() == QEvent::LayoutRequest)
+        if (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Move)
             Widen();
         return handled;
     }
@@ -267,15 +269,18 @@ private:
         layout()->activate();
         const int width = std::min(available.width() - frameWidth,
                                    std::max(this->width(), layout()->totalMinimumSize().width()));
-        if (width == this->width())
+        if (width == this->width() && (available.contains(frame) || frameWidth == 0))
             return;
-        const int height = std::max(layout()->totalMinimumSize().height(), layout()->totalHeightForWidth(width));
-        setFixedSize(width, std::min(height, available.height() - frameHeight));
+        if (width != this->width()) {
+            const int height = std::max(layout()->totalMinimumSize().height(), layout()->totalHeightForWidth(width));
+            setFixedSize(width, std::min(height, available.height() - frameHeight));
+        }
         QRect placed(QPoint(), QSize(width + frameWidth, this->height() + frameHeight));
         placed.moveCenter(frame.center());
         placed.moveLeft(std::clamp(placed.left(), available.left(), std::max(available.left(), available.right() + 1 - placed.width())));
         placed.moveTop(std::clamp(placed.top(), available.top(), std::max(available.top(), available.bottom() + 1 - placed.height())));
-        move(placed.topLeft());
+        if (placed.topLeft() != frame.topLeft())
+            move(placed.topLeft());
     }
 
     MessageText* text_ = nullptr;
