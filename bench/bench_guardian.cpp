@@ -5,13 +5,18 @@
 // pairs time each run's wall time; the BM_Cpu... pairs take as each run's time the CPU time it
 // cost: this process's, its children's (the run) and the guardian's. The guardian is started
 // once for the program's life, by the first run that needs it (before the timing here).
+// BM_RunNotes: what a model run adds beside its locks (RunNote.h): a note written beside each of
+// its two locks as the model starts and removed after it, against the run without the guardian.
+// On a busy machine run the pairs interleaved: --benchmark_enable_random_interleaving=true
 #include "RatioReporter.h"
 #include "platform/runtime/Process.h"
+#include "platform/runtime/RunNote.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QString>
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -111,12 +116,28 @@ void BM_RunWithGuardian(benchmark::State& state) { TimeRuns(state, true, false);
 void BM_CpuWithoutGuardian(benchmark::State& state) { TimeRuns(state, false, true); }
 void BM_CpuWithGuardian(benchmark::State& state) { TimeRuns(state, true, true); }
 
+void BM_RunNotes(benchmark::State& state)
+{
+    QTemporaryDir folder;
+    const QString locks[] = {folder.path() + "/.run.lock", folder.path() + "/.Case.txt.lock"};
+    for (auto _ : state) {
+        for (const QString& lock : locks)
+            if (!platform::WriteRunNote(lock, 12345)) {
+                state.SkipWithError("the note was not written");
+                return;
+            }
+        for (const QString& lock : locks)
+            platform::RemoveRunNote(lock);
+    }
+}
+
 }  // namespace
 
-BENCHMARK(BM_RunWithoutGuardian)->Arg(0)->Arg(60)->Unit(benchmark::kMillisecond)->UseManualTime()->Repetitions(5);
-BENCHMARK(BM_RunWithGuardian)->Arg(0)->Arg(60)->Unit(benchmark::kMillisecond)->UseManualTime()->Repetitions(5);
-BENCHMARK(BM_CpuWithoutGuardian)->Arg(0)->Arg(60)->Unit(benchmark::kMillisecond)->UseManualTime()->Repetitions(5);
-BENCHMARK(BM_CpuWithGuardian)->Arg(0)->Arg(60)->Unit(benchmark::kMillisecond)->UseManualTime()->Repetitions(5);
+BENCHMARK(BM_RunNotes)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_RunWithoutGuardian)->Arg(0)->Arg(60)->Unit(benchmark::kMillisecond)->UseManualTime()->Repetitions(11);
+BENCHMARK(BM_RunWithGuardian)->Arg(0)->Arg(60)->Unit(benchmark::kMillisecond)->UseManualTime()->Repetitions(11);
+BENCHMARK(BM_CpuWithoutGuardian)->Arg(0)->Arg(60)->Unit(benchmark::kMillisecond)->UseManualTime()->Repetitions(11);
+BENCHMARK(BM_CpuWithGuardian)->Arg(0)->Arg(60)->Unit(benchmark::kMillisecond)->UseManualTime()->Repetitions(11);
 
 int main(int argc, char** argv)
 {
@@ -130,5 +151,7 @@ int main(int argc, char** argv)
                               " MB of heap (medians)",
                           "BM_CpuWithGuardian/" + mb, "BM_CpuWithoutGuardian/" + mb);
     }
+    reporter.AddRatio("the notes beside a run's two locks / the run without the guardian, 0 MB of heap (medians)",
+                      "BM_RunNotes", "BM_RunWithoutGuardian/0");
     return bench::RunWith(reporter, argc, argv);
 }
