@@ -1096,3 +1096,32 @@ TEST_F(TwoCopies, ARunLeftByACopyEndedWithItsGuardianIsOfferedToBeEnded)
         EXPECT_FALSE(QFile::exists(note));
     }
 }
+
+// A copy whose guardian is missing (a damaged install: it does not lie beside the platform
+// library) starts no model, whose processes could otherwise outlive the copy with its locks: the
+// run ends with no exit code, and the model never ran.
+TEST_F(TwoCopies, ACopyWithoutItsGuardianStartsNoModel)
+{
+    const QString build = dir_ + "/build";
+    ASSERT_TRUE(QDir().mkpath(build));
+    for (const QString& file : {QStringLiteral(ZELTAN_PLANNING_COPY), QStringLiteral(ZELTAN_PLATFORM_LIBRARY)})
+        ASSERT_TRUE(QFile::copy(file, build + "/" + QFileInfo(file).fileName()));
+    const QString holding = dir_ + "/holding.zeltan", started = dir_ + "/started", gams = dir_ + "/slowgams";
+    SaveCase(holding, false);
+    WriteSlowModel(gams, started, dir_ + "/release");
+    const QString start = dir_ + "/go", outcome = dir_ + "/outcome";
+    WriteFile(start, "");
+    WriteFile(dir_ + "/release", "");
+
+    QProcess copy;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("LD_LIBRARY_PATH", build);
+    copy.setProcessEnvironment(env);
+    copy.setProcessChannelMode(QProcess::ForwardedChannels);
+    copy.start(build + "/" + QFileInfo(QStringLiteral(ZELTAN_PLANNING_COPY)).fileName(),
+               {holding, start, outcome, "main", gams});
+    ASSERT_TRUE(copy.waitForFinished(120000));
+    ASSERT_EQ(copy.exitCode(), 0);
+    EXPECT_EQ(ReadFile(outcome).split('\n').value(0), "-1");
+    EXPECT_FALSE(QFile::exists(started)) << "the model ran without a guardian";
+}
