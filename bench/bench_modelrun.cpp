@@ -18,8 +18,8 @@
 // then the inclusive count of BM_UpdateResultsWholeRun in the benchmark's file (callgrind_annotate
 // --inclusive=yes) plus the totals of the gams files, divided by the iterations; the same for
 // BM_BaselineClpSolveInProcess (the inclusive count of SolveWithClp), and for
-// BM_GamsRunAsTheProgramRunsIt (the file of each guardian, a fork of the benchmark, starts with
-// the benchmark's count at the fork: its own part is what its lines of Process.cpp add).
+// BM_GamsRunAsTheProgramRunsIt (the program's guardian, zeltan-guardian, is started once by the
+// first run and has a file of its own: its part is that file's total).
 #include "ChildProcess.h"
 #include "LimitCase.h"
 #include "RatioReporter.h"

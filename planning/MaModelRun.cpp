@@ -25,7 +25,8 @@ int RunGamsMaModel(AppState& app, RunObserver& observer, const RankingReaderCall
     // From the first file written to the ranking read, the input folder is this run's.
     const InputFolderRun folder;
     if (folder.Busy()) {
-        platform::MsgBox(InputFolderBusyText(), platform::vbExclamation);
+        if (!folder.Declined())
+            platform::MsgBox(InputFolderBusyText(), platform::vbExclamation);
         if (failure)
             *failure = QStringLiteral("a run of the model, or a process it started, still uses the input folder");
         return -1;

@@ -11,11 +11,13 @@
 #include "platform/runtime/HostPath.h"
 #include "platform/runtime/Process.h"
 #include "platform/runtime/RunError.h"
+#include "platform/runtime/RunNote.h"
 #include "platform/runtime/VbText.h"
 #include "utils/modUtils.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QStringList>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -134,6 +136,7 @@ namespace {
 struct HeldRun {
     std::unique_ptr<platform::FileLock> folder;
     std::unique_ptr<platform::FileLock> results;
+    QString folderPath, resultsPath;  // the lock files
 };
 std::unique_ptr<HeldRun> heldRun;
 int heldRunNumber = 0;
@@ -150,6 +153,19 @@ std::vector<int> HeldRunDescriptors()
                 fds.push_back(lock->Descriptor());
     }
     return fds;
+}
+
+// The lock files this copy's run holds.
+QStringList HeldRunLockPaths()
+{
+    QStringList paths;
+    if (heldRun) {
+        if (heldRun->folder && heldRun->folder->Locked())
+            paths << heldRun->folderPath;
+        if (heldRun->results && heldRun->results->Locked())
+            paths << heldRun->resultsPath;
+    }
+    return paths;
 }
 
 bool runActive = false;
@@ -177,6 +193,14 @@ GamsOutcome WaitForModel(const QString& program, const QStringList& arguments, R
     // Its error output is kept for the status and the run report: a desktop user sees no other.
     platform::ErrorOutput errors;
     ties.errorOutput = errors.Descriptor();
+    // Beside each lock, the run's group is noted while it runs: should this copy end with its
+    // guardian, the next run can tell what holds the lock, and offer to end it.
+    const QStringList locks = HeldRunLockPaths();
+    ties.started = [&](qint64 group) {
+        for (const QString& lock : locks)
+            if (group != 0)
+                platform::WriteRunNote(lock, group);
+    };
     const platform::ProcessOutcome p = platform::Process::Run(
         program, arguments, kRunPollMs,
         [&] {
@@ -185,6 +209,8 @@ GamsOutcome WaitForModel(const QString& program, const QStringList& arguments, R
             return !observer.StopRequested();
         },
         ties);
+    for (const QString& lock : locks)
+        platform::RemoveRunNote(lock);
     GamsOutcome o;
     o.code = p.exitCode;
     o.errorOutput = QString::fromLocal8Bit(errors.Read());
@@ -280,6 +306,34 @@ QString LockFailureText(const QString& what, const platform::FileLock& lock, con
     return text;
 }
 
+// A lock found held by a run of this user whose copy of the program has ended, together with its
+// guardian, and which its model's processes still hold (holds: what it holds, as "uses the input
+// folder <path>"): says so and offers to end that run; once it has ended, *lock is asked for again.
+// *declined when the user keeps that run.
+void RetakeFromOrphanedRun(std::unique_ptr<platform::FileLock>& lock, const QString& path, const QString& holds,
+                           bool* declined)
+{
+    if (!lock->Busy())
+        return;
+    const std::optional<platform::OrphanedRun> run = platform::FindOrphanedRun(path);
+    if (!run)
+        return;
+    const QString text =
+        QStringLiteral("A run of the model still %1but the copy of the program that started it has ended (it was "
+                       "process %2). Its modelling system and the processes it started (process group %3) run on "
+                       "without it, and no copy of the program will end them.\r\n\r\nEnd that run now, so that "
+                       "this one can start? No leaves it running, and this run is not started.")
+            .arg(holds)
+            .arg(run->program)
+            .arg(run->group);
+    if (platform::MsgBox(text, platform::vbYesNo | platform::vbExclamation) != platform::vbYes) {
+        *declined = true;
+        return;
+    }
+    if (platform::EndOrphanedRun(path, *run))
+        lock = std::make_unique<platform::FileLock>(path, platform::FileLockWait());
+}
+
 }  // namespace
 
 QString InputFolderBusyText()
@@ -299,6 +353,8 @@ InputFolderRun::InputFolderRun()
     const QString path =
         platform::HostPath(QStringLiteral("C:\\Zeltan\\input")) + QLatin1Char('/') + QLatin1String(kInputFolderLockName);
     auto lock = std::make_unique<platform::FileLock>(path, 0);
+    RetakeFromOrphanedRun(lock, path,
+                          QStringLiteral("uses the input folder") + OwnLine(QFileInfo(path).absolutePath()), &declined_);
     busy_ = lock->Busy();
     if (!busy_ && !lock->Locked())
         failure_ = LockFailureText(QStringLiteral("The input folder cannot be locked for the run, so a run of another "
@@ -317,6 +373,7 @@ InputFolderRun::InputFolderRun()
         held_ = ++heldRunNumber;
         heldRun = std::make_unique<HeldRun>();
         heldRun->folder = std::move(lock);
+        heldRun->folderPath = path;
     }
 }
 
@@ -353,6 +410,9 @@ QString InputFolderRun::TakeResults(const AppState& app)
         return why;
     const QString path = ResultsLockPath(results);
     auto lock = std::make_unique<platform::FileLock>(path, 0);
+    RetakeFromOrphanedRun(lock, path,
+                          QStringLiteral("solves the case") + OwnLine(app.CasePath.isEmpty() ? results : app.CasePath),
+                          &declined_);
     if (lock->Busy())
         return QStringLiteral("A run of the model, or a process it started, still solves the case") +
                OwnLine(app.CasePath.isEmpty() ? results : app.CasePath) +
@@ -368,6 +428,7 @@ QString InputFolderRun::TakeResults(const AppState& app)
     platform::RemoveLeftoverTemporaries(folder, {QFileInfo(results).fileName(), QFileInfo(ResultsMarkPath(results)).fileName()});
     const QFileInfo log(platform::HostPath(app.ModelLogPath));
     platform::RemoveLeftoverTemporaries(log.absolutePath(), {log.fileName()});
+    heldRun->resultsPath = path;
     return {};
 }
 
@@ -447,13 +508,13 @@ int RunGamsModel(CaseModel& m, AppState& app, RunObserver& observer, const QByte
         step = QStringLiteral("taking the input folder");
         folder.emplace();
         if (folder->Busy())
-            return refuse(InputFolderBusyText());
+            return refuse(folder->Declined() ? QString() : InputFolderBusyText());
         if (!folder->Failure().isEmpty())
             return refuse(folder->Failure());
         // From here until the results are read and marked, the case's results are this run's.
         step = QStringLiteral("taking the results file");
         if (const QString why = folder->TakeResults(app); !why.isEmpty())
-            return refuse(why);
+            return refuse(folder->Declined() ? QString() : why);
         step = QStringLiteral("writing the model input files");
         if (!WriteGamsInputFilesReporting(m, app))
             return refuse(QString());  // the writer has told the user why

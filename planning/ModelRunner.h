@@ -124,6 +124,11 @@ public:
     const QString& Failure() const { return failure_; }
     // The Failure(): a file of another user in the input folder, which this user may not replace.
     bool FileOfAnotherUser() const { return othersFile_; }
+    // A lock (the input folder's, or the case results' by TakeResults) was held by a run of this
+    // user whose copy of the program had ended: the user was told and offered to end that run,
+    // and kept it (the run is refused without a further message). When the user ends it, the
+    // lock is asked for again (RunNote.h).
+    bool Declined() const { return declined_; }
     // Takes, once the input folder is held, the lock beside the results file of the case
     // (ResultsLockPath of CaseTextFileName(app.CasePath)), asked for once without waiting, and
     // keeps it with the input folder's. It guards the case's results and their mark against a
@@ -135,6 +140,7 @@ public:
 private:
     bool busy_ = false;
     bool othersFile_ = false;
+    bool declined_ = false;
     QString failure_;
     int held_ = 0;  // the number of the run whose locks this object took; 0: none
 };

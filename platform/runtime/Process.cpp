@@ -1,5 +1,8 @@
 #include "platform/runtime/Process.h"
 
+#include "platform/runtime/ProcessGroup.h"
+
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
@@ -7,188 +10,121 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
-#include <cstdlib>
+#include <cstdint>
 #include <cstring>
+#include <dlfcn.h>
 #include <fcntl.h>
+#include <mutex>
+#include <poll.h>
+#include <spawn.h>
 #include <sys/prctl.h>
-#include <sys/resource.h>
 #include <sys/socket.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <thread>
-#include <time.h>
 #include <unistd.h>
 
 namespace platform {
 
 namespace {
 
-// How long a killed process is waited for: it ends at once unless the system holds it (a
-// network file system that does not answer).
-constexpr int kKilledWaitMs = 10000;
 // The grace a process that is asked to end by Run gets before it is killed.
-constexpr int kStopGraceMs = 2000;
+constexpr int kStopGraceMs = kGroupGraceMs;
 
-// What follows, up to the end of this namespace, is also run by the guardian, a process forked
-// from the program that never starts another program: only calls that are safe after a fork (no
-// allocation, no locks, no formatted input or output).
+// The guardian of this program's runs that end with it (platform/guardian): started by the
+// first such run and kept for the program's life. link is this program's end of its socket.
+struct Guardian {
+    std::mutex mutex;
+    pid_t pid = 0;
+    int link = -1;
+};
 
-// Reads at most size - 1 bytes of the file at path into text, ended by a NUL; the count, or -1.
-ssize_t ReadSmallFile(const char* path, char* text, size_t size)
+Guardian& TheGuardian()
 {
-    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
+    // Never destroyed: a run may end after the program's static objects have gone.
+    static Guardian* guardian = new Guardian;
+    return *guardian;
+}
+
+// The guardian's program, which lies beside this library (in the build and where it is installed).
+QString GuardianProgram()
+{
+    static const QString path = [] {
+        Dl_info info{};
+        if (::dladdr(reinterpret_cast<void*>(&GuardianProgram), &info) == 0 || !info.dli_fname)
+            return QString();
+        return QFileInfo(QFile::decodeName(info.dli_fname)).absolutePath() + QStringLiteral("/" ZELTAN_GUARDIAN);
+    }();
+    return path;
+}
+
+// The guardian's end of the socket, the guardian started when there is none or the one there was
+// has gone (someone ended it); -1 with *why when it cannot be started. Called with its mutex held.
+int GuardianLink(Guardian& g, QString* why)
+{
+    if (g.link >= 0) {
+        pollfd link{g.link, 0, 0};
+        if (::poll(&link, 1, 0) == 0 || (link.revents & (POLLHUP | POLLERR | POLLNVAL)) == 0)
+            return g.link;
+        // It has closed its end: it has ended, or is ending.
+        ::close(g.link);
+        g.link = -1;
+        ::kill(g.pid, SIGKILL);
+        ::waitpid(g.pid, nullptr, 0);
+        g.pid = 0;
+    }
+    const QString program = GuardianProgram();
+    const QByteArray path = QFile::encodeName(program);
+    int link[2];
+    if (::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, link) != 0) {
+        *why = QStringLiteral("no socket for the guardian of the run: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
         return -1;
-    ssize_t n = -1;
-    do
-        n = ::read(fd, text, size - 1);
-    while (n < 0 && errno == EINTR);
-    ::close(fd);
-    text[n > 0 ? n : 0] = '\0';
-    return n;
-}
-
-// The decimal number at *at, after any blanks; *at moves past it. -1 when there is none.
-long ReadNumber(const char** at)
-{
-    const char* p = *at;
-    while (*p == ' ')
-        ++p;
-    if (*p < '0' || *p > '9')
+    }
+    // Started without the program's environment, signal mask or session; its end of the socket is
+    // its descriptor 3, and its output goes nowhere.
+    posix_spawn_file_actions_t actions;
+    ::posix_spawn_file_actions_init(&actions);
+    ::posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    ::posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    ::posix_spawn_file_actions_adddup2(&actions, link[1], 3);
+    posix_spawnattr_t attributes;
+    ::posix_spawnattr_init(&attributes);
+    sigset_t none, all;
+    sigemptyset(&none);
+    sigfillset(&all);
+    ::posix_spawnattr_setsigmask(&attributes, &none);
+    ::posix_spawnattr_setsigdefault(&attributes, &all);
+    ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    char name[] = ZELTAN_GUARDIAN;
+    char* argv[] = {name, nullptr};
+    char* envp[] = {nullptr};
+    pid_t pid = 0;
+    const int refused = program.isEmpty() ? ENOENT : ::posix_spawn(&pid, path.constData(), &actions, &attributes, argv, envp);
+    ::posix_spawnattr_destroy(&attributes);
+    ::posix_spawn_file_actions_destroy(&actions);
+    ::close(link[1]);
+    if (refused != 0) {
+        ::close(link[0]);
+        // Without it a run could outlive the program with the locks it holds: no run starts.
+        *why = QStringLiteral("the guardian that ends the run with the program, %1, cannot be started: %2. Install "
+                              "the program again.")
+                   .arg(program.isEmpty() ? QStringLiteral(ZELTAN_GUARDIAN) : program,
+                        QString::fromLocal8Bit(std::strerror(refused)));
         return -1;
-    long n = 0;
-    while (*p >= '0' && *p <= '9' && n < 100000000000L)
-        n = n * 10 + (*p++ - '0');
-    *at = p;
-    return n;
-}
-
-// Whether the process of /proc/<name> belongs to group and has not ended. A process that has
-// ended stays in its group until it is reaped, which for one whose parent is gone is up to the
-// system, and it holds nothing then.
-bool LiveMemberOf(const char* name, pid_t group)
-{
-    char path[64] = "/proc/";
-    size_t at = std::strlen(path);
-    for (const char* c = name; *c && at < sizeof path - 6; ++c)
-        path[at++] = *c;
-    std::memcpy(path + at, "/stat", 6);
-    char text[512];
-    if (ReadSmallFile(path, text, sizeof text) <= 0)
-        return false;
-    // "pid (name) state ppid pgrp ...": the name may hold anything but ends at the last ')'.
-    const char* p = std::strrchr(text, ')');
-    if (!p || p[1] != ' ' || !p[2])
-        return false;
-    const char state = p[2];
-    p += 3;
-    const long ppid = ReadNumber(&p), pgrp = ReadNumber(&p);
-    return ppid >= 0 && pgrp == group && state != 'Z' && state != 'X';
-}
-
-// Whether any process of group still runs.
-bool GroupRuns(pid_t group)
-{
-    if (::kill(-group, 0) != 0 && errno == ESRCH)
-        return false;  // the common case at a run's end: nothing is left
-    const int proc = ::open("/proc", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (proc < 0)
-        return true;
-    bool runs = false;
-    alignas(8) char entries[4096];
-    while (!runs) {
-        const long n = ::syscall(SYS_getdents64, proc, entries, sizeof entries);
-        if (n <= 0)
-            break;
-        for (long at = 0; at < n && !runs;) {
-            // struct linux_dirent64: inode (8), offset (8), record length (2), type (1), name.
-            unsigned short length = 0;
-            std::memcpy(&length, entries + at + 16, sizeof length);
-            const char* name = entries + at + 19;
-            if (name[0] >= '1' && name[0] <= '9')
-                runs = LiveMemberOf(name, group);
-            at += length ? length : n;
-        }
     }
-    ::close(proc);
-    return runs;
+    g.pid = pid;
+    g.link = link[0];
+    return g.link;
 }
 
-long MonotonicMs()
+// Tells the guardian that the program has ended group itself. Never waits: a guardian that does
+// not read (stopped by someone) keeps the group, which it asks to end only while it runs.
+void TellGuardianRunEnded(pid_t group)
 {
-    timespec t{};
-    ::clock_gettime(CLOCK_MONOTONIC, &t);
-    return long(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
-}
-
-// Waits at most ms until no process of group runs; whether none does.
-bool WaitAlone(pid_t group, int ms)
-{
-    const long until = MonotonicMs() + ms;
-    while (GroupRuns(group)) {
-        if (MonotonicMs() >= until)
-            return false;
-        const timespec step{0, 10 * 1000 * 1000};
-        ::nanosleep(&step, nullptr);
-    }
-    return true;
-}
-
-// Closes every descriptor of this process but keep.
-void CloseAllBut(int keep)
-{
-#ifdef SYS_close_range
-    if ((keep == 0 || ::syscall(SYS_close_range, 0u, unsigned(keep) - 1, 0u) == 0) &&
-        ::syscall(SYS_close_range, unsigned(keep) + 1, ~0u, 0u) == 0)
-        return;
-#endif
-    rlimit limit{};
-    const long count = ::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY
-                           ? long(std::min<rlim_t>(limit.rlim_cur, 1 << 20))
-                           : 1 << 16;
-    for (long fd = 0; fd < count; ++fd)
-        if (fd != keep)
-            ::close(int(fd));
-}
-
-// The guardian of a process group: forked from the program before the process starts, it reads
-// link, where the process writes its id (the group's) before it starts its program and the
-// program writes once it has ended the group itself. When link ends without the latter (the
-// program has ended, however: only it and the process before its start hold the other end, and
-// nothing started from them inherits it), the guardian ends the group as the program's stop
-// does. It leaves the program's session, so that a terminal's signals to the program's
-// processes do not reach it, and ignores the signals that end the program.
-[[noreturn]] void Guard(int link, int graceMs)
-{
-    struct sigaction ignore{};
-    ignore.sa_handler = SIG_IGN;
-    for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGPIPE})
-        ::sigaction(signal, &ignore, nullptr);
-    ::setsid();
-    CloseAllBut(link);
-    pid_t group = 0;
-    size_t known = 0;
-    for (;;) {
-        char bytes[16];
-        const ssize_t n = ::read(link, bytes, sizeof bytes);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        for (ssize_t k = 0; k < n; ++k) {
-            if (known == sizeof group)
-                ::_exit(0);  // the program has ended the group itself
-            reinterpret_cast<char*>(&group)[known++] = bytes[k];
-        }
-    }
-    if (known == sizeof group && group > 1 && GroupRuns(group)) {
-        ::kill(-group, SIGTERM);
-        if (!WaitAlone(group, graceMs)) {
-            ::kill(-group, SIGKILL);
-            WaitAlone(group, kKilledWaitMs);
-        }
-    }
-    ::_exit(0);
+    Guardian& g = TheGuardian();
+    const std::lock_guard<std::mutex> hold(g.mutex);
+    const GuardianWord word{GuardianWord::RunEnded, std::int32_t(group)};
+    if (g.link >= 0)
+        ::send(g.link, &word, sizeof word, MSG_NOSIGNAL | MSG_DONTWAIT);
 }
 
 }  // namespace
@@ -208,24 +144,11 @@ Process::~Process()
 
 void Process::ReleaseGuardian()
 {
-    if (guardianLink_ >= 0) {
-        ::send(guardianLink_, "!", 1, MSG_NOSIGNAL);
-        ::close(guardianLink_);
-        guardianLink_ = -1;
-    }
-    if (guardian_ == 0)
+    if (guarded_ == 0)
         return;
-    // It ends as soon as it reads the word; one that does not (stopped by someone) is killed.
-    const pid_t pid = pid_t(guardian_);
-    guardian_ = 0;
-    for (int waited = 0; waited < 2000; ++waited) {
-        const pid_t got = ::waitpid(pid, nullptr, WNOHANG);
-        if (got == pid || (got < 0 && errno != EINTR))
-            return;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    ::kill(pid, SIGKILL);
-    ::waitpid(pid, nullptr, 0);
+    const pid_t group = pid_t(guarded_);
+    guarded_ = 0;
+    TellGuardianRunEnded(group);
 }
 
 bool Process::Start(const QString& program, const QStringList& args, const ProcessTies& ties)
@@ -234,38 +157,41 @@ bool Process::Start(const QString& program, const QStringList& args, const Proce
         return false;
     started_ = false;
     group_ = 0;
+    failure_.clear();
     ReleaseGuardian();
     if (program.isEmpty())
         return false;
     process_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // While the process starts, the guardian's socket stays the one it was given.
+    std::unique_lock<std::mutex> guardianHeld;
+    int guardian = -1;
+    int report[2] = {-1, -1};
     if (ties.endWithProgram && ties.ownGroup) {
-        // The guardian holds one end of the socket, this object the other; the process writes
-        // its group's id to it before its program starts, which closes its copy.
-        int link[2];
-        if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, link) != 0)
+        Guardian& g = TheGuardian();
+        guardianHeld = std::unique_lock<std::mutex>(g.mutex);
+        guardian = GuardianLink(g, &failure_);
+        if (guardian < 0)
             return false;
-        const pid_t pid = ::fork();
-        if (pid == 0)
-            Guard(link[1], kStopGraceMs);
-        ::close(link[1]);
-        if (pid < 0) {
-            ::close(link[0]);
+        // The process tells its id here too, so that a start that fails can take back its word.
+        if (::pipe2(report, O_CLOEXEC | O_NONBLOCK) != 0) {
+            failure_ = QString::fromLocal8Bit(std::strerror(errno));
             return false;
         }
-        guardian_ = pid;
-        guardianLink_ = link[0];
     }
     if (ties.endWithProgram || ties.ownGroup || !ties.inherited.empty() || ties.errorOutput >= 0) {
         // Runs in the child between fork and exec: only calls that are safe there.
         process_->setChildProcessModifier([end = ties.endWithProgram, group = ties.ownGroup, parent = ::getpid(),
-                                           guardian = guardianLink_, fds = ties.inherited, errors = ties.errorOutput] {
+                                           guardian, told = report[1], fds = ties.inherited, errors = ties.errorOutput] {
             if (errors >= 0)
                 ::dup2(errors, STDERR_FILENO);
             if (group)
                 ::setpgid(0, 0);
             if (guardian >= 0) {
-                const pid_t self = ::getpid();
-                ::send(guardian, &self, sizeof self, MSG_NOSIGNAL);
+                // The guardian learns the group before the program runs; unheld, it does not run.
+                const GuardianWord word{GuardianWord::RunStarted, std::int32_t(::getpid())};
+                if (::write(told, &word.group, sizeof word.group) != sizeof word.group ||
+                    ::send(guardian, &word, sizeof word, MSG_NOSIGNAL | MSG_DONTWAIT) != sizeof word)
+                    ::_exit(127);
             }
             if (end) {
                 ::prctl(PR_SET_PDEATHSIG, SIGKILL);
@@ -283,7 +209,16 @@ bool Process::Start(const QString& program, const QStringList& args, const Proce
         process_->setChildProcessModifier({});
     }
     process_->start(program, args, QIODevice::ReadWrite);
-    if (!process_->waitForStarted(-1)) {
+    const bool started = process_->waitForStarted(-1);
+    if (guardian >= 0) {
+        ::close(report[1]);
+        std::int32_t told = 0;
+        if (::read(report[0], &told, sizeof told) == sizeof told && told > 1)
+            guarded_ = told;
+        ::close(report[0]);
+    }
+    guardianHeld = {};
+    if (!started) {
         ReleaseGuardian();
         return false;
     }
@@ -293,6 +228,8 @@ bool Process::Start(const QString& program, const QStringList& args, const Proce
     const pid_t pid = pid_t(process_->processId());
     if (ties.ownGroup && pid > 0 && ::getpgid(pid) == pid)
         group_ = pid;
+    if (ties.started)
+        ties.started(group_);
     return true;
 }
 
@@ -412,7 +349,7 @@ ProcessOutcome Process::Run(const QString& program, const QStringList& args, int
     Process process;
     if (!process.Start(program, args, ties)) {
         outcome.end = ProcessOutcome::NotStarted;
-        outcome.detail = process.process_->errorString();
+        outcome.detail = process.failure_.isEmpty() ? process.process_->errorString() : process.failure_;
         return outcome;
     }
     // While what is left of the group is ended, the caller's events keep going.

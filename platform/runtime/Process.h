@@ -35,9 +35,11 @@ struct ProcessOutcome {
 struct ProcessTies {
     // The process is killed when the thread that started it ends, the program's end or death
     // included (a process whose program is gone before it runs does not run). With ownGroup its
-    // whole group ends with the program, however the program ends (SIGKILL included): a guardian
-    // process, which the program's end wakes, asks the group to end and kills it after the
-    // grace time.
+    // whole group ends with the program, however the program ends (SIGKILL included): the
+    // program's guardian, a small program of its own (zeltan-guardian, beside the platform
+    // library) started once for the program's life, learns the group before the process's program
+    // runs; the program's end wakes it, and it asks every group it still holds to end and kills it
+    // after the grace time. Without the guardian such a process is not started.
     bool endWithProgram = false;
     // Descriptors of the program that the process keeps open: a lock held through one stays held
     // while the process, or any process of its own that keeps them, lives.
@@ -50,6 +52,8 @@ struct ProcessTies {
     // A descriptor that becomes the process's error output (an ErrorOutput's), instead of the
     // program's; -1: the program's.
     int errorOutput = -1;
+    // Called once the process runs, with the group it leads (0: none).
+    std::function<void(qint64 group)> started;
 };
 
 // The error output of a started process, read by the program through a pipe, which a full or
@@ -121,16 +125,16 @@ private:
     // (when given) every tickMs; whether none does.
     bool WaitForGroup(int ms, int tickMs, const std::function<void()>& tick);
     // Ends what runs of the process's group: asked to end, killed after graceMs; tick as for
-    // WaitForGroup. Once nothing of it runs the guardian is let go.
+    // WaitForGroup. Once nothing of it runs the guardian lets the group go.
     void EndGroup(int graceMs, int tickMs = 0, const std::function<void()>& tick = {});
-    // Tells the guardian that the group has been ended here and waits for its end.
+    // Tells the guardian that the group it holds has been ended here; never waits.
     void ReleaseGuardian();
 
     std::unique_ptr<QProcess> process_;
     bool started_ = false;
     qint64 group_ = 0;  // the process group the process leads (ProcessTies::ownGroup); 0: none
-    qint64 guardian_ = 0;  // the guardian of the group (endWithProgram with ownGroup); 0: none
-    int guardianLink_ = -1;  // this end of the socket the guardian reads; its end wakes the guardian
+    qint64 guarded_ = 0;  // the group the guardian holds for this process (endWithProgram with ownGroup); 0: none
+    QString failure_;  // why the last Start failed, when the process layer cannot tell
 };
 
 }  // namespace platform

@@ -16,6 +16,7 @@
 #include "planning/ModelRunner.h"
 #include "platform/runtime/Files.h"
 #include "platform/runtime/HostPath.h"
+#include "platform/runtime/RunNote.h"
 #include "platform/runtime/Spreadsheet.h"
 
 #include <QDir>
@@ -33,6 +34,7 @@
 #include <memory>
 #include <optional>
 #include <utility>
+#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -71,6 +73,7 @@ QString CopyBuildForOtherUser(const testfiles::SharedFolder& shared)
     const QString program = qEnvironmentVariable("ZELTAN_PROGRAM_DIR");
     QList<std::pair<QString, QString>> files{{ZELTAN_PLANNING_COPY, {}},
                                              {ZELTAN_PLATFORM_LIBRARY, {}},
+                                             {ZELTAN_GUARDIAN, {}},
                                              {program + "/modelsys/gams", "modelsys/gams"}};
     for (const QString& name : QDir(program).entryList({"*.INI", "*.gms"}, QDir::Files))
         files.push_back({program + "/" + name, {}});
@@ -132,6 +135,7 @@ public:
             process_.waitForFinished(10000);
         }
     }
+    qint64 Pid() const { return process_.processId(); }
     // The copy is ended by signal (SIGKILL: as by a crash or the system; SIGTERM: as by a
     // desktop's log-out), and its end waited for.
     bool Kill(int signal = SIGKILL)
@@ -920,4 +924,225 @@ TEST_F(TwoCopies, InAStickyDataFolderARunAfterAnotherUsersIsRefusedWithTheReason
         EXPECT_EQ(Snapshot(input), cleared);
         EXPECT_EQ(Snapshot(data), top);
     }
+}
+
+namespace {
+
+// A modelling system at gams that starts a process of its own which ignores the request to end
+// (SIGTERM), and that process one of its own, then writes the file started and waits. The ids of
+// the three are written beside started (started.pids: the model's and its process's; started.grand)
+// before it.
+void WriteStubbornModel(const QString& gams, const QString& started)
+{
+    const QByteArray s = started.toUtf8();
+    WriteFile(gams, "#!/bin/sh\n"
+                    "( ( exec sleep 600 ) & echo $! > '" + s + ".grand.new'; mv '" + s + ".grand.new' '" + s + ".grand'\n"
+                    "  trap '' TERM; while :; do sleep 0.05; done ) &\n"
+                    "echo $$ $! > '" + s + ".pids.new'; mv '" + s + ".pids.new' '" + s + ".pids'\n"
+                    ": > '" + s + "'\nwait\n");
+    QFile::setPermissions(gams, QFileDevice::Permissions(0x7755));
+}
+
+// The ids of the stubborn model's three processes, once it has started them; empty on a timeout.
+QList<qint64> StubbornModelProcesses(const QString& started)
+{
+    if (!WaitForFile(started) || !WaitForFile(started + ".grand"))
+        return {};
+    const QList<QByteArray> ids = ReadFile(started + ".pids").trimmed().split(' ');
+    if (ids.size() != 2)
+        return {};
+    return {ids[0].toLongLong(), ids[1].toLongLong(), ReadFile(started + ".grand").trimmed().toLongLong()};
+}
+
+// Whether a process of the run (the model leads its group) runs.
+bool AnyRuns(const QList<qint64>& pids)
+{
+    return std::any_of(pids.begin(), pids.end(), Running) || GroupRunning(pids[0]);
+}
+
+// Every process below parent, its children's children included.
+QList<qint64> Descendants(qint64 parent)
+{
+    QList<qint64> all = ChildProcesses(parent);
+    for (qsizetype k = 0; k < all.size(); ++k)
+        all << ChildProcesses(all[k]);
+    return all;
+}
+
+}  // namespace
+
+// A copy of the program ended during its model's run by a kill of every process named like it
+// (SIGKILL, as a desktop's end by name or killall does): its guardian bears a name of its own and
+// lives on, so nothing of the run is left, and the next run goes through.
+TEST_F(TwoCopies, AKillOfACopyByItsNameLeavesItsGuardianToEndTheRun)
+{
+    const QString holding = dir_ + "/holding.zeltan";
+    SaveCase(holding, false);
+    const QString started = dir_ + "/started", gams = dir_ + "/slowgams";
+    WriteStubbornModel(gams, started);
+    const QString start = dir_ + "/go";
+    WriteFile(start, "");
+    OtherCopy ended(holding, start, "main", {gams, {}, {}});
+    const QList<qint64> pids = StubbornModelProcesses(started);
+    ASSERT_EQ(pids.size(), 3);
+    for (const qint64 pid : pids)
+        ASSERT_TRUE(Running(pid)) << pid;
+
+    // Every process of this test's that bears the copy's name (no other test's).
+    const QByteArray name = ProcessName(ended.Pid());
+    ASSERT_FALSE(name.isEmpty());
+    int killed = 0;
+    for (const qint64 pid : Descendants(::getpid()))
+        if (ProcessName(pid) == name && ::kill(pid_t(pid), SIGKILL) == 0)
+            ++killed;
+    EXPECT_GE(killed, 1);
+    EXPECT_TRUE(WaitUntil([&] { return !AnyRuns(pids); }, 30000)) << "a process of the run outlives the copy";
+    for (const qint64 pid : pids)
+        if (Running(pid))
+            ::kill(pid_t(pid), SIGKILL);
+
+    CaseModel m;
+    AppState app;
+    FixtureCase(m, app);
+    app.CasePath = app.SavePath = dir_ + "/mine.zeltan";
+    ASSERT_TRUE(WriteCaseFile(m, app));
+    RunObserver quiet;
+    EXPECT_EQ(RunGamsModel(m, app, quiet), 0);
+}
+
+// A copy ended during its model's run together with its guardian (both killed): the next run that
+// finds the input folder, or the case's results, held by what that run left says so and offers to
+// end it. No keeps it and runs nothing; Yes ends every process of it, and the run goes through. A
+// note beside the lock that is a link, another user's file, or names a group that does not hold
+// the lock, makes no offer: the run is refused as while any other run holds the lock.
+TEST_F(TwoCopies, ARunLeftByACopyEndedWithItsGuardianIsOfferedToBeEnded)
+{
+    const QString holding = dir_ + "/holding.zeltan";
+    SaveCase(holding, false);
+    const QString started = dir_ + "/started", gams = dir_ + "/slowgams";
+    WriteStubbornModel(gams, started);
+    CaseModel m;
+    AppState app;
+    FixtureCase(m, app);
+    RunObserver quiet;
+
+    const struct {
+        const char* what;
+        QString otherData;  // the ended copy's data folder: empty, this one's
+        QString casePath;   // the case this copy solves
+        QString lock;
+        QString held;       // what the offer says the run holds, and the refusal
+    } cases[] = {
+        {"the input folder", {}, dir_ + "/mine.zeltan", InputFolder() + "/" + kInputFolderLockName, kAnotherCopy},
+        {"the case's results", dir_ + "/other-data", holding, ResultsLockPath(dir_ + "/holding.txt"), kSameCase},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const QString& f : {started, started + ".pids", started + ".grand"})
+            QFile::remove(f);
+        app.CasePath = app.SavePath = c.casePath;
+        if (c.casePath != holding) {
+            ASSERT_TRUE(WriteCaseFile(m, app));
+        }
+        const QString start = dir_ + "/go";
+        WriteFile(start, "");
+        OtherCopy ended(holding, start, "main", {gams, {}, c.otherData});
+        const QList<qint64> pids = StubbornModelProcesses(started);
+        ASSERT_EQ(pids.size(), 3);
+        // The guardian first, so that it cannot act on the copy's end.
+        for (const qint64 pid : ChildProcesses(ended.Pid()))
+            if (pid != pids[0])
+                ::kill(pid_t(pid), SIGKILL);
+        ASSERT_TRUE(ended.Kill(SIGKILL));
+        // Whatever happens here, nothing of the run outlives the test.
+        const std::unique_ptr<const QList<qint64>, void (*)(const QList<qint64>*)> left(&pids, [](const QList<qint64>* p) {
+            ::kill(-pid_t(p->at(0)), SIGKILL);
+            for (const qint64 pid : *p)
+                ::kill(pid_t(pid), SIGKILL);
+        });
+        // The model itself ends with the copy; what it started lives on, holding the lock.
+        QThread::msleep(300);
+        for (const qint64 pid : pids.mid(1))
+            ASSERT_TRUE(Running(pid)) << pid;
+
+        // Notes that are no note of this user's run: no offer.
+        const QString note = platform::RunNotePath(c.lock), kept = dir_ + "/note";
+        ASSERT_TRUE(QFile::exists(note));
+        ASSERT_TRUE(QFile::copy(note, kept));
+        // A group of this user's that does not hold the lock.
+        QProcess other;
+        other.start("setsid", {"sleep", "600"});
+        ASSERT_TRUE(other.waitForStarted());
+        ASSERT_TRUE(WaitUntil([&] { return ::getpgid(pid_t(other.processId())) == pid_t(other.processId()); }, 10000));
+        const QByteArray group = QByteArray::number(pids[0]);
+        std::vector<std::function<void()>> forged = {
+            [&] { ASSERT_TRUE(QFile::link(kept, note)); },
+            [&] { WriteFile(note, ReadFile(kept).replace("group " + group, "group " + QByteArray::number(other.processId()))); },
+        };
+        if (testfiles::CanActAsOtherUser()) {
+            forged.push_back([&] {
+                WriteFile(note, ReadFile(kept));
+                ASSERT_EQ(::chown(QFile::encodeName(note).constData(), testfiles::kOtherUid, testfiles::kOtherGid), 0);
+            });
+        }
+        for (const auto& forge : forged) {
+            QFile::remove(note);
+            forge();
+            ScriptedDialogs dialogs;
+            dialogs.ExpectMsgBox(platform::vbOK, c.held);
+            EXPECT_EQ(RunGamsModel(m, app, quiet), -1);
+        }
+        other.kill();
+        other.waitForFinished();
+        QFile::remove(note);
+        ASSERT_TRUE(QFile::copy(kept, note));
+        QFile::remove(kept);
+
+        {
+            ScriptedDialogs dialogs;
+            dialogs.ExpectMsgBox(platform::vbNo, "the copy of the program that started it has ended");
+            EXPECT_EQ(RunGamsModel(m, app, quiet), -1);
+            ASSERT_EQ(dialogs.asked().size(), 1u);
+            EXPECT_TRUE(dialogs.asked()[0].prompt.contains(c.casePath == holding ? holding : InputFolder()));
+            EXPECT_EQ(dialogs.asked()[0].buttons & 7, platform::vbYesNo);
+        }
+        for (const qint64 pid : pids.mid(1))
+            EXPECT_TRUE(Running(pid)) << pid;
+        {
+            ScriptedDialogs dialogs;
+            dialogs.ExpectMsgBox(platform::vbYes, "the copy of the program that started it has ended");
+            EXPECT_EQ(RunGamsModel(m, app, quiet), 0);
+        }
+        EXPECT_FALSE(AnyRuns(pids));
+        EXPECT_FALSE(QFile::exists(note));
+    }
+}
+
+// A copy whose guardian is missing (a damaged install: it does not lie beside the platform
+// library) starts no model, whose processes could otherwise outlive the copy with its locks: the
+// run ends with no exit code, and the model never ran.
+TEST_F(TwoCopies, ACopyWithoutItsGuardianStartsNoModel)
+{
+    const QString build = dir_ + "/build";
+    ASSERT_TRUE(QDir().mkpath(build));
+    for (const QString& file : {QStringLiteral(ZELTAN_PLANNING_COPY), QStringLiteral(ZELTAN_PLATFORM_LIBRARY)})
+        ASSERT_TRUE(QFile::copy(file, build + "/" + QFileInfo(file).fileName()));
+    const QString holding = dir_ + "/holding.zeltan", started = dir_ + "/started", gams = dir_ + "/slowgams";
+    SaveCase(holding, false);
+    WriteSlowModel(gams, started, dir_ + "/release");
+    const QString start = dir_ + "/go", outcome = dir_ + "/outcome";
+    WriteFile(start, "");
+    WriteFile(dir_ + "/release", "");
+
+    QProcess copy;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("LD_LIBRARY_PATH", build);
+    copy.setProcessEnvironment(env);
+    copy.setProcessChannelMode(QProcess::ForwardedChannels);
+    copy.start(build + "/" + QFileInfo(QStringLiteral(ZELTAN_PLANNING_COPY)).fileName(),
+               {holding, start, outcome, "main", gams});
+    ASSERT_TRUE(copy.waitForFinished(120000));
+    ASSERT_EQ(copy.exitCode(), 0);
+    EXPECT_EQ(ReadFile(outcome).split('\n').value(0), "-1");
+    EXPECT_FALSE(QFile::exists(started)) << "the model ran without a guardian";
 }

@@ -35,6 +35,33 @@ inline bool Running(qint64 pid)
     return ProcessState(pid, &state, &group) && state != 'Z' && state != 'X';
 }
 
+// The processes whose parent is the process parent and that run.
+inline QList<qint64> ChildProcesses(qint64 parent)
+{
+    QList<qint64> children;
+    for (const QString& name : QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool number = false;
+        const qint64 pid = name.toLongLong(&number);
+        QFile stat("/proc/" + name + "/stat");
+        if (!number || !stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray text = stat.readAll();
+        const qsizetype end = text.lastIndexOf(')');
+        // "pid (name) state ppid ..."
+        const QList<QByteArray> fields = end > 0 ? text.mid(end + 2).split(' ') : QList<QByteArray>();
+        if (fields.size() > 1 && fields[1].toLongLong() == parent && Running(pid))
+            children << pid;
+    }
+    return children;
+}
+
+// The command name of the process pid (what a kill by name matches), empty when it is gone.
+inline QByteArray ProcessName(qint64 pid)
+{
+    QFile comm("/proc/" + QString::number(pid) + "/comm");
+    return comm.open(QIODevice::ReadOnly) ? comm.readAll().trimmed() : QByteArray();
+}
+
 // Whether any process of the process group runs.
 inline bool GroupRunning(qint64 group)
 {

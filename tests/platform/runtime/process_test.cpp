@@ -9,6 +9,8 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 using namespace platform;
 
 TEST(Process, ExitCodes)
@@ -121,4 +123,36 @@ TEST(Process, TheWaitCallsBackWhileWhatTheProcessLeftIsEnded)
         EXPECT_TRUE(QFile::exists(asked));
         EXPECT_GE(callsWhileEnding, 2) << "the wait stood still while the group was ended";
     }
+}
+
+// A run that ends with the program, in a group of its own, is guarded by a process of a name of
+// its own, which a kill of the program by its name leaves running; one such process serves every
+// run of the program, and stays for the program's life.
+TEST(Process, OneGuardianWithANameOfItsOwnServesEveryRun)
+{
+    ProcessTies ties;
+    ties.endWithProgram = true;
+    ties.ownGroup = true;
+    const QByteArray ours = ProcessName(::getpid());
+    QList<qint64> guardians;
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        const QString model = testenv::FreshDir("guarded") + "/model";
+        QList<qint64> seen;
+        const ProcessOutcome outcome = Process::Run("/bin/sh", {"-c", "echo $$ > \"$1\"; sleep 0.3", "sh", model}, 10, [&] {
+            const qint64 own = QString::fromLatin1(testfiles::ReadFile(model)).trimmed().toLongLong();
+            if (own > 0 && seen.isEmpty())
+                for (const qint64 child : ChildProcesses(::getpid()))
+                    if (child != own)
+                        seen << child;
+            return true;
+        }, ties);
+        ASSERT_EQ(outcome.end, ProcessOutcome::Exited);
+        ASSERT_EQ(seen.size(), 1) << "one guardian beside the model";
+        EXPECT_NE(ProcessName(seen[0]), ours);
+        EXPECT_FALSE(ProcessName(seen[0]).isEmpty());
+        EXPECT_TRUE(Running(seen[0])) << "the guardian ended with the run";
+        guardians << seen[0];
+    }
+    EXPECT_EQ(guardians[0], guardians[1]);
 }

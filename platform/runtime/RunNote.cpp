@@ -1,0 +1,168 @@
+#include "platform/runtime/RunNote.h"
+
+#include "platform/runtime/Files.h"
+#include "platform/runtime/ProcessGroup.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QList>
+#include <QStringList>
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+constexpr qint64 kMostNoteBytes = 256;
+
+// The fields of /proc/<pid>/stat after the command name ("state ppid pgrp ..."); empty when the
+// process is gone.
+QList<QByteArray> StatFields(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (pid <= 0 || !stat.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray text = stat.readAll();
+    const qsizetype end = text.lastIndexOf(')');
+    if (end < 0 || end + 2 >= text.size())
+        return {};
+    return text.mid(end + 2).trimmed().split(' ');
+}
+
+// The start time of the process pid (clock ticks after the system's start), 0 when it has ended.
+qint64 StartTime(qint64 pid)
+{
+    const QList<QByteArray> fields = StatFields(pid);
+    if (fields.size() < 20 || fields[0] == "Z" || fields[0] == "X")
+        return 0;
+    return fields[19].toLongLong();
+}
+
+// Whether the real and effective user of the process pid are this process's effective user.
+bool OfThisUser(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return false;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("Uid:")) {
+            const QList<QByteArray> ids = line.mid(4).simplified().split(' ');
+            const qint64 user = qint64(::geteuid());
+            return ids.size() >= 2 && ids[0].toLongLong() == user && ids[1].toLongLong() == user;
+        }
+    return false;
+}
+
+// Whether the process pid has the file dev/inode open.
+bool HoldsFile(qint64 pid, dev_t dev, ino_t inode)
+{
+    const QString fds = QStringLiteral("/proc/%1/fd").arg(pid);
+    for (const QString& fd : QDir(fds).entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot)) {
+        struct stat st {};
+        if (::stat(QFile::encodeName(fds + QLatin1Char('/') + fd).constData(), &st) == 0 && st.st_dev == dev &&
+            st.st_ino == inode)
+            return true;
+    }
+    return false;
+}
+
+// The run in the note beside lockPath, when the note is a file of this user and reads whole.
+std::optional<OrphanedRun> ReadNote(const QString& lockPath, qint64* programStart)
+{
+    const int fd = ::open(QFile::encodeName(RunNotePath(lockPath)).constData(),
+                          O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return std::nullopt;
+    struct stat st {};
+    char bytes[kMostNoteBytes + 1];
+    ssize_t n = -1;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && st.st_size <= kMostNoteBytes)
+        n = ::read(fd, bytes, sizeof bytes);
+    ::close(fd);
+    if (n <= 0 || n > kMostNoteBytes)
+        return std::nullopt;
+    // "zeltan run\nprogram <pid> <start time>\ngroup <group>\n"
+    const QList<QByteArray> lines = QByteArray(bytes, n).split('\n');
+    if (lines.size() != 4 || lines[0] != "zeltan run" || !lines[3].isEmpty())
+        return std::nullopt;
+    const QList<QByteArray> program = lines[1].split(' '), group = lines[2].split(' ');
+    if (program.size() != 3 || program[0] != "program" || group.size() != 2 || group[0] != "group")
+        return std::nullopt;
+    bool ok[3] = {};
+    OrphanedRun run;
+    run.program = program[1].toLongLong(&ok[0]);
+    *programStart = program[2].toLongLong(&ok[1]);
+    run.group = group[1].toLongLong(&ok[2]);
+    if (!ok[0] || !ok[1] || !ok[2] || run.program <= 1 || *programStart <= 0 || run.group <= 1 || run.group > 0x7fffffff)
+        return std::nullopt;
+    return run;
+}
+
+}  // namespace
+
+QString RunNotePath(const QString& lockPath)
+{
+    return lockPath + QStringLiteral(".run-%1").arg(::geteuid());
+}
+
+bool WriteRunNote(const QString& lockPath, qint64 group)
+{
+    const qint64 self = ::getpid();
+    const QByteArray note = "zeltan run\nprogram " + QByteArray::number(self) + ' ' +
+                            QByteArray::number(StartTime(self)) + "\ngroup " + QByteArray::number(group) + '\n';
+    return SaveSharedFile(RunNotePath(lockPath), note);
+}
+
+void RemoveRunNote(const QString& lockPath)
+{
+    const QByteArray path = QFile::encodeName(RunNotePath(lockPath));
+    struct stat st {};
+    if (::lstat(path.constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid())
+        ::unlink(path.constData());
+}
+
+std::optional<OrphanedRun> FindOrphanedRun(const QString& lockPath)
+{
+    qint64 programStart = 0;
+    const std::optional<OrphanedRun> run = ReadNote(lockPath, &programStart);
+    if (!run || StartTime(run->program) == programStart)
+        return std::nullopt;  // no note, or its program runs
+    struct stat lock {};
+    if (::lstat(QFile::encodeName(lockPath).constData(), &lock) != 0 || !S_ISREG(lock.st_mode))
+        return std::nullopt;
+    bool holds = false;
+    for (const QString& name : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool number = false;
+        const qint64 pid = name.toLongLong(&number);
+        const QList<QByteArray> fields = number ? StatFields(pid) : QList<QByteArray>();
+        if (fields.size() < 3 || fields[2].toLongLong() != run->group || fields[0] == "Z" || fields[0] == "X")
+            continue;
+        if (!OfThisUser(pid))
+            return std::nullopt;
+        holds = holds || HoldsFile(pid, lock.st_dev, lock.st_ino);
+    }
+    if (!holds)
+        return std::nullopt;
+    return run;
+}
+
+bool EndOrphanedRun(const QString& lockPath, const OrphanedRun& run)
+{
+    const std::optional<OrphanedRun> still = FindOrphanedRun(lockPath);
+    if (!still || still->group != run.group || still->program != run.program)
+        return !GroupRuns(pid_t(run.group));
+    const pid_t group = pid_t(run.group);
+    ::kill(-group, SIGTERM);
+    if (!WaitForGroupEnd(group, kGroupGraceMs)) {
+        ::kill(-group, SIGKILL);
+        WaitForGroupEnd(group, kKilledWaitMs);
+    }
+    return !GroupRuns(group);
+}
+
+}  // namespace platform
