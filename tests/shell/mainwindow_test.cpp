@@ -33,6 +33,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QFontMetrics>
 #include <QKeySequence>
@@ -469,6 +470,21 @@ TEST_F(ShellWindows, CommandLineOpensTheCaseNamed)
     EXPECT_EQ(theCase().CaseDescription, "from the command line");
     EXPECT_EQ(theApp().CasePath, dir + "/named.zeltan");
     main.Unload();
+
+    // A name relative to the working folder, as a shell gives it: the case is known by its full
+    // path, in the top bar and for its results, as one chosen in the open dialog.
+    {
+        const QString before = QDir::currentPath();
+        ASSERT_TRUE(QDir::setCurrent(dir));
+        mdiMain::SetCommandLine("./sub/../named.zeltan");
+        QDir().mkpath(dir + "/sub");
+        mdiMain& relative = Main();
+        QDir::setCurrent(before);
+        EXPECT_EQ(relative.lblCurrentUserName->Caption(), dir + "/named.zeltan");
+        EXPECT_EQ(theApp().CasePath, dir + "/named.zeltan");
+        EXPECT_EQ(theApp().CaseTextPath, dir + "/named.txt");
+        relative.Unload();
+    }
 
     // A file that cannot be read is reported; the new case stays.
     ScriptedDialogs dialogs;
