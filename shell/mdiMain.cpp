@@ -608,12 +608,9 @@ void mdiMain::Form_Load()
     ReadSources(theCase());
     // 10.
     if (!CommandText().trimmed().isEmpty()) {
-        // The new case was made just now: no question is due before the file replaces it.
-        CloseChildWindows();
-        // A file that cannot be read is reported and the new case stays.
-        const CaseReadResult read = OpenCaseFile(CommandText(), theCase(), theApp());
-        if (read.status != CaseReadStatus::Refused)
-            ShowCaseName(theApp().CasePath);
+        // The new case was made just now: no question is due before the file replaces it. A
+        // file that cannot be read is reported and the new case stays.
+        commands_->OpenNamed(CommandText());
     }
     // 11, 12.
     FillHelpKeys(theApp());

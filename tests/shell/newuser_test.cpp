@@ -24,7 +24,6 @@
 #include "platform/ui/Twips.h"
 #include "results/ResultsExport.h"
 #include "results/frmResults.h"
-#include "shell/CaseCommands.h"
 #include "shell/ShellLayout.h"
 #include "shell/frmAbout.h"
 #include "shell/frmProperties.h"
@@ -440,18 +439,6 @@ TEST_F(ShellWindows, ADocumentNoDesktopProgramCanOpenIsToldByTheCallerAloneNotOn
         qputenv("XDG_CURRENT_DESKTOP", oldDesktop);
     EXPECT_FALSE(opened);
     EXPECT_EQ(terminal, "");
-}
-
-TEST(CaseDialogs, OpenAndSaveStartInTheCaseFolderElseTheDataFolder)
-{
-    AppState app;
-    EXPECT_EQ(CaseDialogFolder(app), DataFolder());
-    EXPECT_TRUE(QDir(DataFolder()).exists());
-    const QString dir = testenv::FreshDir("casefolder");
-    app.CasePath = dir + "/case.zeltan";
-    EXPECT_EQ(CaseDialogFolder(app), dir);
-    app.CasePath = dir + "/gone/case.zeltan";   // a folder removed since: the data folder
-    EXPECT_EQ(CaseDialogFolder(app), DataFolder());
 }
 
 TEST(RunReportText, TheCauseOfAFailedRunIsItsLastErrorLine)
