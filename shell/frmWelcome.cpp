@@ -1,11 +1,14 @@
 #include "shell/frmWelcome.h"
 
 #include "controls/chrome/chSideTab.h"
+#include "platform/runtime/HostPath.h"
 #include "platform/ui/HtmlView.h"
 #include "platform/ui/Twips.h"
 #include "shell/mdiMain.h"
 #include "utils/ProgramPictures.h"
 
+#include <QDir>
+#include <QFile>
 #include <QPixmap>
 #include <QTextDocument>
 #include <QUrl>
@@ -19,6 +22,15 @@ frmWelcome::frmWelcome() : Form(QStringLiteral("frmWelcome")) {}
 frmWelcome& frmWelcome::instance() { return platform::instance<frmWelcome>(); }
 
 QString frmWelcome::PageAddress() { return QStringLiteral("qrc:/zeltan/zeltan.htm"); }
+
+QString frmWelcome::PageHtml()
+{
+    QFile page(PageAddress().mid(3));
+    if (!page.open(QIODevice::ReadOnly))
+        return {};
+    const QString samples = QDir::toNativeSeparators(ProgramFolder() + QStringLiteral("/samples"));
+    return QString::fromLatin1(page.readAll()).replace(QStringLiteral("{samples}"), samples.toHtmlEscaped());
+}
 
 void frmWelcome::Form_Load()
 {
@@ -45,7 +57,8 @@ void frmWelcome::Form_Activate()
             main->chtListOption[1]->SetExpanded(true);
     }
     try {
-        wbInfo->Navigate(PageAddress());
+        if (wbInfo->document()->isEmpty())
+            wbInfo->SetHtml(PageHtml());
         wbInfo->show();
     } catch (...) {
     }

@@ -9,6 +9,7 @@
 #include "controls/chrome/chSideBar.h"
 #include "controls/chrome/chSideTab.h"
 #include "controls/chrome/chToolButton.h"
+#include "platform/runtime/HostPath.h"
 #include "platform/ui/HtmlView.h"
 #include "platform/ui/Intrinsics.h"
 #include "platform/ui/MdiArea.h"
@@ -62,6 +63,12 @@ TEST_F(ShellWindows, LoadShowsANewCaseTheWelcomePageAndTheTree)
     EXPECT_EQ(main.TabCount(), 1);
     EXPECT_EQ(main.Tab(0)->Caption(), "Welcome");
     EXPECT_TRUE(main.Tab(0)->Selected());
+    // The page names the folder where the sample case lies, in full, and the case is there.
+    const QString page = frmWelcome::instance().wbInfo->toPlainText().simplified();
+    const QString samples = ProgramFolder() + "/samples";
+    EXPECT_TRUE(page.endsWith("A sample case, Sample.zeltan, lies in this folder; open it there with Open: " + samples))
+        << page.toStdString();
+    EXPECT_TRUE(QFile::exists(samples + "/Sample.zeltan"));
     EXPECT_EQ(main.Tab(0)->width(), TwipsToPixels(main.DefaultTabWidth));
     EXPECT_EQ(main.DefaultTabWidth, 3420);
     EXPECT_TRUE(theApp().HelpPagePath.endsWith("\\ZRA.htm"));
