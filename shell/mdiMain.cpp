@@ -72,6 +72,8 @@ constexpr double kTopBarHeight = 1095;
 // them; three panel headers and the tree's first lines.
 constexpr int kMinimumWidth = 700;
 constexpr int kMinimumHeight = 480;
+// The size the window opens at, where the screen has room for it.
+constexpr QSize kOpeningSize(1024, 740);
 // The least the Model Formulation panel and its tree keep in a low window.
 constexpr double kSmallestModelPanel = 3600;
 constexpr double kSmallestTree = 900;
@@ -565,7 +567,13 @@ void mdiMain::Form_Load()
     RegisterBuiltWindows();
     // Below this the tool buttons would cover the case name and the side bar its panels.
     setMinimumSize(kMinimumWidth, kMinimumHeight);
-    resize(1024, 740);
+    // A screen whose free area is smaller gets a window as large as that area, so that its lower
+    // part and its buttons can be reached; the frame, once the window manager has given it, is
+    // fitted in as well (event).
+    const QRect room = screen()->availableGeometry();
+    const QRect opening(room.topLeft(), kOpeningSize);
+    resize(FitFrameInto(opening, opening, room, minimumSize()).size());
+    fitFrame_ = true;
 
     // The desktop ending its session asks what the close box asks.
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
@@ -728,6 +736,26 @@ void mdiMain::Form_Unload(int&)
 {
     if (MainWindow() == this)
         SetMainWindow(nullptr);
+}
+
+bool mdiMain::event(QEvent* event)
+{
+    const bool result = Form::event(event);
+    const QEvent::Type type = event->type();
+    if (fitFrame_ && isVisible() && (type == QEvent::Show || type == QEvent::Move || type == QEvent::Resize)) {
+        const QRect frame = frameGeometry();
+        // The frame is known once it differs from the inner area; a display without a window
+        // manager gives none, and the size set at load fits already.
+        if (frame.size() != size()) {
+            fitFrame_ = false;
+            const QRect fitted = FitFrameInto(frame, geometry(), screen()->availableGeometry(), minimumSize());
+            if (fitted.size() != size())
+                resize(fitted.size());
+            if (fitted.topLeft() != frame.topLeft())
+                move(fitted.topLeft());
+        }
+    }
+    return result;
 }
 
 bool mdiMain::eventFilter(QObject* watched, QEvent* event)

@@ -218,6 +218,7 @@ protected:
     void Form_QueryUnload(int& cancel, int unloadMode) override;
     void Form_Unload(int& cancel) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     void BuildMenus();
@@ -245,6 +246,8 @@ private:
     bool sessionAgreed_ = false;
     bool welcomePending_ = false;
     bool stopRequested_ = false;
+    // The window has not yet been fitted with the frame the window manager gives it.
+    bool fitFrame_ = false;
 };
 
 }  // namespace zeltan
