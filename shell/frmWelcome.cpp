@@ -40,6 +40,9 @@ void frmWelcome::Form_Load()
     bgMain = new QWidget(this);
     wbInfo = new HtmlView(bgMain);
     wbInfo->setFrameShape(QFrame::NoFrame);
+    // The page holds nothing to work with and shows no focus: Tab goes on to the side bar's
+    // controls; a click still gives it the keys that scroll it.
+    wbInfo->setFocusPolicy(Qt::ClickFocus);
     // The page's picture is drawn by the program and handed to the page by its name.
     wbInfo->SetImage(QStringLiteral("zeltan.png"), WelcomeArtwork());
     wbInfo->hide();

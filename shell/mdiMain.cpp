@@ -42,9 +42,12 @@
 #include <QMenuBar>
 #include <QMetaObject>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 #include <QSessionManager>
 #include <QTimer>
 
@@ -330,6 +333,9 @@ void mdiMain::BuildTopBar()
         b->SetPicture(Pic(ToolIconImage(icons[i])));
         b->SetDisabledPicture(Pic(ToolIconImage(icons[i], true)));
         b->Move(lefts[i], 30, 1170, 615);
+        // The menus reach the commands by keys; a tool button, which shows no focus, takes it
+        // only by a click.
+        b->setFocusPolicy(Qt::ClickFocus);
         buttons[i] = b;
     }
     cmdNew = buttons[0];
@@ -379,6 +385,29 @@ void mdiMain::BuildTopBar()
 
 namespace {
 
+// A frame over a control that has the keyboard but shows no focus of its own (the side bar's
+// flat picture buttons); the pointer goes through it to the control.
+class FocusMark : public QWidget {
+public:
+    explicit FocusMark(QWidget* parent) : QWidget(parent)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+        hide();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        QStyleOptionFocusRect option;
+        option.initFrom(this);
+        option.state |= QStyle::State_KeyboardFocusChange;   // drawn while shown, whatever the style
+        option.rect = rect();
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
+    }
+};
+
 // A picture button of the side-bar panels: flat until the pointer is over it, the picture above
 // the caption, a lighter picture while hovered.
 GradientButton* PictureButton(QWidget* parent, const QString& caption, const QImage& picture)
@@ -410,6 +439,9 @@ void mdiMain::BuildSideBar()
     SideBar->InitProperties();
     SideBar->SetBackColor(kTopBarColor);
     SideBar->Move(0, kTopBarHeight, kStandardSideBarWidth, 6000);
+    // The bar and its panels hold the controls the Tab key goes through; they show no focus of
+    // their own and take it by a click only (the bar's Up and Down keys then scroll it).
+    SideBar->setFocusPolicy(Qt::ClickFocus);
     connect(SideBar, &chSideBar::Resize, this, [this] { SideBarResize(); });
     connect(SideBar, &chSideBar::CtlsScroll, this, [this] {
         try {
@@ -432,6 +464,8 @@ void mdiMain::BuildSideBar()
         tab->SetMaxHeight(maxHeights[i]);
         tab->SetAutoExpand(i != 0);
         tab->Move(90, tops[i], 2970, 345);
+        tab->setFocusPolicy(Qt::ClickFocus);
+        tab->installEventFilter(this);   // its size decides which of its controls Tab reaches
         chtListOption[i] = tab;
         connect(tab, &chSideTab::CompleteExpand, this, [this, i] { PanelExpanded(i); });
         connect(tab, &chSideTab::CompleteContract, this, [this, i] { PanelContracted(i); });
@@ -513,6 +547,10 @@ void mdiMain::BuildSideBar()
         connect(b, &GradientButton::Click, this, [this, i] { cmdResults_Click(i); });
         cmdResults[i] = b;
     }
+
+    focusMark_ = new FocusMark(chtListOption[1]);
+    focusMark_->setObjectName(QStringLiteral("focusMark"));
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { MarkFocus(now); });
 
     imgSideBarBottom = new Image(SideBar);
     imgSideBarBottom->SetStretch(true);
@@ -758,8 +796,34 @@ bool mdiMain::event(QEvent* event)
     return result;
 }
 
+void mdiMain::MarkFocus(QWidget* now)
+{
+    if (!focusMark_)
+        return;
+    if (now != cmdInputs && now != cmdResults[0] && now != cmdResults[1]) {
+        focusMark_->hide();
+        return;
+    }
+    focusMark_->setParent(now->parentWidget());
+    focusMark_->setGeometry(now->geometry().adjusted(-2, -2, 2, 2));
+    focusMark_->raise();
+    focusMark_->show();
+}
+
+void mdiMain::PanelTabStops()
+{
+    // A control its panel cuts off (a contracted panel, a short one) shows nothing: Tab passes it
+    // by, so that the keyboard never goes where the user cannot see it.
+    for (QWidget* w : std::initializer_list<QWidget*>{cmdInputs, btnDatagenerator, ChkBoxShowBook,
+                                                      TreeViewExplanatoryG1, cmdResults[0], cmdResults[1]})
+        if (w)
+            w->setFocusPolicy(w->geometry().center().y() < w->parentWidget()->height() ? Qt::StrongFocus : Qt::NoFocus);
+}
+
 bool mdiMain::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::Resize && qobject_cast<chSideTab*>(watched))
+        PanelTabStops();
     // Work in the program after the user agreed to the session's end: the logout did not happen.
     if (sessionAgreed_ && (event->type() == QEvent::KeyPress || event->type() == QEvent::MouseButtonPress)) {
         sessionAgreed_ = false;
