@@ -8,6 +8,7 @@
 #include "TerminalCapture.h"
 #include "TestFiles.h"
 #include "UserInput.h"
+#include "controls/buttons/GradientButton.h"
 #include "controls/chrome/chChildTitleBar.h"
 #include "controls/chrome/chSideBar.h"
 #include "controls/chrome/chSideTab.h"
@@ -33,9 +34,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
 #include <functional>
