@@ -202,6 +202,8 @@ mdiMain::mdiMain() : Form(QStringLiteral("mdiMain"))
 
 mdiMain::~mdiMain()
 {
+    // The focus changes while the controls go no longer reach the window.
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
     theApp().StatusTextChanged = nullptr;
     theApp().ElementCountChanged = nullptr;
     if (MainWindow() == this)   // a newer main window may have taken the place

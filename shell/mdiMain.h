@@ -252,7 +252,7 @@ private:
     bool stopRequested_ = false;
     // The window has not yet been fitted with the frame the window manager gives it.
     bool fitFrame_ = false;
-    QWidget* focusMark_ = nullptr;
+    QPointer<QWidget> focusMark_;
 };
 
 }  // namespace zeltan
