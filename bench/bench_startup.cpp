@@ -92,8 +92,8 @@ BENCHMARK(BM_SideBarPauses)->Unit(benchmark::kMillisecond)->UseRealTime()->Repet
 int main(int argc, char** argv)
 {
     testenv::SetUp();
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // The program's window and the one that shows the same open at their full size.
+    testenv::UseOffscreenDesktop();
     ::setenv("ZELTAN_STARTUP_BENCH", "1", 1);
     bench::RatioReporter reporter;
     reporter.AddRatio("start-up / window showing the same (medians)", "BM_StartUpToMainWindowPainted",

@@ -12,6 +12,8 @@
 #include "platform/runtime/RunError.h"
 #include "platform/runtime/VbText.h"
 
+#include <QDir>
+
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -1605,8 +1607,24 @@ CaseReadResult LoadCaseBytes(const QByteArray& bytes, const QString& path, CaseM
     return result;
 }
 
-CaseReadResult OpenCaseFile(const QString& path, CaseModel& openCase, AppState& app)
+namespace {
+
+// The path a case is known by: a relative path (a name given on the command line) as the full path
+// it names now, so that the case keeps its place whatever folder the program works in later and
+// every window shows where it lies; any other path as it is.
+QString FullCasePath(const QString& path)
 {
+    const QString host = platform::HostPath(path);
+    if (host.isEmpty() || !QDir::isRelativePath(host))
+        return path;
+    return QDir::cleanPath(QDir::current().absoluteFilePath(host));
+}
+
+}  // namespace
+
+CaseReadResult OpenCaseFile(const QString& named, CaseModel& openCase, AppState& app)
+{
+    const QString path = FullCasePath(named);
     QString why;
     const std::optional<QByteArray> bytes = platform::ReadFileBytes(platform::HostPath(path), &why);
     CaseReadResult result;

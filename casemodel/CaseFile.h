@@ -130,7 +130,9 @@ CaseReadResult ReadCaseFile(CaseModel& fresh, const QByteArray& bytes);
 // RunError with everything left as it was.
 CaseReadResult LoadCaseBytes(const QByteArray& bytes, const QString& path, CaseModel& openCase, AppState& app);
 
-// Open: reads the file at path and loads it as above; a file that cannot be read is refused.
+// Open: reads the file at path and loads it as above; a file that cannot be read is refused. A
+// relative path is taken from the working folder and known from then on by its full path
+// (CasePath, the messages).
 // A refusal, an incomplete file, a differing element count and entries that name an unknown
 // source, fuel, load or sector are told to the user.
 CaseReadResult OpenCaseFile(const QString& path, CaseModel& openCase, AppState& app);

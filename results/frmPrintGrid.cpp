@@ -1,9 +1,9 @@
 #include "results/frmPrintGrid.h"
 
+#include "casemodel/CaseFolders.h"
 #include "casemodel/CaseModel.h"
 #include "controls/buttons/GradientButton.h"
 #include "platform/runtime/Dialogs.h"
-#include "platform/runtime/HostPath.h"
 #include "platform/ui/CurrentPrinter.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/PrintTargets.h"
@@ -15,7 +15,6 @@
 #include "utils/ProgramPictures.h"
 
 #include <QCheckBox>
-#include <QDir>
 #include <QFileInfo>
 #include <QPainter>
 #include <QPushButton>
@@ -105,17 +104,6 @@ protected:
 private:
     frmPrintGrid& form_;
 };
-
-QString DialogFolder()
-{
-    const AppState& app = theApp();
-    if (!app.CasePath.isEmpty()) {
-        const QFileInfo file(HostPath(app.CasePath));
-        if (file.absoluteDir().exists())
-            return file.absolutePath();
-    }
-    return DataFolder();
-}
 
 }  // namespace
 
@@ -272,7 +260,7 @@ void frmPrintGrid::cmdPrint_Click()
         FileDialogRequest request;
         request.title = QStringLiteral("Print to PDF File");
         request.filter = QStringLiteral("PDF files (*.pdf)|*.pdf|All Files (*.*)|*.*");
-        request.initialDir = DialogFolder();
+        request.initialDir = CaseSaveFolder(theApp());
         request.defaultExt = QStringLiteral("pdf");
         request.fileMustExist = false;
         const std::optional<QString> chosen = dialogs().SaveFile(request);

@@ -25,11 +25,10 @@ PACKAGES=(
   # (DejaVu Sans and Sans Bold, DejaVu Serif Italic, which is in the extra set)
   fonts-wine fonts-dejavu-core fonts-dejavu-extra
   # a display for ./run.sh on a machine without one; the tests on a real X server drive the
-  # program with xdotool without a window manager, find its windows with xwininfo and read the
-  # screen with ImageMagick's import (what the server displays) and convert
-  xvfb xauth xdotool x11-utils imagemagick
-  # a window manager for the tests of windows in the frame a desktop gives them
-  openbox
+  # program with xdotool, without a window manager or under openbox's frames, find its windows
+  # with xwininfo and xprop and read the screen with ImageMagick's import (what the server
+  # displays) and convert
+  xvfb xauth xdotool x11-utils imagemagick openbox
   # the desktop entry and the case-file type of an installed program
   desktop-file-utils shared-mime-info
 )

@@ -1,30 +1,18 @@
 #include "shell/CaseCommands.h"
 
 #include "casemodel/CaseFile.h"
+#include "casemodel/CaseFolders.h"
 #include "casemodel/CaseTextPath.h"
 #include "casemodel/NewCase.h"
 #include "platform/runtime/Dialogs.h"
 #include "platform/runtime/HostPath.h"
 #include "utils/modUtils.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 namespace zeltan {
 
 using namespace platform;
-
-QString CaseDialogFolder(const AppState& app)
-{
-    if (!app.CasePath.isEmpty()) {
-        const QFileInfo file(HostPath(app.CasePath));
-        if (file.absoluteDir().exists())
-            return file.absolutePath();
-    }
-    const QString data = DataFolder();
-    QDir().mkpath(data);
-    return data;
-}
 
 QString CaseFileFilter() { return QStringLiteral("ZELTAN files (*.zeltan)|*.zeltan|All Files (*.*)|*.*"); }
 
@@ -104,16 +92,23 @@ void CaseCommands::Open()
     FileDialogRequest request;
     request.title = QStringLiteral("Open ZELTAN file");
     request.filter = CaseFileFilter();
-    request.initialDir = CaseDialogFolder(app_);
+    request.initialDir = CaseOpenFolder(app_);
     const std::optional<QString> chosen = dialogs().OpenFile(request);
     if (!chosen || chosen->isEmpty())
         return;
     // The question was asked before the file dialog; a No is not asked again.
+    OpenNamed(*chosen);
+}
+
+void CaseCommands::OpenNamed(const QString& path)
+{
     host_.CloseChildWindows();
     // OpenCaseFile sets CasePath, CaseTextPath and CaseDirty only for a file it takes over.
-    const CaseReadResult read = OpenCaseFile(*chosen, m_, app_);
-    if (read.status != CaseReadStatus::Refused)
-        host_.ShowCaseName(app_.CasePath);
+    const CaseReadResult read = OpenCaseFile(path, m_, app_);
+    if (read.status == CaseReadStatus::Refused)
+        return;
+    host_.ShowCaseName(app_.CasePath);
+    RememberCaseFolder(app_.CasePath);
 }
 
 bool CaseCommands::Save()
@@ -121,7 +116,7 @@ bool CaseCommands::Save()
     FileDialogRequest request;
     request.title = QStringLiteral("Save as ZELTAN file");
     request.filter = CaseFileFilter();
-    request.initialDir = CaseDialogFolder(app_);
+    request.initialDir = CaseSaveFolder(app_);
     // A case that has a file is proposed under its own name, whichever command asks for the save.
     if (!app_.CasePath.isEmpty())
         request.fileName = QFileInfo(HostPath(app_.CasePath)).fileName();
@@ -150,6 +145,7 @@ bool CaseCommands::Save()
     // The saved file is now the open case: the next run's results go beside it.
     app_.CasePath = app_.SavePath;
     app_.CaseTextPath = CaseTextFileName(app_.SavePath);
+    RememberCaseFolder(app_.CasePath);
     return true;
 }
 

@@ -27,8 +27,6 @@ public:
 
 // The case-file filter of the open and save dialogs.
 QString CaseFileFilter();
-// The folder the open and save dialogs start in: the open case's folder, else the data folder.
-QString CaseDialogFolder(const AppState& app);
 
 class CaseCommands {
 public:
@@ -45,10 +43,15 @@ public:
     int AskToSave(bool* saved = nullptr, bool changed = false);
 
     void New();
-    // Asks the unsaved-changes question once, before the file dialog.
+    // Asks the unsaved-changes question once, before the file dialog, which starts where
+    // CaseOpenFolder says.
     void Open();
-    // The save dialog starts in the case's folder with its file name (none for a new case).
-    // True when the case was written.
+    // Opens the case file at path (a relative path from the working folder) in place of the open
+    // case, asking nothing: the other windows close first; a file read shows its full path in the
+    // main window and its folder is kept for the next dialogs.
+    void OpenNamed(const QString& path);
+    // The save dialog starts where CaseSaveFolder says, with the case's file name (none for a new
+    // case). True when the case was written; its folder is then kept for the next dialogs.
     bool Save();
     void ExitApp();
     // Sets cancelled to true (-1) when the question is answered Yes or Cancel; then nothing closes.

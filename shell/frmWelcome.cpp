@@ -1,11 +1,14 @@
 #include "shell/frmWelcome.h"
 
 #include "controls/chrome/chSideTab.h"
+#include "platform/runtime/HostPath.h"
 #include "platform/ui/HtmlView.h"
 #include "platform/ui/Twips.h"
 #include "shell/mdiMain.h"
 #include "utils/ProgramPictures.h"
 
+#include <QDir>
+#include <QFile>
 #include <QPixmap>
 #include <QTextDocument>
 #include <QUrl>
@@ -20,6 +23,15 @@ frmWelcome& frmWelcome::instance() { return platform::instance<frmWelcome>(); }
 
 QString frmWelcome::PageAddress() { return QStringLiteral("qrc:/zeltan/zeltan.htm"); }
 
+QString frmWelcome::PageHtml()
+{
+    QFile page(PageAddress().mid(3));
+    if (!page.open(QIODevice::ReadOnly))
+        return {};
+    const QString samples = QDir::toNativeSeparators(ProgramFolder() + QStringLiteral("/samples"));
+    return QString::fromLatin1(page.readAll()).replace(QStringLiteral("{samples}"), samples.toHtmlEscaped());
+}
+
 void frmWelcome::Form_Load()
 {
     SetCaption(QStringLiteral("Welcome"));
@@ -28,6 +40,9 @@ void frmWelcome::Form_Load()
     bgMain = new QWidget(this);
     wbInfo = new HtmlView(bgMain);
     wbInfo->setFrameShape(QFrame::NoFrame);
+    // The page holds nothing to work with and shows no focus: Tab goes on to the side bar's
+    // controls; a click still gives it the keys that scroll it.
+    wbInfo->setFocusPolicy(Qt::ClickFocus);
     // The page's picture is drawn by the program and handed to the page by its name.
     wbInfo->SetImage(QStringLiteral("zeltan.png"), WelcomeArtwork());
     wbInfo->hide();
@@ -45,7 +60,8 @@ void frmWelcome::Form_Activate()
             main->chtListOption[1]->SetExpanded(true);
     }
     try {
-        wbInfo->Navigate(PageAddress());
+        if (wbInfo->document()->isEmpty())
+            wbInfo->SetHtml(PageHtml());
         wbInfo->show();
     } catch (...) {
     }

@@ -17,6 +17,9 @@ public:
     static frmWelcome& instance();
     // The address of the welcome page inside the program.
     static QString PageAddress();
+    // The page as shown: the installed samples folder (a full path) named where the page says
+    // where the sample case lies.
+    static QString PageHtml();
 
     QWidget* bgMain = nullptr;
     platform::HtmlView* wbInfo = nullptr;

@@ -42,9 +42,12 @@
 #include <QMenuBar>
 #include <QMetaObject>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 #include <QSessionManager>
 #include <QTimer>
 
@@ -72,6 +75,8 @@ constexpr double kTopBarHeight = 1095;
 // them; three panel headers and the tree's first lines.
 constexpr int kMinimumWidth = 700;
 constexpr int kMinimumHeight = 480;
+// The size the window opens at, where the screen has room for it.
+constexpr QSize kOpeningSize(1024, 740);
 // The least the Model Formulation panel and its tree keep in a low window.
 constexpr double kSmallestModelPanel = 3600;
 constexpr double kSmallestTree = 900;
@@ -197,6 +202,8 @@ mdiMain::mdiMain() : Form(QStringLiteral("mdiMain"))
 
 mdiMain::~mdiMain()
 {
+    // The focus changes while the controls go no longer reach the window.
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
     theApp().StatusTextChanged = nullptr;
     theApp().ElementCountChanged = nullptr;
     if (MainWindow() == this)   // a newer main window may have taken the place
@@ -328,6 +335,9 @@ void mdiMain::BuildTopBar()
         b->SetPicture(Pic(ToolIconImage(icons[i])));
         b->SetDisabledPicture(Pic(ToolIconImage(icons[i], true)));
         b->Move(lefts[i], 30, 1170, 615);
+        // The menus reach the commands by keys; a tool button, which shows no focus, takes it
+        // only by a click.
+        b->setFocusPolicy(Qt::ClickFocus);
         buttons[i] = b;
     }
     cmdNew = buttons[0];
@@ -377,6 +387,29 @@ void mdiMain::BuildTopBar()
 
 namespace {
 
+// A frame over a control that has the keyboard but shows no focus of its own (the side bar's
+// flat picture buttons); the pointer goes through it to the control.
+class FocusMark : public QWidget {
+public:
+    explicit FocusMark(QWidget* parent) : QWidget(parent)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+        hide();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        QStyleOptionFocusRect option;
+        option.initFrom(this);
+        option.state |= QStyle::State_KeyboardFocusChange;   // drawn while shown, whatever the style
+        option.rect = rect();
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
+    }
+};
+
 // A picture button of the side-bar panels: flat until the pointer is over it, the picture above
 // the caption, a lighter picture while hovered.
 GradientButton* PictureButton(QWidget* parent, const QString& caption, const QImage& picture)
@@ -408,6 +441,9 @@ void mdiMain::BuildSideBar()
     SideBar->InitProperties();
     SideBar->SetBackColor(kTopBarColor);
     SideBar->Move(0, kTopBarHeight, kStandardSideBarWidth, 6000);
+    // The bar and its panels hold the controls the Tab key goes through; they show no focus of
+    // their own and take it by a click only (the bar's Up and Down keys then scroll it).
+    SideBar->setFocusPolicy(Qt::ClickFocus);
     connect(SideBar, &chSideBar::Resize, this, [this] { SideBarResize(); });
     connect(SideBar, &chSideBar::CtlsScroll, this, [this] {
         try {
@@ -430,6 +466,8 @@ void mdiMain::BuildSideBar()
         tab->SetMaxHeight(maxHeights[i]);
         tab->SetAutoExpand(i != 0);
         tab->Move(90, tops[i], 2970, 345);
+        tab->setFocusPolicy(Qt::ClickFocus);
+        tab->installEventFilter(this);   // its size decides which of its controls Tab reaches
         chtListOption[i] = tab;
         connect(tab, &chSideTab::CompleteExpand, this, [this, i] { PanelExpanded(i); });
         connect(tab, &chSideTab::CompleteContract, this, [this, i] { PanelContracted(i); });
@@ -512,6 +550,10 @@ void mdiMain::BuildSideBar()
         cmdResults[i] = b;
     }
 
+    focusMark_ = new FocusMark(chtListOption[1]);
+    focusMark_->setObjectName(QStringLiteral("focusMark"));
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { MarkFocus(now); });
+
     imgSideBarBottom = new Image(SideBar);
     imgSideBarBottom->SetStretch(true);
     // Placed in the side bar's own scale (pixels), so it never counts as content below the bottom.
@@ -565,7 +607,13 @@ void mdiMain::Form_Load()
     RegisterBuiltWindows();
     // Below this the tool buttons would cover the case name and the side bar its panels.
     setMinimumSize(kMinimumWidth, kMinimumHeight);
-    resize(1024, 740);
+    // A screen whose free area is smaller gets a window as large as that area, so that its lower
+    // part and its buttons can be reached; the frame, once the window manager has given it, is
+    // fitted in as well (event).
+    const QRect room = screen()->availableGeometry();
+    const QRect opening(room.topLeft(), kOpeningSize);
+    resize(FitFrameInto(opening, opening, room, minimumSize()).size());
+    fitFrame_ = true;
 
     // The desktop ending its session asks what the close box asks.
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
@@ -608,12 +656,9 @@ void mdiMain::Form_Load()
     ReadSources(theCase());
     // 10.
     if (!CommandText().trimmed().isEmpty()) {
-        // The new case was made just now: no question is due before the file replaces it.
-        CloseChildWindows();
-        // A file that cannot be read is reported and the new case stays.
-        const CaseReadResult read = OpenCaseFile(CommandText(), theCase(), theApp());
-        if (read.status != CaseReadStatus::Refused)
-            ShowCaseName(theApp().CasePath);
+        // The new case was made just now: no question is due before the file replaces it. A
+        // file that cannot be read is reported and the new case stays.
+        commands_->OpenNamed(CommandText());
     }
     // 11, 12.
     FillHelpKeys(theApp());
@@ -733,8 +778,54 @@ void mdiMain::Form_Unload(int&)
         SetMainWindow(nullptr);
 }
 
+bool mdiMain::event(QEvent* event)
+{
+    const bool result = Form::event(event);
+    const QEvent::Type type = event->type();
+    if (fitFrame_ && isVisible() && (type == QEvent::Show || type == QEvent::Move || type == QEvent::Resize)) {
+        const QRect frame = frameGeometry();
+        // The frame is known once it differs from the inner area; a display without a window
+        // manager gives none, and the size set at load fits already.
+        if (frame.size() != size()) {
+            fitFrame_ = false;
+            const QRect fitted = FitFrameInto(frame, geometry(), screen()->availableGeometry(), minimumSize());
+            if (fitted.size() != size())
+                resize(fitted.size());
+            if (fitted.topLeft() != frame.topLeft())
+                move(fitted.topLeft());
+        }
+    }
+    return result;
+}
+
+void mdiMain::MarkFocus(QWidget* now)
+{
+    if (!focusMark_)
+        return;
+    if (now != cmdInputs && now != cmdResults[0] && now != cmdResults[1]) {
+        focusMark_->hide();
+        return;
+    }
+    focusMark_->setParent(now->parentWidget());
+    focusMark_->setGeometry(now->geometry().adjusted(-2, -2, 2, 2));
+    focusMark_->raise();
+    focusMark_->show();
+}
+
+void mdiMain::PanelTabStops()
+{
+    // A control its panel cuts off (a contracted panel, a short one) shows nothing: Tab passes it
+    // by, so that the keyboard never goes where the user cannot see it.
+    for (QWidget* w : std::initializer_list<QWidget*>{cmdInputs, btnDatagenerator, ChkBoxShowBook,
+                                                      TreeViewExplanatoryG1, cmdResults[0], cmdResults[1]})
+        if (w)
+            w->setFocusPolicy(w->geometry().center().y() < w->parentWidget()->height() ? Qt::StrongFocus : Qt::NoFocus);
+}
+
 bool mdiMain::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::Resize && qobject_cast<chSideTab*>(watched))
+        PanelTabStops();
     // Work in the program after the user agreed to the session's end: the logout did not happen.
     if (sessionAgreed_ && (event->type() == QEvent::KeyPress || event->type() == QEvent::MouseButtonPress)) {
         sessionAgreed_ = false;

@@ -218,6 +218,7 @@ protected:
     void Form_QueryUnload(int& cancel, int unloadMode) override;
     void Form_Unload(int& cancel) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     void BuildMenus();
@@ -229,6 +230,10 @@ private:
     void ActiveChildChanged(platform::Form* now, platform::Form* before);
     std::vector<PanelBox> Panels() const;
     void ApplySideBarWidth(double width);
+    // Tab goes to the side bar's controls that their panels show, and the focus mark follows the
+    // panels' picture buttons, whose flat look shows no focus.
+    void PanelTabStops();
+    void MarkFocus(QWidget* now);
     // The analysis window's own answers, when it is loaded: whether its analysis has unsaved
     // changes, and its question before the program ends (true when the program may end).
     bool AnalysisChanged() const;
@@ -245,6 +250,9 @@ private:
     bool sessionAgreed_ = false;
     bool welcomePending_ = false;
     bool stopRequested_ = false;
+    // The window has not yet been fitted with the frame the window manager gives it.
+    bool fitFrame_ = false;
+    QPointer<QWidget> focusMark_;
 };
 
 }  // namespace zeltan

@@ -33,6 +33,8 @@ TabButton::TabButton(QWidget* parent) : StdButton(parent)
     SetButtonStyle(4);
     SetHoverForeColor(kTabText);
     SetShowFocusRect(false);
+    // The tabs show no focus: Ctrl+Tab goes from window to window, Tab passes them by.
+    setFocusPolicy(Qt::ClickFocus);
     SetGradientColor(kWhite);
     SetBackColor(kWhite);
     SetMode(0);

@@ -409,7 +409,9 @@ int main(int argc, char** argv)
                                   pictures.Image(QStringLiteral("welcome")));
     QFile html(QStringLiteral(ZELTAN_WELCOME_PAGE));
     if (html.open(QIODevice::ReadOnly))
-        page->setHtml(QString::fromLatin1(html.readAll()));
+        page->setHtml(QString::fromLatin1(html.readAll())
+                          .replace(QStringLiteral("{samples}"), QCoreApplication::applicationDirPath() +
+                                                                    QStringLiteral("/../samples")));
 
     window.show();
     window.repaint();

@@ -1,16 +1,22 @@
 // The case commands and the unsaved-changes question, with the windows stood in for by a fake
 // host and the user by scripted dialogs.
+#include "OtherUser.h"
 #include "ScriptedDialogs.h"
 #include "TestEnv.h"
 #include "TestFiles.h"
 #include "casemodel/CaseFile.h"
 #include "casemodel/NewCase.h"
 #include "planning/ModelRunner.h"
+#include "platform/runtime/HostPath.h"
+#include "platform/runtime/Settings.h"
 #include "shell/CaseCommands.h"
 
+#include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace zeltan;
 using namespace platform;
@@ -299,4 +305,88 @@ TEST_F(CaseCommandsTest, EverySaveAsOfACaseFileStartsWithItsName)
     dialogs.ExpectSaveFile(std::nullopt);
     commands.Save();
     EXPECT_EQ(dialogs.asked().back().request.fileName, "");
+}
+
+// The open and save dialogs start in the open case's folder; with none open, where the last case
+// was opened or saved, in this run or an earlier one; else in the data folder. A save never starts
+// in a folder the user may not write (an installed sample's): it starts in the data folder.
+TEST_F(CaseCommandsTest, TheDialogsStartWhereTheCaseLiesOrLayAndSavesWhereTheUserMayWrite)
+{
+    DeleteSetting(AppTitle(), "Recent");
+    const auto startOf = [&](ScriptedDialogs::Kind kind) {
+        ScriptedDialogs dialogs;
+        if (kind == ScriptedDialogs::Kind::OpenFile) {
+            dialogs.ExpectOpenFile(std::nullopt);
+            commands.Open();
+        } else {
+            dialogs.ExpectSaveFile(std::nullopt);
+            commands.Save();
+        }
+        return dialogs.asked().empty() ? QString("-") : dialogs.asked().back().request.initialDir;
+    };
+    const QString data = DataFolder();
+    EXPECT_EQ(startOf(ScriptedDialogs::Kind::OpenFile), data);
+    EXPECT_EQ(startOf(ScriptedDialogs::Kind::SaveFile), data);
+    EXPECT_TRUE(QDir(data).exists());
+
+    // Opened by the dialog: the next dialogs start there, also for a new case and after a
+    // restart (another set of commands with a program state of its own; the settings file).
+    const QString path = CaseOnDisk("lay.zeltan", "lay");
+    {
+        ScriptedDialogs dialogs;
+        dialogs.ExpectOpenFile(path);
+        commands.Open();
+    }
+    EXPECT_EQ(startOf(ScriptedDialogs::Kind::OpenFile), dir);
+    commands.New();
+    EXPECT_EQ(startOf(ScriptedDialogs::Kind::OpenFile), dir);
+    EXPECT_EQ(startOf(ScriptedDialogs::Kind::SaveFile), dir);
+    {
+        CaseModel m2;
+        AppState app2;
+        NewCase(m2, app2);
+        FakeHost host2;
+        CaseCommands restarted(m2, app2, host2);
+        ScriptedDialogs dialogs;
+        dialogs.ExpectOpenFile(std::nullopt);
+        restarted.Open();
+        EXPECT_EQ(dialogs.asked().back().request.initialDir, dir);
+    }
+    EXPECT_TRUE(testfiles::ReadFile(SettingsFolder() + "/" + AppTitle() + ".ini").contains(dir.toUtf8()));
+
+    // Saved elsewhere: that folder from now on. A folder since removed: the data folder.
+    const QString other = testenv::FreshDir("saved");
+    {
+        ScriptedDialogs dialogs;
+        dialogs.ExpectSaveFile(other + "/kept.zeltan");
+        ASSERT_TRUE(commands.Save());
+    }
+    commands.New();
+    EXPECT_EQ(startOf(ScriptedDialogs::Kind::OpenFile), other);
+    ASSERT_TRUE(QDir(other).removeRecursively());
+    EXPECT_EQ(startOf(ScriptedDialogs::Kind::OpenFile), data);
+    EXPECT_EQ(startOf(ScriptedDialogs::Kind::SaveFile), data);
+
+    // A case in a folder this user may read but not write: opened there, saved in the data
+    // folder; a folder everybody may write stays the save's. Tried as another user under root
+    // (to whom every folder is open), else with a folder of the user's own made read-only.
+    QTemporaryDir shared(QDir::tempPath() + "/zeltan-readonly-XXXXXX");
+    ASSERT_TRUE(shared.isValid());
+    const QString readOnly = shared.path() + "/samples", open = shared.path() + "/open";
+    ASSERT_TRUE(QDir().mkpath(readOnly) && QDir().mkpath(open));
+    ::chmod(QFile::encodeName(shared.path()).constData(), 0755);
+    ::chmod(QFile::encodeName(readOnly).constData(), testfiles::CanActAsOtherUser() ? 0755 : 0555);
+    ::chmod(QFile::encodeName(open).constData(), 01777);
+    const auto starts = [&](const QString& folder) {
+        app.CasePath = folder + "/Sample.zeltan";
+        const QString save = startOf(ScriptedDialogs::Kind::SaveFile);
+        return (startOf(ScriptedDialogs::Kind::OpenFile) == folder ? 0 : 1) + (save == folder ? 0 : 2) +
+               (save == data ? 0 : 4);
+    };
+    const auto asTheUser = [&](const std::function<int()>& f) {
+        return testfiles::CanActAsOtherUser() ? testfiles::AsOtherUser(f) : f();
+    };
+    EXPECT_EQ(asTheUser([&] { return starts(readOnly); }), 2);   // opened there, saved in the data folder
+    EXPECT_EQ(asTheUser([&] { return starts(open); }), 4);       // both there
+    ::chmod(QFile::encodeName(readOnly).constData(), 0755);
 }

@@ -130,6 +130,35 @@ struct Recorder : EditTargets {
 
 }  // namespace
 
+// The main window in a screen's free area, with and without a window manager's frame (1 pixel
+// at the sides and the bottom, a 20-pixel title bar).
+TEST(ShellLayout, AWindowFitsTheFreeAreaOfTheScreenFrameIncluded)
+{
+    const QSize opening(1024, 740), minimum(700, 480);
+    const auto framed = [](QPoint at, QSize size) {
+        return std::pair{QRect(at, size + QSize(2, 21)), QRect(at + QPoint(1, 20), size)};
+    };
+    const struct {
+        const char* what;
+        QRect room;
+        std::pair<QRect, QRect> window;   // frame, inner area
+        QRect fitted;                     // frame's top left, inner size
+    } cases[] = {
+        {"a large screen keeps it", QRect(0, 0, 1280, 1024), framed({0, 0}, opening), QRect(0, 0, 1024, 740)},
+        {"800 x 600, no frame", QRect(0, 0, 800, 600), {QRect(0, 0, 1024, 740), QRect(0, 0, 1024, 740)},
+         QRect(0, 0, 800, 600)},
+        {"800 x 600, framed", QRect(0, 0, 800, 600), framed({0, 0}, opening), QRect(0, 0, 798, 579)},
+        {"placed off the free area (a panel above it)", QRect(0, 30, 800, 570), framed({40, 0}, {798, 579}),
+         QRect(0, 30, 798, 549)},
+        {"fits, but placed beyond the right edge", QRect(0, 0, 1280, 1024), framed({400, 100}, opening),
+         QRect(254, 100, 1024, 740)},
+        {"a screen below the minimum: the minimum from the top left", QRect(0, 0, 640, 480),
+         framed({10, 10}, opening), QRect(0, 0, 700, 480)},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FitFrameInto(c.window.first, c.window.second, c.room, minimum), c.fitted) << c.what;
+}
+
 TEST(EditMenus, CopyPasteAndPrintByGrid)
 {
     struct Case {

@@ -9,6 +9,7 @@
 #include "controls/chrome/chSideBar.h"
 #include "controls/chrome/chSideTab.h"
 #include "controls/chrome/chToolButton.h"
+#include "platform/runtime/HostPath.h"
 #include "platform/ui/HtmlView.h"
 #include "platform/ui/Intrinsics.h"
 #include "platform/ui/MdiArea.h"
@@ -33,6 +34,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QFontMetrics>
 #include <QKeySequence>
@@ -61,6 +63,12 @@ TEST_F(ShellWindows, LoadShowsANewCaseTheWelcomePageAndTheTree)
     EXPECT_EQ(main.TabCount(), 1);
     EXPECT_EQ(main.Tab(0)->Caption(), "Welcome");
     EXPECT_TRUE(main.Tab(0)->Selected());
+    // The page names the folder where the sample case lies, in full, and the case is there.
+    const QString page = frmWelcome::instance().wbInfo->toPlainText().simplified();
+    const QString samples = ProgramFolder() + "/samples";
+    EXPECT_TRUE(page.endsWith("A sample case, Sample.zeltan, lies in this folder; open it there with Open: " + samples))
+        << page.toStdString();
+    EXPECT_TRUE(QFile::exists(samples + "/Sample.zeltan"));
     EXPECT_EQ(main.Tab(0)->width(), TwipsToPixels(main.DefaultTabWidth));
     EXPECT_EQ(main.DefaultTabWidth, 3420);
     EXPECT_TRUE(theApp().HelpPagePath.endsWith("\\ZRA.htm"));
@@ -496,6 +504,21 @@ TEST_F(ShellWindows, CommandLineOpensTheCaseNamed)
     EXPECT_EQ(theCase().CaseDescription, "from the command line");
     EXPECT_EQ(theApp().CasePath, dir + "/named.zeltan");
     main.Unload();
+
+    // A name relative to the working folder, as a shell gives it: the case is known by its full
+    // path, in the top bar and for its results, as one chosen in the open dialog.
+    {
+        const QString before = QDir::currentPath();
+        ASSERT_TRUE(QDir::setCurrent(dir));
+        mdiMain::SetCommandLine("./sub/../named.zeltan");
+        QDir().mkpath(dir + "/sub");
+        mdiMain& relative = Main();
+        QDir::setCurrent(before);
+        EXPECT_EQ(relative.lblCurrentUserName->Caption(), dir + "/named.zeltan");
+        EXPECT_EQ(theApp().CasePath, dir + "/named.zeltan");
+        EXPECT_EQ(theApp().CaseTextPath, dir + "/named.txt");
+        relative.Unload();
+    }
 
     // A file that cannot be read is reported; the new case stays.
     ScriptedDialogs dialogs;

@@ -7,6 +7,8 @@
 #include "TestEnv.h"
 #include "TerminalCapture.h"
 #include "TestFiles.h"
+#include "UserInput.h"
+#include "controls/buttons/GradientButton.h"
 #include "controls/chrome/chChildTitleBar.h"
 #include "controls/chrome/chSideBar.h"
 #include "controls/chrome/chSideTab.h"
@@ -25,7 +27,6 @@
 #include "platform/ui/Twips.h"
 #include "results/ResultsExport.h"
 #include "results/frmResults.h"
-#include "shell/CaseCommands.h"
 #include "shell/ShellLayout.h"
 #include "shell/frmAbout.h"
 #include "shell/frmProperties.h"
@@ -34,9 +35,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
 #include <functional>
@@ -119,6 +122,55 @@ TEST_F(ShellWindows, EnterAndSpaceOnATreeNodeActAsItsClick)
             f->Unload();
         theApp().CaseDirty = false;
     }
+}
+
+// Tab goes from the welcome page through the side bar's controls that show, each showing that it
+// has the keyboard, to the input tree, where the arrows then work; the tool buttons, the tab
+// strip, the bar and its panels (which show no focus) and the controls a contracted panel cuts off
+// are passed by.
+TEST_F(ShellWindows, TabReachesTheInputTreeThroughControlsThatShowTheKeyboard)
+{
+    const QString sample = ProgramFolder() + "/samples/Sample.zeltan";
+    mdiMain::SetCommandLine(sample);
+    mdiMain& main = Main();
+    ASSERT_EQ(theApp().CasePath, sample);
+    Settle();
+    ASSERT_NE(main.ActiveChild(), nullptr);
+    const std::vector<std::pair<QWidget*, QString>> controls{
+        {main.ActiveChild(), "welcome page"}, {main.cmdInputs, "set-up"},   {main.btnDatagenerator, "data maker"},
+        {main.ChkBoxShowBook, "book"},        {main.TreeViewExplanatoryG1, "tree"}, {main.cmdResults[0], "show"},
+        {main.cmdResults[1], "analysis"}};
+    EXPECT_EQ(userinput::TabStops(main, main.ActiveChild(), controls, 9).join(", ").toStdString(),
+              "welcome page, set-up, data maker, book, tree, set-up, data maker, book, tree");
+
+    // The flat picture button shows a frame while it has the keyboard, and only then.
+    QWidget* mark = main.findChild<QWidget*>("focusMark", Qt::FindChildrenRecursively);
+    ASSERT_NE(mark, nullptr);
+    userinput::TabStops(main, main.TreeViewExplanatoryG1, controls, 1);
+    ASSERT_EQ(QApplication::focusWidget(), main.cmdInputs);
+    EXPECT_TRUE(mark->isVisible());
+    EXPECT_TRUE(mark->geometry().contains(main.cmdInputs->geometry()));
+    EXPECT_EQ(mark->parentWidget(), main.cmdInputs->parentWidget());
+    userinput::Key(main.cmdInputs, Qt::Key_Tab);
+    EXPECT_FALSE(mark->isVisible());
+
+    // In the tree the arrows move from node to node.
+    main.TreeViewExplanatoryG1->setFocus();
+    QTreeWidgetItem* first = main.TreeViewExplanatoryG1->currentItem();
+    ASSERT_NE(first, nullptr);
+    userinput::Key(main.TreeViewExplanatoryG1, Qt::Key_Down);
+    EXPECT_NE(main.TreeViewExplanatoryG1->currentItem(), first);
+
+    // The Results panel open, Model Formulation contracted: its buttons instead.
+    main.chtListOption[2]->SetExpanded(true);
+    for (int i = 0; i < 200 && main.chtListOption[1]->Expanded(); ++i)
+        Settle();
+    Settle();
+    EXPECT_EQ(userinput::TabStops(main, main.ActiveChild(), controls, 4).join(", ").toStdString(),
+              "welcome page, show, analysis, show");
+    main.cmdResults[1]->setFocus();
+    EXPECT_TRUE(mark->isVisible());
+    EXPECT_EQ(mark->parentWidget(), main.cmdResults[1]->parentWidget());
 }
 
 // A node clicked leaves the arrows in the tree; a node chosen with Enter hands the keyboard to the
@@ -447,18 +499,6 @@ TEST_F(ShellWindows, ADocumentNoDesktopProgramCanOpenIsToldByTheCallerAloneNotOn
         qputenv("XDG_CURRENT_DESKTOP", oldDesktop);
     EXPECT_FALSE(opened);
     EXPECT_EQ(terminal, "");
-}
-
-TEST(CaseDialogs, OpenAndSaveStartInTheCaseFolderElseTheDataFolder)
-{
-    AppState app;
-    EXPECT_EQ(CaseDialogFolder(app), DataFolder());
-    EXPECT_TRUE(QDir(DataFolder()).exists());
-    const QString dir = testenv::FreshDir("casefolder");
-    app.CasePath = dir + "/case.zeltan";
-    EXPECT_EQ(CaseDialogFolder(app), dir);
-    app.CasePath = dir + "/gone/case.zeltan";   // a folder removed since: the data folder
-    EXPECT_EQ(CaseDialogFolder(app), DataFolder());
 }
 
 TEST(RunReportText, TheCauseOfAFailedRunIsItsLastErrorLine)

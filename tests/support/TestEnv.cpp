@@ -3,9 +3,11 @@
 #include "platform/runtime/Settings.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QUuid>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 namespace testenv {
@@ -63,6 +65,21 @@ QString FreshDir(const QString& name)
 QString DataDir()
 {
     return QString::fromLocal8Bit(std::getenv("ZELTAN_DATA"));
+}
+
+void UseOffscreenDesktop()
+{
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    if (platform && std::strcmp(platform, "offscreen") != 0)
+        return;
+    const QString config = Root() + QStringLiteral("/offscreen.json");
+    QFile file(config);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(R"({"synchronousWindowSystemEvents": false, "windowFrameMargins": true, "screens": [
+            {"name": "", "x": 0, "y": 0, "width": 1280, "height": 1024, "logicalDpi": 96,
+             "logicalBaseDpi": 96, "dpr": 1}]})");
+    file.close();
+    SetEnv("QT_QPA_PLATFORM", QStringLiteral("offscreen:configfile=") + config);
 }
 
 }  // namespace testenv

@@ -14,5 +14,9 @@ QString Root();
 QString FreshDir(const QString& name);
 // The data folder ($ZELTAN_DATA).
 QString DataDir();
+// Where no platform is named, or the offscreen one: the offscreen platform with a screen of
+// 1280 x 1024, a desktop's (the X display tests' too), on which the main window opens at its full
+// size. Called after SetUp, before Qt starts; processes the test starts inherit it.
+void UseOffscreenDesktop();
 
 }  // namespace testenv

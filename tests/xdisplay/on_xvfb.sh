@@ -5,7 +5,8 @@
 #   on_xvfb.sh [--window-manager] <test program> [its arguments]
 #
 # With --window-manager a window manager (openbox) runs on the display, so that windows get the
-# frame a desktop gives them after they are shown.
+# frame a desktop gives them after they are shown. The screen is 1280x1024 in 24 bits, or as
+# XVFB_SCREEN gives it (800x600x24).
 #
 # Xvfb (and the window manager) are ended on every way out; the program's exit status is the
 # script's.
@@ -41,7 +42,7 @@ trap 'exit 1' INT TERM
 # server is not reset each time its last client goes (every xdotool call, every end of the
 # program between steps), so that a program started meanwhile never meets a server that is
 # re-making itself.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-1280x1024x24}" -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
 for _ in $(seq 300); do
   [ -s "$work/display" ] && break

@@ -253,6 +253,28 @@ cp "${ZELTAN_PROGRAM_DIR:-$(dirname "$program")}/samples/Sample.zeltan" "$sample
 start_program "$sample"
 wait_for 180 "the main window with the sample" has_window ZELTAN 800
 wait_for 60 "the set-up button" pixel_is 97 190 34,44,128
+
+# Tab from the welcome page: each stop shows that it has the keyboard (the set-up button, the data
+# maker's button, the book's check box), the fourth is the input tree, whose Down key then moves
+# on from its first node.
+area_changed() {
+  grab || return 1
+  convert "$work/screen.png" -crop "$1" +repage "png:$work/after.png"
+  ! compare -metric AE "$work/before.png" "$work/after.png" null: 2>/dev/null
+}
+tab_shows() {
+  grab && convert "$work/screen.png" -crop "$2" +repage "png:$work/before.png"
+  xdotool key Tab
+  wait_for 30 "$1 showing the keyboard" area_changed "$2"
+}
+xdotool mousemove 600 40 click 1
+tab_shows "the set-up button" 41x57+76+158
+tab_shows "the data maker's button" 30x24+6+255
+tab_shows "the book's check box" 140x20+50+257
+tab_shows "the input tree" 170x20+8+289
+shot tab-to-tree
+xdotool key Down
+wait_for 30 "the tree's second row selected by the keyboard" tree_selection_at 317
 xdotool mousemove 100 513 click 1
 wait_for 30 "the Results panel" pixel_is 100 146 97,172,79
 wait_for 30 "its Show button" pixel_is 100 220 89,96,159
@@ -344,6 +366,8 @@ file_menu
 check_drawn file-menu-letters "$(geometry_of ZELTAN 800 below)"
 xdotool key o
 wait_for 60 "the open dialog" has_window "Open ZELTAN file"
+# Drawn, it has the keyboard (it starts where the sample lay, a folder with files to list).
+wait_for 60 "the open dialog drawn" is_drawn "$(geometry_of "Open ZELTAN file")"
 escape_closes 60 "the open dialog closed" "Open ZELTAN file"
 focus_main
 xdotool mousemove 97 190 click 1
