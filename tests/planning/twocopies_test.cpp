@@ -408,6 +408,25 @@ TEST_F(TwoCopies, ARunOfAnotherCopyHoldsTheInputFolderAgainstEveryRunOfThisOne)
     EXPECT_TRUE(ReadFile(ResultsMarkPath(results)) == mark);
 }
 
+namespace {
+
+// A modelling system at gams that starts a process of its own which ignores the request to end
+// (SIGTERM), and that process one of its own, then writes the file started and waits. The ids of
+// the three are written beside started (started.pids: the model's and its process's; started.grand),
+// each renamed into place, before it.
+void WriteStubbornModel(const QString& gams, const QString& started)
+{
+    const QByteArray s = started.toUtf8();
+    WriteFile(gams, "#!/bin/sh\n"
+                    "( ( exec sleep 600 ) & echo $! > '" + s + ".grand.new'; mv '" + s + ".grand.new' '" + s + ".grand'\n"
+                    "  trap '' TERM; while :; do sleep 0.05; done ) &\n"
+                    "echo $$ $! > '" + s + ".pids.new'; mv '" + s + ".pids.new' '" + s + ".pids'\n"
+                    ": > '" + s + "'\nwait\n");
+    QFile::setPermissions(gams, QFileDevice::Permissions(0x7755));
+}
+
+}  // namespace
+
 // A copy of the program ended while its model runs (the main model or the ranking), by SIGTERM
 // as a desktop's log-out ends it or by SIGKILL, with a model that has started a process of its
 // own which ignores the request to end, and that process one of its own: once the copy is gone
@@ -418,14 +437,7 @@ TEST_F(TwoCopies, ACopyEndedMidRunTakesEveryProcessOfItsRunWithIt)
     const QString holding = dir_ + "/holding.zeltan", holdingResults = dir_ + "/holding.txt";
     SaveCase(holding, false);
     const QString started = dir_ + "/started", gams = dir_ + "/slowgams";
-    // The ids are written beside their files and renamed into place, before the start file.
-    const QByteArray s = started.toUtf8();
-    WriteFile(gams, "#!/bin/sh\n"
-                    "( ( exec sleep 600 ) & echo $! > '" + s + ".grand.new'; mv '" + s + ".grand.new' '" + s + ".grand'\n"
-                    "  trap '' TERM; while :; do sleep 0.05; done ) &\n"
-                    "echo $$ $! > '" + s + ".pids.new'; mv '" + s + ".pids.new' '" + s + ".pids'\n"
-                    ": > '" + s + "'\nwait\n");
-    QFile::setPermissions(gams, QFileDevice::Permissions(0x7755));
+    WriteStubbornModel(gams, started);
 
     CaseModel m;
     AppState app;
@@ -927,21 +939,6 @@ TEST_F(TwoCopies, InAStickyDataFolderARunAfterAnotherUsersIsRefusedWithTheReason
 }
 
 namespace {
-
-// A modelling system at gams that starts a process of its own which ignores the request to end
-// (SIGTERM), and that process one of its own, then writes the file started and waits. The ids of
-// the three are written beside started (started.pids: the model's and its process's; started.grand)
-// before it.
-void WriteStubbornModel(const QString& gams, const QString& started)
-{
-    const QByteArray s = started.toUtf8();
-    WriteFile(gams, "#!/bin/sh\n"
-                    "( ( exec sleep 600 ) & echo $! > '" + s + ".grand.new'; mv '" + s + ".grand.new' '" + s + ".grand'\n"
-                    "  trap '' TERM; while :; do sleep 0.05; done ) &\n"
-                    "echo $$ $! > '" + s + ".pids.new'; mv '" + s + ".pids.new' '" + s + ".pids'\n"
-                    ": > '" + s + "'\nwait\n");
-    QFile::setPermissions(gams, QFileDevice::Permissions(0x7755));
-}
 
 // The ids of the stubborn model's three processes, once it has started them; empty on a timeout.
 QList<qint64> StubbornModelProcesses(const QString& started)

@@ -59,6 +59,25 @@ void WithRunReport(const std::function<void()>& action, const std::function<void
 
 int Find(const QString& text, const QString& word, int from = 0) { return int(text.indexOf(word, from)); }
 
+// A modelling system of the test's own, the shell script given, standing in the folder dir as
+// the one the program starts (and the case saved there) for the object's life.
+class ModelStandIn {
+public:
+    ModelStandIn(const QString& dir, const QByteArray& script) : savedExe_(theApp().GamsExePath)
+    {
+        testfiles::WriteFile(dir + "/gams", script);
+        QFile::setPermissions(dir + "/gams", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        theApp().GamsExePath = dir + "\\gams.exe";
+        theApp().CasePath = dir + "/case.zeltan";
+    }
+    ~ModelStandIn() { theApp().GamsExePath = savedExe_; }
+    ModelStandIn(const ModelStandIn&) = delete;
+    ModelStandIn& operator=(const ModelStandIn&) = delete;
+
+private:
+    QString savedExe_;
+};
+
 }  // namespace
 
 TEST_F(ShellWindows, RunReportOutcomePerReturnCode)
@@ -229,13 +248,8 @@ TEST_F(ShellWindows, AFailedCompilationShowsItsErrorInRed)
     fixtures::FillFixtureCase(theCase());
     const QString dir = testenv::FreshDir("fakegams");
     // A modelling system that fails in compilation: its log holds no execution phase.
-    testfiles::WriteFile(dir + "/gams",
-                         "#!/bin/sh\nfor a in \"$@\"; do case \"$a\" in lf=*) log=\"${a#lf=}\";; esac; done\n"
+    const ModelStandIn model(dir, "#!/bin/sh\nfor a in \"$@\"; do case \"$a\" in lf=*) log=\"${a#lf=}\";; esac; done\n"
                          "printf '*** Error 140 in model.gms\\r\\n    Unknown symbol\\r\\n' > \"$log\"\nexit 2\n");
-    QFile::setPermissions(dir + "/gams", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    const QString savedExe = theApp().GamsExePath;
-    theApp().GamsExePath = dir + "\\gams.exe";
-    theApp().CasePath = dir + "/case.zeltan";
     WriteLog("--- Starting execution\r\nlast run's log\r\n");
     frmResults::instance().ShowForm();
     Settle();
@@ -250,7 +264,6 @@ TEST_F(ShellWindows, AFailedCompilationShowsItsErrorInRed)
                       EXPECT_TRUE(text.contains("Unknown symbol"));
                       EXPECT_EQ(report.RTF->ColorAt(Find(text, "Error")), kRed);
                   });
-    theApp().GamsExePath = savedExe;
     EXPECT_EQ(main.lblStatus->Caption(), "");   // OK cleared it
     EXPECT_TRUE(CaseHasUnsavedChanges(theCase(), theApp()));   // the inputs filled in since New
     EXPECT_TRUE(frmResults::instance().cmdImportToExcel->isHidden());
@@ -265,16 +278,11 @@ TEST_F(ShellWindows, WhatTheModelSaidOnItsErrorOutputIsShownInTheReport)
     fixtures::FillFixtureCase(theCase());
     const QString dir = testenv::FreshDir("fullgams");
     const QString log = HostPath(theApp().ModelLogPath), results = dir + "/case.txt";
-    testfiles::WriteFile(dir + "/gams",
-                         ("#!/bin/sh\n"
+    const ModelStandIn model(dir, ("#!/bin/sh\n"
                           "echo '*** Error: the log file " + log + " cannot be written: No space left on device' >&2\n"
                           "echo '*** Error: the results file " + results + " cannot be written: No space left on device' >&2\n"
                           "echo '*** Status: execution error' >&2\nexit 3\n")
                              .toUtf8());
-    QFile::setPermissions(dir + "/gams", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    const QString savedExe = theApp().GamsExePath;
-    theApp().GamsExePath = dir + "\\gams.exe";
-    theApp().CasePath = dir + "/case.zeltan";
     frmResults::instance().ShowForm();
     Settle();
     StdButton* update = frmResults::instance().cmdUpdateResults;
@@ -292,7 +300,6 @@ TEST_F(ShellWindows, WhatTheModelSaidOnItsErrorOutputIsShownInTheReport)
                           << text.toStdString();
                       EXPECT_EQ(report.RTF->ColorAt(Find(text, "Error", Find(text, "log file") - 20)), kRed);
                   });
-    theApp().GamsExePath = savedExe;
     theApp().GamsErrorOutput.clear();
 }
 
@@ -398,11 +405,7 @@ TEST_F(ShellWindows, TheStopControlEndsARunningModelAndNothingElseTakesInput)
     mdiMain& main = Main();
     fixtures::FillFixtureCase(theCase());
     const QString dir = testenv::FreshDir("slowgams");
-    testfiles::WriteFile(dir + "/gams", "#!/bin/sh\nexec sleep 30\n");
-    QFile::setPermissions(dir + "/gams", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    const QString savedExe = theApp().GamsExePath;
-    theApp().GamsExePath = dir + "\\gams.exe";
-    theApp().CasePath = dir + "/case.zeltan";
+    const ModelStandIn model(dir, "#!/bin/sh\nexec sleep 30\n");
     frmResults::instance().ShowForm();
     // The close box is refused and says how to stop the run.
     ScriptedDialogs dialogs;
@@ -426,7 +429,6 @@ TEST_F(ShellWindows, TheStopControlEndsARunningModelAndNothingElseTakesInput)
     QString status;
     WithRunReport([] { frmResults::instance().cmdUpdateResults_Click(); },
                   [&](frmGAMSReport& report) { status = report.lblStatus->Caption(); });
-    theApp().GamsExePath = savedExe;
     EXPECT_TRUE(sawBusy);
     EXPECT_EQ(status, QString::fromLatin1(kRunStopped));
     EXPECT_FALSE(main.cmdStopRun->isVisible());
@@ -440,11 +442,7 @@ TEST_F(ShellWindows, UpdateResultsIsDrawnEnabledAfterTheRunReportClosesWithEscap
     Main();
     fixtures::FillFixtureCase(theCase());
     const QString dir = testenv::FreshDir("escapereport");
-    testfiles::WriteFile(dir + "/gams", "#!/bin/sh\nexit 0\n");
-    QFile::setPermissions(dir + "/gams", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    const QString savedExe = theApp().GamsExePath;
-    theApp().GamsExePath = dir + "\\gams.exe";
-    theApp().CasePath = dir + "/case.zeltan";
+    const ModelStandIn model(dir, "#!/bin/sh\nexit 0\n");
     frmResults::instance().ShowForm();
     Settle();
     StdButton* update = frmResults::instance().cmdUpdateResults;
@@ -462,7 +460,6 @@ TEST_F(ShellWindows, UpdateResultsIsDrawnEnabledAfterTheRunReportClosesWithEscap
     });
     poll.start();
     QTest::mouseClick(update, Qt::LeftButton, Qt::NoModifier, QPoint(20, 10));
-    theApp().GamsExePath = savedExe;
     EXPECT_TRUE(escaped);
     EXPECT_FALSE(IsFormLoaded("frmGAMSReport"));
     Settle();

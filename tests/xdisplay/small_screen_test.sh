@@ -90,20 +90,8 @@ inside() {
     [ "$w" -ge 700 ] && [ "$h" -ge 480 ]
 }
 
-root="$work/root"
-mkdir -p "$root"/{home,config,share,cache,runtime,data}
-chmod 700 "$root/runtime"
-start_program() {
-  HOME="$root/home" XDG_CONFIG_HOME="$root/config" XDG_DATA_HOME="$root/share" XDG_CACHE_HOME="$root/cache" \
-    XDG_RUNTIME_DIR="$root/runtime" ZELTAN_DATA="$root/data" QT_QPA_PLATFORM=xcb LC_ALL=C LANG=C \
-    "$program" "$@" >>"$work/program.log" 2>>"$work/program.err" &
-  program_pid=$!
-}
-end_program() {
-  kill "$program_pid" 2>/dev/null || true
-  wait "$program_pid" 2>/dev/null || true
-  program_pid=""
-}
+# shellcheck source=program.sh
+. "$(dirname "$0")/program.sh"
 
 # No window manager: the window opens as large as the screen.
 start_program

@@ -144,23 +144,8 @@ check_drawn() {
   convert "$work/screen.png" -crop "$geometry" +repage "png:$shots/$name.png"
 }
 
-root="$work/root"
-mkdir -p "$root"/{home,config,share,cache,runtime,data}
-chmod 700 "$root/runtime"
-# start_program [arguments]: the program with a private home; its output and its error stream
-# are added to their logs.
-start_program() {
-  HOME="$root/home" XDG_CONFIG_HOME="$root/config" XDG_DATA_HOME="$root/share" XDG_CACHE_HOME="$root/cache" \
-    XDG_RUNTIME_DIR="$root/runtime" ZELTAN_DATA="$root/data" QT_QPA_PLATFORM=xcb LC_ALL=C LANG=C \
-    "$program" "$@" >>"$work/program.log" 2>>"$work/program.err" &
-  program_pid=$!
-}
-# end_program: ends the program and forgets it.
-end_program() {
-  kill "$program_pid" 2>/dev/null || true
-  wait "$program_pid" 2>/dev/null || true
-  program_pid=""
-}
+# shellcheck source=program.sh
+. "$(dirname "$0")/program.sh"
 start_program
 
 # The main window fills its place once the splash has gone; its set-up button is drawn.
