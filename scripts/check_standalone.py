@@ -68,18 +68,29 @@ def gather(build, source):
     return files, batched
 
 
-FIRST_INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]([^>"]+)[>"]', re.M)
+FIRST_INCLUDE = re.compile(r'\A\s*#\s*include\s*([<"])([^>"]+)[>"]')
+COMMENTS = re.compile(r'//[^\n]*|/\*.*?\*/', re.S)
 
 
-def checked_by_source(header, source, sources):
-    """Whether the header's own source file is compiled and includes it before anything else."""
-    own = header[:-2] + ".cpp"
-    if own not in sources:
-        return False
-    with open(own, errors="replace") as f:
-        first = FIRST_INCLUDE.search(f.read())
-    return first is not None and header in (os.path.normpath(os.path.join(base, first.group(1)))
-                                            for base in (source, os.path.dirname(own)))
+def first_includes(sources):
+    """{header: source file}: each header that some source file of the build includes before
+    anything else (only comments before it). That file is compiled alone, by the build or by this
+    check, so the header is too, with the flags of that file."""
+    out = {}
+    for path, (directory, flags) in sorted(sources.items()):
+        with open(path, errors="replace") as f:
+            first = FIRST_INCLUDE.match(COMMENTS.sub(" ", f.read()))
+        if first is None:
+            continue
+        # Where the compiler looks: the file's own folder for a quoted name, then each -I folder.
+        dirs = [os.path.dirname(path)] if first.group(1) == '"' else []
+        dirs += [os.path.join(directory, a[2:]) for a in flags if a.startswith("-I") and len(a) > 2]
+        for base in dirs:
+            candidate = os.path.normpath(os.path.join(base, first.group(2)))
+            if os.path.isfile(candidate):
+                out.setdefault(candidate, path)
+                break
+    return out
 
 
 QUOTED_INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
@@ -96,6 +107,7 @@ def headers(source, build, sources):
                 dirs = [os.path.dirname(path)] + [a[2:] for a in spec[1] if a.startswith("-I")]
                 for base in dirs:
                     includer.setdefault(os.path.normpath(os.path.join(spec[0], base, inc)), spec)
+    checked = first_includes(sources)
     out = {}
     for root, dirs, names in os.walk(source):
         dirs[:] = [d for d in dirs if not d.startswith(".") and
@@ -104,7 +116,7 @@ def headers(source, build, sources):
             continue
         for n in names:
             path = os.path.join(root, n)
-            if not n.endswith(".h") or checked_by_source(path, source, sources):
+            if not n.endswith(".h") or path in checked:
                 continue
             spec = sources.get(path[:-2] + ".cpp") or includer.get(path)
             folder = root
