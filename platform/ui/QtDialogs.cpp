@@ -18,8 +18,10 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QHideEvent>
 #include <QShowEvent>
 #include <QTextLayout>
+#include <QTimer>
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -206,7 +208,11 @@ private:
 // a line needs it (a path is never broken), up to the screen's available width.
 class MessageBox : public QMessageBox {
 public:
-    using QMessageBox::QMessageBox;
+    explicit MessageBox(QWidget* parent) : QMessageBox(parent)
+    {
+        frameCheck_.setInterval(kFrameCheckMs);
+        connect(&frameCheck_, &QTimer::timeout, this, [this] { CheckFrame(); });
+    }
 
     // The box's own label gives way to MessageText in the same place of its layout.
     void WrapLongRuns()
@@ -231,10 +237,21 @@ protected:
         LimitText();
         QMessageBox::showEvent(event);  // sizes the box, up to a limit of its own
         Widen();
+        // A busy window manager frames the box after it is shown, and the window system tells
+        // no event of it: until the frame is known (for at most five seconds) the box looks
+        // again, and is fitted once more with it, so that the frame cannot carry it past the
+        // screen's edges.
+        if (frameGeometry() == geometry()) {
+            frameChecks_ = 0;
+            frameCheck_.start();
+        }
     }
-    // The box sizes itself again on each change of its contents' layout, and once more when the
-    // window manager has framed it: a frame that was not known yet when the box was shown (a
-    // busy window manager) may carry it past the screen's edges.
+    void hideEvent(QHideEvent* event) override
+    {
+        frameCheck_.stop();
+        QMessageBox::hideEvent(event);
+    }
+    // The box sizes itself again on each change of its contents' layout.
     bool event(QEvent* event) override
     {
         const bool handled = QMessageBox::event(event);
@@ -283,7 +300,20 @@ private:
             move(placed.topLeft());
     }
 
+    void CheckFrame()
+    {
+        if (frameGeometry() != geometry()) {
+            frameCheck_.stop();
+            Widen();
+        } else if (++frameChecks_ >= kFrameChecks) {
+            frameCheck_.stop();
+        }
+    }
+    static constexpr int kFrameCheckMs = 50, kFrameChecks = 100;
+
     MessageText* text_ = nullptr;
+    QTimer frameCheck_;
+    int frameChecks_ = 0;
 };
 
 // The pairs of a filter of the system's form, in order; a pair without a pattern is dropped.

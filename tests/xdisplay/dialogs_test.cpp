@@ -341,7 +341,9 @@ TEST_F(Framed, MessageBoxesWithLongPathsStayInsideTheScreenFrameAndAll)
                 return box && IsUp(box) && PlaceOnScreen(*box).frame.width() > PlaceOnScreen(*box).window.width();
             });
             // The place once the window manager and the box are done with it: the same on three
-            // readings in a row.
+            // readings in a row, inside the screen. The server may show the frame before the
+            // program has heard of it and fitted the box to it: a box that never comes inside
+            // stays outside until the wait's limit.
             OnScreen last;
             int same = 0;
             WaitUntil([&] {
@@ -351,7 +353,7 @@ TEST_F(Framed, MessageBoxesWithLongPathsStayInsideTheScreenFrameAndAll)
                 same = placed.frame == last.frame && placed.window == last.window ? same + 1 : 0;
                 last = placed;
                 QThread::msleep(50);
-                return same >= 3;
+                return same >= 3 && available.contains(placed.frame);
             });
             if (box) {
                 laidOut = box->size();
