@@ -101,9 +101,11 @@ TEST(Process, TheWaitCallsBackWhileWhatTheProcessLeftIsEnded)
         SCOPED_TRACE(stop ? "stopped" : "the process ends");
         const QString dir = testenv::FreshDir("left");
         const QString pids = dir + "/pids", asked = dir + "/asked";
-        // The left process notes each request to end and goes on; the ids are renamed into place.
+        // The left process notes each request to end and goes on; the ids are renamed into place
+        // once it has said it listens (a request that came before its trap would end it).
         const QString script = QStringLiteral(
-            "( trap ': > \"$2\"' TERM; while :; do sleep 0.05; done ) 2>/dev/null &\n"
+            "( trap ': > \"$2\"' TERM; : > \"$1.ready\"; while :; do sleep 0.05; done ) 2>/dev/null &\n"
+            "while [ ! -e \"$1.ready\" ]; do sleep 0.01; done\n"
             "echo $! > \"$1.new\"; mv \"$1.new\" \"$1\"\n%1")
                                    .arg(stop ? "wait" : "exit 0");
         ProcessTies ties;
