@@ -410,8 +410,9 @@ int main(int argc, char** argv)
     QFile html(QStringLiteral(ZELTAN_WELCOME_PAGE));
     if (html.open(QIODevice::ReadOnly))
         page->setHtml(QString::fromLatin1(html.readAll())
-                          .replace(QStringLiteral("{samples}"), QCoreApplication::applicationDirPath() +
-                                                                    QStringLiteral("/../samples")));
+                          .replace(QStringLiteral("{samples}"),
+                                   QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../samples"))
+                                       .toHtmlEscaped()));
 
     window.show();
     window.repaint();

@@ -13,7 +13,6 @@
 #include <QTimer>
 #include <algorithm>
 #include <atomic>
-#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <climits>
@@ -395,8 +394,10 @@ QString SharedNameRefusal(const QString& path, const QString& remedy)
 namespace {
 
 // Whether entry is the hidden temporary name of a save (SaveTemporaryPath) of one of names, or of
-// any name when names is empty: "." + the name, perhaps cut, + "." + 12 hexadecimal digits + ".tmp".
-bool IsSaveTemporary(const QString& entry, const QStringList& names)
+// any name when names is empty: "." + the name + "." + 12 lower-case hexadecimal digits + ".tmp".
+// The name in it is cut only where the whole would pass nameMost bytes: a name cut short (the
+// entry within a character's bytes of that limit) stands for every name it begins.
+bool IsSaveTemporary(const QString& entry, const QStringList& names, long nameMost = NAME_MAX)
 {
     constexpr qsizetype kSuffix = 1 + 12 + 4;
     if (entry.size() <= 1 + kSuffix || !entry.startsWith(QLatin1Char('.')) || !entry.endsWith(QLatin1String(".tmp")))
@@ -404,13 +405,17 @@ bool IsSaveTemporary(const QString& entry, const QStringList& names)
     const qsizetype dot = entry.size() - kSuffix;
     if (entry[dot] != QLatin1Char('.'))
         return false;
-    for (qsizetype i = dot + 1; i < dot + 13; ++i)
-        if (!isxdigit(entry[i].unicode()) || entry[i].isUpper())
+    for (qsizetype i = dot + 1; i < dot + 13; ++i) {
+        const char16_t c = entry[i].unicode();
+        if (!((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f')))
             return false;
+    }
     if (names.isEmpty())
         return true;
-    const QString cut = entry.mid(1, dot - 1);
-    return std::any_of(names.begin(), names.end(), [&](const QString& name) { return name.startsWith(cut); });
+    const QString named = entry.mid(1, dot - 1);
+    const bool cut = QFile::encodeName(entry).size() > nameMost - 4;
+    return std::any_of(names.begin(), names.end(),
+                       [&](const QString& name) { return name == named || (cut && name.startsWith(named)); });
 }
 
 }  // namespace
@@ -421,8 +426,11 @@ void RemoveLeftoverTemporaries(const QString& folder, const QStringList& names)
     if (fd < 0)
         return;
     const uid_t me = ::geteuid();
+    long nameMost = ::fpathconf(fd, _PC_NAME_MAX);
+    if (nameMost <= 0)
+        nameMost = NAME_MAX;
     for (const QString& entry : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks)) {
-        if (!IsSaveTemporary(entry, names))
+        if (!IsSaveTemporary(entry, names, nameMost))
             continue;
         const QByteArray name = QFile::encodeName(entry);
         struct stat st {};

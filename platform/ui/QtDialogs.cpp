@@ -11,6 +11,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontMetricsF>
+#include <QHideEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QMessageBox>
@@ -18,7 +19,6 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
-#include <QHideEvent>
 #include <QShowEvent>
 #include <QTextLayout>
 #include <QTimer>

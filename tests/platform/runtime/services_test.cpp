@@ -991,19 +991,22 @@ TEST(SharedFiles, LeftoverTemporariesOfTheUserAreRemovedAndAnotherUsersRefuseNot
     const int outcome = testfiles::AsOtherUser([&] {
         if (!SharedFolderRefusal(sticky).isEmpty())
             return 1;
-        for (const char* name : {"/.int_rate.txt.a0b1c2d3e4f5.tmp", "/.model.log.00000000000f.tmp", "/.kept",
-                                 "/.int_rate.txt.A0B1C2D3E4F5.tmp", "/.x.0123.tmp"}) {
+        // A save of "m" is not one of "model.log" (whose name it begins); a character past Latin-1
+        // where a digit goes makes no temporary name.
+        for (const QString name : {"/.int_rate.txt.a0b1c2d3e4f5.tmp", "/.model.log.00000000000f.tmp", "/.kept",
+                                   "/.int_rate.txt.A0B1C2D3E4F5.tmp", "/.x.0123.tmp", "/.m.0123456789ab.tmp",
+                                   "/.x.0123456789a\u4e2d.tmp"}) {
             QFile f(sticky + name);
             if (!f.open(QIODevice::WriteOnly))
                 return 2;
         }
         RemoveLeftoverTemporaries(sticky, {"model.log"});
         if (QFileInfo::exists(sticky + "/.model.log.00000000000f.tmp") ||
-            !QFileInfo::exists(sticky + "/.int_rate.txt.a0b1c2d3e4f5.tmp"))
+            !QFileInfo::exists(sticky + "/.int_rate.txt.a0b1c2d3e4f5.tmp") || !QFileInfo::exists(sticky + "/.m.0123456789ab.tmp"))
             return 3;
         RemoveLeftoverTemporaries(sticky);
         return Entries(sticky) == QStringList{".int_rate.txt.0123456789ab.tmp", ".int_rate.txt.A0B1C2D3E4F5.tmp",
-                                              ".kept", ".x.0123.tmp"}
+                                              ".kept", ".x.0123.tmp", QString::fromUtf8(".x.0123456789a\u4e2d.tmp")}
                    ? 0
                    : 4;
     });
