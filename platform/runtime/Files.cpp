@@ -24,6 +24,7 @@
 #include <thread>
 #include <tuple>
 #include <utility>
+#include <vector>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/file.h>
@@ -302,10 +303,198 @@ QString RefusalText(const QString& path, const struct stat& st, const QString& r
              what);
 }
 
-// The folder path lies in, opened for the names in it; -1 (errno set) when it cannot be.
-int OpenFolderOf(const QString& path)
+// Whether no user but this one (and root) may write in the folder st: neither its group nor
+// others may, and it is this user's or root's.
+bool PrivateFolder(const struct stat& st, uid_t me)
 {
-    return ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    return (st.st_mode & 0022) == 0 && (st.st_uid == me || st.st_uid == 0);
+}
+
+// The one rule for a link on the way to a file the program writes, at a folder or at the file's
+// name: it is followed only when it is this user's own (or root's, as the system's own links are)
+// and lies in a folder that no other user may write, where nobody else can have put it or swap it.
+bool FollowedLink(const struct stat& folderSt, const struct stat& linkSt, uid_t me)
+{
+    return (linkSt.st_uid == me || linkSt.st_uid == 0) && PrivateFolder(folderSt, me);
+}
+
+// Why a link at a folder on the way to a file is not followed, naming the link and its owner.
+QString FolderLinkRefusal(const QString& link, const struct stat& st, uid_t me, const QString& remedy)
+{
+    const QString owner = UserName(st.st_uid);
+    const QString rest = remedy.isEmpty() ? QStringLiteral("use a folder of your own") : remedy;
+    return st.st_uid == me
+               ? QStringLiteral("The link\r\n%1\r\nbelongs to the user %2. It stands for a folder on the way to the file "
+                                "and lies in a folder that other users may write, where the program follows no link. "
+                                "Name the folder it leads to, or %3.")
+                     .arg(QDir::toNativeSeparators(link), owner, rest)
+               : QStringLiteral("The link\r\n%1\r\nbelongs to the user %2. It stands for a folder on the way to the file "
+                                "and lies in a folder that other users may write, and the program writes nothing "
+                                "through another user's link. Ask %2 to remove it, or %3.")
+                     .arg(QDir::toNativeSeparators(link), owner, rest);
+}
+
+// The names of a path, last first, without empty names and "."; *last (when given) gets the
+// path's last name as written ("" for a path ending in "/").
+std::vector<QByteArray> NamesOf(const QByteArray& path, QByteArray* last = nullptr)
+{
+    std::vector<QByteArray> names;
+    qsizetype end = path.size();
+    if (last)
+        *last = path.mid(path.lastIndexOf('/') + 1);
+    while (end > 0) {
+        const qsizetype slash = path.lastIndexOf('/', end - 1);
+        const qsizetype begin = slash + 1;
+        if (end > begin && !(end - begin == 1 && path[begin] == '.'))
+            names.push_back(path.mid(begin, end - begin));
+        end = slash < 0 ? 0 : slash;
+    }
+    return names;
+}
+
+// A folder reached from the root (or the working folder) one name at a time, each opened with
+// O_NOFOLLOW from the folder before it, so that the kernel follows no link on the way: each link
+// met is judged by FollowedLink, held by a descriptor of its own while its text is read, and
+// refused (naming it and its owner) when it is not followed. Nothing is opened twice by name.
+struct WalkedFolder {
+    int fd = -1;         // the folder, opened for the names in it; -1 when it could not be reached
+    int error = 0;       // why not (errno)
+    QString refusal;     // or the link on the way that was not followed
+    QString path;        // the folder as walked, for messages
+    QByteArray name;     // with a file's path: its name in the folder ("" when the path names a folder)
+};
+
+enum class Walk {
+    Folder,      // every name of the path is a folder
+    Name,        // the last name is a file's, left as it stands
+    FollowName,  // the same, and a link at it that FollowedLink allows is followed to its file
+};
+
+WalkedFolder WalkTo(const QString& path, Walk walk, const QString& remedy = {})
+{
+    WalkedFolder out;
+    const QByteArray bytes = QFile::encodeName(path);
+    if (bytes.isEmpty()) {
+        out.error = ENOENT;
+        return out;
+    }
+    const uid_t me = ::geteuid();
+    std::vector<QByteArray> names;  // the names still to walk, the next one last
+    // Adds the names of text (a path, or a link's text) to walk next; with a file's path its last
+    // name is the file's ("", "." or "..": the path names a folder).
+    auto add = [&](const QByteArray& text, bool withName) {
+        QByteArray last;
+        std::vector<QByteArray> more = NamesOf(text, &last);
+        if (withName) {
+            out.name = last == "." || last == ".." ? QByteArray() : last;
+            if (!out.name.isEmpty())
+                more.erase(more.begin());
+        }
+        names.insert(names.end(), more.begin(), more.end());
+    };
+    add(bytes, walk != Walk::Folder);
+    const bool absolute = bytes.startsWith('/');
+    QByteArray at = absolute ? QByteArray() : QFile::encodeName(QDir::currentPath());
+    int cur = ::open(absolute ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC);
+    int links = 0;
+    auto fail = [&](int code) {
+        out.error = code;
+        if (cur >= 0)
+            ::close(cur);
+        return out;
+    };
+    if (cur < 0)
+        return fail(errno);
+    // What stands at name in cur: no link, a link not followed, or one followed, whose text is
+    // read through a descriptor of the link itself (the link judged is the link read).
+    enum class Link { None, Refused, Followed, Failed };
+    auto readLink = [&](const QByteArray& name, QByteArray* target) {
+        Link link = Link::Failed;
+        const int fd = ::openat(cur, name.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+        struct stat folderSt {}, st {};
+        if (fd < 0 || ::fstat(fd, &st) != 0 || ::fstat(cur, &folderSt) != 0) {
+            out.error = errno;
+        } else if (!S_ISLNK(st.st_mode)) {
+            link = Link::None;
+        } else if (!FollowedLink(folderSt, st, me)) {
+            link = Link::Refused;
+            out.refusal = FolderLinkRefusal(QFile::decodeName(at + '/' + name), st, me, remedy);
+        } else if (++links > 40) {
+            out.error = ELOOP;
+        } else {
+            target->resize(PATH_MAX);
+            const ssize_t n = ::readlinkat(fd, "", target->data(), size_t(target->size()));
+            target->resize(n > 0 ? n : 0);
+            if (n > 0)
+                link = Link::Followed;
+            else
+                out.error = n < 0 ? errno : ENOENT;
+        }
+        if (fd >= 0)
+            ::close(fd);
+        return link;
+    };
+    // Goes on along a link's text: from the root when it is absolute.
+    auto follow = [&](const QByteArray& target, bool withName) {
+        add(target, withName);
+        if (target.startsWith('/')) {
+            ::close(cur);
+            cur = ::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC);
+            at.clear();
+        }
+        return cur >= 0;
+    };
+    for (;;) {
+        while (!names.empty()) {
+            const QByteArray name = std::move(names.back());
+            names.pop_back();
+            const int next = ::openat(cur, name.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            if (next >= 0) {
+                ::close(cur);
+                cur = next;
+                at += '/' + name;
+                continue;
+            }
+            const int code = errno;
+            if (code != ELOOP && code != ENOTDIR)
+                return fail(code);
+            QByteArray target;
+            switch (readLink(name, &target)) {
+            case Link::Followed:
+                if (!follow(target, false))
+                    return fail(errno);
+                break;
+            case Link::None:
+                return fail(code);
+            case Link::Refused:
+                return fail(ELOOP);
+            case Link::Failed:
+                return fail(out.error);
+            }
+        }
+        if (walk != Walk::FollowName || out.name.isEmpty())
+            break;
+        QByteArray target;
+        const Link link = readLink(out.name, &target);
+        if (link == Link::Failed && out.error == ENOENT) {
+            out.error = 0;  // no file yet: the new file gets the name
+            break;
+        }
+        if (link == Link::Failed)
+            return fail(out.error);
+        if (link != Link::Followed) {
+            out.refusal.clear();  // a link at the name that is not followed is replaced by the new file
+            break;
+        }
+        if (!follow(target, true))
+            return fail(errno);
+    }
+    out.fd = ::openat(cur, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (out.fd < 0)
+        out.error = errno;
+    ::close(cur);
+    out.path = at.isEmpty() ? QStringLiteral("/") : QFile::decodeName(at);
+    return out;
 }
 
 }  // namespace
@@ -319,11 +508,14 @@ bool MakeSharedDirectory(const QString& path, QString* error)
     };
     if (path.isEmpty())
         return fail(ENOENT);
-    const QFileInfo info(path);
-    const int parent = OpenFolderOf(info.absoluteFilePath());
-    if (parent < 0)
-        return fail(errno);
-    const QByteArray name = QFile::encodeName(info.fileName());
+    const WalkedFolder walked = WalkTo(path, Walk::Name);
+    if (walked.fd < 0) {
+        if (error)
+            *error = walked.refusal.isEmpty() ? ErrnoText(walked.error) : walked.refusal;
+        return false;
+    }
+    const int parent = walked.fd;
+    const QByteArray& name = walked.name;
     int code = 0;
     struct stat up {};
     if (::fstat(parent, &up) != 0)
@@ -378,13 +570,13 @@ bool MakeSharedDirectory(const QString& path, QString* error)
 
 QString SharedNameRefusal(const QString& path, const QString& remedy)
 {
-    const int folder = OpenFolderOf(path);
+    const WalkedFolder walked = WalkTo(path, Walk::Name, remedy);
+    const int folder = walked.fd;
     if (folder < 0)
-        return {};
+        return walked.refusal;
     struct stat folderSt {}, st {};
     QString why;
-    if (::fstat(folder, &folderSt) == 0 &&
-        ::fstatat(folder, QFile::encodeName(QFileInfo(path).fileName()).constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+    if (::fstat(folder, &folderSt) == 0 && ::fstatat(folder, walked.name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
         !MayReplace(folderSt, st))
         why = RefusalText(QFileInfo(path).absoluteFilePath(), st, remedy);
     ::close(folder);
@@ -458,11 +650,32 @@ QString SharedFolderRefusal(const QString& folder, const QStringList& except, co
     return {};
 }
 
-SharedFolder::SharedFolder(const QString& folder, bool umask) : path_(folder)
+SharedFolder::SharedFolder(const QString& folder, bool umask)
 {
-    fd_ = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    WalkedFolder walked = WalkTo(folder, Walk::Folder);
+    Take(walked.fd, walked.error, std::move(walked.refusal), umask);
+    path_ = folder;
+}
+
+std::unique_ptr<SharedFolder> SharedFolder::OfFile(const QString& path, bool followLink, QByteArray* name)
+{
+    WalkedFolder walked = WalkTo(path, followLink ? Walk::FollowName : Walk::Name);
+    std::unique_ptr<SharedFolder> folder(new SharedFolder);
+    folder->Take(walked.fd, walked.error, std::move(walked.refusal), false);
+    folder->path_ = walked.path;
+    *name = walked.name;
+    return folder;
+}
+
+void SharedFolder::Take(int fd, int error, QString refusal, bool umask)
+{
+    fd_ = fd;
+    error_ = error;
+    refusal_ = std::move(refusal);
     struct stat st {};
-    if (fd_ < 0 || ::fstat(fd_, &st) != 0) {
+    if (fd_ < 0)
+        return;
+    if (::fstat(fd_, &st) != 0) {
         error_ = errno;
         return;
     }
@@ -495,9 +708,13 @@ SharedFileWriter::SharedFileWriter(const QString& path, mode_t addMode) : path_(
         Fail(QStringLiteral("No file name"));
         return;
     }
-    const QFileInfo info(path);
-    ownFolder_ = std::make_unique<SharedFolder>(info.absolutePath(), false);
-    Make(*ownFolder_, info.fileName(), addMode);
+    QByteArray name;
+    ownFolder_ = SharedFolder::OfFile(path, false, &name);
+    if (ownFolder_->fd_ >= 0 && name.isEmpty()) {
+        Fail(QStringLiteral("%1 is a folder").arg(path));
+        return;
+    }
+    Make(*ownFolder_, QFile::decodeName(name), addMode);
 }
 
 SharedFileWriter::SharedFileWriter(const SharedFolder& folder, const QString& name, mode_t addMode)
@@ -509,7 +726,7 @@ SharedFileWriter::SharedFileWriter(const SharedFolder& folder, const QString& na
 void SharedFileWriter::Make(const SharedFolder& folder, const QString& name, mode_t addMode)
 {
     if (folder.fd_ < 0) {
-        Fail(ErrnoText(folder.error_));
+        Fail(folder.refusal_.isEmpty() ? ErrnoText(folder.error_) : folder.refusal_);
         return;
     }
     folder_ = &folder;
@@ -950,72 +1167,31 @@ bool FinishLockedWrites()
     return true;
 }
 
-namespace {
-
-// Whether no user but this one (and root) may write in the folder st: neither its group nor
-// others may, and it is this user's or root's.
-bool PrivateFolder(const struct stat& st, uid_t me)
-{
-    return (st.st_mode & 0022) == 0 && (st.st_uid == me || st.st_uid == 0);
-}
-
-// The folder and the name of an absolute path, both as given (no link resolved, nothing cleaned).
-std::pair<QString, QString> FolderAndName(const QString& path)
-{
-    const QString absolute = path.startsWith(QLatin1Char('/')) ? path : QDir::currentPath() + QLatin1Char('/') + path;
-    const qsizetype slash = absolute.lastIndexOf(QLatin1Char('/'));
-    return {slash == 0 ? QStringLiteral("/") : absolute.left(slash), absolute.mid(slash + 1)};
-}
-
-}  // namespace
-
-UserFileWriter::UserFileWriter(const QString& path)
+UserFileWriter::UserFileWriter(const QString& path, bool replaceReadOnly)
 {
     if (path.isEmpty()) {
         failure_ = QStringLiteral("No file name");
         return;
     }
-    const uid_t me = ::geteuid();
-    // A link at the name is followed only where it is this user's own and lies in a folder no
-    // other user may write: any other link (another user's, or any in a folder others may write,
-    // where another user may have put it or may swap it) is replaced by the new file, never
-    // written through. The link's text is read by the program, so each link on the way is judged.
-    auto [folder, name] = FolderAndName(path);
-    for (int depth = 0; depth < 40; ++depth) {
-        const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd < 0)
-            break;  // the writer says why
-        struct stat folderSt {}, st {};
-        QByteArray target;
-        if (!name.isEmpty() && ::fstat(fd, &folderSt) == 0 &&
-            ::fstatat(fd, QFile::encodeName(name).constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode) &&
-            st.st_uid == me && PrivateFolder(folderSt, me)) {
-            target.resize(PATH_MAX);
-            const ssize_t n = ::readlinkat(fd, QFile::encodeName(name).constData(), target.data(), size_t(target.size()));
-            target.resize(n > 0 ? n : 0);
-        }
-        ::close(fd);
-        if (target.isEmpty())
-            break;
-        const QString to = QFile::decodeName(target);
-        std::tie(folder, name) = FolderAndName(to.startsWith(QLatin1Char('/')) ? to : folder + QLatin1Char('/') + to);
-    }
-    if (name.isEmpty()) {
-        failure_ = QStringLiteral("%1 is a folder").arg(path);
-        return;
-    }
-    folder_ = std::make_unique<SharedFolder>(folder, false);
+    // The path is walked a folder at a time; a link at the name is followed only where
+    // FollowedLink allows it, any other is replaced by the new file, never written through.
+    QByteArray entry;
+    folder_ = SharedFolder::OfFile(path, true, &entry);
     if (folder_->fd_ >= 0) {
+        if (entry.isEmpty()) {
+            failure_ = QStringLiteral("%1 is a folder").arg(path);
+            return;
+        }
         // A file of this user's own that he may not write is not replaced behind his back.
         struct stat st {};
-        const QByteArray entry = QFile::encodeName(name);
-        if (::fstatat(folder_->fd_, entry.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
-            st.st_uid == me && ::faccessat(folder_->fd_, entry.constData(), W_OK, AT_EACCESS) != 0 && errno == EACCES) {
+        if (!replaceReadOnly && ::fstatat(folder_->fd_, entry.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+            st.st_uid == folder_->user_ && ::faccessat(folder_->fd_, entry.constData(), W_OK, AT_EACCESS) != 0 &&
+            errno == EACCES) {
             failure_ = QStringLiteral("Existing file %1 is not writable").arg(path);
             return;
         }
     }
-    file_ = std::make_unique<SharedFileWriter>(*folder_, name);
+    file_ = std::make_unique<SharedFileWriter>(*folder_, QFile::decodeName(entry), replaceReadOnly ? S_IWUSR : 0);
 }
 
 UserFileWriter::~UserFileWriter() = default;
@@ -1040,9 +1216,9 @@ bool UserFileWriter::Publish()
     return file_ && failure_.isEmpty() && file_->Sync() && file_->Close() && file_->Publish();
 }
 
-bool SaveFileAtomic(const QString& path, const QByteArray& bytes, QString* error)
+bool SaveFileAtomic(const QString& path, const QByteArray& bytes, QString* error, bool replaceReadOnly)
 {
-    UserFileWriter file(path);
+    UserFileWriter file(path, replaceReadOnly);
     if (file.Write(bytes) && file.Publish())
         return true;
     if (error)

@@ -107,6 +107,10 @@ private:
 
 // A folder that other users may write, opened once for the files a SharedFileWriter writes in it
 // one after another (the include files of a run): what the writers ask of the folder is asked once.
+// It is reached from the root (or the working folder) a folder at a time, each opened from the one
+// before without following a link: a link on the way is followed only when it is this user's (or
+// root's) and lies in a folder that no other user may write; any other makes every file written
+// in the folder fail, naming the link and its owner. Every writer below reaches its folder so.
 class SharedFolder {
 public:
     // umask: the umask is read once here (for many files), instead of each new file's mode.
@@ -119,7 +123,14 @@ public:
 private:
     friend class SharedFileWriter;
     friend class UserFileWriter;
+    SharedFolder() = default;
+    // The folder of the file path, reached as the folder above is, and the file's name in it
+    // (empty when path names a folder); followLink: a link at the name that the writers' rule
+    // allows is followed to the file it names.
+    static std::unique_ptr<SharedFolder> OfFile(const QString& path, bool followLink, QByteArray* name);
+    void Take(int fd, int error, QString refusal, bool umask);
     QString path_;
+    QString refusal_;  // a link on the way that is not followed, said to the user
     int fd_ = -1;
     int error_ = 0;
     mode_t mode_ = 0;
@@ -135,7 +146,8 @@ bool SaveSharedFile(const QString& path, const QByteArray& bytes, QString* error
 
 // Why this user may not replace what stands at path (another user's file in a sticky folder, which
 // only its owner may replace or remove), naming the file on a line of its own and saying what to
-// do: ask its owner to remove it, or remedy (default: "use a folder of your own"). Empty when it may.
+// do: ask its owner to remove it, or remedy (default: "use a folder of your own"); or why a link at a
+// folder on the way is not followed (as SharedFolder says). Empty when it may.
 QString SharedNameRefusal(const QString& path, const QString& remedy = {});
 // The same for the names of folder (the files of an earlier run), except those listed and the
 // temporary names of saves (another user's, which no run writes); the first name refused. Only a
@@ -151,12 +163,15 @@ void RemoveLeftoverTemporaries(const QString& folder, const QStringList& names =
 // (the file, and its folder after the rename), so the old file stays untouched until the new
 // content is complete, and on any failure it is left as it was and *error (when given) says why.
 // A link at the name is followed (the file it names is replaced and the link stays a link) only
-// when it is this user's own and lies in a folder that no other user may write (neither group nor
-// others may write it, and it is this user's or root's); any other link at the name, like another
-// user's file, is replaced by the new file and what it names stays as it was, or, where this user
-// may not replace it (in a sticky folder), the save is refused naming it and its owner. A file of
-// this user keeps its mode; an existing file of this user that he may not write is refused.
-bool SaveFileAtomic(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+// when it is this user's own (or root's: the system's links) and lies in a folder that no other
+// user may write (neither group nor others may write it, and it is this user's or root's); any
+// other link at the name, like another user's file, is replaced by the new file and what it names
+// stays as it was, or, where this user may not replace it (in a sticky folder), the save is
+// refused naming it and its owner. A link at a folder on the way is judged by the same rule and,
+// when not followed, the save is refused naming it and its owner. A file of this user keeps its
+// mode; an existing file of this user that he may not write is refused, unless replaceReadOnly
+// (then the new file has its mode with write permission for the owner added).
+bool SaveFileAtomic(const QString& path, const QByteArray& bytes, QString* error = nullptr, bool replaceReadOnly = false);
 
 // The same for a file the user names that a library writes, opening it by name (a PDF printer):
 // the name is judged as SaveFileAtomic judges it, the new file is written at Path() (a name that
@@ -164,7 +179,7 @@ bool SaveFileAtomic(const QString& path, const QByteArray& bytes, QString* error
 // synced with its folder. A file never published is removed.
 class UserFileWriter {
 public:
-    explicit UserFileWriter(const QString& path);
+    explicit UserFileWriter(const QString& path, bool replaceReadOnly = false);
     ~UserFileWriter();
     UserFileWriter(const UserFileWriter&) = delete;
     UserFileWriter& operator=(const UserFileWriter&) = delete;

@@ -21,6 +21,7 @@
 #include <poll.h>
 #include <pwd.h>
 #include <sys/file.h>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <sys/resource.h>
@@ -904,14 +905,20 @@ TEST(SharedFiles, AFolderMadeInASharedFolderKeepsItsParentsProtection)
 }
 
 // Every save the user names (SaveFileAtomic) in his own folder, a group's and a sticky one, with
-// his own link, another user's link or hard link at the name: only his own link in his own folder
-// is followed; any other is replaced and what it names stays as it was.
+// his own link, another user's link or hard link at the name or at a folder of the path: only his
+// own link in his own folder is followed; in the sticky folder another user's may not be replaced
+// and is named with its owner, as is another user's link at a folder; any other is replaced and
+// what it names stays as it was.
 TEST(SharedFiles, ASaveTheUserNamesFollowsOnlyHisOwnLinkInHisOwnFolder)
 {
     if (!testfiles::CanActAsOtherUser())
         GTEST_SKIP() << "only root can act as another user";
-    testfiles::ExpectLinksAtAUserNamedSaveJudged("namedsave", "U.zeltan",
-                                                 [](const QString& path) { return SaveFileAtomic(path, "saved\n"); });
+    testfiles::ExpectLinksAtAUserNamedSaveJudged("namedsave", "U.zeltan", [](const QString& path, const QString& refusal) {
+        QString error;
+        const bool saved = SaveFileAtomic(path, "saved\n", &error);
+        EXPECT_TRUE(error.contains(refusal)) << error.toStdString();
+        return saved;
+    });
 }
 
 // The same seen by a user who is not root: in a sticky folder another user's link at the name may
@@ -961,6 +968,95 @@ TEST(SharedFiles, ASaveOverAnotherUsersLinkInAStickyFolderIsRefusedNamingItsOwne
     ASSERT_EQ(::stat(QFile::encodeName(secret).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0600u);
     EXPECT_EQ(Read(secret), "private\n");
+}
+
+// Every writer reaches its folder a folder at a time: another user's link put at a folder of the
+// path in a group's folder (in place of the user's folder there) leads none of them into the
+// user's private folder, and each says whose link it is; the user's own link in his own folder is
+// followed, and so is a path relative to the working folder.
+TEST(SharedFiles, EveryWriterFollowsNoOtherUsersLinkAtAFolderOfThePath)
+{
+    if (!testfiles::CanActAsOtherUser())
+        GTEST_SKIP() << "only root can act as another user";
+    QByteArray made = "/tmp/zeltan-walk-XXXXXX";
+    ASSERT_NE(::mkdtemp(made.data()), nullptr);
+    const QString dir = QFile::decodeName(made);
+    ASSERT_EQ(::chmod(made.constData(), 0755), 0);
+    const QString home = dir + "/home", privateDir = home + "/private", group = dir + "/group";
+    for (const QString& folder : {home, privateDir, group})
+        ASSERT_TRUE(QDir().mkpath(folder));
+    auto own = [](const QString& path, uid_t uid, gid_t gid, mode_t mode) {
+        const QByteArray name = QFile::encodeName(path);
+        return ::lchown(name.constData(), uid, gid) == 0 && (mode == 0 || ::chmod(name.constData(), mode) == 0);
+    };
+    ASSERT_TRUE(own(home, testfiles::kUserUid, testfiles::kUserGid, 0700));
+    ASSERT_TRUE(own(privateDir, testfiles::kUserUid, testfiles::kUserGid, 0700));
+    ASSERT_TRUE(own(group, testfiles::kUserUid, testfiles::kOtherGid, 02775));
+    ASSERT_TRUE(QFile::link(privateDir, group + "/proj"));
+    ASSERT_TRUE(own(group + "/proj", testfiles::kOtherUid, testfiles::kOtherGid, 0));
+    ASSERT_TRUE(QFile::link("private", home + "/mine"));
+    ASSERT_TRUE(own(home + "/mine", testfiles::kUserUid, testfiles::kUserGid, 0));
+    const QString owner = QString::fromLocal8Bit(::getpwuid(testfiles::kOtherUid)->pw_name);
+
+    // Each writer writes in folder; what it was told when it could not.
+    struct Writer {
+        const char* what;
+        std::function<QString(const QString& folder)> write;
+    } writers[] = {
+        {"SaveSharedFile",
+         [](const QString& folder) {
+             QString error;
+             return SaveSharedFile(folder + "/results.txt", "x", &error, 0, true) ? QString() : error;
+         }},
+        {"SaveFileAtomic",
+         [](const QString& folder) {
+             QString error;
+             return SaveFileAtomic(folder + "/Plan.zeltan", "x", &error) ? QString() : error;
+         }},
+        {"SharedFolder",
+         [](const QString& folder) {
+             const platform::SharedFolder shared(folder);
+             SharedFileWriter file(shared, "int_rate.txt");
+             return file.Write("x") && file.Publish() ? QString() : file.Failure();
+         }},
+        {"MakeSharedDirectory",
+         [](const QString& folder) {
+             QString error;
+             return MakeSharedDirectory(folder + "/temp", &error) ? QString() : error;
+         }},
+        {"SharedNameRefusal", [](const QString& folder) { return SharedNameRefusal(folder + "/results.txt"); }},
+    };
+    struct Path {
+        QString folder;
+        QString cwd;  // the working folder, for a relative path
+        bool followed;
+    } paths[] = {{group + "/proj", {}, false}, {"proj", group, false}, {home + "/mine", {}, true}, {"mine", home, true}};
+    const QString before = QDir::currentPath();
+    for (const Writer& writer : writers) {
+        for (const Path& path : paths) {
+            SCOPED_TRACE(std::string(writer.what) + " in " + path.folder.toStdString());
+            QString told;
+            {
+                testfiles::AsTheUser user;
+                ASSERT_TRUE(user.Acting());
+                if (!path.cwd.isEmpty())
+                    EXPECT_TRUE(QDir::setCurrent(path.cwd));
+                told = writer.write(path.folder);
+                QDir::setCurrent(before);
+            }
+            const QStringList written = QDir(privateDir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+            if (path.followed) {
+                EXPECT_TRUE(told.isEmpty()) << told.toStdString();
+                EXPECT_EQ(written.size(), QString(writer.what) == "SharedNameRefusal" ? 0 : 1) << written.join(' ').toStdString();
+            } else {
+                EXPECT_TRUE(told.contains(group + "/proj\r\nbelongs to the user " + owner)) << told.toStdString();
+                EXPECT_TRUE(written.isEmpty()) << written.join(' ').toStdString();
+            }
+            for (const QString& name : written)
+                std::filesystem::remove_all(QFile::encodeName(privateDir + '/' + name).constData());
+        }
+    }
+    std::filesystem::remove_all(made.constData());
 }
 
 // A file that must outlast a crash is synced with the folder that holds its name: every save the
