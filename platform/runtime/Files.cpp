@@ -334,28 +334,22 @@ QString FolderLinkRefusal(const QString& link, const struct stat& st, uid_t me, 
                      .arg(QDir::toNativeSeparators(link), owner, rest);
 }
 
-// The names of a path, last first, without empty names and "."; *last (when given) gets the
-// path's last name as written ("" for a path ending in "/").
-std::vector<QByteArray> NamesOf(const QByteArray& path, QByteArray* last = nullptr)
+// Adds the names of path to names, last first, without empty names and "."; the path's last name
+// as written ("" for a path ending in "/"). The names are views into path.
+QByteArrayView AddNamesOf(QByteArrayView path, std::vector<QByteArrayView>& names)
 {
-    std::vector<QByteArray> names;
     qsizetype end = path.size();
-    if (last)
-        *last = path.mid(path.lastIndexOf('/') + 1);
+    const QByteArrayView last = path.sliced(path.lastIndexOf('/') + 1);
     while (end > 0) {
-        const qsizetype slash = path.lastIndexOf('/', end - 1);
+        const qsizetype slash = path.first(end).lastIndexOf('/');
         const qsizetype begin = slash + 1;
         if (end > begin && !(end - begin == 1 && path[begin] == '.'))
-            names.push_back(path.mid(begin, end - begin));
+            names.push_back(path.sliced(begin, end - begin));
         end = slash < 0 ? 0 : slash;
     }
-    return names;
+    return last;
 }
 
-// A folder reached from the root (or the working folder) one name at a time, each opened with
-// O_NOFOLLOW from the folder before it, so that the kernel follows no link on the way: each link
-// met is judged by FollowedLink, held by a descriptor of its own while its text is read, and
-// refused (naming it and its owner) when it is not followed. Nothing is opened twice by name.
 struct WalkedFolder {
     int fd = -1;         // the folder, opened for the names in it; -1 when it could not be reached
     int error = 0;       // why not (errno)
@@ -379,38 +373,42 @@ WalkedFolder WalkTo(const QString& path, Walk walk, const QString& remedy = {})
         return out;
     }
     const uid_t me = ::geteuid();
-    std::vector<QByteArray> names;  // the names still to walk, the next one last
-    // Adds the names of text (a path, or a link's text) to walk next; with a file's path its last
-    // name is the file's ("", "." or "..": the path names a folder).
+    // The names still to walk, the next one last: views into the path and the links' texts (a
+    // QByteArray's bytes stay where they are when it is moved).
+    std::vector<QByteArrayView> names;
+    std::vector<QByteArray> texts;
+    names.reserve(16);
+    // Adds the names of text (the path, or a link's text) to walk next; with a file's path its
+    // last name is the file's ("", "." or "..": the path names a folder).
     auto add = [&](const QByteArray& text, bool withName) {
-        QByteArray last;
-        std::vector<QByteArray> more = NamesOf(text, &last);
+        const qsizetype before = qsizetype(names.size());
+        const QByteArrayView last = AddNamesOf(text, names);
         if (withName) {
-            out.name = last == "." || last == ".." ? QByteArray() : last;
+            out.name = last == "." || last == ".." ? QByteArray() : last.toByteArray();
             if (!out.name.isEmpty())
-                more.erase(more.begin());
+                names.erase(names.begin() + before);
         }
-        names.insert(names.end(), more.begin(), more.end());
     };
     add(bytes, walk != Walk::Folder);
     const bool absolute = bytes.startsWith('/');
+    // The folder reached, as walked, for messages.
     QByteArray at = absolute ? QByteArray() : QFile::encodeName(QDir::currentPath());
+    at.reserve(at.size() + bytes.size() + 1);
     int cur = ::open(absolute ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC);
     int links = 0;
+    char name[NAME_MAX + 1];  // the name walked, ended by a 0
     auto fail = [&](int code) {
         out.error = code;
         if (cur >= 0)
             ::close(cur);
         return out;
     };
-    if (cur < 0)
-        return fail(errno);
     // What stands at name in cur: no link, a link not followed, or one followed, whose text is
     // read through a descriptor of the link itself (the link judged is the link read).
     enum class Link { None, Refused, Followed, Failed };
-    auto readLink = [&](const QByteArray& name, QByteArray* target) {
+    auto readLink = [&](const char* name, QByteArray* target) {
         Link link = Link::Failed;
-        const int fd = ::openat(cur, name.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+        const int fd = ::openat(cur, name, O_PATH | O_NOFOLLOW | O_CLOEXEC);
         struct stat folderSt {}, st {};
         if (fd < 0 || ::fstat(fd, &st) != 0 || ::fstat(cur, &folderSt) != 0) {
             out.error = errno;
@@ -435,24 +433,31 @@ WalkedFolder WalkTo(const QString& path, Walk walk, const QString& remedy = {})
         return link;
     };
     // Goes on along a link's text: from the root when it is absolute.
-    auto follow = [&](const QByteArray& target, bool withName) {
-        add(target, withName);
-        if (target.startsWith('/')) {
+    auto follow = [&](QByteArray&& target, bool withName) {
+        texts.push_back(std::move(target));
+        add(texts.back(), withName);
+        if (texts.back().startsWith('/')) {
             ::close(cur);
             cur = ::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC);
             at.clear();
         }
         return cur >= 0;
     };
+    if (cur < 0)
+        return fail(errno);
     for (;;) {
         while (!names.empty()) {
-            const QByteArray name = std::move(names.back());
+            const QByteArrayView view = names.back();
             names.pop_back();
-            const int next = ::openat(cur, name.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            if (view.size() > NAME_MAX)
+                return fail(ENAMETOOLONG);
+            std::memcpy(name, view.data(), size_t(view.size()));
+            name[view.size()] = 0;
+            const int next = ::openat(cur, name, O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
             if (next >= 0) {
                 ::close(cur);
                 cur = next;
-                at += '/' + name;
+                at.append('/').append(view);
                 continue;
             }
             const int code = errno;
@@ -461,7 +466,7 @@ WalkedFolder WalkTo(const QString& path, Walk walk, const QString& remedy = {})
             QByteArray target;
             switch (readLink(name, &target)) {
             case Link::Followed:
-                if (!follow(target, false))
+                if (!follow(std::move(target), false))
                     return fail(errno);
                 break;
             case Link::None:
@@ -475,7 +480,7 @@ WalkedFolder WalkTo(const QString& path, Walk walk, const QString& remedy = {})
         if (walk != Walk::FollowName || out.name.isEmpty())
             break;
         QByteArray target;
-        const Link link = readLink(out.name, &target);
+        const Link link = readLink(out.name.constData(), &target);
         if (link == Link::Failed && out.error == ENOENT) {
             out.error = 0;  // no file yet: the new file gets the name
             break;
@@ -486,14 +491,22 @@ WalkedFolder WalkTo(const QString& path, Walk walk, const QString& remedy = {})
             out.refusal.clear();  // a link at the name that is not followed is replaced by the new file
             break;
         }
-        if (!follow(target, true))
+        if (!follow(std::move(target), true))
             return fail(errno);
     }
     out.fd = ::openat(cur, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (out.fd < 0)
         out.error = errno;
     ::close(cur);
-    out.path = at.isEmpty() ? QStringLiteral("/") : QFile::decodeName(at);
+    if (links == 0) {
+        // The folder as the path names it.
+        const qsizetype slash = walk == Walk::Folder ? path.size() : path.lastIndexOf(QLatin1Char('/'));
+        out.path = !absolute ? QDir::currentPath() + (slash > 0 ? QLatin1Char('/') + path.first(slash) : QString())
+                   : slash == 0 ? QStringLiteral("/")
+                                : path.first(slash);
+    } else {
+        out.path = at.isEmpty() ? QStringLiteral("/") : QFile::decodeName(at);
+    }
     return out;
 }
 
