@@ -353,7 +353,10 @@ QByteArrayView AddNamesOf(QByteArrayView path, std::vector<QByteArrayView>& name
 struct WalkedFolder {
     int fd = -1;         // the folder, opened for the names in it; -1 when it could not be reached
     int error = 0;       // why not (errno)
-    QString refusal;     // or the link on the way that was not followed
+    QString refusal;     // or the link on the way that was not followed, said to the user
+    QString link;        // that link, its owner and whether this user may remove it
+    uid_t linkOwner = 0;
+    bool linkRemovable = false;
     QString path;        // the folder as walked, for messages
     QByteArray name;     // with a file's path: its name in the folder ("" when the path names a folder)
 };
@@ -416,7 +419,10 @@ WalkedFolder WalkTo(const QString& path, Walk walk, const QString& remedy = {})
             link = Link::None;
         } else if (!FollowedLink(folderSt, st, me)) {
             link = Link::Refused;
-            out.refusal = FolderLinkRefusal(QFile::decodeName(at + '/' + name), st, me, remedy);
+            out.link = QFile::decodeName(at + '/' + name);
+            out.linkOwner = st.st_uid;
+            out.linkRemovable = ::faccessat(cur, ".", W_OK | X_OK, AT_EACCESS) == 0 && MayReplace(folderSt, st, me);
+            out.refusal = FolderLinkRefusal(out.link, st, me, remedy);
         } else if (++links > 40) {
             out.error = ELOOP;
         } else {
@@ -494,10 +500,17 @@ WalkedFolder WalkTo(const QString& path, Walk walk, const QString& remedy = {})
         if (!follow(std::move(target), true))
             return fail(errno);
     }
+    // Opened for reading its names (and syncing it); a folder this user may only pass through and
+    // write in is held as reached, for the names made in it.
     out.fd = ::openat(cur, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (out.fd < 0 && errno == EACCES) {
+        out.fd = cur;
+        cur = -1;
+    }
     if (out.fd < 0)
         out.error = errno;
-    ::close(cur);
+    if (cur >= 0)
+        ::close(cur);
     if (links == 0) {
         // The folder as the path names it.
         const qsizetype slash = walk == Walk::Folder ? path.size() : path.lastIndexOf(QLatin1Char('/'));
@@ -933,13 +946,36 @@ FileLock::FileLock(const QString& lockPath) : FileLock(lockPath, FileLockWait())
 
 FileLock::FileLock(const QString& lockPath, int waitMs)
 {
-    const QByteArray path = QFile::encodeName(lockPath);
+    // The folder is reached as the writers reach theirs: no other user's link on the way.
+    const WalkedFolder folder = WalkTo(lockPath, Walk::Name);
+    const struct Closed {
+        int fd;
+        ~Closed()
+        {
+            if (fd >= 0)
+                ::close(fd);
+        }
+    } closed{folder.fd};
+    if (folder.fd < 0 || folder.name.isEmpty()) {
+        if (!folder.link.isEmpty()) {
+            linkOwner_ = UserName(folder.linkOwner);
+            linkRemovable_ = folder.linkRemovable;
+            reason_ = QStringLiteral("lies past the link %1 of the user %2 at a folder of its path, which a lock never "
+                                     "follows")
+                          .arg(folder.link, linkOwner_);
+        } else {
+            reason_ = QStringLiteral("cannot be opened: %1").arg(ErrnoText(folder.fd < 0 ? folder.error : EISDIR));
+        }
+        failure_ = QStringLiteral("the lock file %1 %2").arg(lockPath, reason_);
+        return;
+    }
+    const char* name = folder.name.constData();
     // flock needs no write access: a lock file of another user, who shares the folder, is
     // locked read-only. O_NONBLOCK: the open of something other than a file never waits.
     // O_NOFOLLOW: a link at the name (another user's, in a shared folder) is never followed, to
     // make a file where it leads.
     constexpr int flags = O_CLOEXEC | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW;
-    fd_ = ::open(path.constData(), O_RDWR | O_CREAT | O_EXCL | flags, 0666);
+    fd_ = ::openat(folder.fd, name, O_RDWR | O_CREAT | O_EXCL | flags, 0666);
     if (fd_ >= 0) {
         // Made by this call: every user who shares the folder may open it to take the lock,
         // whatever this user's umask (the file holds nothing).
@@ -947,21 +983,20 @@ FileLock::FileLock(const QString& lockPath, int waitMs)
         if (::fstat(fd_, &st) == 0 && (st.st_mode & 0444) != 0444)
             ::fchmod(fd_, (st.st_mode & 07777) | 0444);
     } else if (errno == EEXIST) {
-        fd_ = ::open(path.constData(), O_RDWR | O_CREAT | flags, 0666);
+        fd_ = ::openat(folder.fd, name, O_RDWR | O_CREAT | flags, 0666);
     }
     int code = errno;
     if (fd_ < 0 && (code == EACCES || code == EPERM || code == EROFS)) {
-        fd_ = ::open(path.constData(), O_RDONLY | flags);
+        fd_ = ::openat(folder.fd, name, O_RDONLY | flags);
         if (fd_ < 0 && errno != ENOENT)
             code = errno;
     }
     if (fd_ < 0) {
         struct stat st {}, folderSt {};
-        if (code == ELOOP && ::lstat(path.constData(), &st) == 0 && S_ISLNK(st.st_mode)) {
+        if (code == ELOOP && ::fstatat(folder.fd, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode)) {
             // A link stands at the name: who put it there, and whether this user may remove it.
             linkOwner_ = UserName(st.st_uid);
-            const QByteArray folder = QFile::encodeName(QFileInfo(lockPath).absolutePath());
-            linkRemovable_ = ::stat(folder.constData(), &folderSt) == 0 && ::access(folder.constData(), W_OK | X_OK) == 0 &&
+            linkRemovable_ = ::fstat(folder.fd, &folderSt) == 0 && ::faccessat(folder.fd, ".", W_OK | X_OK, 0) == 0 &&
                              MayReplace(folderSt, st);
             reason_ = QStringLiteral("is a link of the user %1, which a lock never follows").arg(linkOwner_);
         } else {

@@ -211,7 +211,8 @@ QByteArray NameWithinLimit(const QString& folder, QByteArray name, qsizetype ext
 // milliseconds (a copy of the program stopped in a debugger, a lock left on a network folder).
 // A lock file that this user may not write (another user's, in a shared folder) is locked through
 // a read-only descriptor, and one that the lock makes is readable by every user whatever the
-// umask, so that every user who shares its folder can take it; a link at lockPath is never followed. The second form waits waitMs milliseconds (0: asks once). Busy() tells
+// umask, so that every user who shares its folder can take it; a link at lockPath is never followed,
+// and its folder is reached as SharedFolder reaches one, past no other user's link. The second form waits waitMs milliseconds (0: asks once). Busy() tells
 // that the file was opened but another holder kept the lock all that time; when the lock is
 // neither had nor busy (the file cannot be made or opened, the lock is refused), Failure() says
 // why, and the caller must not do what the lock guards as though it had it.
@@ -227,11 +228,12 @@ public:
     // Why the lock was not had, naming the lock file: empty when it is held or busy.
     const QString& Failure() const { return failure_; }
     // The same without the lock file's name: "cannot be opened: <the system's reason>",
-    // "is a link of the user <owner>, which a lock never follows" or "cannot be locked: <the
-    // system's reason>"; empty when it is held or busy.
+    // "is a link of the user <owner>, which a lock never follows", "lies past the link <path> of
+    // the user <owner> at a folder of its path, which a lock never follows" or "cannot be locked:
+    // <the system's reason>"; empty when it is held or busy.
     const QString& Reason() const { return reason_; }
-    // The owner of a link that stands at the lock file's name (empty when none), and whether this
-    // user may remove it.
+    // The owner of a link that stands at the lock file's name or at a folder of its path (empty
+    // when none), and whether this user may remove it.
     const QString& LinkOwner() const { return linkOwner_; }
     bool LinkRemovable() const { return linkRemovable_; }
     // The open descriptor that holds the lock (-1 when none). A child process that keeps it open

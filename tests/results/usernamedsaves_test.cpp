@@ -37,8 +37,9 @@ Save Synced(const Save& save)
     return [save](const QString& path, const QString& refusal) {
         const quint64 before = platform::FolderSyncs();
         const bool saved = save(path, refusal);
-        if (saved)
+        if (saved) {
             EXPECT_GT(platform::FolderSyncs(), before) << path.toStdString();
+        }
         return saved;
     };
 }

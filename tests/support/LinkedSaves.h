@@ -111,8 +111,9 @@ inline void ExpectLinksAtAUserNamedSaveJudged(const QString& tag, const QString&
             // A hard link is made as root: as another user makes it where hard links are not protected.
             const bool symbolic = link == kOwnLink || link == kTheirLink;
             ASSERT_EQ(symbolic ? ::symlink(to.constData(), named.constData()) : ::link(to.constData(), named.constData()), 0);
-            if (symbolic)
+            if (symbolic) {
                 ASSERT_TRUE(link == kOwnLink ? own(name, S_IFLNK) : own(name, S_IFLNK, kOtherUid, kOtherGid));
+            }
             const struct stat before = lstatOf(target), linkBefore = lstatOf(name);
             const bool followed = folder.own && link == kOwnLink;
             const bool refused = folder.sticky && (link == kTheirLink || link == kTheirHardLinkOfTheirs);

@@ -970,7 +970,7 @@ TEST(SharedFiles, ASaveOverAnotherUsersLinkInAStickyFolderIsRefusedNamingItsOwne
     EXPECT_EQ(Read(secret), "private\n");
 }
 
-// Every writer reaches its folder a folder at a time: another user's link put at a folder of the
+// Every writer (and a lock) reaches its folder a folder at a time: another user's link put at a folder of the
 // path in a group's folder (in place of the user's folder there) leads none of them into the
 // user's private folder, and each says whose link it is; the user's own link in his own folder is
 // followed, and so is a path relative to the working folder.
@@ -1025,6 +1025,11 @@ TEST(SharedFiles, EveryWriterFollowsNoOtherUsersLinkAtAFolderOfThePath)
              return MakeSharedDirectory(folder + "/temp", &error) ? QString() : error;
          }},
         {"SharedNameRefusal", [](const QString& folder) { return SharedNameRefusal(folder + "/results.txt"); }},
+        {"FileLock",
+         [](const QString& folder) {
+             const FileLock lock(folder + "/.run.lock", 0);
+             return lock.Locked() ? QString() : lock.Failure();
+         }},
     };
     struct Path {
         QString folder;
@@ -1039,8 +1044,9 @@ TEST(SharedFiles, EveryWriterFollowsNoOtherUsersLinkAtAFolderOfThePath)
             {
                 testfiles::AsTheUser user;
                 ASSERT_TRUE(user.Acting());
-                if (!path.cwd.isEmpty())
+                if (!path.cwd.isEmpty()) {
                     EXPECT_TRUE(QDir::setCurrent(path.cwd));
+                }
                 told = writer.write(path.folder);
                 QDir::setCurrent(before);
             }
@@ -1049,7 +1055,7 @@ TEST(SharedFiles, EveryWriterFollowsNoOtherUsersLinkAtAFolderOfThePath)
                 EXPECT_TRUE(told.isEmpty()) << told.toStdString();
                 EXPECT_EQ(written.size(), QString(writer.what) == "SharedNameRefusal" ? 0 : 1) << written.join(' ').toStdString();
             } else {
-                EXPECT_TRUE(told.contains(group + "/proj\r\nbelongs to the user " + owner)) << told.toStdString();
+                EXPECT_TRUE(told.contains(group + "/proj") && told.contains("the user " + owner)) << told.toStdString();
                 EXPECT_TRUE(written.isEmpty()) << written.join(' ').toStdString();
             }
             for (const QString& name : written)
