@@ -86,18 +86,18 @@ QString ErrnoText(int code)
 
 // Gives from the name to, never over an existing file. On a file system that cannot rename
 // without replacing, to was found absent just before.
-int RenameNoReplace(const char* from, const char* to)
+int RenameNoReplace(int fromFolder, const char* from, int toFolder, const char* to)
 {
-    if (::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0)
+    if (::renameat2(fromFolder, from, toFolder, to, RENAME_NOREPLACE) == 0)
         return 0;
     if (errno != EINVAL && errno != ENOSYS)
         return -1;
     struct stat st {};
-    if (::lstat(to, &st) == 0) {
+    if (::fstatat(toFolder, to, &st, AT_SYMLINK_NOFOLLOW) == 0) {
         errno = EEXIST;
         return -1;
     }
-    return ::rename(from, to);
+    return ::renameat(fromFolder, from, toFolder, to);
 }
 
 // Syncs the folder that holds path, so that a name given in it stays after a crash. A file
@@ -108,16 +108,6 @@ void SyncFolder(int fd)
 {
     ::fsync(fd);
     ++g_folderSyncs;
-}
-
-void SyncFolderOf(const QString& path)
-{
-    const int fd = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(),
-                          O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        SyncFolder(fd);
-        ::close(fd);
-    }
 }
 
 // Writes size bytes of data to fd, again after an interruption or a short write: 0, or the error
@@ -135,72 +125,6 @@ int WriteAll(int fd, const char* data, qsizetype size)
     return 0;
 }
 
-// The move across file systems: a whole, synced copy under a temporary name beside dst, named
-// dst, and only then the source deleted. Any failure leaves the source and no file of the copy.
-bool MoveByCopy(const QString& src, const QString& dst, QString* error)
-{
-    const QByteArray from = QFile::encodeName(src);
-    const QByteArray to = QFile::encodeName(dst);
-    const QByteArray temp = QFile::encodeName(SaveTemporaryPath(dst));
-    const int in = ::open(from.constData(), O_RDONLY | O_CLOEXEC);
-    if (in < 0) {
-        if (error)
-            *error = ErrnoText(errno);
-        return false;
-    }
-    int code = 0;
-    struct stat st {};
-    if (::fstat(in, &st) != 0)
-        code = errno;
-    else if (!S_ISREG(st.st_mode))
-        code = EINVAL;
-    const int out = code == 0 ? ::open(temp.constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600) : -1;
-    if (code == 0 && out < 0)
-        code = errno;
-    off_t copied = 0;
-    char buffer[65536];
-    while (code == 0) {
-        const ssize_t got = ::read(in, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0) {
-            if (got < 0)
-                code = errno;
-            break;
-        }
-        code = WriteAll(out, buffer, got);
-        copied += got;
-    }
-    ::close(in);
-    if (code == 0 && copied != st.st_size)
-        code = EIO;  // the source changed while it was copied
-    if (out >= 0) {
-        ::fchmod(out, st.st_mode & 0777);  // a file system without permissions keeps its own
-        if (code == 0 && ::fsync(out) != 0 && errno != EINVAL && errno != ENOTSUP)
-            code = errno;
-        if (::close(out) != 0 && code == 0)
-            code = errno;
-    }
-    if (code == 0 && RenameNoReplace(temp.constData(), to.constData()) != 0)
-        code = errno;
-    if (code != 0) {
-        if (out >= 0)
-            ::unlink(temp.constData());
-        if (error)
-            *error = ErrnoText(code);
-        return false;
-    }
-    SyncFolderOf(dst);
-    if (::unlink(from.constData()) != 0) {
-        code = errno;
-        ::unlink(to.constData());  // both stay as they were
-        if (error)
-            *error = ErrnoText(code);
-        return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 quint64 FolderSyncs()
@@ -211,32 +135,6 @@ quint64 FolderSyncs()
 void SetMoveAlwaysCopies(bool on)
 {
     g_moveAlwaysCopies = on;
-}
-
-bool MoveFile(const QString& src, const QString& dst, QString* error)
-{
-    auto fail = [error](const QString& why) {
-        if (error)
-            *error = why;
-        return false;
-    };
-    if (src.isEmpty() || dst.isEmpty())
-        return fail(QStringLiteral("No file name"));
-    const QFileInfo source(src);
-    if (!source.exists() && !source.isSymLink())
-        return fail(QStringLiteral("%1 does not exist").arg(src));
-    if (source.isDir())
-        return fail(QStringLiteral("%1 is a folder").arg(src));
-    const QFileInfo target(dst);
-    if (target.exists() || target.isSymLink())
-        return fail(QStringLiteral("%1 exists").arg(dst));
-    if (!g_moveAlwaysCopies) {
-        if (RenameNoReplace(QFile::encodeName(src).constData(), QFile::encodeName(dst).constData()) == 0)
-            return true;
-        if (errno != EXDEV)
-            return fail(ErrnoText(errno));
-    }
-    return MoveByCopy(src, dst, error);
 }
 
 bool DeleteFile(const QString& path)
@@ -523,7 +421,115 @@ WalkedFolder WalkTo(const QString& path, Walk walk, const QString& remedy = {})
     return out;
 }
 
+// The move across file systems: a whole, synced copy under a temporary name beside dst, named
+// dst, and only then the source deleted. Any failure leaves the source and no file of the copy.
+// Both files are named in their folders, held open.
+bool MoveByCopy(const WalkedFolder& source, const WalkedFolder& target, const QString& dst, QString* error)
+{
+    const char* from = source.name.constData();
+    const char* to = target.name.constData();
+    const QByteArray temp = QFile::encodeName(QFileInfo(SaveTemporaryPath(dst)).fileName());
+    const int in = ::openat(source.fd, from, O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (in < 0) {
+        if (error)
+            *error = ErrnoText(errno);
+        return false;
+    }
+    int code = 0;
+    struct stat st {};
+    if (::fstat(in, &st) != 0)
+        code = errno;
+    else if (!S_ISREG(st.st_mode))
+        code = EINVAL;
+    const int out = code == 0 ? ::openat(target.fd, temp.constData(), O_CREAT | O_EXCL | O_NOFOLLOW | O_WRONLY | O_CLOEXEC, 0600) : -1;
+    if (code == 0 && out < 0)
+        code = errno;
+    off_t copied = 0;
+    char buffer[65536];
+    while (code == 0) {
+        const ssize_t got = ::read(in, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0) {
+            if (got < 0)
+                code = errno;
+            break;
+        }
+        code = WriteAll(out, buffer, got);
+        copied += got;
+    }
+    ::close(in);
+    if (code == 0 && copied != st.st_size)
+        code = EIO;  // the source changed while it was copied
+    if (out >= 0) {
+        ::fchmod(out, st.st_mode & 0777);  // a file system without permissions keeps its own
+        if (code == 0 && ::fsync(out) != 0 && errno != EINVAL && errno != ENOTSUP)
+            code = errno;
+        if (::close(out) != 0 && code == 0)
+            code = errno;
+    }
+    if (code == 0 && RenameNoReplace(target.fd, temp.constData(), target.fd, to) != 0)
+        code = errno;
+    if (code != 0) {
+        if (out >= 0)
+            ::unlinkat(target.fd, temp.constData(), 0);
+        if (error)
+            *error = ErrnoText(code);
+        return false;
+    }
+    SyncFolder(target.fd);
+    if (::unlinkat(source.fd, from, 0) != 0) {
+        code = errno;
+        ::unlinkat(target.fd, to, 0);  // both stay as they were
+        if (error)
+            *error = ErrnoText(code);
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
+
+bool MoveFile(const QString& src, const QString& dst, QString* error)
+{
+    auto fail = [error](const QString& why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    if (src.isEmpty() || dst.isEmpty())
+        return fail(QStringLiteral("No file name"));
+    // Both folders are reached as a writer reaches its own, past no other user's link, and held.
+    const WalkedFolder source = WalkTo(src, Walk::Name), target = WalkTo(dst, Walk::Name);
+    const struct Closed {
+        int from, to;
+        ~Closed()
+        {
+            for (const int fd : {from, to})
+                if (fd >= 0)
+                    ::close(fd);
+        }
+    } closed{source.fd, target.fd};
+    struct stat st {};
+    if (source.fd < 0 && !source.refusal.isEmpty())
+        return fail(source.refusal);
+    if (source.fd < 0 || ::fstatat(source.fd, source.name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return fail(source.fd < 0 && source.error != ENOENT ? ErrnoText(source.error)
+                                                            : QStringLiteral("%1 does not exist").arg(src));
+    if (source.name.isEmpty() || S_ISDIR(st.st_mode))
+        return fail(QStringLiteral("%1 is a folder").arg(src));
+    if (target.fd < 0)
+        return fail(target.refusal.isEmpty() ? ErrnoText(target.error) : target.refusal);
+    if (target.name.isEmpty() || ::fstatat(target.fd, target.name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0)
+        return fail(QStringLiteral("%1 exists").arg(dst));
+    if (!g_moveAlwaysCopies) {
+        if (RenameNoReplace(source.fd, source.name.constData(), target.fd, target.name.constData()) == 0)
+            return true;
+        if (errno != EXDEV)
+            return fail(ErrnoText(errno));
+    }
+    return MoveByCopy(source, target, dst, error);
+}
 
 bool MakeSharedDirectory(const QString& path, QString* error)
 {

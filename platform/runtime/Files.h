@@ -26,7 +26,9 @@ bool CopyFile(const QString& src, const QString& dst);
 // Moves (renames) the file src to dst. Fails, leaving both files as they are, when dst exists.
 // Works across file systems: the file is copied beside dst under a temporary name, synced and
 // given the name dst, and only then is src deleted. A move that fails (a full disk) keeps src,
-// leaves nothing at dst and says why in *error (when given).
+// leaves nothing at dst and says why in *error (when given). Both folders are reached as
+// SharedFolder reaches one: another user's link at a folder of either path refuses the move,
+// naming it. A link at src is moved as a link; across file systems it is not copied.
 bool MoveFile(const QString& src, const QString& dst, QString* error = nullptr);
 // For tests: how many times this process has synced a folder after giving a file its name in it.
 quint64 FolderSyncs();

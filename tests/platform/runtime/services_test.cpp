@@ -983,7 +983,8 @@ TEST(SharedFiles, EveryWriterFollowsNoOtherUsersLinkAtAFolderOfThePath)
     const QString dir = QFile::decodeName(made);
     ASSERT_EQ(::chmod(made.constData(), 0755), 0);
     const QString home = dir + "/home", privateDir = home + "/private", group = dir + "/group";
-    for (const QString& folder : {home, privateDir, group})
+    const QString outbox = dir + "/outbox";  // what a move moves
+    for (const QString& folder : {home, privateDir, group, outbox})
         ASSERT_TRUE(QDir().mkpath(folder));
     auto own = [](const QString& path, uid_t uid, gid_t gid, mode_t mode) {
         const QByteArray name = QFile::encodeName(path);
@@ -992,6 +993,7 @@ TEST(SharedFiles, EveryWriterFollowsNoOtherUsersLinkAtAFolderOfThePath)
     ASSERT_TRUE(own(home, testfiles::kUserUid, testfiles::kUserGid, 0700));
     ASSERT_TRUE(own(privateDir, testfiles::kUserUid, testfiles::kUserGid, 0700));
     ASSERT_TRUE(own(group, testfiles::kUserUid, testfiles::kOtherGid, 02775));
+    ASSERT_TRUE(own(outbox, testfiles::kUserUid, testfiles::kUserGid, 0755));
     ASSERT_TRUE(QFile::link(privateDir, group + "/proj"));
     ASSERT_TRUE(own(group + "/proj", testfiles::kOtherUid, testfiles::kOtherGid, 0));
     ASSERT_TRUE(QFile::link("private", home + "/mine"));
@@ -1029,6 +1031,21 @@ TEST(SharedFiles, EveryWriterFollowsNoOtherUsersLinkAtAFolderOfThePath)
          [](const QString& folder) {
              const FileLock lock(folder + "/.run.lock", 0);
              return lock.Locked() ? QString() : lock.Failure();
+         }},
+        {"MoveFile",
+         [&](const QString& folder) {
+             QString error;
+             Write(outbox + "/results.txt", "x");
+             return MoveFile(outbox + "/results.txt", folder + "/results.txt", &error) ? QString() : error;
+         }},
+        {"MoveFile across file systems",
+         [&](const QString& folder) {
+             QString error;
+             Write(outbox + "/results.txt", "x");
+             SetMoveAlwaysCopies(true);
+             const bool moved = MoveFile(outbox + "/results.txt", folder + "/results.txt", &error);
+             SetMoveAlwaysCopies(false);
+             return moved ? QString() : error;
          }},
     };
     struct Path {
