@@ -137,18 +137,6 @@ void SetMoveAlwaysCopies(bool on)
     g_moveAlwaysCopies = on;
 }
 
-bool DeleteFile(const QString& path)
-{
-    if (path.isEmpty())
-        return false;
-    const QFileInfo info(path);
-    if (info.isDir() && !info.isSymLink())
-        return false;
-    std::error_code ec;
-    // Removing a name needs no write permission on the file itself, so read-only files go too.
-    return std::filesystem::remove(FsPath(path), ec) && !ec;
-}
-
 bool DirectoryExists(const QString& path)
 {
     return !path.isEmpty() && IsDirectory(path);
@@ -529,6 +517,23 @@ bool MoveFile(const QString& src, const QString& dst, QString* error)
             return fail(ErrnoText(errno));
     }
     return MoveByCopy(source, target, dst, error);
+}
+
+bool DeleteFile(const QString& path)
+{
+    if (path.isEmpty())
+        return false;
+    // The name is removed from its folder, reached past no other user's link.
+    const WalkedFolder folder = WalkTo(path, Walk::Name);
+    if (folder.fd < 0)
+        return false;
+    struct stat st {};
+    // Removing a name needs no write permission on the file itself, so read-only files go too.
+    const bool deleted = !folder.name.isEmpty() &&
+                         ::fstatat(folder.fd, folder.name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+                         !S_ISDIR(st.st_mode) && ::unlinkat(folder.fd, folder.name.constData(), 0) == 0;
+    ::close(folder.fd);
+    return deleted;
 }
 
 bool MakeSharedDirectory(const QString& path, QString* error)

@@ -37,7 +37,8 @@ quint64 FolderSyncs();
 // to another file system.
 void SetMoveAlwaysCopies(bool on);
 
-// Deletes a file, read-only files included. Folders are not deleted. False when nothing was deleted.
+// Deletes a file, read-only files included. Folders are not deleted. False when nothing was deleted;
+// nothing is deleted past another user's link at a folder of the path (see SharedFolder).
 bool DeleteFile(const QString& path);
 
 bool DirectoryExists(const QString& path);

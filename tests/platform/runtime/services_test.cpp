@@ -1079,6 +1079,16 @@ TEST(SharedFiles, EveryWriterFollowsNoOtherUsersLinkAtAFolderOfThePath)
                 std::filesystem::remove_all(QFile::encodeName(privateDir + '/' + name).constData());
         }
     }
+    // Nor does a delete remove a file of the user's past another user's link.
+    Write(privateDir + "/results.txt", "private\n");
+    {
+        testfiles::AsTheUser user;
+        ASSERT_TRUE(user.Acting());
+        EXPECT_FALSE(DeleteFile(group + "/proj/results.txt"));
+        EXPECT_TRUE(QFileInfo::exists(privateDir + "/results.txt"));
+        EXPECT_TRUE(DeleteFile(home + "/mine/results.txt"));
+        EXPECT_FALSE(QFileInfo::exists(privateDir + "/results.txt"));
+    }
     std::filesystem::remove_all(made.constData());
 }
 
