@@ -161,6 +161,22 @@ QByteArray TemporarySuffix()
     return QByteArray(suffix);
 }
 
+// name cut, on a character boundary, so that it and extra more bytes make a name of at most most
+// bytes (the limit of a folder's file system; NAME_MAX when not known).
+QByteArray CutToLimit(long most, QByteArray name, qsizetype extra)
+{
+    if (most <= 0)
+        most = NAME_MAX;
+    const qsizetype room = qsizetype(most) - extra;
+    if (name.size() > room) {
+        qsizetype cut = std::max<qsizetype>(room, 0);
+        while (cut > 0 && (uchar(name[cut]) & 0xC0) == 0x80)  // never inside a character's bytes
+            --cut;
+        name.truncate(cut);
+    }
+    return name;
+}
+
 // The owner's name of uid, or its number when it has none.
 QString UserName(uid_t uid)
 {
@@ -791,7 +807,7 @@ void SharedFileWriter::Make(const SharedFolder& folder, const QString& name, mod
         tempName_ = '.' + name_ + suffix;
         fd_ = ::openat(folder.fd_, tempName_.constData(), O_CREAT | O_EXCL | O_NOFOLLOW | O_WRONLY | O_CLOEXEC, 0666);
         if (fd_ < 0 && errno == ENAMETOOLONG) {
-            tempName_ = '.' + NameWithinLimit(folder.Path(), name_, 1 + suffix.size()) + suffix;
+            tempName_ = '.' + CutToLimit(::fpathconf(folder.fd_, _PC_NAME_MAX), name_, 1 + suffix.size()) + suffix;
             fd_ = ::openat(folder.fd_, tempName_.constData(), O_CREAT | O_EXCL | O_NOFOLLOW | O_WRONLY | O_CLOEXEC, 0666);
         }
         if (fd_ < 0 && errno != EEXIST)
@@ -920,17 +936,7 @@ bool SaveSharedFile(const QString& path, const QByteArray& bytes, QString* error
 
 QByteArray NameWithinLimit(const QString& folder, QByteArray name, qsizetype extra)
 {
-    long most = ::pathconf(QFile::encodeName(folder).constData(), _PC_NAME_MAX);
-    if (most <= 0)
-        most = NAME_MAX;
-    const qsizetype room = qsizetype(most) - extra;
-    if (name.size() > room) {
-        qsizetype cut = std::max<qsizetype>(room, 0);
-        while (cut > 0 && (uchar(name[cut]) & 0xC0) == 0x80)  // never inside a character's bytes
-            --cut;
-        name.truncate(cut);
-    }
-    return name;
+    return CutToLimit(::pathconf(QFile::encodeName(folder).constData(), _PC_NAME_MAX), std::move(name), extra);
 }
 
 QString SaveTemporaryPath(const QString& path)
