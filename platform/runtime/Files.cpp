@@ -396,7 +396,9 @@ WalkedFolder WalkTo(const QString& path, Walk walk, const QString& remedy = {})
         if (link == Link::Failed)
             return fail(out.error);
         if (link != Link::Followed) {
-            out.refusal.clear();  // a link at the name that is not followed is replaced by the new file
+            // A link at the name that is not followed is replaced by the new file.
+            out.refusal.clear();
+            out.link.clear();
             break;
         }
         if (!follow(std::move(target), true))
