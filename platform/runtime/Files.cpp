@@ -527,7 +527,9 @@ QString SharedFolderRefusal(const QString& folder, const QStringList& except, co
             firstSt = st;
         }
     }
-    return first.isEmpty() ? QString() : RefusalText(QFileInfo(QDir(folder).filePath(first)).absoluteFilePath(), firstSt, remedy);
+    if (first.isEmpty())
+        return {};
+    return RefusalText(QFileInfo(QDir(folder).filePath(first)).absoluteFilePath(), firstSt, remedy);
 }
 
 SharedFolder::SharedFolder(const QString& folder, bool umask) : path_(folder)

@@ -1023,7 +1023,8 @@ TEST(Files, ALeftoverTemporaryIsTheUsersOwnFileUnderANameASaveMakes)
     const QString longName = alpha.repeated(127) + "x";  // 255 bytes: its temporary's name is cut
     const QString dir = testenv::FreshDir("leftovers");
     const QByteArray cut = QFile::encodeName(QFileInfo(SaveTemporaryPath(dir + "/" + longName)).fileName());
-    const QByteArray whole = QFile::encodeName(QFileInfo(SaveTemporaryPath(dir + "/" + alpha.repeated(100))).fileName());
+    const QByteArray whole =
+        QFile::encodeName(QFileInfo(SaveTemporaryPath(dir + "/" + alpha.repeated(100))).fileName());
     ASSERT_GT(cut.size(), 250);
     ASSERT_TRUE(whole.startsWith("." + QFile::encodeName(alpha.repeated(100)) + "."));
     // The cut name with its last letter cut in two.
