@@ -8,8 +8,9 @@
 //   valgrind --tool=callgrind --trace-children=yes --callgrind-out-file=cg.%p bench_erroroutput
 //       --benchmark_filter=BM_ErrorOutputThroughTheRun --benchmark_min_time=0
 // then the inclusive count of BM_ErrorOutputThroughTheRun in the benchmark's own file
-// (callgrind_annotate --inclusive=yes) plus the totals of the files of the command's processes and
-// of the guardian, divided by the runs; the same for the two baselines.
+// (callgrind_annotate --inclusive=yes) and of start_thread there (the run's reader of the error
+// output), plus the totals of the files of the command's processes (two a run: the shell and head)
+// and of the guardian, divided by the runs; the same for the two baselines.
 #include "ChildProcess.h"
 #include "RatioReporter.h"
 #include "planning/ModelRunner.h"

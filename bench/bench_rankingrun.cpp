@@ -9,8 +9,10 @@
 //   valgrind --tool=callgrind --trace-children=yes --callgrind-out-file=cg.%p bench_rankingrun
 //       --benchmark_filter=BM_RankingRun --benchmark_min_time=0
 // then the inclusive count of BM_RankingRun in the benchmark's own file (callgrind_annotate
-// --inclusive=yes) plus the totals of the files of the modelling system's runs and of the guardian,
-// divided by the runs (the number of those files); the same for BM_BaselineRankingSpawn.
+// --inclusive=yes) and of start_thread there (the runner reads the model's error output in a
+// thread of its own), plus the totals of the files of the modelling system's runs and of the
+// guardian, divided by the runs (the number of the modelling system's files); the same for
+// BM_BaselineRankingSpawn.
 #include "ChildProcess.h"
 #include "LimitCase.h"
 #include "RatioReporter.h"
