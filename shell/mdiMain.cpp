@@ -552,7 +552,10 @@ void mdiMain::BuildSideBar()
 
     focusMark_ = new FocusMark(chtListOption[1]);
     focusMark_->setObjectName(QStringLiteral("focusMark"));
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { MarkFocus(now); });
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        keyboardParked_ = keyboardParked_ && now == this;
+        MarkFocus(now);
+    });
 
     imgSideBarBottom = new Image(SideBar);
     imgSideBarBottom->SetStretch(true);
@@ -604,6 +607,8 @@ void mdiMain::Form_Load()
     // Ctrl+F4 closes the active child window, wherever in the main window the focus is.
     auto* closeChild = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F4), this);
     connect(closeChild, &QShortcut::activated, this, [this] { Dispatch([this] { CloseActiveChild(); }); });
+    auto* switchPane = new QShortcut(QKeySequence(Qt::Key_F6), this);
+    connect(switchPane, &QShortcut::activated, this, [this] { Dispatch([this] { SwitchPane(); }); });
     RegisterBuiltWindows();
     // Below this the tool buttons would cover the case name and the side bar its panels.
     setMinimumSize(kMinimumWidth, kMinimumHeight);
@@ -815,11 +820,40 @@ void mdiMain::MarkFocus(QWidget* now)
 void mdiMain::PanelTabStops()
 {
     // A control its panel cuts off (a contracted panel, a short one) shows nothing: Tab passes it
-    // by, so that the keyboard never goes where the user cannot see it.
+    // by, so that the keyboard never goes where the user cannot see it. The window's own focus
+    // control counts also while another window is active: it gets the keyboard back later.
+    QWidget* focus = focusWidget();
+    bool cutOff = false;
     for (QWidget* w : std::initializer_list<QWidget*>{cmdInputs, btnDatagenerator, ChkBoxShowBook,
                                                       TreeViewExplanatoryG1, cmdResults[0], cmdResults[1]})
-        if (w)
-            w->setFocusPolicy(w->geometry().center().y() < w->parentWidget()->height() ? Qt::StrongFocus : Qt::NoFocus);
+        if (w) {
+            const bool shows = w->geometry().center().y() < w->parentWidget()->height();
+            w->setFocusPolicy(shows ? Qt::StrongFocus : Qt::NoFocus);
+            cutOff = cutOff || (!shows && focus && (focus == w || w->isAncestorOf(focus)));
+        }
+    // A control that has the keyboard as its panel cuts it off hands it on as Tab would, so that
+    // keys never act on what the user cannot see. While no control that shows takes it (the
+    // panels still moving), the window itself holds it, and hands it on once one shows.
+    if (!cutOff && !(keyboardParked_ && focus == this))
+        return;
+    keyboardParked_ = false;
+    if (focusNextPrevChild(true) && focusWidget() != focus)
+        return;
+    keyboardParked_ = true;
+    setFocus(Qt::OtherFocusReason);
+}
+
+void mdiMain::SwitchPane()
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (Client_->ActiveChild() && !(focus && Client_->viewport()->isAncestorOf(focus))) {
+        Client_->FocusActiveChild();
+        return;
+    }
+    if (!chtListOption[1]->Expanded())
+        chtListOption[1]->SetExpanded(true);
+    if (TreeViewExplanatoryG1->focusPolicy() != Qt::NoFocus)
+        TreeViewExplanatoryG1->setFocus(Qt::ShortcutFocusReason);
 }
 
 bool mdiMain::eventFilter(QObject* watched, QEvent* event)

@@ -77,11 +77,13 @@ public:
     }
     void BeginDrag() override { dragging = true; }
 
-    // Test input: the events as the real grid delivers them to its editor.
-    void KeyDown(int code, int shift = 0)
+    // Test input: the events as the real grid delivers them to its editor. The key code the
+    // editor left: 0 when it took the key.
+    int KeyDown(int code, int shift = 0)
     {
         if (sink_)
             sink_->GridKeyDown(code, shift);
+        return code;
     }
     void Type(const QString& chars)
     {
