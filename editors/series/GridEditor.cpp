@@ -236,7 +236,10 @@ void GridEditor::Commit()
                     grid.SetTextMatrix(editRow_, editCol_, shown);
         }
     }
-    grid.SetFocus();
+    // The grid takes the keyboard back from its editor, unless the user moved it on to another
+    // control of the window.
+    if (!grid.KeyboardOnAnotherControl())
+        grid.SetFocus();
     if (box)
         box->SetVisible(false);
     ctrlOpened_ = false;

@@ -294,13 +294,19 @@ void MdiArea::FocusActiveChild()
 
 void MdiArea::FocusInto(Form* form)
 {
-    // The keyboard goes where it was last in the child, else to its first control that takes it.
+    // The keyboard goes where it was last in the child; else where the child sends it (its focus
+    // proxy: a grid whose cell editor had it and is now hidden), else to its first control that
+    // takes it.
     QWidget* focus = QApplication::focusWidget();
     if (focus == form || form->isAncestorOf(focus))
         return;
     QWidget* last = form->focusWidget();
     if (last && last != form && last->isVisible() && last->focusPolicy() != Qt::NoFocus) {
         last->setFocus();
+        return;
+    }
+    if (QWidget* proxy = form->focusProxy(); proxy && proxy->isVisible() && proxy->isEnabled()) {
+        proxy->setFocus();
         return;
     }
     QWidget* next = form->nextInFocusChain();

@@ -44,8 +44,8 @@ public:
     Form* ActiveChild() const;
     // The children in the order they were put in.
     QList<Form*> Children() const;
-    // The keyboard goes back into the active child, where it was last in it, else to its first
-    // control that takes it.
+    // The keyboard goes back into the active child: where it was last in it, else to the child's
+    // focus proxy, else to its first control that takes it.
     void FocusActiveChild();
 
 signals:
@@ -87,7 +87,7 @@ private:
     void ActivateMarked();
     void EndMarking();
     void ShowMarker(Form* form);
-    // The keyboard goes into the form, where it was last in it, else to its first control.
+    // The keyboard goes into the form (see FocusActiveChild).
     void FocusInto(Form* form);
 
     QList<QPointer<Form>> order_;

@@ -252,6 +252,8 @@ TEST_F(ShellWindows, TheInputTreeHandsOnTheKeyboardWhenItsPanelNoLongerShowsIt)
 // to the controls after the grid once past its last cell.
 TEST_F(ShellWindows, F6TakesTheKeyboardBetweenAChildWindowAndTheInputTree)
 {
+    // The sample case, whose technologies fill the series editor's grid.
+    mdiMain::SetCommandLine(ProgramFolder() + "/samples/Sample.zeltan");
     mdiMain& main = Main();
     main.activateWindow();
     Settle();
@@ -271,6 +273,7 @@ TEST_F(ShellWindows, F6TakesTheKeyboardBetweenAChildWindowAndTheInputTree)
     auto* grid = qobject_cast<platform::FlexGrid*>(QApplication::focusWidget());
     ASSERT_NE(grid, nullptr);
     ASSERT_TRUE(window->isAncestorOf(grid));
+    ASSERT_GT(grid->Rows(), grid->FixedRows());
 
     press(Qt::Key_F6);
     EXPECT_TRUE(tree->hasFocus());
@@ -279,6 +282,14 @@ TEST_F(ShellWindows, F6TakesTheKeyboardBetweenAChildWindowAndTheInputTree)
     press(Qt::Key_F6);
     EXPECT_EQ(QApplication::focusWidget(), grid);
     EXPECT_EQ(main.ActiveChild(), window);
+    // From a cell being edited as well: the editor closes and the keyboard stays in the tree.
+    press(Qt::Key_F2);
+    ASSERT_NE(QApplication::focusWidget(), grid);
+    ASSERT_TRUE(window->isAncestorOf(QApplication::focusWidget()));
+    press(Qt::Key_F6);
+    EXPECT_TRUE(tree->hasFocus());
+    press(Qt::Key_F6);
+    EXPECT_EQ(QApplication::focusWidget(), grid);
 
     // The Results panel open: F6 opens Model Formulation again for the tree.
     main.chtListOption[2]->SetExpanded(true);

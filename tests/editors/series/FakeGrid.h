@@ -70,6 +70,7 @@ public:
         if (onFocus)
             onFocus();
     }
+    bool KeyboardOnAnotherControl() const override { return keyboardElsewhere; }
     void MoveCurrentCell(int row, int col) override
     {
         row_ = rowSel_ = row;
@@ -128,6 +129,8 @@ public:
     int mouseRow = 0, mouseCol = 0;
     int alignment = 7;
     int focusCalls = 0;
+    // Another control of the window has the keyboard.
+    bool keyboardElsewhere = false;
     bool dragging = false;
     std::vector<std::pair<int, int>> moves;
     std::vector<bool> redrawLog;

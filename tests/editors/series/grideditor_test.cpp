@@ -154,6 +154,23 @@ TEST(GridEditorEditing, TabAndShiftTabGoThroughTheCellsAndLeaveTheGridAtItsEnds)
     EXPECT_FALSE(f.box.visible);
 }
 
+// The box losing the keyboard commits; the grid takes the keyboard back only when no other
+// control of the window took it (a click elsewhere, a key that moves between panes).
+TEST(GridEditorEditing, AnEditorLeftForAnotherControlCommitsWithoutTakingTheKeyboardBack)
+{
+    for (bool elsewhere : {false, true}) {
+        SCOPED_TRACE(elsewhere);
+        Fixture f;
+        f.grid.Type("5");
+        f.grid.keyboardElsewhere = elsewhere;
+        const int calls = f.grid.focusCalls;
+        f.box.ReleaseFocus();
+        EXPECT_EQ(f.grid.TextMatrix(0, 1), "5");
+        EXPECT_FALSE(f.box.visible);
+        EXPECT_EQ(f.grid.focusCalls - calls, elsewhere ? 0 : 1);
+    }
+}
+
 TEST(GridEditorEditing, F2SelectsTheCellsWholeTextAndEscRestoresIt)
 {
     Fixture f;
