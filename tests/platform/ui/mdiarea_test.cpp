@@ -219,15 +219,16 @@ TEST_F(ClientArea, CtrlTabSwitchesBetweenTheChildren)
     EXPECT_EQ(OnTop(), b);
     EXPECT_EQ(marker(), nullptr);
 
-    // Esc ends the marking: every child lies again where it lay, the active one on top, and
-    // letting go changes nothing.
+    // Esc ends the marking: every child lies again where it lay (not the marked ones just under
+    // the active one), the active one on top, and letting go changes nothing.
     const QList<Form*> stacked = Stacked();
     ASSERT_EQ(stacked.size(), 3);
     ASSERT_EQ(stacked.back(), b);
     press(Qt::Key_Control, Qt::ControlModifier);
     press(Qt::Key_Tab, Qt::ControlModifier);
+    press(Qt::Key_Tab, Qt::ControlModifier);
     ASSERT_TRUE(QTest::qWaitFor([&] { return marker() != nullptr; }, 5000));
-    EXPECT_EQ(OnTop(), c);
+    EXPECT_EQ(OnTop(), a);
     press(Qt::Key_Escape, Qt::ControlModifier);
     EXPECT_EQ(marker(), nullptr);
     EXPECT_EQ(OnTop(), b);
