@@ -822,24 +822,38 @@ void mdiMain::PanelTabStops()
     // A control its panel cuts off (a contracted panel, a short one) shows nothing: Tab passes it
     // by, so that the keyboard never goes where the user cannot see it. The window's own focus
     // control counts also while another window is active: it gets the keyboard back later.
+    const std::array<QWidget*, 6> stops{cmdInputs, btnDatagenerator, ChkBoxShowBook, TreeViewExplanatoryG1,
+                                        cmdResults[0], cmdResults[1]};
     QWidget* focus = focusWidget();
-    bool cutOff = false;
-    for (QWidget* w : std::initializer_list<QWidget*>{cmdInputs, btnDatagenerator, ChkBoxShowBook,
-                                                      TreeViewExplanatoryG1, cmdResults[0], cmdResults[1]})
-        if (w) {
+    int cutOff = -1;
+    for (int i = 0; i < int(stops.size()); ++i)
+        if (QWidget* w = stops[std::size_t(i)]) {
             const bool shows = w->geometry().center().y() < w->parentWidget()->height();
             w->setFocusPolicy(shows ? Qt::StrongFocus : Qt::NoFocus);
-            cutOff = cutOff || (!shows && focus && (focus == w || w->isAncestorOf(focus)));
+            if (!shows && focus && (focus == w || w->isAncestorOf(focus)))
+                cutOff = i;
         }
-    // A control that has the keyboard as its panel cuts it off hands it on as Tab would, so that
-    // keys never act on what the user cannot see. While no control that shows takes it (the
-    // panels still moving), the window itself holds it, and hands it on once one shows.
-    if (!cutOff && !(keyboardParked_ && focus == this))
+    // A control that has the keyboard as its panel cuts it off hands it on, so that keys never
+    // act on what the user cannot see: as Tab would, to the next control of the bar that shows,
+    // else back to the active child window. Without either (the panels still moving, no child
+    // window), the window itself holds it and hands it on once a control after it shows.
+    if (cutOff < 0 && keyboardParked_ && focus == this)
+        cutOff = parkedAfter_;
+    if (cutOff < 0)
         return;
     keyboardParked_ = false;
-    if (focusNextPrevChild(true) && focusWidget() != focus)
-        return;
+    for (std::size_t i = std::size_t(cutOff) + 1; i < stops.size(); ++i)
+        if (QWidget* w = stops[i]; w && w->focusPolicy() != Qt::NoFocus && w->isVisible() && w->isEnabled()) {
+            w->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    if (Client_ && Client_->ActiveChild()) {
+        Client_->FocusActiveChild();
+        if (focusWidget() != focus)
+            return;
+    }
     keyboardParked_ = true;
+    parkedAfter_ = cutOff;
     setFocus(Qt::OtherFocusReason);
 }
 

@@ -256,9 +256,10 @@ private:
     // The window has not yet been fitted with the frame the window manager gives it.
     bool fitFrame_ = false;
     QPointer<QWidget> focusMark_;
-    // The window holds the keyboard for a control its panel cut off until a control that shows
-    // takes it (see PanelTabStops).
+    // The window holds the keyboard for a control its panel cut off (the side bar's parkedAfter_-th
+    // control) until a control that shows takes it (see PanelTabStops).
     bool keyboardParked_ = false;
+    int parkedAfter_ = -1;
 };
 
 }  // namespace zeltan

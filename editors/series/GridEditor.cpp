@@ -342,7 +342,7 @@ void GridEditor::GridKeyDown(int& KeyCode, int& Shift)
             FocusGrid(*grid);
             // Tab goes through the cells row by row, Shift+Tab back; past the last cell (before
             // the first) the key is left to the grid, which hands the keyboard on as any control.
-            if (!(Shift & kShiftMask ? TabBack(*grid) : TabOn(*grid)))
+            if (!((Shift & kShiftMask) ? TabBack(*grid) : TabOn(*grid)))
                 return;
             KeyCode = 0;
             return;

@@ -222,8 +222,8 @@ TEST_F(ShellWindows, TheArrowsGoOnMovingInTheTreeOnceANodeOpenedItsWindow)
 }
 
 // The input tree's panel contracted while the tree has the keyboard (the Results panel opened):
-// the keyboard goes on, as Tab would, to a control that shows, and the arrows no longer move the
-// hidden tree.
+// the keyboard goes on to a control that shows (the next one of the side bar, else the active
+// child window), and the arrows no longer move the hidden tree.
 TEST_F(ShellWindows, TheInputTreeHandsOnTheKeyboardWhenItsPanelNoLongerShowsIt)
 {
     mdiMain& main = Main();
@@ -233,6 +233,7 @@ TEST_F(ShellWindows, TheInputTreeHandsOnTheKeyboardWhenItsPanelNoLongerShowsIt)
     tree->setFocus();
     ASSERT_TRUE(tree->hasFocus());
     QTreeWidgetItem* current = tree->currentItem();
+    Form* active = main.ActiveChild();
     main.chtListOption[2]->SetExpanded(true);
     for (int i = 0; i < 200 && main.chtListOption[1]->Expanded(); ++i)
         Settle();
@@ -243,6 +244,7 @@ TEST_F(ShellWindows, TheInputTreeHandsOnTheKeyboardWhenItsPanelNoLongerShowsIt)
     EXPECT_NE(focus, tree);
     EXPECT_NE(focus->focusPolicy(), Qt::NoFocus) << focus->metaObject()->className();
     EXPECT_TRUE(focus->isVisible());
+    EXPECT_EQ(main.ActiveChild(), active);   // no other child window comes forward for it
     userinput::Key(focus, Qt::Key_Down);
     EXPECT_EQ(tree->currentItem(), current);
 }

@@ -337,17 +337,21 @@ TEST_F(MainOnX, TheKeyboardMovesBetweenThePanesAndNeverStaysWhereItCannotBeSeen)
     EXPECT_EQ(area->ActiveChild(), editor);
     EXPECT_EQ(OnTop(area), editor);
 
-    // The tree has the keyboard; the Results panel opened by a click on its caption takes the
-    // tree's room, and the keyboard goes on to a control that shows.
+    // The tree has the keyboard; the Results panel opened from the Inputs menu takes the tree's
+    // room, and the keyboard goes on to a control that shows (the window worked in, which stays
+    // in front, while the Results panel's buttons do not show yet).
     ASSERT_TRUE(Key("F6"));
     ASSERT_TRUE(WaitUntil([tree] { return tree->hasFocus(); }, 10000));
     QTreeWidgetItem* current = tree->currentItem();
-    chSideTab* results = main.chtListOption[2];
-    const QPoint caption = results->mapToGlobal(QPoint(results->width() / 2, 8));
-    ASSERT_TRUE(Xdotool({QStringLiteral("mousemove"), QString::number(caption.x()), QString::number(caption.y()),
-                         QStringLiteral("click"), QStringLiteral("1")}));
+    ASSERT_TRUE(Key("alt+i"));
+    ASSERT_TRUE(WaitUntil([] { return QApplication::activePopupWidget() != nullptr; }, 10000)) << "the Inputs menu did not open";
+    ASSERT_TRUE(Key("r"));
     ASSERT_TRUE(WaitUntil([&main] { return !main.chtListOption[1]->Expanded() && main.chtListOption[2]->Expanded(); }, 10000));
     EXPECT_FALSE(tree->hasFocus());
+    EXPECT_EQ(area->ActiveChild(), editor);
+    QWidget* now = QApplication::focusWidget();
+    EXPECT_TRUE(editor->isAncestorOf(now) || now == main.cmdResults[0] || now == main.cmdResults[1])
+        << "the keyboard went where it does not show";
     ASSERT_TRUE(Key("Down"));
     WaitUntil([] { return false; }, 500);
     EXPECT_EQ(tree->currentItem(), current);
