@@ -552,7 +552,10 @@ void mdiMain::BuildSideBar()
 
     focusMark_ = new FocusMark(chtListOption[1]);
     focusMark_->setObjectName(QStringLiteral("focusMark"));
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { MarkFocus(now); });
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        keyboardParked_ = keyboardParked_ && now == this;
+        MarkFocus(now);
+    });
 
     imgSideBarBottom = new Image(SideBar);
     imgSideBarBottom->SetStretch(true);
@@ -604,6 +607,8 @@ void mdiMain::Form_Load()
     // Ctrl+F4 closes the active child window, wherever in the main window the focus is.
     auto* closeChild = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F4), this);
     connect(closeChild, &QShortcut::activated, this, [this] { Dispatch([this] { CloseActiveChild(); }); });
+    auto* switchPane = new QShortcut(QKeySequence(Qt::Key_F6), this);
+    connect(switchPane, &QShortcut::activated, this, [this] { Dispatch([this] { SwitchPane(); }); });
     RegisterBuiltWindows();
     // Below this the tool buttons would cover the case name and the side bar its panels.
     setMinimumSize(kMinimumWidth, kMinimumHeight);
@@ -815,11 +820,54 @@ void mdiMain::MarkFocus(QWidget* now)
 void mdiMain::PanelTabStops()
 {
     // A control its panel cuts off (a contracted panel, a short one) shows nothing: Tab passes it
-    // by, so that the keyboard never goes where the user cannot see it.
-    for (QWidget* w : std::initializer_list<QWidget*>{cmdInputs, btnDatagenerator, ChkBoxShowBook,
-                                                      TreeViewExplanatoryG1, cmdResults[0], cmdResults[1]})
-        if (w)
-            w->setFocusPolicy(w->geometry().center().y() < w->parentWidget()->height() ? Qt::StrongFocus : Qt::NoFocus);
+    // by, so that the keyboard never goes where the user cannot see it. The window's own focus
+    // control counts also while another window is active: it gets the keyboard back later.
+    const std::array<QWidget*, 6> stops{cmdInputs, btnDatagenerator, ChkBoxShowBook, TreeViewExplanatoryG1,
+                                        cmdResults[0], cmdResults[1]};
+    QWidget* focus = focusWidget();
+    int cutOff = -1;
+    for (int i = 0; i < int(stops.size()); ++i)
+        if (QWidget* w = stops[std::size_t(i)]) {
+            const bool shows = w->geometry().center().y() < w->parentWidget()->height();
+            w->setFocusPolicy(shows ? Qt::StrongFocus : Qt::NoFocus);
+            if (!shows && focus && (focus == w || w->isAncestorOf(focus)))
+                cutOff = i;
+        }
+    // A control that has the keyboard as its panel cuts it off hands it on, so that keys never
+    // act on what the user cannot see: as Tab would, to the next control of the bar that shows,
+    // else back to the active child window. Without either (the panels still moving, no child
+    // window), the window itself holds it and hands it on once a control after it shows.
+    if (cutOff < 0 && keyboardParked_ && focus == this)
+        cutOff = parkedAfter_;
+    if (cutOff < 0)
+        return;
+    keyboardParked_ = false;
+    for (std::size_t i = std::size_t(cutOff) + 1; i < stops.size(); ++i)
+        if (QWidget* w = stops[i]; w && w->focusPolicy() != Qt::NoFocus && w->isVisible() && w->isEnabled()) {
+            w->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    if (Client_ && Client_->ActiveChild()) {
+        Client_->FocusActiveChild();
+        if (focusWidget() != focus)
+            return;
+    }
+    keyboardParked_ = true;
+    parkedAfter_ = cutOff;
+    setFocus(Qt::OtherFocusReason);
+}
+
+void mdiMain::SwitchPane()
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (Client_->ActiveChild() && !(focus && Client_->viewport()->isAncestorOf(focus))) {
+        Client_->FocusActiveChild();
+        return;
+    }
+    if (!chtListOption[1]->Expanded())
+        chtListOption[1]->SetExpanded(true);
+    if (TreeViewExplanatoryG1->focusPolicy() != Qt::NoFocus)
+        TreeViewExplanatoryG1->setFocus(Qt::ShortcutFocusReason);
 }
 
 bool mdiMain::eventFilter(QObject* watched, QEvent* event)
