@@ -25,6 +25,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QLocale>
 #include <QPainter>
 #include <QPointer>
@@ -77,6 +78,8 @@ constexpr double kStripHeight = 750;
 constexpr double kFrameGap = 500;
 constexpr double kFrameHeight = 7500;
 constexpr double kGridTop = 360;   // below the frame's caption header
+// What the grid's width holds besides its columns: its edges and the vertical scroll bar.
+constexpr double kGridChrome = 250;
 // How long input must pause before the plan's state is checked again: a burst of typing costs one
 // check (the inputs' digest takes up to some 50 ms for the largest cases).
 constexpr int kInputSettleMs = 250;
@@ -229,9 +232,10 @@ void frmResults::FillG1R(ResultsState state)
     }
     // Only the plan of the present inputs is shown; the caption says why there is none.
     shownState_ = state;
-    FrameTotalCapacity->SetCaption(ResultsCaption(state, PlanOfUnknownInputs(theApp()),
-                                                  state == ResultsState::None &&
-                                                      UnsavedPlanBesideCase(m, theApp(), heldInputs_ ? &*heldInputs_ : nullptr)));
+    const bool unsavedBeside =
+        state == ResultsState::None && UnsavedPlanBesideCase(m, theApp(), heldInputs_ ? &*heldInputs_ : nullptr);
+    FrameTotalCapacity->SetCaption(ResultsCaption(state, PlanOfUnknownInputs(theApp()), unsavedBeside,
+                                                  unsavedBeside && CaseFolderUnwritable(theApp())));
     const bool current = state == ResultsState::Current;
     const int decimals = theApp().ResultDecimals;
     int r = 0;
@@ -242,13 +246,46 @@ void frmResults::FillG1R(ResultsState state)
             msfExplainedVariablesG1->SetTextMatrix(r, 2, inside ? ResultText(m.ResultsMatrix(t, y), decimals) : QString());
             ++r;
         }
+    MeasureColumns();
+    Form_Resize();
 }
 
-QString frmResults::ResultsCaption(ResultsState state, bool unknownInputs, bool unsavedBeside)
+void frmResults::MeasureColumns()
+{
+    const platform::FlexGrid& g = *msfExplainedVariablesG1;
+    const QFontMetrics metrics(g.Font());
+    for (int c = 0; c < 3; ++c) {
+        int widest = 0;
+        for (int r = 0; r < g.Rows(); ++r)
+            widest = std::max(widest, metrics.horizontalAdvance(g.TextMatrix(r, c)));
+        // A cell draws its text 2 pixels in from each edge, one more inside the focus frame, left
+        // of its grid line.
+        columnNeeds_[std::size_t(c)] = widest > 0 ? PixelsToTwips(widest + 2 * 2 + 2 + 1) : 0;
+    }
+    // The caption's width as the frame measures it: the least width it is shown whole in.
+    const CaptionFrame& frame = *FrameTotalCapacity;
+    if (frame.Caption() == measuredCaption_)
+        return;
+    measuredCaption_ = frame.Caption();
+    int low = 0, high = 4096;
+    while (low < high) {
+        const int mid = (low + high) / 2;
+        if (frame.ShortenedCaption(mid) == measuredCaption_)
+            high = mid;
+        else
+            low = mid + 1;
+    }
+    captionNeed_ = low;
+}
+
+QString frmResults::ResultsCaption(ResultsState state, bool unknownInputs, bool unsavedBeside, bool folderUnwritable)
 {
     switch (state) {
     case ResultsState::Current: break;
     case ResultsState::None:
+        // Update Results cannot write beside a case in a folder this user may not write.
+        if (unsavedBeside && folderUnwritable)
+            return QStringLiteral("Total Capacity (kW): results not saved with the case - save it in a folder of your own");
         if (unsavedBeside)
             return QStringLiteral("Total Capacity (kW): results not saved with the case - Update Results shows them");
         return QStringLiteral("Total Capacity (kW): no results for these inputs");
@@ -306,17 +343,27 @@ void frmResults::Form_Resize()
     IgnoreErrors([&] { chTitle->Move(0, 0, PixelsToTwips(B)); });
     IgnoreErrors([&] { pbBGButton->Move(0, chTitle->Top() + chTitle->Height(), PixelsToTwips(B)); });
     CaptionFrame& frame = *FrameTotalCapacity;
+    // The frame leaves the window's right part free while its columns and its caption fit; a
+    // narrower window gives it that part too, as far as they need (the caption is centred left of
+    // the decimals button, which covers the frame's last 10 pixels).
+    const double needs = columnNeeds_[0] + columnNeeds_[1] + columnNeeds_[2];
+    const double frameWidth = std::max(
+        PixelsToTwips(B - 220),
+        std::min(PixelsToTwips(B - 34 - 4), std::max(needs + kGridChrome + 50, PixelsToTwips(captionNeed_ + 2 * 10 + 2))));
     IgnoreErrors([&] {
-        frame.Move(PixelsToTwips(34), pbBGButton->Top() + pbBGButton->Height() + kFrameGap,
-                   std::max(0.0, PixelsToTwips(B - 220)), kFrameHeight);
+        frame.Move(PixelsToTwips(34), pbBGButton->Top() + pbBGButton->Height() + kFrameGap, std::max(0.0, frameWidth),
+                   kFrameHeight);
     });
     platform::FlexGrid& g = *msfExplainedVariablesG1;
-    IgnoreErrors([&] { g.Move(10, kGridTop, std::max(0.0, PixelsToTwips(B - 220) - 50), frame.Height() - 420); });
+    IgnoreErrors([&] { g.Move(10, kGridTop, std::max(0.0, frameWidth - 50), frame.Height() - 420); });
     IgnoreErrors([&] {
         const double W = g.Width();
-        const double c2 = RoundHalfEven(W / 3 - 1200);
-        const double c1 = RoundHalfEven(W / 6);
-        const double c0 = W - c2 - c1 + 10 - 250;
+        // Each column at least as wide as its widest text; the name column gives up what the
+        // values and years need in a grid too narrow for all three, so that they are read whole.
+        const double c2 = std::max(RoundHalfEven(W / 3 - 1200), columnNeeds_[2]);
+        const double c1 = std::max(RoundHalfEven(W / 6), columnNeeds_[1]);
+        const double rest = W - c2 - c1 + 10 - kGridChrome;
+        const double c0 = rest >= columnNeeds_[0] ? rest : std::max(0.0, std::min(columnNeeds_[0], W - kGridChrome - c1 - c2));
         // A negative width (a window too narrow) is refused, as the grid would refuse it.
         for (auto [col, w] : {std::pair{2, c2}, std::pair{1, c1}, std::pair{0, c0}})
             if (w >= 0)

@@ -50,6 +50,7 @@
 #include <QStyleOptionFocusRect>
 #include <QSessionManager>
 #include <QTimer>
+#include <QWindow>
 
 namespace zeltan {
 
@@ -594,6 +595,18 @@ void mdiMain::Form_Load()
     // while another window is in front: the help book beside the tree, or none at all after a
     // dialog has closed where no window manager gives the main window back its activation.
     setAttribute(Qt::WA_AlwaysShowToolTips);
+    // Below this the tool buttons would cover the case name and the side bar its panels.
+    setMinimumSize(kMinimumWidth, kMinimumHeight);
+    // A screen whose free area is smaller gets a window as large as that area, so that its lower
+    // part and its buttons can be reached. It is fitted before its children are built and laid
+    // out, with the frame the window system tells before the window is shown; a frame that only
+    // the shown window learns (from a window manager) is fitted in as well then (event).
+    winId();
+    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    const QRect room = screen()->availableGeometry();
+    const QRect opening(room.topLeft() + QPoint(frame.left(), frame.top()), kOpeningSize);
+    resize(FitFrameInto(opening.marginsAdded(frame), opening, room, minimumSize()).size());
+    fitFrame_ = true;
     BuildMenus();
     BuildTopBar();
     Client_ = new MdiArea(this);
@@ -605,15 +618,6 @@ void mdiMain::Form_Load()
     auto* closeChild = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F4), this);
     connect(closeChild, &QShortcut::activated, this, [this] { Dispatch([this] { CloseActiveChild(); }); });
     RegisterBuiltWindows();
-    // Below this the tool buttons would cover the case name and the side bar its panels.
-    setMinimumSize(kMinimumWidth, kMinimumHeight);
-    // A screen whose free area is smaller gets a window as large as that area, so that its lower
-    // part and its buttons can be reached; the frame, once the window manager has given it, is
-    // fitted in as well (event).
-    const QRect room = screen()->availableGeometry();
-    const QRect opening(room.topLeft(), kOpeningSize);
-    resize(FitFrameInto(opening, opening, room, minimumSize()).size());
-    fitFrame_ = true;
 
     // The desktop ending its session asks what the close box asks.
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
