@@ -15,6 +15,7 @@
 #include "results/ResultsRules.h"
 #include "platform/runtime/VbText.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/Gdi.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/UserControl.h"
 #include "utils/MainServices.h"
@@ -182,6 +183,7 @@ void frmResults::Form_Load()
         theApp().FormatForResults = 1;
         OpenWindow(QStringLiteral("frmFormatDlg"), OpenMode::Modal);
     });
+    captionNeed_ = CaptionsNeed();
     FillGrids();
     checkedAtLoad_ = true;
 }
@@ -262,20 +264,19 @@ void frmResults::MeasureColumns()
         // of its grid line.
         columnNeeds_[std::size_t(c)] = widest > 0 ? PixelsToTwips(widest + 2 * 2 + 2 + 1) : 0;
     }
-    // The caption's width as the frame measures it: the least width it is shown whole in.
-    const CaptionFrame& frame = *FrameTotalCapacity;
-    if (frame.Caption() == measuredCaption_)
-        return;
-    measuredCaption_ = frame.Caption();
-    int low = 0, high = 4096;
-    while (low < high) {
-        const int mid = (low + high) / 2;
-        if (frame.ShortenedCaption(mid) == measuredCaption_)
-            high = mid;
-        else
-            low = mid + 1;
-    }
-    captionNeed_ = low;
+}
+
+int frmResults::CaptionsNeed() const
+{
+    // The widest caption the frame may show, measured in its face as it measures it: the frame
+    // keeps one width whatever the plan's state.
+    Gdi dc(1, 1);
+    dc.SelectObject(FrameTotalCapacity->Font());
+    int widest = 0;
+    for (ResultsState state : {ResultsState::Current, ResultsState::None, ResultsState::OutOfDate})
+        for (int flags = 0; flags < 8; ++flags)
+            widest = std::max(widest, dc.GetTextExtentPoint32(ResultsCaption(state, flags & 1, flags & 2, flags & 4)).width());
+    return widest;
 }
 
 QString frmResults::ResultsCaption(ResultsState state, bool unknownInputs, bool unsavedBeside, bool folderUnwritable)

@@ -99,12 +99,12 @@ private:
     ResultsState PresentState();
     void FillGrids(std::optional<ResultsState> state);
     void FillG1R(ResultsState state);
-    // The widths (twips) the grid's columns need to show their widest texts whole, and the pixels
-    // the frame's caption needs, measured once the texts are set.
+    // The widths (twips) the grid's columns need to show their widest texts whole, measured once
+    // the texts are set; the pixels the frame's widest caption needs (CaptionsNeed).
     void MeasureColumns();
     std::array<double, 3> columnNeeds_{};
+    int CaptionsNeed() const;
     int captionNeed_ = 0;
-    QString measuredCaption_;
 
     bool shown_ = false;
     // The digest of the inputs while Update Results runs; checks of the plan's state so far,

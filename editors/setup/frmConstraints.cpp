@@ -748,7 +748,11 @@ void frmConstraints::LayoutPage(int page, int W)
     case 8: {
         const double g = (W - 120) / 2.0;
         FrameYear5->Move(tw(34), 50, tw(g), 7500);
-        picC8->move(int(g + 34 + 50), platform::TwipsToPixels(1200));
+        // Right of the grid's frame; in a narrow window moved left as far as the frame allows,
+        // so that the switch's and the sign's captions end inside the window.
+        const int contentRight = picC8->childrenRect().right() + 1;
+        const int frameRight = FrameYear5->geometry().right() + 1;
+        picC8->move(std::max(frameRight + 5, std::min(int(g + 34 + 50), W - 5 - contentRight)), platform::TwipsToPixels(1200));
         FlexGrid& grid = *msfConstraint8;
         grid.Move(10, 360, std::max(0.0, tw(g) - 50), FrameYear5->Height() - 420);
         const double c2 = RoundHalfEven(grid.Width() / 3 - 250);
