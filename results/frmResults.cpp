@@ -32,6 +32,7 @@
 #include <QPointer>
 #include <QScopeGuard>
 
+#include <algorithm>
 #include <utility>
 
 namespace zeltan {
@@ -78,6 +79,8 @@ namespace {
 constexpr double kStripHeight = 750;
 constexpr double kFrameGap = 500;
 constexpr double kFrameHeight = 7500;
+// The least height of the frame: its caption header and three rows of values.
+constexpr double kSmallestFrameHeight = 1500;
 constexpr double kGridTop = 360;   // below the frame's caption header
 // What the grid's width holds besides its columns: its edges and the vertical scroll bar.
 constexpr double kGridChrome = 250;
@@ -351,10 +354,12 @@ void frmResults::Form_Resize()
     const double frameWidth = std::max(
         PixelsToTwips(B - 220),
         std::min(PixelsToTwips(B - 34 - 4), std::max(needs + kGridChrome + 50, PixelsToTwips(captionNeed_ + 2 * 10 + 2))));
-    IgnoreErrors([&] {
-        frame.Move(PixelsToTwips(34), pbBGButton->Top() + pbBGButton->Height() + kFrameGap, std::max(0.0, frameWidth),
-                   kFrameHeight);
-    });
+    // As high as designed where the window has room; in a lower window it ends above the window's
+    // bottom, and the grid scrolls its rows.
+    const double frameTop = pbBGButton->Top() + pbBGButton->Height() + kFrameGap;
+    const double frameHeight =
+        std::clamp(PixelsToTwips(bgMain->height()) - frameTop - kFrameGap / 5, kSmallestFrameHeight, kFrameHeight);
+    IgnoreErrors([&] { frame.Move(PixelsToTwips(34), frameTop, std::max(0.0, frameWidth), frameHeight); });
     platform::FlexGrid& g = *msfExplainedVariablesG1;
     IgnoreErrors([&] { g.Move(10, kGridTop, std::max(0.0, frameWidth - 50), frame.Height() - 420); });
     IgnoreErrors([&] {

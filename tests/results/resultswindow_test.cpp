@@ -221,7 +221,7 @@ TEST_F(ResultsWindow, UpdateResultsSolvesTheFixtureAndDecimalsRewriteTheValues)
 // window (700 x 480) and an 800 x 600 screen to the default size, with none and with ten
 // decimals: each column is at least as wide as its texts with the cell's margins (none drawn as
 // "###" or cut), and the value column lies in the grid's view beside the fixed columns, which do
-// not scroll.
+// not scroll; the grid lies inside the window.
 TEST_F(ResultsWindow, EveryValueNameAndYearIsShownWholeAtEveryWindowSize)
 {
     frmResults& results = Open();
@@ -249,6 +249,9 @@ TEST_F(ResultsWindow, EveryValueNameAndYearIsShownWholeAtEveryWindowSize)
                 }
             EXPECT_LE(widths[0] + widths[1] + widths[2], g.viewport()->width());
             EXPECT_LE(g.mapTo(&results, QPoint(g.width(), 0)).x(), results.width());
+            // The grid ends above the window's bottom (it scrolls its rows), so that the client
+            // area need not scroll the window.
+            EXPECT_LE(g.mapTo(&results, QPoint(0, g.height())).y(), results.height());
         }
     theApp().ResultDecimals = 2;
 }

@@ -674,7 +674,8 @@ TEST_F(ConstraintWindow, Page8SignAndSwitchAndWindSeries)
 }
 
 // On an 800 x 600 screen and in the smallest main window, the wind page shows its note, its
-// switch, its sign buttons and its grid inside the window: nothing lies beyond its right edge.
+// switch, its sign buttons and its grid inside the window: nothing lies beyond its right or its
+// lower edge.
 TEST_F(ConstraintWindow, Page8LiesInsideTheWindowOnASmallScreen)
 {
     for (const QSize size : {QSize(790, 560), QSize(700, 480)}) {
@@ -687,6 +688,9 @@ TEST_F(ConstraintWindow, Page8LiesInsideTheWindowOnASmallScreen)
                                  static_cast<const QWidget*>(f.cmdC8[1]), static_cast<const QWidget*>(f.cmdC8[2]),
                                  static_cast<const QWidget*>(f.FrameYear5)})
             EXPECT_LE(w->mapTo(f.bgMain, QPoint(w->width(), 0)).x(), f.bgMain->width()) << w->metaObject()->className();
+        // The frame and its grid end above the window's bottom: the client area need not scroll
+        // the window, whose bars would hide its right edge.
+        EXPECT_LE(f.FrameYear5->mapTo(&f, QPoint(0, f.FrameYear5->height())).y(), f.height());
         Picture(f, size.width());
     }
 }
