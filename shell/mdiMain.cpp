@@ -1167,6 +1167,8 @@ void mdiMain::PanelContracted(int i)
         SideBar->MoveDownControls(Int16(-chtListOption[0]->Top()));
     if (i == 0)
         chtListOption[0]->SetForeColor(chtListOption[0]->ContractedForeColor());
+    // The room a closed panel leaves goes back to the Model Formulation panel.
+    FitModelPanel();
     SettleSideBar();
 }
 

@@ -51,8 +51,8 @@ QRect InMain(mdiMain& main, const QWidget* w) { return QRect(w->mapTo(&main, QPo
 }  // namespace
 
 // The Model Formulation panel takes the same height, and its tree the same rows, after the Results
-// panel was open while the window changed (an activation, a new size) and after File > Open, as
-// at the start: the other panels' headers stay in the bar below it.
+// or the Info panel was open while the window changed (a new size) and after File > Open, as at
+// the start: the other panels' headers stay in the bar below it.
 TEST_F(ShellWindows, TheModelPanelKeepsItsHeightAfterTheResultsPanelAndAnOpen)
 {
     mdiMain& main = Main();
@@ -76,6 +76,18 @@ TEST_F(ShellWindows, TheModelPanelKeepsItsHeightAfterTheResultsPanelAndAnOpen)
         model->trigger();
         Settle();
         ASSERT_TRUE(main.chtListOption[1]->Expanded());
+        EXPECT_EQ(SideBarLayout(main), start);
+
+        // The Info panel open while the window is resized, then closed again.
+        main.chtListOption[0]->HideExpand();
+        ASSERT_TRUE(main.chtListOption[0]->Expanded());
+        main.resize(size + QSize(0, 1));
+        Settle();
+        main.resize(size);
+        Settle();
+        main.chtListOption[0]->HideExpand();
+        Settle();
+        ASSERT_FALSE(main.chtListOption[0]->Expanded());
         EXPECT_EQ(SideBarLayout(main), start);
 
         // A case opened.
