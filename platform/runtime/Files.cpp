@@ -20,11 +20,13 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <string_view>
 #include <system_error>
 #include <thread>
 #include <tuple>
 #include <utility>
 #include <vector>
+#include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/file.h>
@@ -640,69 +642,149 @@ QString SharedNameRefusal(const QString& path, const QString& remedy)
 
 namespace {
 
-// Whether entry is the hidden temporary name of a save (SaveTemporaryPath) of one of names, or of
-// any name when names is empty: "." + the name + "." + 12 lower-case hexadecimal digits + ".tmp".
-// The name in it is cut only where the whole would pass nameMost bytes: a name cut short (the
-// entry within a character's bytes of that limit) stands for every name it begins.
-bool IsSaveTemporary(const QString& entry, const QStringList& names, long nameMost = NAME_MAX)
+// Whether entry (a name's bytes) is the hidden temporary name of a save (SaveTemporaryPath) of one
+// of names (their bytes), or of any name when names is empty: "." + the name + "." + 12 lower-case
+// hexadecimal digits + ".tmp", the name UTF-8 text as a save writes it. The name in it is cut only
+// where the whole would pass nameMost bytes: a name cut short (the entry within a character's
+// bytes of that limit) stands for every name it begins. Only bytes are compared, so that a folder
+// of many files is looked through without making text of every name.
+bool IsSaveTemporary(std::string_view entry, const QByteArrayList& names, long nameMost = NAME_MAX)
 {
-    constexpr qsizetype kSuffix = 1 + 12 + 4;
-    if (entry.size() <= 1 + kSuffix || !entry.startsWith(QLatin1Char('.')) || !entry.endsWith(QLatin1String(".tmp")))
+    constexpr size_t kSuffix = 1 + 12 + 4;
+    if (entry.size() <= 1 + kSuffix || entry.front() != '.' || !entry.ends_with(".tmp"))
         return false;
-    const qsizetype dot = entry.size() - kSuffix;
-    if (entry[dot] != QLatin1Char('.'))
+    const size_t dot = entry.size() - kSuffix;
+    if (entry[dot] != '.')
         return false;
-    for (qsizetype i = dot + 1; i < dot + 13; ++i) {
-        const char16_t c = entry[i].unicode();
-        if (!((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f')))
+    for (size_t i = dot + 1; i < dot + 13; ++i) {
+        const char c = entry[i];
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')))
             return false;
     }
+    const QByteArrayView named(entry.data() + 1, qsizetype(dot - 1));
+    if (!named.isValidUtf8())
+        return false;
     if (names.isEmpty())
         return true;
-    const QString named = entry.mid(1, dot - 1);
-    const bool cut = QFile::encodeName(entry).size() > nameMost - 4;
+    const bool cut = qsizetype(entry.size()) > nameMost - 4;
     return std::any_of(names.begin(), names.end(),
-                       [&](const QString& name) { return name == named || (cut && name.startsWith(named)); });
+                       [&](const QByteArray& name) { return name == named || (cut && name.startsWith(named)); });
+}
+
+QByteArrayList EncodedNames(const QStringList& names)
+{
+    QByteArrayList encoded;
+    encoded.reserve(names.size());
+    for (const QString& name : names)
+        encoded << QFile::encodeName(name);
+    return encoded;
+}
+
+// The names of a folder read from its descriptor (which it takes) in the order the system gives
+// them, as bytes: nothing is sorted, and no text is made of a name.
+class FolderNames {
+public:
+    explicit FolderNames(int fd) : dir_(fd >= 0 ? ::fdopendir(fd) : nullptr)
+    {
+        if (fd >= 0 && !dir_)
+            ::close(fd);
+    }
+    ~FolderNames()
+    {
+        if (dir_)
+            ::closedir(dir_);
+    }
+    FolderNames(const FolderNames&) = delete;
+    FolderNames& operator=(const FolderNames&) = delete;
+    int Descriptor() const { return dir_ ? ::dirfd(dir_) : -1; }
+    // The next name other than "." and ".."; nullptr after the last. type: its DT_ type (DT_UNKNOWN
+    // where the file system tells none).
+    const char* Next(unsigned char* type = nullptr)
+    {
+        while (const dirent* entry = dir_ ? ::readdir(dir_) : nullptr) {
+            const char* name = entry->d_name;
+            if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
+                continue;
+            if (type)
+                *type = entry->d_type;
+            return name;
+        }
+        return nullptr;
+    }
+
+private:
+    DIR* dir_;
+};
+
+// The folder, reached as a writer reaches its own (*refusal, when given, names another user's link
+// on the way that was not followed); -1 when it cannot be.
+int OpenFolder(const QString& folder, QString* refusal = nullptr, const QString& remedy = {})
+{
+    WalkedFolder walked = WalkTo(folder, Walk::Folder, remedy);
+    if (refusal)
+        *refusal = std::move(walked.refusal);
+    return walked.fd;
 }
 
 }  // namespace
 
 void RemoveLeftoverTemporaries(const QString& folder, const QStringList& names)
 {
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    FolderNames entries(OpenFolder(folder));
+    const int fd = entries.Descriptor();
     if (fd < 0)
         return;
     const uid_t me = ::geteuid();
     long nameMost = ::fpathconf(fd, _PC_NAME_MAX);
     if (nameMost <= 0)
         nameMost = NAME_MAX;
-    for (const QString& entry : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks)) {
-        if (!IsSaveTemporary(entry, names, nameMost))
+    const QByteArrayList wanted = EncodedNames(names);
+    unsigned char type = DT_UNKNOWN;
+    while (const char* name = entries.Next(&type)) {
+        if ((type != DT_REG && type != DT_UNKNOWN) || !IsSaveTemporary(name, wanted, nameMost))
             continue;
-        const QByteArray name = QFile::encodeName(entry);
         struct stat st {};
-        if (::fstatat(fd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) && st.st_uid == me)
-            ::unlinkat(fd, name.constData(), 0);
+        if (::fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) && st.st_uid == me)
+            ::unlinkat(fd, name, 0);
     }
-    ::close(fd);
 }
 
 QString SharedFolderRefusal(const QString& folder, const QStringList& except, const QString& remedy)
 {
+    QString refused;
+    FolderNames entries(OpenFolder(folder, &refused, remedy));
+    if (!refused.isEmpty())
+        return refused;
+    const int fd = entries.Descriptor();
     struct stat folderSt {};
-    const QByteArray name = QFile::encodeName(folder);
     // Only a sticky folder keeps names from this user: the others are not looked through.
-    if (::stat(name.constData(), &folderSt) != 0 || MayReplace(folderSt, folderSt))
+    if (fd < 0 || ::fstat(fd, &folderSt) != 0 || MayReplace(folderSt, folderSt))
         return {};
-    const QDir dir(folder);
-    for (const QString& entry : dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
-        // Another user's temporaries are no name a run writes.
-        if (except.contains(entry) || IsSaveTemporary(entry, {}))
+    const QByteArrayList excepted = EncodedNames(except);
+    // The first refused name in the order of names that ignores case, whatever order the folder
+    // gives them in.
+    QString first;
+    struct stat firstSt {};
+    auto before = [](const QString& a, const QString& b) {
+        const int c = a.compare(b, Qt::CaseInsensitive);
+        return c != 0 ? c < 0 : a < b;
+    };
+    while (const char* name = entries.Next()) {
+        const QByteArrayView bytes(name);
+        // Another user's temporaries, and names that are no text, are no name a run writes.
+        if (excepted.contains(bytes) || !bytes.isValidUtf8() || IsSaveTemporary(name, {}))
             continue;
-        if (QString why = SharedNameRefusal(dir.filePath(entry), remedy); !why.isEmpty())
-            return why;
+        struct stat st {};
+        if (::fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0 || MayReplace(folderSt, st))
+            continue;
+        if (const QString entry = QFile::decodeName(name); first.isEmpty() || before(entry, first)) {
+            first = entry;
+            firstSt = st;
+        }
     }
-    return {};
+    if (first.isEmpty())
+        return {};
+    return RefusalText(QFileInfo(QDir(folder).filePath(first)).absoluteFilePath(), firstSt, remedy);
 }
 
 SharedFolder::SharedFolder(const QString& folder, bool umask)

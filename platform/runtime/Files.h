@@ -154,7 +154,8 @@ bool SaveSharedFile(const QString& path, const QByteArray& bytes, QString* error
 QString SharedNameRefusal(const QString& path, const QString& remedy = {});
 // The same for the names of folder (the files of an earlier run), except those listed and the
 // temporary names of saves (another user's, which no run writes); the first name refused. Only a
-// sticky folder is looked through.
+// sticky folder is looked through; a link on the way to folder that is not followed (as
+// SharedFolder says) is refused in any folder.
 QString SharedFolderRefusal(const QString& folder, const QStringList& except = {}, const QString& remedy = {});
 
 // Removes from folder the temporary files of saves (SaveTemporaryPath's names) of this user's that

@@ -1027,6 +1027,7 @@ TEST(SharedFiles, EveryWriterFollowsNoOtherUsersLinkAtAFolderOfThePath)
              return MakeSharedDirectory(folder + "/temp", &error) ? QString() : error;
          }},
         {"SharedNameRefusal", [](const QString& folder) { return SharedNameRefusal(folder + "/results.txt"); }},
+        {"SharedFolderRefusal", [](const QString& folder) { return SharedFolderRefusal(folder); }},
         {"FileLock",
          [](const QString& folder) {
              const FileLock lock(folder + "/.run.lock", 0);
@@ -1070,7 +1071,7 @@ TEST(SharedFiles, EveryWriterFollowsNoOtherUsersLinkAtAFolderOfThePath)
             const QStringList written = QDir(privateDir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
             if (path.followed) {
                 EXPECT_TRUE(told.isEmpty()) << told.toStdString();
-                EXPECT_EQ(written.size(), QString(writer.what) == "SharedNameRefusal" ? 0 : 1) << written.join(' ').toStdString();
+                EXPECT_EQ(written.size(), QString(writer.what).endsWith("Refusal") ? 0 : 1) << written.join(' ').toStdString();
             } else {
                 EXPECT_TRUE(told.contains(group + "/proj") && told.contains("the user " + owner)) << told.toStdString();
                 EXPECT_TRUE(written.isEmpty()) << written.join(' ').toStdString();
@@ -1141,6 +1142,120 @@ TEST(SharedFiles, LeftoverTemporariesOfTheUserAreRemovedAndAnotherUsersRefuseNot
     });
     EXPECT_EQ(outcome, 0);
     EXPECT_EQ(Read(sticky + "/.int_rate.txt.0123456789ab.tmp"), "root's\n");
+}
+
+// A leftover temporary is a file of the user's own under a name a save makes: a name cut at the
+// folder's limit stands for the names it begins, one that is not cut for its own name only; a
+// name that is no text (not UTF-8, or cut inside a character), a link or a folder is none.
+TEST(Files, ALeftoverTemporaryIsTheUsersOwnFileUnderANameASaveMakes)
+{
+    const QString alpha = QString::fromUtf8("\u03b1");  // two bytes in UTF-8
+    const QString longName = alpha.repeated(127) + "x";  // 255 bytes: its temporary's name is cut
+    const QString dir = testenv::FreshDir("leftovers");
+    const QByteArray cut = QFile::encodeName(QFileInfo(SaveTemporaryPath(dir + "/" + longName)).fileName());
+    const QByteArray whole =
+        QFile::encodeName(QFileInfo(SaveTemporaryPath(dir + "/" + alpha.repeated(100))).fileName());
+    ASSERT_GT(cut.size(), 250);
+    ASSERT_TRUE(whole.startsWith("." + QFile::encodeName(alpha.repeated(100)) + "."));
+    // The cut name with its last letter cut in two.
+    QByteArray halved = cut;
+    halved.remove(halved.size() - 18, 1);
+    enum Kind { File, Link, Folder };
+    const struct {
+        QByteArray name;
+        Kind kind;
+        QStringList names;  // the names asked for
+        bool removed;
+    } cases[] = {
+        {".case.txt.0123456789ab.tmp", File, {}, true},
+        {".case.txt.0123456789ab.tmp", File, {"case.txt"}, true},
+        {".case.txt.0123456789ab.tmp", File, {"case.tx", "case.txt2"}, false},
+        {cut, File, {longName}, true},
+        {cut, File, {alpha.repeated(127) + "yz"}, true},
+        {cut, File, {alpha.repeated(10)}, false},
+        {whole, File, {alpha.repeated(100)}, true},
+        {whole, File, {alpha.repeated(101)}, false},
+        {halved, File, {longName}, false},
+        {halved, File, {}, false},
+        {".\xff\xfe.0123456789ab.tmp", File, {}, false},
+        {".case.txt.0123456789ab.tmp", Link, {}, false},
+        {".case.txt.0123456789ab.tmp", Folder, {}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.name.toStdString() << " (" << c.kind << "), asked "
+                                        << c.names.join(", ").toStdString());
+        const QString folder = testenv::FreshDir("leftover");
+        const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        const char* name = c.name.constData();
+        int made = -1;
+        if (c.kind == File) {
+            made = ::openat(fd, name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+            if (made >= 0)
+                ::close(made);
+        } else if (c.kind == Link) {
+            Write(folder + "/kept.txt", "kept\n");
+            made = ::symlinkat("kept.txt", fd, name);
+        } else {
+            made = ::mkdirat(fd, name, 0700);
+        }
+        ASSERT_GE(made, 0) << std::strerror(errno);
+        RemoveLeftoverTemporaries(folder, c.names);
+        struct stat st {};
+        EXPECT_EQ(::fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0, c.removed);
+        if (c.kind == Link) {
+            EXPECT_EQ(Read(folder + "/kept.txt"), "kept\n");
+        }
+        ::unlinkat(fd, name, c.kind == Folder ? AT_REMOVEDIR : 0);  // a name Qt cannot remove
+        ::close(fd);
+    }
+}
+
+// In a sticky folder another user's names refuse a run: his files and links, by the first of
+// their names in the folder's order, but not his temporaries, the names excepted, or a name that
+// is no text (which no run writes).
+TEST(SharedFiles, AnotherUsersNamesInAStickyFolderRefuseARunByTheFirstName)
+{
+    if (!testfiles::CanActAsOtherUser())
+        GTEST_SKIP() << "only root can act as another user";
+    const testfiles::SharedFolder shared;
+    const struct {
+        std::vector<QByteArray> files;  // root's, in this order
+        QStringList except;
+        QString refused;  // the name told first; empty: none
+        const char* what;  // "file" or "link"
+    } cases[] = {
+        {{"int_rate.txt"}, {"int_rate.txt"}, "", ""},
+        {{".int_rate.txt.0123456789ab.tmp", "\xff\xfe.txt"}, {}, "", ""},
+        {{"b.txt", "C.txt", "a.txt", "B.txt"}, {}, "a.txt", "file"},
+        {{"z.txt", "A.txt"}, {"A.txt"}, "z.txt", "file"},
+        {{"@link"}, {}, "link", "link"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "case " << n);
+        const QString sticky = shared.Sub("sticky" + QString::number(n++));
+        ASSERT_EQ(::chmod(QFile::encodeName(sticky).constData(), 01777), 0);
+        for (const QByteArray& file : c.files) {
+            const QByteArray path = QFile::encodeName(sticky) + "/" + file;
+            if (file == "@link") {
+                ASSERT_EQ(::symlink("elsewhere", QFile::encodeName(sticky + "/link").constData()), 0);
+                continue;
+            }
+            const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+            ASSERT_GE(fd, 0) << std::strerror(errno);
+            ::close(fd);
+        }
+        const QString expected =
+            c.refused.isEmpty() ? QString() : QStringLiteral("The %1\r\n%2/%3\r\n").arg(c.what, sticky, c.refused);
+        const int outcome = testfiles::AsOtherUser([&] {
+            const QString why = SharedFolderRefusal(sticky, c.except);
+            return expected.isEmpty() ? (why.isEmpty() ? 0 : 1) : (why.startsWith(expected) ? 0 : 2);
+        });
+        EXPECT_EQ(outcome, 0) << "1: refused, 2: not refused naming " << expected.toStdString();
+        for (const QByteArray& file : c.files)
+            ::unlink((QFile::encodeName(sticky) + "/" + file).constData());  // a name Qt cannot remove
+    }
 }
 
 // A link at a lock file's name is never followed: a link into nowhere makes no file where it
