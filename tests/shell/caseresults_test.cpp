@@ -584,6 +584,9 @@ TEST_F(ShellWindows, ResultsBesideACaseInAFolderThatCannotBeWrittenAskForASaveEl
                (why.contains("Save the case in a folder of your own") && !why.contains("shows them again") ? 0 : 2);
     };
     if (testfiles::CanActAsOtherUser()) {
+        // The other user may read the case's files whatever the umask they were written under.
+        for (const QString& name : QDir(shared.path()).entryList(QDir::Files | QDir::Hidden))
+            ASSERT_EQ(::chmod(QFile::encodeName(shared.path() + '/' + name).constData(), 0644), 0);
         EXPECT_EQ(testfiles::AsOtherUser(told), 0);
     } else {
         ASSERT_EQ(::chmod(folder.constData(), 0555), 0);
