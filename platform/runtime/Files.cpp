@@ -716,17 +716,15 @@ private:
     DIR* dir_;
 };
 
-// The folder, reached as a writer reaches its own (*refusal, when given, names another user's link
-// on the way that was not followed); -1 when it cannot be.
-int OpenFolder(const QString& folder, QString* refusal = nullptr, const QString& remedy = {})
+}  // namespace
+
+int OpenFolder(const QString& folder, QString* refusal, const QString& remedy)
 {
     WalkedFolder walked = WalkTo(folder, Walk::Folder, remedy);
     if (refusal)
         *refusal = std::move(walked.refusal);
     return walked.fd;
 }
-
-}  // namespace
 
 void RemoveLeftoverTemporaries(const QString& folder, const QStringList& names)
 {

@@ -158,6 +158,10 @@ QString SharedNameRefusal(const QString& path, const QString& remedy = {});
 // SharedFolder says) is refused in any folder.
 QString SharedFolderRefusal(const QString& folder, const QStringList& except = {}, const QString& remedy = {});
 
+// The folder, reached as SharedFolder reaches one (*refusal, when given, names another user's link
+// on the way that was not followed), as a descriptor the caller closes; -1 when it cannot be.
+int OpenFolder(const QString& folder, QString* refusal = nullptr, const QString& remedy = {});
+
 // Removes from folder the temporary files of saves (SaveTemporaryPath's names) of this user's that
 // a program ended in the middle of a save left: those of names only, or all when names is empty.
 // Only for a folder whose writers hold a lock that the caller holds, so that no save is under way.

@@ -812,7 +812,7 @@ std::optional<ExportEntry> ExportEntryOf(int folderFd, const QString& name)
 // The folder open for looking at and removing its own entries; -1 when it cannot be opened.
 int OpenExportFolder(const QString& folder)
 {
-    return ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    return OpenFolder(folder);
 }
 
 // The first kExportListMost whole lines of the list that name a file of the folder; other lines
