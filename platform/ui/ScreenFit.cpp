@@ -35,12 +35,25 @@ ScreenFit::ScreenFit(QWidget& window, std::function<void()> fit) : window_(windo
     QObject::connect(&check_, &QTimer::timeout, &window_, [this] { Check(); });
 }
 
+namespace {
+
+// The window manager's frame around the window (none where there is no frame yet).
+QMargins FrameMargins(const QWidget& window)
+{
+    const QRect frame = window.frameGeometry(), inner = window.geometry();
+    return {inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+            frame.bottom() - inner.bottom()};
+}
+
+}  // namespace
+
 void ScreenFit::Fit()
 {
     if (fit_)
         fit_();
     else
         FitIntoScreen(window_);
+    fitted_ = FrameMargins(window_);
 }
 
 void ScreenFit::Shown()
@@ -49,22 +62,15 @@ void ScreenFit::Shown()
         return;
     Fit();
     checks_ = 0;
-    if (window_.frameGeometry() == window_.geometry())
-        check_.start();
-    else
-        check_.stop();
+    check_.start();
 }
 
 void ScreenFit::Check()
 {
-    if (!window_.isVisible()) {
+    if (!window_.isVisible() || ++checks_ >= kChecks)
         check_.stop();
-    } else if (window_.frameGeometry() != window_.geometry()) {
-        check_.stop();
+    else if (FrameMargins(window_) != fitted_)
         Fit();
-    } else if (++checks_ >= kChecks) {
-        check_.stop();
-    }
 }
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 // manager has framed it. After that it stays where the user or the program puts it: partly aside,
 // or on another screen.
 
+#include <QMargins>
 #include <QRect>
 #include <QSize>
 #include <QTimer>
@@ -25,9 +26,11 @@ QRect FitWindowFrame(const QRect& frame, const QRect& client, const QRect& room,
 void FitIntoScreen(QWidget& window);
 
 // When the window it serves is shown, Shown() fits it (fit; by default FitIntoScreen). A window
-// manager frames a window after it is shown, and the window system tells no event of it: until
-// the frame is known, for at most five seconds, the window is looked at again every 50 ms and
-// fitted once more when its frame has come. Moves of the window are never fitted.
+// manager frames a window after it is shown, and the window system tells no event of it; nor is a
+// frame that first shows known to be the one it keeps. For five seconds after the window is shown
+// its frame is looked at every 50 ms, and the window is fitted again each time the frame's margins
+// around it differ from those it was last fitted with. A move keeps the margins: moves of the
+// window are never fitted.
 class ScreenFit {
 public:
     explicit ScreenFit(QWidget& window, std::function<void()> fit = {});
@@ -35,8 +38,8 @@ public:
     void Shown();
     // The window was hidden: no more looking for its frame.
     void Hidden() { check_.stop(); }
-    // Whether the window is still waiting for its frame.
-    bool WaitingForFrame() const { return check_.isActive(); }
+    // Whether the window's frame is still looked at.
+    bool WatchingFrame() const { return check_.isActive(); }
 
 private:
     void Fit();
@@ -47,6 +50,7 @@ private:
     std::function<void()> fit_;
     QTimer check_;
     int checks_ = 0;
+    QMargins fitted_;  // the frame's margins the window was last fitted with
 };
 
 }  // namespace platform
