@@ -35,6 +35,7 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QEventLoop>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QTreeWidget>
 #include <QFontMetricsF>
@@ -522,6 +523,36 @@ TEST_F(SmallScreen, TheReportViewerAndTheRunReportShowTheirTitleBars)
     };
     EXPECT_TRUE(DriveModal<frmGAMSReport>(open, inspect));
     EXPECT_TRUE(title.contains(QStringLiteral("\"ZELTAN\""))) << title.toStdString();
+}
+
+// ---- The desktop's file dialog -----------------------------------------------------------------
+
+// Run with a platform theme that offers the desktop's own file dialog (QT_QPA_PLATFORMTHEME=gtk3):
+// a file dialog that may use it is told from Qt's own.
+class DesktopDialogs : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb")) << "run this program with on_xvfb.sh";
+        ASSERT_EQ(qgetenv("QT_QPA_PLATFORMTHEME"), QByteArray("gtk3"))
+            << "run this test with the desktop's platform theme (QT_QPA_PLATFORMTHEME=gtk3)";
+    }
+};
+
+// A file dialog that may use the desktop's dialog is not Qt's own, open or save; told not to use
+// it, it is.
+TEST_F(DesktopDialogs, ADialogOfTheDesktopIsNotQtsOwn)
+{
+    for (const QFileDialog::AcceptMode mode : {QFileDialog::AcceptOpen, QFileDialog::AcceptSave}) {
+        SCOPED_TRACE(mode == QFileDialog::AcceptOpen ? "open" : "save");
+        QFileDialog desktop;
+        desktop.setAcceptMode(mode);
+        EXPECT_FALSE(platform::IsQtOwnFileDialog(desktop));
+        QFileDialog own;
+        own.setAcceptMode(mode);
+        own.setOption(QFileDialog::DontUseNativeDialog);
+        EXPECT_TRUE(platform::IsQtOwnFileDialog(own));
+    }
 }
 
 }  // namespace
