@@ -555,4 +555,57 @@ TEST_F(DesktopDialogs, ADialogOfTheDesktopIsNotQtsOwn)
     }
 }
 
+// A name typed into the desktop's save dialog without its extension: the desktop's dialog asked
+// about the name as typed (no such file), so the save asks once about the existing file of the
+// completed name before it is given (Qt's own dialog asks that itself).
+TEST_F(DesktopDialogs, ANameSavedFromTheDesktopsDialogIsAskedAboutWithItsExtension)
+{
+    const QString dir = testenv::FreshDir(QStringLiteral("desktop-save"));
+    testfiles::WriteFile(dir + QStringLiteral("/Rank.zeltanma"), "old");
+    platform::FileDialogRequest request;
+    request.title = QStringLiteral("Save the ranking");
+    request.filter = QStringLiteral("ZELTAN MA Analysis Files|*.zeltanma");
+    request.initialDir = dir;
+    request.fileMustExist = false;
+    QStringList asked;
+    bool typed = false;
+    QTimer driver;
+    driver.setSingleShot(true);
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        // The desktop's dialog is a window of its own: found by its title, the pointer rests on
+        // it (without a window manager the keys go to the window under the pointer).
+        QString id;
+        WaitUntil([&] {
+            id = Output(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--name"), request.title})
+                     .section(QLatin1Char('\n'), 0, 0)
+                     .trimmed();
+            return !id.isEmpty();
+        });
+        if (id.isEmpty())
+            return;
+        typed = Xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), id, QStringLiteral("40"),
+                         QStringLiteral("40"), QStringLiteral("sleep"), QStringLiteral("0.5"), QStringLiteral("key"),
+                         QStringLiteral("ctrl+a"), QStringLiteral("type"), QStringLiteral("Rank")}) &&
+                Xdotool({QStringLiteral("sleep"), QStringLiteral("0.3"), QStringLiteral("key"), QStringLiteral("Return")});
+    });
+    // Every question is answered Yes and counted.
+    QTimer answerer;
+    answerer.setInterval(20);
+    QObject::connect(&answerer, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            asked << box->text();
+            box->button(QMessageBox::Yes)->click();
+        }
+    });
+    driver.start(0);
+    answerer.start();
+    platform::QtDialogs dialogs;
+    const std::optional<QString> saved = dialogs.SaveFile(request);
+    answerer.stop();
+    ASSERT_TRUE(typed) << "xdotool failed";
+    EXPECT_EQ(saved.value_or(QStringLiteral("(cancelled)")).toStdString(), (dir + QStringLiteral("/Rank.zeltanma")).toStdString());
+    ASSERT_EQ(asked.size(), 1) << asked.join(QStringLiteral(" / ")).toStdString();
+    EXPECT_TRUE(asked.front().contains(QStringLiteral("Rank.zeltanma"))) << asked.front().toStdString();
+}
+
 }  // namespace
