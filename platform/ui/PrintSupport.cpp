@@ -58,8 +58,10 @@ constexpr qsizetype kPdfBlock = 64 * 1024;
 
 PdfFileOutput::PdfFileOutput(const QString& path) : file_(std::make_unique<UserFileWriter>(path))
 {
-    if (file_->Made())
+    if (file_->Made()) {
+        pending_.reserve(kPdfBlock * 2);
         open(QIODevice::WriteOnly);
+    }
 }
 
 PdfFileOutput::~PdfFileOutput() = default;
@@ -84,8 +86,8 @@ bool PdfFileOutput::WritePending()
 {
     if (failed_)
         return false;
-    failed_ = !file_->Write(pending_);
-    pending_.clear();
+    failed_ = !pending_.isEmpty() && !file_->Write(pending_);
+    pending_.truncate(0);  // keeps the block's room for the next pieces
     return !failed_;
 }
 
