@@ -9,6 +9,9 @@
 // instead of 5000 (its fade still runs) and the program ends after the first paint of the main
 // window instead of entering its event loop.
 //
+// The program and the window that shows the same start also on a screen of 800 x 600, smaller
+// than the window they open at (the SmallScreen pair).
+//
 // BM_SideBarPauses runs, in this process, the sixteen 4 ms pauses that the side bar's animations
 // wait through when two of its panels expand on the screen (at start-up the main window is not
 // yet shown, and its panels expand without pausing); its CPU time (the CPU column, and cpu_share
@@ -17,6 +20,10 @@
 #include "RatioReporter.h"
 #include "TestEnv.h"
 #include "platform/ui/TickCount.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
 
 #include <benchmark/benchmark.h>
 
@@ -82,11 +89,47 @@ void BM_StartUpToMainWindowPainted(benchmark::State& state)
     TimeStarts(state, ZELTAN_EXE);
 }
 
+// The same two on a screen of 800 x 600, smaller than the window they open at: both fit
+// themselves to its free area, frame included.
+class SmallScreen {
+public:
+    SmallScreen() : platform_(qgetenv("QT_QPA_PLATFORM"))
+    {
+        const QString config = testenv::Root() + QStringLiteral("/offscreen-800x600.json");
+        QFile file(config);
+        if (file.open(QIODevice::WriteOnly))
+            file.write(R"({"synchronousWindowSystemEvents": false, "windowFrameMargins": true, "screens": [
+                {"name": "", "x": 0, "y": 0, "width": 800, "height": 600, "logicalDpi": 96,
+                 "logicalBaseDpi": 96, "dpr": 1}]})");
+        qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config).toLocal8Bit());
+    }
+    ~SmallScreen() { qputenv("QT_QPA_PLATFORM", platform_); }
+    SmallScreen(const SmallScreen&) = delete;
+    SmallScreen& operator=(const SmallScreen&) = delete;
+
+private:
+    QByteArray platform_;
+};
+
+void BM_BaselineSameWindowProcessSmallScreen(benchmark::State& state)
+{
+    const SmallScreen screen;
+    TimeStarts(state, ZELTAN_SAME_WINDOW_EXE);
+}
+
+void BM_StartUpToMainWindowPaintedSmallScreen(benchmark::State& state)
+{
+    const SmallScreen screen;
+    TimeStarts(state, ZELTAN_EXE);
+}
+
 }  // namespace
 
 BENCHMARK(BM_BaselineBareWindowProcess)->Unit(benchmark::kMillisecond)->UseManualTime()->Repetitions(5);
 BENCHMARK(BM_BaselineSameWindowProcess)->Unit(benchmark::kMillisecond)->UseManualTime()->Repetitions(5);
 BENCHMARK(BM_StartUpToMainWindowPainted)->Unit(benchmark::kMillisecond)->UseManualTime()->Repetitions(5);
+BENCHMARK(BM_BaselineSameWindowProcessSmallScreen)->Unit(benchmark::kMillisecond)->UseManualTime()->Repetitions(5);
+BENCHMARK(BM_StartUpToMainWindowPaintedSmallScreen)->Unit(benchmark::kMillisecond)->UseManualTime()->Repetitions(5);
 BENCHMARK(BM_SideBarPauses)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
 
 int main(int argc, char** argv)
@@ -100,5 +143,7 @@ int main(int argc, char** argv)
                       "BM_BaselineSameWindowProcess");
     reporter.AddRatio("start-up / bare window process (medians)", "BM_StartUpToMainWindowPainted",
                       "BM_BaselineBareWindowProcess");
+    reporter.AddRatio("start-up / window showing the same, 800 x 600 screen (medians)",
+                      "BM_StartUpToMainWindowPaintedSmallScreen", "BM_BaselineSameWindowProcessSmallScreen");
     return bench::RunWith(reporter, argc, argv);
 }

@@ -13,6 +13,7 @@
 #include "platform/runtime/VbText.h"
 
 #include <QDir>
+#include <QFile>
 
 #include <algorithm>
 #include <array>
@@ -20,6 +21,7 @@
 #include <bit>
 #include <charconv>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <new>
@@ -1611,13 +1613,28 @@ namespace {
 
 // The path a case is known by: a relative path (a name given on the command line) as the full path
 // it names now, so that the case keeps its place whatever folder the program works in later and
-// every window shows where it lies; any other path as it is.
+// every window shows where it lies; any other path as it is. A ".." is not removed by its letters:
+// after a link to a folder it leads to the parent of the folder the link names, so the path up to
+// the last ".." is made full by the system, which resolves it as an open does, and only the rest,
+// which holds no "..", is cleaned by its letters. When that part cannot be resolved, the full path
+// is kept as written, and opening it says what is missing.
 QString FullCasePath(const QString& path)
 {
     const QString host = platform::HostPath(path);
     if (host.isEmpty() || !QDir::isRelativePath(host))
         return path;
-    return QDir::cleanPath(QDir::current().absoluteFilePath(host));
+    const QString full = QDir::currentPath() + QLatin1Char('/') + host;
+    const QStringList names = host.split(QLatin1Char('/'));
+    const qsizetype up = names.lastIndexOf(QStringLiteral(".."));
+    if (up < 0)
+        return QDir::cleanPath(full);
+    const QByteArray head = QFile::encodeName(QDir::currentPath() + QLatin1Char('/') + names.mid(0, up + 1).join(QLatin1Char('/')));
+    char* resolved = ::realpath(head.constData(), nullptr);
+    if (!resolved)
+        return full;
+    const QString folder = QFile::decodeName(resolved);
+    std::free(resolved);
+    return QDir::cleanPath(folder + QLatin1Char('/') + names.mid(up + 1).join(QLatin1Char('/')));
 }
 
 }  // namespace

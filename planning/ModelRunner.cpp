@@ -204,7 +204,6 @@ GamsOutcome WaitForModel(const QString& program, const QStringList& arguments, R
     const platform::ProcessOutcome p = platform::Process::Run(
         program, arguments, kRunPollMs,
         [&] {
-            errors.Take();
             platform::DoEvents();
             return !observer.StopRequested();
         },

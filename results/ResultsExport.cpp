@@ -15,7 +15,10 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <cerrno>
 #include <cmath>
+
+#include <unistd.h>
 
 namespace zeltan {
 
@@ -404,6 +407,17 @@ bool UnsavedPlanBesideCase(const CaseModel& m, const AppState& app, const QByteA
     return !mark.digest.isEmpty() && mark.digest == (inputs ? *inputs : InputsDigest(m));
 }
 
+bool CaseFolderUnwritable(const AppState& app)
+{
+    if (app.CasePath.isEmpty())
+        return false;
+    // The test Update Results makes before its run writes beside the case: only a refusal of the
+    // write (not a folder that is missing) tells that no run can write there.
+    const QString folder = QFileInfo(platform::HostPath(CaseTextFileName(app.CasePath))).absolutePath();
+    return ::access(QFile::encodeName(folder).constData(), W_OK) != 0 &&
+           (errno == EACCES || errno == EROFS || errno == EPERM);
+}
+
 QString NoPlanReason(const CaseModel& m, const AppState& app)
 {
     switch (CaseResultsState(m, app)) {
@@ -411,6 +425,11 @@ QString NoPlanReason(const CaseModel& m, const AppState& app)
     case ResultsState::OutOfDate: return OutOfDateReason(app);
     case ResultsState::None: break;
     }
+    if (UnsavedPlanBesideCase(m, app) && CaseFolderUnwritable(app))
+        return QStringLiteral("The case has no results for its present inputs: the results of a run of these inputs lie "
+                              "beside the case file, but they were not saved with the case, and its folder cannot be "
+                              "written, so Update Results cannot show them there. Save the case in a folder of your "
+                              "own (File > Save) and solve it there.");
     if (UnsavedPlanBesideCase(m, app))
         return QStringLiteral("The case has no results for its present inputs: the results of a run of these inputs lie "
                               "beside the case file, but they were not saved with the case. Update Results in the "

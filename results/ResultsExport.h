@@ -66,6 +66,10 @@ QString WorksheetHtml(const platform::Worksheet& sheet);
 // was solved, then left without a save, and opened again.
 bool UnsavedPlanBesideCase(const CaseModel& m, const AppState& app, const QByteArray* inputs = nullptr);
 
+// Whether this user may not write the folder of the open case's file, where a run writes its
+// results (a read-only folder or file system): Update Results refuses there.
+bool CaseFolderUnwritable(const AppState& app);
+
 // Why the case has no plan to write for its present inputs (CaseResultsState): its inputs changed
 // after the run, its plan is of no known inputs (PlanOfUnknownInputs), or it has none (the results
 // of its inputs beside its file not saved with it, UnsavedPlanBesideCase); empty when its plan is

@@ -15,6 +15,7 @@
 #include "results/ResultsRules.h"
 #include "platform/runtime/VbText.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/Gdi.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/UserControl.h"
 #include "utils/MainServices.h"
@@ -25,11 +26,13 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QLocale>
 #include <QPainter>
 #include <QPointer>
 #include <QScopeGuard>
 
+#include <algorithm>
 #include <utility>
 
 namespace zeltan {
@@ -76,7 +79,11 @@ namespace {
 constexpr double kStripHeight = 750;
 constexpr double kFrameGap = 500;
 constexpr double kFrameHeight = 7500;
+// The least height of the frame: its caption header and three rows of values.
+constexpr double kSmallestFrameHeight = 1500;
 constexpr double kGridTop = 360;   // below the frame's caption header
+// What the grid's width holds besides its columns: its edges and the vertical scroll bar.
+constexpr double kGridChrome = 250;
 // How long input must pause before the plan's state is checked again: a burst of typing costs one
 // check (the inputs' digest takes up to some 50 ms for the largest cases).
 constexpr int kInputSettleMs = 250;
@@ -179,6 +186,7 @@ void frmResults::Form_Load()
         theApp().FormatForResults = 1;
         OpenWindow(QStringLiteral("frmFormatDlg"), OpenMode::Modal);
     });
+    captionNeed_ = CaptionsNeed();
     FillGrids();
     checkedAtLoad_ = true;
 }
@@ -229,9 +237,10 @@ void frmResults::FillG1R(ResultsState state)
     }
     // Only the plan of the present inputs is shown; the caption says why there is none.
     shownState_ = state;
-    FrameTotalCapacity->SetCaption(ResultsCaption(state, PlanOfUnknownInputs(theApp()),
-                                                  state == ResultsState::None &&
-                                                      UnsavedPlanBesideCase(m, theApp(), heldInputs_ ? &*heldInputs_ : nullptr)));
+    const bool unsavedBeside =
+        state == ResultsState::None && UnsavedPlanBesideCase(m, theApp(), heldInputs_ ? &*heldInputs_ : nullptr);
+    FrameTotalCapacity->SetCaption(ResultsCaption(state, PlanOfUnknownInputs(theApp()), unsavedBeside,
+                                                  unsavedBeside && CaseFolderUnwritable(theApp())));
     const bool current = state == ResultsState::Current;
     const int decimals = theApp().ResultDecimals;
     int r = 0;
@@ -242,13 +251,45 @@ void frmResults::FillG1R(ResultsState state)
             msfExplainedVariablesG1->SetTextMatrix(r, 2, inside ? ResultText(m.ResultsMatrix(t, y), decimals) : QString());
             ++r;
         }
+    MeasureColumns();
+    Form_Resize();
 }
 
-QString frmResults::ResultsCaption(ResultsState state, bool unknownInputs, bool unsavedBeside)
+void frmResults::MeasureColumns()
+{
+    const platform::FlexGrid& g = *msfExplainedVariablesG1;
+    const QFontMetrics metrics(g.Font());
+    for (int c = 0; c < 3; ++c) {
+        int widest = 0;
+        for (int r = 0; r < g.Rows(); ++r)
+            widest = std::max(widest, metrics.horizontalAdvance(g.TextMatrix(r, c)));
+        // A cell draws its text 2 pixels in from each edge, one more inside the focus frame, left
+        // of its grid line.
+        columnNeeds_[std::size_t(c)] = widest > 0 ? PixelsToTwips(widest + 2 * 2 + 2 + 1) : 0;
+    }
+}
+
+int frmResults::CaptionsNeed() const
+{
+    // The widest caption the frame may show, measured in its face as it measures it: the frame
+    // keeps one width whatever the plan's state.
+    Gdi dc(1, 1);
+    dc.SelectObject(FrameTotalCapacity->Font());
+    int widest = 0;
+    for (ResultsState state : {ResultsState::Current, ResultsState::None, ResultsState::OutOfDate})
+        for (int flags = 0; flags < 8; ++flags)
+            widest = std::max(widest, dc.GetTextExtentPoint32(ResultsCaption(state, flags & 1, flags & 2, flags & 4)).width());
+    return widest;
+}
+
+QString frmResults::ResultsCaption(ResultsState state, bool unknownInputs, bool unsavedBeside, bool folderUnwritable)
 {
     switch (state) {
     case ResultsState::Current: break;
     case ResultsState::None:
+        // Update Results cannot write beside a case in a folder this user may not write.
+        if (unsavedBeside && folderUnwritable)
+            return QStringLiteral("Total Capacity (kW): results not saved with the case - save it in a folder of your own");
         if (unsavedBeside)
             return QStringLiteral("Total Capacity (kW): results not saved with the case - Update Results shows them");
         return QStringLiteral("Total Capacity (kW): no results for these inputs");
@@ -306,17 +347,29 @@ void frmResults::Form_Resize()
     IgnoreErrors([&] { chTitle->Move(0, 0, PixelsToTwips(B)); });
     IgnoreErrors([&] { pbBGButton->Move(0, chTitle->Top() + chTitle->Height(), PixelsToTwips(B)); });
     CaptionFrame& frame = *FrameTotalCapacity;
-    IgnoreErrors([&] {
-        frame.Move(PixelsToTwips(34), pbBGButton->Top() + pbBGButton->Height() + kFrameGap,
-                   std::max(0.0, PixelsToTwips(B - 220)), kFrameHeight);
-    });
+    // The frame leaves the window's right part free while its columns and its caption fit; a
+    // narrower window gives it that part too, as far as they need (the caption is centred left of
+    // the decimals button, which covers the frame's last 10 pixels).
+    const double needs = columnNeeds_[0] + columnNeeds_[1] + columnNeeds_[2];
+    const double frameWidth = std::max(
+        PixelsToTwips(B - 220),
+        std::min(PixelsToTwips(B - 34 - 4), std::max(needs + kGridChrome + 50, PixelsToTwips(captionNeed_ + 2 * 10 + 2))));
+    // As high as designed where the window has room; in a lower window it ends above the window's
+    // bottom, and the grid scrolls its rows.
+    const double frameTop = pbBGButton->Top() + pbBGButton->Height() + kFrameGap;
+    const double frameHeight =
+        std::clamp(PixelsToTwips(bgMain->height()) - frameTop - kFrameGap / 5, kSmallestFrameHeight, kFrameHeight);
+    IgnoreErrors([&] { frame.Move(PixelsToTwips(34), frameTop, std::max(0.0, frameWidth), frameHeight); });
     platform::FlexGrid& g = *msfExplainedVariablesG1;
-    IgnoreErrors([&] { g.Move(10, kGridTop, std::max(0.0, PixelsToTwips(B - 220) - 50), frame.Height() - 420); });
+    IgnoreErrors([&] { g.Move(10, kGridTop, std::max(0.0, frameWidth - 50), frame.Height() - 420); });
     IgnoreErrors([&] {
         const double W = g.Width();
-        const double c2 = RoundHalfEven(W / 3 - 1200);
-        const double c1 = RoundHalfEven(W / 6);
-        const double c0 = W - c2 - c1 + 10 - 250;
+        // Each column at least as wide as its widest text; the name column gives up what the
+        // values and years need in a grid too narrow for all three, so that they are read whole.
+        const double c2 = std::max(RoundHalfEven(W / 3 - 1200), columnNeeds_[2]);
+        const double c1 = std::max(RoundHalfEven(W / 6), columnNeeds_[1]);
+        const double rest = W - c2 - c1 + 10 - kGridChrome;
+        const double c0 = rest >= columnNeeds_[0] ? rest : std::max(0.0, std::min(columnNeeds_[0], W - kGridChrome - c1 - c2));
         // A negative width (a window too narrow) is refused, as the grid would refuse it.
         for (auto [col, w] : {std::pair{2, c2}, std::pair{1, c1}, std::pair{0, c0}})
             if (w >= 0)

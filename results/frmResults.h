@@ -7,6 +7,7 @@
 #include "casemodel/CaseFile.h"
 #include "platform/ui/Form.h"
 
+#include <array>
 #include <optional>
 
 namespace platform {
@@ -65,8 +66,10 @@ public:
     static QString ResultText(double value, int decimals);
     // The caption over the values: what they are, or why there are none (unknownInputs: the plan
     // is of no known inputs, PlanOfUnknownInputs; unsavedBeside: the case holds no plan, but the
-    // results beside its file are of its present inputs, UnsavedPlanBesideCase).
-    static QString ResultsCaption(ResultsState state, bool unknownInputs = false, bool unsavedBeside = false);
+    // results beside its file are of its present inputs, UnsavedPlanBesideCase; folderUnwritable:
+    // the case's folder cannot be written, so that Update Results cannot show them there).
+    static QString ResultsCaption(ResultsState state, bool unknownInputs = false, bool unsavedBeside = false,
+                                  bool folderUnwritable = false);
 
     chContainer* chcMain = nullptr;
     QWidget* bgMain = nullptr;
@@ -96,6 +99,12 @@ private:
     ResultsState PresentState();
     void FillGrids(std::optional<ResultsState> state);
     void FillG1R(ResultsState state);
+    // The widths (twips) the grid's columns need to show their widest texts whole, measured once
+    // the texts are set; the pixels the frame's widest caption needs (CaptionsNeed).
+    void MeasureColumns();
+    std::array<double, 3> columnNeeds_{};
+    int CaptionsNeed() const;
+    int captionNeed_ = 0;
 
     bool shown_ = false;
     // The digest of the inputs while Update Results runs; checks of the plan's state so far,

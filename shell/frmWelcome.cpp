@@ -11,7 +11,11 @@
 #include <QFile>
 #include <QPixmap>
 #include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
 #include <QUrl>
+
+#include <cmath>
 
 namespace zeltan {
 
@@ -45,7 +49,58 @@ void frmWelcome::Form_Load()
     wbInfo->setFocusPolicy(Qt::ClickFocus);
     // The page's picture is drawn by the program and handed to the page by its name.
     wbInfo->SetImage(QStringLiteral("zeltan.png"), WelcomeArtwork());
+    wbInfo->viewport()->installEventFilter(this);
     wbInfo->hide();
+}
+
+bool frmWelcome::eventFilter(QObject* watched, QEvent* event)
+{
+    if (wbInfo && watched == wbInfo->viewport() && event->type() == QEvent::Resize)
+        FitPage();
+    return Form::eventFilter(watched, event);
+}
+
+void frmWelcome::FitPage()
+{
+    // The page's table is as wide as its design where the view has room for it; in a narrower
+    // view it takes the view's width, and its text column what the picture leaves, so that no
+    // text lies beyond the view's right edge.
+    QTextDocument* doc = wbInfo->document();
+    const bool narrow = wbInfo->viewport()->width() < PageWidth();
+    for (auto it = doc->rootFrame()->begin(); !it.atEnd(); ++it) {
+        auto* table = qobject_cast<QTextTable*>(it.currentFrame());
+        if (!table)
+            continue;
+        QTextTableFormat format = table->format();
+        if (!designTable_)
+            designTable_ = format;
+        if (narrow) {
+            format.setWidth(QTextLength(QTextLength::PercentageLength, 100));
+            QList<QTextLength> columns = format.columnWidthConstraints();
+            for (QTextLength& column : columns)
+                if (column.type() == QTextLength::FixedLength)
+                    column = QTextLength();
+            format.setColumnWidthConstraints(columns);
+        } else {
+            format = *designTable_;
+        }
+        if (format != table->format())
+            table->setFormat(format);
+        return;
+    }
+}
+
+int frmWelcome::PageWidth() const
+{
+    // The design width of the page's table with the document's margins on both sides.
+    QTextDocument* doc = wbInfo->document();
+    for (auto it = doc->rootFrame()->begin(); !it.atEnd(); ++it)
+        if (auto* table = qobject_cast<QTextTable*>(it.currentFrame())) {
+            const QTextLength width = (designTable_ ? *designTable_ : table->format()).width();
+            if (width.type() == QTextLength::FixedLength)
+                return int(std::ceil(width.rawValue() + 2 * doc->documentMargin()));
+        }
+    return 0;
 }
 
 void frmWelcome::Form_Activate()
@@ -60,8 +115,11 @@ void frmWelcome::Form_Activate()
             main->chtListOption[1]->SetExpanded(true);
     }
     try {
-        if (wbInfo->document()->isEmpty())
+        if (wbInfo->document()->isEmpty()) {
+            designTable_.reset();
             wbInfo->SetHtml(PageHtml());
+            FitPage();
+        }
         wbInfo->show();
     } catch (...) {
     }

@@ -4,6 +4,10 @@
 
 #include "platform/ui/Form.h"
 
+#include <QTextFormat>
+
+#include <optional>
+
 namespace platform {
 class HtmlView;
 }
@@ -28,6 +32,14 @@ protected:
     void Form_Load() override;
     void Form_Activate() override;
     void Form_Resize() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // Lays the page's table out in the view's width when the view is narrower than the table's
+    // design width (PageWidth), else as designed.
+    void FitPage();
+    int PageWidth() const;
+    std::optional<QTextTableFormat> designTable_;
 };
 
 }  // namespace zeltan

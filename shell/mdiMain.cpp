@@ -50,6 +50,7 @@
 #include <QStyleOptionFocusRect>
 #include <QSessionManager>
 #include <QTimer>
+#include <QWindow>
 
 namespace zeltan {
 
@@ -71,6 +72,14 @@ QPointer<mdiMain>& Shared()
 
 constexpr quint32 kTopBarColor = 0xD8E9EC;   // OLE &HD8E9EC
 constexpr double kTopBarHeight = 1095;
+// The run status's line in the top bar, and the tops of what lies below it: the stop button, the
+// tab strip, the side bar's arrow row and its edge line.
+constexpr double kStatusTop = 555;
+constexpr double kStatusHeight = 255;
+constexpr double kStopRunTop = 780;
+constexpr double kTabStripTop = 720;
+constexpr double kArrowsTop = 840;
+constexpr double kEdgeLineTop = 870;
 // The smallest main window: the side bar, the tool buttons and room for the case name beside
 // them; three panel headers and the tree's first lines.
 constexpr int kMinimumWidth = 700;
@@ -312,11 +321,14 @@ void mdiMain::BuildTopBar()
     lblStatus->SetForeColor(0x8000);
     lblStatus->SetFont(QFont(QStringLiteral("Tahoma"), 8, QFont::Bold));
     lblStatus->SetUseMnemonic(false);
-    lblStatus->Move(105, 555, 6000, 255);
+    // As many lines as the status needs in the room left of the tool buttons (LayoutClient).
+    lblStatus->SetWordWrap(true);
+    lblStatus->SetAutoSize(true);
+    lblStatus->Move(105, kStatusTop, 6000, kStatusHeight);
     connect(lblStatus, &IntrinsicControl::DblClick, this, [this] { ClearStatus(); });
     cmdStopRun = new QPushButton(QStringLiteral("Stop the run"), tbMain);
     cmdStopRun->setToolTip(QStringLiteral("Ends the modelling system; the case stays as it was"));
-    cmdStopRun->setGeometry(Px(105), Px(780), Px(1500), Px(285));
+    cmdStopRun->setGeometry(Px(105), Px(kStopRunTop), Px(1500), Px(285));
     cmdStopRun->hide();
     connect(cmdStopRun, &QPushButton::clicked, this, [this] { cmdStopRun_Click(); });
 
@@ -353,7 +365,7 @@ void mdiMain::BuildTopBar()
 
     bgTabBack = new QWidget(tbMain);
     Paint(bgTabBack, 0xC0C0C0);
-    bgTabBack->setGeometry(Px(3150), Px(720), Px(20000), Px(435));
+    bgTabBack->setGeometry(Px(3150), Px(kTabStripTop), Px(20000), Px(435));
     bgTab = new QWidget(bgTabBack);
     Paint(bgTab, kTopBarColor);
     bgTab->setGeometry(1, 1, Px(20000), Px(435));
@@ -367,14 +379,14 @@ void mdiMain::BuildTopBar()
     Image1 = new Image(tbMain);
     Image1->SetStretch(true);
     Image1->SetToolTipText(QStringLiteral("Double click: standard width of the side bar"));
-    Image1->Move(90, 870, 2970, 225);
+    Image1->Move(90, kEdgeLineTop, 2970, 225);
     connect(Image1, &IntrinsicControl::DblClick, this, [this] { Image1_DblClick(); });
     ImageUP = new Image(tbMain);
     ImageUP->SetPicture(Pic(ArrowImage(true)));
-    ImageUP->Move(120, 840, 375, 255);
+    ImageUP->Move(120, kArrowsTop, 375, 255);
     ImageDOWN = new Image(tbMain);
     ImageDOWN->SetPicture(Pic(ArrowImage(false)));
-    ImageDOWN->Move(2640, 840, 375, 255);
+    ImageDOWN->Move(2640, kArrowsTop, 375, 255);
     connect(ImageUP, &IntrinsicControl::MouseUp, this, [this](int& button, int&, float&, float&) {
         if (button == 1)
             ImageUpDown(false);
@@ -552,7 +564,10 @@ void mdiMain::BuildSideBar()
 
     focusMark_ = new FocusMark(chtListOption[1]);
     focusMark_->setObjectName(QStringLiteral("focusMark"));
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { MarkFocus(now); });
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        keyboardParked_ = keyboardParked_ && now == this;
+        MarkFocus(now);
+    });
 
     imgSideBarBottom = new Image(SideBar);
     imgSideBarBottom->SetStretch(true);
@@ -594,6 +609,18 @@ void mdiMain::Form_Load()
     // while another window is in front: the help book beside the tree, or none at all after a
     // dialog has closed where no window manager gives the main window back its activation.
     setAttribute(Qt::WA_AlwaysShowToolTips);
+    // Below this the tool buttons would cover the case name and the side bar its panels.
+    setMinimumSize(kMinimumWidth, kMinimumHeight);
+    // A screen whose free area is smaller gets a window as large as that area, so that its lower
+    // part and its buttons can be reached. It is fitted before its children are built and laid
+    // out, with the frame the window system tells before the window is shown; a frame that only
+    // the shown window learns (from a window manager) is fitted in as well then (event).
+    winId();
+    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    const QRect room = screen()->availableGeometry();
+    const QRect opening(room.topLeft() + QPoint(frame.left(), frame.top()), kOpeningSize);
+    resize(FitFrameInto(opening.marginsAdded(frame), opening, room, minimumSize()).size());
+    fitFrame_ = true;
     BuildMenus();
     BuildTopBar();
     Client_ = new MdiArea(this);
@@ -604,16 +631,9 @@ void mdiMain::Form_Load()
     // Ctrl+F4 closes the active child window, wherever in the main window the focus is.
     auto* closeChild = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F4), this);
     connect(closeChild, &QShortcut::activated, this, [this] { Dispatch([this] { CloseActiveChild(); }); });
+    auto* switchPane = new QShortcut(QKeySequence(Qt::Key_F6), this);
+    connect(switchPane, &QShortcut::activated, this, [this] { Dispatch([this] { SwitchPane(); }); });
     RegisterBuiltWindows();
-    // Below this the tool buttons would cover the case name and the side bar its panels.
-    setMinimumSize(kMinimumWidth, kMinimumHeight);
-    // A screen whose free area is smaller gets a window as large as that area, so that its lower
-    // part and its buttons can be reached; the frame, once the window manager has given it, is
-    // fitted in as well (event).
-    const QRect room = screen()->availableGeometry();
-    const QRect opening(room.topLeft(), kOpeningSize);
-    resize(FitFrameInto(opening, opening, room, minimumSize()).size());
-    fitFrame_ = true;
 
     // The desktop ending its session asks what the close box asks.
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
@@ -676,7 +696,20 @@ void mdiMain::LayoutClient()
 {
     const int menuH = MenuBar->sizeHint().height();
     MenuBar->setGeometry(0, 0, width(), menuH);
-    const int topH = Px(kTopBarHeight);
+    // The status wraps left of the tool buttons; each line it needs beyond its one moves what
+    // lies below it down, and the top bar grows by as much, so that no line is covered.
+    lblStatus->SetWidth(PixelsToTwips(std::max(1, width() - bgTool->width() - lblStatus->x() - 8)));
+    Gdi dc(1, 1);
+    dc.SelectObject(lblStatus->Font());
+    Rect line{0, 0, 0, 0};
+    dc.DrawText(QStringLiteral("X"), line, DT_CALCRECT | DT_SINGLELINE);
+    const int below = std::max(0, lblStatus->height() - line.Height());
+    cmdStopRun->move(cmdStopRun->x(), Px(kStopRunTop) + below);
+    bgTabBack->move(bgTabBack->x(), Px(kTabStripTop) + below);
+    for (Image* arrow : {ImageUP, ImageDOWN})
+        arrow->SetTop(kArrowsTop + PixelsToTwips(below));
+    Image1->SetTop(kEdgeLineTop + PixelsToTwips(below));
+    const int topH = Px(kTopBarHeight) + below;
     tbMain->setGeometry(0, menuH, width(), topH);
     const int barW = Px(SideBar->Width());
     const int bodyTop = menuH + topH;
@@ -815,11 +848,54 @@ void mdiMain::MarkFocus(QWidget* now)
 void mdiMain::PanelTabStops()
 {
     // A control its panel cuts off (a contracted panel, a short one) shows nothing: Tab passes it
-    // by, so that the keyboard never goes where the user cannot see it.
-    for (QWidget* w : std::initializer_list<QWidget*>{cmdInputs, btnDatagenerator, ChkBoxShowBook,
-                                                      TreeViewExplanatoryG1, cmdResults[0], cmdResults[1]})
-        if (w)
-            w->setFocusPolicy(w->geometry().center().y() < w->parentWidget()->height() ? Qt::StrongFocus : Qt::NoFocus);
+    // by, so that the keyboard never goes where the user cannot see it. The window's own focus
+    // control counts also while another window is active: it gets the keyboard back later.
+    const std::array<QWidget*, 6> stops{cmdInputs, btnDatagenerator, ChkBoxShowBook, TreeViewExplanatoryG1,
+                                        cmdResults[0], cmdResults[1]};
+    QWidget* focus = focusWidget();
+    int cutOff = -1;
+    for (int i = 0; i < int(stops.size()); ++i)
+        if (QWidget* w = stops[std::size_t(i)]) {
+            const bool shows = w->geometry().center().y() < w->parentWidget()->height();
+            w->setFocusPolicy(shows ? Qt::StrongFocus : Qt::NoFocus);
+            if (!shows && focus && (focus == w || w->isAncestorOf(focus)))
+                cutOff = i;
+        }
+    // A control that has the keyboard as its panel cuts it off hands it on, so that keys never
+    // act on what the user cannot see: as Tab would, to the next control of the bar that shows,
+    // else back to the active child window. Without either (the panels still moving, no child
+    // window), the window itself holds it and hands it on once a control after it shows.
+    if (cutOff < 0 && keyboardParked_ && focus == this)
+        cutOff = parkedAfter_;
+    if (cutOff < 0)
+        return;
+    keyboardParked_ = false;
+    for (std::size_t i = std::size_t(cutOff) + 1; i < stops.size(); ++i)
+        if (QWidget* w = stops[i]; w && w->focusPolicy() != Qt::NoFocus && w->isVisible() && w->isEnabled()) {
+            w->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    if (Client_ && Client_->ActiveChild()) {
+        Client_->FocusActiveChild();
+        if (focusWidget() != focus)
+            return;
+    }
+    keyboardParked_ = true;
+    parkedAfter_ = cutOff;
+    setFocus(Qt::OtherFocusReason);
+}
+
+void mdiMain::SwitchPane()
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (Client_->ActiveChild() && !(focus && Client_->viewport()->isAncestorOf(focus))) {
+        Client_->FocusActiveChild();
+        return;
+    }
+    if (!chtListOption[1]->Expanded())
+        chtListOption[1]->SetExpanded(true);
+    if (TreeViewExplanatoryG1->focusPolicy() != Qt::NoFocus)
+        TreeViewExplanatoryG1->setFocus(Qt::ShortcutFocusReason);
 }
 
 bool mdiMain::eventFilter(QObject* watched, QEvent* event)
@@ -1139,6 +1215,8 @@ void mdiMain::PanelContracted(int i)
         SideBar->MoveDownControls(Int16(-chtListOption[0]->Top()));
     if (i == 0)
         chtListOption[0]->SetForeColor(chtListOption[0]->ContractedForeColor());
+    // The room a closed panel leaves goes back to the Model Formulation panel.
+    FitModelPanel();
     SettleSideBar();
 }
 
@@ -1166,10 +1244,14 @@ void mdiMain::FitModelPanel()
     // shrinks with it and scrolls its own nodes.
     const double full = longTree_ ? 8000 : 5500;
     const double tree = longTree_ ? 5755 : 3255;
-    const double others = chtListOption[0]->Height() + chtListOption[2]->Height();
+    const double caption = PixelsToTwips(23);
+    // A panel that contracts as this one expands (AutoExpand) counts with its caption only, so
+    // that the height does not depend on whether it was open when the bar changed.
+    double others = 0;
+    for (int k : {0, 2})
+        others += chtListOption[k]->AutoExpand() ? caption : chtListOption[k]->Height();
     // An animated expansion ends up to one step above its MaxHeight: the end must fit.
     const double room = SideBar->Height() - others + PixelsToTwips(2);   // the panels overlap by a pixel
-    const double caption = PixelsToTwips(23);
     const double height = std::clamp(LargestMaxHeightWithin(caption, room, PixelsToTwips(1)), kSmallestModelPanel, full);
     chtListOption[1]->SetMaxHeight(Int16(height));
     TreeViewExplanatoryG1->resize(TreeViewExplanatoryG1->width(), Px(std::max(kSmallestTree, tree - (full - height))));
@@ -1325,7 +1407,10 @@ void mdiMain::mnuEdit1_Click(int index)
 void mdiMain::SetStatus(const QString& text, quint32 color)
 {
     lblStatus->SetForeColor(color);
+    const int lines = lblStatus->height();
     lblStatus->SetCaption(text);
+    if (lblStatus->height() != lines)
+        LayoutClient();
     lblStatus->repaint();
 }
 
@@ -1353,7 +1438,7 @@ void mdiMain::cmdStopRun_Click()
 
 void mdiMain::ShowRunReport() { frmGAMSReport::instance().Show(vbModal); }
 
-void mdiMain::ClearStatus() { lblStatus->SetCaption(QString()); }
+void mdiMain::ClearStatus() { SetStatus(QString(), lblStatus->ForeColor()); }
 
 QString mdiMain::StatusText() const { return lblStatus->Caption(); }
 

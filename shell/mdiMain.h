@@ -61,6 +61,9 @@ public:
     platform::Form* ActiveChild() const override;
     // Ctrl+F4: closes the active child window as its close box does.
     void CloseActiveChild();
+    // F6: from a child window the keyboard goes to the input tree (its panel opened when
+    // contracted); from anywhere else in the main window back into the active child window.
+    void SwitchPane();
     platform::MdiArea* Client() const { return Client_; }
 
     // ---- Tab strip ----
@@ -253,6 +256,10 @@ private:
     // The window has not yet been fitted with the frame the window manager gives it.
     bool fitFrame_ = false;
     QPointer<QWidget> focusMark_;
+    // The window holds the keyboard for a control its panel cut off (the side bar's parkedAfter_-th
+    // control) until a control that shows takes it (see PanelTabStops).
+    bool keyboardParked_ = false;
+    int parkedAfter_ = -1;
 };
 
 }  // namespace zeltan

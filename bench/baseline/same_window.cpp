@@ -32,8 +32,10 @@
 #include <QTextBrowser>
 #include <QTreeWidget>
 #include <QUrl>
+#include <QWindow>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <initializer_list>
@@ -297,7 +299,14 @@ int main(int argc, char** argv)
     white.setColor(QPalette::Window, Qt::white);
     window.setPalette(white);
     window.setAutoFillBackground(true);
-    window.resize(1024, 740);
+    // As large as the program's main window opens: 1024 x 740, or the screen's free area less the
+    // window's frame where that is smaller.
+    window.winId();
+    const QMargins frame = window.windowHandle() ? window.windowHandle()->frameMargins() : QMargins();
+    const QRect room = window.screen()->availableGeometry();
+    const int width = std::max(700, std::min(1024, room.width() - frame.left() - frame.right()));
+    const int windowHeight = std::max(480, std::min(740, room.height() - frame.top() - frame.bottom()));
+    window.resize(width, windowHeight);
 
     auto* menus = new QMenuBar(&window);
     QMenu* file = menus->addMenu(QStringLiteral("&File"));
@@ -311,13 +320,13 @@ int main(int argc, char** argv)
     for (const char* item : {"Ask ZELTAN &Support", "&Visit ZELTAN Home Page", "&About ZELTAN"})
         help->addAction(QString::fromLatin1(item));
     const int menuHeight = menus->sizeHint().height();
-    menus->setGeometry(0, 0, 1024, menuHeight);
+    menus->setGeometry(0, 0, width, menuHeight);
 
     // The top bar: case name, tool buttons, side-bar arrows and the tab of the welcome page.
     const int top = menuHeight, topHeight = 73, body = top + topHeight;
-    QWidget* bar = Fill(&window, QRect(0, top, 1024, topHeight), Beige());
+    QWidget* bar = Fill(&window, QRect(0, top, width, topHeight), Beige());
     Text(bar, QRect(7, 6, 562, 17), QStringLiteral("New Case"), Face("Tahoma", true), Green());
-    QWidget* tools = Fill(bar, QRect(577, 0, 447, 47), Qt::white);
+    QWidget* tools = Fill(bar, QRect(width - 447, 0, 447, 47), Qt::white);
     const char* captions[] = {"New", "Open", "Save", "Export", "Print"};
     const int lefts[] = {38, 120, 198, 278, 356};
     for (int i = 0; i < 5; ++i) {
@@ -348,7 +357,7 @@ int main(int argc, char** argv)
     }
 
     // The side bar: its blue edge, the three panels and what the open one holds.
-    const int height = 740 - body;
+    const int height = windowHeight - body;
     auto* side = new Painted(&window, QRect(0, body, 210, height), [](QPainter& p, const QRect& r) {
         p.fillRect(r, Beige());
         const QColor edge[] = {{197, 218, 244}, {184, 208, 238}, {166, 194, 230}, {43, 109, 209}, {24, 84, 194}};
@@ -401,10 +410,10 @@ int main(int argc, char** argv)
     Fill(&window, QRect(210, body, 1, height), QColor(192, 192, 192));
 
     // The welcome page, its picture from the program's picture file.
-    QWidget* client = Fill(&window, QRect(211, body, 813, height), Qt::white);
+    QWidget* client = Fill(&window, QRect(211, body, width - 211, height), Qt::white);
     auto* page = new QTextBrowser(client);
     page->setFrameShape(QFrame::NoFrame);
-    page->setGeometry(0, 0, 815, height + 2);
+    page->setGeometry(0, 0, width - 209, height + 2);
     page->document()->addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("zeltan.png")),
                                   pictures.Image(QStringLiteral("welcome")));
     QFile html(QStringLiteral(ZELTAN_WELCOME_PAGE));

@@ -37,8 +37,9 @@ enum : int {
     kKeyV = 86,
     kKeyF2 = 113,
 };
-// The Shift argument of a key with Ctrl alone held.
+// The Shift argument of a key with Ctrl alone held, and its bit for the Shift key.
 constexpr int kCtrlOnly = 2;
+constexpr int kShiftMask = 1;
 
 bool IsPasteKey(int keyCode, int shift)
 {
@@ -235,7 +236,10 @@ void GridEditor::Commit()
                     grid.SetTextMatrix(editRow_, editCol_, shown);
         }
     }
-    grid.SetFocus();
+    // The grid takes the keyboard back from its editor, unless the user moved it on to another
+    // control of the window.
+    if (!grid.KeyboardOnAnotherControl())
+        grid.SetFocus();
     if (box)
         box->SetVisible(false);
     ctrlOpened_ = false;
@@ -287,10 +291,26 @@ void GridEditor::MoveRight(GridControl& grid)
         grid.MoveCurrentCell(grid.Row(), grid.Col() + 1);
 }
 
-void GridEditor::MoveHome(GridControl& grid)
+bool GridEditor::TabOn(GridControl& grid)
 {
-    if (grid.FixedCols() < grid.Cols())
-        grid.MoveCurrentCell(grid.Row(), grid.FixedCols());
+    if (grid.Col() < grid.Cols() - 1)
+        grid.MoveCurrentCell(grid.Row(), grid.Col() + 1);
+    else if (grid.Row() < grid.Rows() - 1 && grid.FixedCols() < grid.Cols())
+        grid.MoveCurrentCell(grid.Row() + 1, grid.FixedCols());
+    else
+        return false;
+    return true;
+}
+
+bool GridEditor::TabBack(GridControl& grid)
+{
+    if (grid.Col() > grid.FixedCols())
+        grid.MoveCurrentCell(grid.Row(), grid.Col() - 1);
+    else if (grid.Row() > grid.FixedRows() && grid.FixedCols() < grid.Cols())
+        grid.MoveCurrentCell(grid.Row() - 1, grid.Cols() - 1);
+    else
+        return false;
+    return true;
 }
 
 void GridEditor::GridKeyDown(int& KeyCode, int& Shift)
@@ -320,12 +340,10 @@ void GridEditor::GridKeyDown(int& KeyCode, int& Shift)
             if (!AllowKeyTab)
                 return;
             FocusGrid(*grid);
-            if (grid->Col() == grid->Cols() - 1) {
-                MoveHome(*grid);
-                MoveDown(*grid);
-            } else {
-                MoveRight(*grid);
-            }
+            // Tab goes through the cells row by row, Shift+Tab back; past the last cell (before
+            // the first) the key is left to the grid, which hands the keyboard on as any control.
+            if (!((Shift & kShiftMask) ? TabBack(*grid) : TabOn(*grid)))
+                return;
             KeyCode = 0;
             return;
         case kKeyEnter:
@@ -455,7 +473,11 @@ void GridEditor::BoxKeyDown(int& KeyCode, int& Shift)
         for (const auto& m : kMoves) {
             if (KeyCode == m.key && this->*m.allowed) {
                 FocusGrid(grid);
-                (this->*m.move)(grid);
+                // Shift+Tab moves the other way.
+                if (KeyCode == kKeyTab && (Shift & kShiftMask))
+                    MoveLeft(grid);
+                else
+                    (this->*m.move)(grid);
                 handled = true;
             }
         }

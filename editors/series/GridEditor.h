@@ -2,10 +2,11 @@
 // The grid editor: makes one grid of a window editable. It lays the window's hidden text box over
 // the current cell when the user starts typing, writes the typed text back into the cell when the
 // box loses the focus (only a number in the user's locale; any other text is refused with a message
-// through CheckTypedNumber and the cell keeps its text), moves the current cell on Tab, Enter
-// and the arrow keys, lets a column be dragged by its header, and selects, clears, copies and
-// pastes cells through the clipboard as text (TAB between cells, CR LF after every row; a pasted
-// text's lines may end with CR LF, LF or CR, see ClipboardLines).
+// through CheckTypedNumber and the cell keeps its text), moves the current cell on Tab, Shift+Tab,
+// Enter and the arrow keys (Tab past the last cell leaves the grid), lets a column be dragged by
+// its header, and selects, clears, copies and pastes cells through the clipboard as text (TAB
+// between cells, CR LF after every row; a pasted text's lines may end with CR LF, LF or CR, see
+// ClipboardLines).
 //
 // Each editable grid has its own instance, kept in a program-wide variable of AppState so that
 // the main window's Edit menus reach the editor of the grid in use. The editor refers to its grid
@@ -134,7 +135,10 @@ private:
     void MoveUp(platform::GridControl& grid);
     void MoveLeft(platform::GridControl& grid);
     void MoveRight(platform::GridControl& grid);
-    void MoveHome(platform::GridControl& grid);
+    // Tab's (Shift+Tab's) move to the next (previous) cell row by row; false past the last cell
+    // (before the first), where the grid keeps no cell for it.
+    bool TabOn(platform::GridControl& grid);
+    bool TabBack(platform::GridControl& grid);
     bool Paste1D(bool alongRow);
     // Ctrl+V goes to the host (PasteKey): something is connected and the clipboard holds text.
     bool HostPastes();

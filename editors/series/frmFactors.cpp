@@ -27,11 +27,11 @@ frmFactors::frmFactors() : Form(QStringLiteral("frmFactors"), nullptr, Qt::Dialo
     txt = new FlatText(this);
     txt->InitProperties();
     txt->Move(120, 900, 2400, 345);
-    cmdDeselect = NewDialogButton(this, QStringLiteral("cmdDeselect"), QStringLiteral("Undo"), BackColor(), UndoPicture());
+    cmdDeselect = NewDialogButton(this, QStringLiteral("cmdDeselect"), QStringLiteral("&Undo"), BackColor(), UndoPicture());
     cmdDeselect->SetToolTipText(QStringLiteral("Show the value the dialog opened with"));
     cmdDeselect->Move(2640, 885, 1080, 375);
     chSContainer1 = new chSContainer(this);
-    cmdOK = NewDialogButton(chSContainer1, QStringLiteral("cmdOK"), QStringLiteral("OK"), chSContainer1->BackColor(),
+    cmdOK = NewDialogButton(chSContainer1, QStringLiteral("cmdOK"), QStringLiteral("&OK"), chSContainer1->BackColor(),
                             TickPicture());
     connect(cmdOK, &StdButton::Click, this, [this] { cmdOK_Click(); });
     // Enter in the box presses OK.

@@ -66,7 +66,7 @@ frmFactors1::frmFactors1() : frmSeriesDialog(QStringLiteral("frmFactors1"))
     connect(btnGrRate, &StdButton::Click, this, [this] { GrowthRateFill(); });
 
     chSContainer1 = new chSContainer(this);
-    cmdOK = NewDialogButton(chSContainer1, QStringLiteral("cmdOK"), QStringLiteral("OK"), chSContainer1->BackColor(),
+    cmdOK = NewDialogButton(chSContainer1, QStringLiteral("cmdOK"), QStringLiteral("&OK"), chSContainer1->BackColor(),
                             TickPicture());
     connect(cmdOK, &StdButton::Click, this, [this] { OkClicked(); });
     // The OK strip's frame is decoration: Tab passes it by.

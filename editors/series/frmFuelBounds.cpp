@@ -101,7 +101,7 @@ frmFuelBounds::frmFuelBounds() : frmSeriesDialog(QStringLiteral("frmFuelBounds")
     const struct {
         const char* caption;
         const char* tip;
-    } bounds[] = {{"<< L.B.", "Lower Bound"}, {"<< U.B.", "Upper Bound"}};
+    } bounds[] = {{"<< &L.B.", "Lower Bound"}, {"<< &U.B.", "Upper Bound"}};
     for (int k = 1; k <= 2; ++k) {
         StdButton* b = NewDialogButton(Picture1, QStringLiteral("btnGrRate%1").arg(k),
                                        QString::fromLatin1(bounds[k - 1].caption), Picture1->BackColor());
@@ -112,7 +112,7 @@ frmFuelBounds::frmFuelBounds() : frmSeriesDialog(QStringLiteral("frmFuelBounds")
     }
 
     chSContainer1 = new chSContainer(this);
-    cmdOK = NewDialogButton(chSContainer1, QStringLiteral("cmdOK"), QStringLiteral("OK"), chSContainer1->BackColor(),
+    cmdOK = NewDialogButton(chSContainer1, QStringLiteral("cmdOK"), QStringLiteral("&OK"), chSContainer1->BackColor(),
                             TickPicture());
     connect(cmdOK, &StdButton::Click, this, [this] { OkClicked(); });
     // The frames are decoration: Tab passes them by.

@@ -72,7 +72,7 @@ frmFuelMixes1::frmFuelMixes1() : frmSeriesDialog(QStringLiteral("frmFuelMixes1")
     connect(PEGrid, &platform::FlexGrid::EnterCell, this, [this] { PEGrid_EnterCell(); });
 
     chSContainer1 = new chSContainer(this);
-    cmdOK = NewDialogButton(chSContainer1, QStringLiteral("cmdOK"), QStringLiteral("OK"), chSContainer1->BackColor(),
+    cmdOK = NewDialogButton(chSContainer1, QStringLiteral("cmdOK"), QStringLiteral("&OK"), chSContainer1->BackColor(),
                             TickPicture());
     connect(cmdOK, &StdButton::Click, this, [this] { OkClicked(); });
     // The frames of the strips are decoration: Tab passes them by.

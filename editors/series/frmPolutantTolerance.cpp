@@ -77,7 +77,7 @@ frmPolutantTolerance::frmPolutantTolerance() : frmSeriesDialog(QStringLiteral("f
     lblSource->raise();
 
     chSContainer1 = new chSContainer(this);
-    cmdOK = NewDialogButton(chSContainer1, QStringLiteral("cmdOK"), QStringLiteral("OK"), chSContainer1->BackColor(),
+    cmdOK = NewDialogButton(chSContainer1, QStringLiteral("cmdOK"), QStringLiteral("&OK"), chSContainer1->BackColor(),
                             TickPicture());
     connect(cmdOK, &StdButton::Click, this, [this] { OkClicked(); });
     // The frames of the strips are decoration: Tab passes them by.

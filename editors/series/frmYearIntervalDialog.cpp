@@ -114,16 +114,16 @@ frmYearIntervalDialog::frmYearIntervalDialog(const QString& name, bool withLoads
     };
     btnGrRate_NEW = button(QStringLiteral("btnGrRate_NEW"), QStringLiteral("<<"),
                            QStringLiteral("Fill the whole table automatically using growth rate"), 285);
-    btnGrRateY = button(QStringLiteral("btnGrRateY"), QStringLiteral("<< Year"),
+    btnGrRateY = button(QStringLiteral("btnGrRateY"), QStringLiteral("<< &Year"),
                         QStringLiteral("Fill only the first periods in each year using growth rate"), 735);
-    btnGrRateP = button(QStringLiteral("btnGrRateP"), QStringLiteral("<< Period"),
+    btnGrRateP = button(QStringLiteral("btnGrRateP"), QStringLiteral("<< &Period"),
                         QStringLiteral("Fill only this year using growth rate"), 1185);
     connect(btnGrRate_NEW, &StdButton::Click, this, [this] { btnGrRate_NEW_Click(); });
     connect(btnGrRateY, &StdButton::Click, this, [this] { btnGrRateY_Click(); });
     connect(btnGrRateP, &StdButton::Click, this, [this] { btnGrRateP_Click(); });
 
     chSContainer1 = new chSContainer(this);
-    cmdOK = NewDialogButton(chSContainer1, QStringLiteral("cmdOK"), QStringLiteral("OK"), chSContainer1->BackColor(),
+    cmdOK = NewDialogButton(chSContainer1, QStringLiteral("cmdOK"), QStringLiteral("&OK"), chSContainer1->BackColor(),
                             TickPicture());
     connect(cmdOK, &StdButton::Click, this, [this] { OkClicked(); });
     // The frames are decoration: Tab passes them by.

@@ -29,6 +29,8 @@
 #include <QPointer>
 #include <QStyle>
 
+#include <algorithm>
+
 namespace zeltan {
 
 using platform::FlexGrid;
@@ -662,6 +664,11 @@ void frmConstraints::LayoutPage(int page, int W)
             });
         }
     };
+    // The frames of the grid pages are as high as designed where the page has room; in a lower
+    // window they end above its bottom and their grids scroll their rows, so that the window
+    // needs no scrolling (whose bars would hide its right edge).
+    const double pageHeight = tw(ConstraintPic[std::size_t(page)]->height());
+    const auto frameHeight = [pageHeight](double top) { return std::clamp(pageHeight - top - 100, 1500.0, 7500.0); };
     switch (page) {
     case 1: {
         QWidget* pic = ConstraintPic[1];
@@ -697,7 +704,7 @@ void frmConstraints::LayoutPage(int page, int W)
     }
     case 3: {
         const double f = (W - 120) / 2.5;
-        FrameYear->Move(tw((W - f) / 2), 50, tw(f), 7500);
+        FrameYear->Move(tw((W - f) / 2), 50, tw(f), frameHeight(50));
         FlexGrid& g = *msfConstraint3Y;
         g.Move(10, 360, std::max(0.0, tw(f) - 50), FrameYear->Height() - 440);
         const double c0 = RoundHalfEven(g.Width() / 3);
@@ -710,8 +717,8 @@ void frmConstraints::LayoutPage(int page, int W)
         const double frameTop = page == 7 ? 220 : 50;
         if (page == 7)
             lblVariableName1->Move(tw(5), 0, tw(W - 10), 220);
-        gp.frameT->Move(tw(34), frameTop, tw(g), 7500);
-        gp.frameY->Move(tw(g + 34 + 50), frameTop, tw(g), 7500);
+        gp.frameT->Move(tw(34), frameTop, tw(g), frameHeight(frameTop));
+        gp.frameY->Move(tw(g + 34 + 50), frameTop, tw(g), frameHeight(frameTop));
         gp.gridT->Move(10, 360, std::max(0.0, tw(g) - 50), gp.frameT->Height() - 420);
         gp.gridY->Move(10, 360, std::max(0.0, tw(g) - 50), gp.frameY->Height() - 440);
         for (bool byTech : {true, false}) {
@@ -747,8 +754,12 @@ void frmConstraints::LayoutPage(int page, int W)
     }
     case 8: {
         const double g = (W - 120) / 2.0;
-        FrameYear5->Move(tw(34), 50, tw(g), 7500);
-        picC8->move(int(g + 34 + 50), platform::TwipsToPixels(1200));
+        FrameYear5->Move(tw(34), 50, tw(g), frameHeight(50));
+        // Right of the grid's frame; in a narrow window moved left as far as the frame allows,
+        // so that the switch's and the sign's captions end inside the window.
+        const int contentRight = picC8->childrenRect().right() + 1;
+        const int frameRight = FrameYear5->geometry().right() + 1;
+        picC8->move(std::max(frameRight + 5, std::min(int(g + 34 + 50), W - 5 - contentRight)), platform::TwipsToPixels(1200));
         FlexGrid& grid = *msfConstraint8;
         grid.Move(10, 360, std::max(0.0, tw(g) - 50), FrameYear5->Height() - 420);
         const double c2 = RoundHalfEven(grid.Width() / 3 - 250);

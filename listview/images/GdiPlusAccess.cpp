@@ -2,6 +2,7 @@
 
 #include "listview/images/Image32.h"
 #include "listview/images/ImageSupport.h"
+#include "platform/runtime/Files.h"
 #include "platform/runtime/VbText.h"
 #include "platform/ui/Gdi.h"
 
@@ -10,7 +11,6 @@
 #include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
-#include <QSaveFile>
 #include <climits>
 #include <cmath>
 
@@ -53,29 +53,22 @@ bool cGdiPlusAccess::SaveToPNG(const QString& FileName, QByteArray& outStream, c
     QImage image = cHost.ToQImage();
     if (!cHost.Alpha())
         image = image.convertToFormat(QImage::Format_RGB32);
-    if (FileName.isEmpty()) {
+    if (FileName.isEmpty())
         outStream.clear();
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        QImageWriter writer(&buffer, "png");
-        if (!writer.write(image))
-            return false;
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
+    if (!writer.write(image))
+        return false;
+    if (FileName.isEmpty()) {
         outStream = bytes;
         return true;
     }
-    // Written beside the old file and renamed over it, so a failed save keeps the old one; a
-    // read-only file is replaced as well.
-    QFile::setPermissions(FileName, QFile::permissions(FileName) | QFile::WriteOwner);
-    QSaveFile file(FileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    QImageWriter writer(&file, "png");
-    if (!writer.write(image)) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    // As every file the user names is saved (a new file renamed over the old one, through no link
+    // that another user may have put at the name or on the way); a read-only file is replaced as
+    // well, the new one writable by its owner.
+    return platform::SaveFileAtomic(FileName, bytes, nullptr, true);
 }
 
 bool cGdiPlusAccess::Draw(const cImage32& image, const DrawSurface& target, double angle, int opacity, int destX,

@@ -6,11 +6,11 @@
 #include "listview/images/ImageSupport.h"
 #include "listview/images/Readers.h"
 #include "platform/runtime/Dialogs.h"
+#include "platform/runtime/Files.h"
 #include "platform/ui/Gdi.h"
 
 #include <QFile>
 #include <QPainter>
-#include <QSaveFile>
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -464,15 +464,9 @@ bool cImage32::SaveToFile(const QString& FileName, bool PromptOverwrite)
     QByteArray bytes;
     if (!SaveToStream(bytes))
         return false;
-    // Written beside the old file and renamed over it: a failed save keeps the old file.
-    QSaveFile file(FileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    // As every file the user names is saved: a new file renamed over the old one, through no link
+    // that another user may have put at the name or on the way.
+    return platform::SaveFileAtomic(FileName, bytes);
 }
 
 }  // namespace lorvax

@@ -20,10 +20,13 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <string_view>
 #include <system_error>
 #include <thread>
 #include <tuple>
 #include <utility>
+#include <vector>
+#include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/file.h>
@@ -85,18 +88,18 @@ QString ErrnoText(int code)
 
 // Gives from the name to, never over an existing file. On a file system that cannot rename
 // without replacing, to was found absent just before.
-int RenameNoReplace(const char* from, const char* to)
+int RenameNoReplace(int fromFolder, const char* from, int toFolder, const char* to)
 {
-    if (::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0)
+    if (::renameat2(fromFolder, from, toFolder, to, RENAME_NOREPLACE) == 0)
         return 0;
     if (errno != EINVAL && errno != ENOSYS)
         return -1;
     struct stat st {};
-    if (::lstat(to, &st) == 0) {
+    if (::fstatat(toFolder, to, &st, AT_SYMLINK_NOFOLLOW) == 0) {
         errno = EEXIST;
         return -1;
     }
-    return ::rename(from, to);
+    return ::renameat(fromFolder, from, toFolder, to);
 }
 
 // Syncs the folder that holds path, so that a name given in it stays after a crash. A file
@@ -107,16 +110,6 @@ void SyncFolder(int fd)
 {
     ::fsync(fd);
     ++g_folderSyncs;
-}
-
-void SyncFolderOf(const QString& path)
-{
-    const int fd = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(),
-                          O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        SyncFolder(fd);
-        ::close(fd);
-    }
 }
 
 // Writes size bytes of data to fd, again after an interruption or a short write: 0, or the error
@@ -134,72 +127,6 @@ int WriteAll(int fd, const char* data, qsizetype size)
     return 0;
 }
 
-// The move across file systems: a whole, synced copy under a temporary name beside dst, named
-// dst, and only then the source deleted. Any failure leaves the source and no file of the copy.
-bool MoveByCopy(const QString& src, const QString& dst, QString* error)
-{
-    const QByteArray from = QFile::encodeName(src);
-    const QByteArray to = QFile::encodeName(dst);
-    const QByteArray temp = QFile::encodeName(SaveTemporaryPath(dst));
-    const int in = ::open(from.constData(), O_RDONLY | O_CLOEXEC);
-    if (in < 0) {
-        if (error)
-            *error = ErrnoText(errno);
-        return false;
-    }
-    int code = 0;
-    struct stat st {};
-    if (::fstat(in, &st) != 0)
-        code = errno;
-    else if (!S_ISREG(st.st_mode))
-        code = EINVAL;
-    const int out = code == 0 ? ::open(temp.constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600) : -1;
-    if (code == 0 && out < 0)
-        code = errno;
-    off_t copied = 0;
-    char buffer[65536];
-    while (code == 0) {
-        const ssize_t got = ::read(in, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0) {
-            if (got < 0)
-                code = errno;
-            break;
-        }
-        code = WriteAll(out, buffer, got);
-        copied += got;
-    }
-    ::close(in);
-    if (code == 0 && copied != st.st_size)
-        code = EIO;  // the source changed while it was copied
-    if (out >= 0) {
-        ::fchmod(out, st.st_mode & 0777);  // a file system without permissions keeps its own
-        if (code == 0 && ::fsync(out) != 0 && errno != EINVAL && errno != ENOTSUP)
-            code = errno;
-        if (::close(out) != 0 && code == 0)
-            code = errno;
-    }
-    if (code == 0 && RenameNoReplace(temp.constData(), to.constData()) != 0)
-        code = errno;
-    if (code != 0) {
-        if (out >= 0)
-            ::unlink(temp.constData());
-        if (error)
-            *error = ErrnoText(code);
-        return false;
-    }
-    SyncFolderOf(dst);
-    if (::unlink(from.constData()) != 0) {
-        code = errno;
-        ::unlink(to.constData());  // both stay as they were
-        if (error)
-            *error = ErrnoText(code);
-        return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 quint64 FolderSyncs()
@@ -210,44 +137,6 @@ quint64 FolderSyncs()
 void SetMoveAlwaysCopies(bool on)
 {
     g_moveAlwaysCopies = on;
-}
-
-bool MoveFile(const QString& src, const QString& dst, QString* error)
-{
-    auto fail = [error](const QString& why) {
-        if (error)
-            *error = why;
-        return false;
-    };
-    if (src.isEmpty() || dst.isEmpty())
-        return fail(QStringLiteral("No file name"));
-    const QFileInfo source(src);
-    if (!source.exists() && !source.isSymLink())
-        return fail(QStringLiteral("%1 does not exist").arg(src));
-    if (source.isDir())
-        return fail(QStringLiteral("%1 is a folder").arg(src));
-    const QFileInfo target(dst);
-    if (target.exists() || target.isSymLink())
-        return fail(QStringLiteral("%1 exists").arg(dst));
-    if (!g_moveAlwaysCopies) {
-        if (RenameNoReplace(QFile::encodeName(src).constData(), QFile::encodeName(dst).constData()) == 0)
-            return true;
-        if (errno != EXDEV)
-            return fail(ErrnoText(errno));
-    }
-    return MoveByCopy(src, dst, error);
-}
-
-bool DeleteFile(const QString& path)
-{
-    if (path.isEmpty())
-        return false;
-    const QFileInfo info(path);
-    if (info.isDir() && !info.isSymLink())
-        return false;
-    std::error_code ec;
-    // Removing a name needs no write permission on the file itself, so read-only files go too.
-    return std::filesystem::remove(FsPath(path), ec) && !ec;
 }
 
 bool DirectoryExists(const QString& path)
@@ -272,6 +161,22 @@ QByteArray TemporarySuffix()
     std::snprintf(suffix, sizeof suffix, ".%012llx.tmp",
                   static_cast<unsigned long long>(QRandomGenerator::global()->generate64() & 0xffffffffffffULL));
     return QByteArray(suffix);
+}
+
+// name cut, on a character boundary, so that it and extra more bytes make a name of at most most
+// bytes (the limit of a folder's file system; NAME_MAX when not known).
+QByteArray CutToLimit(long most, QByteArray name, qsizetype extra)
+{
+    if (most <= 0)
+        most = NAME_MAX;
+    const qsizetype room = qsizetype(most) - extra;
+    if (name.size() > room) {
+        qsizetype cut = std::max<qsizetype>(room, 0);
+        while (cut > 0 && (uchar(name[cut]) & 0xC0) == 0x80)  // never inside a character's bytes
+            --cut;
+        name.truncate(cut);
+    }
+    return name;
 }
 
 // The owner's name of uid, or its number when it has none.
@@ -302,13 +207,354 @@ QString RefusalText(const QString& path, const struct stat& st, const QString& r
              what);
 }
 
-// The folder path lies in, opened for the names in it; -1 (errno set) when it cannot be.
-int OpenFolderOf(const QString& path)
+// Whether no user but this one (and root) may write in the folder st: neither its group nor
+// others may, and it is this user's or root's.
+bool PrivateFolder(const struct stat& st, uid_t me)
 {
-    return ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    return (st.st_mode & 0022) == 0 && (st.st_uid == me || st.st_uid == 0);
+}
+
+// The one rule for a link on the way to a file the program writes, at a folder or at the file's
+// name: it is followed only when it is this user's own (or root's, as the system's own links are)
+// and lies in a folder that no other user may write, where nobody else can have put it or swap it.
+bool FollowedLink(const struct stat& folderSt, const struct stat& linkSt, uid_t me)
+{
+    return (linkSt.st_uid == me || linkSt.st_uid == 0) && PrivateFolder(folderSt, me);
+}
+
+// Why a link at a folder on the way to a file is not followed, naming the link and its owner.
+QString FolderLinkRefusal(const QString& link, const struct stat& st, uid_t me, const QString& remedy)
+{
+    const QString owner = UserName(st.st_uid);
+    const QString rest = remedy.isEmpty() ? QStringLiteral("use a folder of your own") : remedy;
+    return st.st_uid == me
+               ? QStringLiteral("The link\r\n%1\r\nbelongs to the user %2. It stands for a folder on the way to the file "
+                                "and lies in a folder that other users may write, where the program follows no link. "
+                                "Name the folder it leads to, or %3.")
+                     .arg(QDir::toNativeSeparators(link), owner, rest)
+               : QStringLiteral("The link\r\n%1\r\nbelongs to the user %2. It stands for a folder on the way to the file "
+                                "and lies in a folder that other users may write, and the program writes nothing "
+                                "through another user's link. Ask %2 to remove it, or %3.")
+                     .arg(QDir::toNativeSeparators(link), owner, rest);
+}
+
+// Adds the names of path to names, last first, without empty names and "."; the path's last name
+// as written ("" for a path ending in "/"). The names are views into path.
+QByteArrayView AddNamesOf(QByteArrayView path, std::vector<QByteArrayView>& names)
+{
+    qsizetype end = path.size();
+    const QByteArrayView last = path.sliced(path.lastIndexOf('/') + 1);
+    while (end > 0) {
+        const qsizetype slash = path.first(end).lastIndexOf('/');
+        const qsizetype begin = slash + 1;
+        if (end > begin && !(end - begin == 1 && path[begin] == '.'))
+            names.push_back(path.sliced(begin, end - begin));
+        end = slash < 0 ? 0 : slash;
+    }
+    return last;
+}
+
+struct WalkedFolder {
+    int fd = -1;         // the folder, opened for the names in it; -1 when it could not be reached
+    int error = 0;       // why not (errno)
+    QString refusal;     // or the link on the way that was not followed, said to the user
+    QString link;        // that link, its owner and whether this user may remove it
+    uid_t linkOwner = 0;
+    bool linkRemovable = false;
+    QString path;        // the folder as walked, for messages
+    QByteArray name;     // with a file's path: its name in the folder ("" when the path names a folder)
+};
+
+enum class Walk {
+    Folder,      // every name of the path is a folder
+    Name,        // the last name is a file's, left as it stands
+    FollowName,  // the same, and a link at it that FollowedLink allows is followed to its file
+};
+
+WalkedFolder WalkTo(const QString& path, Walk walk, const QString& remedy = {})
+{
+    WalkedFolder out;
+    const QByteArray bytes = QFile::encodeName(path);
+    if (bytes.isEmpty()) {
+        out.error = ENOENT;
+        return out;
+    }
+    const uid_t me = ::geteuid();
+    // The names still to walk, the next one last: views into the path and the links' texts (a
+    // QByteArray's bytes stay where they are when it is moved).
+    std::vector<QByteArrayView> names;
+    std::vector<QByteArray> texts;
+    names.reserve(16);
+    // Adds the names of text (the path, or a link's text) to walk next; with a file's path its
+    // last name is the file's ("", "." or "..": the path names a folder).
+    auto add = [&](const QByteArray& text, bool withName) {
+        const qsizetype before = qsizetype(names.size());
+        const QByteArrayView last = AddNamesOf(text, names);
+        if (withName) {
+            out.name = last == "." || last == ".." ? QByteArray() : last.toByteArray();
+            if (!out.name.isEmpty())
+                names.erase(names.begin() + before);
+        }
+    };
+    add(bytes, walk != Walk::Folder);
+    const bool absolute = bytes.startsWith('/');
+    // The folder reached, as walked, for messages.
+    QByteArray at = absolute ? QByteArray() : QFile::encodeName(QDir::currentPath());
+    at.reserve(at.size() + bytes.size() + 1);
+    int cur = ::open(absolute ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC);
+    int links = 0;
+    char name[NAME_MAX + 1];  // the name walked, ended by a 0
+    auto fail = [&](int code) {
+        out.error = code;
+        if (cur >= 0)
+            ::close(cur);
+        return out;
+    };
+    // What stands at name in cur: no link, a link not followed, or one followed, whose text is
+    // read through a descriptor of the link itself (the link judged is the link read).
+    enum class Link { None, Refused, Followed, Failed };
+    auto readLink = [&](const char* name, QByteArray* target) {
+        Link link = Link::Failed;
+        const int fd = ::openat(cur, name, O_PATH | O_NOFOLLOW | O_CLOEXEC);
+        struct stat folderSt {}, st {};
+        if (fd < 0 || ::fstat(fd, &st) != 0 || ::fstat(cur, &folderSt) != 0) {
+            out.error = errno;
+        } else if (!S_ISLNK(st.st_mode)) {
+            link = Link::None;
+        } else if (!FollowedLink(folderSt, st, me)) {
+            link = Link::Refused;
+            out.link = QFile::decodeName(at + '/' + name);
+            out.linkOwner = st.st_uid;
+            out.linkRemovable = ::faccessat(cur, ".", W_OK | X_OK, AT_EACCESS) == 0 && MayReplace(folderSt, st, me);
+            out.refusal = FolderLinkRefusal(out.link, st, me, remedy);
+        } else if (++links > 40) {
+            out.error = ELOOP;
+        } else {
+            target->resize(PATH_MAX);
+            const ssize_t n = ::readlinkat(fd, "", target->data(), size_t(target->size()));
+            target->resize(n > 0 ? n : 0);
+            if (n > 0)
+                link = Link::Followed;
+            else
+                out.error = n < 0 ? errno : ENOENT;
+        }
+        if (fd >= 0)
+            ::close(fd);
+        return link;
+    };
+    // Goes on along a link's text: from the root when it is absolute.
+    auto follow = [&](QByteArray&& target, bool withName) {
+        texts.push_back(std::move(target));
+        add(texts.back(), withName);
+        if (texts.back().startsWith('/')) {
+            ::close(cur);
+            cur = ::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC);
+            at.clear();
+        }
+        return cur >= 0;
+    };
+    if (cur < 0)
+        return fail(errno);
+    for (;;) {
+        while (!names.empty()) {
+            const QByteArrayView view = names.back();
+            names.pop_back();
+            if (view.size() > NAME_MAX)
+                return fail(ENAMETOOLONG);
+            std::memcpy(name, view.data(), size_t(view.size()));
+            name[view.size()] = 0;
+            const int next = ::openat(cur, name, O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            if (next >= 0) {
+                ::close(cur);
+                cur = next;
+                at.append('/').append(view);
+                continue;
+            }
+            const int code = errno;
+            if (code != ELOOP && code != ENOTDIR)
+                return fail(code);
+            QByteArray target;
+            switch (readLink(name, &target)) {
+            case Link::Followed:
+                if (!follow(std::move(target), false))
+                    return fail(errno);
+                break;
+            case Link::None:
+                return fail(code);
+            case Link::Refused:
+                return fail(ELOOP);
+            case Link::Failed:
+                return fail(out.error);
+            }
+        }
+        if (walk != Walk::FollowName || out.name.isEmpty())
+            break;
+        QByteArray target;
+        const Link link = readLink(out.name.constData(), &target);
+        if (link == Link::Failed && out.error == ENOENT) {
+            out.error = 0;  // no file yet: the new file gets the name
+            break;
+        }
+        if (link == Link::Failed)
+            return fail(out.error);
+        if (link != Link::Followed) {
+            // A link at the name that is not followed is replaced by the new file.
+            out.refusal.clear();
+            out.link.clear();
+            break;
+        }
+        if (!follow(std::move(target), true))
+            return fail(errno);
+    }
+    // Opened for reading its names (and syncing it); a folder this user may only pass through and
+    // write in is held as reached, for the names made in it.
+    out.fd = ::openat(cur, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (out.fd < 0 && errno == EACCES) {
+        out.fd = cur;
+        cur = -1;
+    }
+    if (out.fd < 0)
+        out.error = errno;
+    if (cur >= 0)
+        ::close(cur);
+    if (links == 0) {
+        // The folder as the path names it.
+        const qsizetype slash = walk == Walk::Folder ? path.size() : path.lastIndexOf(QLatin1Char('/'));
+        out.path = !absolute ? QDir::currentPath() + (slash > 0 ? QLatin1Char('/') + path.first(slash) : QString())
+                   : slash == 0 ? QStringLiteral("/")
+                                : path.first(slash);
+    } else {
+        out.path = at.isEmpty() ? QStringLiteral("/") : QFile::decodeName(at);
+    }
+    return out;
+}
+
+// The move across file systems: a whole, synced copy under a temporary name beside dst, named
+// dst, and only then the source deleted. Any failure leaves the source and no file of the copy.
+// Both files are named in their folders, held open.
+bool MoveByCopy(const WalkedFolder& source, const WalkedFolder& target, const QString& dst, QString* error)
+{
+    const char* from = source.name.constData();
+    const char* to = target.name.constData();
+    const QByteArray temp = QFile::encodeName(QFileInfo(SaveTemporaryPath(dst)).fileName());
+    const int in = ::openat(source.fd, from, O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (in < 0) {
+        if (error)
+            *error = ErrnoText(errno);
+        return false;
+    }
+    int code = 0;
+    struct stat st {};
+    if (::fstat(in, &st) != 0)
+        code = errno;
+    else if (!S_ISREG(st.st_mode))
+        code = EINVAL;
+    const int out = code == 0 ? ::openat(target.fd, temp.constData(), O_CREAT | O_EXCL | O_NOFOLLOW | O_WRONLY | O_CLOEXEC, 0600) : -1;
+    if (code == 0 && out < 0)
+        code = errno;
+    off_t copied = 0;
+    char buffer[65536];
+    while (code == 0) {
+        const ssize_t got = ::read(in, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0) {
+            if (got < 0)
+                code = errno;
+            break;
+        }
+        code = WriteAll(out, buffer, got);
+        copied += got;
+    }
+    ::close(in);
+    if (code == 0 && copied != st.st_size)
+        code = EIO;  // the source changed while it was copied
+    if (out >= 0) {
+        ::fchmod(out, st.st_mode & 0777);  // a file system without permissions keeps its own
+        if (code == 0 && ::fsync(out) != 0 && errno != EINVAL && errno != ENOTSUP)
+            code = errno;
+        if (::close(out) != 0 && code == 0)
+            code = errno;
+    }
+    if (code == 0 && RenameNoReplace(target.fd, temp.constData(), target.fd, to) != 0)
+        code = errno;
+    if (code != 0) {
+        if (out >= 0)
+            ::unlinkat(target.fd, temp.constData(), 0);
+        if (error)
+            *error = ErrnoText(code);
+        return false;
+    }
+    SyncFolder(target.fd);
+    if (::unlinkat(source.fd, from, 0) != 0) {
+        code = errno;
+        ::unlinkat(target.fd, to, 0);  // both stay as they were
+        if (error)
+            *error = ErrnoText(code);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
+
+bool MoveFile(const QString& src, const QString& dst, QString* error)
+{
+    auto fail = [error](const QString& why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    if (src.isEmpty() || dst.isEmpty())
+        return fail(QStringLiteral("No file name"));
+    // Both folders are reached as a writer reaches its own, past no other user's link, and held.
+    const WalkedFolder source = WalkTo(src, Walk::Name), target = WalkTo(dst, Walk::Name);
+    const struct Closed {
+        int from, to;
+        ~Closed()
+        {
+            for (const int fd : {from, to})
+                if (fd >= 0)
+                    ::close(fd);
+        }
+    } closed{source.fd, target.fd};
+    struct stat st {};
+    if (source.fd < 0 && !source.refusal.isEmpty())
+        return fail(source.refusal);
+    if (source.fd < 0 || ::fstatat(source.fd, source.name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return fail(source.fd < 0 && source.error != ENOENT ? ErrnoText(source.error)
+                                                            : QStringLiteral("%1 does not exist").arg(src));
+    if (source.name.isEmpty() || S_ISDIR(st.st_mode))
+        return fail(QStringLiteral("%1 is a folder").arg(src));
+    if (target.fd < 0)
+        return fail(target.refusal.isEmpty() ? ErrnoText(target.error) : target.refusal);
+    if (target.name.isEmpty() || ::fstatat(target.fd, target.name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0)
+        return fail(QStringLiteral("%1 exists").arg(dst));
+    if (!g_moveAlwaysCopies) {
+        if (RenameNoReplace(source.fd, source.name.constData(), target.fd, target.name.constData()) == 0)
+            return true;
+        if (errno != EXDEV)
+            return fail(ErrnoText(errno));
+    }
+    return MoveByCopy(source, target, dst, error);
+}
+
+bool DeleteFile(const QString& path)
+{
+    if (path.isEmpty())
+        return false;
+    // The name is removed from its folder, reached past no other user's link.
+    const WalkedFolder folder = WalkTo(path, Walk::Name);
+    if (folder.fd < 0)
+        return false;
+    struct stat st {};
+    // Removing a name needs no write permission on the file itself, so read-only files go too.
+    const bool deleted = !folder.name.isEmpty() &&
+                         ::fstatat(folder.fd, folder.name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+                         !S_ISDIR(st.st_mode) && ::unlinkat(folder.fd, folder.name.constData(), 0) == 0;
+    ::close(folder.fd);
+    return deleted;
+}
 
 bool MakeSharedDirectory(const QString& path, QString* error)
 {
@@ -319,11 +565,14 @@ bool MakeSharedDirectory(const QString& path, QString* error)
     };
     if (path.isEmpty())
         return fail(ENOENT);
-    const QFileInfo info(path);
-    const int parent = OpenFolderOf(info.absoluteFilePath());
-    if (parent < 0)
-        return fail(errno);
-    const QByteArray name = QFile::encodeName(info.fileName());
+    const WalkedFolder walked = WalkTo(path, Walk::Name);
+    if (walked.fd < 0) {
+        if (error)
+            *error = walked.refusal.isEmpty() ? ErrnoText(walked.error) : walked.refusal;
+        return false;
+    }
+    const int parent = walked.fd;
+    const QByteArray& name = walked.name;
     int code = 0;
     struct stat up {};
     if (::fstat(parent, &up) != 0)
@@ -378,13 +627,13 @@ bool MakeSharedDirectory(const QString& path, QString* error)
 
 QString SharedNameRefusal(const QString& path, const QString& remedy)
 {
-    const int folder = OpenFolderOf(path);
+    const WalkedFolder walked = WalkTo(path, Walk::Name, remedy);
+    const int folder = walked.fd;
     if (folder < 0)
-        return {};
+        return walked.refusal;
     struct stat folderSt {}, st {};
     QString why;
-    if (::fstat(folder, &folderSt) == 0 &&
-        ::fstatat(folder, QFile::encodeName(QFileInfo(path).fileName()).constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+    if (::fstat(folder, &folderSt) == 0 && ::fstatat(folder, walked.name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
         !MayReplace(folderSt, st))
         why = RefusalText(QFileInfo(path).absoluteFilePath(), st, remedy);
     ::close(folder);
@@ -393,76 +642,177 @@ QString SharedNameRefusal(const QString& path, const QString& remedy)
 
 namespace {
 
-// Whether entry is the hidden temporary name of a save (SaveTemporaryPath) of one of names, or of
-// any name when names is empty: "." + the name + "." + 12 lower-case hexadecimal digits + ".tmp".
-// The name in it is cut only where the whole would pass nameMost bytes: a name cut short (the
-// entry within a character's bytes of that limit) stands for every name it begins.
-bool IsSaveTemporary(const QString& entry, const QStringList& names, long nameMost = NAME_MAX)
+// Whether entry (a name's bytes) is the hidden temporary name of a save (SaveTemporaryPath) of one
+// of names (their bytes), or of any name when names is empty: "." + the name + "." + 12 lower-case
+// hexadecimal digits + ".tmp", the name UTF-8 text as a save writes it. The name in it is cut only
+// where the whole would pass nameMost bytes: a name cut short (the entry within a character's
+// bytes of that limit) stands for every name it begins. Only bytes are compared, so that a folder
+// of many files is looked through without making text of every name.
+bool IsSaveTemporary(std::string_view entry, const QByteArrayList& names, long nameMost = NAME_MAX)
 {
-    constexpr qsizetype kSuffix = 1 + 12 + 4;
-    if (entry.size() <= 1 + kSuffix || !entry.startsWith(QLatin1Char('.')) || !entry.endsWith(QLatin1String(".tmp")))
+    constexpr size_t kSuffix = 1 + 12 + 4;
+    if (entry.size() <= 1 + kSuffix || entry.front() != '.' || !entry.ends_with(".tmp"))
         return false;
-    const qsizetype dot = entry.size() - kSuffix;
-    if (entry[dot] != QLatin1Char('.'))
+    const size_t dot = entry.size() - kSuffix;
+    if (entry[dot] != '.')
         return false;
-    for (qsizetype i = dot + 1; i < dot + 13; ++i) {
-        const char16_t c = entry[i].unicode();
-        if (!((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f')))
+    for (size_t i = dot + 1; i < dot + 13; ++i) {
+        const char c = entry[i];
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')))
             return false;
     }
+    const QByteArrayView named(entry.data() + 1, qsizetype(dot - 1));
+    if (!named.isValidUtf8())
+        return false;
     if (names.isEmpty())
         return true;
-    const QString named = entry.mid(1, dot - 1);
-    const bool cut = QFile::encodeName(entry).size() > nameMost - 4;
+    const bool cut = qsizetype(entry.size()) > nameMost - 4;
     return std::any_of(names.begin(), names.end(),
-                       [&](const QString& name) { return name == named || (cut && name.startsWith(named)); });
+                       [&](const QByteArray& name) { return name == named || (cut && name.startsWith(named)); });
+}
+
+QByteArrayList EncodedNames(const QStringList& names)
+{
+    QByteArrayList encoded;
+    encoded.reserve(names.size());
+    for (const QString& name : names)
+        encoded << QFile::encodeName(name);
+    return encoded;
+}
+
+// The names of a folder read from its descriptor (which it takes) in the order the system gives
+// them, as bytes: nothing is sorted, and no text is made of a name.
+class FolderNames {
+public:
+    explicit FolderNames(int fd) : dir_(fd >= 0 ? ::fdopendir(fd) : nullptr)
+    {
+        if (fd >= 0 && !dir_)
+            ::close(fd);
+    }
+    ~FolderNames()
+    {
+        if (dir_)
+            ::closedir(dir_);
+    }
+    FolderNames(const FolderNames&) = delete;
+    FolderNames& operator=(const FolderNames&) = delete;
+    int Descriptor() const { return dir_ ? ::dirfd(dir_) : -1; }
+    // The next name other than "." and ".."; nullptr after the last. type: its DT_ type (DT_UNKNOWN
+    // where the file system tells none).
+    const char* Next(unsigned char* type = nullptr)
+    {
+        while (const dirent* entry = dir_ ? ::readdir(dir_) : nullptr) {
+            const char* name = entry->d_name;
+            if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
+                continue;
+            if (type)
+                *type = entry->d_type;
+            return name;
+        }
+        return nullptr;
+    }
+
+private:
+    DIR* dir_;
+};
+
+// The folder, reached as a writer reaches its own (*refusal, when given, names another user's link
+// on the way that was not followed); -1 when it cannot be.
+int OpenFolder(const QString& folder, QString* refusal = nullptr, const QString& remedy = {})
+{
+    WalkedFolder walked = WalkTo(folder, Walk::Folder, remedy);
+    if (refusal)
+        *refusal = std::move(walked.refusal);
+    return walked.fd;
 }
 
 }  // namespace
 
 void RemoveLeftoverTemporaries(const QString& folder, const QStringList& names)
 {
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    FolderNames entries(OpenFolder(folder));
+    const int fd = entries.Descriptor();
     if (fd < 0)
         return;
     const uid_t me = ::geteuid();
     long nameMost = ::fpathconf(fd, _PC_NAME_MAX);
     if (nameMost <= 0)
         nameMost = NAME_MAX;
-    for (const QString& entry : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks)) {
-        if (!IsSaveTemporary(entry, names, nameMost))
+    const QByteArrayList wanted = EncodedNames(names);
+    unsigned char type = DT_UNKNOWN;
+    while (const char* name = entries.Next(&type)) {
+        if ((type != DT_REG && type != DT_UNKNOWN) || !IsSaveTemporary(name, wanted, nameMost))
             continue;
-        const QByteArray name = QFile::encodeName(entry);
         struct stat st {};
-        if (::fstatat(fd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) && st.st_uid == me)
-            ::unlinkat(fd, name.constData(), 0);
+        if (::fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) && st.st_uid == me)
+            ::unlinkat(fd, name, 0);
     }
-    ::close(fd);
 }
 
 QString SharedFolderRefusal(const QString& folder, const QStringList& except, const QString& remedy)
 {
+    QString refused;
+    FolderNames entries(OpenFolder(folder, &refused, remedy));
+    if (!refused.isEmpty())
+        return refused;
+    const int fd = entries.Descriptor();
     struct stat folderSt {};
-    const QByteArray name = QFile::encodeName(folder);
     // Only a sticky folder keeps names from this user: the others are not looked through.
-    if (::stat(name.constData(), &folderSt) != 0 || MayReplace(folderSt, folderSt))
+    if (fd < 0 || ::fstat(fd, &folderSt) != 0 || MayReplace(folderSt, folderSt))
         return {};
-    const QDir dir(folder);
-    for (const QString& entry : dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
-        // Another user's temporaries are no name a run writes.
-        if (except.contains(entry) || IsSaveTemporary(entry, {}))
+    const QByteArrayList excepted = EncodedNames(except);
+    // The first refused name in the order of names that ignores case, whatever order the folder
+    // gives them in.
+    QString first;
+    struct stat firstSt {};
+    auto before = [](const QString& a, const QString& b) {
+        const int c = a.compare(b, Qt::CaseInsensitive);
+        return c != 0 ? c < 0 : a < b;
+    };
+    while (const char* name = entries.Next()) {
+        const QByteArrayView bytes(name);
+        // Another user's temporaries, and names that are no text, are no name a run writes.
+        if (excepted.contains(bytes) || !bytes.isValidUtf8() || IsSaveTemporary(name, {}))
             continue;
-        if (QString why = SharedNameRefusal(dir.filePath(entry), remedy); !why.isEmpty())
-            return why;
+        struct stat st {};
+        if (::fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0 || MayReplace(folderSt, st))
+            continue;
+        if (const QString entry = QFile::decodeName(name); first.isEmpty() || before(entry, first)) {
+            first = entry;
+            firstSt = st;
+        }
     }
-    return {};
+    if (first.isEmpty())
+        return {};
+    return RefusalText(QFileInfo(QDir(folder).filePath(first)).absoluteFilePath(), firstSt, remedy);
 }
 
-SharedFolder::SharedFolder(const QString& folder, bool umask) : path_(folder)
+SharedFolder::SharedFolder(const QString& folder, bool umask)
 {
-    fd_ = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    WalkedFolder walked = WalkTo(folder, Walk::Folder);
+    Take(walked.fd, walked.error, std::move(walked.refusal), umask);
+    path_ = folder;
+}
+
+std::unique_ptr<SharedFolder> SharedFolder::OfFile(const QString& path, bool followLink, QByteArray* name)
+{
+    WalkedFolder walked = WalkTo(path, followLink ? Walk::FollowName : Walk::Name);
+    std::unique_ptr<SharedFolder> folder(new SharedFolder);
+    folder->Take(walked.fd, walked.error, std::move(walked.refusal), false);
+    folder->path_ = walked.path;
+    *name = walked.name;
+    return folder;
+}
+
+void SharedFolder::Take(int fd, int error, QString refusal, bool umask)
+{
+    fd_ = fd;
+    error_ = error;
+    refusal_ = std::move(refusal);
     struct stat st {};
-    if (fd_ < 0 || ::fstat(fd_, &st) != 0) {
+    if (fd_ < 0)
+        return;
+    if (::fstat(fd_, &st) != 0) {
         error_ = errno;
         return;
     }
@@ -495,9 +845,13 @@ SharedFileWriter::SharedFileWriter(const QString& path, mode_t addMode) : path_(
         Fail(QStringLiteral("No file name"));
         return;
     }
-    const QFileInfo info(path);
-    ownFolder_ = std::make_unique<SharedFolder>(info.absolutePath(), false);
-    Make(*ownFolder_, info.fileName(), addMode);
+    QByteArray name;
+    ownFolder_ = SharedFolder::OfFile(path, false, &name);
+    if (ownFolder_->fd_ >= 0 && name.isEmpty()) {
+        Fail(QStringLiteral("%1 is a folder").arg(path));
+        return;
+    }
+    Make(*ownFolder_, QFile::decodeName(name), addMode);
 }
 
 SharedFileWriter::SharedFileWriter(const SharedFolder& folder, const QString& name, mode_t addMode)
@@ -509,7 +863,7 @@ SharedFileWriter::SharedFileWriter(const SharedFolder& folder, const QString& na
 void SharedFileWriter::Make(const SharedFolder& folder, const QString& name, mode_t addMode)
 {
     if (folder.fd_ < 0) {
-        Fail(ErrnoText(folder.error_));
+        Fail(folder.refusal_.isEmpty() ? ErrnoText(folder.error_) : folder.refusal_);
         return;
     }
     folder_ = &folder;
@@ -537,7 +891,7 @@ void SharedFileWriter::Make(const SharedFolder& folder, const QString& name, mod
         tempName_ = '.' + name_ + suffix;
         fd_ = ::openat(folder.fd_, tempName_.constData(), O_CREAT | O_EXCL | O_NOFOLLOW | O_WRONLY | O_CLOEXEC, 0666);
         if (fd_ < 0 && errno == ENAMETOOLONG) {
-            tempName_ = '.' + NameWithinLimit(folder.Path(), name_, 1 + suffix.size()) + suffix;
+            tempName_ = '.' + CutToLimit(::fpathconf(folder.fd_, _PC_NAME_MAX), name_, 1 + suffix.size()) + suffix;
             fd_ = ::openat(folder.fd_, tempName_.constData(), O_CREAT | O_EXCL | O_NOFOLLOW | O_WRONLY | O_CLOEXEC, 0666);
         }
         if (fd_ < 0 && errno != EEXIST)
@@ -666,17 +1020,7 @@ bool SaveSharedFile(const QString& path, const QByteArray& bytes, QString* error
 
 QByteArray NameWithinLimit(const QString& folder, QByteArray name, qsizetype extra)
 {
-    long most = ::pathconf(QFile::encodeName(folder).constData(), _PC_NAME_MAX);
-    if (most <= 0)
-        most = NAME_MAX;
-    const qsizetype room = qsizetype(most) - extra;
-    if (name.size() > room) {
-        qsizetype cut = std::max<qsizetype>(room, 0);
-        while (cut > 0 && (uchar(name[cut]) & 0xC0) == 0x80)  // never inside a character's bytes
-            --cut;
-        name.truncate(cut);
-    }
-    return name;
+    return CutToLimit(::pathconf(QFile::encodeName(folder).constData(), _PC_NAME_MAX), std::move(name), extra);
 }
 
 QString SaveTemporaryPath(const QString& path)
@@ -703,13 +1047,36 @@ FileLock::FileLock(const QString& lockPath) : FileLock(lockPath, FileLockWait())
 
 FileLock::FileLock(const QString& lockPath, int waitMs)
 {
-    const QByteArray path = QFile::encodeName(lockPath);
+    // The folder is reached as the writers reach theirs: no other user's link on the way.
+    const WalkedFolder folder = WalkTo(lockPath, Walk::Name);
+    const struct Closed {
+        int fd;
+        ~Closed()
+        {
+            if (fd >= 0)
+                ::close(fd);
+        }
+    } closed{folder.fd};
+    if (folder.fd < 0 || folder.name.isEmpty()) {
+        if (!folder.link.isEmpty()) {
+            linkOwner_ = UserName(folder.linkOwner);
+            linkRemovable_ = folder.linkRemovable;
+            reason_ = QStringLiteral("lies past the link %1 of the user %2 at a folder of its path, which a lock never "
+                                     "follows")
+                          .arg(folder.link, linkOwner_);
+        } else {
+            reason_ = QStringLiteral("cannot be opened: %1").arg(ErrnoText(folder.fd < 0 ? folder.error : EISDIR));
+        }
+        failure_ = QStringLiteral("the lock file %1 %2").arg(lockPath, reason_);
+        return;
+    }
+    const char* name = folder.name.constData();
     // flock needs no write access: a lock file of another user, who shares the folder, is
     // locked read-only. O_NONBLOCK: the open of something other than a file never waits.
     // O_NOFOLLOW: a link at the name (another user's, in a shared folder) is never followed, to
     // make a file where it leads.
     constexpr int flags = O_CLOEXEC | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW;
-    fd_ = ::open(path.constData(), O_RDWR | O_CREAT | O_EXCL | flags, 0666);
+    fd_ = ::openat(folder.fd, name, O_RDWR | O_CREAT | O_EXCL | flags, 0666);
     if (fd_ >= 0) {
         // Made by this call: every user who shares the folder may open it to take the lock,
         // whatever this user's umask (the file holds nothing).
@@ -717,21 +1084,20 @@ FileLock::FileLock(const QString& lockPath, int waitMs)
         if (::fstat(fd_, &st) == 0 && (st.st_mode & 0444) != 0444)
             ::fchmod(fd_, (st.st_mode & 07777) | 0444);
     } else if (errno == EEXIST) {
-        fd_ = ::open(path.constData(), O_RDWR | O_CREAT | flags, 0666);
+        fd_ = ::openat(folder.fd, name, O_RDWR | O_CREAT | flags, 0666);
     }
     int code = errno;
     if (fd_ < 0 && (code == EACCES || code == EPERM || code == EROFS)) {
-        fd_ = ::open(path.constData(), O_RDONLY | flags);
+        fd_ = ::openat(folder.fd, name, O_RDONLY | flags);
         if (fd_ < 0 && errno != ENOENT)
             code = errno;
     }
     if (fd_ < 0) {
         struct stat st {}, folderSt {};
-        if (code == ELOOP && ::lstat(path.constData(), &st) == 0 && S_ISLNK(st.st_mode)) {
+        if (code == ELOOP && ::fstatat(folder.fd, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode)) {
             // A link stands at the name: who put it there, and whether this user may remove it.
             linkOwner_ = UserName(st.st_uid);
-            const QByteArray folder = QFile::encodeName(QFileInfo(lockPath).absolutePath());
-            linkRemovable_ = ::stat(folder.constData(), &folderSt) == 0 && ::access(folder.constData(), W_OK | X_OK) == 0 &&
+            linkRemovable_ = ::fstat(folder.fd, &folderSt) == 0 && ::faccessat(folder.fd, ".", W_OK | X_OK, 0) == 0 &&
                              MayReplace(folderSt, st);
             reason_ = QStringLiteral("is a link of the user %1, which a lock never follows").arg(linkOwner_);
         } else {
@@ -950,72 +1316,31 @@ bool FinishLockedWrites()
     return true;
 }
 
-namespace {
-
-// Whether no user but this one (and root) may write in the folder st: neither its group nor
-// others may, and it is this user's or root's.
-bool PrivateFolder(const struct stat& st, uid_t me)
-{
-    return (st.st_mode & 0022) == 0 && (st.st_uid == me || st.st_uid == 0);
-}
-
-// The folder and the name of an absolute path, both as given (no link resolved, nothing cleaned).
-std::pair<QString, QString> FolderAndName(const QString& path)
-{
-    const QString absolute = path.startsWith(QLatin1Char('/')) ? path : QDir::currentPath() + QLatin1Char('/') + path;
-    const qsizetype slash = absolute.lastIndexOf(QLatin1Char('/'));
-    return {slash == 0 ? QStringLiteral("/") : absolute.left(slash), absolute.mid(slash + 1)};
-}
-
-}  // namespace
-
-UserFileWriter::UserFileWriter(const QString& path)
+UserFileWriter::UserFileWriter(const QString& path, bool replaceReadOnly)
 {
     if (path.isEmpty()) {
         failure_ = QStringLiteral("No file name");
         return;
     }
-    const uid_t me = ::geteuid();
-    // A link at the name is followed only where it is this user's own and lies in a folder no
-    // other user may write: any other link (another user's, or any in a folder others may write,
-    // where another user may have put it or may swap it) is replaced by the new file, never
-    // written through. The link's text is read by the program, so each link on the way is judged.
-    auto [folder, name] = FolderAndName(path);
-    for (int depth = 0; depth < 40; ++depth) {
-        const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd < 0)
-            break;  // the writer says why
-        struct stat folderSt {}, st {};
-        QByteArray target;
-        if (!name.isEmpty() && ::fstat(fd, &folderSt) == 0 &&
-            ::fstatat(fd, QFile::encodeName(name).constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode) &&
-            st.st_uid == me && PrivateFolder(folderSt, me)) {
-            target.resize(PATH_MAX);
-            const ssize_t n = ::readlinkat(fd, QFile::encodeName(name).constData(), target.data(), size_t(target.size()));
-            target.resize(n > 0 ? n : 0);
-        }
-        ::close(fd);
-        if (target.isEmpty())
-            break;
-        const QString to = QFile::decodeName(target);
-        std::tie(folder, name) = FolderAndName(to.startsWith(QLatin1Char('/')) ? to : folder + QLatin1Char('/') + to);
-    }
-    if (name.isEmpty()) {
-        failure_ = QStringLiteral("%1 is a folder").arg(path);
-        return;
-    }
-    folder_ = std::make_unique<SharedFolder>(folder, false);
+    // The path is walked a folder at a time; a link at the name is followed only where
+    // FollowedLink allows it, any other is replaced by the new file, never written through.
+    QByteArray entry;
+    folder_ = SharedFolder::OfFile(path, true, &entry);
     if (folder_->fd_ >= 0) {
+        if (entry.isEmpty()) {
+            failure_ = QStringLiteral("%1 is a folder").arg(path);
+            return;
+        }
         // A file of this user's own that he may not write is not replaced behind his back.
         struct stat st {};
-        const QByteArray entry = QFile::encodeName(name);
-        if (::fstatat(folder_->fd_, entry.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
-            st.st_uid == me && ::faccessat(folder_->fd_, entry.constData(), W_OK, AT_EACCESS) != 0 && errno == EACCES) {
+        if (!replaceReadOnly && ::fstatat(folder_->fd_, entry.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+            st.st_uid == folder_->user_ && ::faccessat(folder_->fd_, entry.constData(), W_OK, AT_EACCESS) != 0 &&
+            errno == EACCES) {
             failure_ = QStringLiteral("Existing file %1 is not writable").arg(path);
             return;
         }
     }
-    file_ = std::make_unique<SharedFileWriter>(*folder_, name);
+    file_ = std::make_unique<SharedFileWriter>(*folder_, QFile::decodeName(entry), replaceReadOnly ? S_IWUSR : 0);
 }
 
 UserFileWriter::~UserFileWriter() = default;
@@ -1040,9 +1365,9 @@ bool UserFileWriter::Publish()
     return file_ && failure_.isEmpty() && file_->Sync() && file_->Close() && file_->Publish();
 }
 
-bool SaveFileAtomic(const QString& path, const QByteArray& bytes, QString* error)
+bool SaveFileAtomic(const QString& path, const QByteArray& bytes, QString* error, bool replaceReadOnly)
 {
-    UserFileWriter file(path);
+    UserFileWriter file(path, replaceReadOnly);
     if (file.Write(bytes) && file.Publish())
         return true;
     if (error)

@@ -26,7 +26,9 @@ bool CopyFile(const QString& src, const QString& dst);
 // Moves (renames) the file src to dst. Fails, leaving both files as they are, when dst exists.
 // Works across file systems: the file is copied beside dst under a temporary name, synced and
 // given the name dst, and only then is src deleted. A move that fails (a full disk) keeps src,
-// leaves nothing at dst and says why in *error (when given).
+// leaves nothing at dst and says why in *error (when given). Both folders are reached as
+// SharedFolder reaches one: another user's link at a folder of either path refuses the move,
+// naming it. A link at src is moved as a link; across file systems it is not copied.
 bool MoveFile(const QString& src, const QString& dst, QString* error = nullptr);
 // For tests: how many times this process has synced a folder after giving a file its name in it.
 quint64 FolderSyncs();
@@ -35,7 +37,8 @@ quint64 FolderSyncs();
 // to another file system.
 void SetMoveAlwaysCopies(bool on);
 
-// Deletes a file, read-only files included. Folders are not deleted. False when nothing was deleted.
+// Deletes a file, read-only files included. Folders are not deleted. False when nothing was deleted;
+// nothing is deleted past another user's link at a folder of the path (see SharedFolder).
 bool DeleteFile(const QString& path);
 
 bool DirectoryExists(const QString& path);
@@ -107,6 +110,10 @@ private:
 
 // A folder that other users may write, opened once for the files a SharedFileWriter writes in it
 // one after another (the include files of a run): what the writers ask of the folder is asked once.
+// It is reached from the root (or the working folder) a folder at a time, each opened from the one
+// before without following a link: a link on the way is followed only when it is this user's (or
+// root's) and lies in a folder that no other user may write; any other makes every file written
+// in the folder fail, naming the link and its owner. Every writer below reaches its folder so.
 class SharedFolder {
 public:
     // umask: the umask is read once here (for many files), instead of each new file's mode.
@@ -119,7 +126,14 @@ public:
 private:
     friend class SharedFileWriter;
     friend class UserFileWriter;
+    SharedFolder() = default;
+    // The folder of the file path, reached as the folder above is, and the file's name in it
+    // (empty when path names a folder); followLink: a link at the name that the writers' rule
+    // allows is followed to the file it names.
+    static std::unique_ptr<SharedFolder> OfFile(const QString& path, bool followLink, QByteArray* name);
+    void Take(int fd, int error, QString refusal, bool umask);
     QString path_;
+    QString refusal_;  // a link on the way that is not followed, said to the user
     int fd_ = -1;
     int error_ = 0;
     mode_t mode_ = 0;
@@ -135,11 +149,13 @@ bool SaveSharedFile(const QString& path, const QByteArray& bytes, QString* error
 
 // Why this user may not replace what stands at path (another user's file in a sticky folder, which
 // only its owner may replace or remove), naming the file on a line of its own and saying what to
-// do: ask its owner to remove it, or remedy (default: "use a folder of your own"). Empty when it may.
+// do: ask its owner to remove it, or remedy (default: "use a folder of your own"); or why a link at a
+// folder on the way is not followed (as SharedFolder says). Empty when it may.
 QString SharedNameRefusal(const QString& path, const QString& remedy = {});
 // The same for the names of folder (the files of an earlier run), except those listed and the
 // temporary names of saves (another user's, which no run writes); the first name refused. Only a
-// sticky folder is looked through.
+// sticky folder is looked through; a link on the way to folder that is not followed (as
+// SharedFolder says) is refused in any folder.
 QString SharedFolderRefusal(const QString& folder, const QStringList& except = {}, const QString& remedy = {});
 
 // Removes from folder the temporary files of saves (SaveTemporaryPath's names) of this user's that
@@ -151,12 +167,15 @@ void RemoveLeftoverTemporaries(const QString& folder, const QStringList& names =
 // (the file, and its folder after the rename), so the old file stays untouched until the new
 // content is complete, and on any failure it is left as it was and *error (when given) says why.
 // A link at the name is followed (the file it names is replaced and the link stays a link) only
-// when it is this user's own and lies in a folder that no other user may write (neither group nor
-// others may write it, and it is this user's or root's); any other link at the name, like another
-// user's file, is replaced by the new file and what it names stays as it was, or, where this user
-// may not replace it (in a sticky folder), the save is refused naming it and its owner. A file of
-// this user keeps its mode; an existing file of this user that he may not write is refused.
-bool SaveFileAtomic(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+// when it is this user's own (or root's: the system's links) and lies in a folder that no other
+// user may write (neither group nor others may write it, and it is this user's or root's); any
+// other link at the name, like another user's file, is replaced by the new file and what it names
+// stays as it was, or, where this user may not replace it (in a sticky folder), the save is
+// refused naming it and its owner. A link at a folder on the way is judged by the same rule and,
+// when not followed, the save is refused naming it and its owner. A file of this user keeps its
+// mode; an existing file of this user that he may not write is refused, unless replaceReadOnly
+// (then the new file has its mode with write permission for the owner added).
+bool SaveFileAtomic(const QString& path, const QByteArray& bytes, QString* error = nullptr, bool replaceReadOnly = false);
 
 // The same for a file the user names that a library writes, opening it by name (a PDF printer):
 // the name is judged as SaveFileAtomic judges it, the new file is written at Path() (a name that
@@ -164,7 +183,7 @@ bool SaveFileAtomic(const QString& path, const QByteArray& bytes, QString* error
 // synced with its folder. A file never published is removed.
 class UserFileWriter {
 public:
-    explicit UserFileWriter(const QString& path);
+    explicit UserFileWriter(const QString& path, bool replaceReadOnly = false);
     ~UserFileWriter();
     UserFileWriter(const UserFileWriter&) = delete;
     UserFileWriter& operator=(const UserFileWriter&) = delete;
@@ -196,7 +215,8 @@ QByteArray NameWithinLimit(const QString& folder, QByteArray name, qsizetype ext
 // milliseconds (a copy of the program stopped in a debugger, a lock left on a network folder).
 // A lock file that this user may not write (another user's, in a shared folder) is locked through
 // a read-only descriptor, and one that the lock makes is readable by every user whatever the
-// umask, so that every user who shares its folder can take it; a link at lockPath is never followed. The second form waits waitMs milliseconds (0: asks once). Busy() tells
+// umask, so that every user who shares its folder can take it; a link at lockPath is never followed,
+// and its folder is reached as SharedFolder reaches one, past no other user's link. The second form waits waitMs milliseconds (0: asks once). Busy() tells
 // that the file was opened but another holder kept the lock all that time; when the lock is
 // neither had nor busy (the file cannot be made or opened, the lock is refused), Failure() says
 // why, and the caller must not do what the lock guards as though it had it.
@@ -212,11 +232,12 @@ public:
     // Why the lock was not had, naming the lock file: empty when it is held or busy.
     const QString& Failure() const { return failure_; }
     // The same without the lock file's name: "cannot be opened: <the system's reason>",
-    // "is a link of the user <owner>, which a lock never follows" or "cannot be locked: <the
-    // system's reason>"; empty when it is held or busy.
+    // "is a link of the user <owner>, which a lock never follows", "lies past the link <path> of
+    // the user <owner> at a folder of its path, which a lock never follows" or "cannot be locked:
+    // <the system's reason>"; empty when it is held or busy.
     const QString& Reason() const { return reason_; }
-    // The owner of a link that stands at the lock file's name (empty when none), and whether this
-    // user may remove it.
+    // The owner of a link that stands at the lock file's name or at a folder of its path (empty
+    // when none), and whether this user may remove it.
     const QString& LinkOwner() const { return linkOwner_; }
     bool LinkRemovable() const { return linkRemovable_; }
     // The open descriptor that holds the lock (-1 when none). A child process that keeps it open

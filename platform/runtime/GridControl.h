@@ -85,6 +85,9 @@ public:
     virtual double Left() const = 0;
     virtual double Top() const = 0;
     virtual void SetFocus() = 0;
+    // Whether another control of the grid's window has the keyboard now (the user moved it on
+    // from the grid's cell editor: a click elsewhere, a key that moves between panes).
+    virtual bool KeyboardOnAnotherControl() const = 0;
     // Makes (row, col) current as the user's movement keys do: the selection collapses onto it
     // and it scrolls into view.
     virtual void MoveCurrentCell(int row, int col) = 0;

@@ -385,6 +385,12 @@ ErrorOutput::ErrorOutput()
     int ends[2];
     if (::pipe2(ends, O_CLOEXEC) != 0)
         return;
+    if (::pipe2(end_, O_CLOEXEC | O_NONBLOCK) != 0) {
+        ::close(ends[0]);
+        ::close(ends[1]);
+        end_[0] = end_[1] = -1;
+        return;
+    }
     // Only this end waits for nothing: the process's writes wait for room as they would anywhere.
     if (::fcntl(ends[0], F_SETFL, O_NONBLOCK) != 0) {
         ::close(ends[0]);
@@ -392,37 +398,84 @@ ErrorOutput::ErrorOutput()
         return;
     }
     read_ = ends[0];
+    kept_ = QByteArray(kErrorOutputMost, Qt::Uninitialized);
+    try {
+        reader_ = std::thread([this] { Keep(); });
+    } catch (const std::system_error&) {
+        // No reader: the process writes to the program's error output instead.
+        ::close(ends[0]);
+        ::close(ends[1]);
+        read_ = -1;
+        return;
+    }
     write_ = ends[1];
 }
 
 ErrorOutput::~ErrorOutput()
 {
-    for (const int fd : {read_, write_})
+    EndReader();
+    for (const int fd : {read_, write_, end_[0], end_[1]})
         if (fd >= 0)
             ::close(fd);
 }
 
-void ErrorOutput::Take()
+void ErrorOutput::Keep()
+{
+    pollfd fds[2] = {{read_, POLLIN, 0}, {end_[0], POLLIN, 0}};
+    for (;;) {
+        if (::poll(fds, 2, -1) < 0) {
+            // Never seen but for a signal; else the pipe is looked at again a little later.
+            if (errno != EINTR)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            fds[0].revents = fds[0].fd >= 0 ? POLLIN : 0;
+            char end = 0;
+            fds[1].revents = ::read(end_[0], &end, 1) == 1 ? POLLIN : 0;
+        }
+        if (fds[1].revents != 0)
+            return;
+        // At the pipe's end poll tells it every time: it is no longer looked at.
+        if (fds[0].revents != 0 && !Take())
+            fds[0].fd = -1;
+    }
+}
+
+bool ErrorOutput::Take()
 {
     if (read_ < 0)
-        return;
-    char chunk[4096];
+        return false;
     for (;;) {
-        const ssize_t n = ::read(read_, chunk, sizeof chunk);
+        const ssize_t n = ::read(read_, kept_.data() + at_, size_t(kept_.size() - at_));
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0)
-            break;
-        bytes_.append(chunk, qsizetype(n));
-        if (bytes_.size() > kErrorOutputMost)
-            bytes_.remove(0, bytes_.size() - kErrorOutputMost);
+        if (n < 0)
+            return errno == EAGAIN;
+        if (n == 0)
+            return false;
+        at_ += n;
+        if (at_ == kept_.size()) {
+            at_ = 0;
+            full_ = true;
+        }
+    }
+}
+
+void ErrorOutput::EndReader()
+{
+    if (reader_.joinable()) {
+        const char end = 0;
+        while (::write(end_[1], &end, 1) < 0 && errno == EINTR) {
+        }
+        reader_.join();
     }
 }
 
 QByteArray ErrorOutput::Read()
 {
+    EndReader();
     Take();
-    return bytes_;
+    if (!full_)
+        return kept_.left(at_);
+    return kept_.mid(at_) + kept_.left(at_);
 }
 
 }  // namespace platform

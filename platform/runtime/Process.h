@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <thread>
 #include <vector>
 
 class QProcess;
@@ -58,26 +59,36 @@ struct ProcessTies {
 
 // The error output of a started process, read by the program through a pipe, which a full or
 // read-only disk does not keep the process from writing: give Descriptor() as
-// ProcessTies::errorOutput, and call Take while the process runs (the wait's callback), so that
-// it never waits long for room in the pipe. The last kErrorOutputMost bytes are kept.
+// ProcessTies::errorOutput. A reader of its own takes what the process, and the processes it
+// started, write as it comes, so that they never wait for room in the pipe, whatever the program
+// does meanwhile. The last kErrorOutputMost bytes are kept.
 class ErrorOutput {
 public:
     ErrorOutput();
     ~ErrorOutput();
     ErrorOutput(const ErrorOutput&) = delete;
     ErrorOutput& operator=(const ErrorOutput&) = delete;
-    // The pipe's end the process writes to; -1 when no pipe could be made: the process then
-    // writes to the program's error output.
+    // The pipe's end the process writes to; -1 when no pipe (or no reader) could be made: the
+    // process then writes to the program's error output.
     int Descriptor() const { return write_; }
-    // Takes what the process, and the processes it started, wrote since the last call.
-    void Take();
-    // Everything kept, once what is waiting in the pipe has been taken.
+    // Everything kept, once what is waiting in the pipe has been taken: the reader ends here.
     QByteArray Read();
 
 private:
+    // The reader: takes what comes until it is told to end.
+    void Keep();
+    // Takes what waits in the pipe into the kept bytes; false once no process can write any more.
+    bool Take();
+    // Tells the reader to end and waits for it.
+    void EndReader();
+
     int read_ = -1;
     int write_ = -1;
-    QByteArray bytes_;
+    int end_[2] = {-1, -1};  // a byte written to end_[1] tells the reader to end
+    std::thread reader_;
+    QByteArray kept_;     // kErrorOutputMost bytes, written round from at_
+    qsizetype at_ = 0;
+    bool full_ = false;  // kept_ has been written round at least once
 };
 inline constexpr int kErrorOutputMost = 64 * 1024;
 

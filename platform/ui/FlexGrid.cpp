@@ -7,6 +7,7 @@
 #include "platform/ui/Twips.h"
 #include "platform/ui/UserControl.h"
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QHelpEvent>
 #include <QKeyEvent>
@@ -1006,6 +1007,12 @@ void FlexGrid::SetVisible(bool visible)
 void FlexGrid::SetFocus()
 {
     setFocus(Qt::OtherFocusReason);
+}
+
+bool FlexGrid::KeyboardOnAnotherControl() const
+{
+    const QWidget* focus = QApplication::focusWidget();
+    return focus && focus != this && focus->window() == window();
 }
 
 void FlexGrid::BeginDrag()

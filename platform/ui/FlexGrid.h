@@ -208,6 +208,7 @@ public:
     GridEvents* EventSink() const override { return sink_; }
     void SetEventSink(GridEvents* sink) override { sink_ = sink; }
     void SetFocus() override;
+    bool KeyboardOnAnotherControl() const override;
     void MoveCurrentCell(int row, int col) override;
     void BeginDrag() override;
 

@@ -14,6 +14,7 @@
 #include <QStyle>
 #include <QTimerEvent>
 #include <algorithm>
+#include <utility>
 
 namespace platform {
 
@@ -282,22 +283,39 @@ void MdiArea::Activate(Form* form, bool moveFocus)
         shown->NotifyChildActivated();
     if (!shown || !moveFocus || shown != active_ || !isEnabled())
         return;
-    // The keyboard goes where it was last in the child, else to its first control that takes it.
+    FocusInto(shown);
+}
+
+void MdiArea::FocusActiveChild()
+{
+    if (active_ && isEnabled())
+        FocusInto(active_);
+}
+
+void MdiArea::FocusInto(Form* form)
+{
+    // The keyboard goes where it was last in the child; else where the child sends it (its focus
+    // proxy: a grid whose cell editor had it and is now hidden), else to its first control that
+    // takes it.
     QWidget* focus = QApplication::focusWidget();
-    if (focus == shown || shown->isAncestorOf(focus))
+    if (focus == form || form->isAncestorOf(focus))
         return;
-    QWidget* last = shown->focusWidget();
-    if (last && last != shown && last->isVisible() && last->focusPolicy() != Qt::NoFocus) {
+    QWidget* last = form->focusWidget();
+    if (last && last != form && last->isVisible() && last->focusPolicy() != Qt::NoFocus) {
         last->setFocus();
         return;
     }
-    QWidget* next = shown->nextInFocusChain();
-    while (next && next != shown && next->focusPolicy() == Qt::NoFocus)
+    if (QWidget* proxy = form->focusProxy(); proxy && proxy->isVisible() && proxy->isEnabled()) {
+        proxy->setFocus();
+        return;
+    }
+    QWidget* next = form->nextInFocusChain();
+    while (next && next != form && next->focusPolicy() == Qt::NoFocus)
         next = next->nextInFocusChain();
-    if (next && shown->isAncestorOf(next))
+    if (next && form->isAncestorOf(next))
         next->setFocus();
     else
-        shown->setFocus();
+        form->setFocus();
 }
 
 void MdiArea::OnFocusChanged(QWidget*, QWidget* now)
@@ -306,8 +324,13 @@ void MdiArea::OnFocusChanged(QWidget*, QWidget* now)
         keysOn_->removeEventFilter(keys_);
     keysOn_ = nullptr;
     auto* form = qobject_cast<Form*>(ChildHolding(now, viewport()));
-    if (!form || !IsChild(form))
+    if (!form || !IsChild(form)) {
+        // The keyboard left the children (a dialog, a click outside the area, another program):
+        // the release of Ctrl will not reach them, so the marking ends now.
+        tabTimer_.stop();
+        EndMarking();
         return;
+    }
     if (!keys_)
         keys_ = new KeyWatch(this);
     now->installEventFilter(keys_);
@@ -478,12 +501,15 @@ void MdiArea::ActivateMarked()
 
 void MdiArea::EndMarking()
 {
-    const bool shown = marker_ && marker_->isVisible();
-    if (shown)
+    if (marker_ && marker_->isVisible())
         marker_->hide();
     marked_ = nullptr;
-    // The marked child lay above the active one, which comes back on top.
-    if (shown && active_)
+    // The children the marking raised go back where they lay, the active one on top.
+    const QList<QPointer<Form>> before = std::exchange(stackBefore_, {});
+    for (const QPointer<Form>& f : before)
+        if (f)
+            f->raise();
+    if (!before.isEmpty() && active_)
         active_->raise();
 }
 
@@ -491,6 +517,10 @@ void MdiArea::ShowMarker(Form* form)
 {
     if (!marker_)
         marker_ = new QRubberBand(QRubberBand::Rectangle, this);
+    if (stackBefore_.isEmpty())
+        for (QObject* o : viewport()->children())
+            if (auto* f = qobject_cast<Form*>(o); f && IsChild(f))
+                stackBefore_.append(f);
     // The marked child itself shows, framed, above the active one, which keeps the keyboard until
     // Ctrl is let go: the user sees the child that letting go will activate.
     form->raise();

@@ -12,7 +12,9 @@
 // Ctrl+Shift+Tab, pressed quickly while the keyboard is in a child, go back to the child active
 // before; with Ctrl held longer, each Tab (Shift+Tab) marks the next (previous) child in the order
 // they were put in, shown framed above the active one, and letting go of Ctrl activates the one
-// marked (Esc brings the active one back).
+// marked (Esc brings the active one back). The marking ends when the keyboard leaves the children
+// (a dialog comes up, a click outside the area), and the children lie again in the order they had
+// before it began.
 
 #include "platform/ui/Form.h"
 
@@ -42,6 +44,9 @@ public:
     Form* ActiveChild() const;
     // The children in the order they were put in.
     QList<Form*> Children() const;
+    // The keyboard goes back into the active child: where it was last in it, else to the child's
+    // focus proxy, else to its first control that takes it.
+    void FocusActiveChild();
 
 signals:
     // The active child changed (either may be nullptr).
@@ -82,6 +87,8 @@ private:
     void ActivateMarked();
     void EndMarking();
     void ShowMarker(Form* form);
+    // The keyboard goes into the form (see FocusActiveChild).
+    void FocusInto(Form* form);
 
     QList<QPointer<Form>> order_;
     // Most recently active first.
@@ -98,6 +105,9 @@ private:
     QBasicTimer tabTimer_;
     QPointer<Form> marked_;
     QRubberBand* marker_ = nullptr;
+    // The children from the bottom up as they lay when the marking first raised one; empty when
+    // no marking shows.
+    QList<QPointer<Form>> stackBefore_;
 };
 
 }  // namespace platform

@@ -32,6 +32,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <unistd.h>
 
 using namespace zeltan;
 using testfiles::ReadFile;
@@ -380,6 +381,35 @@ TEST_F(RunModel, WindowEventsRunWhileTheModelRuns)
     EXPECT_TRUE(eventRan);
     EXPECT_TRUE(runningDuringEvent);
     EXPECT_FALSE(ModelRunActive());
+}
+
+// A model that writes much to its error output is never held by the program: it writes 8 MiB
+// there and finishes even while the program is busy in the wait's first call, if there is one
+// (which waits, bounded, for the model's mark that it wrote all), and the run keeps exactly the
+// last 64 KiB it wrote.
+TEST_F(RunModel, AModelsErrorOutputIsTakenAsItComesAndItsLast64KiBKept)
+{
+    constexpr int kWritten = 8 << 20;
+    QByteArray written;
+    for (int k = 1; written.size() < kWritten; ++k)
+        written += QByteArray::number(k) + '\n';
+    written.truncate(kWritten);
+    const QString wrote = dir_ + "/wrote";
+    FakeModel(QStringLiteral("seq 1 2000000 | head -c %1 >&2\n: > '%2'").arg(kWritten).arg(wrote));
+    bool held = false;
+    Observer o;
+    o.onPoll = [&](int poll) {
+        if (poll == 1) {
+            for (int k = 0; k < 3000 && !QFile::exists(wrote); ++k)
+                ::usleep(10000);
+            held = !QFile::exists(wrote);
+        }
+        return false;
+    };
+    EXPECT_EQ(RunGamsModel(m, app, o), 0);
+    EXPECT_FALSE(held) << "the model waited for the program to take its error output";
+    ASSERT_EQ(app.GamsErrorOutput.size(), 64 * 1024);
+    EXPECT_TRUE(app.GamsErrorOutput.toLatin1() == written.right(64 * 1024));
 }
 
 TEST_F(RunModel, StopEndsTheModellingSystemAndKeepsTheCase)

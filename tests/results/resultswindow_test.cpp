@@ -32,6 +32,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QJsonArray>
 #include <QSlider>
 #include <QTest>
@@ -214,6 +215,45 @@ TEST_F(ResultsWindow, UpdateResultsSolvesTheFixtureAndDecimalsRewriteTheValues)
     results.resize(760, 640);
     Settle();
     EXPECT_TRUE(results.grab().save("frmResults.png"));
+}
+
+// The values are read whole at every size the program gives the window, from the smallest main
+// window (700 x 480) and an 800 x 600 screen to the default size, with none and with ten
+// decimals: each column is at least as wide as its texts with the cell's margins (none drawn as
+// "###" or cut), and the value column lies in the grid's view beside the fixed columns, which do
+// not scroll; the grid lies inside the window.
+TEST_F(ResultsWindow, EveryValueNameAndYearIsShownWholeAtEveryWindowSize)
+{
+    frmResults& results = Open();
+    QTest::mouseClick(results.cmdUpdateResults, Qt::LeftButton);
+    Settle();
+    ASSERT_EQ(theApp().GamsReturnCode, 0);
+    platform::FlexGrid& g = *results.msfExplainedVariablesG1;
+    const QFontMetrics metrics(g.Font());
+    for (const QSize size : {QSize(489, 382), QSize(585, 470), QSize(813, 648)})
+        for (int decimals : {0, 10}) {
+            SCOPED_TRACE(QStringLiteral("%1 x %2, %3 decimals").arg(size.width()).arg(size.height()).arg(decimals).toStdString());
+            theApp().ResultDecimals = decimals;
+            results.resize(size);
+            results.FillG1R();
+            Settle();
+            int widths[3];
+            for (int c = 0; c < 3; ++c)
+                widths[c] = platform::TwipsToPixels(g.ColWidth(c));
+            // The text of a cell lies 2 pixels in from each edge, 1 more in the focus cell, left of
+            // its grid line.
+            for (int r = 0; r < g.Rows(); ++r)
+                for (int c = 0; c < 3; ++c) {
+                    const QString text = g.TextMatrix(r, c);
+                    EXPECT_EQ(platform::FittedCellText(text, metrics, widths[c] - 7), text) << "row " << r << " column " << c;
+                }
+            EXPECT_LE(widths[0] + widths[1] + widths[2], g.viewport()->width());
+            EXPECT_LE(g.mapTo(&results, QPoint(g.width(), 0)).x(), results.width());
+            // The grid ends above the window's bottom (it scrolls its rows), so that the client
+            // area need not scroll the window.
+            EXPECT_LE(g.mapTo(&results, QPoint(0, g.height())).y(), results.height());
+        }
+    theApp().ResultDecimals = 2;
 }
 
 TEST_F(ResultsWindow, ARunWithoutAPlanShowsAndExportsNoneHidesTheButtonAndLosesTheSavedPlan)

@@ -1,7 +1,9 @@
 // Every save whose name the user chooses (the case, the analysis, the scenario list, the page of
-// the HTML viewer, a PDF file printed) where a link stands at that name, in a folder of his own, a group's and a
-// sticky one: only his own link in his own folder is followed, any other is replaced and what it
-// names stays as it was; and each such save syncs the folder that holds its name.
+// the HTML viewer, a PDF file printed) where a link stands at that name or at a folder of its path,
+// in a folder of his own, a group's and a sticky one: only his own link in his own folder is
+// followed, another user's name in the sticky folder and another user's link at a folder are
+// refused and named, any other is replaced and what it names stays as it was; and each such save
+// syncs the folder that holds its name.
 #include "ScriptedDialogs.h"
 #include "support/LinkedSaves.h"
 #include "analysis/AnalysisFile.h"
@@ -27,19 +29,32 @@ using namespace zeltan;
 
 namespace {
 
-// The save, and that it synced a folder.
-std::function<bool(const QString&)> Synced(const std::function<bool(const QString&)>& save)
+using Save = std::function<bool(const QString& path, const QString& refusal)>;
+
+// The save, and that it synced a folder when it saved.
+Save Synced(const Save& save)
 {
-    return [save](const QString& path) {
+    return [save](const QString& path, const QString& refusal) {
         const quint64 before = platform::FolderSyncs();
-        const bool saved = save(path);
-        EXPECT_GT(platform::FolderSyncs(), before) << path.toStdString();
+        const bool saved = save(path, refusal);
+        if (saved) {
+            EXPECT_GT(platform::FolderSyncs(), before) << path.toStdString();
+        }
         return saved;
     };
 }
 
+// The message that tells the user what was refused, when the save must be refused.
+void ExpectRefusal(ScriptedDialogs& dialogs, const QString& refusal)
+{
+    if (!refusal.isEmpty())
+        dialogs.ExpectMsgBox(platform::vbOK, refusal);
+}
+
 }  // namespace
 
+// Each save is made by a user who is not root, so that a sticky folder refuses him another
+// user's name; links stand at the name and at a folder of the path.
 TEST(UserNamedSaves, OnlyTheUsersOwnLinkInHisOwnFolderIsFollowed)
 {
     if (!testfiles::CanActAsOtherUser())
@@ -49,7 +64,10 @@ TEST(UserNamedSaves, OnlyTheUsersOwnLinkInHisOwnFolderIsFollowed)
         CaseModel m;
         AppState app;
         NewCase(m, app);
-        testfiles::ExpectLinksAtAUserNamedSaveJudged("save-case", "U.zeltan", Synced([&](const QString& path) {
+        testfiles::ExpectLinksAtAUserNamedSaveJudged("save-case", "U.zeltan",
+                                                     Synced([&](const QString& path, const QString& refusal) {
+                                                         ScriptedDialogs dialogs;
+                                                         ExpectRefusal(dialogs, refusal);
                                                          app.CasePath = app.SavePath = path;
                                                          return WriteCaseFile(m, app);
                                                      }));
@@ -61,10 +79,18 @@ TEST(UserNamedSaves, OnlyTheUsersOwnLinkInHisOwnFolderIsFollowed)
         NewCase(m, app);
         ScenarioList list;
         list.SetRows({{QStringLiteral("/cases/first.zeltan"), QString()}});
-        testfiles::ExpectLinksAtAUserNamedSaveJudged(
-            "save-analysis", "Rank.zeltanma", Synced([&](const QString& path) { return SaveAnalysis(path, list, app); }));
-        testfiles::ExpectLinksAtAUserNamedSaveJudged(
-            "save-list", "Rank.zmalst", Synced([&](const QString& path) { return SaveScenarioList(path, list); }));
+        testfiles::ExpectLinksAtAUserNamedSaveJudged("save-analysis", "Rank.zeltanma",
+                                                     Synced([&](const QString& path, const QString& refusal) {
+                                                         ScriptedDialogs dialogs;
+                                                         ExpectRefusal(dialogs, refusal);
+                                                         return SaveAnalysis(path, list, app);
+                                                     }));
+        testfiles::ExpectLinksAtAUserNamedSaveJudged("save-list", "Rank.zmalst",
+                                                     Synced([&](const QString& path, const QString& refusal) {
+                                                         ScriptedDialogs dialogs;
+                                                         ExpectRefusal(dialogs, refusal);
+                                                         return SaveScenarioList(path, list);
+                                                     }));
     }
     // The page of the HTML viewer, replacing what stands there after Yes.
     RegisterResultsWindows();
@@ -75,26 +101,30 @@ TEST(UserNamedSaves, OnlyTheUsersOwnLinkInHisOwnFolderIsFollowed)
     viewer->SetSaveEnabled(true);
     viewer->SetPrintEnabled(true);
     frmHTML& f = frmHTML::instance();
-    testfiles::ExpectLinksAtAUserNamedSaveJudged("save-page", "report.html", Synced([&](const QString& path) {
-                                                      ScriptedDialogs dialogs;
-                                                      dialogs.ExpectSaveFile(path).ExpectMsgBox(platform::vbYes);
-                                                      QTest::mouseClick(f.cmdSaveAsHTML, Qt::LeftButton);
-                                                      return dialogs.asked().size() == 2;
-                                                  }));
+    testfiles::ExpectLinksAtAUserNamedSaveJudged("save-page", "report.html",
+                                                 Synced([&](const QString& path, const QString& refusal) {
+                                                     ScriptedDialogs dialogs;
+                                                     dialogs.ExpectSaveFile(path).ExpectMsgBox(platform::vbYes);
+                                                     ExpectRefusal(dialogs, refusal);
+                                                     QTest::mouseClick(f.cmdSaveAsHTML, Qt::LeftButton);
+                                                     return refusal.isEmpty() && dialogs.asked().size() == 2;
+                                                 }));
     // Printed into a PDF file: from the viewer's print dialog, and a grid's pages on a machine
     // without a printer.
-    testfiles::ExpectLinksAtAUserNamedSaveJudged("save-pdf", "page.pdf", Synced([&](const QString& path) {
-                                                      platform::PrintChoice choice;
-                                                      choice.outputFileName = path;
-                                                      ScriptedDialogs dialogs;
-                                                      dialogs.ExpectChoosePrinter(choice);
-                                                      QTest::mouseClick(f.cmdPrint, Qt::LeftButton);
-                                                      return dialogs.asked().size() == 1;
-                                                  }));
+    testfiles::ExpectLinksAtAUserNamedSaveJudged("save-pdf", "page.pdf",
+                                                 Synced([&](const QString& path, const QString& refusal) {
+                                                     platform::PrintChoice choice;
+                                                     choice.outputFileName = path;
+                                                     ScriptedDialogs dialogs;
+                                                     dialogs.ExpectChoosePrinter(choice);
+                                                     ExpectRefusal(dialogs, refusal);
+                                                     QTest::mouseClick(f.cmdPrint, Qt::LeftButton);
+                                                     return refusal.isEmpty() && dialogs.asked().size() == 1;
+                                                 }));
     f.Unload();
-    testfiles::ExpectLinksAtAUserNamedSaveJudged("save-grid-pdf", "grid.pdf", Synced([](const QString& path) {
-                                                      platform::Printer printer;
-                                                      return printer.BeginPdf(path, QStringLiteral("grid")) &&
-                                                             printer.EndDoc();
-                                                  }));
+    testfiles::ExpectLinksAtAUserNamedSaveJudged("save-grid-pdf", "grid.pdf", Synced([](const QString& path, const QString&) {
+                                                     platform::Printer printer;
+                                                     return printer.BeginPdf(path, QStringLiteral("grid")) &&
+                                                            printer.EndDoc();
+                                                 }));
 }

@@ -5,6 +5,7 @@
 // to save it first; the case manager and the analysis take the results file beside a case file
 // for its results only while that file holds the inputs they were solved from.
 #include "FixtureCase.h"
+#include "OtherUser.h"
 #include "RecordingShell.h"
 #include "RunReportDriver.h"
 #include "ScriptedDialogs.h"
@@ -45,8 +46,11 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+#include <sys/stat.h>
 
 using namespace zeltan;
 using namespace platform;
@@ -490,26 +494,32 @@ TEST_F(ShellWindows, TheResultsWindowSeesAnInputChangedWhileItStaysTheActiveWind
     ExpectShownOutOfDate();
 }
 
-TEST_F(ShellWindows, TheResultsCaptionsAreShownWholeAtTheDefaultWindowSize)
+TEST_F(ShellWindows, TheResultsCaptionsAreShownWholeAtTheDefaultWindowSizeAndOnASmallScreen)
 {
     mdiMain& main = Main();
-    // The size the main window first opens at.
-    main.resize(1024, 740);
     ScriptedDialogs dialogs;
     SolvedCaseWithResultsActive(main, dialogs, testenv::FreshDir("caption") + "/case.zeltan");
-    Settle();
     frmResults& results = frmResults::instance();
     CaptionFrame& frame = *results.FrameTotalCapacity;
-    // The caption is centred in the header between 6 px from the left and 8 px from the right
-    // edge; the decimals button covers the frame's right end.
-    const int buttonLeft = results.FormatRslt1->geometry().left() - frame.geometry().left();
-    const int room = std::min(frame.width() - 14, 2 * (buttonLeft - frame.width() / 2));
-    ASSERT_GT(room, 200);
-    for (const QString& caption :
-         {frmResults::ResultsCaption(ResultsState::Current), frmResults::ResultsCaption(ResultsState::OutOfDate),
-          frmResults::ResultsCaption(ResultsState::None), frmResults::ResultsCaption(ResultsState::None, false, true)}) {
-        frame.SetCaption(caption);
-        EXPECT_EQ(frame.ShortenedCaption(room), caption) << "room " << room;
+    // The size the main window first opens at, and the one it takes on an 800x600 screen under a
+    // window manager's frame.
+    for (const QSize size : {QSize(1024, 740), QSize(790, 560)}) {
+        main.resize(size);
+        Settle();
+        for (const QString& caption :
+             {frmResults::ResultsCaption(ResultsState::Current), frmResults::ResultsCaption(ResultsState::OutOfDate),
+              frmResults::ResultsCaption(ResultsState::OutOfDate, true),
+              frmResults::ResultsCaption(ResultsState::None), frmResults::ResultsCaption(ResultsState::None, false, true),
+              frmResults::ResultsCaption(ResultsState::None, false, true, true)}) {
+            frame.SetCaption(caption);
+            // The caption is centred in the header between 6 px from the left and 8 px from the
+            // right edge; the decimals button covers the frame's right end; the frame lies in the
+            // window.
+            const int buttonLeft = results.FormatRslt1->geometry().left() - frame.geometry().left();
+            const int room = std::min(frame.width() - 14, 2 * (buttonLeft - frame.width() / 2));
+            EXPECT_EQ(frame.ShortenedCaption(room), caption) << "room " << room << " at " << size.width();
+            EXPECT_LE(frame.mapTo(&results, QPoint(frame.width(), 0)).x(), results.width()) << size.width();
+        }
     }
 }
 
@@ -543,6 +553,49 @@ TEST_F(ShellWindows, ResultsOfThePresentInputsBesideTheCaseAreToldAsNotSavedWith
     RaiseDemand();
     frmResults::instance().FillG1R();
     EXPECT_EQ(CaptionNow(), "Total Capacity (kW): no results for these inputs");
+}
+
+// The same case in a folder this user may read but not write: Update Results cannot write its
+// results there, so the window and a refused export say to save the case in a folder of one's own
+// instead of sending the user to Update Results. Tried as another user under root (to whom every
+// folder is writable), else with the user's own folder made read-only.
+TEST_F(ShellWindows, ResultsBesideACaseInAFolderThatCannotBeWrittenAskForASaveElsewhere)
+{
+    mdiMain& main = Main();
+    QTemporaryDir shared(QDir::tempPath() + "/zeltan-readonly-XXXXXX");
+    ASSERT_TRUE(shared.isValid());
+    const QByteArray folder = QFile::encodeName(shared.path());
+    ASSERT_EQ(::chmod(folder.constData(), 0755), 0);
+    const QString path = shared.path() + "/case.zeltan";
+    ScriptedDialogs dialogs;
+    SolvedCaseWithResultsActive(main, dialogs, path);
+    dialogs.ExpectMsgBox(vbNo, kChanges).ExpectOpenFile(path);
+    main.cmdOpen_Click();
+    frmResults::instance().ShowForm();
+    Settle();
+    ASSERT_EQ(CaptionNow(), "Total Capacity (kW): results not saved with the case - Update Results shows them");
+    // 0 when both say where the case may be solved; 1 the caption, 2 the reason does not.
+    const auto told = [] {
+        frmResults::instance().FillG1R();
+        const QString why = NoPlanReason(theCase(), theApp());
+        return (CaptionNow() == "Total Capacity (kW): results not saved with the case - save it in a folder of your own"
+                    ? 0
+                    : 1) +
+               (why.contains("Save the case in a folder of your own") && !why.contains("shows them again") ? 0 : 2);
+    };
+    if (testfiles::CanActAsOtherUser()) {
+        // The other user may read the case's files whatever the umask they were written under.
+        for (const QString& name : QDir(shared.path()).entryList(QDir::Files | QDir::Hidden))
+            ASSERT_EQ(::chmod(QFile::encodeName(shared.path() + '/' + name).constData(), 0644), 0);
+        EXPECT_EQ(testfiles::AsOtherUser(told), 0);
+    } else {
+        ASSERT_EQ(::chmod(folder.constData(), 0555), 0);
+        EXPECT_EQ(told(), 0);
+        ::chmod(folder.constData(), 0755);
+    }
+    // Writable again: Update Results shows them.
+    frmResults::instance().FillG1R();
+    EXPECT_EQ(CaptionNow(), "Total Capacity (kW): results not saved with the case - Update Results shows them");
 }
 
 namespace caseresults {

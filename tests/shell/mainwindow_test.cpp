@@ -520,6 +520,31 @@ TEST_F(ShellWindows, CommandLineOpensTheCaseNamed)
         relative.Unload();
     }
 
+    // Through a link to a folder, ".." leads to the parent of the folder the link names, as the
+    // system opens it, not to the folder that holds the link (where another case lies).
+    {
+        ASSERT_TRUE(QDir().mkpath(dir + "/deep/inner"));
+        ASSERT_TRUE(QFile::link(dir + "/deep/inner", dir + "/lnk"));
+        ASSERT_TRUE(QFile::copy(dir + "/named.zeltan", dir + "/deep/linked.zeltan"));
+        NewCase(m, app);
+        m.CaseDescription = "not through the link";
+        ASSERT_TRUE(BuildCaseBytes(m, &bytes));
+        QFile decoy(dir + "/linked.zeltan");
+        ASSERT_TRUE(decoy.open(QIODevice::WriteOnly));
+        decoy.write(bytes);
+        decoy.close();
+        const QString before = QDir::currentPath();
+        ASSERT_TRUE(QDir::setCurrent(dir));
+        mdiMain::SetCommandLine("lnk/../linked.zeltan");
+        mdiMain& linked = Main();
+        QDir::setCurrent(before);
+        const QString opened = QFileInfo(dir + "/deep").canonicalFilePath() + "/linked.zeltan";
+        EXPECT_EQ(theCase().CaseDescription, "from the command line");
+        EXPECT_EQ(theApp().CasePath, opened);
+        EXPECT_EQ(linked.lblCurrentUserName->Caption(), opened);
+        linked.Unload();
+    }
+
     // A file that cannot be read is reported; the new case stays.
     ScriptedDialogs dialogs;
     dialogs.ExpectMsgBox(vbOK, "missing.zeltan");

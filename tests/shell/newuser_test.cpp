@@ -221,6 +221,98 @@ TEST_F(ShellWindows, TheArrowsGoOnMovingInTheTreeOnceANodeOpenedItsWindow)
     EXPECT_EQ(tree->currentItem(), tree->Item(fixed));
 }
 
+// The input tree's panel contracted while the tree has the keyboard (the Results panel opened):
+// the keyboard goes on to a control that shows (the next one of the side bar, else the active
+// child window), and the arrows no longer move the hidden tree.
+TEST_F(ShellWindows, TheInputTreeHandsOnTheKeyboardWhenItsPanelNoLongerShowsIt)
+{
+    mdiMain& main = Main();
+    main.activateWindow();
+    Settle();
+    TreeView* tree = main.TreeViewExplanatoryG1;
+    tree->setFocus();
+    ASSERT_TRUE(tree->hasFocus());
+    QTreeWidgetItem* current = tree->currentItem();
+    Form* active = main.ActiveChild();
+    main.chtListOption[2]->SetExpanded(true);
+    for (int i = 0; i < 200 && main.chtListOption[1]->Expanded(); ++i)
+        Settle();
+    Settle();
+    ASSERT_FALSE(main.chtListOption[1]->Expanded());
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    EXPECT_NE(focus, tree);
+    EXPECT_NE(focus->focusPolicy(), Qt::NoFocus) << focus->metaObject()->className();
+    EXPECT_TRUE(focus->isVisible());
+    EXPECT_EQ(main.ActiveChild(), active);   // no other child window comes forward for it
+    userinput::Key(focus, Qt::Key_Down);
+    EXPECT_EQ(tree->currentItem(), current);
+}
+
+// F6 takes the keyboard from a child window to the input tree and back to where it was in the
+// window, opening the tree's panel when it is contracted; in a series editor's grid Tab goes on
+// to the controls after the grid once past its last cell.
+TEST_F(ShellWindows, F6TakesTheKeyboardBetweenAChildWindowAndTheInputTree)
+{
+    // The sample case, whose technologies fill the series editor's grid.
+    mdiMain::SetCommandLine(ProgramFolder() + "/samples/Sample.zeltan");
+    mdiMain& main = Main();
+    main.activateWindow();
+    Settle();
+    TreeView* tree = main.TreeViewExplanatoryG1;
+    ScriptedDialogs dialogs;
+    const auto press = [](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        QTest::keyClick(focus, key, modifiers);
+        Settle();
+    };
+    tree->setCurrentItem(tree->Item(7));
+    tree->setFocus();
+    press(Qt::Key_Return);
+    Form* window = FindLoadedForm("frmExplanatory1");
+    ASSERT_NE(window, nullptr);
+    auto* grid = qobject_cast<platform::FlexGrid*>(QApplication::focusWidget());
+    ASSERT_NE(grid, nullptr);
+    ASSERT_TRUE(window->isAncestorOf(grid));
+    ASSERT_GT(grid->Rows(), grid->FixedRows());
+
+    press(Qt::Key_F6);
+    EXPECT_TRUE(tree->hasFocus());
+    press(Qt::Key_Down);
+    EXPECT_EQ(tree->currentItem(), tree->Item(8));
+    press(Qt::Key_F6);
+    EXPECT_EQ(QApplication::focusWidget(), grid);
+    EXPECT_EQ(main.ActiveChild(), window);
+    // From a cell being edited as well: the editor closes and the keyboard stays in the tree.
+    press(Qt::Key_F2);
+    ASSERT_NE(QApplication::focusWidget(), grid);
+    ASSERT_TRUE(window->isAncestorOf(QApplication::focusWidget()));
+    press(Qt::Key_F6);
+    EXPECT_TRUE(tree->hasFocus());
+    press(Qt::Key_F6);
+    EXPECT_EQ(QApplication::focusWidget(), grid);
+
+    // The Results panel open: F6 opens Model Formulation again for the tree.
+    main.chtListOption[2]->SetExpanded(true);
+    for (int i = 0; i < 200 && main.chtListOption[1]->Expanded(); ++i)
+        Settle();
+    ASSERT_EQ(QApplication::focusWidget(), grid);
+    press(Qt::Key_F6);
+    EXPECT_TRUE(main.chtListOption[1]->Expanded());
+    EXPECT_TRUE(tree->hasFocus());
+    press(Qt::Key_F6);
+    ASSERT_EQ(QApplication::focusWidget(), grid);
+
+    // Tab through the grid's cells, then on out of it.
+    const int cells = grid->Rows() * grid->Cols();
+    for (int i = 0; i <= cells && QApplication::focusWidget() == grid; ++i)
+        press(Qt::Key_Tab);
+    EXPECT_NE(QApplication::focusWidget(), grid);
+    press(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), grid);
+}
+
 TEST_F(ShellWindows, ASmallWindowScrollsToWhatItsChildWindowCannotShow)
 {
     mdiMain& main = Main();

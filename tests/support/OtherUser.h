@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <grp.h>
 #include <utility>
@@ -27,6 +28,39 @@ inline bool CanActAsOtherUser()
 {
     return ::geteuid() == 0;
 }
+
+// The user of a test run as root who is not root, so that what the kernel and the program refuse a
+// user is met: an id of no account (no file of the system is his) in a group of its own.
+inline constexpr uid_t kUserUid = 24680;
+inline constexpr gid_t kUserGid = 24680;
+
+// While it lives, this process (every thread of it) acts as the user kUserUid: its effective ids
+// are his and it has no other groups, so that the kernel refuses it what it refuses him; root's
+// saved id gives root back at the end. For a process running as root (CanActAsOtherUser); the
+// user reaches only what the files' permissions let anybody reach.
+class AsTheUser {
+public:
+    AsTheUser()
+    {
+        groups_.resize(::getgroups(0, nullptr) > 0 ? ::getgroups(0, nullptr) : 0);
+        if (!groups_.isEmpty() && ::getgroups(int(groups_.size()), groups_.data()) < 0)
+            groups_.clear();
+        acting_ = ::setgroups(0, nullptr) == 0 && ::setegid(kUserGid) == 0 && ::seteuid(kUserUid) == 0;
+    }
+    ~AsTheUser()
+    {
+        if (::seteuid(0) != 0 || ::setegid(0) != 0 || ::setgroups(size_t(groups_.size()), groups_.data()) != 0)
+            std::abort();  // nothing after this may run as the wrong user
+    }
+    AsTheUser(const AsTheUser&) = delete;
+    AsTheUser& operator=(const AsTheUser&) = delete;
+    // Whether the change was made (the test fails when not).
+    bool Acting() const { return acting_; }
+
+private:
+    QList<gid_t> groups_;
+    bool acting_ = false;
+};
 
 namespace detail {
 

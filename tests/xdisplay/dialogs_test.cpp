@@ -5,6 +5,7 @@
 // Every wait polls with a generous limit while the dialog's events run; a dialog the input left
 // open is closed by the test, so that no run hangs in a modal loop.
 
+#include "FixtureCase.h"
 #include "TestEnv.h"
 #include "TestFiles.h"
 #include "analysis/AnalysisModel.h"
@@ -17,9 +18,12 @@
 #include "casemodel/NewCase.h"
 #include "controls/buttons/GradientButton.h"
 #include "controls/buttons/StdButton.h"
+#include "controls/chrome/chSideBar.h"
+#include "controls/chrome/chSideTab.h"
 #include "controls/inputs/textbox/FlatText.h"
 #include "editors/series/SeriesDialogs.h"
 #include "editors/series/SeriesRules.h"
+#include "editors/series/SeriesWindows.h"
 #include "editors/series/frmFactors.h"
 #include "planning/ModelRunner.h"
 #include "planning/frmGAMSReport.h"
@@ -31,6 +35,12 @@
 #include "platform/runtime/HostPath.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/QtDialogs.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/MdiArea.h"
+#include "platform/ui/TreeView.h"
+#include "shell/InputTree.h"
+#include "shell/frmSplash.h"
+#include "shell/mdiMain.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -48,6 +58,7 @@
 #include <QScrollBar>
 #include <QPointer>
 #include <QProcess>
+#include <QRubberBand>
 #include <QThread>
 #include <QTimer>
 #include <QWindow>
@@ -244,6 +255,134 @@ TEST_F(OnX, AltCInTheCaseManagerCollectsTheFolder)
     EXPECT_TRUE(WaitUntil([w] { return w->lstFiles->topLevelItemCount() == 1; }, 10000));
     EXPECT_EQ(w->txtDir->text().toStdString(), folder.toStdString());
     w->Unload();
+}
+
+// ---- The keyboard in the main window ---------------------------------------------------------
+
+class MainOnX : public OnX {
+protected:
+    void SetUp() override
+    {
+        OnX::SetUp();
+        mdiMain::SetCommandLine(QString());
+    }
+    void TearDown() override
+    {
+        Xdotool({QStringLiteral("keyup"), QStringLiteral("ctrl")});
+        OnX::TearDown();
+        QCoreApplication::processEvents();
+        SplashDone() = false;
+    }
+    // The child the client area shows in its middle.
+    static platform::Form* OnTop(platform::MdiArea* area)
+    {
+        QWidget* w = area->viewport()->childAt(area->viewport()->rect().center());
+        while (w && !area->IsChild(qobject_cast<platform::Form*>(w)))
+            w = w->parentWidget();
+        return qobject_cast<platform::Form*>(w);
+    }
+    static bool Marking(platform::MdiArea* area)
+    {
+        auto* band = area->findChild<QRubberBand*>();
+        return band && band->isVisible();
+    }
+    static bool Key(const char* keys) { return Xdotool({QStringLiteral("key"), QString::fromLatin1(keys)}); }
+};
+
+// Real keys and clicks: F6 between a series editor's grid and the input tree, Shift+Tab back a cell,
+// the Ctrl+Tab marking ended by a click on the side bar while Ctrl is held (Ctrl+C then switches
+// nothing), and the tree giving up the keyboard when the Results panel takes its room.
+TEST_F(MainOnX, TheKeyboardMovesBetweenThePanesAndNeverStaysWhereItCannotBeSeen)
+{
+    // The sample case, whose technologies fill the series editor's grid.
+    mdiMain::SetCommandLine(platform::ProgramFolder() + QStringLiteral("/samples/Sample.zeltan"));
+    mdiMain& main = mdiMain::instance();
+    main.Show();
+    main.activateWindow();
+    ASSERT_TRUE(WaitUntil([&main] { return IsUp(&main); })) << "the main window did not come up";
+    platform::MdiArea* area = main.Client();
+    platform::TreeView* tree = main.TreeViewExplanatoryG1;
+    main.cmdInputs_Click();
+    tree->ClickNode(7);
+    QCoreApplication::processEvents();
+    platform::Form* editor = platform::FindLoadedForm(QStringLiteral("frmExplanatory1"));
+    ASSERT_NE(editor, nullptr);
+    ASSERT_GE(area->Children().size(), 2);
+    platform::FlexGrid* grid = nullptr;
+    for (auto* g : editor->findChildren<platform::FlexGrid*>())
+        if (g->isVisible() && g->Rows() - g->FixedRows() >= 2 && g->Cols() - g->FixedCols() >= 1)
+            grid = g;
+    ASSERT_NE(grid, nullptr);
+    grid->setFocus();
+    ASSERT_TRUE(WaitUntil([grid] { return grid->hasFocus(); }));
+
+    ASSERT_TRUE(Key("F6"));
+    EXPECT_TRUE(WaitUntil([tree] { return tree->hasFocus(); }, 10000)) << "F6 left the keyboard outside the tree";
+    ASSERT_TRUE(Key("F6"));
+    EXPECT_TRUE(WaitUntil([grid] { return grid->hasFocus(); }, 10000)) << "F6 did not bring the keyboard back";
+    grid->MoveCurrentCell(grid->FixedRows() + 1, grid->FixedCols());
+    ASSERT_TRUE(Key("shift+Tab"));
+    EXPECT_TRUE(WaitUntil([grid] { return grid->Col() == grid->Cols() - 1; }, 10000));
+    EXPECT_EQ(grid->Row(), grid->FixedRows());
+    EXPECT_TRUE(grid->hasFocus());
+
+    // Ctrl held, Tab: another child is marked; a click on the side bar ends the marking.
+    ASSERT_EQ(area->ActiveChild(), editor);
+    ASSERT_TRUE(Xdotool({QStringLiteral("keydown"), QStringLiteral("ctrl"), QStringLiteral("key"), QStringLiteral("Tab")}));
+    ASSERT_TRUE(WaitUntil([area] { return Marking(area); }, 10000)) << "no child was marked";
+    EXPECT_NE(OnTop(area), editor);
+    const QPoint bar = main.SideBar->mapToGlobal(QPoint(main.SideBar->width() / 2, main.SideBar->height() - 10));
+    ASSERT_TRUE(Xdotool({QStringLiteral("mousemove"), QString::number(bar.x()), QString::number(bar.y()), QStringLiteral("click"),
+                         QStringLiteral("1")}));
+    EXPECT_TRUE(WaitUntil([area] { return !Marking(area); }, 10000)) << "the marking outlived the keyboard";
+    EXPECT_EQ(OnTop(area), editor);
+    ASSERT_TRUE(Xdotool({QStringLiteral("keyup"), QStringLiteral("ctrl")}));
+    EXPECT_EQ(area->ActiveChild(), editor);
+    ASSERT_TRUE(Key("F6"));
+    ASSERT_TRUE(WaitUntil([grid] { return grid->hasFocus(); }, 10000)) << "F6 did not bring the keyboard back";
+    ASSERT_TRUE(Key("ctrl+c"));
+    WaitUntil([] { return false; }, 500);
+    EXPECT_EQ(area->ActiveChild(), editor);
+    EXPECT_EQ(OnTop(area), editor);
+
+    // The tree has the keyboard; the Results panel opened from the Inputs menu takes the tree's
+    // room, and the keyboard goes on to a control that shows (the window worked in, which stays
+    // in front, while the Results panel's buttons do not show yet).
+    ASSERT_TRUE(Key("F6"));
+    ASSERT_TRUE(WaitUntil([tree] { return tree->hasFocus(); }, 10000));
+    QTreeWidgetItem* current = tree->currentItem();
+    ASSERT_TRUE(Key("alt+i"));
+    ASSERT_TRUE(WaitUntil([] { return QApplication::activePopupWidget() != nullptr; }, 10000)) << "the Inputs menu did not open";
+    ASSERT_TRUE(Key("r"));
+    ASSERT_TRUE(WaitUntil([&main] { return !main.chtListOption[1]->Expanded() && main.chtListOption[2]->Expanded(); }, 10000));
+    EXPECT_FALSE(tree->hasFocus());
+    EXPECT_EQ(area->ActiveChild(), editor);
+    QWidget* now = QApplication::focusWidget();
+    EXPECT_TRUE(editor->isAncestorOf(now) || now == main.cmdResults[0] || now == main.cmdResults[1])
+        << "the keyboard went where it does not show";
+    ASSERT_TRUE(Key("Down"));
+    WaitUntil([] { return false; }, 500);
+    EXPECT_EQ(tree->currentItem(), current);
+    main.Unload();
+}
+
+// Alt+O closes the demand dialog by its OK, from the grid that has the keyboard.
+TEST_F(OnX, AltOClosesTheDemandDialog)
+{
+    RegisterSeriesWindows();
+    InitUnits(theApp());
+    fixtures::FillFixtureCase(theCase());
+    bool sent = false;
+    const auto open = [] {
+        ClickInputNode(38, QString::fromLatin1(InputTreeNode(38).text), theCase(), theApp(), false);
+        OpenWindow(QStringLiteral("frmExplanatory3"), OpenMode::Modal);
+    };
+    const auto press = [&sent](platform::Form&) {
+        EXPECT_NE(qobject_cast<platform::FlexGrid*>(QApplication::focusWidget()), nullptr);
+        sent = Xdotool({QStringLiteral("key"), QStringLiteral("alt+o")});
+    };
+    EXPECT_TRUE(DriveModal<platform::Form>(open, press)) << "the dialog stayed open";
+    EXPECT_TRUE(sent) << "xdotool failed";
 }
 
 // ---- Message boxes in a window manager's frame ------------------------------------------------

@@ -2,7 +2,10 @@
 # The main window on a small screen: started under a private Xvfb of 800x600 (on_xvfb.sh with
 # XVFB_SCREEN), first without a window manager, then under openbox, which frames it. Each time the
 # window, its frame included, lies inside the screen, so that its lower part and its buttons can be
-# reached; a screenshot of each stays in the folder given.
+# reached; a screenshot of each stays in the folder given. In the framed window, with the sample
+# case open: the welcome page has no horizontal scroll bar, the results of Update Results are
+# pictured, the Model Formulation panel is as high after the Results panel as before, and the wind
+# constraint page's note ends inside the window.
 #
 #   XVFB_SCREEN=800x600x24 on_xvfb.sh small_screen_test.sh <program> <folder for the screenshots>
 set -euo pipefail
@@ -13,7 +16,7 @@ mkdir -p "$shots"
 rm -f "$shots"/small-*.png
 
 [ -n "${DISPLAY:-}" ] || { echo "small screen: no DISPLAY (run it through on_xvfb.sh)" >&2; exit 1; }
-for tool in xdotool xwininfo xprop import openbox; do
+for tool in xdotool xwininfo xprop import convert compare openbox; do
   command -v "$tool" >/dev/null || { echo "small screen: $tool is missing (scripts/install-deps.sh installs it)" >&2; exit 1; }
 done
 
@@ -110,12 +113,83 @@ until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
   [ $SECONDS -lt $end ] || fail "openbox did not start"
   sleep 0.25
 done
-start_program
+cp "$(dirname "$program")/samples/Sample.zeltan" "$root/data/Sample.zeltan"
+start_program "$root/data/Sample.zeltan"
 wait_for 180 "the main window under openbox" main_window
 wait_for 60 "the framed main window inside the screen" inside framed
 sleep 1
 inside framed || fail "the framed main window left the screen: $(outer)"
 import -window root "png:$shots/small-framed.png"
+
+# What the user reads in the framed window, by its inner area (ix, iy, iw, ih on the screen).
+read -r ix iy iw ih < <(xwininfo -id "$(main_window)" | awk '/Absolute upper-left X:/ { x = $4 }
+  /Absolute upper-left Y:/ { y = $4 } /^  Width:/ { w = $2 } /^  Height:/ { h = $2 } END { print x, y, w, h }')
+grab() { import -window root "png:$work/screen.png"; }
+# pixel_is <x> <y> <r,g,b>: the colour of a pixel of the inner area.
+pixel_is() {
+  grab || return 1
+  [ "$(convert "$work/screen.png" -format "%[fx:int(255*p{$((ix + $1)),$((iy + $2))}.r)],%[fx:int(255*p{$((ix + $1)),$((iy + $2))}.g)],%[fx:int(255*p{$((ix + $1)),$((iy + $2))}.b)]" info:)" = "$3" ]
+}
+click() { xdotool mousemove $((ix + $1)) $((iy + $2)) click 1; }
+# crop <file> <w> <h> <x> <y>: a part of the inner area from the last grab.
+crop() { convert "$work/screen.png" -crop "$2x$3+$((ix + $4))+$((iy + $5))" +repage "png:$1"; }
+same_strip() { grab && crop "$work/strip.png" 6 $((ih - 94)) 1 90 && [ "$(compare -metric AE "$work/strip-start.png" "$work/strip.png" null: 2>&1)" = 0 ]; }
+reports() { xdotool search --onlyvisible --class zeltan 2>/dev/null | wc -l; }
+# The active child window's close box is shown whole: its title bar's green goes on right of the
+# box (a window wider than the client area is cut by the area's scroll bar at the box).
+close_box_whole() {
+  grab || return 1
+  convert "$work/screen.png" -crop "${iw}x1+$ix+$((iy + 108))" +repage -depth 8 txt:- |
+    awk -F'[,: ]+' 'NR > 1 { if ($0 ~ /#008000/) g = $1; if ($0 ~ /#3C5038/) b = $1 } END { exit !(b > 0 && g > b) }'
+}
+
+# The welcome page's text lies inside the window: no horizontal scroll bar along its bottom (a row
+# of the page there that is mostly not white).
+grab
+bar=$(convert "$work/screen.png" -crop "$((iw - 260))x18+$((ix + 230))+$((iy + ih - 21))" +repage -depth 8 txt:- |
+  awk -F'[,: ]+' 'NR > 1 && $0 !~ /#FFFFFF/ { n[$2]++ } END { m = 0; for (r in n) if (n[r] > m) m = n[r]; print m }')
+[ "$bar" -lt $(((iw - 260) / 2)) ] || fail "the welcome page shows a horizontal scroll bar ($bar of $((iw - 260)) pixels of a row)"
+
+# The side bar as it starts: the panels' left edges from the Info header down.
+crop "$work/strip-start.png" 6 $((ih - 94)) 1 90
+# The Results panel, Show, Update Results; the run report (a second window of the program) closed
+# with Esc: the values are drawn in full (a picture for someone to look at), and the window lies
+# in the client area.
+click 99 512
+wait_for 30 "the Results panel" pixel_is 99 147 94,170,76
+click 99 225
+wait_for 60 "the results window" pixel_is 300 110 0,128,0
+before=$(reports)
+click 282 150
+wait_for 300 "the run report" test "$(reports)" -gt "$before"
+sleep 1
+xdotool key Escape
+wait_for 60 "the run report closed" test "$(reports)" -le "$before"
+sleep 1
+import -window root "png:$shots/small-results.png"
+close_box_whole || fail "the results window is wider than the client area: its close box is cut"
+# Model Formulation again: the side bar is as it started, the panel as high as it was.
+click 99 125
+wait_for 30 "the Model Formulation panel as high as at the start" same_strip
+
+# The wind constraint page, reached from the tree by its first letters: its red note ends inside
+# the window (dark red pixels, none at the right edge), and the window, close box and all, lies in
+# the client area.
+click 99 300
+sleep 1
+xdotool type --delay 100 Annual
+xdotool key Return
+note_right() {
+  grab || return 1
+  convert "$work/screen.png" -crop "$((iw - 200))x60+$((ix + 200))+$((iy + 150))" +repage -depth 8 txt:- |
+    awk -F'[(),: ]+' 'NR > 1 && $4 > 90 && $5 < 60 && $6 < 60 { n++; if ($2 > r) r = $2 } END { if (n > 50) print r + 200 }'
+}
+wait_for 60 "the wind page's note" test -n "$(note_right)"
+sleep 1
+right=$(note_right)
+import -window root "png:$shots/small-wind.png"
+[ "$right" -lt $((iw - 8)) ] || fail "the wind page's note reaches the window's right edge (x $right of $iw)"
+close_box_whole || fail "the constraint window is wider than the client area: its close box and its note are cut"
 end_program
 
 if [ -s "$work/program.err" ]; then

@@ -70,6 +70,7 @@ public:
         if (onFocus)
             onFocus();
     }
+    bool KeyboardOnAnotherControl() const override { return keyboardElsewhere; }
     void MoveCurrentCell(int row, int col) override
     {
         row_ = rowSel_ = row;
@@ -77,11 +78,13 @@ public:
     }
     void BeginDrag() override { dragging = true; }
 
-    // Test input: the events as the real grid delivers them to its editor.
-    void KeyDown(int code, int shift = 0)
+    // Test input: the events as the real grid delivers them to its editor. The key code the
+    // editor left: 0 when it took the key.
+    int KeyDown(int code, int shift = 0)
     {
         if (sink_)
             sink_->GridKeyDown(code, shift);
+        return code;
     }
     void Type(const QString& chars)
     {
@@ -126,6 +129,8 @@ public:
     int mouseRow = 0, mouseCol = 0;
     int alignment = 7;
     int focusCalls = 0;
+    // Another control of the window has the keyboard.
+    bool keyboardElsewhere = false;
     bool dragging = false;
     std::vector<std::pair<int, int>> moves;
     std::vector<bool> redrawLog;

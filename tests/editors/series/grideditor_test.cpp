@@ -115,6 +115,62 @@ TEST(GridEditorEditing, KeyTable)
     }
 }
 
+// Tab goes through the value cells row by row and Shift+Tab back; past the last cell (before the
+// first) the editor leaves the key to the grid, which hands the keyboard to the next (previous)
+// control. In the box, Tab and Shift+Tab commit and move along the row.
+TEST(GridEditorEditing, TabAndShiftTabGoThroughTheCellsAndLeaveTheGridAtItsEnds)
+{
+    constexpr int tab = 9, shift = 1;
+    const struct {
+        int row, col;   // the current cell before
+        int keyShift;
+        int toRow, toCol;
+        bool taken;
+    } cases[] = {
+        {0, 1, 0, 0, 2, true},   {0, 2, 0, 1, 1, true},   {2, 2, 0, 2, 2, false},
+        {1, 2, shift, 1, 1, true}, {1, 1, shift, 0, 2, true}, {0, 1, shift, 0, 1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.row << "," << c.col << (c.keyShift ? " Shift+Tab" : " Tab"));
+        FakeGrid grid{3, 3, 0, 1};
+        FakeBox box;
+        LinkFocus(grid, box);
+        GridEditor editor;
+        editor.SetFlexGrid(&grid);
+        editor.SetTextBox(&box);
+        grid.MoveCurrentCell(c.row, c.col);
+        EXPECT_EQ(grid.KeyDown(tab, c.keyShift) == 0, c.taken);
+        EXPECT_EQ(grid.Row(), c.toRow);
+        EXPECT_EQ(grid.Col(), c.toCol);
+    }
+    Fixture f;
+    f.grid.SetCols(3);
+    f.grid.MoveCurrentCell(1, 2);
+    f.grid.Type("7");
+    f.box.KeyDown(tab, shift);
+    EXPECT_EQ(f.grid.TextMatrix(1, 2), "7");
+    EXPECT_EQ(f.grid.Row(), 1);
+    EXPECT_EQ(f.grid.Col(), 1);
+    EXPECT_FALSE(f.box.visible);
+}
+
+// The box losing the keyboard commits; the grid takes the keyboard back only when no other
+// control of the window took it (a click elsewhere, a key that moves between panes).
+TEST(GridEditorEditing, AnEditorLeftForAnotherControlCommitsWithoutTakingTheKeyboardBack)
+{
+    for (bool elsewhere : {false, true}) {
+        SCOPED_TRACE(elsewhere);
+        Fixture f;
+        f.grid.Type("5");
+        f.grid.keyboardElsewhere = elsewhere;
+        const int calls = f.grid.focusCalls;
+        f.box.ReleaseFocus();
+        EXPECT_EQ(f.grid.TextMatrix(0, 1), "5");
+        EXPECT_FALSE(f.box.visible);
+        EXPECT_EQ(f.grid.focusCalls - calls, elsewhere ? 0 : 1);
+    }
+}
+
 TEST(GridEditorEditing, F2SelectsTheCellsWholeTextAndEscRestoresIt)
 {
     Fixture f;

@@ -28,9 +28,11 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLocale>
+#include <QSet>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <optional>
 
 using namespace zeltan;
@@ -617,6 +619,60 @@ TEST_F(SeriesDialogs, EachSeriesDialogOpensWithTheKeyboardOnItsFirstValue)
         OpenWindow(a.window, OpenMode::Modal);
         QCoreApplication::processEvents();
         EXPECT_EQ(seen.toStdString(), expected) << node;
+    }
+}
+
+// Every button of each series dialog whose caption holds a letter has an access letter, each its
+// own within the dialog, and Alt with OK's letter closes the dialog from its first control.
+TEST_F(SeriesDialogs, EverySeriesDialogsButtonsHaveAccessLettersOfTheirOwn)
+{
+    RegisterSeriesWindows();
+    InitUnits(theApp());
+    fixtures::FillFixtureCase(theCase());
+    for (const char* name : {"frmFactors1", "frmPrimaryEnergyCostProduction", "frmFactors", "frmFuelMixes1", "frmFuelBounds",
+                             "frmPolutantTolerance", "frmExplanatory3", "frmExplanatory4", "frmDemandLevel"}) {
+        SCOPED_TRACE(name);
+        int node = 1;
+        while (node < InputNodeCount && QLatin1String(InputTreeNode(node).editor) != QLatin1String(name))
+            ++node;
+        QStringList unlettered, letters;
+        QString okLetter, window;
+        bool closed = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<platform::Form*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            window = dialog->Name();
+            QApplication::setActiveWindow(dialog);
+            QCoreApplication::processEvents();
+            for (StdButton* b : dialog->findChildren<StdButton*>()) {
+                const QString shown = QString(b->Caption()).remove(QLatin1Char('&'));
+                if (!std::any_of(shown.begin(), shown.end(), [](QChar ch) { return ch.isLetter(); }))
+                    continue;
+                if (b->AccessKeys().isEmpty())
+                    unlettered << shown;
+                else
+                    letters << b->AccessKeys().toLower();
+                if (b->objectName() == QStringLiteral("cmdOK"))
+                    okLetter = b->AccessKeys();
+            }
+            QWidget* focus = QApplication::focusWidget();
+            if (okLetter.size() == 1)
+                QTest::keyClick(focus ? focus : dialog, Qt::Key(okLetter.toUpper()[0].unicode()), Qt::AltModifier);
+            QCoreApplication::processEvents();
+            closed = !platform::FindLoadedForm(dialog->Name());
+            if (!closed)
+                dialog->close();
+        });
+        // The node's click sets what the dialog edits; the dialog opens whatever the case holds.
+        ClickInputNode(node, QString::fromLatin1(InputTreeNode(node).text), theCase(), theApp(), false);
+        OpenWindow(QString::fromLatin1(name), OpenMode::Modal);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(window.toStdString(), name);
+        EXPECT_EQ(unlettered.join(", ").toStdString(), "");
+        EXPECT_FALSE(okLetter.isEmpty());
+        EXPECT_EQ(QSet<QString>(letters.begin(), letters.end()).size(), letters.size()) << letters.join(" ").toStdString();
+        EXPECT_TRUE(closed);
     }
 }
 

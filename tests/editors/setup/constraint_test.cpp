@@ -8,6 +8,7 @@
 #include "casemodel/CaseFile.h"
 #include "casemodel/NewCase.h"
 #include "casemodel/TechnologySet.h"
+#include "controls/buttons/CaptionFrame.h"
 #include "controls/buttons/StdButton.h"
 #include "controls/chrome/chSContainer.h"
 #include "controls/inputs/checkbox/ImageCheck.h"
@@ -670,6 +671,28 @@ TEST_F(ConstraintWindow, Page8SignAndSwitchAndWindSeries)
     TypeIntoCell(f.msfConstraint8, f.txtEditar11, 1, 2, "0.4");
     EXPECT_EQ(theCase().WindPowerCoefficient(2), 0.4);
     Picture(f, 8);
+}
+
+// On an 800 x 600 screen and in the smallest main window, the wind page shows its note, its
+// switch, its sign buttons and its grid inside the window: nothing lies beyond its right or its
+// lower edge.
+TEST_F(ConstraintWindow, Page8LiesInsideTheWindowOnASmallScreen)
+{
+    for (const QSize size : {QSize(790, 560), QSize(700, 480)}) {
+        SCOPED_TRACE(size.width());
+        main_->resize(size);
+        QCoreApplication::processEvents();
+        frmConstraints& f = Open(46);
+        ExpectNoteShownWhole(f, 8);
+        for (const QWidget* w : {static_cast<const QWidget*>(f.ImageCheckInclC8), static_cast<const QWidget*>(f.lblC8),
+                                 static_cast<const QWidget*>(f.cmdC8[1]), static_cast<const QWidget*>(f.cmdC8[2]),
+                                 static_cast<const QWidget*>(f.FrameYear5)})
+            EXPECT_LE(w->mapTo(f.bgMain, QPoint(w->width(), 0)).x(), f.bgMain->width()) << w->metaObject()->className();
+        // The frame and its grid end above the window's bottom: the client area need not scroll
+        // the window, whose bars would hide its right edge.
+        EXPECT_LE(f.FrameYear5->mapTo(&f, QPoint(0, f.FrameYear5->height())).y(), f.height());
+        Picture(f, size.width());
+    }
 }
 
 TEST_F(ConstraintWindow, Page9ThermalListSignAndPercentage)

@@ -4,6 +4,7 @@
 #include "ScriptedDialogs.h"
 #include "TestEnv.h"
 #include "TestFiles.h"
+#include "support/LinkedSaves.h"
 #include "listview/images/DllCall.h"
 #include "listview/images/GdiPlusAccess.h"
 #include "listview/images/ImageSupport.h"
@@ -293,6 +294,23 @@ TEST(Image32, SavesPngThroughQt)
     QByteArray unused;
     EXPECT_TRUE(gdip.SaveToPNG(path, unused, img));
     EXPECT_EQ(writers::QtDecode(testfiles::ReadFile(path)).size(), QSize(2, 1));
+    EXPECT_EQ(QFile::permissions(path) & (QFile::ReadOwner | QFile::WriteOwner), QFile::ReadOwner | QFile::WriteOwner);
+}
+
+// A bitmap or a PNG saved to a file the user names is saved as every such file is: a link at the
+// name or at a folder of the path is followed only where it is the user's own in his own folder.
+TEST(Image32, SavesToAFileTheUserNamesThroughNoOtherUsersLink)
+{
+    if (!testfiles::CanActAsOtherUser())
+        GTEST_SKIP() << "only root can act as another user";
+    cImage32 img;
+    Fill(img, 2, 1, {0x80808080, 0xFF00FF00});
+    testfiles::ExpectLinksAtAUserNamedSaveJudged(
+        "save-bmp", "out.bmp", [&](const QString& path, const QString&) { return img.SaveToFile(path, false); });
+    cGdiPlusAccess gdip;
+    QByteArray unused;
+    testfiles::ExpectLinksAtAUserNamedSaveJudged(
+        "save-png", "out.png", [&](const QString& path, const QString&) { return gdip.SaveToPNG(path, unused, img); });
 }
 
 // ---- Drawing -------------------------------------------------------------------------------------

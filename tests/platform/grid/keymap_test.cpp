@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -109,6 +110,34 @@ TEST(GridKeyMap, TabWrapsInTheGridAndArrowsCommitBeforeMovingInTheBox)
     Key(w.box->Edit(), Qt::Key_Escape, "\x1b");
     EXPECT_EQ(w.grid->TextMatrix(2, 1), "12.000");
     EXPECT_FALSE(w.box->Visible());
+}
+
+// Shift+Tab moves back a cell; Tab past the last cell and Shift+Tab before the first leave the
+// grid for the control next to it, so that the keyboard is never caught in the grid.
+TEST(GridKeyMap, ShiftTabGoesBackAndTheEndsOfTheGridLetTheKeyboardOut)
+{
+    Window w;
+    auto* next = new QLineEdit(&w.form);
+    next->setGeometry(10, 250, 80, 20);
+    w.form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w.form));
+    w.form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w.form));
+    w.grid->SetFocus();
+    w.grid->MoveCurrentCell(2, 1);
+    Key(w.grid, Qt::Key_Backtab, {}, Qt::ShiftModifier);
+    EXPECT_EQ(w.grid->Row(), 1);
+    EXPECT_TRUE(w.grid->hasFocus());
+    w.grid->MoveCurrentCell(3, 1);
+    Key(w.grid, Qt::Key_Tab, "\t");
+    EXPECT_TRUE(next->hasFocus());
+    EXPECT_EQ(w.grid->Row(), 3);
+    Key(next, Qt::Key_Backtab, {}, Qt::ShiftModifier);
+    ASSERT_TRUE(w.grid->hasFocus());
+    w.grid->MoveCurrentCell(0, 1);
+    Key(w.grid, Qt::Key_Backtab, {}, Qt::ShiftModifier);
+    EXPECT_TRUE(next->hasFocus());
+    EXPECT_EQ(w.grid->Row(), 0);
 }
 
 TEST(GridKeyMap, ACommitDoesNotWaitForFocusEventsOfAnInactiveWindow)

@@ -21,6 +21,7 @@
 #include <poll.h>
 #include <pwd.h>
 #include <sys/file.h>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <sys/resource.h>
@@ -904,14 +905,20 @@ TEST(SharedFiles, AFolderMadeInASharedFolderKeepsItsParentsProtection)
 }
 
 // Every save the user names (SaveFileAtomic) in his own folder, a group's and a sticky one, with
-// his own link, another user's link or hard link at the name: only his own link in his own folder
-// is followed; any other is replaced and what it names stays as it was.
+// his own link, another user's link or hard link at the name or at a folder of the path: only his
+// own link in his own folder is followed; in the sticky folder another user's may not be replaced
+// and is named with its owner, as is another user's link at a folder; any other is replaced and
+// what it names stays as it was.
 TEST(SharedFiles, ASaveTheUserNamesFollowsOnlyHisOwnLinkInHisOwnFolder)
 {
     if (!testfiles::CanActAsOtherUser())
         GTEST_SKIP() << "only root can act as another user";
-    testfiles::ExpectLinksAtAUserNamedSaveJudged("namedsave", "U.zeltan",
-                                                 [](const QString& path) { return SaveFileAtomic(path, "saved\n"); });
+    testfiles::ExpectLinksAtAUserNamedSaveJudged("namedsave", "U.zeltan", [](const QString& path, const QString& refusal) {
+        QString error;
+        const bool saved = SaveFileAtomic(path, "saved\n", &error);
+        EXPECT_TRUE(error.contains(refusal)) << error.toStdString();
+        return saved;
+    });
 }
 
 // The same seen by a user who is not root: in a sticky folder another user's link at the name may
@@ -963,6 +970,129 @@ TEST(SharedFiles, ASaveOverAnotherUsersLinkInAStickyFolderIsRefusedNamingItsOwne
     EXPECT_EQ(Read(secret), "private\n");
 }
 
+// Every writer (and a lock) reaches its folder a folder at a time: another user's link put at a folder of the
+// path in a group's folder (in place of the user's folder there) leads none of them into the
+// user's private folder, and each says whose link it is; the user's own link in his own folder is
+// followed, and so is a path relative to the working folder.
+TEST(SharedFiles, EveryWriterFollowsNoOtherUsersLinkAtAFolderOfThePath)
+{
+    if (!testfiles::CanActAsOtherUser())
+        GTEST_SKIP() << "only root can act as another user";
+    QByteArray made = "/tmp/zeltan-walk-XXXXXX";
+    ASSERT_NE(::mkdtemp(made.data()), nullptr);
+    const QString dir = QFile::decodeName(made);
+    ASSERT_EQ(::chmod(made.constData(), 0755), 0);
+    const QString home = dir + "/home", privateDir = home + "/private", group = dir + "/group";
+    const QString outbox = dir + "/outbox";  // what a move moves
+    for (const QString& folder : {home, privateDir, group, outbox})
+        ASSERT_TRUE(QDir().mkpath(folder));
+    auto own = [](const QString& path, uid_t uid, gid_t gid, mode_t mode) {
+        const QByteArray name = QFile::encodeName(path);
+        return ::lchown(name.constData(), uid, gid) == 0 && (mode == 0 || ::chmod(name.constData(), mode) == 0);
+    };
+    ASSERT_TRUE(own(home, testfiles::kUserUid, testfiles::kUserGid, 0700));
+    ASSERT_TRUE(own(privateDir, testfiles::kUserUid, testfiles::kUserGid, 0700));
+    ASSERT_TRUE(own(group, testfiles::kUserUid, testfiles::kOtherGid, 02775));
+    ASSERT_TRUE(own(outbox, testfiles::kUserUid, testfiles::kUserGid, 0755));
+    ASSERT_TRUE(QFile::link(privateDir, group + "/proj"));
+    ASSERT_TRUE(own(group + "/proj", testfiles::kOtherUid, testfiles::kOtherGid, 0));
+    ASSERT_TRUE(QFile::link("private", home + "/mine"));
+    ASSERT_TRUE(own(home + "/mine", testfiles::kUserUid, testfiles::kUserGid, 0));
+    const QString owner = QString::fromLocal8Bit(::getpwuid(testfiles::kOtherUid)->pw_name);
+
+    // Each writer writes in folder; what it was told when it could not.
+    struct Writer {
+        const char* what;
+        std::function<QString(const QString& folder)> write;
+    } writers[] = {
+        {"SaveSharedFile",
+         [](const QString& folder) {
+             QString error;
+             return SaveSharedFile(folder + "/results.txt", "x", &error, 0, true) ? QString() : error;
+         }},
+        {"SaveFileAtomic",
+         [](const QString& folder) {
+             QString error;
+             return SaveFileAtomic(folder + "/Plan.zeltan", "x", &error) ? QString() : error;
+         }},
+        {"SharedFolder",
+         [](const QString& folder) {
+             const platform::SharedFolder shared(folder);
+             SharedFileWriter file(shared, "int_rate.txt");
+             return file.Write("x") && file.Publish() ? QString() : file.Failure();
+         }},
+        {"MakeSharedDirectory",
+         [](const QString& folder) {
+             QString error;
+             return MakeSharedDirectory(folder + "/temp", &error) ? QString() : error;
+         }},
+        {"SharedNameRefusal", [](const QString& folder) { return SharedNameRefusal(folder + "/results.txt"); }},
+        {"SharedFolderRefusal", [](const QString& folder) { return SharedFolderRefusal(folder); }},
+        {"FileLock",
+         [](const QString& folder) {
+             const FileLock lock(folder + "/.run.lock", 0);
+             return lock.Locked() ? QString() : lock.Failure();
+         }},
+        {"MoveFile",
+         [&](const QString& folder) {
+             QString error;
+             Write(outbox + "/results.txt", "x");
+             return MoveFile(outbox + "/results.txt", folder + "/results.txt", &error) ? QString() : error;
+         }},
+        {"MoveFile across file systems",
+         [&](const QString& folder) {
+             QString error;
+             Write(outbox + "/results.txt", "x");
+             SetMoveAlwaysCopies(true);
+             const bool moved = MoveFile(outbox + "/results.txt", folder + "/results.txt", &error);
+             SetMoveAlwaysCopies(false);
+             return moved ? QString() : error;
+         }},
+    };
+    struct Path {
+        QString folder;
+        QString cwd;  // the working folder, for a relative path
+        bool followed;
+    } paths[] = {{group + "/proj", {}, false}, {"proj", group, false}, {home + "/mine", {}, true}, {"mine", home, true}};
+    const QString before = QDir::currentPath();
+    for (const Writer& writer : writers) {
+        for (const Path& path : paths) {
+            SCOPED_TRACE(std::string(writer.what) + " in " + path.folder.toStdString());
+            QString told;
+            {
+                testfiles::AsTheUser user;
+                ASSERT_TRUE(user.Acting());
+                if (!path.cwd.isEmpty()) {
+                    EXPECT_TRUE(QDir::setCurrent(path.cwd));
+                }
+                told = writer.write(path.folder);
+                QDir::setCurrent(before);
+            }
+            const QStringList written = QDir(privateDir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+            if (path.followed) {
+                EXPECT_TRUE(told.isEmpty()) << told.toStdString();
+                EXPECT_EQ(written.size(), QString(writer.what).endsWith("Refusal") ? 0 : 1) << written.join(' ').toStdString();
+            } else {
+                EXPECT_TRUE(told.contains(group + "/proj") && told.contains("the user " + owner)) << told.toStdString();
+                EXPECT_TRUE(written.isEmpty()) << written.join(' ').toStdString();
+            }
+            for (const QString& name : written)
+                std::filesystem::remove_all(QFile::encodeName(privateDir + '/' + name).constData());
+        }
+    }
+    // Nor does a delete remove a file of the user's past another user's link.
+    Write(privateDir + "/results.txt", "private\n");
+    {
+        testfiles::AsTheUser user;
+        ASSERT_TRUE(user.Acting());
+        EXPECT_FALSE(DeleteFile(group + "/proj/results.txt"));
+        EXPECT_TRUE(QFileInfo::exists(privateDir + "/results.txt"));
+        EXPECT_TRUE(DeleteFile(home + "/mine/results.txt"));
+        EXPECT_FALSE(QFileInfo::exists(privateDir + "/results.txt"));
+    }
+    std::filesystem::remove_all(made.constData());
+}
+
 // A file that must outlast a crash is synced with the folder that holds its name: every save the
 // user names and every shared file written synced; a file written without a sync syncs nothing.
 TEST(Files, ASyncedSaveSyncsItsFolderToo)
@@ -1012,6 +1142,120 @@ TEST(SharedFiles, LeftoverTemporariesOfTheUserAreRemovedAndAnotherUsersRefuseNot
     });
     EXPECT_EQ(outcome, 0);
     EXPECT_EQ(Read(sticky + "/.int_rate.txt.0123456789ab.tmp"), "root's\n");
+}
+
+// A leftover temporary is a file of the user's own under a name a save makes: a name cut at the
+// folder's limit stands for the names it begins, one that is not cut for its own name only; a
+// name that is no text (not UTF-8, or cut inside a character), a link or a folder is none.
+TEST(Files, ALeftoverTemporaryIsTheUsersOwnFileUnderANameASaveMakes)
+{
+    const QString alpha = QString::fromUtf8("\u03b1");  // two bytes in UTF-8
+    const QString longName = alpha.repeated(127) + "x";  // 255 bytes: its temporary's name is cut
+    const QString dir = testenv::FreshDir("leftovers");
+    const QByteArray cut = QFile::encodeName(QFileInfo(SaveTemporaryPath(dir + "/" + longName)).fileName());
+    const QByteArray whole =
+        QFile::encodeName(QFileInfo(SaveTemporaryPath(dir + "/" + alpha.repeated(100))).fileName());
+    ASSERT_GT(cut.size(), 250);
+    ASSERT_TRUE(whole.startsWith("." + QFile::encodeName(alpha.repeated(100)) + "."));
+    // The cut name with its last letter cut in two.
+    QByteArray halved = cut;
+    halved.remove(halved.size() - 18, 1);
+    enum Kind { File, Link, Folder };
+    const struct {
+        QByteArray name;
+        Kind kind;
+        QStringList names;  // the names asked for
+        bool removed;
+    } cases[] = {
+        {".case.txt.0123456789ab.tmp", File, {}, true},
+        {".case.txt.0123456789ab.tmp", File, {"case.txt"}, true},
+        {".case.txt.0123456789ab.tmp", File, {"case.tx", "case.txt2"}, false},
+        {cut, File, {longName}, true},
+        {cut, File, {alpha.repeated(127) + "yz"}, true},
+        {cut, File, {alpha.repeated(10)}, false},
+        {whole, File, {alpha.repeated(100)}, true},
+        {whole, File, {alpha.repeated(101)}, false},
+        {halved, File, {longName}, false},
+        {halved, File, {}, false},
+        {".\xff\xfe.0123456789ab.tmp", File, {}, false},
+        {".case.txt.0123456789ab.tmp", Link, {}, false},
+        {".case.txt.0123456789ab.tmp", Folder, {}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.name.toStdString() << " (" << c.kind << "), asked "
+                                        << c.names.join(", ").toStdString());
+        const QString folder = testenv::FreshDir("leftover");
+        const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        const char* name = c.name.constData();
+        int made = -1;
+        if (c.kind == File) {
+            made = ::openat(fd, name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+            if (made >= 0)
+                ::close(made);
+        } else if (c.kind == Link) {
+            Write(folder + "/kept.txt", "kept\n");
+            made = ::symlinkat("kept.txt", fd, name);
+        } else {
+            made = ::mkdirat(fd, name, 0700);
+        }
+        ASSERT_GE(made, 0) << std::strerror(errno);
+        RemoveLeftoverTemporaries(folder, c.names);
+        struct stat st {};
+        EXPECT_EQ(::fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0, c.removed);
+        if (c.kind == Link) {
+            EXPECT_EQ(Read(folder + "/kept.txt"), "kept\n");
+        }
+        ::unlinkat(fd, name, c.kind == Folder ? AT_REMOVEDIR : 0);  // a name Qt cannot remove
+        ::close(fd);
+    }
+}
+
+// In a sticky folder another user's names refuse a run: his files and links, by the first of
+// their names in the folder's order, but not his temporaries, the names excepted, or a name that
+// is no text (which no run writes).
+TEST(SharedFiles, AnotherUsersNamesInAStickyFolderRefuseARunByTheFirstName)
+{
+    if (!testfiles::CanActAsOtherUser())
+        GTEST_SKIP() << "only root can act as another user";
+    const testfiles::SharedFolder shared;
+    const struct {
+        std::vector<QByteArray> files;  // root's, in this order
+        QStringList except;
+        QString refused;  // the name told first; empty: none
+        const char* what;  // "file" or "link"
+    } cases[] = {
+        {{"int_rate.txt"}, {"int_rate.txt"}, "", ""},
+        {{".int_rate.txt.0123456789ab.tmp", "\xff\xfe.txt"}, {}, "", ""},
+        {{"b.txt", "C.txt", "a.txt", "B.txt"}, {}, "a.txt", "file"},
+        {{"z.txt", "A.txt"}, {"A.txt"}, "z.txt", "file"},
+        {{"@link"}, {}, "link", "link"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "case " << n);
+        const QString sticky = shared.Sub("sticky" + QString::number(n++));
+        ASSERT_EQ(::chmod(QFile::encodeName(sticky).constData(), 01777), 0);
+        for (const QByteArray& file : c.files) {
+            const QByteArray path = QFile::encodeName(sticky) + "/" + file;
+            if (file == "@link") {
+                ASSERT_EQ(::symlink("elsewhere", QFile::encodeName(sticky + "/link").constData()), 0);
+                continue;
+            }
+            const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+            ASSERT_GE(fd, 0) << std::strerror(errno);
+            ::close(fd);
+        }
+        const QString expected =
+            c.refused.isEmpty() ? QString() : QStringLiteral("The %1\r\n%2/%3\r\n").arg(c.what, sticky, c.refused);
+        const int outcome = testfiles::AsOtherUser([&] {
+            const QString why = SharedFolderRefusal(sticky, c.except);
+            return expected.isEmpty() ? (why.isEmpty() ? 0 : 1) : (why.startsWith(expected) ? 0 : 2);
+        });
+        EXPECT_EQ(outcome, 0) << "1: refused, 2: not refused naming " << expected.toStdString();
+        for (const QByteArray& file : c.files)
+            ::unlink((QFile::encodeName(sticky) + "/" + file).constData());  // a name Qt cannot remove
+    }
 }
 
 // A link at a lock file's name is never followed: a link into nowhere makes no file where it

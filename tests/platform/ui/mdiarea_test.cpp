@@ -71,6 +71,15 @@ protected:
             w = w->parentWidget();
         return qobject_cast<Form*>(w);
     }
+    // The children from the bottom up, as the area lays them one over another.
+    QList<Form*> Stacked() const
+    {
+        QList<Form*> forms;
+        for (QObject* o : area->viewport()->children())
+            if (auto* f = qobject_cast<Form*>(o); f && area->IsChild(f))
+                forms << f;
+        return forms;
+    }
     static void Settle()
     {
         for (int i = 0; i < 3; ++i)
@@ -210,16 +219,97 @@ TEST_F(ClientArea, CtrlTabSwitchesBetweenTheChildren)
     EXPECT_EQ(OnTop(), b);
     EXPECT_EQ(marker(), nullptr);
 
-    // Esc ends the marking: the active child comes back on top, and letting go changes nothing.
+    // Esc ends the marking: every child lies again where it lay (not the marked ones just under
+    // the active one), the active one on top, and letting go changes nothing.
+    const QList<Form*> stacked = Stacked();
+    ASSERT_EQ(stacked.size(), 3);
+    ASSERT_EQ(stacked.back(), b);
     press(Qt::Key_Control, Qt::ControlModifier);
     press(Qt::Key_Tab, Qt::ControlModifier);
+    press(Qt::Key_Tab, Qt::ControlModifier);
     ASSERT_TRUE(QTest::qWaitFor([&] { return marker() != nullptr; }, 5000));
-    EXPECT_EQ(OnTop(), c);
+    EXPECT_EQ(OnTop(), a);
     press(Qt::Key_Escape, Qt::ControlModifier);
     EXPECT_EQ(marker(), nullptr);
     EXPECT_EQ(OnTop(), b);
+    EXPECT_EQ(Stacked(), stacked);
     release(Qt::Key_Control, Qt::NoModifier);
     EXPECT_EQ(area->ActiveChild(), b);
+    EXPECT_EQ(Stacked(), stacked);
+}
+
+// The keyboard leaving the children while Ctrl is held (a dialog comes up, a click outside the
+// area) ends the marking: the frame goes, the children lie as before, and the release of Ctrl,
+// which no child sees, leaves nothing behind; back in the active child, Ctrl+C switches nothing.
+TEST_F(ClientArea, TheMarkingEndsWhenTheKeyboardLeavesTheChildren)
+{
+    auto* outside = new QLineEdit(&host);   // a control beside the area, as the side bar's
+    outside->setGeometry(0, 280, 80, 20);
+    outside->show();
+    QWidget dialog;
+    auto* answer = new QLineEdit(&dialog);
+    const struct {
+        const char* way;
+        std::function<void()> leave;
+        std::function<void()> back;
+    } ways[] = {
+        {"a click outside the area", [&] { QTest::mouseClick(outside, Qt::LeftButton); }, [] {}},
+        {"a dialog",
+         [&] {
+             dialog.show();
+             dialog.activateWindow();
+             answer->setFocus();
+             ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+         },
+         [&] {
+             dialog.hide();
+             host.activateWindow();
+             ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
+         }},
+    };
+    const auto send = [](QEvent::Type type, Qt::Key key, Qt::KeyboardModifiers modifiers) {
+        QKeyEvent event(type, key, modifiers);
+        QApplication::sendEvent(QApplication::focusWidget(), &event);
+    };
+    const auto marker = [this] {
+        auto* band = area->findChild<QRubberBand*>();
+        return band && band->isVisible() ? band : nullptr;
+    };
+    Child* a = Add("frmA");
+    Child* b = Add("frmB");
+    Child* c = Add("frmC");
+    area->RefitAndActivate(b);
+    area->RefitAndActivate(a);
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.way);
+        a->first->setFocus();
+        const QList<Form*> stacked = Stacked();
+        ASSERT_EQ(stacked, (QList<Form*>{c, b, a}));
+        send(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier);
+        send(QEvent::KeyPress, Qt::Key_Tab, Qt::ControlModifier);
+        send(QEvent::KeyPress, Qt::Key_Tab, Qt::ControlModifier);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return marker() != nullptr; }, 5000));
+        EXPECT_EQ(OnTop(), c);
+
+        way.leave();
+        ASSERT_FALSE(a->isAncestorOf(QApplication::focusWidget()));
+        EXPECT_EQ(marker(), nullptr);
+        EXPECT_EQ(OnTop(), a);
+        EXPECT_EQ(Stacked(), stacked);
+        send(QEvent::KeyRelease, Qt::Key_Control, Qt::NoModifier);
+        way.back();
+        a->first->setFocus();
+        EXPECT_EQ(area->ActiveChild(), a);
+
+        send(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier);
+        send(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier);
+        send(QEvent::KeyRelease, Qt::Key_C, Qt::ControlModifier);
+        send(QEvent::KeyRelease, Qt::Key_Control, Qt::NoModifier);
+        EXPECT_EQ(area->ActiveChild(), a);
+        EXPECT_EQ(OnTop(), a);
+        EXPECT_EQ(Stacked(), stacked);
+        EXPECT_EQ(marker(), nullptr);
+    }
 }
 
 // The active child grows to reach its controls, whichever way they lie beyond the area, and the
