@@ -16,6 +16,10 @@
 #include "utils/modFunction.h"
 
 #include <QPainter>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
 
 namespace zeltan {
 
@@ -96,8 +100,19 @@ void frmWeightFactors::Form_Load()
     SetCaption(QStringLiteral("Weight Factors"));
     setWindowIcon(AppIcon());
     SetBackColor(0xFFFFFF);
+    // The rows lie on a page in a scroll area: on a screen lower than the dialog every indicator
+    // can still be reached.
+    rows_ = new QScrollArea(this);
+    rows_->setObjectName(QStringLiteral("rows"));
+    rows_->setFrameShape(QFrame::NoFrame);
+    rows_->setPalette(palette());
+    rows_->viewport()->setPalette(palette());
+    page_ = new QWidget;
+    page_->setObjectName(QStringLiteral("page"));
+    page_->setPalette(palette());
+    page_->setAutoFillBackground(true);
 
-    Frame1 = new CaptionFrame(this);
+    Frame1 = new CaptionFrame(page_);
     Frame1->setObjectName(QStringLiteral("Frame1"));
     Frame1->InitProperties();
     Frame1->SetFont(QFont(QStringLiteral("Tahoma"), 8, QFont::Bold));
@@ -115,7 +130,7 @@ void frmWeightFactors::Form_Load()
         connect(b, &StdButton::Click, this, [this, k] { Option1_Click(k); });
         Option1[k] = b;
     }
-    btnValues = new GradientButton(this);
+    btnValues = new GradientButton(page_);
     btnValues->setObjectName(QStringLiteral("btnValues"));
     // The button's design values: a button given none stays disabled and unpainted.
     PropertyBag design;
@@ -125,9 +140,9 @@ void frmWeightFactors::Form_Load()
     btnValues->Move(Px(kDirectionLeft - 10), Px(24), Px(40), Px(26));
     connect(btnValues, &GradientButton::Click, this, [this] { btnValues_Click(); });
 
-    Label5 = MakeLabel(this, QStringLiteral("Weight factors    "), true);
-    Label6 = MakeLabel(this, QStringLiteral("Target level"), true);
-    Label7 = MakeLabel(this, QStringLiteral("Direction"), true);
+    Label5 = MakeLabel(page_, QStringLiteral("Weight factors    "), true);
+    Label6 = MakeLabel(page_, QStringLiteral("Target level"), true);
+    Label7 = MakeLabel(page_, QStringLiteral("Direction"), true);
     Label5->Move(Px(kWeightLeft), Px(72), Px(kBoxWidth + 10), Px(16));
     Label6->Move(Px(kTargetLeft), Px(72), Px(kBoxWidth + 10), Px(16));
     Label7->Move(Px(kDirectionLeft - 12), Px(72), Px(70), Px(16));
@@ -140,12 +155,12 @@ void frmWeightFactors::Form_Load()
     for (int i = 1; i <= MaxIndicators; ++i) {
         for (const Group& g : kGroups)
             if (g.first == i) {
-                Label* heading = MakeLabel(this, QString::fromLatin1(g.heading), true);
+                Label* heading = MakeLabel(page_, QString::fromLatin1(g.heading), true);
                 heading->SetForeColor(0x804000);
                 heading->Move(Px(10), Px(top + 4), Px(300), Px(16));
                 top += kHeadingHeight;
             }
-        auto* check = new ImageCheck(this);
+        auto* check = new ImageCheck(page_);
         check->setObjectName(QStringLiteral("chG1_%1").arg(i));
         check->InitProperties();
         check->SetFont(QFont(QStringLiteral("Tahoma"), 8));
@@ -155,7 +170,7 @@ void frmWeightFactors::Form_Load()
         chG1[i] = check;
 
         auto box = [this, i, top](int left, const char* name) {
-            auto* t = new TextBox(this);
+            auto* t = new TextBox(page_);
             t->setObjectName(QStringLiteral("%1_%2").arg(QString::fromLatin1(name)).arg(i));
             t->SetFont(QFont(QStringLiteral("Tahoma"), 8));
             t->SetAlignment(1);
@@ -176,21 +191,23 @@ void frmWeightFactors::Form_Load()
             if (KeyCode == 13)
                 txtTargetLevel_Validate(i);
         });
-        imgDirection[i] = new Image(this);
+        imgDirection[i] = new Image(page_);
         imgDirection[i]->setObjectName(QStringLiteral("imgDirection_%1").arg(i));
         imgDirection[i]->Move(Px(kDirectionLeft), Px(top + 1), Px(16), Px(16));
         top += kRowHeight;
     }
     // The balancing weight's caption beside its box (the target column is empty under the weight
     // method) and the note below the rows that tells what the weight is.
-    lblRest = MakeLabel(this, QStringLiteral("= 1 - the others"), false);
+    lblRest = MakeLabel(page_, QStringLiteral("= 1 - the others"), false);
     lblRest->setObjectName(QStringLiteral("lblRest"));
-    lblNote = MakeLabel(this, QString(), false);
+    lblNote = MakeLabel(page_, QString(), false);
     lblNote->setObjectName(QStringLiteral("lblNote"));
     lblNote->SetWordWrap(true);
     lblNote->SetUseMnemonic(false);
     lblNote->Move(Px(10), Px(top + 6), Px(kDirectionLeft + 40), Px(kNoteHeight));
-    resize(kDirectionLeft + 60, top + 12 + kNoteHeight);
+    page_->resize(kDirectionLeft + 60, top + 12 + kNoteHeight);
+    rows_->setWidget(page_);
+    resize(page_->size());
     // Tab goes down the weight column, then the target column, then the captions: the boxes of
     // the method in use follow one another (the hidden ones are passed over), with no caption
     // between them to take what is typed for the next box.
@@ -356,5 +373,21 @@ void frmWeightFactors::btnValues_Click()
 }
 
 void frmWeightFactors::Form_Unload(int&) { Balance(); }
+
+void frmWeightFactors::Form_Resize()
+{
+    if (!rows_)
+        return;
+    rows_->setGeometry(rect());
+    // Lower than its rows, the dialog is as much wider as the scroll bar takes, where the screen
+    // has room, so that the bar covers no column.
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, rows_);
+    const int wanted = page_->width() + bar;
+    if (height() < page_->height() && width() < wanted && screen()) {
+        const int room = screen()->availableGeometry().width() - (frameGeometry().width() - width());
+        if (std::min(wanted, room) > width())
+            resize(std::min(wanted, room), height());
+    }
+}
 
 }  // namespace zeltan

@@ -9,6 +9,8 @@
 
 #include <array>
 
+class QScrollArea;
+
 namespace platform {
 class Image;
 class Label;
@@ -59,6 +61,7 @@ public:
 protected:
     void Form_Load() override;
     void Form_Unload(int& cancel) override;
+    void Form_Resize() override;
 
 private:
     void ApplyMethod();
@@ -66,6 +69,9 @@ private:
     void ShowRest(const BalanceResult& r);
     void Commit(platform::TextBox& box, double& stored);
 
+    // The scroll area of the rows, and the page in it that holds every control.
+    QScrollArea* rows_ = nullptr;
+    QWidget* page_ = nullptr;
     int lastSelected_ = 0;
     int selectedCount_ = 0;
     bool loading_ = false;

@@ -105,6 +105,13 @@ private:
     frmPrintGrid& form_;
 };
 
+// That the PDF file at path was not written, and why; the file that stood there stays as it was.
+QString PdfNotWritten(const QString& path, const QString& why)
+{
+    return QStringLiteral("The PDF file \"%1\" could not be written.").arg(path) +
+           (why.isEmpty() ? QString() : QStringLiteral("\n") + why);
+}
+
 }  // namespace
 
 frmPrintGrid::frmPrintGrid()
@@ -248,6 +255,7 @@ void frmPrintGrid::cmdPrint_Click()
         }
     }
     Printer printer;
+    QString pdf;  // the PDF file printed into, when there is no printer
     const QString device = CurrentPrinter().DeviceName;
     const QString document = QStringLiteral("ZELTAN");
     if (!device.isEmpty()) {
@@ -270,9 +278,10 @@ void frmPrintGrid::cmdPrint_Click()
         if (QFileInfo(path).suffix().isEmpty())
             path += QStringLiteral(".pdf");
         if (!printer.BeginPdf(path, document)) {
-            MsgBox(QStringLiteral("The PDF file \"%1\" could not be written.").arg(path), vbOKOnly + vbExclamation);
+            MsgBox(PdfNotWritten(path, printer.Failure()), vbOKOnly + vbExclamation);
             return;
         }
+        pdf = path;
     }
     FillTable(printer.ScaleWidth());
     printer.SetCurrentY(cTP->MarginTop());
@@ -286,7 +295,8 @@ void frmPrintGrid::cmdPrint_Click()
     }
     printing_ = nullptr;
     if (!printer.EndDoc())
-        MsgBox(QStringLiteral("The printer reported an error; the table may not have been printed."),
+        MsgBox(pdf.isEmpty() ? QStringLiteral("The printer reported an error; the table may not have been printed.")
+                             : PdfNotWritten(pdf, printer.Failure()),
                vbOKOnly + vbExclamation);
 }
 

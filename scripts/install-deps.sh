@@ -29,6 +29,8 @@ PACKAGES=(
   # with xwininfo and xprop and read the screen with ImageMagick's import (what the server
   # displays) and convert
   xvfb xauth xdotool x11-utils imagemagick openbox
+  # the desktop's own file dialog (GTK's, through Qt's platform theme), which a test meets
+  qt6-gtk-platformtheme
   # the desktop entry and the case-file type of an installed program
   desktop-file-utils shared-mime-info
 )

@@ -4,6 +4,7 @@
 
 #include <QPageLayout>
 #include <QPageSize>
+#include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -15,23 +16,40 @@ namespace {
 
 class QtPrintDevice : public PrintDevice {
 public:
-    QPagedPaintDevice* Device() override { return &printer_; }
+    QPagedPaintDevice* Device() override
+    {
+        if (pdf_)
+            return pdf_.get();
+        return &printer_;
+    }
     bool SetPrinter(const QString& name) override
     {
         printer_.setPrinterName(name);
         return printer_.isValid();
     }
-    void SetPdfFile(const QString& path) override
+    // The printer's PDF engine writes to a file by name and keeps its write errors to itself: the
+    // same engine behind a PDF writer writes into output, which sees every failure. The writer
+    // starts from the printer's page layout and resolution, so the pages come out as the printer's.
+    void SetPdfOutput(QIODevice* output) override
     {
         printer_.setOutputFormat(QPrinter::PdfFormat);
-        printer_.setOutputFileName(path);
+        pdf_ = std::make_unique<QPdfWriter>(output);
+        pdf_->setResolution(printer_.resolution());
+        pdf_->setPageLayout(printer_.pageLayout());
+        pdf_->setTitle(printer_.docName());
     }
     void SetCopies(int copies) override { printer_.setCopyCount(copies); }
-    void SetDocumentName(const QString& name) override { printer_.setDocName(name); }
-    bool Failed() const override { return printer_.printerState() == QPrinter::Error; }
+    void SetDocumentName(const QString& name) override
+    {
+        printer_.setDocName(name);
+        if (pdf_)
+            pdf_->setTitle(name);
+    }
+    bool Failed() const override { return !pdf_ && printer_.printerState() == QPrinter::Error; }
 
 private:
     QPrinter printer_{QPrinter::HighResolution};
+    std::unique_ptr<QPdfWriter> pdf_;
 };
 
 class QtPrintSupport : public PrintSupport {

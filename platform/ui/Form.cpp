@@ -1,7 +1,9 @@
 #include "platform/ui/Form.h"
 
+#include "platform/runtime/Dialogs.h"
 #include "platform/runtime/RunError.h"
 #include "platform/ui/Dispatch.h"
+#include "platform/ui/ScreenFit.h"
 #include "platform/ui/SysColors.h"
 #include "platform/ui/Twips.h"
 
@@ -120,12 +122,24 @@ bool Form::Unload(int unloadMode)
 
 QString Form::Caption() const
 {
-    return windowTitle();
+    return programTitleShown_ && windowTitle() == AppTitle() ? caption_ : windowTitle();
 }
 
 void Form::SetCaption(const QString& caption)
 {
-    setWindowTitle(caption);
+    caption_ = caption;
+    if (isWindow() && isVisible()) {
+        ShowCaption();
+    } else {
+        programTitleShown_ = false;
+        setWindowTitle(caption);
+    }
+}
+
+void Form::ShowCaption()
+{
+    programTitleShown_ = isWindow() && caption_.trimmed().isEmpty() && !AppTitle().isEmpty();
+    setWindowTitle(programTitleShown_ ? AppTitle() : caption_);
 }
 
 bool Form::Visible() const
@@ -247,6 +261,17 @@ bool Form::event(QEvent* event)
     if (pendingOuter_ && (event->type() == QEvent::Show || event->type() == QEvent::Move ||
                           event->type() == QEvent::Resize || event->type() == QEvent::WindowActivate))
         ApplyPendingOuterSize();
+    if (event->type() == QEvent::Show && !event->spontaneous() && isWindow()) {
+        // Shown on its own, a form is named in its title bar.
+        caption_ = Caption();
+        ShowCaption();
+        if (!screenFit_)
+            screenFit_ = std::make_unique<ScreenFit>(*this, [this] {
+                ApplyPendingOuterSize();
+                FitIntoScreen(*this);
+            });
+        screenFit_->Shown();
+    }
     if (event->type() == QEvent::WindowActivate && loaded_ && !unloading_ && isWindow() && LastActive() != this) {
         LastActive() = this;
         Dispatch([this] { Form_Activate(); });
@@ -305,6 +330,8 @@ void Form::keyPressEvent(QKeyEvent* event)
 void Form::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
+    if (screenFit_ && !event->spontaneous())
+        screenFit_->Hidden();
     // A minimised window gets a hide event too but stays visible; only a real hide ends Show.
     if (modalLoop_ && !isVisible())
         modalLoop_->quit();

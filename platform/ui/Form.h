@@ -33,17 +33,27 @@
 //
 // Geometry is in twips and is the outer (frame) geometry of the window; ScaleWidth/ScaleHeight
 // are the inner area. Set Qt::WindowStaysOnTopHint through setWindowFlag() to keep it on top.
+//
+// A top-level form is fitted into its screen's free area, its frame counted, each time it is
+// shown and once more when the window manager has framed it (ScreenFit.h): shrunk where it is
+// larger, not below its minimum size (a form whose contents cannot shrink shows them in a scroll
+// area), and moved where its frame lies past an edge. Where it is moved after that, it stays. A
+// top-level form whose caption is blank has the program's title in its title bar, so that the
+// window manager's frame names it; Caption() stays as set.
 
 #include <QList>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+#include <memory>
 #include <optional>
 #include <type_traits>
 
 class QEventLoop;
 
 namespace platform {
+
+class ScreenFit;
 
 // Show modes.
 enum FormShowConstants : int {
@@ -133,8 +143,13 @@ protected:
 
 private:
     void ApplyPendingOuterSize();
+    // The title bar's text for the caption: the program's title for a blank one.
+    void ShowCaption();
 
     QString name_;
+    QString caption_;
+    bool programTitleShown_ = false;  // the title bar shows the program's title for a blank caption_
+    std::unique_ptr<ScreenFit> screenFit_;
     bool loaded_ = false;
     bool unloading_ = false;
     quint32 backColor_ = 0x8000000F;  // button face

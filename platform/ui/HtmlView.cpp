@@ -1,7 +1,6 @@
 #include "platform/ui/HtmlView.h"
 
 #include "platform/runtime/Dialogs.h"
-#include "platform/runtime/Files.h"
 #include "platform/ui/CurrentPrinter.h"
 #include "platform/ui/PrintSupport.h"
 
@@ -76,6 +75,8 @@ HtmlView::PrintOutcome HtmlView::PrintWithDialog(QString* error)
     const std::optional<PrintChoice> choice = dialogs().ChoosePrinter(request);
     if (!choice)
         return PrintOutcome::Cancelled;
+    // The PDF file outlives the device that writes into it.
+    std::unique_ptr<PdfFileOutput> file;
     const std::unique_ptr<PrintDevice> printer = Printing().NewDevice();
     QString pdf;
     if (!choice->outputFileName.isEmpty()) {
@@ -96,12 +97,12 @@ HtmlView::PrintOutcome HtmlView::PrintWithDialog(QString* error)
             return PrintOutcome::Cancelled;
         pdf = *path;
     }
-    // A PDF file is a new file given its name as any save the user names gets it.
-    std::unique_ptr<UserFileWriter> file;
+    // A PDF file is a new file given its name as any save the user names gets it, once every byte
+    // of it reached the disk.
     if (!pdf.isEmpty()) {
-        file = std::make_unique<UserFileWriter>(pdf);
+        file = std::make_unique<PdfFileOutput>(pdf);
         if (file->Made())
-            printer->SetPdfFile(file->Path());
+            printer->SetPdfOutput(file.get());
     }
     bool printed = !file || file->Made();
     if (printed) {

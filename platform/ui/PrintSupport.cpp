@@ -1,5 +1,6 @@
 #include "platform/ui/PrintSupport.h"
 
+#include "platform/runtime/Files.h"
 #include "platform/runtime/RunError.h"
 
 #include <QFile>
@@ -48,6 +49,55 @@ QString CutShort(const QString& path)
 }
 
 }  // namespace
+
+namespace {
+
+constexpr qsizetype kPdfBlock = 64 * 1024;
+
+}  // namespace
+
+PdfFileOutput::PdfFileOutput(const QString& path) : file_(std::make_unique<UserFileWriter>(path))
+{
+    if (file_->Made()) {
+        pending_.reserve(kPdfBlock * 2);
+        open(QIODevice::WriteOnly);
+    }
+}
+
+PdfFileOutput::~PdfFileOutput() = default;
+
+bool PdfFileOutput::Made() const { return file_->Made() && isOpen(); }
+
+QString PdfFileOutput::Failure() const { return file_->Failure(); }
+
+qint64 PdfFileOutput::readData(char*, qint64) { return -1; }
+
+qint64 PdfFileOutput::writeData(const char* data, qint64 size)
+{
+    if (failed_)
+        return -1;
+    pending_.append(data, size);
+    if (pending_.size() >= kPdfBlock && !WritePending())
+        return -1;
+    return size;
+}
+
+bool PdfFileOutput::WritePending()
+{
+    if (failed_)
+        return false;
+    failed_ = !pending_.isEmpty() && !file_->Write(pending_);
+    pending_.truncate(0);  // keeps the block's room for the next pieces
+    return !failed_;
+}
+
+bool PdfFileOutput::Publish()
+{
+    if (!Made() || !WritePending())
+        return false;
+    close();
+    return file_->Publish();
+}
 
 const PrintSupport* LoadPrintSupport(const QString& path, QString* problem)
 {

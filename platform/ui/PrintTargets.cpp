@@ -350,6 +350,8 @@ Printer::~Printer()
 bool Printer::BeginOnPrinter(const QString& printerName, const QString& documentName)
 {
     printer_ = Printing().NewDevice();
+    pdf_.reset();
+    failure_.clear();
     if (!printer_->SetPrinter(printerName))
         return false;
     return Start(documentName);
@@ -358,10 +360,13 @@ bool Printer::BeginOnPrinter(const QString& printerName, const QString& document
 bool Printer::BeginPdf(const QString& path, const QString& documentName)
 {
     printer_ = Printing().NewDevice();
-    pdf_ = std::make_unique<UserFileWriter>(path);
-    if (!pdf_->Made())
+    pdf_ = std::make_unique<PdfFileOutput>(path);
+    failure_.clear();
+    if (!pdf_->Made()) {
+        failure_ = pdf_->Failure();
         return false;
-    printer_->SetPdfFile(pdf_->Path());
+    }
+    printer_->SetPdfOutput(pdf_.get());
     printer_->Device()->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
     return Start(documentName);
 }
@@ -399,7 +404,13 @@ bool Printer::EndDoc()
     painting_.reset();
     painter_.reset();
     const bool printed = ended && !printer_->Failed() && (!pdf_ || pdf_->Publish());
-    pdf_.reset();
+    if (pdf_) {
+        if (!printed)
+            failure_ = pdf_->Failure();
+        // The device writes into the file: both go, and a file never given its name is removed.
+        printer_.reset();
+        pdf_.reset();
+    }
     return printed;
 }
 

@@ -142,7 +142,7 @@ private:
 
 // The printer: the system's default printer, or a PDF file. Begin starts the document; the
 // drawing area is the printable area of the page.
-class UserFileWriter;
+class PdfFileOutput;
 
 class Printer : public PainterTarget {
 public:
@@ -152,12 +152,16 @@ public:
     // Starts a document on the named printer of the system; false when it cannot start.
     bool BeginOnPrinter(const QString& printerName, const QString& documentName);
     // Starts a PDF document of A4 pages at that path, a new file that EndDoc gives the name as any
-    // save the user names gets it (UserFileWriter); false when it cannot start.
+    // save the user names gets it (UserFileWriter), once every byte of it reached the disk; false
+    // when it cannot start (Failure() says why).
     bool BeginPdf(const QString& path, const QString& documentName);
     // A new sheet.
     void NewPage();
-    // Ends the document; false when the printer reported a failure.
+    // Ends the document; false when the printer reported a failure, or when the PDF file could not
+    // be written whole (the file at its name is then left as it was, and Failure() says why).
     bool EndDoc();
+    // Why the PDF file could not be made or written (empty while all went well, and for a printer).
+    const QString& Failure() const { return failure_; }
 
 protected:
     QPaintDevice* MeasureDevice() override;
@@ -170,10 +174,12 @@ protected:
 private:
     bool Start(const QString& documentName);
 
+    // The PDF file outlives the device that writes into it.
+    std::unique_ptr<PdfFileOutput> pdf_;
     std::unique_ptr<PrintDevice> printer_;
-    std::unique_ptr<UserFileWriter> pdf_;
     std::unique_ptr<QPainter> painter_;
     std::optional<Painting> painting_;
+    QString failure_;
 };
 
 }  // namespace platform

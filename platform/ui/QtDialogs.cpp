@@ -1,6 +1,7 @@
 #include "platform/ui/QtDialogs.h"
 
 #include "platform/ui/PrintSupport.h"
+#include "platform/ui/ScreenFit.h"
 #include "platform/ui/SysColors.h"
 
 #include <QApplication>
@@ -205,14 +206,12 @@ private:
 };
 
 // A message box whose text is a MessageText, which widens the box past the box's own limit when
-// a line needs it (a path is never broken), up to the screen's available width.
+// a line needs it (a path is never broken), up to the screen's available width. The box is fitted
+// inside the screen when it is shown and when the window manager has framed it (ScreenFit); a box
+// the user then moves stays where he puts it.
 class MessageBox : public QMessageBox {
 public:
-    explicit MessageBox(QWidget* parent) : QMessageBox(parent)
-    {
-        frameCheck_.setInterval(kFrameCheckMs);
-        connect(&frameCheck_, &QTimer::timeout, this, [this] { CheckFrame(); });
-    }
+    explicit MessageBox(QWidget* parent) : QMessageBox(parent), fit_(*this, [this] { Widen(true); }) {}
 
     // The box's own label gives way to MessageText in the same place of its layout.
     void WrapLongRuns()
@@ -236,27 +235,20 @@ protected:
     {
         LimitText();
         QMessageBox::showEvent(event);  // sizes the box, up to a limit of its own
-        Widen();
-        // A busy window manager frames the box after it is shown, and the window system tells
-        // no event of it: until the frame is known (for at most five seconds) the box looks
-        // again, and is fitted once more with it, so that the frame cannot carry it past the
-        // screen's edges.
-        if (frameGeometry() == geometry()) {
-            frameChecks_ = 0;
-            frameCheck_.start();
-        }
+        if (!event->spontaneous())
+            fit_.Shown();
     }
     void hideEvent(QHideEvent* event) override
     {
-        frameCheck_.stop();
+        fit_.Hidden();
         QMessageBox::hideEvent(event);
     }
     // The box sizes itself again on each change of its contents' layout.
     bool event(QEvent* event) override
     {
         const bool handled = QMessageBox::event(event);
-        if (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Move)
-            Widen();
+        if (event->type() == QEvent::LayoutRequest)
+            Widen(false);
         return handled;
     }
 
@@ -275,7 +267,8 @@ private:
     // As wide as the text asks, up to the screen, where the box's own limit is narrower. The box
     // was placed for its narrower size: widened, it keeps its centre and is moved inside the
     // screen's available area, its frame counted, so that no part of the text lies off the screen.
-    void Widen()
+    // place: placed inside the screen even when its width stays (shown, or framed).
+    void Widen(bool place)
     {
         if (!text_ || !isVisible() || !screen() || !layout())
             return;
@@ -286,7 +279,7 @@ private:
         layout()->activate();
         const int width = std::min(available.width() - frameWidth,
                                    std::max(this->width(), layout()->totalMinimumSize().width()));
-        if (width == this->width() && (available.contains(frame) || frameWidth == 0))
+        if (width == this->width() && (!place || available.contains(frame)))
             return;
         if (width != this->width()) {
             const int height = std::max(layout()->totalMinimumSize().height(), layout()->totalHeightForWidth(width));
@@ -300,20 +293,8 @@ private:
             move(placed.topLeft());
     }
 
-    void CheckFrame()
-    {
-        if (frameGeometry() != geometry()) {
-            frameCheck_.stop();
-            Widen();
-        } else if (++frameChecks_ >= kFrameChecks) {
-            frameCheck_.stop();
-        }
-    }
-    static constexpr int kFrameCheckMs = 50, kFrameChecks = 100;
-
     MessageText* text_ = nullptr;
-    QTimer frameCheck_;
-    int frameChecks_ = 0;
+    ScreenFit fit_;
 };
 
 // The pairs of a filter of the system's form, in order; a pair without a pattern is dropped.

@@ -46,6 +46,8 @@
 #include <QLocale>
 #include <QTest>
 #include <QTimer>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <gtest/gtest.h>
 
 using namespace zeltan;
@@ -419,6 +421,31 @@ void WithWeightDialog(const std::function<void(frmWeightFactors&)>& drive)
 }
 
 }  // namespace
+
+// Lower than its rows (fitted to a small screen), the weight dialog scrolls: the last indicator
+// can be brought into view, and the scroll bar covers no column.
+TEST_F(McaWindow, WeightDialogLowerThanItsRowsScrollsToTheLastIndicator)
+{
+    for (int i : {2, 26})
+        theApp().IndicatorSelected(i) = true;
+    WithWeightDialog([](frmWeightFactors& w) {
+        const QWidget* last = w.txtWeight[26];
+        const auto inside = [&] {
+            return w.rect().contains(QRect(last->mapTo(&w, QPoint(0, 0)), last->size()));
+        };
+        EXPECT_TRUE(inside()) << "at the dialog's own height";
+        w.resize(w.width(), 400);
+        Settle();
+        EXPECT_FALSE(inside());
+        auto* rows = w.findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly);
+        ASSERT_NE(rows, nullptr) << "no scroll area: the last rows cannot be reached";
+        EXPECT_FALSE(rows->horizontalScrollBar()->isVisible());
+        rows->verticalScrollBar()->setValue(rows->verticalScrollBar()->maximum());
+        Settle();
+        EXPECT_TRUE(inside());
+        EXPECT_LE(w.imgDirection[26]->mapTo(&w, QPoint(16, 0)).x(), rows->viewport()->width());
+    });
+}
 
 TEST_F(McaWindow, WeightDialogBalancesTheLastRowAndShowsANegativeWeightRed)
 {

@@ -1,12 +1,17 @@
 // The preview and printer targets: text measured and drawn by the system's DrawText rules (line
 // breaks only, no prefix with the no-prefix flag, clipping to the rectangle), outlines on both
 // edges, and the same line heights on the preview and the printer, so both break pages alike.
+#include "FileSizeLimit.h"
 #include "TestEnv.h"
 #include "platform/ui/PrintTargets.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
+#include <cerrno>
+#include <cstring>
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
@@ -187,4 +192,53 @@ TEST(PrintTargets, PrintedTextsAreClippedOnlyWhereTheyDoNotFit)
     const auto px = [](int device) { return device * 100 / 1200; };
     EXPECT_GT(Dark(page, px(narrow.Left), px(narrow.Top), px(narrow.Right), px(narrow.Bottom)), 20);
     EXPECT_EQ(Dark(page, px(narrow.Right) + 1, px(narrow.Top) - 2, px(narrow.Right) + 120, px(narrow.Bottom) + 2), 0);
+}
+
+// A PDF whose bytes do not all reach the disk (a full disk: a file size limit in a child process)
+// is not given the name: the file that stood there stays, nothing else is left in the folder, and
+// the failure says why. With room enough the same print goes through.
+TEST(PrintTargets, APdfCutShortByAFullDiskKeepsTheOldFile)
+{
+    const QString dir = testenv::FreshDir("pdf-full");
+    const QString path = dir + "/plan.pdf";
+    const QByteArray old("old pdf");
+    const auto print = [&] {
+        Printer printer;
+        if (!printer.BeginPdf(path, QStringLiteral("full")))
+            return 3;
+        printer.SetFont(MakeFontObject({QStringLiteral("Tahoma"), 10}));
+        for (int page = 0; page < 6; ++page) {
+            if (page > 0)
+                printer.NewPage();
+            for (int line = 0; line < 60; ++line) {
+                PixelRect r{600, 600 + line * 240, 9000, 600 + line * 240 + 240};
+                printer.DrawText(QStringLiteral("page %1 line %2 capacity 1234.5").arg(page).arg(line), r, TF_NOPREFIX);
+            }
+        }
+        if (printer.EndDoc())
+            return 1;
+        return printer.Failure().contains(QString::fromLocal8Bit(std::strerror(EFBIG))) ? 0 : 2;
+    };
+    ASSERT_EQ(print(), 1) << "printed with room enough";
+    const qint64 whole = QFileInfo(path).size();
+    ASSERT_GT(whole, 8192);
+    const auto entries = [&] { return QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::System); };
+    for (const rlim_t room : {rlim_t(0), rlim_t(4096), rlim_t(whole / 2), rlim_t(whole - 1)}) {
+        QFile::remove(path);
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(old);
+        f.close();
+        EXPECT_EQ(testfiles::RunWithFileSizeLimit(room, print), 0)
+            << room << " bytes of room (1: reported as printed, 2: no reason given)";
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), old) << room;
+        f.close();
+        EXPECT_EQ(entries(), QStringList{QStringLiteral("plan.pdf")}) << room;
+    }
+    EXPECT_EQ(testfiles::RunWithFileSizeLimit(rlim_t(whole + 4096), print), 1);
+    QFile printed(path);
+    ASSERT_TRUE(printed.open(QIODevice::ReadOnly));
+    const QByteArray bytes = printed.readAll();
+    EXPECT_TRUE(bytes.startsWith("%PDF") && bytes.trimmed().endsWith("%%EOF")) << bytes.size();
 }

@@ -3,6 +3,7 @@
 // machine without a printer (read back with pdftotext and pdfinfo), and the whole path a user
 // takes: a solved case's results, a right press in the results grid, Print in the Edit menu, the
 // print button. The first preview page and the window are written into the build folder.
+#include "FileSizeLimit.h"
 #include "FixtureCase.h"
 #include "ScriptedDialogs.h"
 #include "TestEnv.h"
@@ -32,6 +33,8 @@
 #include <QMenu>
 #include <QProcess>
 #include <QScrollBar>
+#include <cerrno>
+#include <cstring>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -277,6 +280,37 @@ TEST_F(PrintWindow, PrintsIntoAPdfFileWithoutAPrinter)
         ClickPrint(w);
     }
     EXPECT_FALSE(QFile::exists(dir + "/missing/folder/table.pdf"));
+}
+
+// Printed into a PDF on a full disk (a file size limit in a child process): the message says the
+// file was not written and why, and the file that stood at the name stays as it was.
+TEST_F(PrintWindow, APdfOnAFullDiskIsToldAndKeepsTheOldFile)
+{
+    frmPrintGrid& w = frmPrintGrid::instance();
+    std::unique_ptr<FlexGrid> g = Grid(150, 3);
+    w.PrintGrid(g.get(), 2);
+    const QString dir = testenv::FreshDir("pdf-full");
+    const QString path = dir + "/table.pdf";
+    const QByteArray old("old table");
+    for (const rlim_t room : {rlim_t(0), rlim_t(6000)}) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(old);
+        f.close();
+        const int outcome = testfiles::RunWithFileSizeLimit(room, [&] {
+            ScriptedDialogs dialogs;
+            dialogs.ExpectSaveFile(path).ExpectMsgBox(vbOK, "could not be written");
+            ClickPrint(w);
+            if (dialogs.asked().size() == 1)
+                return 1;
+            return dialogs.prompts().join(QString()).contains(QString::fromLocal8Bit(std::strerror(EFBIG))) ? 0 : 2;
+        });
+        EXPECT_EQ(outcome, 0) << room << " bytes of room (1: nothing told, 2: no reason given)";
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), old) << room;
+        f.close();
+        EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("table.pdf")}) << room;
+    }
 }
 
 TEST_F(PrintWindow, SolvedCaseResultsPrintedFromTheEditMenu)

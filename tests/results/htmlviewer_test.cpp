@@ -1,6 +1,7 @@
 // The HTML viewer window: its start state, the progress panel, the close guard, the layout with
 // its minimum size, saving (bytes, code page, replacing, failures) and printing to a PDF file.
 
+#include "FileSizeLimit.h"
 #include "ScriptedDialogs.h"
 #include "TestEnv.h"
 #include "casemodel/CaseFile.h"
@@ -25,6 +26,8 @@
 #include <QLabel>
 #include <QTest>
 #include <QTextDocument>
+#include <cerrno>
+#include <cstring>
 
 #include <gtest/gtest.h>
 
@@ -342,6 +345,44 @@ TEST_F(HtmlViewerWindow, PrintsToAPdfFileWithoutAPrinterAndDeletesThePublishedPa
     // A page that does not exist shows the error page.
     v = ShowHtmlViewer();
     EXPECT_FALSE(v->NavigatePage(dir + "/none.html"));
+}
+
+// Printed into a PDF on a full disk (a file size limit in a child process), named in the print
+// dialog or in the save dialog after it: the message says the file was not written and why, and
+// the file that stood at the name stays as it was.
+TEST_F(HtmlViewerWindow, APdfOnAFullDiskIsToldAndKeepsTheOldFile)
+{
+    QString html = QStringLiteral("<h1>Capacities</h1><table border=1>");
+    for (int row = 0; row < 400; ++row)
+        html += QStringLiteral("<tr><td>Hydro %1</td><td>%2.5</td></tr>").arg(row).arg(row * 37);
+    frmHTML& f = Filled(html + QStringLiteral("</table>"));
+    const QString dir = testenv::FreshDir("viewer-full");
+    const QString path = dir + "/page.pdf";
+    const QByteArray old("old page");
+    for (const bool inPrintDialog : {true, false}) {
+        for (const rlim_t room : {rlim_t(0), rlim_t(6000)}) {
+            Write(path, old);
+            const int outcome = testfiles::RunWithFileSizeLimit(room, [&] {
+                platform::PrintChoice choice;
+                if (inPrintDialog)
+                    choice.outputFileName = path;
+                ScriptedDialogs dialogs;
+                dialogs.ExpectChoosePrinter(choice);
+                if (!inPrintDialog)
+                    dialogs.ExpectSaveFile(path);
+                dialogs.ExpectMsgBox(platform::vbOK, "could not be written");
+                QTest::mouseClick(f.cmdPrint, Qt::LeftButton);
+                const QStringList told = dialogs.prompts();
+                if (told.isEmpty())
+                    return 1;
+                return told.join(QString()).contains(QString::fromLocal8Bit(std::strerror(EFBIG))) ? 0 : 2;
+            });
+            EXPECT_EQ(outcome, 0) << inPrintDialog << " " << room
+                                  << " bytes of room (1: nothing told, 2: no reason given)";
+            EXPECT_EQ(Read(path), old) << inPrintDialog << " " << room;
+            EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("page.pdf")});
+        }
+    }
 }
 
 TEST_F(HtmlViewerWindow, CapacityPageShowsTheTableAndGoesWithTheWindow)

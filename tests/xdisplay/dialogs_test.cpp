@@ -13,6 +13,7 @@
 #include "analysis/frmManager.h"
 #include "analysis/RankingReader.h"
 #include "analysis/frmMAok.h"
+#include "analysis/frmWeightFactors.h"
 #include "casemodel/CaseModel.h"
 #include "casemodel/NewCase.h"
 #include "controls/buttons/GradientButton.h"
@@ -25,6 +26,10 @@
 #include "editors/series/SeriesWindows.h"
 #include "editors/series/frmFactors.h"
 #include "planning/ModelRunner.h"
+#include "planning/frmGAMSReport.h"
+#include "results/HtmlViewer.h"
+#include "results/ResultsWindows.h"
+#include "results/frmHTML.h"
 #include "utils/WindowOpeners.h"
 #include "platform/runtime/Files.h"
 #include "platform/runtime/HostPath.h"
@@ -40,6 +45,7 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QEventLoop>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QTreeWidget>
 #include <QFontMetricsF>
@@ -48,6 +54,8 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QPointer>
 #include <QProcess>
 #include <QRubberBand>
@@ -511,6 +519,232 @@ TEST_F(Framed, MessageBoxesWithLongPathsStayInsideTheScreenFrameAndAll)
             << "shown " << placed.window.width() << "x" << placed.window.height() << ", laid out for "
             << laidOut.width() << "x" << laidOut.height();
     }
+}
+
+// The place of window once the window manager and the program are done with it: the same on three
+// readings in a row that satisfy done (or any, without done), within the wait's limit.
+OnScreen SettledPlace(const QWidget& window, const std::function<bool(const OnScreen&)>& done = {})
+{
+    OnScreen placed, last;
+    int same = 0;
+    WaitUntil([&] {
+        placed = PlaceOnScreen(window);
+        same = placed.frame == last.frame && placed.window == last.window ? same + 1 : 0;
+        last = placed;
+        QThread::msleep(50);
+        return same >= 3 && placed.frame.width() > placed.window.width() && (!done || done(placed));
+    });
+    return placed;
+}
+
+std::string Describe(const QRect& r)
+{
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
+}
+
+// A message box the user drags by its title bar partly past the screen's edge stays where he puts
+// it: it is fitted inside the screen only when shown and when framed.
+TEST_F(Framed, AMessageBoxDraggedPartlyAsideStaysWhereTheUserPutsIt)
+{
+    const QRect available = QApplication::primaryScreen()->availableGeometry();
+    platform::QtDialogs dialogs;
+    OnScreen shown, dropped;
+    bool dragged = false;
+    QTimer driver;
+    driver.setSingleShot(true);
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        QPointer<QMessageBox> box;
+        const bool up = WaitUntil([&] {
+            box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            return box && IsUp(box);
+        });
+        if (!up || !box)
+            return;
+        // The program knows the frame (it fits the box to it once) and the server shows the box at rest.
+        WaitUntil([&] { return !box || box->frameGeometry() != box->geometry(); });
+        if (!box)
+            return;
+        shown = SettledPlace(*box, [&](const OnScreen& p) { return available.contains(p.frame); });
+        // The middle of the title bar, dragged right until half the frame lies past the edge.
+        const QPoint grip(shown.frame.center().x(), (shown.frame.top() + shown.window.top()) / 2);
+        const int right = available.right() + 1 - shown.frame.right() + shown.frame.width() / 2;
+        const QPoint to = grip + QPoint(right, 0);
+        dragged = Xdotool({QStringLiteral("mousemove"), QString::number(grip.x()), QString::number(grip.y()),
+                           QStringLiteral("mousedown"), QStringLiteral("1"), QStringLiteral("sleep"), QStringLiteral("0.2"),
+                           QStringLiteral("mousemove"), QString::number(grip.x() + 20), QString::number(grip.y()),
+                           QStringLiteral("sleep"), QStringLiteral("0.2"), QStringLiteral("mousemove"),
+                           QString::number((grip.x() + to.x()) / 2), QString::number(to.y()), QStringLiteral("sleep"),
+                           QStringLiteral("0.2"), QStringLiteral("mousemove"), QString::number(to.x()),
+                           QString::number(to.y()), QStringLiteral("sleep"), QStringLiteral("0.2"),
+                           QStringLiteral("mouseup"), QStringLiteral("1")});
+        // Longer than a box looks for its frame: a box that is fitted again has come back by then.
+        QThread::msleep(300);
+        if (box) {
+            dropped = SettledPlace(*box);
+            box->button(QMessageBox::Ok)->click();
+        }
+    });
+    driver.start(0);
+    EXPECT_EQ(dialogs.MsgBox(QStringLiteral("Dragged aside."), platform::vbOKOnly, "Title"), platform::vbOK);
+    ASSERT_TRUE(dragged) << "xdotool failed";
+    ASSERT_TRUE(available.contains(shown.frame)) << Describe(shown.frame);
+    EXPECT_GT(dropped.frame.right(), available.right()) << "shown " << Describe(shown.frame) << ", after the drag "
+                                                        << Describe(dropped.frame);
+    EXPECT_GT(dropped.frame.left(), shown.frame.left() + shown.frame.width() / 4) << Describe(dropped.frame);
+}
+
+// Run under on_xvfb.sh --window-manager on an 800x600 screen: windows larger than the screen, or
+// placed so that the window manager's frame would carry their title bar past its top.
+class SmallScreen : public Framed {
+protected:
+    void SetUp() override
+    {
+        Framed::SetUp();
+        ASSERT_LE(QApplication::primaryScreen()->availableGeometry().height(), 600)
+            << "run this test on an 800x600 screen (XVFB_SCREEN=800x600x24)";
+        NewCase(theCase(), theApp());
+    }
+    void TearDown() override { platform::UnloadAllForms(); }
+};
+
+// The weight dialog, taller than the screen, is fitted into it, title bar and all, and its last
+// indicator is reached by scrolling, inside the screen.
+TEST_F(SmallScreen, TheWeightDialogFitsTheScreenAndReachesItsLastIndicator)
+{
+    const QRect available = QApplication::primaryScreen()->availableGeometry();
+    RegisterAnalysisWindows();
+    for (int i : {2, 26})
+        theApp().IndicatorSelected(i) = true;
+    OnScreen placed;
+    QRect last;
+    QSize whole;
+    const auto open = [] { OpenWindow(QStringLiteral("frmWeightFactors"), OpenMode::Modal); };
+    const auto inspect = [&](frmWeightFactors& w) {
+        placed = SettledPlace(w, [&](const OnScreen& p) { return available.contains(p.frame); });
+        if (auto* rows = w.findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly)) {
+            rows->verticalScrollBar()->setValue(rows->verticalScrollBar()->maximum());
+            QApplication::processEvents();
+        }
+        QWidget* box = w.txtWeight[26];
+        whole = box->size();
+        last = QRect(box->mapToGlobal(QPoint(0, 0)), box->size()).intersected(QRect(w.mapToGlobal(QPoint(0, 0)), w.size()));
+        w.Unload();
+    };
+    EXPECT_TRUE(DriveModal<frmWeightFactors>(open, inspect));
+    EXPECT_TRUE(available.contains(placed.frame)) << Describe(placed.frame);
+    EXPECT_EQ(last.size(), whole) << "the last box shows " << Describe(last);
+    EXPECT_TRUE(available.contains(last)) << Describe(last);
+}
+
+// The report viewer opens with its whole frame inside the screen, its title bar at the top or
+// below; the run report, whose caption is blank, has the program's title in its title bar.
+TEST_F(SmallScreen, TheReportViewerAndTheRunReportShowTheirTitleBars)
+{
+    const QRect available = QApplication::primaryScreen()->availableGeometry();
+    RegisterResultsWindows();
+    HtmlViewer* viewer = ShowHtmlViewer();
+    ASSERT_NE(viewer, nullptr);
+    viewer->SetDocument(QStringLiteral("<p>page</p>"));
+    viewer->SetQuitEnabled(true);
+    frmHTML& page = frmHTML::instance();
+    const OnScreen placed = SettledPlace(page, [&](const OnScreen& p) { return available.contains(p.frame); });
+    EXPECT_TRUE(available.contains(placed.frame)) << Describe(placed.frame);
+    EXPECT_GT(placed.window.top(), placed.frame.top()) << "the title bar is above the window";
+    page.Unload();
+
+    theApp().GamsReturnCode = 1;
+    QString title;
+    const auto open = [] { frmGAMSReport::instance().Show(platform::vbModal); };
+    const auto inspect = [&](frmGAMSReport& report) {
+        title = Output(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(report.winId()),
+                                                 QStringLiteral("_NET_WM_NAME")});
+        report.Unload();
+    };
+    EXPECT_TRUE(DriveModal<frmGAMSReport>(open, inspect));
+    EXPECT_TRUE(title.contains(QStringLiteral("\"ZELTAN\""))) << title.toStdString();
+}
+
+// ---- The desktop's file dialog -----------------------------------------------------------------
+
+// Run with a platform theme that offers the desktop's own file dialog (QT_QPA_PLATFORMTHEME=gtk3):
+// a file dialog that may use it is told from Qt's own.
+class DesktopDialogs : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb")) << "run this program with on_xvfb.sh";
+        ASSERT_EQ(qgetenv("QT_QPA_PLATFORMTHEME"), QByteArray("gtk3"))
+            << "run this test with the desktop's platform theme (QT_QPA_PLATFORMTHEME=gtk3)";
+    }
+};
+
+// A file dialog that may use the desktop's dialog is not Qt's own, open or save; told not to use
+// it, it is.
+TEST_F(DesktopDialogs, ADialogOfTheDesktopIsNotQtsOwn)
+{
+    for (const QFileDialog::AcceptMode mode : {QFileDialog::AcceptOpen, QFileDialog::AcceptSave}) {
+        SCOPED_TRACE(mode == QFileDialog::AcceptOpen ? "open" : "save");
+        QFileDialog desktop;
+        desktop.setAcceptMode(mode);
+        EXPECT_FALSE(platform::IsQtOwnFileDialog(desktop));
+        QFileDialog own;
+        own.setAcceptMode(mode);
+        own.setOption(QFileDialog::DontUseNativeDialog);
+        EXPECT_TRUE(platform::IsQtOwnFileDialog(own));
+    }
+}
+
+// A name typed into the desktop's save dialog without its extension: the desktop's dialog asked
+// about the name as typed (no such file), so the save asks once about the existing file of the
+// completed name before it is given (Qt's own dialog asks that itself).
+TEST_F(DesktopDialogs, ANameSavedFromTheDesktopsDialogIsAskedAboutWithItsExtension)
+{
+    const QString dir = testenv::FreshDir(QStringLiteral("desktop-save"));
+    testfiles::WriteFile(dir + QStringLiteral("/Rank.zeltanma"), "old");
+    platform::FileDialogRequest request;
+    request.title = QStringLiteral("Save the ranking");
+    request.filter = QStringLiteral("ZELTAN MA Analysis Files|*.zeltanma");
+    request.initialDir = dir;
+    request.fileMustExist = false;
+    QStringList asked;
+    bool typed = false;
+    QTimer driver;
+    driver.setSingleShot(true);
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        // The desktop's dialog is a window of its own: found by its title, the pointer rests on
+        // it (without a window manager the keys go to the window under the pointer).
+        QString id;
+        WaitUntil([&] {
+            id = Output(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--name"), request.title})
+                     .section(QLatin1Char('\n'), 0, 0)
+                     .trimmed();
+            return !id.isEmpty();
+        });
+        if (id.isEmpty())
+            return;
+        typed = Xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), id, QStringLiteral("40"),
+                         QStringLiteral("40"), QStringLiteral("sleep"), QStringLiteral("0.5"), QStringLiteral("key"),
+                         QStringLiteral("ctrl+a"), QStringLiteral("type"), QStringLiteral("Rank")}) &&
+                Xdotool({QStringLiteral("sleep"), QStringLiteral("0.3"), QStringLiteral("key"), QStringLiteral("Return")});
+    });
+    // Every question is answered Yes and counted.
+    QTimer answerer;
+    answerer.setInterval(20);
+    QObject::connect(&answerer, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            asked << box->text();
+            box->button(QMessageBox::Yes)->click();
+        }
+    });
+    driver.start(0);
+    answerer.start();
+    platform::QtDialogs dialogs;
+    const std::optional<QString> saved = dialogs.SaveFile(request);
+    answerer.stop();
+    ASSERT_TRUE(typed) << "xdotool failed";
+    EXPECT_EQ(saved.value_or(QStringLiteral("(cancelled)")).toStdString(), (dir + QStringLiteral("/Rank.zeltanma")).toStdString());
+    ASSERT_EQ(asked.size(), 1) << asked.join(QStringLiteral(" / ")).toStdString();
+    EXPECT_TRUE(asked.front().contains(QStringLiteral("Rank.zeltanma"))) << asked.front().toStdString();
 }
 
 }  // namespace

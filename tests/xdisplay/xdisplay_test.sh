@@ -266,11 +266,14 @@ wait_for 30 "its Show button" pixel_is 100 220 89,96,159
 xdotool mousemove 100 220 click 1
 wait_for 60 "the results window" pixel_is 300 110 0,128,0
 xdotool mousemove 282 150 click 1
-wait_for 300 "the run report" has_window " " 0
-check_drawn run-report "$(geometry_of " " 0)"
+# The run report's caption is blank: its title bar names the program. It is the program's window
+# of the report's size.
+run_report() { windows ZELTAN | grep -m1 '^640x480+'; }
+wait_for 300 "the run report" run_report
+check_drawn run-report "$(run_report)"
 shot run-report-screen
 xdotool key Escape
-wait_for 60 "the run report closed" not has_window " " 0
+wait_for 60 "the run report closed" not run_report
 end_program
 
 # The main window made low and tall again shows what it showed at the start: the side bar's panels

@@ -380,3 +380,65 @@ TEST_F(FormTest, ModalShowReturnsWhenTheFormUnloads)
 }
 
 }  // namespace
+
+// A top-level form is fitted into the screen's free area, its frame counted, when it is shown:
+// one larger than the screen shrinks to it, one past an edge comes inside. Moved afterwards, by
+// the user or the program, it stays where it is put, partly aside too.
+TEST_F(FormTest, ATopLevelFormIsFittedIntoTheScreenWhenShownAndStaysWhereItIsMovedThen)
+{
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    const struct {
+        const char* what;
+        QRect placed;
+        bool modal;
+    } cases[] = {
+        {"larger than the screen", QRect(0, 0, available.width() + 400, available.height() + 300), true},
+        {"past the right and bottom edges", QRect(available.right() - 100, available.bottom() - 80, 300, 200), false},
+        {"above and left of the screen", QRect(available.left() - 150, available.top() - 40, 300, 200), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Hooks hooks;
+        auto* form = new TestForm(QStringLiteral("frmFitted"), hooks, Qt::Dialog);
+        form->Load();
+        form->setGeometry(c.placed);
+        QRect shown, moved;
+        const QPoint aside(available.right() - 60, available.bottom() - 40);
+        const auto check = [&] {
+            QTest::qWaitFor([&] { return available.contains(form->frameGeometry()); }, 2000);
+            shown = form->frameGeometry();
+            form->move(aside);
+            QTest::qWait(200);  // longer than the fitting's look for a frame
+            moved = form->frameGeometry();
+            form->Unload();
+        };
+        if (c.modal) {
+            QTimer::singleShot(0, form, check);
+            form->Show(vbModal);
+        } else {
+            form->Show();
+            check();
+        }
+        EXPECT_TRUE(available.contains(shown)) << shown.x() << "," << shown.y() << " " << shown.width() << "x"
+                                               << shown.height();
+        EXPECT_EQ(moved.topLeft(), aside);
+        DeleteUnloaded();
+    }
+}
+
+// A top-level form whose caption is blank is named by the program's title in its title bar; the
+// caption stays as set, and a form with a caption shows it.
+TEST_F(FormTest, ABlankCaptionShowsTheProgramsTitleInTheTitleBar)
+{
+    frmAlpha& form = frmAlpha::instance();
+    form.SetCaption(QStringLiteral(" "));
+    form.Show();
+    EXPECT_EQ(form.windowTitle(), AppTitle());
+    EXPECT_EQ(form.Caption(), QStringLiteral(" "));
+    form.SetCaption(QStringLiteral("Run Report"));
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Run Report"));
+    EXPECT_EQ(form.Caption(), QStringLiteral("Run Report"));
+    form.SetCaption(QString());
+    EXPECT_EQ(form.windowTitle(), AppTitle());
+    EXPECT_EQ(form.Caption(), QString());
+}

@@ -194,6 +194,30 @@ TEST(QtDialogs, MessageBoxesWrapLongPathsInsideTheScreen)
     }
 }
 
+// A message box is fitted inside the screen when it is shown; one the user then moves partly
+// aside (here past the right and bottom edges, its frame counted) stays where he put it.
+TEST(QtDialogs, AMessageBoxMovedAsideStaysWhereItIsPut)
+{
+    QtDialogs dialogs;
+    QRect shown, moved;
+    QPoint aside;
+    WhenModal([&](QWidget* w) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        ASSERT_NE(box, nullptr);
+        const QRect available = box->screen()->availableGeometry();
+        QTest::qWaitFor([&] { return available.contains(box->frameGeometry()); }, 2000);
+        shown = box->frameGeometry();
+        aside = QPoint(available.right() - box->frameGeometry().width() / 3, available.bottom() - 30);
+        box->move(aside);
+        QTest::qWait(200);  // longer than the box's look for its frame
+        moved = box->frameGeometry();
+        box->button(QMessageBox::Ok)->click();
+    });
+    EXPECT_EQ(dialogs.MsgBox("Moved aside.", vbOKOnly, "Title"), vbOK);
+    EXPECT_TRUE(QApplication::primaryScreen()->availableGeometry().contains(shown));
+    EXPECT_EQ(moved.topLeft(), aside);
+}
+
 // Rows break at blanks only: a path mid-sentence or on a line of its own stays whole on a row
 // when the row can hold it, and is broken inside only when it is wider than a row alone.
 TEST(MessageRows, BreakAtBlanksOnlyAndKeepPathsWhole)

@@ -1,0 +1,76 @@
+#include "platform/ui/ScreenFit.h"
+
+#include <QScreen>
+#include <QWidget>
+#include <algorithm>
+
+namespace platform {
+
+QRect FitWindowFrame(const QRect& frame, const QRect& client, const QRect& room, const QSize& minimum)
+{
+    const int across = frame.width() - client.width(), down = frame.height() - client.height();
+    const QSize size(std::max(minimum.width(), std::min(client.width(), room.width() - across)),
+                     std::max(minimum.height(), std::min(client.height(), room.height() - down)));
+    const int x = std::max(room.left(), std::min(frame.left(), room.left() + room.width() - (size.width() + across)));
+    const int y = std::max(room.top(), std::min(frame.top(), room.top() + room.height() - (size.height() + down)));
+    return {QPoint(x, y), size};
+}
+
+void FitIntoScreen(QWidget& window)
+{
+    if (!window.isWindow() || !window.screen())
+        return;
+    const QRect frame = window.frameGeometry();
+    const QRect fitted = FitWindowFrame(frame, window.geometry(), window.screen()->availableGeometry(),
+                                        window.minimumSize());
+    if (fitted.size() != window.size())
+        window.resize(fitted.size());
+    if (fitted.topLeft() != frame.topLeft())
+        window.move(fitted.topLeft());  // a top-level window's move places its frame
+}
+
+ScreenFit::ScreenFit(QWidget& window, std::function<void()> fit) : window_(window), fit_(std::move(fit))
+{
+    check_.setInterval(kCheckMs);
+    QObject::connect(&check_, &QTimer::timeout, &window_, [this] { Check(); });
+}
+
+namespace {
+
+// The window manager's frame around the window (none where there is no frame yet).
+QMargins FrameMargins(const QWidget& window)
+{
+    const QRect frame = window.frameGeometry(), inner = window.geometry();
+    return {inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+            frame.bottom() - inner.bottom()};
+}
+
+}  // namespace
+
+void ScreenFit::Fit()
+{
+    if (fit_)
+        fit_();
+    else
+        FitIntoScreen(window_);
+    fitted_ = FrameMargins(window_);
+}
+
+void ScreenFit::Shown()
+{
+    if (!window_.isWindow())
+        return;
+    Fit();
+    checks_ = 0;
+    check_.start();
+}
+
+void ScreenFit::Check()
+{
+    if (!window_.isVisible() || ++checks_ >= kChecks)
+        check_.stop();
+    else if (FrameMargins(window_) != fitted_)
+        Fit();
+}
+
+}  // namespace platform

@@ -1,0 +1,56 @@
+#pragma once
+// Top-level windows inside the screen: a window is fitted into the free area of its screen (the
+// screen less its panels), its frame counted, when it is shown and once more when the window
+// manager has framed it. After that it stays where the user or the program puts it: partly aside,
+// or on another screen.
+
+#include <QMargins>
+#include <QRect>
+#include <QSize>
+#include <QTimer>
+#include <functional>
+
+class QWidget;
+
+namespace platform {
+
+// A window placed in a screen's free area (room): client is its inner area and frame its outer
+// one with the window manager's frame (the same as client where there is none). The result is the
+// inner size it keeps or shrinks to, not below minimum, so that the frame fits room, at the frame
+// position (top left) that keeps it inside room; where even the minimum does not fit, the frame
+// starts at room's top left.
+QRect FitWindowFrame(const QRect& frame, const QRect& client, const QRect& room, const QSize& minimum);
+
+// Fits the top-level window into its screen's free area by FitWindowFrame: shrunk where it is
+// larger (not below its minimum size), moved where its frame lies past an edge.
+void FitIntoScreen(QWidget& window);
+
+// When the window it serves is shown, Shown() fits it (fit; by default FitIntoScreen). A window
+// manager frames a window after it is shown, and the window system tells no event of it; nor is a
+// frame that first shows known to be the one it keeps. For five seconds after the window is shown
+// its frame is looked at every 50 ms, and the window is fitted again each time the frame's margins
+// around it differ from those it was last fitted with. A move keeps the margins: moves of the
+// window are never fitted.
+class ScreenFit {
+public:
+    explicit ScreenFit(QWidget& window, std::function<void()> fit = {});
+    // The window was shown (not restored from a minimised state).
+    void Shown();
+    // The window was hidden: no more looking for its frame.
+    void Hidden() { check_.stop(); }
+    // Whether the window's frame is still looked at.
+    bool WatchingFrame() const { return check_.isActive(); }
+
+private:
+    void Fit();
+    void Check();
+    static constexpr int kCheckMs = 50, kChecks = 100;
+
+    QWidget& window_;
+    std::function<void()> fit_;
+    QTimer check_;
+    int checks_ = 0;
+    QMargins fitted_;  // the frame's margins the window was last fitted with
+};
+
+}  // namespace platform
