@@ -89,7 +89,15 @@ bool GuardianTableReady(Guardian& g, QString* why)
         ::close(table);
         return false;
     }
-    g.table = table;
+    // Above the guardian's descriptors 3 and 4, so that giving it the socket does not close this.
+    const int kept = ::fcntl(table, F_DUPFD_CLOEXEC, 5);
+    ::close(table);
+    if (kept < 0) {
+        *why = QStringLiteral("no table of the runs for their guardian: %1").arg(SystemError(errno));
+        ::munmap(groups, sizeof(GuardianTable));
+        return false;
+    }
+    g.table = kept;
     g.groups = static_cast<GuardianTable*>(groups);
     return true;
 }
@@ -119,6 +127,17 @@ int GuardianLink(Guardian& g, QString* why)
     if (::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, link) != 0) {
         *why = QStringLiteral("no socket for the guardian of the run: %1").arg(SystemError(errno));
         return -1;
+    }
+    // The guardian's end above its descriptors 3 and 4, for the same reason as the table.
+    if (link[1] < 5) {
+        const int above = ::fcntl(link[1], F_DUPFD_CLOEXEC, 5);
+        ::close(link[1]);
+        if (above < 0) {
+            *why = QStringLiteral("no socket for the guardian of the run: %1").arg(SystemError(errno));
+            ::close(link[0]);
+            return -1;
+        }
+        link[1] = above;
     }
     // Started without the program's environment, signal mask or session; its end of the socket is
     // its descriptor 3, the table its descriptor 4, and its output goes nowhere.

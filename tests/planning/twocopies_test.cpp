@@ -1046,7 +1046,9 @@ TEST_F(TwoCopies, ARunLeftByACopyEndedWithItsGuardianIsOfferedToBeEnded)
         OtherCopy ended(holding, start, "main", {gams, {}, c.otherData});
         const QList<qint64> pids = StubbornModelProcesses(started);
         ASSERT_EQ(pids.size(), 3);
-        // The guardian first, so that it cannot act on the copy's end.
+        // The guardian first, so that it cannot act on the copy's end; the copy stopped before, so
+        // that it cannot start another in its place: both end together.
+        ASSERT_EQ(::kill(pid_t(ended.Pid()), SIGSTOP), 0);
         for (const qint64 pid : ChildProcesses(ended.Pid()))
             if (pid != pids[0])
                 ::kill(pid_t(pid), SIGKILL);
