@@ -16,6 +16,7 @@
 #include <fcntl.h>
 #include <mutex>
 #include <poll.h>
+#include <pthread.h>
 #include <spawn.h>
 #include <sys/mman.h>
 #include <sys/prctl.h>
@@ -269,10 +270,15 @@ namespace {
 // when it could not join the group (its leader has left it for a session of its own).
 pid_t HoldGroupNumber(pid_t group)
 {
-    // The parent waits until the child has ended, which does nothing but join the group.
+    // The parent waits until the child has ended, which does nothing but join the group; no
+    // signal handler runs in the child, which shares this program's memory.
+    sigset_t all, before;
+    sigfillset(&all);
+    ::pthread_sigmask(SIG_SETMASK, &all, &before);
     const pid_t holder = ::vfork();
     if (holder == 0)
         ::_exit(::setpgid(0, group) == 0 ? 0 : 1);
+    ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
     if (holder < 0)
         return 0;
     siginfo_t ended{};

@@ -1046,6 +1046,9 @@ TEST_F(TwoCopies, ARunLeftByACopyEndedWithItsGuardianIsOfferedToBeEnded)
         OtherCopy ended(holding, start, "main", {gams, {}, c.otherData});
         const QList<qint64> pids = StubbornModelProcesses(started);
         ASSERT_EQ(pids.size(), 3);
+        // The copy notes its run once the model has started.
+        const QString note = platform::RunNotePath(c.lock), kept = dir_ + "/note";
+        ASSERT_TRUE(WaitUntil([&] { return QFile::exists(note); }, 10000));
         // The guardian first, so that it cannot act on the copy's end; the copy stopped before, so
         // that it cannot start another in its place: both end together.
         ASSERT_EQ(::kill(pid_t(ended.Pid()), SIGSTOP), 0);
@@ -1065,7 +1068,6 @@ TEST_F(TwoCopies, ARunLeftByACopyEndedWithItsGuardianIsOfferedToBeEnded)
             ASSERT_TRUE(Running(pid)) << pid;
 
         // Notes that are no note of this user's run: no offer.
-        const QString note = platform::RunNotePath(c.lock), kept = dir_ + "/note";
         ASSERT_TRUE(QFile::exists(note));
         ASSERT_TRUE(QFile::copy(note, kept));
         // A group of this user's that does not hold the lock.
