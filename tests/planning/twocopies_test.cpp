@@ -1077,7 +1077,8 @@ TEST_F(TwoCopies, ARunLeftByACopyEndedWithItsGuardianIsOfferedToBeEnded)
         ASSERT_TRUE(WaitUntil([&] { return ::getpgid(pid_t(other.processId())) == pid_t(other.processId()); }, 10000));
         const QByteArray group = QByteArray::number(pids[0]);
         // The note names the group and its leader's start time, which tells it from a later group
-        // with its number; a note without it (as older notes were) or with another names no run.
+        // with its number; a note without it (as older notes were) names no run, nor one with a
+        // start after that of the group's processes (the leader itself has ended).
         QList<QByteArray> lines = ReadFile(kept).split('\n');
         ASSERT_EQ(lines.value(2).split(' '), QList<QByteArray>({"group", group, lines.value(2).split(' ').value(2)}));
         const qint64 leaderStart = lines[2].split(' ')[2].toLongLong();
@@ -1091,7 +1092,7 @@ TEST_F(TwoCopies, ARunLeftByACopyEndedWithItsGuardianIsOfferedToBeEnded)
             [&] { ASSERT_TRUE(QFile::link(kept, note)); },
             [&] { WriteFile(note, ReadFile(kept).replace("group " + group, "group " + QByteArray::number(other.processId()))); },
             [&] { WriteFile(note, withGroupLine("group " + group)); },
-            [&] { WriteFile(note, withGroupLine("group " + group + " " + QByteArray::number(leaderStart + 1))); },
+            [&] { WriteFile(note, withGroupLine("group " + group + " " + QByteArray::number(leaderStart + 100000))); },
             [&] { WriteFile(note, withGroupLine("group " + group + " x")); },
         };
         if (testfiles::CanActAsOtherUser()) {
