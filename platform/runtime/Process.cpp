@@ -186,6 +186,10 @@ int GuardianLink(Guardian& g, QString* why)
 // guardian can be started; the next run that starts one waits for it again.
 void WatchGuardian()
 {
+    // The program's signals are taken by its other threads, as before this one was.
+    sigset_t all;
+    sigfillset(&all);
+    ::pthread_sigmask(SIG_BLOCK, &all, nullptr);
     Guardian& g = TheGuardian();
     for (;;) {
         int watched = -1;
