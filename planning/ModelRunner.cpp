@@ -363,9 +363,12 @@ InputFolderRun::InputFolderRun()
     if (lock->Locked())
         platform::RemoveLeftoverTemporaries(QFileInfo(path).absolutePath());
     // In a sticky data folder each user's files stay his own: a file of another user's run, which
-    // this run would have to replace, refuses it before anything is written.
+    // this run would have to replace, refuses it before anything is written. Another user's note
+    // beside the lock is his own, which no run of this user writes.
     if (lock->Locked())
-        failure_ = platform::SharedFolderRefusal(QFileInfo(path).absolutePath(), {QLatin1String(kInputFolderLockName)},
+        failure_ = platform::SharedFolderRefusal(QFileInfo(path).absolutePath(),
+                                                 QStringList{QLatin1String(kInputFolderLockName)} +
+                                                     platform::OthersRunNotes(path),
                                                  QLatin1String(kOwnDataFolder));
     othersFile_ = lock->Locked() && !failure_.isEmpty();
     if (lock->Locked() && !othersFile_ && !heldRun) {

@@ -1,11 +1,11 @@
 // The guardian of a program's model runs, a small program of its own so that a kill of the
-// program by its name leaves it running. The program starts it once (platform/runtime/Process.cpp)
-// with one end of a socket at descriptor 3, and keeps the other end for its life. Each run's
-// process, before its program starts, sends the number of the process group it leads
-// (GuardianWord::RunStarted); the program sends RunEnded once it has ended that group itself.
-// When the socket ends, the program has ended, however (SIGKILL included: only it, and a
-// process of its own between its start and its program's, hold the other end): every group still
-// held is asked to end (SIGTERM) and killed after the grace, as the program's own stop does.
+// program by its name leaves it running. The program starts it (platform/runtime/Process.cpp) with
+// one end of a socket at descriptor 3, which the program keeps the other end of for its life, and
+// the memory file of the table of its runs in progress (GuardianTable) at descriptor 4. It waits
+// for nothing but the socket's end: nothing is sent to it. When the socket ends, the program has
+// ended, however (SIGKILL included: only it, and a process of its own between its start and its
+// program's, hold the other end): every group still in the table is asked to end (SIGTERM) and
+// killed after the grace, as the program's own stop does.
 // It leaves the program's session, so that a terminal's signals to the program's processes do
 // not reach it, and ignores the signals that end the program.
 #include "platform/runtime/ProcessGroup.h"
@@ -17,13 +17,12 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
-using platform::GuardianWord;
+using platform::GuardianTable;
 
 namespace {
 
 constexpr int kLink = 3;
-// More runs at once than a program ever has; a run beyond them is not held.
-constexpr int kMostGroups = 256;
+constexpr int kTable = 4;
 
 }  // namespace
 
@@ -36,39 +35,35 @@ int main()
     // Nothing of the program's is kept: not its folder, nor a descriptor it left open.
     if (::chdir("/") != 0)
         return 1;
-    ::syscall(SYS_close_range, unsigned(kLink) + 1, ~0u, 0u);
+    ::syscall(SYS_close_range, unsigned(kTable) + 1, ~0u, 0u);
 
-    pid_t groups[kMostGroups];
-    int count = 0;
     for (;;) {
-        GuardianWord word;
-        const ssize_t n = ::recv(kLink, &word, sizeof word, 0);
+        char ignored[64];
+        const ssize_t n = ::recv(kLink, ignored, sizeof ignored, 0);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
             break;  // the program has ended
-        if (n != sizeof word || word.group <= 1)
-            continue;
-        if (word.what == GuardianWord::RunStarted && count < kMostGroups) {
-            groups[count++] = word.group;
-        } else if (word.what == GuardianWord::RunEnded) {
-            for (int k = 0; k < count; ++k)
-                if (groups[k] == word.group) {
-                    groups[k] = groups[--count];
-                    break;
-                }
-        }
     }
+
+    // The table as the program left it: read, not mapped, so that nothing can fail before this.
+    static GuardianTable table;
+    ssize_t n = -1;
+    do
+        n = ::pread(kTable, &table, sizeof table, 0);
+    while (n < 0 && errno == EINTR);
+    const int count = n > 0 ? int(size_t(n) / sizeof table.groups[0]) : 0;
 
     // Every group is asked at once; each gets what is left of the one grace.
     for (int k = 0; k < count; ++k)
-        if (platform::GroupRuns(groups[k]))
-            ::kill(-groups[k], SIGTERM);
+        if (table.groups[k] > 1 && platform::GroupRuns(table.groups[k]))
+            ::kill(-table.groups[k], SIGTERM);
     const long until = platform::MonotonicMs() + platform::kGroupGraceMs;
     for (int k = 0; k < count; ++k)
-        if (!platform::WaitForGroupEnd(groups[k], int(until - platform::MonotonicMs()))) {
-            ::kill(-groups[k], SIGKILL);
-            platform::WaitForGroupEnd(groups[k], platform::kKilledWaitMs);
+        if (table.groups[k] > 1 &&
+            !platform::WaitForGroupEnd(table.groups[k], int(until - platform::MonotonicMs()))) {
+            ::kill(-table.groups[k], SIGKILL);
+            platform::WaitForGroupEnd(table.groups[k], platform::kKilledWaitMs);
         }
     return 0;
 }

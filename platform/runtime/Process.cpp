@@ -16,9 +16,12 @@
 #include <fcntl.h>
 #include <mutex>
 #include <poll.h>
+#include <pthread.h>
 #include <spawn.h>
+#include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -31,11 +34,17 @@ namespace {
 constexpr int kStopGraceMs = kGroupGraceMs;
 
 // The guardian of this program's runs that end with it (platform/guardian): started by the
-// first such run and kept for the program's life. link is this program's end of its socket.
+// first such run and kept for the program's life, started anew at once should it end. link is this
+// program's end of its socket; table the memory file of the runs in progress, mapped at groups,
+// which every guardian is given.
 struct Guardian {
     std::mutex mutex;
     pid_t pid = 0;
     int link = -1;
+    int table = -1;
+    GuardianTable* groups = nullptr;
+    bool taken[kGuardianSlots] = {};  // the slots given to runs
+    bool watched = false;             // a thread waits for the guardian's end
 };
 
 Guardian& TheGuardian()
@@ -57,13 +66,52 @@ QString GuardianProgram()
     return path;
 }
 
+QString SystemError(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// The table of the runs in progress, made once; false with *why when it cannot be. Called with the
+// guardian's mutex held.
+bool GuardianTableReady(Guardian& g, QString* why)
+{
+    if (g.groups)
+        return true;
+    const int table = int(::syscall(SYS_memfd_create, "zeltan-runs", unsigned(MFD_CLOEXEC)));
+    if (table < 0 || ::ftruncate(table, sizeof(GuardianTable)) != 0) {
+        *why = QStringLiteral("no table of the runs for their guardian: %1").arg(SystemError(errno));
+        if (table >= 0)
+            ::close(table);
+        return false;
+    }
+    void* groups = ::mmap(nullptr, sizeof(GuardianTable), PROT_READ | PROT_WRITE, MAP_SHARED, table, 0);
+    if (groups == MAP_FAILED) {
+        *why = QStringLiteral("no table of the runs for their guardian: %1").arg(SystemError(errno));
+        ::close(table);
+        return false;
+    }
+    // Above the guardian's descriptors 3 and 4, so that giving it the socket does not close this.
+    const int kept = ::fcntl(table, F_DUPFD_CLOEXEC, 5);
+    ::close(table);
+    if (kept < 0) {
+        *why = QStringLiteral("no table of the runs for their guardian: %1").arg(SystemError(errno));
+        ::munmap(groups, sizeof(GuardianTable));
+        return false;
+    }
+    g.table = kept;
+    g.groups = static_cast<GuardianTable*>(groups);
+    return true;
+}
+
+void WatchGuardian();
+
 // The guardian's end of the socket, the guardian started when there is none or the one there was
 // has gone (someone ended it); -1 with *why when it cannot be started. Called with its mutex held.
 int GuardianLink(Guardian& g, QString* why)
 {
     if (g.link >= 0) {
-        pollfd link{g.link, 0, 0};
-        if (::poll(&link, 1, 0) == 0 || (link.revents & (POLLHUP | POLLERR | POLLNVAL)) == 0)
+        pollfd link{g.link, POLLRDHUP, 0};
+        if (::poll(&link, 1, 0) == 0 || (link.revents & (POLLHUP | POLLRDHUP | POLLERR | POLLNVAL)) == 0)
             return g.link;
         // It has closed its end: it has ended, or is ending.
         ::close(g.link);
@@ -72,20 +120,34 @@ int GuardianLink(Guardian& g, QString* why)
         ::waitpid(g.pid, nullptr, 0);
         g.pid = 0;
     }
+    if (!GuardianTableReady(g, why))
+        return -1;
     const QString program = GuardianProgram();
     const QByteArray path = QFile::encodeName(program);
     int link[2];
     if (::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, link) != 0) {
-        *why = QStringLiteral("no socket for the guardian of the run: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
+        *why = QStringLiteral("no socket for the guardian of the run: %1").arg(SystemError(errno));
         return -1;
     }
+    // The guardian's end above its descriptors 3 and 4, for the same reason as the table.
+    if (link[1] < 5) {
+        const int above = ::fcntl(link[1], F_DUPFD_CLOEXEC, 5);
+        ::close(link[1]);
+        if (above < 0) {
+            *why = QStringLiteral("no socket for the guardian of the run: %1").arg(SystemError(errno));
+            ::close(link[0]);
+            return -1;
+        }
+        link[1] = above;
+    }
     // Started without the program's environment, signal mask or session; its end of the socket is
-    // its descriptor 3, and its output goes nowhere.
+    // its descriptor 3, the table its descriptor 4, and its output goes nowhere.
     posix_spawn_file_actions_t actions;
     ::posix_spawn_file_actions_init(&actions);
     ::posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     ::posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     ::posix_spawn_file_actions_adddup2(&actions, link[1], 3);
+    ::posix_spawn_file_actions_adddup2(&actions, g.table, 4);
     posix_spawnattr_t attributes;
     ::posix_spawnattr_init(&attributes);
     sigset_t none, all;
@@ -107,27 +169,73 @@ int GuardianLink(Guardian& g, QString* why)
         // Without it a run could outlive the program with the locks it holds: no run starts.
         *why = QStringLiteral("the guardian that ends the run with the program, %1, cannot be started: %2. Install "
                               "the program again.")
-                   .arg(program.isEmpty() ? QStringLiteral(ZELTAN_GUARDIAN) : program,
-                        QString::fromLocal8Bit(std::strerror(refused)));
+                   .arg(program.isEmpty() ? QStringLiteral(ZELTAN_GUARDIAN) : program, SystemError(refused));
         return -1;
     }
     g.pid = pid;
     g.link = link[0];
+    if (!g.watched) {
+        g.watched = true;
+        std::thread(WatchGuardian).detach();
+    }
     return g.link;
 }
 
-// Tells the guardian that the program has ended group itself. Never waits: a guardian that does
-// not read (stopped by someone) keeps the group, which it asks to end only while it runs.
-void TellGuardianRunEnded(pid_t group)
+// Waits for the end of each guardian in turn and starts the next at once, with the table of the
+// runs in progress: only the program and its guardian ended together leave a run. Ends when no
+// guardian can be started; the next run that starts one waits for it again.
+void WatchGuardian()
 {
+    // The program's signals are taken by its other threads, as before this one was.
+    sigset_t all;
+    sigfillset(&all);
+    ::pthread_sigmask(SIG_BLOCK, &all, nullptr);
     Guardian& g = TheGuardian();
-    const std::lock_guard<std::mutex> hold(g.mutex);
-    const GuardianWord word{GuardianWord::RunEnded, std::int32_t(group)};
-    if (g.link >= 0)
-        ::send(g.link, &word, sizeof word, MSG_NOSIGNAL | MSG_DONTWAIT);
+    for (;;) {
+        int watched = -1;
+        {
+            const std::lock_guard<std::mutex> hold(g.mutex);
+            QString why;
+            if (GuardianLink(g, &why) >= 0)
+                watched = ::fcntl(g.link, F_DUPFD_CLOEXEC, 0);
+            if (watched < 0) {
+                g.watched = false;
+                return;
+            }
+        }
+        // The guardian sends nothing: the socket wakes this only at its end.
+        pollfd link{watched, POLLRDHUP, 0};
+        while (::poll(&link, 1, -1) < 0 && errno == EINTR) {
+        }
+        ::close(watched);
+    }
+}
+
+// Gives a run a slot of the table; -1 with *why when every slot is taken. Called with the
+// guardian's mutex held.
+int TakeSlot(Guardian& g, QString* why)
+{
+    for (int slot = 0; slot < kGuardianSlots; ++slot)
+        if (!g.taken[slot]) {
+            g.taken[slot] = true;
+            __atomic_store_n(&g.groups->groups[slot], 0, __ATOMIC_SEQ_CST);
+            return slot;
+        }
+    *why = QStringLiteral("%1 runs are in progress, as many as their guardian can end with the program").arg(kGuardianSlots);
+    return -1;
 }
 
 }  // namespace
+
+int GuardedRuns()
+{
+    Guardian& g = TheGuardian();
+    const std::lock_guard<std::mutex> hold(g.mutex);
+    int runs = 0;
+    for (int slot = 0; g.groups && slot < kGuardianSlots; ++slot)
+        runs += __atomic_load_n(&g.groups->groups[slot], __ATOMIC_SEQ_CST) != 0;
+    return runs;
+}
 
 Process::Process() : process_(std::make_unique<QProcess>()) {}
 
@@ -144,12 +252,48 @@ Process::~Process()
 
 void Process::ReleaseGuardian()
 {
-    if (guarded_ == 0)
-        return;
-    const pid_t group = pid_t(guarded_);
-    guarded_ = 0;
-    TellGuardianRunEnded(group);
+    // The guardian lets the group go before its number may be given to another process.
+    if (slot_ >= 0) {
+        Guardian& g = TheGuardian();
+        const std::lock_guard<std::mutex> hold(g.mutex);
+        __atomic_store_n(&g.groups->groups[slot_], 0, __ATOMIC_SEQ_CST);
+        g.taken[slot_] = false;
+        slot_ = -1;
+    }
+    if (holder_ > 0) {
+        ::waitpid(pid_t(holder_), nullptr, 0);
+        holder_ = 0;
+    }
 }
+
+namespace {
+
+// A process of this program's own in group that ends at once and is left unreaped: while it is,
+// the group's number is given to no other process, whatever the group's own processes do and
+// whoever reaps its leader, so that a signal to the group by its number reaches only its own. 0
+// when it could not join the group (its leader has left it for a session of its own).
+pid_t HoldGroupNumber(pid_t group)
+{
+    // The parent waits until the child has ended, which does nothing but join the group; no
+    // signal handler runs in the child, which shares this program's memory.
+    sigset_t all, before;
+    sigfillset(&all);
+    ::pthread_sigmask(SIG_SETMASK, &all, &before);
+    const pid_t holder = ::vfork();
+    if (holder == 0)
+        ::_exit(::setpgid(0, group) == 0 ? 0 : 1);
+    ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    if (holder < 0)
+        return 0;
+    siginfo_t ended{};
+    if (::waitid(P_PID, id_t(holder), &ended, WEXITED | WNOWAIT) == 0 && ended.si_code == CLD_EXITED &&
+        ended.si_status == 0)
+        return holder;
+    ::waitpid(holder, nullptr, 0);
+    return 0;
+}
+
+}  // namespace
 
 bool Process::Start(const QString& program, const QStringList& args, const ProcessTies& ties)
 {
@@ -162,37 +306,28 @@ bool Process::Start(const QString& program, const QStringList& args, const Proce
     if (program.isEmpty())
         return false;
     process_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    // While the process starts, the guardian's socket stays the one it was given.
-    std::unique_lock<std::mutex> guardianHeld;
-    int guardian = -1;
-    int report[2] = {-1, -1};
+    // The slot of the guardian's table that the process writes its group into.
+    std::int32_t* slot = nullptr;
     if (ties.endWithProgram && ties.ownGroup) {
         Guardian& g = TheGuardian();
-        guardianHeld = std::unique_lock<std::mutex>(g.mutex);
-        guardian = GuardianLink(g, &failure_);
-        if (guardian < 0)
+        const std::lock_guard<std::mutex> hold(g.mutex);
+        if (GuardianLink(g, &failure_) < 0 || (slot_ = TakeSlot(g, &failure_)) < 0)
             return false;
-        // The process tells its id here too, so that a start that fails can take back its word.
-        if (::pipe2(report, O_CLOEXEC | O_NONBLOCK) != 0) {
-            failure_ = QString::fromLocal8Bit(std::strerror(errno));
-            return false;
-        }
+        slot = &g.groups->groups[slot_];
     }
     if (ties.endWithProgram || ties.ownGroup || !ties.inherited.empty() || ties.errorOutput >= 0) {
         // Runs in the child between fork and exec: only calls that are safe there.
         process_->setChildProcessModifier([end = ties.endWithProgram, group = ties.ownGroup, parent = ::getpid(),
-                                           guardian, told = report[1], fds = ties.inherited, errors = ties.errorOutput] {
+                                           slot, fds = ties.inherited, errors = ties.errorOutput] {
             if (errors >= 0)
                 ::dup2(errors, STDERR_FILENO);
             if (group)
                 ::setpgid(0, 0);
-            if (guardian >= 0) {
-                // The guardian learns the group before the program runs; unheld, it does not run.
-                const GuardianWord word{GuardianWord::RunStarted, std::int32_t(::getpid())};
-                if (::write(told, &word.group, sizeof word.group) != sizeof word.group ||
-                    ::send(guardian, &word, sizeof word, MSG_NOSIGNAL | MSG_DONTWAIT) != sizeof word)
-                    ::_exit(127);
-            }
+            // The guardian's table holds the group before the program runs. Until then this
+            // process holds the program's end of the guardian's socket, so that the guardian
+            // reads the table only after this.
+            if (slot)
+                __atomic_store_n(slot, std::int32_t(::getpid()), __ATOMIC_SEQ_CST);
             if (end) {
                 ::prctl(PR_SET_PDEATHSIG, SIGKILL);
                 // The program may have gone before the signal was asked for.
@@ -210,24 +345,19 @@ bool Process::Start(const QString& program, const QStringList& args, const Proce
     }
     process_->start(program, args, QIODevice::ReadWrite);
     const bool started = process_->waitForStarted(-1);
-    if (guardian >= 0) {
-        ::close(report[1]);
-        std::int32_t told = 0;
-        if (::read(report[0], &told, sizeof told) == sizeof told && told > 1)
-            guarded_ = told;
-        ::close(report[0]);
-    }
-    guardianHeld = {};
     if (!started) {
         ReleaseGuardian();
         return false;
     }
     process_->closeWriteChannel();
     started_ = true;
-    // The group is the process's own only when the child could make it so.
+    // The group is the process's own only when the child could make it so. Its leader is not
+    // reaped before this (nothing here waits for its end), so the number is still the group's.
     const pid_t pid = pid_t(process_->processId());
-    if (ties.ownGroup && pid > 0 && ::getpgid(pid) == pid)
+    if (ties.ownGroup && pid > 0 && ::getpgid(pid) == pid) {
         group_ = pid;
+        holder_ = HoldGroupNumber(pid);
+    }
     if (ties.started)
         ties.started(group_);
     return true;
@@ -308,7 +438,8 @@ void Process::EndGroup(int graceMs, int tickMs, const std::function<void()>& tic
         ReleaseGuardian();
         return;
     }
-    // While the process or a member of its group lives, the group's number is not given to another.
+    // Until the holder is reaped, the group's number is given to no other process, even once the
+    // process is reaped and the last member of its group has ended.
     ::kill(-group, SIGTERM);
     if (!WaitForGroup(graceMs, tickMs, tick)) {
         ::kill(-group, SIGKILL);

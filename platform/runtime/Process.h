@@ -38,9 +38,10 @@ struct ProcessTies {
     // included (a process whose program is gone before it runs does not run). With ownGroup its
     // whole group ends with the program, however the program ends (SIGKILL included): the
     // program's guardian, a small program of its own (zeltan-guardian, beside the platform
-    // library) started once for the program's life, learns the group before the process's program
-    // runs; the program's end wakes it, and it asks every group it still holds to end and kills it
-    // after the grace time. Without the guardian such a process is not started.
+    // library) started once for the program's life and started anew at once should it end, learns
+    // the group before the process's program runs; the program's end wakes it, and it asks every
+    // group it still holds to end and kills it after the grace time. Without the guardian such a
+    // process is not started.
     bool endWithProgram = false;
     // Descriptors of the program that the process keeps open: a lock held through one stays held
     // while the process, or any process of its own that keeps them, lives.
@@ -92,6 +93,9 @@ private:
 };
 inline constexpr int kErrorOutputMost = 64 * 1024;
 
+// The runs whose groups the guardian would end, were the program to end now.
+int GuardedRuns();
+
 class Process {
 public:
     Process();
@@ -138,13 +142,15 @@ private:
     // Ends what runs of the process's group: asked to end, killed after graceMs; tick as for
     // WaitForGroup. Once nothing of it runs the guardian lets the group go.
     void EndGroup(int graceMs, int tickMs = 0, const std::function<void()>& tick = {});
-    // Tells the guardian that the group it holds has been ended here; never waits.
+    // Lets the group go once it has been ended here: the guardian's slot is freed, and then the
+    // group's number, which the holder kept from other processes.
     void ReleaseGuardian();
 
     std::unique_ptr<QProcess> process_;
     bool started_ = false;
     qint64 group_ = 0;  // the process group the process leads (ProcessTies::ownGroup); 0: none
-    qint64 guarded_ = 0;  // the group the guardian holds for this process (endWithProgram with ownGroup); 0: none
+    int slot_ = -1;  // the slot of the guardian's table of this process's group (endWithProgram with ownGroup); -1: none
+    int holder_ = 0;  // a process of ours in the group, ended and not reaped, that keeps its number; 0: none
     QString failure_;  // why the last Start failed, when the process layer cannot tell
 };
 

@@ -1,6 +1,6 @@
 #pragma once
-// Process groups of model runs: whether one still runs and waiting for its end, and the words the
-// program and its guardian (platform/guardian) exchange about them. Only calls that are safe
+// Process groups of model runs: whether one still runs and waiting for its end, and the table of
+// them that the program shares with its guardian (platform/guardian). Only calls that are safe
 // after a fork and in a small program of their own: no allocation, no locks, no formatted output.
 
 #include <cstdint>
@@ -14,11 +14,14 @@ inline constexpr int kGroupGraceMs = 2000;
 // file system that does not answer).
 inline constexpr int kKilledWaitMs = 10000;
 
-// One word from the program to its guardian, sent as one packet.
-struct GuardianWord {
-    enum : std::int32_t { RunStarted = 1, RunEnded = 2 };
-    std::int32_t what = 0;
-    std::int32_t group = 0;  // the process group of the run
+// The runs the guardian ends with the program: a table in a memory file that the program shares
+// with its guardian, one slot for each run in progress. A run's process writes its group into the
+// slot the program gave it before its program runs; the program clears the slot once it has ended
+// the group itself. Nothing is sent, so nothing waits for the guardian or is lost while it is slow
+// or stopped, and a guardian started anew reads the same table. A slot holds 0 when it is free.
+inline constexpr int kGuardianSlots = 1024;
+struct GuardianTable {
+    std::int32_t groups[kGuardianSlots];
 };
 
 // The monotonic clock in milliseconds.

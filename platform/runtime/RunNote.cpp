@@ -6,10 +6,13 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QList>
 #include <QStringList>
 #include <cerrno>
 #include <csignal>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -43,6 +46,13 @@ qint64 StartTime(qint64 pid)
     return fields[19].toLongLong();
 }
 
+// The start time of the process pid, ended but not yet reaped included; 0 when there is none.
+qint64 StartTimeOfAny(qint64 pid)
+{
+    const QList<QByteArray> fields = StatFields(pid);
+    return fields.size() < 20 ? 0 : fields[19].toLongLong();
+}
+
 // Whether the real and effective user of the process pid are this process's effective user.
 bool OfThisUser(qint64 pid)
 {
@@ -71,7 +81,9 @@ bool HoldsFile(qint64 pid, dev_t dev, ino_t inode)
     return false;
 }
 
-// The run in the note beside lockPath, when the note is a file of this user and reads whole.
+// The run in the note beside lockPath, when the note is a file of this user and reads whole. A note
+// that does not give its group's start time (written before it was noted) names no run: its group
+// cannot be told from a later one with its number.
 std::optional<OrphanedRun> ReadNote(const QString& lockPath, qint64* programStart)
 {
     const int fd = ::open(QFile::encodeName(RunNotePath(lockPath)).constData(),
@@ -86,19 +98,21 @@ std::optional<OrphanedRun> ReadNote(const QString& lockPath, qint64* programStar
     ::close(fd);
     if (n <= 0 || n > kMostNoteBytes)
         return std::nullopt;
-    // "zeltan run\nprogram <pid> <start time>\ngroup <group>\n"
+    // "zeltan run\nprogram <pid> <start time>\ngroup <group> <its leader's start time>\n"
     const QList<QByteArray> lines = QByteArray(bytes, n).split('\n');
     if (lines.size() != 4 || lines[0] != "zeltan run" || !lines[3].isEmpty())
         return std::nullopt;
     const QList<QByteArray> program = lines[1].split(' '), group = lines[2].split(' ');
-    if (program.size() != 3 || program[0] != "program" || group.size() != 2 || group[0] != "group")
+    if (program.size() != 3 || program[0] != "program" || group.size() != 3 || group[0] != "group")
         return std::nullopt;
-    bool ok[3] = {};
+    bool ok[4] = {};
     OrphanedRun run;
     run.program = program[1].toLongLong(&ok[0]);
     *programStart = program[2].toLongLong(&ok[1]);
     run.group = group[1].toLongLong(&ok[2]);
-    if (!ok[0] || !ok[1] || !ok[2] || run.program <= 1 || *programStart <= 0 || run.group <= 1 || run.group > 0x7fffffff)
+    run.groupStart = group[2].toLongLong(&ok[3]);
+    if (!ok[0] || !ok[1] || !ok[2] || !ok[3] || run.program <= 1 || *programStart <= 0 || run.group <= 1 ||
+        run.group > 0x7fffffff || run.groupStart <= 0)
         return std::nullopt;
     return run;
 }
@@ -113,8 +127,10 @@ QString RunNotePath(const QString& lockPath)
 bool WriteRunNote(const QString& lockPath, qint64 group)
 {
     const qint64 self = ::getpid();
+    // The group's leader is this program's child and not yet reaped: its start time is there.
     const QByteArray note = "zeltan run\nprogram " + QByteArray::number(self) + ' ' +
-                            QByteArray::number(StartTime(self)) + "\ngroup " + QByteArray::number(group) + '\n';
+                            QByteArray::number(StartTime(self)) + "\ngroup " + QByteArray::number(group) + ' ' +
+                            QByteArray::number(StartTimeOfAny(group)) + '\n';
     return SaveSharedFile(RunNotePath(lockPath), note);
 }
 
@@ -132,6 +148,11 @@ std::optional<OrphanedRun> FindOrphanedRun(const QString& lockPath)
     const std::optional<OrphanedRun> run = ReadNote(lockPath, &programStart);
     if (!run || StartTime(run->program) == programStart)
         return std::nullopt;  // no note, or its program runs
+    // A process with the group's number that is not its leader (another start time) came after the
+    // group had gone: the group with that number now is another.
+    const qint64 leaderStart = StartTimeOfAny(run->group);
+    if (leaderStart != 0 && leaderStart != run->groupStart)
+        return std::nullopt;
     struct stat lock {};
     if (::lstat(QFile::encodeName(lockPath).constData(), &lock) != 0 || !S_ISREG(lock.st_mode))
         return std::nullopt;
@@ -142,7 +163,8 @@ std::optional<OrphanedRun> FindOrphanedRun(const QString& lockPath)
         const QList<QByteArray> fields = number ? StatFields(pid) : QList<QByteArray>();
         if (fields.size() < 3 || fields[2].toLongLong() != run->group || fields[0] == "Z" || fields[0] == "X")
             continue;
-        if (!OfThisUser(pid))
+        // Every process of the run started after its leader.
+        if (!OfThisUser(pid) || fields.size() < 20 || fields[19].toLongLong() < run->groupStart)
             return std::nullopt;
         holds = holds || HoldsFile(pid, lock.st_dev, lock.st_ino);
     }
@@ -153,16 +175,54 @@ std::optional<OrphanedRun> FindOrphanedRun(const QString& lockPath)
 
 bool EndOrphanedRun(const QString& lockPath, const OrphanedRun& run)
 {
-    const std::optional<OrphanedRun> still = FindOrphanedRun(lockPath);
-    if (!still || still->group != run.group || still->program != run.program)
-        return !GroupRuns(pid_t(run.group));
+    // The group is found again by the note at each signal: in between it may have ended and its
+    // number gone to another.
+    const auto stillThere = [&] {
+        const std::optional<OrphanedRun> still = FindOrphanedRun(lockPath);
+        return still && still->group == run.group && still->program == run.program &&
+               still->groupStart == run.groupStart;
+    };
     const pid_t group = pid_t(run.group);
+    if (!stillThere())
+        return !GroupRuns(group);
     ::kill(-group, SIGTERM);
     if (!WaitForGroupEnd(group, kGroupGraceMs)) {
+        if (!stillThere())
+            return !GroupRuns(group);
         ::kill(-group, SIGKILL);
         WaitForGroupEnd(group, kKilledWaitMs);
     }
     return !GroupRuns(group);
+}
+
+QStringList OthersRunNotes(const QString& lockPath)
+{
+    const QFileInfo lock(lockPath);
+    const QByteArray folder = QFile::encodeName(lock.absolutePath());
+    const QByteArray prefix = QFile::encodeName(lock.fileName()) + ".run-";
+    const QByteArray mine = prefix + QByteArray::number(::geteuid());
+    struct stat st {};
+    // Only a sticky folder keeps another user's names from this one.
+    if (::stat(folder.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || (st.st_mode & S_ISVTX) == 0)
+        return {};
+    DIR* dir = ::opendir(folder.constData());
+    if (!dir)
+        return {};
+    QStringList notes;
+    while (const dirent* entry = ::readdir(dir)) {
+        const char* name = entry->d_name;
+        const size_t length = std::strlen(name);
+        if (length <= size_t(prefix.size()) || std::memcmp(name, prefix.constData(), size_t(prefix.size())) != 0 ||
+            mine == name)
+            continue;
+        bool digits = true;
+        for (size_t k = size_t(prefix.size()); k < length && digits; ++k)
+            digits = name[k] >= '0' && name[k] <= '9';
+        if (digits)
+            notes << QFile::decodeName(name);
+    }
+    ::closedir(dir);
+    return notes;
 }
 
 }  // namespace platform

@@ -5,9 +5,12 @@
 // be shared with other users: each user's note has a name of its own, is written as a new file
 // renamed over that name, and is data: read without following a link, taken only when it is this
 // user's own file, names a program that has ended, and names a group whose every process is this
-// user's and of which a process still holds the lock file. Any doubt: no run is found.
+// user's and started after the group's leader (whose start time it notes, so that a later group
+// with the same number is not taken for it), and of which a process still holds the lock file. Any
+// doubt: no run is found. Other users' notes are their own: they refuse nothing.
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace platform {
@@ -24,6 +27,7 @@ void RemoveRunNote(const QString& lockPath);
 struct OrphanedRun {
     qint64 program = 0;  // the process id the program had
     qint64 group = 0;    // the process group of the run's model
+    qint64 groupStart = 0;  // the start time of the group's leader (clock ticks after the system's start)
 };
 // The run noted beside lockPath when its program has ended and its group still holds the lock
 // file, by the rules above; nullopt when there is none or any doubt.
@@ -31,5 +35,9 @@ std::optional<OrphanedRun> FindOrphanedRun(const QString& lockPath);
 // Ends the run noted beside lockPath, when it is still the one found: its group is asked to end
 // (SIGTERM), then killed after the grace. Whether nothing of it runs.
 bool EndOrphanedRun(const QString& lockPath, const OrphanedRun& run);
+
+// The names of other users' notes beside lockPath, when its folder is sticky (where each user's
+// files are his own); empty elsewhere.
+QStringList OthersRunNotes(const QString& lockPath);
 
 }  // namespace platform

@@ -1046,7 +1046,12 @@ TEST_F(TwoCopies, ARunLeftByACopyEndedWithItsGuardianIsOfferedToBeEnded)
         OtherCopy ended(holding, start, "main", {gams, {}, c.otherData});
         const QList<qint64> pids = StubbornModelProcesses(started);
         ASSERT_EQ(pids.size(), 3);
-        // The guardian first, so that it cannot act on the copy's end.
+        // The copy notes its run once the model has started.
+        const QString note = platform::RunNotePath(c.lock), kept = dir_ + "/note";
+        ASSERT_TRUE(WaitUntil([&] { return QFile::exists(note); }, 10000));
+        // The guardian first, so that it cannot act on the copy's end; the copy stopped before, so
+        // that it cannot start another in its place: both end together.
+        ASSERT_EQ(::kill(pid_t(ended.Pid()), SIGSTOP), 0);
         for (const qint64 pid : ChildProcesses(ended.Pid()))
             if (pid != pids[0])
                 ::kill(pid_t(pid), SIGKILL);
@@ -1063,7 +1068,6 @@ TEST_F(TwoCopies, ARunLeftByACopyEndedWithItsGuardianIsOfferedToBeEnded)
             ASSERT_TRUE(Running(pid)) << pid;
 
         // Notes that are no note of this user's run: no offer.
-        const QString note = platform::RunNotePath(c.lock), kept = dir_ + "/note";
         ASSERT_TRUE(QFile::exists(note));
         ASSERT_TRUE(QFile::copy(note, kept));
         // A group of this user's that does not hold the lock.
@@ -1072,9 +1076,24 @@ TEST_F(TwoCopies, ARunLeftByACopyEndedWithItsGuardianIsOfferedToBeEnded)
         ASSERT_TRUE(other.waitForStarted());
         ASSERT_TRUE(WaitUntil([&] { return ::getpgid(pid_t(other.processId())) == pid_t(other.processId()); }, 10000));
         const QByteArray group = QByteArray::number(pids[0]);
+        // The note names the group and its leader's start time, which tells it from a later group
+        // with its number; a note without it (as older notes were) names no run, nor one with a
+        // start after that of the group's processes (the leader itself has ended).
+        QList<QByteArray> lines = ReadFile(kept).split('\n');
+        ASSERT_EQ(lines.value(2).split(' '), QList<QByteArray>({"group", group, lines.value(2).split(' ').value(2)}));
+        const qint64 leaderStart = lines[2].split(' ')[2].toLongLong();
+        ASSERT_GT(leaderStart, 0);
+        const auto withGroupLine = [&](const QByteArray& line) {
+            QList<QByteArray> changed = lines;
+            changed[2] = line;
+            return changed.join('\n');
+        };
         std::vector<std::function<void()>> forged = {
             [&] { ASSERT_TRUE(QFile::link(kept, note)); },
             [&] { WriteFile(note, ReadFile(kept).replace("group " + group, "group " + QByteArray::number(other.processId()))); },
+            [&] { WriteFile(note, withGroupLine("group " + group)); },
+            [&] { WriteFile(note, withGroupLine("group " + group + " " + QByteArray::number(leaderStart + 100000))); },
+            [&] { WriteFile(note, withGroupLine("group " + group + " x")); },
         };
         if (testfiles::CanActAsOtherUser()) {
             forged.push_back([&] {
@@ -1113,6 +1132,69 @@ TEST_F(TwoCopies, ARunLeftByACopyEndedWithItsGuardianIsOfferedToBeEnded)
         EXPECT_FALSE(AnyRuns(pids));
         EXPECT_FALSE(QFile::exists(note));
     }
+}
+
+// A copy whose guardian was ended alone during its model's run, and the copy then ended (by
+// SIGTERM, as a desktop's log-out ends it, or by SIGKILL): the guardian started at once in its place
+// ends the run with the copy, a process that ignores the request to end included.
+TEST_F(TwoCopies, AGuardianEndedAloneIsReplacedAtOnceAndTheRunEndsWithTheCopy)
+{
+    const QString holding = dir_ + "/holding.zeltan";
+    SaveCase(holding, false);
+    const QString started = dir_ + "/started", gams = dir_ + "/slowgams";
+    WriteStubbornModel(gams, started);
+    const QByteArray guardianName = QFileInfo(QStringLiteral(ZELTAN_GUARDIAN)).fileName().left(15).toUtf8();
+    for (const int signal : {SIGTERM, SIGKILL}) {
+        SCOPED_TRACE(signal == SIGTERM ? "SIGTERM" : "SIGKILL");
+        for (const QString& f : {started, started + ".pids", started + ".grand"})
+            QFile::remove(f);
+        const QString start = dir_ + "/go";
+        WriteFile(start, "");
+        OtherCopy ended(holding, start, "main", {gams, {}, {}});
+        const QList<qint64> pids = StubbornModelProcesses(started);
+        ASSERT_EQ(pids.size(), 3);
+        const std::unique_ptr<const QList<qint64>, void (*)(const QList<qint64>*)> left(&pids, [](const QList<qint64>* p) {
+            ::kill(-pid_t(p->at(0)), SIGKILL);
+            for (const qint64 pid : *p)
+                ::kill(pid_t(pid), SIGKILL);
+        });
+        const auto guardian = [&] {
+            for (const qint64 child : ChildProcesses(ended.Pid()))
+                if (ProcessName(child) == guardianName)
+                    return child;
+            return qint64(0);
+        };
+        const qint64 first = guardian();
+        ASSERT_GT(first, 0);
+        ASSERT_EQ(::kill(pid_t(first), SIGKILL), 0);
+        EXPECT_TRUE(WaitUntil([&] { return guardian() != 0 && guardian() != first; }, 10000))
+            << "no guardian took the place of the one that ended";
+        ASSERT_TRUE(ended.Kill(signal));
+        EXPECT_TRUE(WaitUntil([&] { return !AnyRuns(pids); }, 30000)) << "a process of the run outlives the copy";
+    }
+}
+
+// In a sticky data folder, a user's note beside the input folder's lock (left as it is when his
+// copy is ended during a run) is his own: another user's run goes through, and leaves it as it was.
+TEST_F(TwoCopies, InAStickyDataFolderAnotherUsersNoteRefusesNoRun)
+{
+    if (!testfiles::CanActAsOtherUser())
+        GTEST_SKIP() << "only root can act as another user";
+    const UsersFolder shared;
+    ASSERT_FALSE(shared.build.isEmpty());
+    const QString data = shared.path() + "/data";
+    ASSERT_EQ(::chmod(QFile::encodeName(data).constData(), 01777), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(shared.input).constData(), 01777), 0);
+    const QString note = platform::RunNotePath(shared.input + "/" + kInputFolderLockName);
+    const QByteArray noted = "zeltan run\nprogram 2 3\ngroup 4 5\n";
+    WriteFile(note, noted);
+    const QString casePath = shared.shared.Sub("cases") + "/shared.zeltan";
+    SaveCase(casePath, false);
+    const CopyOutcome o =
+        RunCopy(casePath, shared.path() + "/go", "main", shared.build + "/modelsys/gams", shared.build);
+    EXPECT_EQ(o.code, 0) << o.messages.toStdString();
+    EXPECT_EQ(o.messages.toStdString(), "");
+    EXPECT_EQ(ReadFile(note), noted);
 }
 
 // A copy whose guardian is missing (a damaged install: it does not lie beside the platform

@@ -3,12 +3,16 @@
 #include "support/TestEnv.h"
 #include "support/TestFiles.h"
 #include "platform/runtime/Process.h"
+#include "platform/runtime/ProcessGroup.h"
 #include "platform/runtime/Shell.h"
 
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/prctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace platform;
@@ -157,4 +161,127 @@ TEST(Process, OneGuardianWithANameOfItsOwnServesEveryRun)
         guardians << seen[0];
     }
     EXPECT_EQ(guardians[0], guardians[1]);
+}
+
+namespace {
+
+// The guardian of this process's runs (its child of that name), once a guarded run has started it;
+// 0 when there is none.
+qint64 TheGuardian()
+{
+    for (const qint64 child : ChildProcesses(::getpid()))
+        if (ProcessName(child) == "zeltan-guardian")
+            return child;
+    return 0;
+}
+
+ProcessTies GuardedGroup()
+{
+    ProcessTies ties;
+    ties.endWithProgram = true;
+    ties.ownGroup = true;
+    return ties;
+}
+
+}  // namespace
+
+// The guardian stopped (as by a debugger, or on a machine too busy to run it) while many guarded
+// runs start and end: every run goes through, and once it goes on it holds no group of theirs.
+TEST(Process, AStoppedGuardianFailsNoRunAndKeepsNoEndedGroup)
+{
+    ASSERT_EQ(Process::Run("/bin/true", {}, 10, {}, GuardedGroup()).end, ProcessOutcome::Exited);
+    const qint64 guardian = TheGuardian();
+    ASSERT_GT(guardian, 0);
+    ASSERT_EQ(::kill(pid_t(guardian), SIGSTOP), 0);
+    int failed = 0;
+    for (int run = 0; run < 600; ++run) {
+        const ProcessOutcome outcome = Process::Run("/bin/true", {}, 10, {}, GuardedGroup());
+        failed += outcome.end != ProcessOutcome::Exited || outcome.exitCode != 0;
+    }
+    ASSERT_EQ(::kill(pid_t(guardian), SIGCONT), 0);
+    EXPECT_EQ(failed, 0);
+    EXPECT_EQ(GuardedRuns(), 0);
+    EXPECT_EQ(TheGuardian(), guardian);
+}
+
+// The guardian ended alone during a run: another is started at once, which holds the run (and
+// only it) for the program's end.
+TEST(Process, AGuardianEndedAloneIsFollowedAtOnceByOneThatHoldsTheRun)
+{
+    Process process;
+    ASSERT_TRUE(process.Start("/bin/sh", {"-c", "sleep 600"}, GuardedGroup()));
+    const qint64 first = TheGuardian();
+    ASSERT_GT(first, 0);
+    EXPECT_EQ(GuardedRuns(), 1);
+    ASSERT_EQ(::kill(pid_t(first), SIGKILL), 0);
+    qint64 next = 0;
+    for (int waited = 0; waited < 10000 && (next == 0 || next == first); waited += 10) {
+        ::usleep(10000);
+        next = TheGuardian();
+    }
+    EXPECT_GT(next, 0);
+    EXPECT_NE(next, first);
+    EXPECT_EQ(GuardedRuns(), 1);
+    process.Stop(kGroupGraceMs);
+    EXPECT_EQ(GuardedRuns(), 0);
+}
+
+// A group whose leader has ended and been reaped, and whose last process ends (is killed, and
+// reaped as the system reaps an orphan) while the group is being ended: a process that asks for
+// the group's number then does not get it, and the end of the group never reaches it. (Asking the
+// system for a number takes root.)
+TEST(Process, EndingAGroupNeverReachesAProcessThatAsksForItsNumber)
+{
+    QFile last("/proc/sys/kernel/ns_last_pid");
+    if (::geteuid() != 0 || !last.open(QIODevice::WriteOnly))
+        GTEST_SKIP() << "only root can ask for a process number";
+    last.close();
+    // The group's left process is reaped here once its parent, the group's leader, has ended.
+    ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+    const QString dir = testenv::FreshDir("decoy");
+    const QString left = dir + "/left";
+    // The left process ignores the request to end; its id is renamed into place.
+    const QString script = "( trap '' TERM; exec sleep 600 ) & echo $! > \"$1.new\"; mv \"$1.new\" \"$1\"";
+    qint64 group = 0, decoy = 0;
+    bool asked = false;
+    ProcessTies ties = GuardedGroup();
+    ties.started = [&](qint64 g) { group = g; };
+    const ProcessOutcome outcome = Process::Run("/bin/sh", {"-c", script, "sh", left}, 10, [&] {
+        // Once the leader is reaped, the group is being ended.
+        if (asked || group <= 1 || QFile::exists("/proc/" + QString::number(group)))
+            return true;
+        asked = true;
+        const qint64 member = QString::fromLatin1(testfiles::ReadFile(left)).trimmed().toLongLong();
+        if (member <= 1 || ::kill(pid_t(member), SIGKILL) != 0)
+            return true;
+        ::waitpid(pid_t(member), nullptr, 0);
+        for (int attempt = 0; attempt < 200 && decoy == 0; ++attempt) {
+            QFile next("/proc/sys/kernel/ns_last_pid");
+            if (!next.open(QIODevice::WriteOnly) || next.write(QByteArray::number(group - 1)) <= 0)
+                break;
+            next.close();
+            const pid_t child = ::fork();
+            if (child == 0) {
+                ::setpgid(0, 0);
+                for (;;)
+                    ::pause();
+            }
+            if (child == pid_t(group)) {
+                decoy = child;
+            } else if (child > 0) {
+                ::kill(child, SIGKILL);
+                ::waitpid(child, nullptr, 0);
+            }
+        }
+        return true;
+    }, ties);
+    ::prctl(PR_SET_CHILD_SUBREAPER, 0);
+    EXPECT_EQ(outcome.end, ProcessOutcome::Exited);
+    EXPECT_TRUE(asked);
+    if (decoy != 0) {
+        EXPECT_TRUE(Running(decoy)) << "the end of the group reached the process that took its number";
+        ::kill(pid_t(decoy), SIGKILL);
+        ::waitpid(pid_t(decoy), nullptr, 0);
+    }
+    EXPECT_EQ(decoy, 0) << "the group's number was given to another process while the group was ended";
 }
