@@ -124,14 +124,4 @@ QString ElideMiddle(const QString& text, int room, const std::function<int(const
     return dots;
 }
 
-QRect FitFrameInto(const QRect& frame, const QRect& client, const QRect& room, const QSize& minimum)
-{
-    const int across = frame.width() - client.width(), down = frame.height() - client.height();
-    const QSize size(std::max(minimum.width(), std::min(client.width(), room.width() - across)),
-                     std::max(minimum.height(), std::min(client.height(), room.height() - down)));
-    const int x = std::max(room.left(), std::min(frame.left(), room.left() + room.width() - (size.width() + across)));
-    const int y = std::max(room.top(), std::min(frame.top(), room.top() + room.height() - (size.height() + down)));
-    return {QPoint(x, y), size};
-}
-
 }  // namespace zeltan

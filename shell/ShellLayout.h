@@ -61,11 +61,4 @@ double LargestMaxHeightWithin(double h0, double room, double twipsPerPixel);
 // (never a surrogate pair split); the ellipsis alone when nothing else fits.
 QString ElideMiddle(const QString& text, int room, const std::function<int(const QString&)>& width);
 
-// A window placed in a screen's free area (room): client is its inner area and frame its outer
-// one with the window manager's frame (the same as client where there is none). The result is the
-// inner size it keeps or shrinks to, not below minimum, so that the frame fits room, at the frame
-// position (top left) that keeps it inside room; where even the minimum does not fit, the frame
-// starts at room's top left.
-QRect FitFrameInto(const QRect& frame, const QRect& client, const QRect& room, const QSize& minimum);
-
 }  // namespace zeltan

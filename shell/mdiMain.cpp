@@ -19,6 +19,7 @@
 #include "platform/ui/Intrinsics.h"
 #include "platform/ui/MdiArea.h"
 #include "platform/ui/Pointer.h"
+#include "platform/ui/ScreenFit.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/TreeView.h"
 #include "platform/runtime/Events.h"
@@ -619,7 +620,7 @@ void mdiMain::Form_Load()
     const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
     const QRect room = screen()->availableGeometry();
     const QRect opening(room.topLeft() + QPoint(frame.left(), frame.top()), kOpeningSize);
-    resize(FitFrameInto(opening.marginsAdded(frame), opening, room, minimumSize()).size());
+    resize(platform::FitWindowFrame(opening.marginsAdded(frame), opening, room, minimumSize()).size());
     fitFrame_ = true;
     BuildMenus();
     BuildTopBar();
@@ -821,7 +822,7 @@ bool mdiMain::event(QEvent* event)
         // manager gives none, and the size set at load fits already.
         if (frame.size() != size()) {
             fitFrame_ = false;
-            const QRect fitted = FitFrameInto(frame, geometry(), screen()->availableGeometry(), minimumSize());
+            const QRect fitted = platform::FitWindowFrame(frame, geometry(), screen()->availableGeometry(), minimumSize());
             if (fitted.size() != size())
                 resize(fitted.size());
             if (fitted.topLeft() != frame.topLeft())

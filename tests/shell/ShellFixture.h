@@ -3,12 +3,17 @@
 // and every window unloaded afterwards.
 
 #include "casemodel/CaseModel.h"
+#include "controls/chrome/chSideBar.h"
+#include "controls/chrome/chSideTab.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/TreeView.h"
 #include "platform/ui/UserControl.h"
 #include "shell/frmSplash.h"
 #include "shell/mdiMain.h"
 
 #include <QCoreApplication>
+#include <QList>
+#include <QRect>
 #include <gtest/gtest.h>
 
 class ShellWindows : public ::testing::Test {
@@ -37,5 +42,15 @@ protected:
     {
         for (int i = 0; i < 3; ++i)
             QCoreApplication::processEvents();
+    }
+    // Where the side bar, its three panels and the input tree lie in the main window.
+    static QList<QRect> SideBarLayout(zeltan::mdiMain& main)
+    {
+        QList<QRect> boxes;
+        for (const QWidget* w : {static_cast<QWidget*>(main.SideBar), static_cast<QWidget*>(main.chtListOption[0]),
+                                 static_cast<QWidget*>(main.chtListOption[1]), static_cast<QWidget*>(main.chtListOption[2]),
+                                 static_cast<QWidget*>(main.TreeViewExplanatoryG1)})
+            boxes << QRect(w->mapTo(&main, QPoint(0, 0)), w->size());
+        return boxes;
     }
 };

@@ -6,6 +6,7 @@
 #include "casemodel/CaseModel.h"
 #include "casemodel/NewCase.h"
 #include "planning/ModHighlight.h"
+#include "platform/ui/ScreenFit.h"
 #include "shell/EditMenus.h"
 #include "shell/ShellLayout.h"
 #include "shell/modFileProperties.h"
@@ -156,7 +157,7 @@ TEST(ShellLayout, AWindowFitsTheFreeAreaOfTheScreenFrameIncluded)
          framed({10, 10}, opening), QRect(0, 0, 700, 480)},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(FitFrameInto(c.window.first, c.window.second, c.room, minimum), c.fitted) << c.what;
+        EXPECT_EQ(platform::FitWindowFrame(c.window.first, c.window.second, c.room, minimum), c.fitted) << c.what;
 }
 
 TEST(EditMenus, CopyPasteAndPrintByGrid)

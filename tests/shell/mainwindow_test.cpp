@@ -456,14 +456,7 @@ TEST_F(ShellWindows, TheSideBarFollowsTheWindowBothWays)
     main.resize(1024, 740);
     Settle();
     ASSERT_TRUE(main.chtListOption[1]->Expanded());
-    const auto layout = [&main] {
-        QList<QRect> boxes;
-        for (const QWidget* w : {static_cast<QWidget*>(main.SideBar), static_cast<QWidget*>(main.chtListOption[0]),
-                                 static_cast<QWidget*>(main.chtListOption[1]), static_cast<QWidget*>(main.chtListOption[2]),
-                                 static_cast<QWidget*>(main.TreeViewExplanatoryG1)})
-            boxes << QRect(w->mapTo(&main, QPoint(0, 0)), w->size());
-        return boxes;
-    };
+    const auto layout = [&main] { return SideBarLayout(main); };
     const QList<QRect> tall = layout();
     main.resize(700, 480);
     Settle();

@@ -35,17 +35,6 @@ QAction* InputsMenuItem(mdiMain& main, int index)
     return nullptr;
 }
 
-// Where the side bar's panels and the tree lie in the main window.
-QList<QRect> SideBarLayout(mdiMain& main)
-{
-    QList<QRect> boxes;
-    for (const QWidget* w : {static_cast<QWidget*>(main.SideBar), static_cast<QWidget*>(main.chtListOption[0]),
-                             static_cast<QWidget*>(main.chtListOption[1]), static_cast<QWidget*>(main.chtListOption[2]),
-                             static_cast<QWidget*>(main.TreeViewExplanatoryG1)})
-        boxes << QRect(w->mapTo(&main, QPoint(0, 0)), w->size());
-    return boxes;
-}
-
 QRect InMain(mdiMain& main, const QWidget* w) { return QRect(w->mapTo(&main, QPoint(0, 0)), w->size()); }
 
 }  // namespace
