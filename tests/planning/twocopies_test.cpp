@@ -382,6 +382,8 @@ TEST_F(TwoCopies, ARunOfAnotherCopyHoldsTheInputFolderAgainstEveryRunOfThisOne)
         WriteFile(start, "");
         OtherCopy other(holding, start, c.other, {gams, {}, {}});
         ASSERT_TRUE(WaitForFile(started));
+        // The copy notes its run beside the folder's lock once its model has started.
+        ASSERT_TRUE(WaitForFile(platform::RunNotePath(InputFolder() + "/" + kInputFolderLockName)));
 
         const QMap<QString, QByteArray> input = Snapshot(InputFolder());
         const bool logThere = QFile::exists(log);
