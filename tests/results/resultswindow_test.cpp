@@ -20,6 +20,7 @@
 #include "platform/runtime/Shell.h"
 #include "platform/runtime/Spreadsheet.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/Twips.h"
 #include "results/ResultsRules.h"
 #include "results/ResultsWindows.h"
 #include "results/frmFormatDlg.h"

@@ -5,6 +5,7 @@
 #include "ShellFixture.h"
 #include "controls/chrome/chSideBar.h"
 #include "controls/chrome/chSideTab.h"
+#include "platform/runtime/HostPath.h"
 #include "platform/ui/Gdi.h"
 #include "platform/ui/HtmlView.h"
 #include "platform/ui/Intrinsics.h"
