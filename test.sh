@@ -35,7 +35,9 @@ build() {
 # and a crash's stack traces still name file and line, and compiling takes a third less time.
 release=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG")
 
-build build "${release[@]}"
+# The benchmarks are not built here (a fifth of a cold build on two cores): the check below parses
+# their files, and `cmake --build build --target benchmarks` builds them.
+build build "${release[@]}" -DZELTAN_BENCH_IN_ALL=OFF
 # Each file of a batch compiles on its own too, as it does in the default build (ZELTAN_UNITY off).
 # The check runs beside the tests and the sanitized build at the lowest priority, on the processor
 # time they leave (the tests wait for processes, windows and locks much of theirs). A file that
@@ -44,7 +46,7 @@ build build "${release[@]}"
 # own, which Linux would give a share of the processor equal to the tests' whatever its priority.)
 standalone_log=$(mktemp)
 set -m
-nice -n 19 python3 scripts/check_standalone.py build -j"$jobs" >"$standalone_log" 2>&1 &
+nice -n 19 python3 scripts/check_standalone.py build -j"$jobs" --parse-all-of bench >"$standalone_log" 2>&1 &
 standalone_pid=$!
 set +m
 trap 'kill -- -"$standalone_pid" 2>/dev/null || true; rm -f "$standalone_log"' EXIT

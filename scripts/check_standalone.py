@@ -140,12 +140,18 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("build")
     parser.add_argument("-j", type=int, default=len(os.sched_getaffinity(0)))
+    parser.add_argument("--parse-all-of", action="append", default=[], metavar="FOLDER",
+                        help="every source file of the build in this folder of the sources (whose "
+                             "programs the build does not compile) is parsed too")
     opts = parser.parse_args()
     build = os.path.realpath(opts.build)
     with open(os.path.join(build, "CMakeCache.txt")) as f:
         source = os.path.realpath(re.search(r"^CMAKE_HOME_DIRECTORY:INTERNAL=(.*)$", f.read(), re.M).group(1))
     sources, batched = gather(build, source)
     items = {p: sources[p] for p in batched}
+    for folder in opts.parse_all_of:
+        top = os.path.join(source, folder) + os.sep
+        items.update({p: spec for p, spec in sources.items() if p.startswith(top)})
     items.update(headers(source, build, sources))
     failed = []
     with ThreadPoolExecutor(opts.j) as pool:
