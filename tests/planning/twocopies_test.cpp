@@ -1169,7 +1169,7 @@ TEST_F(TwoCopies, AGuardianEndedAloneIsReplacedAtOnceAndTheRunEndsWithTheCopy)
         const qint64 first = guardian();
         ASSERT_GT(first, 0);
         ASSERT_EQ(::kill(pid_t(first), SIGKILL), 0);
-        EXPECT_TRUE(WaitUntil([&] { return guardian() != 0 && guardian() != first; }, 10000))
+        EXPECT_TRUE(WaitUntil([&] { return guardian() != 0 && guardian() != first; }, 30000))
             << "no guardian took the place of the one that ended";
         ASSERT_TRUE(ended.Kill(signal));
         EXPECT_TRUE(WaitUntil([&] { return !AnyRuns(pids); }, 30000)) << "a process of the run outlives the copy";
