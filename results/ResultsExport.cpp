@@ -549,8 +549,8 @@ ExportStatus ExportCapacityWorkbook(const CaseModel& m, AppState& app, HtmlViewe
     // The page lies where the workbooks lie, in the data folder: an installed program cannot
     // write into its own folder.
     const QString folder = platform::SpreadsheetTempFolder();
-    if (!platform::MakeSpreadsheetTempFolder())
-        return fail(QStringLiteral("Cannot create the folder %1.").arg(folder));
+    if (QString why; !platform::MakeSpreadsheetTempFolder(&why))
+        return fail(QStringLiteral("Cannot create the folder %1.\n%2").arg(folder, why));
     // Each user of a shared data folder has a page of his own there.
     app.PublishedPagePath = platform::ViewerPagePath();
     const QString page = platform::HostPath(app.PublishedPagePath);

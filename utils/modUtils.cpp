@@ -7,6 +7,7 @@
 
 #include <QFileInfo>
 #include <QUrl>
+#include <optional>
 #include <utility>
 
 namespace zeltan {
@@ -38,7 +39,10 @@ void FileOperation(int operation, const QString& source, const QString& target)
     // Every failure is ignored: callers only ever clear the way for a file they write next.
     switch (operation) {
     case foCopy:
-        platform::CopyFile(platform::HostPath(source), platform::HostPath(target));
+        // Written as every file the user names is: a new file renamed over the target, through
+        // no other user's link at its name or on the way.
+        if (const std::optional<QByteArray> bytes = platform::ReadFileBytes(platform::HostPath(source)))
+            platform::SaveFileAtomic(platform::HostPath(target), *bytes);
         break;
     case foMove:
         platform::MoveFile(platform::HostPath(source), platform::HostPath(target));

@@ -48,8 +48,11 @@ bool cGdiPlusAccess::isGDIplusOk() const
 
 bool cGdiPlusAccess::SaveToPNG(const QString& FileName, QByteArray& outStream, const cImage32& cHost)
 {
-    if (!cHost.Handle())
+    lastError_.clear();
+    if (!cHost.Handle()) {
+        lastError_ = QStringLiteral("No image");
         return false;
+    }
     QImage image = cHost.ToQImage();
     if (!cHost.Alpha())
         image = image.convertToFormat(QImage::Format_RGB32);
@@ -59,8 +62,10 @@ bool cGdiPlusAccess::SaveToPNG(const QString& FileName, QByteArray& outStream, c
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, "png");
-    if (!writer.write(image))
+    if (!writer.write(image)) {
+        lastError_ = writer.errorString();
         return false;
+    }
     if (FileName.isEmpty()) {
         outStream = bytes;
         return true;
@@ -68,7 +73,7 @@ bool cGdiPlusAccess::SaveToPNG(const QString& FileName, QByteArray& outStream, c
     // As every file the user names is saved (a new file renamed over the old one, through no link
     // that another user may have put at the name or on the way); a read-only file is replaced as
     // well, the new one writable by its owner.
-    return platform::SaveFileAtomic(FileName, bytes, nullptr, true);
+    return platform::SaveFileAtomic(FileName, bytes, &lastError_, true);
 }
 
 bool cGdiPlusAccess::Draw(const cImage32& image, const DrawSurface& target, double angle, int opacity, int destX,

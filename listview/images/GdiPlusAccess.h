@@ -30,6 +30,9 @@ public:
     // Writes cHost as PNG to FileName (replacing the file safely), or with an empty FileName into
     // outStream. Without alpha the alpha bytes are ignored and the PNG is opaque.
     bool SaveToPNG(const QString& FileName, QByteArray& outStream, const cImage32& cHost);
+    // Why the last SaveToPNG gave False (no image, the PNG not made, or why the file could not be
+    // written, the old file then left as it was); empty after one that saved.
+    const QString& LastError() const { return lastError_; }
 
     // ---- Inside the library ----
     // Draws the source rectangle of image into the destination rectangle, turned by angle degrees
@@ -42,6 +45,9 @@ public:
     bool Load(const QString& fileName, const QByteArray& bytes, cImage32& target);
     // Recolours image to grey with the formula's weights.
     bool Greyscale(cImage32& image, int formula);
+
+private:
+    QString lastError_;
 };
 
 // The weights (red, green, blue) of a greyscale formula.

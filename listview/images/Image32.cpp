@@ -454,19 +454,24 @@ bool cImage32::SaveToStream(QByteArray& outStream) const
 
 bool cImage32::SaveToFile(const QString& FileName, bool PromptOverwrite)
 {
-    if (FileName.isEmpty() || !Handle())
+    lastError_.clear();
+    if (FileName.isEmpty() || !Handle()) {
+        lastError_ = FileName.isEmpty() ? QStringLiteral("No file name") : QStringLiteral("No image");
         return false;
+    }
     if (QFile::exists(FileName) && PromptOverwrite &&
         platform::MsgBox(QStringLiteral("Overwrite current file?"),
                          platform::vbYesNo + platform::vbQuestion + platform::vbDefaultButton2,
                          QStringLiteral("Overwrite Confirmation")) != platform::vbYes)
         return false;
     QByteArray bytes;
-    if (!SaveToStream(bytes))
+    if (!SaveToStream(bytes)) {
+        lastError_ = QStringLiteral("The image could not be written");
         return false;
+    }
     // As every file the user names is saved: a new file renamed over the old one, through no link
     // that another user may have put at the name or on the way.
-    return platform::SaveFileAtomic(FileName, bytes);
+    return platform::SaveFileAtomic(FileName, bytes, &lastError_);
 }
 
 }  // namespace lorvax

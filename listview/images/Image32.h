@@ -123,6 +123,10 @@ public:
     // ---- Saving: a 32-bit bitmap file, rows bottom first, colour premultiplied ----
     bool SaveToFile(const QString& FileName, bool PromptOverwrite = true);
     bool SaveToStream(QByteArray& outStream) const;
+    // Why the last SaveToFile gave False (no name, no image, or why the file could not be
+    // written, the old file then left as it was); empty after one that saved or that the user
+    // declined at the overwrite question. As cDllCall::LastError, read after the call.
+    const QString& LastError() const { return lastError_; }
 
     // ---- Transforms ----
     void ScaleImage(int destWidth, int destHeight, int& newWidth, int& newHeight,
@@ -175,6 +179,7 @@ private:
     bool alpha_ = false;
     bool highQuality_ = false;
     QByteArray source_;
+    QString lastError_;
     QImage dcImage_;
     std::unique_ptr<QPainter> dc_;
 };

@@ -18,10 +18,8 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <map>
 #include <string_view>
-#include <system_error>
 #include <thread>
 #include <tuple>
 #include <utility>
@@ -37,11 +35,6 @@ namespace platform {
 
 namespace {
 
-std::filesystem::path FsPath(const QString& path)
-{
-    return std::filesystem::path(QFile::encodeName(path).toStdString());
-}
-
 bool IsDirectory(const QString& path)
 {
     return QFileInfo(path).isDir();
@@ -55,25 +48,6 @@ bool FileExistsOrdinary(const QString& path)
         return false;
     const QFileInfo info(path);
     return info.isFile() && !info.fileName().startsWith(QLatin1Char('.'));
-}
-
-bool CopyFile(const QString& src, const QString& dst)
-{
-    if (src.isEmpty() || dst.isEmpty() || !QFileInfo(src).isFile() || IsDirectory(dst))
-        return false;
-    const QString temp = SaveTemporaryPath(dst);
-    std::error_code ec;
-    if (!std::filesystem::copy_file(FsPath(src), FsPath(temp), std::filesystem::copy_options::none, ec)) {
-        std::filesystem::remove(FsPath(temp), ec);
-        return false;
-    }
-    std::filesystem::rename(FsPath(temp), FsPath(dst), ec);
-    if (ec) {
-        std::error_code ignored;
-        std::filesystem::remove(FsPath(temp), ignored);
-        return false;
-    }
-    return true;
 }
 
 namespace {
@@ -142,14 +116,6 @@ void SetMoveAlwaysCopies(bool on)
 bool DirectoryExists(const QString& path)
 {
     return !path.isEmpty() && IsDirectory(path);
-}
-
-bool MakeDirectory(const QString& path)
-{
-    if (path.isEmpty())
-        return false;
-    QDir().mkpath(path);
-    return IsDirectory(path);
 }
 
 namespace {
@@ -267,6 +233,7 @@ struct WalkedFolder {
 
 enum class Walk {
     Folder,      // every name of the path is a folder
+    MakeFolders, // the same, and each missing folder is made in the one before it
     Name,        // the last name is a file's, left as it stands
     FollowName,  // the same, and a link at it that FollowedLink allows is followed to its file
 };
@@ -279,6 +246,13 @@ WalkedFolder WalkTo(const QString& path, Walk walk, const QString& remedy = {})
         out.error = ENOENT;
         return out;
     }
+    // A path the system takes no longer than this: what is made at a longer one could never be
+    // opened by its path again.
+    if (bytes.size() >= PATH_MAX) {
+        out.error = ENAMETOOLONG;
+        return out;
+    }
+    const bool folderWalk = walk == Walk::Folder || walk == Walk::MakeFolders;
     const uid_t me = ::geteuid();
     // The names still to walk, the next one last: views into the path and the links' texts (a
     // QByteArray's bytes stay where they are when it is moved).
@@ -296,7 +270,11 @@ WalkedFolder WalkTo(const QString& path, Walk walk, const QString& remedy = {})
                 names.erase(names.begin() + before);
         }
     };
-    add(bytes, walk != Walk::Folder);
+    add(bytes, !folderWalk);
+    if (out.name.size() > NAME_MAX) {
+        out.error = ENAMETOOLONG;
+        return out;
+    }
     const bool absolute = bytes.startsWith('/');
     // The folder reached, as walked, for messages.
     QByteArray at = absolute ? QByteArray() : QFile::encodeName(QDir::currentPath());
@@ -363,7 +341,14 @@ WalkedFolder WalkTo(const QString& path, Walk walk, const QString& remedy = {})
                 return fail(ENAMETOOLONG);
             std::memcpy(name, view.data(), size_t(view.size()));
             name[view.size()] = 0;
-            const int next = ::openat(cur, name, O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            int next = ::openat(cur, name, O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            // A missing folder is made in the folder reached, then opened as any other on the
+            // way: should a link stand there by then, it is judged as one.
+            if (next < 0 && errno == ENOENT && walk == Walk::MakeFolders) {
+                if (::mkdirat(cur, name, 0777) != 0 && errno != EEXIST)
+                    return fail(errno);
+                next = ::openat(cur, name, O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            }
             if (next >= 0) {
                 ::close(cur);
                 cur = next;
@@ -419,7 +404,7 @@ WalkedFolder WalkTo(const QString& path, Walk walk, const QString& remedy = {})
         ::close(cur);
     if (links == 0) {
         // The folder as the path names it.
-        const qsizetype slash = walk == Walk::Folder ? path.size() : path.lastIndexOf(QLatin1Char('/'));
+        const qsizetype slash = folderWalk ? path.size() : path.lastIndexOf(QLatin1Char('/'));
         out.path = !absolute ? QDir::currentPath() + (slash > 0 ? QLatin1Char('/') + path.first(slash) : QString())
                    : slash == 0 ? QStringLiteral("/")
                                 : path.first(slash);
@@ -556,6 +541,20 @@ bool DeleteFile(const QString& path)
     return deleted;
 }
 
+bool MakeDirectory(const QString& path, QString* error)
+{
+    if (path.isEmpty())
+        return false;
+    const WalkedFolder walked = WalkTo(path, Walk::MakeFolders);
+    if (walked.fd >= 0) {
+        ::close(walked.fd);
+        return true;
+    }
+    if (error)
+        *error = walked.refusal.isEmpty() ? ErrnoText(walked.error) : walked.refusal;
+    return false;
+}
+
 bool MakeSharedDirectory(const QString& path, QString* error)
 {
     auto fail = [&](int code) {
@@ -609,19 +608,26 @@ bool MakeSharedDirectory(const QString& path, QString* error)
             ::close(fd);
     }
     // What stands there now: a folder, or a link to one that this user made; a link of another
-    // user could lead the program's files anywhere.
+    // user could lead the program's files anywhere, and is named to the user with its owner.
     struct stat now {}, to {};
+    QString refusal;
     if (code == 0) {
         if (::fstatat(parent, name.constData(), &now, AT_SYMLINK_NOFOLLOW) != 0)
             code = errno;
-        else if (S_ISLNK(now.st_mode) && now.st_uid != ::geteuid())
+        else if (S_ISLNK(now.st_mode) && now.st_uid != ::geteuid()) {
             code = ELOOP;
-        else if (::fstatat(parent, name.constData(), &to, 0) != 0)
+            refusal = FolderLinkRefusal(QDir(walked.path).filePath(QFile::decodeName(name)), now, ::geteuid(), {});
+        } else if (::fstatat(parent, name.constData(), &to, 0) != 0)
             code = errno;
         else if (!S_ISDIR(to.st_mode))
             code = ENOTDIR;
     }
     ::close(parent);
+    if (!refusal.isEmpty()) {
+        if (error)
+            *error = refusal;
+        return false;
+    }
     return code == 0 || fail(code);
 }
 
@@ -790,6 +796,8 @@ SharedFolder::SharedFolder(const QString& folder, bool umask)
     WalkedFolder walked = WalkTo(folder, Walk::Folder);
     Take(walked.fd, walked.error, std::move(walked.refusal), umask);
     path_ = folder;
+    // The files are read by the path "<folder>/<name>", which must stay within the system's limit.
+    nameRoom_ = PATH_MAX - 2 - QFile::encodeName(folder).size();
 }
 
 std::unique_ptr<SharedFolder> SharedFolder::OfFile(const QString& path, bool followLink, QByteArray* name)
@@ -866,6 +874,10 @@ void SharedFileWriter::Make(const SharedFolder& folder, const QString& name, mod
     }
     folder_ = &folder;
     name_ = QFile::encodeName(name);
+    if (folder.nameRoom_ >= 0 && name_.size() > folder.nameRoom_) {
+        Fail(ErrnoText(ENAMETOOLONG));
+        return;
+    }
     struct stat folderSt {}, old {};
     folderSt.st_mode = folder.mode_;
     folderSt.st_uid = folder.owner_;

@@ -19,10 +19,6 @@ namespace platform {
 // file name, never a search pattern.
 bool FileExistsOrdinary(const QString& path);
 
-// Copies src to dst, replacing an existing dst. The copy is written beside dst under a temporary
-// name and renamed over it, so a failed copy leaves an existing dst as it was.
-bool CopyFile(const QString& src, const QString& dst);
-
 // Moves (renames) the file src to dst. Fails, leaving both files as they are, when dst exists.
 // Works across file systems: the file is copied beside dst under a temporary name, synced and
 // given the name dst, and only then is src deleted. A move that fails (a full disk) keeps src,
@@ -43,8 +39,11 @@ bool DeleteFile(const QString& path);
 
 bool DirectoryExists(const QString& path);
 
-// Creates the folder and any missing parent folders; true when the folder exists afterwards.
-bool MakeDirectory(const QString& path);
+// Creates the folder and any missing parent folders; true when the folder exists afterwards. The
+// path is walked as SharedFolder walks one, each missing folder made in the folder reached before
+// it: past another user's link on the way nothing is made, and *error (when given) names the link
+// and its owner; on any other failure it gives the system's reason.
+bool MakeDirectory(const QString& path, QString* error = nullptr);
 
 // Makes the folder path (its parent must exist) in a folder that other users may write, as the
 // program makes the input and temp folders of the data folder: open to the users its parent is
@@ -71,7 +70,8 @@ class SharedFolder;
 class SharedFileWriter {
 public:
     explicit SharedFileWriter(const QString& path, mode_t addMode = 0);
-    // The file name in folder, which many files written one after another share.
+    // The file name in folder, which many files written one after another share; a name that makes
+    // the path "<folder>/<name>" too long to open is refused.
     SharedFileWriter(const SharedFolder& folder, const QString& name, mode_t addMode = 0);
     ~SharedFileWriter();  // a file never given its name is removed
     SharedFileWriter(const SharedFileWriter&) = delete;
@@ -113,7 +113,9 @@ private:
 // It is reached from the root (or the working folder) a folder at a time, each opened from the one
 // before without following a link: a link on the way is followed only when it is this user's (or
 // root's) and lies in a folder that no other user may write; any other makes every file written
-// in the folder fail, naming the link and its owner. Every writer below reaches its folder so.
+// in the folder fail, naming the link and its owner. Every writer below reaches its folder so. A path
+// of PATH_MAX bytes or more, or a name of more than NAME_MAX, is refused ("File name too long")
+// before anything is made: no reader could open the file by that path.
 class SharedFolder {
 public:
     // umask: the umask is read once here (for many files), instead of each new file's mode.
@@ -140,6 +142,7 @@ private:
     uid_t owner_ = 0;
     uid_t user_ = 0;
     int umask_ = -1;  // -1: not known, asked of each new file
+    qsizetype nameRoom_ = -1;  // the longest name of a file in it, that its path stays readable; -1: any
 };
 
 // Writes bytes as the whole content of path through a SharedFileWriter; sync: synced once before

@@ -81,6 +81,21 @@ bool HoldsFile(qint64 pid, dev_t dev, ino_t inode)
     return false;
 }
 
+// The number a field of the note writes: decimal digits only, at most 18 of them (no sign, blank
+// or other byte, which a damaged note may hold within a number); nullopt for anything else.
+std::optional<qint64> NoteNumber(const QByteArray& field)
+{
+    if (field.isEmpty() || field.size() > 18)
+        return std::nullopt;
+    qint64 value = 0;
+    for (const char c : field) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
 // The run in the note beside lockPath, when the note is a file of this user and reads whole. A note
 // that does not give its group's start time (written before it was noted) names no run: its group
 // cannot be told from a later one with its number.
@@ -105,14 +120,17 @@ std::optional<OrphanedRun> ReadNote(const QString& lockPath, qint64* programStar
     const QList<QByteArray> program = lines[1].split(' '), group = lines[2].split(' ');
     if (program.size() != 3 || program[0] != "program" || group.size() != 3 || group[0] != "group")
         return std::nullopt;
-    bool ok[4] = {};
+    const std::optional<qint64> numbers[4] = {NoteNumber(program[1]), NoteNumber(program[2]), NoteNumber(group[1]),
+                                              NoteNumber(group[2])};
+    for (const std::optional<qint64>& number : numbers)
+        if (!number)
+            return std::nullopt;
     OrphanedRun run;
-    run.program = program[1].toLongLong(&ok[0]);
-    *programStart = program[2].toLongLong(&ok[1]);
-    run.group = group[1].toLongLong(&ok[2]);
-    run.groupStart = group[2].toLongLong(&ok[3]);
-    if (!ok[0] || !ok[1] || !ok[2] || !ok[3] || run.program <= 1 || *programStart <= 0 || run.group <= 1 ||
-        run.group > 0x7fffffff || run.groupStart <= 0)
+    run.program = *numbers[0];
+    *programStart = *numbers[1];
+    run.group = *numbers[2];
+    run.groupStart = *numbers[3];
+    if (run.program <= 1 || *programStart <= 0 || run.group <= 1 || run.group > 0x7fffffff || run.groupStart <= 0)
         return std::nullopt;
     return run;
 }
@@ -136,10 +154,18 @@ bool WriteRunNote(const QString& lockPath, qint64 group)
 
 void RemoveRunNote(const QString& lockPath)
 {
-    const QByteArray path = QFile::encodeName(RunNotePath(lockPath));
+    // The name is looked at and removed in its folder, reached as the note's writer reaches it:
+    // past another user's link on the way it is another folder's note, which stays.
+    const QFileInfo note(RunNotePath(lockPath));
+    const int folder = OpenFolder(note.path());
+    if (folder < 0)
+        return;
+    const QByteArray name = QFile::encodeName(note.fileName());
     struct stat st {};
-    if (::lstat(path.constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid())
-        ::unlink(path.constData());
+    if (::fstatat(folder, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+        st.st_uid == ::geteuid())
+        ::unlinkat(folder, name.constData(), 0);
+    ::close(folder);
 }
 
 std::optional<OrphanedRun> FindOrphanedRun(const QString& lockPath)

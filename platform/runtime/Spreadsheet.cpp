@@ -24,6 +24,7 @@
 #include <optional>
 #include <set>
 #include <tuple>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -761,13 +762,13 @@ QString SheetNameFrom(const QString& text)
 
 QString SpreadsheetTempFolder() { return DataFolder() + QStringLiteral("/temp"); }
 
-bool MakeSpreadsheetTempFolder()
+bool MakeSpreadsheetTempFolder(QString* error)
 {
     const QString folder = SpreadsheetTempFolder();
     // Made open to the users of the data folder, keeping its sticky bit; a link of another user
-    // in its place is refused.
+    // in its place, or on the way to it, is refused.
     const QString data = QFileInfo(folder).absolutePath();
-    return (DirectoryExists(data) || MakeDirectory(data)) && MakeSharedDirectory(folder);
+    return MakeDirectory(data, error) && MakeSharedDirectory(folder, error);
 }
 
 namespace {
@@ -985,21 +986,34 @@ void RecordExport(const QString& path)
 
 void RemoveOldExports(const QDateTime& now)
 {
-    const QDir folder(SpreadsheetTempFolder());
-    if (!folder.exists())
+    const QString path = SpreadsheetTempFolder();
+    // The folder is reached as the writers reach it, past no other user's link, and its names are
+    // looked at and removed in it: a link in it is never followed.
+    const int fd = OpenFolder(path);
+    DIR* folder = fd >= 0 ? ::fdopendir(fd) : nullptr;
+    if (!folder) {
+        if (fd >= 0)
+            ::close(fd);
         return;
+    }
     const qint64 limit = now.addDays(-1).toMSecsSinceEpoch() * 1000000;
-    ChangeExportListOrKeep(SpreadsheetTempFolder(), ExportChange{std::nullopt, limit});
+    ChangeExportListOrKeep(path, ExportChange{std::nullopt, limit});
     // The hidden temporary files of the program's saves that never ended: ".<name>.<12 hex
-    // digits>.tmp", and ".<name>.xlsx.<6 letters or digits>" of earlier workbook saves.
+    // digits>.tmp", and ".<name>.xlsx.<6 letters or digits>" of earlier workbook saves; only this
+    // user's own: another user's in a shared folder may be a save still under way.
     static const QRegularExpression unfinished(
         QStringLiteral("^\\..*\\.[0-9a-f]{12}\\.tmp$|^\\..+\\.xlsx\\.[A-Za-z0-9]{6}$"));
-    for (const QFileInfo& file : folder.entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks)) {
-        if (file.isSymLink() || !file.isFile() || !unfinished.match(file.fileName()).hasMatch())
+    const uid_t me = ::geteuid();
+    while (const dirent* entry = ::readdir(folder)) {
+        const char* name = entry->d_name;
+        struct stat st {};
+        if (name[0] != '.' || ::fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) ||
+            st.st_uid != me || qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec >= limit ||
+            !unfinished.match(QFile::decodeName(name)).hasMatch())
             continue;
-        if (file.lastModified() < now.addDays(-1))
-            QFile::remove(file.absoluteFilePath());  // a file that cannot go stays for the next start
+        ::unlinkat(fd, name, 0);  // a file that cannot go stays for the next start
     }
+    ::closedir(folder);
 }
 
 QString WorkbookNotOpenedMessage(const QString& path)
@@ -1015,9 +1029,9 @@ std::optional<QString> OpenWorkbookOnDesktop(const Spreadsheet& book, const QStr
     if (written)
         written->clear();
     const QString folder = SpreadsheetTempFolder();
-    if (!MakeSpreadsheetTempFolder()) {
+    if (QString why; !MakeSpreadsheetTempFolder(&why)) {
         if (error)
-            *error = QStringLiteral("Cannot create the folder %1.").arg(folder);
+            *error = QStringLiteral("Cannot create the folder %1.\n%2").arg(folder, why);
         return std::nullopt;
     }
     if (const QString why = ExportRefusal(); !why.isEmpty()) {

@@ -179,8 +179,9 @@ QString SpreadsheetTempFolder();
 
 // Makes SpreadsheetTempFolder() when it is missing, open to the users of the data folder and
 // keeping its sticky bit (MakeSharedDirectory); true when it is a folder afterwards (a link of
-// another user in its place is not).
-bool MakeSpreadsheetTempFolder();
+// another user in its place, or on the way to it, is not: *error, when given, then names it and
+// its owner and says what to do; else it says why the folder could not be made).
+bool MakeSpreadsheetTempFolder(QString* error = nullptr);
 
 // The program's own bookkeeping in SpreadsheetTempFolder(), one of each for every user of a shared
 // data folder, named by the user id: the list of this user's exports (".exports.<user id>", its
@@ -212,8 +213,9 @@ void RecordExport(const QString& path);
 // RecordExport noted in his list) when written more than a day before now and unchanged since,
 // and the temporary files
 // of its own saves that never ended when left more than a day before now. Every other file, a
-// noted file changed since (a workbook edited and saved in place) among them, and folders and
-// links stay; a failure leaves the file.
+// noted file changed since (a workbook edited and saved in place) and other users' temporaries
+// among them, and folders and links stay; a failure leaves the file. The folder is reached as the
+// writers reach it: past another user's link nothing is removed.
 void RemoveOldExports(const QDateTime& now = QDateTime::currentDateTime());
 
 // What the user is told when the workbook at path was written but no program could be started

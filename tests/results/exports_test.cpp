@@ -24,7 +24,9 @@
 #include <QFileInfo>
 #include <QJsonArray>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <functional>
 #include <string>
@@ -301,8 +303,10 @@ TEST(ExportRules, FailuresAreMessagesNotAborts)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
     {
+        // The message says why, as the system told it.
         ScriptedDialogs dialogs;
-        dialogs.ExpectMsgBox(platform::vbOK, "Cannot create the folder");
+        dialogs.ExpectMsgBox(platform::vbOK, "Cannot create the folder " + platform::SpreadsheetTempFolder() + ".\n" +
+                                                 QString::fromLocal8Bit(std::strerror(ENOTDIR)));
         EXPECT_FALSE(ExportCapacityToExcel(m, app).ok);
     }
     QFile::remove(platform::SpreadsheetTempFolder());

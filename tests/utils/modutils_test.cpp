@@ -1,4 +1,6 @@
 // The shared helper procedures that need no window.
+#include "LinkedSaves.h"
+#include "OtherUser.h"
 #include "RecordingShell.h"
 #include "TestFiles.h"
 #include "TestEnv.h"
@@ -131,6 +133,25 @@ TEST(FileOperation, CopyMoveDeleteIgnoreFailures)
     EXPECT_FALSE(QFile::exists(dir + "/e"));
     FileOperation(7, dir + "/a", dir + "/f");
     EXPECT_FALSE(QFile::exists(dir + "/f"));
+}
+
+// A copy is written as every file the user names is: a link at the target's name or at a folder
+// of its path is followed only where it is the user's own in his own folder; where another user's
+// may not be replaced, nothing is copied.
+TEST(FileOperation, ACopyWritesThroughNoOtherUsersLink)
+{
+    if (!testfiles::CanActAsOtherUser())
+        GTEST_SKIP() << "only root can act as another user";
+    // The source lies where testfiles' user may read it.
+    const testfiles::SharedFolder shared;
+    const QString source = shared.path() + "/source.txt";
+    WriteFile(source, "copied\n");
+    ASSERT_TRUE(QFile::setPermissions(source, QFileDevice::Permissions(0x4444)));
+    testfiles::ExpectLinksAtAUserNamedSaveJudged("copy", "copy.txt", [&](const QString& path, const QString&) {
+        FileOperation(foCopy, source, path);
+        QFile copy(path);
+        return copy.open(QIODevice::ReadOnly) && copy.readAll() == "copied\n";
+    });
 }
 
 TEST(ShellLinks, MailAndUrlGoThroughTheShell)

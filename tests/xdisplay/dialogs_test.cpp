@@ -241,7 +241,7 @@ TEST_F(OnX, AValueTypedIntoTheSingleValueDialogReplacesTheStoredOne)
 TEST_F(OnX, AltCInTheCaseManagerCollectsTheFolder)
 {
     const QString folder = testenv::FreshDir(QStringLiteral("collected"));
-    platform::CopyFile(QStringLiteral(ZELTAN_TEST_SUPPORT "/../casefile/data/small.zeltan"), folder + QStringLiteral("/one.zeltan"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ZELTAN_TEST_SUPPORT "/../casefile/data/small.zeltan"), folder + QStringLiteral("/one.zeltan")));
     RegisterAnalysisWindows();
     OpenWindow(QStringLiteral("frmManager"), OpenMode::Modeless);
     auto* w = static_cast<frmManager*>(platform::FindLoadedForm(QStringLiteral("frmManager")));

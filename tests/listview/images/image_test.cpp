@@ -4,6 +4,7 @@
 #include "ScriptedDialogs.h"
 #include "TestEnv.h"
 #include "TestFiles.h"
+#include "support/FileSizeLimit.h"
 #include "support/LinkedSaves.h"
 #include "listview/images/DllCall.h"
 #include "listview/images/GdiPlusAccess.h"
@@ -12,8 +13,13 @@
 
 #include <QFile>
 #include <QPainter>
+#include <cerrno>
 #include <climits>
+#include <cstring>
+#include <filesystem>
+#include <functional>
 #include <map>
+#include <optional>
 #include <gtest/gtest.h>
 #include <zlib.h>
 
@@ -311,6 +317,61 @@ TEST(Image32, SavesToAFileTheUserNamesThroughNoOtherUsersLink)
     QByteArray unused;
     testfiles::ExpectLinksAtAUserNamedSaveJudged(
         "save-png", "out.png", [&](const QString& path, const QString&) { return gdip.SaveToPNG(path, unused, img); });
+}
+
+// A bitmap or PNG save that cannot be written, on a full disk or in a folder the user may not
+// write, keeps the old file and gives False; the caller learns why from LastError. A save that
+// comes through clears it.
+TEST(Image32, AFailedSaveKeepsTheOldFileAndTellsWhy)
+{
+    cImage32 img;
+    Fill(img, 2, 1, {0x80808080, 0xFF00FF00});
+    cGdiPlusAccess gdip;
+    QByteArray unused;
+    const struct {
+        const char* name;
+        std::function<bool(const QString& path)> save;
+        std::function<QString()> why;
+    } savers[] = {
+        {"old.bmp", [&](const QString& path) { return img.SaveToFile(path, false); }, [&] { return img.LastError(); }},
+        {"old.png", [&](const QString& path) { return gdip.SaveToPNG(path, unused, img); }, [&] { return gdip.LastError(); }},
+    };
+    const bool root = testfiles::CanActAsOtherUser();
+    // A folder that the user (testfiles' user, for a test run as root) may read but not write.
+    QByteArray made = "/tmp/zeltan-readonly-XXXXXX";
+    ASSERT_NE(::mkdtemp(made.data()), nullptr);
+    const QString readOnly = QFile::decodeName(made);
+    const QString dir = testenv::FreshDir("savefail");
+    for (const auto& saver : savers) {
+        SCOPED_TRACE(saver.name);
+        const QString path = dir + "/" + saver.name;
+        testfiles::WriteFile(path, "old");
+        const int outcome = testfiles::RunWithFileSizeLimit(8, [&] {
+            return saver.save(path) ? 1 : saver.why() == QString::fromLocal8Bit(std::strerror(EFBIG)) ? 0 : 2;
+        });
+        EXPECT_EQ(outcome, 0);
+        EXPECT_EQ(testfiles::ReadFile(path), "old");
+
+        const QString kept = readOnly + "/" + saver.name;
+        testfiles::WriteFile(kept, "old");
+        if (root)
+            ASSERT_EQ(::chown(made.constData(), testfiles::kUserUid, testfiles::kUserGid), 0);
+        ASSERT_EQ(::chmod(made.constData(), 0555), 0);
+        QString why;
+        {
+            std::optional<testfiles::AsTheUser> user;
+            if (root)
+                user.emplace();
+            EXPECT_FALSE(saver.save(kept));
+            why = saver.why();
+        }
+        ASSERT_EQ(::chmod(made.constData(), 0755), 0);
+        EXPECT_EQ(why, QString::fromLocal8Bit(std::strerror(EACCES)));
+        EXPECT_EQ(testfiles::ReadFile(kept), "old");
+        EXPECT_TRUE(saver.save(path));
+        EXPECT_EQ(saver.why(), QString());
+    }
+    std::filesystem::remove_all(made.constData());
 }
 
 // ---- Drawing -------------------------------------------------------------------------------------

@@ -1,14 +1,19 @@
 // The note beside a run's lock: a run is found from it only when the group it names is the one
 // that was noted, and not a later group that has its number.
+#include "support/OtherUser.h"
 #include "support/RunningProcess.h"
 #include "support/TestEnv.h"
 #include "support/TestFiles.h"
 #include "platform/runtime/RunNote.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QProcess>
+#include <filesystem>
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,8 +21,9 @@ using namespace platform;
 
 // A group of this user's whose leader holds the lock file, noted by a program that has ended: it is
 // found only when the note gives its leader's start time. With another start time (the group a
-// later one with the noted number), none (a note of an earlier version) or a damaged one, no run
-// is found, and ending the noted run ends nothing.
+// later one with the noted number), none (a note of an earlier version) or a damaged one (a
+// number with any byte that is no digit: a NUL, a sign), no run is found, and ending the noted run
+// ends nothing. A damaged number of a program that still runs never reads as another, ended one.
 TEST(RunNote, ARunIsFoundOnlyWhenItsGroupLeaderStartedWhenNoted)
 {
     const QString lock = testenv::FreshDir("runnote") + "/.run.lock";
@@ -45,21 +51,34 @@ TEST(RunNote, ARunIsFoundOnlyWhenItsGroupLeaderStartedWhenNoted)
     ASSERT_GT(program, 0);
     ASSERT_EQ(::waitpid(program, nullptr, 0), program);
 
-    const QByteArray noted = "zeltan run\nprogram " + QByteArray::number(program) + " 1\ngroup " + QByteArray::number(group);
+    // This program, which runs: its number with a NUL inside reads, up to the NUL, as another.
+    const QByteArray self = QByteArray::number(::getpid());
+    ASSERT_GE(self.size(), 2);
+    const QByteArray selfStart = testfiles::ReadFile("/proc/self/stat").split(')').last().split(' ').value(20);
+    const QByteArray ended = QByteArray::number(program) + " 1";
+    const QByteArray groupAt = " " + start + "\n";
     const struct {
+        QByteArray program;  // the noted program and its start time
         QByteArray groupEnd;
         bool found;
     } cases[] = {
-        {" " + start + "\n", true},
-        {" " + QByteArray::number(start.toLongLong() + 1) + "\n", false},
-        {" " + QByteArray::number(start.toLongLong() - 1) + "\n", false},
-        {"\n", false},
-        {" x\n", false},
-        {" 0\n", false},
+        {ended, groupAt, true},
+        {ended, " " + QByteArray::number(start.toLongLong() + 1) + "\n", false},
+        {ended, " " + QByteArray::number(start.toLongLong() - 1) + "\n", false},
+        {ended, "\n", false},
+        {ended, " x\n", false},
+        {ended, " 0\n", false},
+        {self.chopped(1) + '\0' + self.right(1) + " " + selfStart, groupAt, false},
+        {QByteArray::number(program) + '\0' + "7 1", groupAt, false},
+        {"+" + ended, groupAt, false},
+        {QByteArray::number(program) + " 1" + '\0', groupAt, false},
+        {ended, " " + start + '\0' + "9\n", false},
+        {ended, " +" + start + "\n", false},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.groupEnd.toStdString());
-        testfiles::WriteFile(RunNotePath(lock), noted + c.groupEnd);
+        SCOPED_TRACE(QByteArray(c.program + "|" + c.groupEnd).replace('\0', "<NUL>").toStdString());
+        testfiles::WriteFile(RunNotePath(lock),
+                             "zeltan run\nprogram " + c.program + "\ngroup " + QByteArray::number(group) + c.groupEnd);
         const std::optional<OrphanedRun> run = FindOrphanedRun(lock);
         EXPECT_EQ(run.has_value(), c.found);
         if (run) {
@@ -72,4 +91,51 @@ TEST(RunNote, ARunIsFoundOnlyWhenItsGroupLeaderStartedWhenNoted)
     }
     leader.kill();
     leader.waitForFinished();
+}
+
+// The note is removed where its writer writes it: another user's link at the folder of the lock
+// (in place of the input folder, in a folder that group shares) leads to the user's own note of
+// another copy's run in his private folder, which stays; his own link in his own folder is
+// followed, and the note there goes.
+TEST(RunNote, ANoteIsRemovedPastNoOtherUsersLink)
+{
+    if (!testfiles::CanActAsOtherUser())
+        GTEST_SKIP() << "only root can act as another user";
+    QByteArray made = "/tmp/zeltan-note-XXXXXX";
+    ASSERT_NE(::mkdtemp(made.data()), nullptr);
+    const QString dir = QFile::decodeName(made);
+    const struct Cleanup {
+        QByteArray dir;
+        ~Cleanup()
+        {
+            std::error_code ignored;
+            std::filesystem::remove_all(dir.constData(), ignored);
+        }
+    } cleanup{made};
+    ASSERT_EQ(::chmod(made.constData(), 0755), 0);
+    const QString home = dir + "/home", privateDir = home + "/private", group = dir + "/group";
+    auto own = [](const QString& path, uid_t uid, gid_t gid, mode_t mode) {
+        const QByteArray name = QFile::encodeName(path);
+        return ::lchown(name.constData(), uid, gid) == 0 && (mode == 0 || ::chmod(name.constData(), mode) == 0);
+    };
+    for (const QString& folder : {home, privateDir, group})
+        ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(own(home, testfiles::kUserUid, testfiles::kUserGid, 0700));
+    ASSERT_TRUE(own(privateDir, testfiles::kUserUid, testfiles::kUserGid, 0700));
+    ASSERT_TRUE(own(group, testfiles::kUserUid, testfiles::kOtherGid, 02775));
+    ASSERT_TRUE(QFile::link(privateDir, group + "/input"));
+    ASSERT_TRUE(own(group + "/input", testfiles::kOtherUid, testfiles::kOtherGid, 0));
+    ASSERT_TRUE(QFile::link("private", home + "/mine"));
+    ASSERT_TRUE(own(home + "/mine", testfiles::kUserUid, testfiles::kUserGid, 0));
+    const QString note = privateDir + QStringLiteral("/.run.lock.run-%1").arg(testfiles::kUserUid);
+    testfiles::WriteFile(note, "zeltan run\n");
+    ASSERT_TRUE(own(note, testfiles::kUserUid, testfiles::kUserGid, 0600));
+    {
+        testfiles::AsTheUser user;
+        ASSERT_TRUE(user.Acting());
+        RemoveRunNote(group + "/input/.run.lock");
+        EXPECT_TRUE(QFileInfo::exists(note));
+        RemoveRunNote(home + "/mine/.run.lock");
+        EXPECT_FALSE(QFileInfo::exists(note));
+    }
 }

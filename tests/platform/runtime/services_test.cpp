@@ -16,7 +16,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <poll.h>
 #include <pwd.h>
@@ -173,23 +175,6 @@ TEST(Files, FileExistsOrdinary)
     EXPECT_TRUE(FileExistsOrdinary(dir + "/a*.txt"));
 }
 
-TEST(Files, CopyReplacesTheTarget)
-{
-    const QString dir = testenv::FreshDir("copy");
-    Write(dir + "/src", "new");
-    Write(dir + "/dst", "old content");
-    EXPECT_TRUE(CopyFile(dir + "/src", dir + "/dst"));
-    EXPECT_EQ(Read(dir + "/dst"), "new");
-    EXPECT_EQ(Read(dir + "/src"), "new");
-    EXPECT_TRUE(CopyFile(dir + "/src", dir + "/fresh"));
-    EXPECT_EQ(Read(dir + "/fresh"), "new");
-
-    // A missing source leaves the target alone and no temporary file behind.
-    EXPECT_FALSE(CopyFile(dir + "/missing", dir + "/dst"));
-    EXPECT_EQ(Read(dir + "/dst"), "new");
-    EXPECT_EQ(Entries(dir), (QStringList{"dst", "fresh", "src"}));
-}
-
 // Moves the files of the test the way MoveFile moves them to another file system, for one scope.
 class MovesByCopy {
 public:
@@ -279,6 +264,9 @@ TEST(Files, MakeDirectory)
     EXPECT_TRUE(DirectoryExists(dir + "/a/b"));
     EXPECT_TRUE(MakeDirectory(dir + "/a/b"));
     Write(dir + "/file", "x");
+    QString error;
+    EXPECT_FALSE(MakeDirectory(dir + "/file/sub", &error));
+    EXPECT_EQ(error, "Not a directory");
     EXPECT_FALSE(MakeDirectory(dir + "/file"));
     EXPECT_FALSE(DirectoryExists(dir + "/file"));
 }
@@ -323,7 +311,7 @@ TEST(Files, SaveKeepsPermissionsAndFollowsLinks)
     EXPECT_EQ(Entries(dir), (QStringList{"case.txt", "fresh.txt", "link.txt", "plain.txt"}));
 }
 
-// Every name the file system takes (255 bytes) saves and copies, however close to the limit; the
+// Every name the file system takes (255 bytes) saves, however close to the limit; the
 // hidden temporary name is cut to fit, never inside a character's bytes.
 TEST(Files, EveryNameTheFileSystemTakesSaves)
 {
@@ -342,10 +330,7 @@ TEST(Files, EveryNameTheFileSystemTakesSaves)
         EXPECT_TRUE(SaveFileAtomic(path, "first", &error)) << shown << ": " << error.toStdString();
         EXPECT_TRUE(SaveFileAtomic(path, "second", &error)) << shown << ": " << error.toStdString();
         EXPECT_EQ(Read(path), "second") << shown;
-        const QString copy = dir + "/" + QString(name).replace(0, 1, u'y');
-        EXPECT_TRUE(CopyFile(path, copy)) << shown;
-        EXPECT_EQ(Read(copy), "second") << shown;
-        EXPECT_EQ(Entries(dir).size(), 2) << shown;  // no temporary file is left
+        EXPECT_EQ(Entries(dir).size(), 1) << shown;  // no temporary file is left
 
         const QByteArray temp = QFile::encodeName(QFileInfo(SaveTemporaryPath(path)).fileName());
         EXPECT_LE(temp.size(), 255) << shown;
@@ -354,13 +339,76 @@ TEST(Files, EveryNameTheFileSystemTakesSaves)
         EXPECT_TRUE(temp.startsWith("." + QFile::encodeName(name).left(100))) << shown;
         EXPECT_TRUE(temp.endsWith(".tmp")) << shown;
         QFile::remove(path);
-        QFile::remove(copy);
     }
     // A name the file system refuses is reported, and leaves nothing behind.
     QString error;
     EXPECT_FALSE(SaveFileAtomic(dir + "/" + alpha.repeated(128), "x", &error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(Entries(dir), QStringList{});
+}
+
+// A path of PATH_MAX bytes or more can be walked a folder at a time but never opened again by its
+// path: every writer refuses it, saying so, before anything is made; one byte shorter saves and
+// reads back.
+TEST(Files, APathTooLongToOpenAgainIsRefusedBeforeAnythingIsWritten)
+{
+    // A folder whose path leaves room for names of 100 to 200 bytes below the limit.
+    QString folder = testenv::FreshDir("longpath");
+    while (QFile::encodeName(folder).size() < PATH_MAX - 202) {
+        const qsizetype room = PATH_MAX - 102 - QFile::encodeName(folder).size() - 1;
+        folder += "/" + QString(int(std::min<qsizetype>(room, 200)), u'd');
+        ASSERT_EQ(::mkdir(QFile::encodeName(folder).constData(), 0700), 0);
+    }
+    const qsizetype room = PATH_MAX - 1 - QFile::encodeName(folder).size() - 1;  // bytes of a name that fits
+    ASSERT_GE(room, 100);
+    ASSERT_LE(room, 200);
+    const struct {
+        const char* what;
+        std::function<QString(const QString& path)> write;  // what it was told; empty when written
+    } writers[] = {
+        {"SaveFileAtomic",
+         [](const QString& path) {
+             QString error;
+             return SaveFileAtomic(path, "x", &error) ? QString() : error;
+         }},
+        {"SaveSharedFile",
+         [](const QString& path) {
+             QString error;
+             return SaveSharedFile(path, "x", &error, 0, true) ? QString() : error;
+         }},
+        {"SharedFolder",
+         [](const QString& path) {
+             const platform::SharedFolder shared(QFileInfo(path).path());
+             SharedFileWriter file(shared, QFileInfo(path).fileName());
+             return file.Write("x") && file.Publish() ? QString() : file.Failure();
+         }},
+        {"MakeDirectory",
+         [](const QString& path) {
+             QString error;
+             return MakeDirectory(path, &error) ? QString() : error;
+         }},
+        {"MakeSharedDirectory",
+         [](const QString& path) {
+             QString error;
+             return MakeSharedDirectory(path, &error) ? QString() : error;
+         }},
+    };
+    for (const auto& writer : writers) {
+        for (const qsizetype length : {room, room + 1}) {
+            SCOPED_TRACE(std::string(writer.what) + ", a name of " + std::to_string(length) + " bytes");
+            const QString path = folder + "/" + QString(int(length), u'f');
+            const QString told = writer.write(path);
+            if (length == room) {
+                EXPECT_TRUE(told.isEmpty()) << told.toStdString();
+                const bool folderMade = QString(writer.what).startsWith("Make");
+                EXPECT_TRUE(folderMade ? QFileInfo(path).isDir() : ReadFileBytes(path) == QByteArray("x"));
+            } else {
+                EXPECT_EQ(told, QString::fromLocal8Bit(std::strerror(ENAMETOOLONG)));
+            }
+            EXPECT_EQ(Entries(folder).size(), length == room ? 1 : 0) << Entries(folder).join(' ').toStdString();
+            std::filesystem::remove_all(QFile::encodeName(folder + "/" + QString(int(room), u'f')).constData());
+        }
+    }
 }
 
 TEST(Files, FailedSaveKeepsTheOldFile)
@@ -1026,6 +1074,11 @@ TEST(SharedFiles, EveryWriterFollowsNoOtherUsersLinkAtAFolderOfThePath)
              QString error;
              return MakeSharedDirectory(folder + "/temp", &error) ? QString() : error;
          }},
+        {"MakeDirectory",
+         [](const QString& folder) {
+             QString error;
+             return MakeDirectory(folder + "/report/2026", &error) ? QString() : error;
+         }},
         {"SharedNameRefusal", [](const QString& folder) { return SharedNameRefusal(folder + "/results.txt"); }},
         {"SharedFolderRefusal", [](const QString& folder) { return SharedFolderRefusal(folder); }},
         {"FileLock",
@@ -1066,8 +1119,10 @@ TEST(SharedFiles, EveryWriterFollowsNoOtherUsersLinkAtAFolderOfThePath)
                     EXPECT_TRUE(QDir::setCurrent(path.cwd));
                 }
                 told = writer.write(path.folder);
-                QDir::setCurrent(before);
             }
+            // Back as the user the test started as, who may reach the folder it started in (a
+            // build under a folder closed to others); the rest of the tests run there.
+            ASSERT_TRUE(QDir::setCurrent(before));
             const QStringList written = QDir(privateDir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
             if (path.followed) {
                 EXPECT_TRUE(told.isEmpty()) << told.toStdString();

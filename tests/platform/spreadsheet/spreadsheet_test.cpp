@@ -20,8 +20,10 @@
 
 #include <climits>
 #include <dlfcn.h>
+#include <filesystem>
 #include <map>
 #include <optional>
+#include <pwd.h>
 #include <utility>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -676,4 +678,119 @@ TEST(Spreadsheet, ExportNeverRunsOutOfNames)
     EXPECT_EQ(*path, folder + "/Capacity 1000.xlsx");
     EXPECT_DOUBLE_EQ(DumpCell(DumpSheet(DumpXlsx(*path)), "A1")["value"].toDouble(), 7);
     QDir(folder).removeRecursively();
+}
+
+namespace {
+
+// A data folder of a group that the user shares with another user, in a folder of /tmp that both
+// reach, and the user's private folder beside it; ZELTAN_DATA names the data folder while it lives.
+struct SharedDataFolder {
+    SharedDataFolder()
+    {
+        made = "/tmp/zeltan-data-XXXXXX";
+        if (!::mkdtemp(made.data()) || ::chmod(made.constData(), 0755) != 0)
+            return;
+        const QString dir = QFile::decodeName(made);
+        data = dir + "/data";
+        privateDir = dir + "/home/private";
+        ok = QDir().mkpath(data) && QDir().mkpath(privateDir) &&
+             Own(dir + "/home", testfiles::kUserUid, testfiles::kUserGid, 0700) &&
+             Own(privateDir, testfiles::kUserUid, testfiles::kUserGid, 0700) &&
+             Own(data, testfiles::kUserUid, testfiles::kOtherGid, 02775);
+        qputenv("ZELTAN_DATA", QFile::encodeName(data));
+    }
+    ~SharedDataFolder()
+    {
+        qputenv("ZELTAN_DATA", before);
+        std::error_code ignored;
+        std::filesystem::remove_all(made.constData(), ignored);
+    }
+    static bool Own(const QString& path, uid_t uid, gid_t gid, mode_t mode)
+    {
+        const QByteArray name = QFile::encodeName(path);
+        return ::lchown(name.constData(), uid, gid) == 0 && (mode == 0 || ::chmod(name.constData(), mode) == 0);
+    }
+    // A file of uid, last changed hoursOld hours ago.
+    static bool Plant(const QString& path, uid_t uid, int hoursOld)
+    {
+        QFile f(path);
+        return f.open(QIODevice::WriteOnly) && f.write("x") == 1 && f.flush() &&
+               f.setFileTime(QDateTime::currentDateTime().addSecs(-3600LL * hoursOld), QFileDevice::FileModificationTime) &&
+               (f.close(), Own(path, uid, uid == testfiles::kUserUid ? testfiles::kUserGid : testfiles::kOtherGid, 0600));
+    }
+    QByteArray before = qgetenv("ZELTAN_DATA");
+    QByteArray made;
+    QString data, privateDir;
+    bool ok = false;
+};
+
+}  // namespace
+
+// The start-up's clean-up reaches the exports folder as the writers do: through another user's
+// link at <data>/temp, leading to the user's private folder, it removes none of the user's files
+// there; in a shared exports folder it removes the user's own day-old temporaries and unfinished
+// workbooks, never another user's.
+TEST(Spreadsheet, OldExportsAreRemovedOnlyOfTheUsersOwnPastNoOtherUsersLink)
+{
+    if (!testfiles::CanActAsOtherUser())
+        GTEST_SKIP() << "only root can act as another user";
+    const SharedDataFolder shared;
+    ASSERT_TRUE(shared.ok);
+    const QStringList unfinished{".Capacity.xlsx.0123456789ab.tmp", ".Inputs.xlsx.Ab12Cd"};
+    const QString temp = shared.data + "/temp";
+    for (const QString& name : unfinished)
+        ASSERT_TRUE(SharedDataFolder::Plant(shared.privateDir + "/" + name, testfiles::kUserUid, 48));
+    ASSERT_TRUE(QFile::link(shared.privateDir, temp));
+    ASSERT_TRUE(SharedDataFolder::Own(temp, testfiles::kOtherUid, testfiles::kOtherGid, 0));
+    {
+        testfiles::AsTheUser user;
+        ASSERT_TRUE(user.Acting());
+        RemoveOldExports();
+    }
+    EXPECT_EQ(QDir(shared.privateDir).entryList(QDir::Files | QDir::Hidden), unfinished);
+
+    // A shared exports folder, sticky as the program makes it in a sticky data folder.
+    ASSERT_TRUE(QFile::remove(temp));
+    ASSERT_EQ(::mkdir(QFile::encodeName(temp).constData(), 01777), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(temp).constData(), 01777), 0);
+    for (const QString& name : unfinished) {
+        ASSERT_TRUE(SharedDataFolder::Plant(temp + "/" + name, testfiles::kUserUid, 48));
+        ASSERT_TRUE(SharedDataFolder::Plant(temp + "/theirs" + name, testfiles::kOtherUid, 48));
+    }
+    {
+        testfiles::AsTheUser user;
+        ASSERT_TRUE(user.Acting());
+        RemoveOldExports();
+    }
+    QStringList left = QDir(temp).entryList(QDir::Files | QDir::Hidden);
+    left.removeIf([](const QString& name) { return name.startsWith(".exports."); });
+    EXPECT_EQ(left, (QStringList{"theirs" + unfinished[0], "theirs" + unfinished[1]}));
+}
+
+// An export past another user's link at <data>/temp writes nothing, and says whose link it is and
+// what to do, as every other save does.
+TEST(Spreadsheet, AnExportPastAnotherUsersLinkAtTheExportsFolderNamesIt)
+{
+    if (!testfiles::CanActAsOtherUser())
+        GTEST_SKIP() << "only root can act as another user";
+    const SharedDataFolder shared;
+    ASSERT_TRUE(shared.ok);
+    const QString temp = shared.data + "/temp";
+    ASSERT_TRUE(QFile::link(shared.privateDir, temp));
+    ASSERT_TRUE(SharedDataFolder::Own(temp, testfiles::kOtherUid, testfiles::kOtherGid, 0));
+    const QString owner = QString::fromLocal8Bit(::getpwuid(testfiles::kOtherUid)->pw_name);
+    RecordingShell shell;
+    Spreadsheet book;
+    book.AddSheet().SetNumber(1, 1, 1);
+    QString error;
+    {
+        testfiles::AsTheUser user;
+        ASSERT_TRUE(user.Acting());
+        EXPECT_FALSE(OpenWorkbookOnDesktop(book, QStringLiteral("Book"), &error));
+    }
+    EXPECT_TRUE(error.startsWith("Cannot create the folder " + temp + ".")) << error.toStdString();
+    EXPECT_TRUE(error.contains(temp + "\r\nbelongs to the user " + owner) && error.contains("Ask " + owner + " to remove it"))
+        << error.toStdString();
+    EXPECT_EQ(QDir(shared.privateDir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{});
+    EXPECT_TRUE(shell.opened.isEmpty());
 }
