@@ -354,8 +354,9 @@ TEST(Image32, AFailedSaveKeepsTheOldFileAndTellsWhy)
 
         const QString kept = readOnly + "/" + saver.name;
         testfiles::WriteFile(kept, "old");
-        if (root)
+        if (root) {
             ASSERT_EQ(::chown(made.constData(), testfiles::kUserUid, testfiles::kUserGid), 0);
+        }
         ASSERT_EQ(::chmod(made.constData(), 0555), 0);
         QString why;
         {
