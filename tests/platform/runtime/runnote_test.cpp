@@ -1,5 +1,6 @@
 // The note beside a run's lock: a run is found from it only when the group it names is the one
-// that was noted, and not a later group that has its number.
+// that was noted, and not a later group that has its number; the note is removed only in the
+// folder its writer reaches.
 #include "support/OtherUser.h"
 #include "support/RunningProcess.h"
 #include "support/TestEnv.h"
