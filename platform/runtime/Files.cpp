@@ -246,7 +246,7 @@ WalkedFolder WalkTo(const QString& path, Walk walk, const QString& remedy = {})
         out.error = ENOENT;
         return out;
     }
-    // A path the system takes no longer than this: what is made at a longer one could never be
+    // The system opens no path of PATH_MAX bytes or more: what is made at one could never be
     // opened by its path again.
     if (bytes.size() >= PATH_MAX) {
         out.error = ENAMETOOLONG;

@@ -52,7 +52,8 @@ bool MakeDirectory(const QString& path, QString* error = nullptr);
 // folder opened with O_DIRECTORY | O_NOFOLLOW, never by name. A folder that stood there already
 // keeps its mode, except that one of this user's own in a sticky parent gets the sticky and
 // set-group-ID bits of the parent that it lacks (an earlier version made it without them).
-// True when a folder stands at path afterwards; else *error (when given) says why.
+// True when a folder stands at path afterwards; else *error (when given) says why: another user's
+// link at path or at a folder on the way is named with its owner and what to do.
 bool MakeSharedDirectory(const QString& path, QString* error = nullptr);
 
 // Writing in a folder that other users may write: the data folder, its input and temp folders,
