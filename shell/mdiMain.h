@@ -253,6 +253,9 @@ private:
     bool sessionAgreed_ = false;
     bool welcomePending_ = false;
     bool stopRequested_ = false;
+    // A model runs (SetBusy); whether Export and Print are enabled apart from a run.
+    bool busy_ = false;
+    bool exportPrintEnabled_ = true;
     // The window has not yet been fitted with the frame the window manager gives it.
     bool fitFrame_ = false;
     QPointer<QWidget> focusMark_;
