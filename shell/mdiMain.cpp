@@ -1469,6 +1469,14 @@ void mdiMain::CloseChildWindows()
 
 bool mdiMain::MayCloseAnalysis() { return AskAnalysisWindow("MayDiscardAnalysis", true); }
 
+void mdiMain::CaseFileSaved()
+{
+    // The results window's caption tells of the results beside the case's file and whether its
+    // folder may be written: both may differ for the file saved.
+    if (Form* results = FindLoadedForm(QStringLiteral("frmResults")))
+        QMetaObject::invokeMethod(results, "FillG1R", Qt::DirectConnection);
+}
+
 bool mdiMain::MayEndWithAnalysis() { return AskAnalysisWindow("MayEndWithAnalysis", true); }
 
 bool mdiMain::AnalysisChanged() const { return AskAnalysisWindow("AnalysisChanged", false); }

@@ -166,6 +166,7 @@ public:
     // File > Exit, the case's question answered: the analysis's question, then LeaveProgram.
     void EndProgram() override;
     bool MayCloseAnalysis() override;
+    void CaseFileSaved() override;
 
     // Export and Print (tool buttons and File entries) enabled together.
     void EnableExportPrint(bool enabled) override;
