@@ -1471,10 +1471,10 @@ bool mdiMain::MayCloseAnalysis() { return AskAnalysisWindow("MayDiscardAnalysis"
 
 void mdiMain::CaseFileSaved()
 {
-    // The results window's caption tells of the results beside the case's file and whether its
-    // folder may be written: both may differ for the file saved.
+    // The results window tells of the results beside the case's file and whether its folder may
+    // be written: both may differ for the file saved.
     if (Form* results = FindLoadedForm(QStringLiteral("frmResults")))
-        QMetaObject::invokeMethod(results, "FillG1R", Qt::DirectConnection);
+        QMetaObject::invokeMethod(results, "CaseFileSaved", Qt::DirectConnection);
 }
 
 bool mdiMain::MayEndWithAnalysis() { return AskAnalysisWindow("MayEndWithAnalysis", true); }

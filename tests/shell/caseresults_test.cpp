@@ -600,7 +600,7 @@ TEST_F(ShellWindows, ResultsBesideACaseInAFolderThatCannotBeWrittenAskForASaveEl
 
 // A case whose unsaved results lie beside its file, saved under another name with File > Save: the
 // results window says at once what is true of the case's new file, that there are no results beside
-// it, and so after Results > Show. The same for a case in a folder that this user may not write
+// it, and so after Results > Show; it no longer offers the results file to export. The same for a case in a folder that this user may not write
 // (which root may write, so not under root), told to be saved in a folder of one's own.
 TEST_F(ShellWindows, TheResultsCaptionFollowsTheCaseSavedUnderAnotherName)
 {
@@ -626,11 +626,13 @@ TEST_F(ShellWindows, TheResultsCaptionFollowsTheCaseSavedUnderAnotherName)
         }
         ASSERT_EQ(CaptionNow(), readOnly ? "Total Capacity (kW): results not saved with the case - save it in a folder of your own"
                                          : "Total Capacity (kW): results not saved with the case - Update Results shows them");
+        ASSERT_TRUE(frmResults::instance().cmdImportToExcel->isVisible());
 
         dialogs.ExpectSaveFile(testenv::FreshDir(readOnly ? "own-folder" : "another-name") + "/case.zeltan");
         main.cmdSave_Click();
         Settle();
         EXPECT_EQ(CaptionNow(), "Total Capacity (kW): no results for these inputs");
+        EXPECT_FALSE(frmResults::instance().cmdImportToExcel->isVisible());
         main.cmdResults_Click(0);
         Settle();
         EXPECT_EQ(CaptionNow(), "Total Capacity (kW): no results for these inputs");
