@@ -384,6 +384,25 @@ void frmResults::SetImportVisible(bool visible)
         cmdImportToExcel->SetVisible(visible);
 }
 
+void frmResults::CaseFileSaved()
+{
+    if (!bgMain)
+        return;
+    const AppState& app = theApp();
+    cmdImportToExcel->SetVisible(!app.CaseTextPath.isEmpty() && ResultsFileExists(app));
+    // A save changes neither the inputs nor the plan: the values and the plan's state stand. Only
+    // a case without a plan has a caption that tells of the results beside its file, looked at
+    // with the digest the save took of the inputs (or the one an action under way holds).
+    if (shownState_ != ResultsState::None)
+        return;
+    const QByteArray* inputs = heldInputs_ ? &*heldInputs_ : app.SavedDigest.isEmpty() ? nullptr : &app.SavedDigest;
+    const bool unsavedBeside = UnsavedPlanBesideCase(theCase(), app, inputs);
+    const QString caption = ResultsCaption(ResultsState::None, PlanOfUnknownInputs(app), unsavedBeside,
+                                           unsavedBeside && CaseFolderUnwritable(app));
+    if (caption != FrameTotalCapacity->Caption())
+        FrameTotalCapacity->SetCaption(caption);
+}
+
 void frmResults::Form_Unload(int&)
 {
     shown_ = false;

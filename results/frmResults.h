@@ -51,6 +51,9 @@ public:
     Q_INVOKABLE void FillG1R();
     // Shows or hides the export button (the run report hides it while a run's results are read).
     Q_INVOKABLE void SetImportVisible(bool visible);
+    // The case was saved, perhaps under another name: the caption and the export button tell
+    // anew of the results beside its file, by the digest the save took of its inputs.
+    Q_INVOKABLE void CaseFileSaved();
     void cmdUpdateResults_Click();
     // Worksheet read-back: the values of row 60 of ExcelSheet (from column D on) into the value
     // column, then into ResultsFromExcel by technology slot and year. Nothing in the program sets

@@ -146,6 +146,7 @@ bool CaseCommands::Save()
     app_.CasePath = app_.SavePath;
     app_.CaseTextPath = CaseTextFileName(app_.SavePath);
     RememberCaseFolder(app_.CasePath);
+    host_.CaseFileSaved();
     return true;
 }
 

@@ -23,6 +23,9 @@ public:
     // Before another case replaces the open one: the analysis window's own question about its
     // unsaved changes, when it is loaded; true when the command may go on.
     virtual bool MayCloseAnalysis() { return true; }
+    // The case was saved, perhaps under another name: what the windows tell of its file and of
+    // the results beside it is told anew.
+    virtual void CaseFileSaved() {}
 };
 
 // The case-file filter of the open and save dialogs.

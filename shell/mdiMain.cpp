@@ -704,8 +704,12 @@ void mdiMain::LayoutClient()
     dc.SelectObject(lblStatus->Font());
     Rect line{0, 0, 0, 0};
     dc.DrawText(QStringLiteral("X"), line, DT_CALCRECT | DT_SINGLELINE);
-    const int below = std::max(0, lblStatus->height() - line.Height());
+    int below = std::max(0, lblStatus->height() - line.Height());
     cmdStopRun->move(cmdStopRun->x(), Px(kStopRunTop) + below);
+    // While shown, the stop control is one more line: the arrow row and the rest below it start
+    // under it.
+    if (busy_)
+        below += Px(kStopRunTop) + cmdStopRun->height() + 2 - Px(kArrowsTop);
     bgTabBack->move(bgTabBack->x(), Px(kTabStripTop) + below);
     for (Image* arrow : {ImageUP, ImageDOWN})
         arrow->SetTop(kArrowsTop + PixelsToTwips(below));
@@ -1422,11 +1426,19 @@ void mdiMain::SetBusy(bool busy)
         stopRequested_ = false;
     // While the modelling system runs, window events go on, but nothing may change or replace
     // the case: only the stop control takes input.
+    busy_ = busy;
     for (QWidget* w : {static_cast<QWidget*>(MenuBar), bgTool, bgTabBack, static_cast<QWidget*>(SideBar),
                        static_cast<QWidget*>(Client_), Picture1})
         w->setEnabled(!busy);
+    // The tool buttons draw their own disabled look, which only their own state switches.
+    for (chToolButton* b : {cmdNew, cmdOpen, cmdSave})
+        b->SetEnabled(!busy);
+    for (chToolButton* b : {cmdExportToExcel, cmdToolPrint})
+        b->SetEnabled(!busy && exportPrintEnabled_);
     cmdStopRun->setVisible(busy);
     cmdStopRun->setEnabled(busy);
+    // The stop control takes a line of its own under the status (LayoutClient).
+    LayoutClient();
     if (busy)
         cmdStopRun->raise();
 }
@@ -1456,6 +1468,14 @@ void mdiMain::CloseChildWindows()
 }
 
 bool mdiMain::MayCloseAnalysis() { return AskAnalysisWindow("MayDiscardAnalysis", true); }
+
+void mdiMain::CaseFileSaved()
+{
+    // The results window tells of the results beside the case's file and whether its folder may
+    // be written: both may differ for the file saved.
+    if (Form* results = FindLoadedForm(QStringLiteral("frmResults")))
+        QMetaObject::invokeMethod(results, "CaseFileSaved", Qt::DirectConnection);
+}
 
 bool mdiMain::MayEndWithAnalysis() { return AskAnalysisWindow("MayEndWithAnalysis", true); }
 
@@ -1494,8 +1514,10 @@ void mdiMain::EndProgram()
 
 void mdiMain::EnableExportPrint(bool enabled)
 {
-    cmdExportToExcel->SetEnabled(enabled);
-    cmdToolPrint->SetEnabled(enabled);
+    exportPrintEnabled_ = enabled;
+    // During a run the buttons stay disabled; its end enables them as set here.
+    cmdExportToExcel->SetEnabled(enabled && !busy_);
+    cmdToolPrint->SetEnabled(enabled && !busy_);
     mnuExport->setEnabled(enabled);
     mnuPrint->setEnabled(enabled);
 }

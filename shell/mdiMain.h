@@ -166,6 +166,7 @@ public:
     // File > Exit, the case's question answered: the analysis's question, then LeaveProgram.
     void EndProgram() override;
     bool MayCloseAnalysis() override;
+    void CaseFileSaved() override;
 
     // Export and Print (tool buttons and File entries) enabled together.
     void EnableExportPrint(bool enabled) override;
@@ -253,6 +254,9 @@ private:
     bool sessionAgreed_ = false;
     bool welcomePending_ = false;
     bool stopRequested_ = false;
+    // A model runs (SetBusy); whether Export and Print are enabled apart from a run.
+    bool busy_ = false;
+    bool exportPrintEnabled_ = true;
     // The window has not yet been fitted with the frame the window manager gives it.
     bool fitFrame_ = false;
     QPointer<QWidget> focusMark_;

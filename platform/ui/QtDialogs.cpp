@@ -12,6 +12,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontMetricsF>
+#include <QKeySequence>
 #include <QHideEvent>
 #include <QLabel>
 #include <QLayout>
@@ -65,6 +66,27 @@ QMessageBox::Icon IconOf(int style)
     case vbExclamation: return QMessageBox::Warning;
     case vbInformation: return QMessageBox::Information;
     default: return QMessageBox::NoIcon;
+    }
+}
+
+// Cancel gets an access letter, as Yes and No have theirs: the first letter of its text that no
+// other button of the box has. A theme's text that has one keeps it.
+void GiveCancelALetter(QMessageBox& box)
+{
+    QAbstractButton* cancel = box.button(QMessageBox::Cancel);
+    if (!cancel || !QKeySequence::mnemonic(cancel->text()).isEmpty())
+        return;
+    QList<QKeySequence> taken;
+    for (QAbstractButton* b : box.buttons())
+        if (b != cancel)
+            taken << QKeySequence::mnemonic(b->text());
+    const QString text = cancel->text();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QString marked = text.left(i) + QLatin1Char('&') + text.mid(i);
+        if (text[i].isLetterOrNumber() && !taken.contains(QKeySequence::mnemonic(marked))) {
+            cancel->setText(marked);
+            return;
+        }
     }
 }
 
@@ -385,6 +407,7 @@ int QtDialogs::MsgBox(const QString& prompt, int buttons, const QString& title)
     std::vector<QPushButton*> added;
     for (const ButtonDef& def : defs)
         added.push_back(box.addButton(def.button));
+    GiveCancelALetter(box);
     const std::size_t defaultIndex = std::size_t((buttons >> 8) & 3);
     box.setDefaultButton(added.at(defaultIndex < added.size() ? defaultIndex : 0));
 

@@ -598,6 +598,47 @@ TEST_F(ShellWindows, ResultsBesideACaseInAFolderThatCannotBeWrittenAskForASaveEl
     EXPECT_EQ(CaptionNow(), "Total Capacity (kW): results not saved with the case - Update Results shows them");
 }
 
+// A case whose unsaved results lie beside its file, saved under another name with File > Save: the
+// results window says at once what is true of the case's new file, that there are no results beside
+// it, and so after Results > Show; it no longer offers the results file to export. The same for a case in a folder that this user may not write
+// (which root may write, so not under root), told to be saved in a folder of one's own.
+TEST_F(ShellWindows, TheResultsCaptionFollowsTheCaseSavedUnderAnotherName)
+{
+    mdiMain& main = Main();
+    for (const bool readOnly : {false, true}) {
+        if (readOnly && ::geteuid() == 0)
+            continue;
+        SCOPED_TRACE(readOnly);
+        QTemporaryDir old(QDir::tempPath() + "/zeltan-oldfolder-XXXXXX");
+        ASSERT_TRUE(old.isValid());
+        const QByteArray folder = QFile::encodeName(old.path());
+        const QString path = old.path() + "/case.zeltan";
+        ScriptedDialogs dialogs;
+        SolvedCaseWithResultsActive(main, dialogs, path);
+        dialogs.ExpectMsgBox(vbNo, kChanges).ExpectOpenFile(path);
+        main.cmdOpen_Click();
+        frmResults::instance().ShowForm();
+        Settle();
+        const auto writable = qScopeGuard([&] { ::chmod(folder.constData(), 0755); });
+        if (readOnly) {
+            ASSERT_EQ(::chmod(folder.constData(), 0555), 0);
+            frmResults::instance().FillG1R();
+        }
+        ASSERT_EQ(CaptionNow(), readOnly ? "Total Capacity (kW): results not saved with the case - save it in a folder of your own"
+                                         : "Total Capacity (kW): results not saved with the case - Update Results shows them");
+        ASSERT_TRUE(frmResults::instance().cmdImportToExcel->isVisible());
+
+        dialogs.ExpectSaveFile(testenv::FreshDir(readOnly ? "own-folder" : "another-name") + "/case.zeltan");
+        main.cmdSave_Click();
+        Settle();
+        EXPECT_EQ(CaptionNow(), "Total Capacity (kW): no results for these inputs");
+        EXPECT_FALSE(frmResults::instance().cmdImportToExcel->isVisible());
+        main.cmdResults_Click(0);
+        Settle();
+        EXPECT_EQ(CaptionNow(), "Total Capacity (kW): no results for these inputs");
+    }
+}
+
 namespace caseresults {
 
 // Whether the case manager lists the case file at path as solved (its row in bold) after a

@@ -435,6 +435,66 @@ TEST_F(ShellWindows, TheStopControlEndsARunningModelAndNothingElseTakesInput)
     EXPECT_TRUE(main.SideBar->isEnabled());
 }
 
+// While the model runs, the stop control lies clear of every other control of the top bar and of
+// the windows below it, whatever the window's size; the tool buttons look and are disabled as the
+// menus are, and after the run each is as it was (Export and Print kept disabled without elements).
+TEST_F(ShellWindows, DuringARunTheStopControlCoversNothingAndTheToolButtonsAreDisabled)
+{
+    mdiMain& main = Main();
+    fixtures::FillFixtureCase(theCase());
+    const QString dir = testenv::FreshDir("stoplayout");
+    const ModelStandIn model(dir, "#!/bin/sh\nexec sleep 30\n");
+    const QList<chToolButton*> tools = {main.cmdNew, main.cmdOpen, main.cmdSave, main.cmdExportToExcel, main.cmdToolPrint};
+    const auto inMain = [&main](const QWidget* w) { return QRect(w->mapTo(&main, QPoint(0, 0)), w->size()); };
+    struct Round {
+        QSize size;
+        bool exportPrint;
+    };
+    for (const Round& round : {Round{QSize(1024, 740), true}, Round{QSize(790, 560), false}}) {
+        SCOPED_TRACE(round.size.width());
+        main.resize(round.size);
+        main.EnableExportPrint(round.exportPrint);
+        frmResults::instance().ShowForm();
+        Settle();
+        const QList<QRect> before = {inMain(main.SideBar), inMain(main.ImageUP), inMain(main.bgTabBack)};
+        bool sawBusy = false;
+        QTimer stopper;
+        stopper.setInterval(20);
+        QObject::connect(&stopper, &QTimer::timeout, [&] {
+            if (sawBusy || !main.cmdStopRun->isVisible() || !main.cmdStopRun->isEnabled())
+                return;
+            sawBusy = true;
+            Settle();
+            const QRect stop = inMain(main.cmdStopRun);
+            EXPECT_TRUE(main.rect().contains(stop));
+            for (const QWidget* w : {static_cast<QWidget*>(main.ImageUP), static_cast<QWidget*>(main.ImageDOWN),
+                                     static_cast<QWidget*>(main.Image1), static_cast<QWidget*>(main.lblStatus),
+                                     static_cast<QWidget*>(main.lblCurrentUserName), main.bgTool, main.bgTabBack,
+                                     static_cast<QWidget*>(main.SideBar), static_cast<QWidget*>(main.MenuBar)})
+                EXPECT_FALSE(w->isVisible() && stop.intersects(inMain(w))) << w->metaObject()->className();
+            EXPECT_FALSE(main.MenuBar->isEnabled());
+            for (chToolButton* b : tools) {
+                EXPECT_FALSE(b->isEnabled()) << b->Caption().toStdString();
+                EXPECT_TRUE(b->DisabledPictureShown()) << b->Caption().toStdString();
+            }
+            main.cmdStopRun->click();
+        });
+        stopper.start();
+        WithRunReport([] { frmResults::instance().cmdUpdateResults_Click(); }, [](frmGAMSReport&) {});
+        EXPECT_TRUE(sawBusy);
+        Settle();
+        EXPECT_TRUE(main.MenuBar->isEnabled());
+        for (chToolButton* b : tools) {
+            const bool enabled = round.exportPrint || (b != main.cmdExportToExcel && b != main.cmdToolPrint);
+            EXPECT_EQ(b->isEnabled(), enabled) << b->Caption().toStdString();
+            EXPECT_EQ(b->DisabledPictureShown(), !enabled) << b->Caption().toStdString();
+        }
+        // The top bar is laid out as before the run.
+        EXPECT_EQ((QList<QRect>{inMain(main.SideBar), inMain(main.ImageUP), inMain(main.bgTabBack)}), before);
+    }
+    main.EnableExportPrint(true);
+}
+
 // The main window disables its windows while the model runs; once the run report is closed with
 // Escape, "Update Results" is enabled and drawn as it was before the run.
 TEST_F(ShellWindows, UpdateResultsIsDrawnEnabledAfterTheRunReportClosesWithEscape)

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -124,6 +125,46 @@ TEST(QtDialogs, MessageBoxButtonsDefaultsAndAnswers)
 
     WhenModal([](QWidget* w) { qobject_cast<QMessageBox*>(w)->button(QMessageBox::Retry)->click(); });
     EXPECT_EQ(dialogs.MsgBox("Again?", vbAbortRetryIgnore, "Title"), vbRetry);
+}
+
+// Cancel has an access letter, as the save question's Yes and No have, that no other button of its
+// box has; Alt with it answers Cancel.
+TEST(QtDialogs, CancelHasAnAccessLetterOfItsOwn)
+{
+    QtDialogs dialogs;
+    for (const int set : {vbYesNoCancel, vbOKCancel, vbRetryCancel}) {
+        SCOPED_TRACE(set);
+        QString cancelLetter;
+        QStringList others;
+        WhenModal([&](QWidget* w) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            ASSERT_NE(box, nullptr);
+            QPointer<QMessageBox> open(box);
+            for (QAbstractButton* b : box->buttons()) {
+                const QString letter = QKeySequence::mnemonic(b->text()).toString();
+                if (b == box->button(QMessageBox::Cancel))
+                    cancelLetter = letter;
+                else
+                    others << letter;
+            }
+            box->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(box));
+            QTest::keyClick(box, Qt::Key_C, Qt::AltModifier);
+            // The button clicks a moment later, as it shows itself pressed; a key that reached no
+            // button leaves the box up, which is then closed by another button.
+            QTimer::singleShot(5000, qApp, [open] {
+                if (open && open->isVisible())
+                    open->buttons().front() == open->button(QMessageBox::Cancel) ? open->buttons().back()->click()
+                                                                                 : open->buttons().front()->click();
+            });
+        });
+        const int answer = dialogs.MsgBox("           You have made changes on the current document, but you have not "
+                                          "saved them !!!  \r\rWould you like to save current document?",
+                                          set + vbExclamation + vbDefaultButton1, "Save changes");
+        EXPECT_EQ(answer, vbCancel);
+        EXPECT_FALSE(cancelLetter.isEmpty());
+        EXPECT_FALSE(others.contains(cancelLetter)) << others.join(' ').toStdString();
+    }
 }
 
 // A path has no blanks to break at: the box widens for one wider than its usual width, up to the
