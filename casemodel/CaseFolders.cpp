@@ -1,6 +1,7 @@
 #include "casemodel/CaseFolders.h"
 
 #include "platform/runtime/Dialogs.h"
+#include "platform/runtime/Files.h"
 #include "platform/runtime/HostPath.h"
 #include "platform/runtime/Settings.h"
 
@@ -33,7 +34,7 @@ QString LastCaseFolder(const AppState& app)
 QString DataFolderMade()
 {
     const QString data = platform::DataFolder();
-    QDir().mkpath(data);
+    platform::MakeDirectory(data);
     return data;
 }
 

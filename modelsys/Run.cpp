@@ -14,7 +14,6 @@
 #include <CoinError.hpp>
 
 #include <QDateTime>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <cstdio>
@@ -36,7 +35,7 @@ public:
     {
         if (path.isEmpty())
             return;
-        QDir().mkpath(QFileInfo(path).absolutePath());
+        platform::MakeDirectory(QFileInfo(path).absolutePath());
         file_ = std::make_unique<platform::SharedFileWriter>(path);
         if (!file_->Publish())
             GiveUp();
