@@ -27,6 +27,7 @@
 #include "platform/runtime/Dialogs.h"
 #include "platform/runtime/Files.h"
 #include "platform/runtime/HostPath.h"
+#include "platform/runtime/Settings.h"
 #include "platform/ui/Gdi.h"
 #include "platform/ui/Intrinsics.h"
 #include "platform/ui/QtDialogs.h"
@@ -354,6 +355,51 @@ TEST_F(McaWindow, AnalysesAndListsSavedAndOpenedThroughTheButtons)
     ASSERT_EQ(f.ListView1.ItemCount(), 3);
     EXPECT_EQ(f.ListView1.ItemText(2, 3), QStringLiteral("/c/z.zeltan"));
     EXPECT_FALSE(theApp().WeightsAssignable);
+}
+
+// Every file dialog of the window starts in the open case's folder (the save dialogs too, where
+// this user may write), or with no case file in the data folder; a later save proposes the file
+// last used, whole path and all.
+TEST_F(McaWindow, FileDialogsStartWhereTheOpenCaseLies)
+{
+    ScriptedDialogs dialogs;
+    frmMCA& f = Open();
+    AddScenarios(theScenarios(), theApp(), {"/c/a.zeltan"});
+    const QString cases = dir + QStringLiteral("/cases");
+    ASSERT_TRUE(QDir().mkpath(cases));
+    using Kind = ScriptedDialogs::Kind;
+    const struct {
+        const char* name;
+        StdButton* button;
+        Kind kind;
+    } commands[] = {{"Add Scenario(s)", f.cmd[0], Kind::OpenFile},     {"Import List", f.cmd[4], Kind::OpenFile},
+                    {"Save Scenario List", f.cmd[1], Kind::SaveFile}, {"Save Analysis", f.cmdSaveAnalysis, Kind::SaveFile},
+                    {"Open Analysis", f.cmdOpenAnalysis, Kind::OpenFile}};
+    // No case file and no case opened before: the data folder.
+    platform::DeleteSetting(platform::AppTitle(), QStringLiteral("Recent"));
+    for (const auto& [casePath, start] : {std::pair{QString(), platform::DataFolder()},
+                                          std::pair{cases + QStringLiteral("/open.zeltan"), cases}}) {
+        theApp().CasePath = casePath;
+        for (const auto& c : commands) {
+            SCOPED_TRACE(c.name);
+            if (c.kind == Kind::OpenFile)
+                dialogs.ExpectOpenFile(std::nullopt);
+            else
+                dialogs.ExpectSaveFile(std::nullopt);
+            Press(c.button);
+            ASSERT_EQ(dialogs.asked().back().kind, c.kind);
+            const QString asked = dialogs.asked().back().request.initialDir;
+            EXPECT_EQ(QFileInfo(asked).canonicalFilePath().toStdString(), QFileInfo(start).canonicalFilePath().toStdString())
+                << "asked " << asked.toStdString();
+        }
+    }
+    // Saved once, the next save proposes that file.
+    const QString saved = dir + QStringLiteral("/saved.zeltanma");
+    dialogs.ExpectSaveFile(saved).ExpectSaveFile(std::nullopt);
+    Press(f.cmdSaveAnalysis);
+    Press(f.cmdSaveAnalysis);
+    EXPECT_EQ(dialogs.asked().back().request.fileName, saved);
+    theApp().CasePath.clear();
 }
 
 // The real file dialogs, worked as a new user works them: names typed without an extension.
