@@ -2,6 +2,7 @@
 
 #include "analysis/AnalysisFile.h"
 #include "analysis/AnalysisModel.h"
+#include "casemodel/CaseFolders.h"
 #include "casemodel/CaseModel.h"
 #include "controls/buttons/GradientButton.h"
 #include "controls/buttons/StdButton.h"
@@ -52,8 +53,19 @@ const QString kListFilter = QStringLiteral("ZELTAN MA Scenario List Files|*.zmal
 // extension is found there.
 const QString kAllFiles = QStringLiteral("|All Files (*.*)|*.*");
 
+// An open dialog of the window: it starts where the open case lies, as the case's own open
+// dialog does (else the folder of the last case, else the data folder).
+FileDialogRequest OpenRequest(const QString& filter)
+{
+    FileDialogRequest request;
+    request.filter = filter;
+    request.initialDir = CaseOpenFolder(theApp());
+    return request;
+}
+
 // A save dialog of the window: the name proposed, and the extension that a name typed without
-// one gets.
+// one gets. With no name to propose yet it starts in the case's folder when this user may write
+// there, else in the data folder.
 FileDialogRequest SaveRequest(const QString& filter, const QString& extension, const QString& proposed)
 {
     FileDialogRequest request;
@@ -61,6 +73,7 @@ FileDialogRequest SaveRequest(const QString& filter, const QString& extension, c
     request.defaultExt = extension;
     request.fileName = proposed;
     request.fileMustExist = false;
+    request.initialDir = CaseSaveFolder(theApp());
     return request;
 }
 
@@ -354,8 +367,7 @@ void frmMCA::RaiseEvent(int number, QVariantList&)
 
 void frmMCA::AddCaseFiles()
 {
-    FileDialogRequest request;
-    request.filter = QStringLiteral("ZELTAN Cases|*.zeltan");
+    FileDialogRequest request = OpenRequest(QStringLiteral("ZELTAN Cases|*.zeltan"));
     request.multiSelect = true;
     const std::optional<QString> chosen = dialogs().OpenFile(request);
     if (!chosen || chosen->isEmpty())
@@ -376,8 +388,7 @@ void frmMCA::AddCaseFiles()
 
 void frmMCA::ImportScenarioList()
 {
-    FileDialogRequest request;
-    request.filter = kListFilter + kAllFiles;
+    const FileDialogRequest request = OpenRequest(kListFilter + kAllFiles);
     const std::optional<QString> chosen = dialogs().OpenFile(request);
     if (!chosen || chosen->isEmpty())
         return;
@@ -467,8 +478,7 @@ void frmMCA::cmdSaveAnalysis_Click()
 
 void frmMCA::cmdOpenAnalysis_Click()
 {
-    FileDialogRequest request;
-    request.filter = kAnalysisFilter + kAllFiles;
+    const FileDialogRequest request = OpenRequest(kAnalysisFilter + kAllFiles);
     const std::optional<QString> chosen = dialogs().OpenFile(request);
     if (!chosen || chosen->isEmpty())
         return;
