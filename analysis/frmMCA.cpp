@@ -46,6 +46,14 @@ constexpr int kListWidth = 550;
 constexpr int kListHeight = 450;
 constexpr int kGap = 10;
 constexpr int kButtonHeight = 34;
+// The right-hand column of buttons: its left edge and width.
+constexpr int kColumnLeft = kLeftMargin + kListWidth + 50;
+constexpr int kColumnWidth = 150;
+// The command strip under the list: its top and height.
+constexpr int kStripTop = kListTop + kListHeight + 5;
+constexpr int kStripHeight = 36;
+// The inset of the background in the window.
+constexpr int kInset = 4;
 
 const QString kAnalysisFilter = QStringLiteral("ZELTAN MA Analysis Files|*.zeltanma");
 const QString kListFilter = QStringLiteral("ZELTAN MA Scenario List Files|*.zmalst");
@@ -162,6 +170,7 @@ void frmMCA::Form_Load()
     chcMain = new chContainer(this);
     chcMain->InitProperties();
     bgMain = new QWidget(this);
+    bgMain->setObjectName(QStringLiteral("bgMain"));
     chTitle = new chChildTitleBar(bgMain);
     chTitle->InitProperties();
     chTitle->SetCaption(QStringLiteral("Multi-citeria Analysis"));
@@ -196,6 +205,10 @@ void frmMCA::Form_Load()
         cmd[c.index] = MakeButton(picCommands, QStringLiteral("cmd%1").arg(c.index), QString::fromLatin1(c.caption));
         cmd[c.index]->Move(c.left, 0, c.width, 510);
     }
+    // The strip is as wide as the list, or as its row of buttons where that is wider.
+    stripWidth_ = kListWidth;
+    for (StdButton* b : cmd)
+        stripWidth_ = std::max(stripWidth_, b->geometry().right() + 1);
     connect(cmd[0], &StdButton::Click, this, [this] { AddCaseFiles(); });
     connect(cmd[1], &StdButton::Click, this, [this] { SaveScenarioList(); });
     connect(cmd[2], &StdButton::Click, this, [this] { ClearList(); });
@@ -230,7 +243,7 @@ void frmMCA::Form_Load()
     cmdSaveAnalysis = MakeButton(bgMain, QStringLiteral("cmdSaveAnalysis"), QStringLiteral("Save Analysis"));
     cmdOpenAnalysis = MakeButton(bgMain, QStringLiteral("cmdOpenAnalysis"), QStringLiteral("Open Analysis"));
     for (StdButton* b : {cmdRun, cmdManager, cmdWeightFactors, cmdSaveAnalysis, cmdOpenAnalysis})
-        b->Move(0, 0, Px(150), Px(kButtonHeight));
+        b->Move(0, 0, Px(kColumnWidth), Px(kButtonHeight));
     connect(cmdRun, &StdButton::Click, this, [this] { cmdRun_Click(); });
     connect(cmdManager, &StdButton::Click, this, [this] { cmdManager_Click(); });
     connect(cmdWeightFactors, &StdButton::Click, this, [this] { cmdWeightFactors_Click(); });
@@ -261,6 +274,11 @@ void frmMCA::Form_Load()
             FillList();
     };
     theScenarios().SetRows({});
+    // The window is never smaller than its controls with the left margin repeated right of and
+    // below them, so that a client area too small for it scrolls to the background's edge, past
+    // the last button, instead of cutting the buttons at the window's edge.
+    setMinimumSize(kInset + kColumnLeft + kColumnWidth + kLeftMargin + kInset,
+                   kInset + kStripTop + kStripHeight + kLeftMargin + kInset);
     resize(820, 640);
     Form_Resize();
 }
@@ -293,16 +311,16 @@ void frmMCA::Form_Resize()
         return;
     const int SW = width(), SH = height();
     IgnoreErrors([&] { chcMain->Move(Px(1), Px(1), Px(std::max(0, SW - 2)), Px(std::max(0, SH - 2))); });
-    IgnoreErrors([&] { bgMain->setGeometry(4, 4, std::max(0, SW - 8), std::max(0, SH - 8)); });
+    IgnoreErrors([&] { bgMain->setGeometry(kInset, kInset, std::max(0, SW - 2 * kInset), std::max(0, SH - 2 * kInset)); });
     IgnoreErrors([&] { chTitle->Move(0, 0, Px(bgMain->width())); });
     IgnoreErrors([&] { ListView1Object->Control()->Move(Px(kLeftMargin), Px(kListTop), Px(kListWidth), Px(kListHeight)); });
     IgnoreErrors([&] { lblHeader->Move(Px(kLeftMargin), Px(kListTop - 2 * kGap)); });
     IgnoreErrors([&] { lblHeader1->Move(Px(360), Px(kListTop - 2 * kGap)); });
-    IgnoreErrors([&] { picCommands->setGeometry(kLeftMargin, kListTop + kListHeight + 5, kListWidth, 36); });
+    IgnoreErrors([&] { picCommands->setGeometry(kLeftMargin, kStripTop, stripWidth_, kStripHeight); });
     IgnoreErrors([&] {
         picMoveButtons->move(kLeftMargin + kListWidth + kGap, (kListTop + kListHeight) / 2 - picMoveButtons->height() / 2);
     });
-    const int right = kLeftMargin + kListWidth + 50;
+    const int right = kColumnLeft;
     const int middle = (kListTop + kListHeight) / 2;
     IgnoreErrors([&] { cmdRun->Move(Px(right), Px(middle - 100)); });
     IgnoreErrors([&] {

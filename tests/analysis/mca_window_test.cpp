@@ -30,6 +30,7 @@
 #include "platform/runtime/Settings.h"
 #include "platform/ui/Gdi.h"
 #include "platform/ui/Intrinsics.h"
+#include "platform/ui/MdiArea.h"
 #include "platform/ui/QtDialogs.h"
 #include "platform/ui/TextBox.h"
 #include "platform/ui/UserControl.h"
@@ -964,6 +965,64 @@ TEST_F(McaFromMain, EverySaveOfAnOpenedAnalysisProposesItsFile)
         ASSERT_EQ(frmMCA::loaded(), f) << "a cancelled save keeps the analysis";
         theScenarios().SetRows({});
         platform::UnloadAllForms();
+        Settle();
+    }
+}
+
+// In a main window too small for it (an 800x600 screen, bare or under a window manager's frame,
+// and the smallest main window) the client area scrolls the analysis window, and scrolled to its
+// far corner every control shows whole inside the window's background, a margin from its edge.
+TEST_F(McaFromMain, ScrolledToItsFarCornerEveryControlShowsWholeInASmallMainWindow)
+{
+    zeltan::mdiMain& main = Main();
+    for (const QSize size : {QSize(800, 600), QSize(790, 560), QSize(700, 480)}) {
+        SCOPED_TRACE(size.width());
+        main.resize(size);
+        Settle();
+        main.cmdResults_Click(1);
+        Settle();
+        frmMCA* f = frmMCA::loaded();
+        ASSERT_NE(f, nullptr);
+        platform::MdiArea* area = main.Client();
+        area->horizontalScrollBar()->setValue(area->horizontalScrollBar()->maximum());
+        area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+        Settle();
+        const QRect background(f->bgMain->mapTo(area->viewport(), QPoint(0, 0)), f->bgMain->size());
+        EXPECT_TRUE(area->viewport()->rect().contains(background.bottomRight()));
+        QList<QWidget*> controls;
+        for (QWidget* w : f->findChildren<QWidget*>())
+            if (w->isVisible() && w->focusPolicy() != Qt::NoFocus && !w->parentWidget()->inherits("QAbstractScrollArea"))
+                controls << w;
+        ASSERT_GE(controls.size(), 10);
+        QWidget* farRight = controls.first();
+        QWidget* farDown = controls.first();
+        const auto inViewport = [area](QWidget* w) { return QRect(w->mapTo(area->viewport(), QPoint(0, 0)), w->size()); };
+        for (QWidget* w : controls) {
+            SCOPED_TRACE(w->objectName().toStdString());
+            // No container cuts it, and the background reaches 10 pixels past it.
+            for (QWidget* up = w->parentWidget(); up != f; up = up->parentWidget())
+                EXPECT_TRUE(up->rect().contains(QRect(w->mapTo(up, QPoint(0, 0)), w->size())))
+                    << "cut by " << up->objectName().toStdString();
+            const QRect r = inViewport(w);
+            EXPECT_LE(r.right() + 10, background.right());
+            EXPECT_LE(r.bottom() + 10, background.bottom());
+            const QRect right = inViewport(farRight);
+            if (r.right() > right.right() || (r.right() == right.right() && r.bottom() > right.bottom()))
+                farRight = w;
+            const QRect down = inViewport(farDown);
+            if (r.bottom() > down.bottom() || (r.bottom() == down.bottom() && r.right() > down.right()))
+                farDown = w;
+        }
+        // The far corner shows whole the lowest of the rightmost controls and the rightmost of the
+        // lowest ones.
+        for (QWidget* w : {farRight, farDown}) {
+            SCOPED_TRACE(w->objectName().toStdString());
+            EXPECT_TRUE(area->viewport()->rect().contains(inViewport(w)));
+            EXPECT_EQ(w->visibleRegion(), QRegion(w->rect()));
+        }
+        Picture(&main, QStringLiteral("mdiMain-frmMCA-%1x%2-scrolled").arg(size.width()).arg(size.height()));
+        theScenarios().SetRows({});
+        f->Unload();
         Settle();
     }
 }
