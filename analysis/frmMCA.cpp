@@ -274,11 +274,6 @@ void frmMCA::Form_Load()
             FillList();
     };
     theScenarios().SetRows({});
-    // The window is never smaller than its controls with the left margin repeated right of and
-    // below them, so that a client area too small for it scrolls to the background's edge, past
-    // the last button, instead of cutting the buttons at the window's edge.
-    setMinimumSize(kInset + kColumnLeft + kColumnWidth + kLeftMargin + kInset,
-                   kInset + kStripTop + kStripHeight + kLeftMargin + kInset);
     resize(820, 640);
     Form_Resize();
 }
@@ -311,8 +306,16 @@ void frmMCA::Form_Resize()
         return;
     const int SW = width(), SH = height();
     IgnoreErrors([&] { chcMain->Move(Px(1), Px(1), Px(std::max(0, SW - 2)), Px(std::max(0, SH - 2))); });
-    IgnoreErrors([&] { bgMain->setGeometry(kInset, kInset, std::max(0, SW - 2 * kInset), std::max(0, SH - 2 * kInset)); });
-    IgnoreErrors([&] { chTitle->Move(0, 0, Px(bgMain->width())); });
+    // The background holds every control with the left margin repeated right of and below them,
+    // also where the window is smaller (a client area that scrolls it shows the controls whole,
+    // not cut at the background's edge); the title strip spans the window's width only, so that
+    // its close box stays in the window.
+    const int shownWidth = std::max(0, SW - 2 * kInset);
+    IgnoreErrors([&] {
+        bgMain->setGeometry(kInset, kInset, std::max(shownWidth, kColumnLeft + kColumnWidth + kLeftMargin),
+                            std::max(std::max(0, SH - 2 * kInset), kStripTop + kStripHeight + kLeftMargin));
+    });
+    IgnoreErrors([&] { chTitle->Move(0, 0, Px(shownWidth)); });
     IgnoreErrors([&] { ListView1Object->Control()->Move(Px(kLeftMargin), Px(kListTop), Px(kListWidth), Px(kListHeight)); });
     IgnoreErrors([&] { lblHeader->Move(Px(kLeftMargin), Px(kListTop - 2 * kGap)); });
     IgnoreErrors([&] { lblHeader1->Move(Px(360), Px(kListTop - 2 * kGap)); });

@@ -21,6 +21,7 @@
 #include "casemodel/NewCase.h"
 #include "planning/ModelRunner.h"
 #include "shell/ShellFixture.h"
+#include "shell/frmWelcome.h"
 #include "controls/buttons/GradientButton.h"
 #include "controls/buttons/StdButton.h"
 #include "controls/inputs/checkbox/ImageCheck.h"
@@ -970,8 +971,10 @@ TEST_F(McaFromMain, EverySaveOfAnOpenedAnalysisProposesItsFile)
 }
 
 // In a main window too small for it (an 800x600 screen, bare or under a window manager's frame,
-// and the smallest main window) the client area scrolls the analysis window, and scrolled to its
-// far corner every control shows whole inside the window's background, a margin from its edge.
+// and the smallest main window) the client area scrolls the analysis window: no container (the
+// background, the command strip) cuts a control, the background reaching past the last ones, and
+// scrolled to the far corner the rightmost and lowest buttons show whole. Beneath another child
+// the window takes the area's size and adds no scroll bars.
 TEST_F(McaFromMain, ScrolledToItsFarCornerEveryControlShowsWholeInASmallMainWindow)
 {
     zeltan::mdiMain& main = Main();
@@ -979,16 +982,16 @@ TEST_F(McaFromMain, ScrolledToItsFarCornerEveryControlShowsWholeInASmallMainWind
         SCOPED_TRACE(size.width());
         main.resize(size);
         Settle();
+        platform::MdiArea* area = main.Client();
+        const bool welcomeBars[] = {area->horizontalScrollBar()->isVisible(), area->verticalScrollBar()->isVisible()};
         main.cmdResults_Click(1);
         Settle();
         frmMCA* f = frmMCA::loaded();
         ASSERT_NE(f, nullptr);
-        platform::MdiArea* area = main.Client();
         area->horizontalScrollBar()->setValue(area->horizontalScrollBar()->maximum());
         area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
         Settle();
         const QRect background(f->bgMain->mapTo(area->viewport(), QPoint(0, 0)), f->bgMain->size());
-        EXPECT_TRUE(area->viewport()->rect().contains(background.bottomRight()));
         QList<QWidget*> controls;
         for (QWidget* w : f->findChildren<QWidget*>())
             if (w->isVisible() && w->focusPolicy() != Qt::NoFocus && !w->parentWidget()->inherits("QAbstractScrollArea"))
@@ -1021,6 +1024,13 @@ TEST_F(McaFromMain, ScrolledToItsFarCornerEveryControlShowsWholeInASmallMainWind
             EXPECT_EQ(w->visibleRegion(), QRegion(w->rect()));
         }
         Picture(&main, QStringLiteral("mdiMain-frmMCA-%1x%2-scrolled").arg(size.width()).arg(size.height()));
+        // Beneath another child it takes the area's size: the welcome page brought forward shows
+        // the scroll bars it needs alone.
+        main.AddChild(&frmWelcome::instance());
+        Settle();
+        EXPECT_EQ(area->horizontalScrollBar()->isVisible(), welcomeBars[0]);
+        EXPECT_EQ(area->verticalScrollBar()->isVisible(), welcomeBars[1]);
+        EXPECT_TRUE(area->viewport()->rect().contains(QRect(f->pos(), f->size())));
         theScenarios().SetRows({});
         f->Unload();
         Settle();
