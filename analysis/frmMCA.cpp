@@ -2,6 +2,7 @@
 
 #include "analysis/AnalysisFile.h"
 #include "analysis/AnalysisModel.h"
+#include "casemodel/CaseFolders.h"
 #include "casemodel/CaseModel.h"
 #include "controls/buttons/GradientButton.h"
 #include "controls/buttons/StdButton.h"
@@ -45,6 +46,14 @@ constexpr int kListWidth = 550;
 constexpr int kListHeight = 450;
 constexpr int kGap = 10;
 constexpr int kButtonHeight = 34;
+// The right-hand column of buttons: its left edge and width.
+constexpr int kColumnLeft = kLeftMargin + kListWidth + 50;
+constexpr int kColumnWidth = 150;
+// The command strip under the list: its top and height.
+constexpr int kStripTop = kListTop + kListHeight + 5;
+constexpr int kStripHeight = 36;
+// The inset of the background in the window.
+constexpr int kInset = 4;
 
 const QString kAnalysisFilter = QStringLiteral("ZELTAN MA Analysis Files|*.zeltanma");
 const QString kListFilter = QStringLiteral("ZELTAN MA Scenario List Files|*.zmalst");
@@ -52,8 +61,19 @@ const QString kListFilter = QStringLiteral("ZELTAN MA Scenario List Files|*.zmal
 // extension is found there.
 const QString kAllFiles = QStringLiteral("|All Files (*.*)|*.*");
 
+// An open dialog of the window: it starts where the open case lies, as the case's own open
+// dialog does (else the folder of the last case, else the data folder).
+FileDialogRequest OpenRequest(const QString& filter)
+{
+    FileDialogRequest request;
+    request.filter = filter;
+    request.initialDir = CaseOpenFolder(theApp());
+    return request;
+}
+
 // A save dialog of the window: the name proposed, and the extension that a name typed without
-// one gets.
+// one gets. With no name to propose yet it starts in the case's folder when this user may write
+// there, else in the data folder.
 FileDialogRequest SaveRequest(const QString& filter, const QString& extension, const QString& proposed)
 {
     FileDialogRequest request;
@@ -61,6 +81,7 @@ FileDialogRequest SaveRequest(const QString& filter, const QString& extension, c
     request.defaultExt = extension;
     request.fileName = proposed;
     request.fileMustExist = false;
+    request.initialDir = CaseSaveFolder(theApp());
     return request;
 }
 
@@ -149,6 +170,7 @@ void frmMCA::Form_Load()
     chcMain = new chContainer(this);
     chcMain->InitProperties();
     bgMain = new QWidget(this);
+    bgMain->setObjectName(QStringLiteral("bgMain"));
     chTitle = new chChildTitleBar(bgMain);
     chTitle->InitProperties();
     chTitle->SetCaption(QStringLiteral("Multi-citeria Analysis"));
@@ -183,6 +205,10 @@ void frmMCA::Form_Load()
         cmd[c.index] = MakeButton(picCommands, QStringLiteral("cmd%1").arg(c.index), QString::fromLatin1(c.caption));
         cmd[c.index]->Move(c.left, 0, c.width, 510);
     }
+    // The strip is as wide as the list, or as its row of buttons where that is wider.
+    stripWidth_ = kListWidth;
+    for (StdButton* b : cmd)
+        stripWidth_ = std::max(stripWidth_, b->geometry().right() + 1);
     connect(cmd[0], &StdButton::Click, this, [this] { AddCaseFiles(); });
     connect(cmd[1], &StdButton::Click, this, [this] { SaveScenarioList(); });
     connect(cmd[2], &StdButton::Click, this, [this] { ClearList(); });
@@ -217,7 +243,7 @@ void frmMCA::Form_Load()
     cmdSaveAnalysis = MakeButton(bgMain, QStringLiteral("cmdSaveAnalysis"), QStringLiteral("Save Analysis"));
     cmdOpenAnalysis = MakeButton(bgMain, QStringLiteral("cmdOpenAnalysis"), QStringLiteral("Open Analysis"));
     for (StdButton* b : {cmdRun, cmdManager, cmdWeightFactors, cmdSaveAnalysis, cmdOpenAnalysis})
-        b->Move(0, 0, Px(150), Px(kButtonHeight));
+        b->Move(0, 0, Px(kColumnWidth), Px(kButtonHeight));
     connect(cmdRun, &StdButton::Click, this, [this] { cmdRun_Click(); });
     connect(cmdManager, &StdButton::Click, this, [this] { cmdManager_Click(); });
     connect(cmdWeightFactors, &StdButton::Click, this, [this] { cmdWeightFactors_Click(); });
@@ -280,16 +306,24 @@ void frmMCA::Form_Resize()
         return;
     const int SW = width(), SH = height();
     IgnoreErrors([&] { chcMain->Move(Px(1), Px(1), Px(std::max(0, SW - 2)), Px(std::max(0, SH - 2))); });
-    IgnoreErrors([&] { bgMain->setGeometry(4, 4, std::max(0, SW - 8), std::max(0, SH - 8)); });
-    IgnoreErrors([&] { chTitle->Move(0, 0, Px(bgMain->width())); });
+    // The background holds every control with the left margin repeated right of and below them,
+    // also where the window is smaller (a client area that scrolls it shows the controls whole,
+    // not cut at the background's edge); the title strip spans the window's width only, so that
+    // its close box stays in the window.
+    const int shownWidth = std::max(0, SW - 2 * kInset);
+    IgnoreErrors([&] {
+        bgMain->setGeometry(kInset, kInset, std::max(shownWidth, kColumnLeft + kColumnWidth + kLeftMargin),
+                            std::max(std::max(0, SH - 2 * kInset), kStripTop + kStripHeight + kLeftMargin));
+    });
+    IgnoreErrors([&] { chTitle->Move(0, 0, Px(shownWidth)); });
     IgnoreErrors([&] { ListView1Object->Control()->Move(Px(kLeftMargin), Px(kListTop), Px(kListWidth), Px(kListHeight)); });
     IgnoreErrors([&] { lblHeader->Move(Px(kLeftMargin), Px(kListTop - 2 * kGap)); });
     IgnoreErrors([&] { lblHeader1->Move(Px(360), Px(kListTop - 2 * kGap)); });
-    IgnoreErrors([&] { picCommands->setGeometry(kLeftMargin, kListTop + kListHeight + 5, kListWidth, 36); });
+    IgnoreErrors([&] { picCommands->setGeometry(kLeftMargin, kStripTop, stripWidth_, kStripHeight); });
     IgnoreErrors([&] {
         picMoveButtons->move(kLeftMargin + kListWidth + kGap, (kListTop + kListHeight) / 2 - picMoveButtons->height() / 2);
     });
-    const int right = kLeftMargin + kListWidth + 50;
+    const int right = kColumnLeft;
     const int middle = (kListTop + kListHeight) / 2;
     IgnoreErrors([&] { cmdRun->Move(Px(right), Px(middle - 100)); });
     IgnoreErrors([&] {
@@ -354,8 +388,7 @@ void frmMCA::RaiseEvent(int number, QVariantList&)
 
 void frmMCA::AddCaseFiles()
 {
-    FileDialogRequest request;
-    request.filter = QStringLiteral("ZELTAN Cases|*.zeltan");
+    FileDialogRequest request = OpenRequest(QStringLiteral("ZELTAN Cases|*.zeltan"));
     request.multiSelect = true;
     const std::optional<QString> chosen = dialogs().OpenFile(request);
     if (!chosen || chosen->isEmpty())
@@ -376,8 +409,7 @@ void frmMCA::AddCaseFiles()
 
 void frmMCA::ImportScenarioList()
 {
-    FileDialogRequest request;
-    request.filter = kListFilter + kAllFiles;
+    const FileDialogRequest request = OpenRequest(kListFilter + kAllFiles);
     const std::optional<QString> chosen = dialogs().OpenFile(request);
     if (!chosen || chosen->isEmpty())
         return;
@@ -467,8 +499,7 @@ void frmMCA::cmdSaveAnalysis_Click()
 
 void frmMCA::cmdOpenAnalysis_Click()
 {
-    FileDialogRequest request;
-    request.filter = kAnalysisFilter + kAllFiles;
+    const FileDialogRequest request = OpenRequest(kAnalysisFilter + kAllFiles);
     const std::optional<QString> chosen = dialogs().OpenFile(request);
     if (!chosen || chosen->isEmpty())
         return;

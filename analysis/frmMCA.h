@@ -115,6 +115,8 @@ private:
     int AskToSaveAnalysis();
 
     bool shown_ = false;
+    // The width of the command strip: the list's, or its row of buttons' where that is wider.
+    int stripWidth_ = 0;
     // True while the window itself hands a drag back to the list, which then needs no refill.
     bool syncing_ = false;
     // The last names used in the window's save dialogs; for the analysis, also the file the

@@ -12,9 +12,11 @@
 #include <QStyledItemDelegate>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -201,6 +203,8 @@ frmManager::frmManager() : Form(QStringLiteral("frmManager"))
     connect(mnuPopScenarioListAdd, &QAction::triggered, this, [this] { mnuPopScenarioListAdd_Click(); });
     connect(chkOnTop, &QCheckBox::clicked, this, [this](bool on) { SetTopMost(*this, on); });
     lstFiles->viewport()->installEventFilter(this);
+    // The keyboard's ways to the menu and to a case (Menu key, Shift+F10, Enter).
+    lstFiles->installEventFilter(this);
 }
 
 void frmManager::Form_Load()
@@ -391,12 +395,44 @@ void frmManager::mnuPopScenarioListAdd_Click()
         AddCasesToAnalysis(paths);
 }
 
+void frmManager::PopupMenuAtCurrentRow()
+{
+    if (lstFiles->topLevelItemCount() == 0 || mnuPopScenarioList->isVisible())
+        return;
+    // Below the left end of the row that has the keyboard; at the list's top without one.
+    QPoint at(0, 0);
+    if (QTreeWidgetItem* item = lstFiles->currentItem()) {
+        lstFiles->scrollToItem(item);
+        at = lstFiles->visualItemRect(item).bottomLeft();
+    }
+    mnuPopScenarioList->popup(lstFiles->viewport()->mapToGlobal(at));
+}
+
 bool frmManager::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == lstFiles->viewport() && event->type() == QEvent::MouseButtonPress) {
         auto* e = static_cast<QMouseEvent*>(event);
         if (e->button() == Qt::RightButton && lstFiles->topLevelItemCount() > 0)
             mnuPopScenarioList->popup(e->globalPosition().toPoint());
+    }
+    if (watched == lstFiles && event->type() == QEvent::KeyPress) {
+        auto* e = static_cast<QKeyEvent*>(event);
+        const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
+        if ((e->key() == Qt::Key_Menu && mods == Qt::NoModifier) || (e->key() == Qt::Key_F10 && mods == Qt::ShiftModifier)) {
+            PopupMenuAtCurrentRow();
+            return true;
+        }
+        if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && mods == Qt::NoModifier) {
+            if (QTreeWidgetItem* item = lstFiles->currentItem())
+                lstFiles_DblClick(item);
+            return true;
+        }
+    }
+    // The desktop's own keyboard request for a menu (it may follow the Menu key's press).
+    if (watched == lstFiles && event->type() == QEvent::ContextMenu
+        && static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Keyboard) {
+        PopupMenuAtCurrentRow();
+        return true;
     }
     return Form::eventFilter(watched, event);
 }

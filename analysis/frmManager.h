@@ -1,9 +1,10 @@
 #pragma once
 // frmManager, "ZELTAN MANAGER": a modeless window that lists the case files of one folder with
 // a summary of each (horizon, intervals, technologies, region, description; solved cases in
-// bold), opens a listed case in a new instance of the program (double click) and adds the
-// ticked cases to the multi-criteria analysis (popup menu). The folder comes from the folder
-// browser, from typing, or from the recently scanned folders kept in the settings store.
+// bold), opens a listed case in a new instance of the program (double click or Enter) and adds
+// the ticked cases to the multi-criteria analysis (popup menu: right button, Menu key or
+// Shift+F10). The folder comes from the folder browser, from typing, or from the recently
+// scanned folders kept in the settings store.
 
 #include "analysis/CaseScan.h"
 #include "platform/ui/Form.h"
@@ -68,6 +69,8 @@ protected:
     bool ClosesOnEscape() const override { return true; }
 
 private:
+    // The list's menu, opened from the keyboard beside the row that has it.
+    void PopupMenuAtCurrentRow();
     void ScanFolder(const QString& folder);
     void AddToList(int k);
     const ScannedFileInfo* RecordOf(const QTreeWidgetItem* item) const;

@@ -2,6 +2,7 @@
 
 #include "casemodel/CaseModel.h"
 #include "controls/buttons/StdButton.h"
+#include "platform/ui/Intrinsics.h"
 #include "platform/ui/Twips.h"
 #include "utils/modFunction.h"
 
@@ -33,23 +34,32 @@ void frmFormatDlg::Form_Load()
 {
     SetCaption(QStringLiteral("ZELTAN"));
     SetBackColor(0xFFFFFF);
-    setFixedSize(TwipsToPixels(4200), TwipsToPixels(1800));
+    setFixedSize(TwipsToPixels(4200), TwipsToPixels(2160));
+
+    // The line above the slider names what it sets and shows the number chosen.
+    lblDecimals = new Label(this);
+    lblDecimals->setObjectName(QStringLiteral("lblDecimals"));
+    lblDecimals->SetBackStyle(0);
+    lblDecimals->SetFont(QFont(QStringLiteral("Tahoma"), 8));
+    lblDecimals->Move(240, 180, 3720, 255);
 
     Slider1 = new QSlider(Qt::Horizontal, this);
     Slider1->setObjectName(QStringLiteral("Slider1"));
-    Slider1->setGeometry(TwipsToPixels(240), TwipsToPixels(240), TwipsToPixels(3720), TwipsToPixels(600));
+    Slider1->setGeometry(TwipsToPixels(240), TwipsToPixels(480), TwipsToPixels(3720), TwipsToPixels(600));
     Slider1->setTickPosition(QSlider::TicksBelow);
     Slider1->setTickInterval(1);
     Slider1->setPageStep(1);
     Slider1->setMaximum(10);
     Slider1->setMinimum(0);
     const AppState& app = theApp();
+    connect(Slider1, &QSlider::valueChanged, this, [this](int value) { ShowDecimals(value); });
     Slider1->setValue(app.FormatForResults == 1 ? app.ResultDecimals : app.DefaultDecimals);
+    ShowDecimals(Slider1->value());
 
     cmdOK = MakeButton(this, QStringLiteral("OK"));
-    cmdOK->Move(1320, 1080, 1215, 420);
+    cmdOK->Move(1320, 1440, 1215, 420);
     cmdCancel = MakeButton(this, QStringLiteral("Cancel"));
-    cmdCancel->Move(2700, 1080, 1215, 420);
+    cmdCancel->Move(2700, 1440, 1215, 420);
     connect(cmdOK, &StdButton::Click, this, [this] { cmdOK_Click(); });
     connect(cmdCancel, &StdButton::Click, this, [this] { cmdCancel_Click(); });
     // Enter presses OK.
@@ -57,6 +67,11 @@ void frmFormatDlg::Form_Load()
     setTabOrder(Slider1, cmdOK);
     setTabOrder(cmdOK, cmdCancel);
     CenterForm(*this);
+}
+
+void frmFormatDlg::ShowDecimals(int value)
+{
+    lblDecimals->SetCaption(QStringLiteral("Number of decimals of the capacity values: %1").arg(value));
 }
 
 void frmFormatDlg::cmdOK_Click()

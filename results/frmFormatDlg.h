@@ -1,10 +1,15 @@
 #pragma once
 // The number-format dialog of the results window: a slider for the number of decimals (0 to 10)
-// of the capacity values; OK stores it and rewrites the results window's value column.
+// of the capacity values, with a line above it that names it and shows the number chosen; OK
+// stores it and rewrites the results window's value column.
 
 #include "platform/ui/Form.h"
 
 class QSlider;
+
+namespace platform {
+class Label;
+}
 
 namespace zeltan {
 
@@ -19,12 +24,16 @@ public:
     void cmdOK_Click();
     void cmdCancel_Click();
 
+    platform::Label* lblDecimals = nullptr;
     QSlider* Slider1 = nullptr;
     StdButton* cmdOK = nullptr;
     StdButton* cmdCancel = nullptr;
 
 protected:
     void Form_Load() override;
+
+private:
+    void ShowDecimals(int value);
 };
 
 }  // namespace zeltan

@@ -21,14 +21,17 @@
 #include "casemodel/NewCase.h"
 #include "planning/ModelRunner.h"
 #include "shell/ShellFixture.h"
+#include "shell/frmWelcome.h"
 #include "controls/buttons/GradientButton.h"
 #include "controls/buttons/StdButton.h"
 #include "controls/inputs/checkbox/ImageCheck.h"
 #include "platform/runtime/Dialogs.h"
 #include "platform/runtime/Files.h"
 #include "platform/runtime/HostPath.h"
+#include "platform/runtime/Settings.h"
 #include "platform/ui/Gdi.h"
 #include "platform/ui/Intrinsics.h"
+#include "platform/ui/MdiArea.h"
 #include "platform/ui/QtDialogs.h"
 #include "platform/ui/TextBox.h"
 #include "platform/ui/UserControl.h"
@@ -354,6 +357,51 @@ TEST_F(McaWindow, AnalysesAndListsSavedAndOpenedThroughTheButtons)
     ASSERT_EQ(f.ListView1.ItemCount(), 3);
     EXPECT_EQ(f.ListView1.ItemText(2, 3), QStringLiteral("/c/z.zeltan"));
     EXPECT_FALSE(theApp().WeightsAssignable);
+}
+
+// Every file dialog of the window starts in the open case's folder (the save dialogs too, where
+// this user may write), or with no case file in the data folder; a later save proposes the file
+// last used, whole path and all.
+TEST_F(McaWindow, FileDialogsStartWhereTheOpenCaseLies)
+{
+    ScriptedDialogs dialogs;
+    frmMCA& f = Open();
+    AddScenarios(theScenarios(), theApp(), {"/c/a.zeltan"});
+    const QString cases = dir + QStringLiteral("/cases");
+    ASSERT_TRUE(QDir().mkpath(cases));
+    using Kind = ScriptedDialogs::Kind;
+    const struct {
+        const char* name;
+        StdButton* button;
+        Kind kind;
+    } commands[] = {{"Add Scenario(s)", f.cmd[0], Kind::OpenFile},     {"Import List", f.cmd[4], Kind::OpenFile},
+                    {"Save Scenario List", f.cmd[1], Kind::SaveFile}, {"Save Analysis", f.cmdSaveAnalysis, Kind::SaveFile},
+                    {"Open Analysis", f.cmdOpenAnalysis, Kind::OpenFile}};
+    // No case file and no case opened before: the data folder.
+    platform::DeleteSetting(platform::AppTitle(), QStringLiteral("Recent"));
+    for (const auto& [casePath, start] : {std::pair{QString(), platform::DataFolder()},
+                                          std::pair{cases + QStringLiteral("/open.zeltan"), cases}}) {
+        theApp().CasePath = casePath;
+        for (const auto& c : commands) {
+            SCOPED_TRACE(c.name);
+            if (c.kind == Kind::OpenFile)
+                dialogs.ExpectOpenFile(std::nullopt);
+            else
+                dialogs.ExpectSaveFile(std::nullopt);
+            Press(c.button);
+            ASSERT_EQ(dialogs.asked().back().kind, c.kind);
+            const QString asked = dialogs.asked().back().request.initialDir;
+            EXPECT_EQ(QFileInfo(asked).canonicalFilePath().toStdString(), QFileInfo(start).canonicalFilePath().toStdString())
+                << "asked " << asked.toStdString();
+        }
+    }
+    // Saved once, the next save proposes that file.
+    const QString saved = dir + QStringLiteral("/saved.zeltanma");
+    dialogs.ExpectSaveFile(saved).ExpectSaveFile(std::nullopt);
+    Press(f.cmdSaveAnalysis);
+    Press(f.cmdSaveAnalysis);
+    EXPECT_EQ(dialogs.asked().back().request.fileName, saved);
+    theApp().CasePath.clear();
 }
 
 // The real file dialogs, worked as a new user works them: names typed without an extension.
@@ -918,6 +966,73 @@ TEST_F(McaFromMain, EverySaveOfAnOpenedAnalysisProposesItsFile)
         ASSERT_EQ(frmMCA::loaded(), f) << "a cancelled save keeps the analysis";
         theScenarios().SetRows({});
         platform::UnloadAllForms();
+        Settle();
+    }
+}
+
+// In a main window too small for it (an 800x600 screen, bare or under a window manager's frame,
+// and the smallest main window) the client area scrolls the analysis window: no container (the
+// background, the command strip) cuts a control, the background reaching past the last ones, and
+// scrolled to the far corner the rightmost and lowest buttons show whole. Beneath another child
+// the window takes the area's size and adds no scroll bars.
+TEST_F(McaFromMain, ScrolledToItsFarCornerEveryControlShowsWholeInASmallMainWindow)
+{
+    zeltan::mdiMain& main = Main();
+    for (const QSize size : {QSize(800, 600), QSize(790, 560), QSize(700, 480)}) {
+        SCOPED_TRACE(size.width());
+        main.resize(size);
+        Settle();
+        platform::MdiArea* area = main.Client();
+        const bool welcomeBars[] = {area->horizontalScrollBar()->isVisible(), area->verticalScrollBar()->isVisible()};
+        main.cmdResults_Click(1);
+        Settle();
+        frmMCA* f = frmMCA::loaded();
+        ASSERT_NE(f, nullptr);
+        area->horizontalScrollBar()->setValue(area->horizontalScrollBar()->maximum());
+        area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+        Settle();
+        const QRect background(f->bgMain->mapTo(area->viewport(), QPoint(0, 0)), f->bgMain->size());
+        QList<QWidget*> controls;
+        for (QWidget* w : f->findChildren<QWidget*>())
+            if (w->isVisible() && w->focusPolicy() != Qt::NoFocus && !w->parentWidget()->inherits("QAbstractScrollArea"))
+                controls << w;
+        ASSERT_GE(controls.size(), 10);
+        QWidget* farRight = controls.first();
+        QWidget* farDown = controls.first();
+        const auto inViewport = [area](QWidget* w) { return QRect(w->mapTo(area->viewport(), QPoint(0, 0)), w->size()); };
+        for (QWidget* w : controls) {
+            SCOPED_TRACE(w->objectName().toStdString());
+            // No container cuts it, and the background reaches 10 pixels past it.
+            for (QWidget* up = w->parentWidget(); up != f; up = up->parentWidget())
+                EXPECT_TRUE(up->rect().contains(QRect(w->mapTo(up, QPoint(0, 0)), w->size())))
+                    << "cut by " << up->objectName().toStdString();
+            const QRect r = inViewport(w);
+            EXPECT_LE(r.right() + 10, background.right());
+            EXPECT_LE(r.bottom() + 10, background.bottom());
+            const QRect right = inViewport(farRight);
+            if (r.right() > right.right() || (r.right() == right.right() && r.bottom() > right.bottom()))
+                farRight = w;
+            const QRect down = inViewport(farDown);
+            if (r.bottom() > down.bottom() || (r.bottom() == down.bottom() && r.right() > down.right()))
+                farDown = w;
+        }
+        // The far corner shows whole the lowest of the rightmost controls and the rightmost of the
+        // lowest ones.
+        for (QWidget* w : {farRight, farDown}) {
+            SCOPED_TRACE(w->objectName().toStdString());
+            EXPECT_TRUE(area->viewport()->rect().contains(inViewport(w)));
+            EXPECT_EQ(w->visibleRegion(), QRegion(w->rect()));
+        }
+        Picture(&main, QStringLiteral("mdiMain-frmMCA-%1x%2-scrolled").arg(size.width()).arg(size.height()));
+        // Beneath another child it takes the area's size: the welcome page brought forward shows
+        // the scroll bars it needs alone.
+        main.AddChild(&frmWelcome::instance());
+        Settle();
+        EXPECT_EQ(area->horizontalScrollBar()->isVisible(), welcomeBars[0]);
+        EXPECT_EQ(area->verticalScrollBar()->isVisible(), welcomeBars[1]);
+        EXPECT_TRUE(area->viewport()->rect().contains(QRect(f->pos(), f->size())));
+        theScenarios().SetRows({});
+        f->Unload();
         Settle();
     }
 }

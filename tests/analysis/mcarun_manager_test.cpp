@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
 #include <QCoreApplication>
@@ -456,4 +457,71 @@ TEST_F(CaseManager, AltCCollectsTheFolderAsTheUnderlinedLetterSays)
         EXPECT_EQ(w->txtDir->text(), before);
         EXPECT_EQ(w->lstFiles->topLevelItemCount(), 3);
     }
+}
+
+// The keyboard reaches what the mouse does in the list: the Menu key and Shift+F10 (and the
+// desktop's keyboard menu request) pop the menu up beside the row that has the keyboard, Enter
+// opens that row's case. With no rows there is no menu.
+TEST_F(CaseManager, MenuKeyShiftF10AndEnterWorkOnTheFocusedRow)
+{
+    frmManager& w = frmManager::instance();
+    w.Show();
+    QTreeWidget* list = w.lstFiles;
+    QMenu* menu = w.mnuPopScenarioList;
+    const struct {
+        const char* name;
+        std::function<void()> ask;
+    } requests[] = {
+        {"Menu key", [&] { QTest::keyClick(list, Qt::Key_Menu); }},
+        {"Shift+F10", [&] { QTest::keyClick(list, Qt::Key_F10, Qt::ShiftModifier); }},
+        {"keyboard menu request",
+         [&] {
+             QContextMenuEvent e(QContextMenuEvent::Keyboard, QPoint(), list->mapToGlobal(QPoint()));
+             QApplication::sendEvent(list, &e);
+         }},
+    };
+    for (const auto& r : requests) {
+        SCOPED_TRACE(r.name);
+        r.ask();
+        EXPECT_FALSE(menu->isVisible());
+    }
+
+    w.cmbProjectPath->setEditText(folder);
+    w.btnCollect_Click();
+    ASSERT_EQ(list->topLevelItemCount(), 3);
+    list->setFocus();
+    list->setCurrentItem(list->topLevelItem(1));
+    const QRect row(list->viewport()->mapToGlobal(list->visualItemRect(list->topLevelItem(1)).topLeft()),
+                    list->visualItemRect(list->topLevelItem(1)).size());
+    for (const auto& r : requests) {
+        SCOPED_TRACE(r.name);
+        r.ask();
+        ASSERT_TRUE(menu->isVisible());
+        // The menu opens on the row, not where the mouse pointer happens to be.
+        EXPECT_GE(menu->pos().y(), row.top());
+        EXPECT_LE(menu->pos().y(), row.bottom() + 1);
+        menu->hide();
+    }
+
+    // Ticked with Space, added from the menu chosen by keys.
+    OpenWindow("frmMCA", OpenMode::Modeless);
+    ClearScenarios(theScenarios(), theApp());
+    QTest::keyClick(list, Qt::Key_Space);
+    QTest::keyClick(list, Qt::Key_Menu);
+    ASSERT_TRUE(menu->isVisible());
+    QTest::keyClick(menu, Qt::Key_Down);
+    QTest::keyClick(menu, Qt::Key_Return);
+    EXPECT_EQ(theScenarios().Paths(), QStringList({folder + "/" + list->topLevelItem(1)->text(0) + ".zeltan"}));
+    ClearScenarios(theScenarios(), theApp());
+    platform::FindLoadedForm("frmMCA")->Unload();
+
+    // Enter and the keypad's Enter open the row's case, as a double click does.
+    for (const auto& [key, modifiers] : {std::pair{Qt::Key_Return, Qt::KeyboardModifiers()},
+                                         std::pair{Qt::Key_Enter, Qt::KeyboardModifiers(Qt::KeypadModifier)}}) {
+        shell.started.clear();
+        QTest::keyClick(list, key, modifiers);
+        ASSERT_EQ(shell.started.size(), 1);
+        EXPECT_EQ(shell.started[0].second, QStringList({folder + "/" + list->topLevelItem(1)->text(0) + ".zeltan"}));
+    }
+    EXPECT_TRUE(platform::FindLoadedForm("frmManager")) << "Enter leaves the manager open";
 }

@@ -20,6 +20,7 @@
 #include "platform/runtime/Shell.h"
 #include "platform/runtime/Spreadsheet.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/Intrinsics.h"
 #include "platform/ui/Twips.h"
 #include "results/ResultsRules.h"
 #include "results/ResultsWindows.h"
@@ -376,10 +377,24 @@ TEST_F(ResultsWindow, NumberFormatDialogStartsAtTheCurrentDecimals)
         EXPECT_EQ(dlg.Slider1->maximum(), 10);
         EXPECT_EQ(dlg.Slider1->value(), 4);
         EXPECT_EQ(theApp().FormatForResults, 1);
+        // A line above the slider says what it sets and shows the number chosen, as the slider
+        // moves; the line is shown whole in the dialog.
+        const auto line = [&dlg]() -> platform::Label* {
+            for (platform::Label* l : dlg.findChildren<platform::Label*>())
+                if (l->isVisible() && l->Caption().contains("decimals", Qt::CaseInsensitive))
+                    return l;
+            return nullptr;
+        };
+        ASSERT_NE(line(), nullptr);
+        EXPECT_EQ(line()->Caption().toStdString(), "Number of decimals of the capacity values: 4");
+        EXPECT_TRUE(dlg.rect().contains(line()->geometry()));
+        EXPECT_LE(QFontMetrics(line()->Font()).horizontalAdvance(line()->Caption()), line()->width());
+        EXPECT_LE(line()->geometry().bottom(), dlg.Slider1->geometry().top());
         EXPECT_TRUE(dlg.grab().save("frmFormatDlg.png"));
         checked = true;
         // Escape closes it as Cancel does.
         QTest::keyClick(dlg.Slider1, Qt::Key_Right);
+        EXPECT_EQ(line()->Caption().toStdString(), "Number of decimals of the capacity values: 5");
         QTest::keyClick(&dlg, Qt::Key_Escape);
     });
     QTest::mouseClick(results.FormatRslt1, Qt::LeftButton);
