@@ -151,6 +151,8 @@ private:
     qint64 group_ = 0;  // the process group the process leads (ProcessTies::ownGroup); 0: none
     int slot_ = -1;  // the slot of the guardian's table of this process's group (endWithProgram with ownGroup); -1: none
     int holder_ = 0;  // a process of ours in the group, ended and not reaped, that keeps its number; 0: none
+    bool adopting_ = false;  // the program adopts orphans for this process's group
+    std::unique_ptr<char[]> statText_;  // where the process reads its start, off its small stack
     QString failure_;  // why the last Start failed, when the process layer cannot tell
 };
 
