@@ -53,6 +53,13 @@ GuardianTable table;
 int count = 0;  // the slots read
 Held held[kMostHeld];
 int heldCount = 0;
+// The processes a look found, held only once the whole look has been made.
+struct Candidate {
+    pid_t pid;
+    int slot;
+    ProcessStat stat;
+};
+Candidate candidates[kMostHeld];
 // Per slot: no process of it is taken any more (its number is another group's, or it has ended).
 bool closed[kGuardianSlots];
 
@@ -113,15 +120,13 @@ void Hold(pid_t pid, int k, const ProcessStat& found, int signal)
 // held processes have all ended with nothing new found.
 void Look(bool first, int signal)
 {
+    bool open = false;
+    for (int k = 0; k < count && !open; ++k)
+        open = !closed[k];
+    if (!open)
+        return;
     bool found[kGuardianSlots] = {};
     bool foreign[kGuardianSlots] = {};
-    // Candidates of this look, held only once the whole look has been made.
-    struct Candidate {
-        pid_t pid;
-        int slot;
-        ProcessStat stat;
-    };
-    static Candidate candidates[kMostHeld];
     int candidateCount = 0;
     const int proc = ::open("/proc", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (proc >= 0) {
