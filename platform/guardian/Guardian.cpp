@@ -120,10 +120,13 @@ void Hold(pid_t pid, int k, const ProcessStat& found, int signal)
 // held processes have all ended with nothing new found.
 void Look(bool first, int signal)
 {
-    bool open = false;
-    for (int k = 0; k < count && !open; ++k)
-        open = !closed[k];
-    if (!open)
+    // The slots still open, so that each process is matched against them alone.
+    int open[kGuardianSlots];
+    int openCount = 0;
+    for (int k = 0; k < count; ++k)
+        if (!closed[k])
+            open[openCount++] = k;
+    if (openCount == 0)
         return;
     bool found[kGuardianSlots] = {};
     bool foreign[kGuardianSlots] = {};
@@ -149,8 +152,9 @@ void Look(bool first, int signal)
                 if (!platform::ReadProcessStat(path, &stat))
                     continue;
                 const pid_t pid = pid_t(std::strtol(name, nullptr, 10));
-                for (int k = 0; k < count; ++k) {
-                    if (closed[k] || stat.group != table.groups[k])
+                for (int o = 0; o < openCount; ++o) {
+                    const int k = open[o];
+                    if (stat.group != table.groups[k])
                         continue;
                     // The process with the group's number is its leader, or the group is another's.
                     if ((pid == table.groups[k] && stat.start != table.starts[k]) || stat.start < table.starts[k]) {
