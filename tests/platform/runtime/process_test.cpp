@@ -221,13 +221,27 @@ bool WaitUntil(const std::function<bool()>& done, int ms)
 
 // A program of its own with a guarded run of script in progress (tests/platform/runtime/guarded),
 // its guardian replaced first when replace is set: its process id, the run's group and the guardian
-// it has once it is ready; pid 0 when it did not get ready.
+// it has once it is ready; pid 0 when it did not get ready. It is killed at the object's end.
 struct GuardedProgram {
     pid_t pid = 0;
     qint64 group = 0;
     qint64 guardian = 0;
+    // Kills the program (when the test has not) and waits for its end.
+    void Kill()
+    {
+        if (pid > 0) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+            pid = 0;
+        }
+    }
+    GuardedProgram() = default;
+    GuardedProgram(const GuardedProgram&) = delete;
+    GuardedProgram& operator=(const GuardedProgram&) = delete;
+    ~GuardedProgram() { Kill(); }
 };
-GuardedProgram StartGuardedProgram(const QString& dir, bool replace, const QString& script, const QStringList& args)
+void StartGuardedProgram(GuardedProgram& program, const QString& dir, bool replace, const QString& script,
+                         const QStringList& args)
 {
     const QByteArray ready = QFile::encodeName(dir + "/ready");
     QList<QByteArray> words{ZELTAN_GUARDED_PROGRAM, ready, replace ? "1" : "0", script.toLocal8Bit()};
@@ -237,20 +251,21 @@ GuardedProgram StartGuardedProgram(const QString& dir, bool replace, const QStri
     for (QByteArray& word : words)
         argv.push_back(word.data());
     argv.push_back(nullptr);
-    GuardedProgram program;
-    if (::posix_spawn(&program.pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
-        return {};
-    int status = 0;
-    if (!WaitUntil([&] { return QFile::exists(ready) || ::waitpid(program.pid, &status, WNOHANG) != 0; }, 30000) ||
+    if (::posix_spawn(&program.pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
+        program.pid = 0;
+        return;
+    }
+    bool ended = false;
+    if (!WaitUntil([&] { return QFile::exists(ready) || (ended = ::waitpid(program.pid, nullptr, WNOHANG) != 0); }, 30000) ||
         !QFile::exists(ready)) {
-        ::kill(program.pid, SIGKILL);
-        ::waitpid(program.pid, nullptr, 0);
-        return {};
+        if (ended)
+            program.pid = 0;
+        program.Kill();
+        return;
     }
     const QList<QByteArray> fields = testfiles::ReadFile(ready).split(' ');
     program.group = fields.value(0).toLongLong();
     program.guardian = fields.value(1).toLongLong();
-    return program;
 }
 
 }  // namespace
@@ -280,15 +295,15 @@ TEST(Process, AGuardianEndedAloneIsFollowedAtOnceByOneThatHoldsTheRun)
     // A program whose first guardian was killed is killed: what its run left ends.
     const QString dir = testenv::FreshDir("replaced");
     const QString left = dir + "/left";
-    const GuardedProgram program = StartGuardedProgram(
-        dir, true, "sleep 600 & echo $! > \"$1.new\"; mv \"$1.new\" \"$1\"; wait", {left});
+    GuardedProgram program;
+    StartGuardedProgram(
+        program, dir, true, "sleep 600 & echo $! > \"$1.new\"; mv \"$1.new\" \"$1\"; wait", {left});
     ASSERT_GT(program.pid, 0) << "the program did not get its guardian replaced";
     ASSERT_TRUE(WaitUntil([&] { return QFile::exists(left); }, 30000));
     const qint64 member = QString::fromLatin1(testfiles::ReadFile(left)).trimmed().toLongLong();
     ASSERT_GT(member, 1);
     ASSERT_TRUE(Running(member));
-    ASSERT_EQ(::kill(program.pid, SIGKILL), 0);
-    ::waitpid(program.pid, nullptr, 0);
+    program.Kill();
     EXPECT_TRUE(WaitUntil([&] { return !Running(member); }, 30000)) << "the run outlived the program";
     if (Running(member))
         ::kill(pid_t(member), SIGKILL);
@@ -308,16 +323,16 @@ TEST(Process, TheGuardianNeverSignalsAGroupThatTookTheNumberOfARunItEnds)
     ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
     const QString dir = testenv::FreshDir("guardiandecoy");
     const QString left = dir + "/left", asked = dir + "/asked";
-    const GuardedProgram program = StartGuardedProgram(
-        dir, false,
+    GuardedProgram program;
+    StartGuardedProgram(
+        program, dir, false,
         "( trap ': > \"$2\"' TERM; while :; do sleep 0.05; done ) 2>/dev/null & echo $! > \"$1.new\"; "
         "mv \"$1.new\" \"$1\"; wait",
         {left, asked});
     ASSERT_GT(program.pid, 0);
     const pid_t group = pid_t(program.group), guardian = pid_t(program.guardian);
     ASSERT_TRUE(WaitUntil([&] { return QFile::exists(left); }, 30000));
-    ASSERT_EQ(::kill(program.pid, SIGKILL), 0);
-    ::waitpid(program.pid, nullptr, 0);
+    program.Kill();
     ASSERT_TRUE(WaitUntil([&] { return QFile::exists(asked); }, 30000)) << "the guardian did not ask the run to end";
     ASSERT_EQ(::kill(guardian, SIGSTOP), 0);
     // Every process of the group ends and is reaped: the group's number is free.
@@ -379,6 +394,8 @@ TEST(Process, TheEndOfARunReadsNoOtherProcess)
         return -1LL;
     };
     ASSERT_GE(reads(), 0);
+    // The guardian is up before the run looked at.
+    ASSERT_EQ(Process::Run("/bin/true", {}, 10, {}, GuardedGroup()).end, ProcessOutcome::Exited);
     // Processes of the machine that are none of the run's.
     constexpr int kOthers = 256;
     std::vector<pid_t> others;
@@ -391,7 +408,6 @@ TEST(Process, TheEndOfARunReadsNoOtherProcess)
         if (child > 0)
             others.push_back(child);
     }
-    ASSERT_EQ(Process::Run("/bin/true", {}, 10, {}, GuardedGroup()).end, ProcessOutcome::Exited);
     const long long before = reads();
     const ProcessOutcome outcome = Process::Run("/bin/sh", {"-c", "sleep 0.05 & exit 0"}, 10, {}, GuardedGroup());
     const long long during = reads() - before;
