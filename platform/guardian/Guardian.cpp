@@ -6,23 +6,212 @@
 // ended, however (SIGKILL included: only it, and a process of its own between its start and its
 // program's, hold the other end): every group still in the table is asked to end (SIGTERM) and
 // killed after the grace, as the program's own stop does.
+// Once the program has gone, nothing keeps a group's number from being given to another group
+// when the last process of the group ends. So no signal goes to a number: each process of a group
+// is held by a descriptor of its own (pidfd) from the look that finds it, and signalled through it.
+// A group is taken for the run's only while no process with its number started other than its
+// leader did (the table gives the leader's start time) and every process of it started after
+// that; a process found later is taken only while one already held still runs in the group, which
+// keeps the number the group's.
 // It leaves the program's session, so that a terminal's signals to the program's processes do
 // not reach it, and ignores the signals that end the program.
 #include "platform/runtime/ProcessGroup.h"
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
 #include <initializer_list>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/syscall.h>
+#include <time.h>
 #include <unistd.h>
 
 using platform::GuardianTable;
+using platform::kGuardianSlots;
+using platform::ProcessStat;
 
 namespace {
 
 constexpr int kLink = 3;
 constexpr int kTable = 4;
+
+// The most processes held at once, over every group.
+constexpr int kMostHeld = 4096;
+
+struct Held {
+    int fd;       // the process's pidfd
+    pid_t pid;
+    int slot;     // of the table
+    bool ended;
+};
+
+GuardianTable table;
+int count = 0;  // the slots read
+Held held[kMostHeld];
+int heldCount = 0;
+// The processes a look found, held only once the whole look has been made.
+struct Candidate {
+    pid_t pid;
+    int slot;
+    ProcessStat stat;
+};
+Candidate candidates[kMostHeld];
+// Per slot: no process of it is taken any more (its number is another group's, or it has ended).
+bool closed[kGuardianSlots];
+
+bool Ended(Held& h)
+{
+    if (!h.ended) {
+        pollfd exited{h.fd, POLLIN, 0};
+        h.ended = ::poll(&exited, 1, 0) != 0;
+    }
+    return h.ended;
+}
+
+// Whether slot k has a process held that has not ended and is in its group still.
+bool SlotHeldRuns(int k)
+{
+    for (int i = 0; i < heldCount; ++i)
+        if (held[i].slot == k && !Ended(held[i])) {
+            char path[32];
+            std::snprintf(path, sizeof path, "/proc/%d/stat", int(held[i].pid));
+            ProcessStat stat;
+            if (platform::ReadProcessStat(path, &stat) && stat.group == table.groups[k] && !Ended(held[i]))
+                return true;
+        }
+    return false;
+}
+
+bool IsHeld(pid_t pid)
+{
+    for (int i = 0; i < heldCount; ++i)
+        if (held[i].pid == pid && !Ended(held[i]))
+            return true;
+    return false;
+}
+
+// Holds the process pid of slot k that the look found with stat, and sends it signal: only when its
+// pidfd names the same process (the same group and start, and it has not ended since).
+void Hold(pid_t pid, int k, const ProcessStat& found, int signal)
+{
+    if (heldCount == kMostHeld)
+        return;
+    const int fd = int(::syscall(SYS_pidfd_open, pid, 0u));
+    if (fd < 0)
+        return;
+    char path[32];
+    std::snprintf(path, sizeof path, "/proc/%d/stat", int(pid));
+    ProcessStat now;
+    Held h{fd, pid, k, false};
+    if (!platform::ReadProcessStat(path, &now) || now.group != found.group || now.start != found.start || Ended(h)) {
+        ::close(fd);
+        return;
+    }
+    held[heldCount++] = h;
+    ::syscall(SYS_pidfd_send_signal, fd, signal, nullptr, 0u);
+}
+
+// One look at every process: the processes of the open slots' groups that are not held yet are
+// held and sent signal. A slot whose number now leads another group is closed, and so is one whose
+// held processes have all ended with nothing new found.
+void Look(bool first, int signal)
+{
+    // The slots still open, so that each process is matched against them alone.
+    int open[kGuardianSlots];
+    int openCount = 0;
+    for (int k = 0; k < count; ++k)
+        if (!closed[k])
+            open[openCount++] = k;
+    if (openCount == 0)
+        return;
+    bool found[kGuardianSlots] = {};
+    bool foreign[kGuardianSlots] = {};
+    int candidateCount = 0;
+    const int proc = ::open("/proc", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (proc >= 0) {
+        alignas(8) char entries[4096];
+        for (;;) {
+            const long n = ::syscall(SYS_getdents64, proc, entries, sizeof entries);
+            if (n <= 0)
+                break;
+            for (long at = 0; at < n;) {
+                // struct linux_dirent64: inode (8), offset (8), record length (2), type (1), name.
+                unsigned short length = 0;
+                std::memcpy(&length, entries + at + 16, sizeof length);
+                const char* name = entries + at + 19;
+                at += length ? length : n;
+                if (name[0] < '1' || name[0] > '9')
+                    continue;
+                char path[64];
+                std::snprintf(path, sizeof path, "/proc/%.20s/stat", name);
+                ProcessStat stat;
+                if (!platform::ReadProcessStat(path, &stat))
+                    continue;
+                const pid_t pid = pid_t(std::strtol(name, nullptr, 10));
+                for (int o = 0; o < openCount; ++o) {
+                    const int k = open[o];
+                    if (stat.group != table.groups[k])
+                        continue;
+                    // The process with the group's number is its leader, or the group is another's.
+                    if ((pid == table.groups[k] && stat.start != table.starts[k]) || stat.start < table.starts[k]) {
+                        foreign[k] = true;
+                        continue;
+                    }
+                    if (stat.state == 'Z' || stat.state == 'X' || IsHeld(pid))
+                        continue;
+                    found[k] = true;
+                    if (candidateCount < kMostHeld)
+                        candidates[candidateCount++] = {pid, k, stat};
+                }
+            }
+        }
+        ::close(proc);
+    }
+    for (int k = 0; k < count; ++k) {
+        if (closed[k])
+            continue;
+        // Later looks take new processes only while a held one keeps the group's number.
+        if (foreign[k] || (!first && !SlotHeldRuns(k)))
+            closed[k] = true;
+    }
+    for (int c = 0; c < candidateCount; ++c)
+        if (!closed[candidates[c].slot])
+            Hold(candidates[c].pid, candidates[c].slot, candidates[c].stat, signal);
+    for (int k = 0; k < count; ++k)
+        if (!closed[k] && !found[k] && !SlotHeldRuns(k))
+            closed[k] = true;
+}
+
+// Whether every held process has ended and no slot is open.
+bool AllEnded()
+{
+    for (int k = 0; k < count; ++k)
+        if (!closed[k])
+            return false;
+    for (int i = 0; i < heldCount; ++i)
+        if (!Ended(held[i]))
+            return false;
+    return true;
+}
+
+// Looks every 10 ms until ms have passed or everything has ended, sending signal to what it finds.
+bool WaitForEnd(int ms, int signal)
+{
+    const long until = platform::MonotonicMs() + ms;
+    for (;;) {
+        if (AllEnded())
+            return true;
+        if (platform::MonotonicMs() >= until)
+            return false;
+        const timespec step{0, 10 * 1000 * 1000};
+        ::nanosleep(&step, nullptr);
+        Look(false, signal);
+    }
+}
 
 }  // namespace
 
@@ -47,23 +236,22 @@ int main()
     }
 
     // The table as the program left it: read, not mapped, so that nothing can fail before this.
-    static GuardianTable table;
     ssize_t n = -1;
     do
         n = ::pread(kTable, &table, sizeof table, 0);
     while (n < 0 && errno == EINTR);
-    const int count = n > 0 ? int(size_t(n) / sizeof table.groups[0]) : 0;
+    count = n == ssize_t(sizeof table) ? kGuardianSlots : 0;
+    // A slot without a group, or whose leader's start is not known, names no run to end.
+    for (int k = 0; k < count; ++k)
+        closed[k] = table.groups[k] <= 1 || table.starts[k] <= 0;
 
     // Every group is asked at once; each gets what is left of the one grace.
-    for (int k = 0; k < count; ++k)
-        if (table.groups[k] > 1 && platform::GroupRuns(table.groups[k]))
-            ::kill(-table.groups[k], SIGTERM);
-    const long until = platform::MonotonicMs() + platform::kGroupGraceMs;
-    for (int k = 0; k < count; ++k)
-        if (table.groups[k] > 1 &&
-            !platform::WaitForGroupEnd(table.groups[k], int(until - platform::MonotonicMs()))) {
-            ::kill(-table.groups[k], SIGKILL);
-            platform::WaitForGroupEnd(table.groups[k], platform::kKilledWaitMs);
-        }
+    Look(true, SIGTERM);
+    if (!WaitForEnd(platform::kGroupGraceMs, SIGTERM)) {
+        for (int i = 0; i < heldCount; ++i)
+            if (!Ended(held[i]))
+                ::syscall(SYS_pidfd_send_signal, held[i].fd, SIGKILL, nullptr, 0u);
+        WaitForEnd(platform::kKilledWaitMs, SIGKILL);
+    }
     return 0;
 }

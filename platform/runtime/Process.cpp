@@ -17,6 +17,7 @@
 #include <mutex>
 #include <poll.h>
 #include <pthread.h>
+#include <sched.h>
 #include <spawn.h>
 #include <sys/mman.h>
 #include <sys/prctl.h>
@@ -45,6 +46,8 @@ struct Guardian {
     GuardianTable* groups = nullptr;
     bool taken[kGuardianSlots] = {};  // the slots given to runs
     bool watched = false;             // a thread waits for the guardian's end
+    int groupsHeld = 0;               // runs in groups of their own that have not been let go
+    bool reaperBefore = false;        // the program adopted orphans before the first of them
 };
 
 Guardian& TheGuardian()
@@ -225,6 +228,52 @@ int TakeSlot(Guardian& g, QString* why)
     return -1;
 }
 
+// While a run in a group of its own is in progress the program adopts the orphans of its
+// descendants (a child subreaper): every process a run's group is left with once its leader has
+// ended is then a child of the program, so that whether any is left is told by the program's own
+// children, not by a look at every process of the system. False with *why when the system
+// refuses it. Called with the guardian's mutex held.
+bool AdoptOrphans(Guardian& g, QString* why)
+{
+    if (g.groupsHeld == 0) {
+        int before = 0;
+        ::prctl(PR_GET_CHILD_SUBREAPER, &before);
+        g.reaperBefore = before != 0;
+        if (!g.reaperBefore && ::prctl(PR_SET_CHILD_SUBREAPER, 1) != 0) {
+            *why = QStringLiteral("the run's processes cannot be kept as this program's: %1").arg(SystemError(errno));
+            return false;
+        }
+    }
+    ++g.groupsHeld;
+    return true;
+}
+
+// Ends what AdoptOrphans began once no run needs it. Called with the guardian's mutex held.
+void LeaveOrphans(Guardian& g)
+{
+    if (g.groupsHeld > 0 && --g.groupsHeld == 0 && !g.reaperBefore)
+        ::prctl(PR_SET_CHILD_SUBREAPER, 0);
+}
+
+// Whether a process of group, this program's run's own, still runs, once the group's leader has
+// been reaped. The program adopts the orphans of a run (AdoptOrphans), so every process of the
+// group is its child or a descendant of one that runs: the members that have ended are reaped here,
+// and the holder of the group's number, a child that sends no signal at its end, is not among the
+// children this wait sees. Any doubt: it runs.
+bool OwnGroupRuns(pid_t group)
+{
+    for (;;) {
+        siginfo_t ended{};
+        if (::waitid(P_PGID, id_t(group), &ended, WEXITED | WNOHANG) != 0) {
+            if (errno == EINTR)
+                continue;
+            return errno != ECHILD;
+        }
+        if (ended.si_pid == 0)
+            return true;  // a child of the group that has not ended
+    }
+}
+
 }  // namespace
 
 int GuardedRuns()
@@ -241,7 +290,7 @@ Process::Process() : process_(std::make_unique<QProcess>()) {}
 
 Process::~Process()
 {
-    if (group_ != 0 && (IsRunning() || GroupRuns(pid_t(group_))))
+    if (group_ != 0 && (IsRunning() || OwnGroupRuns(pid_t(group_))))
         ::kill(-pid_t(group_), SIGKILL);
     if (process_->state() != QProcess::NotRunning) {
         process_->kill();
@@ -261,8 +310,14 @@ void Process::ReleaseGuardian()
         slot_ = -1;
     }
     if (holder_ > 0) {
-        ::waitpid(pid_t(holder_), nullptr, 0);
+        ::waitpid(pid_t(holder_), nullptr, __WALL);
         holder_ = 0;
+    }
+    if (adopting_) {
+        Guardian& g = TheGuardian();
+        const std::lock_guard<std::mutex> hold(g.mutex);
+        LeaveOrphans(g);
+        adopting_ = false;
     }
 }
 
@@ -270,26 +325,32 @@ namespace {
 
 // A process of this program's own in group that ends at once and is left unreaped: while it is,
 // the group's number is given to no other process, whatever the group's own processes do and
-// whoever reaps its leader, so that a signal to the group by its number reaches only its own. 0
-// when it could not join the group (its leader has left it for a session of its own).
+// whoever reaps its leader, so that a signal to the group by its number reaches only its own. It
+// sends no signal at its end, so that only a wait that asks for such children (__WALL) sees it:
+// the look for what is left of the group does not. 0 when it could not join the group.
 pid_t HoldGroupNumber(pid_t group)
 {
-    // The parent waits until the child has ended, which does nothing but join the group; no
-    // signal handler runs in the child, which shares this program's memory.
+    // The parent waits until the child has ended, which does nothing but join the group on a
+    // stack of its own; no signal handler runs in the child, which shares this program's memory.
+    struct Join {
+        static int Run(void* group)
+        {
+            return ::setpgid(0, *static_cast<pid_t*>(group)) == 0 ? 0 : 1;
+        }
+    };
+    alignas(16) char stack[16 * 1024];
     sigset_t all, before;
     sigfillset(&all);
     ::pthread_sigmask(SIG_SETMASK, &all, &before);
-    const pid_t holder = ::vfork();
-    if (holder == 0)
-        ::_exit(::setpgid(0, group) == 0 ? 0 : 1);
+    const pid_t holder = ::clone(&Join::Run, stack + sizeof stack, CLONE_VM | CLONE_VFORK, &group);
     ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
-    if (holder < 0)
+    if (holder <= 0)
         return 0;
     siginfo_t ended{};
-    if (::waitid(P_PID, id_t(holder), &ended, WEXITED | WNOWAIT) == 0 && ended.si_code == CLD_EXITED &&
+    if (::waitid(P_PID, id_t(holder), &ended, WEXITED | WNOWAIT | __WALL) == 0 && ended.si_code == CLD_EXITED &&
         ended.si_status == 0)
         return holder;
-    ::waitpid(holder, nullptr, 0);
+    ::waitpid(holder, nullptr, __WALL);
     return 0;
 }
 
@@ -306,28 +367,46 @@ bool Process::Start(const QString& program, const QStringList& args, const Proce
     if (program.isEmpty())
         return false;
     process_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    // The slot of the guardian's table that the process writes its group into.
+    // The slot of the guardian's table that the process writes its group, and its start, into.
     std::int32_t* slot = nullptr;
-    if (ties.endWithProgram && ties.ownGroup) {
+    std::int64_t* slotStart = nullptr;
+    if (ties.ownGroup) {
         Guardian& g = TheGuardian();
-        const std::lock_guard<std::mutex> hold(g.mutex);
-        if (GuardianLink(g, &failure_) < 0 || (slot_ = TakeSlot(g, &failure_)) < 0)
+        std::unique_lock<std::mutex> lock(g.mutex);
+        if (ties.endWithProgram) {
+            if (GuardianLink(g, &failure_) < 0 || (slot_ = TakeSlot(g, &failure_)) < 0)
+                return false;
+            slot = &g.groups->groups[slot_];
+            slotStart = &g.groups->starts[slot_];
+            if (!statText_)
+                statText_ = std::make_unique<char[]>(kProcessStatBytes);
+        }
+        if (!AdoptOrphans(g, &failure_)) {
+            lock.unlock();
+            ReleaseGuardian();
             return false;
-        slot = &g.groups->groups[slot_];
+        }
+        adopting_ = true;
     }
     if (ties.endWithProgram || ties.ownGroup || !ties.inherited.empty() || ties.errorOutput >= 0) {
         // Runs in the child between fork and exec: only calls that are safe there.
         process_->setChildProcessModifier([end = ties.endWithProgram, group = ties.ownGroup, parent = ::getpid(),
-                                           slot, fds = ties.inherited, errors = ties.errorOutput] {
+                                           slot, slotStart, text = statText_.get(), fds = ties.inherited,
+                                           errors = ties.errorOutput] {
             if (errors >= 0)
                 ::dup2(errors, STDERR_FILENO);
             if (group)
                 ::setpgid(0, 0);
-            // The guardian's table holds the group before the program runs. Until then this
-            // process holds the program's end of the guardian's socket, so that the guardian
-            // reads the table only after this.
-            if (slot)
+            // The guardian's table holds the group, after its leader's start, before the program
+            // runs. Until then this process holds the program's end of the guardian's socket, so
+            // that the guardian reads the table only after this. A start that cannot be read is
+            // 0, which the guardian takes for no run it may end.
+            if (slot) {
+                ProcessStat own;
+                const bool read = ReadProcessStat("/proc/self/stat", &own, text, kProcessStatBytes);
+                __atomic_store_n(slotStart, std::int64_t(read ? own.start : 0), __ATOMIC_SEQ_CST);
                 __atomic_store_n(slot, std::int32_t(::getpid()), __ATOMIC_SEQ_CST);
+            }
             if (end) {
                 ::prctl(PR_SET_PDEATHSIG, SIGKILL);
                 // The program may have gone before the signal was asked for.
@@ -416,7 +495,7 @@ bool Process::WaitForGroup(int ms, int tickMs, const std::function<void()>& tick
     for (;;) {
         // The process itself is reaped here once it has ended.
         const bool leader = IsRunning() && !process_->waitForFinished(10);
-        if (!leader && !GroupRuns(pid_t(group_)))
+        if (!leader && !OwnGroupRuns(pid_t(group_)))
             return true;
         const Clock::time_point now = Clock::now();
         if (now >= until)
@@ -433,7 +512,7 @@ bool Process::WaitForGroup(int ms, int tickMs, const std::function<void()>& tick
 void Process::EndGroup(int graceMs, int tickMs, const std::function<void()>& tick)
 {
     const pid_t group = pid_t(group_);
-    if (group == 0 || (!IsRunning() && !GroupRuns(group))) {
+    if (group == 0 || (!IsRunning() && !OwnGroupRuns(group))) {
         group_ = 0;
         ReleaseGuardian();
         return;

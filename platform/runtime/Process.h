@@ -39,8 +39,9 @@ struct ProcessTies {
     // whole group ends with the program, however the program ends (SIGKILL included): the
     // program's guardian, a small program of its own (zeltan-guardian, beside the platform
     // library) started once for the program's life and started anew at once should it end, learns
-    // the group before the process's program runs; the program's end wakes it, and it asks every
-    // group it still holds to end and kills it after the grace time. Without the guardian such a
+    // the group and its leader's start before the process's program runs; the program's end wakes
+    // it, and it asks every process of the groups it still holds to end and kills it after the
+    // grace time, each held by its pidfd, never a group by its number. Without the guardian such a
     // process is not started.
     bool endWithProgram = false;
     // Descriptors of the program that the process keeps open: a lock held through one stays held
@@ -49,7 +50,10 @@ struct ProcessTies {
     // The process leads a process group of its own, which the processes it starts join unless
     // they leave it. Stop and every end of the process (its exit, its crash, the object's end)
     // end the whole group: asked to end (SIGTERM), then killed after the grace time, so that
-    // nothing it started outlives it with what it holds.
+    // nothing it started outlives it with what it holds. While such a process is in progress the
+    // program adopts the processes whose parent has ended (it is their subreaper): what is left
+    // of the group is found among the program's own children. A process that left the group is
+    // not ended.
     bool ownGroup = false;
     // A descriptor that becomes the process's error output (an ErrorOutput's), instead of the
     // program's; -1: the program's.
@@ -151,6 +155,8 @@ private:
     qint64 group_ = 0;  // the process group the process leads (ProcessTies::ownGroup); 0: none
     int slot_ = -1;  // the slot of the guardian's table of this process's group (endWithProgram with ownGroup); -1: none
     int holder_ = 0;  // a process of ours in the group, ended and not reaped, that keeps its number; 0: none
+    bool adopting_ = false;  // the program adopts orphans for this process's group
+    std::unique_ptr<char[]> statText_;  // where the process reads its start, off its small stack
     QString failure_;  // why the last Start failed, when the process layer cannot tell
 };
 

@@ -50,20 +50,46 @@ bool LiveMemberOf(const char* name, pid_t group)
     for (const char* c = name; *c && at < sizeof path - 6; ++c)
         path[at++] = *c;
     std::memcpy(path + at, "/stat", 6);
-    char text[512];
-    if (ReadSmallFile(path, text, sizeof text) <= 0)
-        return false;
-    // "pid (name) state ppid pgrp ...": the name may hold anything but ends at the last ')'.
-    const char* p = std::strrchr(text, ')');
-    if (!p || p[1] != ' ' || !p[2])
-        return false;
-    const char state = p[2];
-    p += 3;
-    const long ppid = ReadNumber(&p), pgrp = ReadNumber(&p);
-    return ppid >= 0 && pgrp == group && state != 'Z' && state != 'X';
+    ProcessStat stat;
+    return ReadProcessStat(path, &stat) && stat.group == group && stat.state != 'Z' && stat.state != 'X';
 }
 
 }  // namespace
+
+bool ReadProcessStat(const char* path, ProcessStat* stat)
+{
+    char text[kProcessStatBytes];
+    return ReadProcessStat(path, stat, text, sizeof text);
+}
+
+bool ReadProcessStat(const char* path, ProcessStat* stat, char* text, size_t size)
+{
+    if (ReadSmallFile(path, text, size) <= 0)
+        return false;
+    // "pid (name) state ppid pgrp session tty tpgid flags minflt cminflt majflt cmajflt utime
+    // stime cutime cstime priority nice threads itrealvalue starttime ...": the name may hold
+    // anything but ends at the last ')'.
+    const char* p = std::strrchr(text, ')');
+    if (!p || p[1] != ' ' || !p[2])
+        return false;
+    stat->state = p[2];
+    p += 3;
+    const long ppid = ReadNumber(&p);
+    stat->group = ReadNumber(&p);
+    if (ppid < 0 || stat->group < 0)
+        return false;
+    // Sixteen fields up to the start time, some of which may be negative: skipped as words.
+    for (int field = 0; field < 16; ++field) {
+        while (*p == ' ')
+            ++p;
+        if (!*p)
+            return false;
+        while (*p && *p != ' ')
+            ++p;
+    }
+    stat->start = ReadNumber(&p);
+    return stat->start >= 0;
+}
 
 long MonotonicMs()
 {

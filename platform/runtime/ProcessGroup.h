@@ -3,6 +3,7 @@
 // them that the program shares with its guardian (platform/guardian). Only calls that are safe
 // after a fork and in a small program of their own: no allocation, no locks, no formatted output.
 
+#include <cstddef>
 #include <cstdint>
 #include <sys/types.h>
 
@@ -19,14 +20,33 @@ inline constexpr int kKilledWaitMs = 10000;
 // slot the program gave it before its program runs; the program clears the slot once it has ended
 // the group itself. Nothing is sent, so nothing waits for the guardian or is lost while it is slow
 // or stopped, and a guardian started anew reads the same table. A slot holds 0 when it is free.
+// Beside each group the start time of its leader (clock ticks after the system's start), written
+// before the group: once the group has gone its number may be another's, whose leader started
+// later.
 inline constexpr int kGuardianSlots = 1024;
 struct GuardianTable {
     std::int32_t groups[kGuardianSlots];
+    std::int64_t starts[kGuardianSlots];
 };
+
+// What /proc/<pid>/stat tells of a process.
+struct ProcessStat {
+    char state = 0;
+    long group = -1;
+    long long start = -1;  // clock ticks after the system's start
+};
+// Reads the stat file at path ("/proc/self/stat", "/proc/<pid>/stat") into text (size bytes; a
+// child between fork and exec may run on a small stack) and parses it; false when the process is
+// gone or the file does not read whole.
+bool ReadProcessStat(const char* path, ProcessStat* stat, char* text, size_t size);
+inline constexpr size_t kProcessStatBytes = 1024;
+// The same with text on the stack.
+bool ReadProcessStat(const char* path, ProcessStat* stat);
 
 // The monotonic clock in milliseconds.
 long MonotonicMs();
-// Whether any process of group still runs. A process that has ended stays in its group until it
+// Whether any process of group still runs, looked for among every process of the system: for a
+// group that is not this program's own. A process that has ended stays in its group until it
 // is reaped, which for one whose parent is gone is up to the system, and it holds nothing then.
 bool GroupRuns(pid_t group);
 // Waits at most ms until no process of group runs, looking every 10 ms; whether none does.

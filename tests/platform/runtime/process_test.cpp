@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
+#include <spawn.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -204,26 +206,217 @@ TEST(Process, AStoppedGuardianFailsNoRunAndKeepsNoEndedGroup)
     EXPECT_EQ(TheGuardian(), guardian);
 }
 
+namespace {
+
+// Waits at most ms for done, looking every 10 ms; whether it came.
+bool WaitUntil(const std::function<bool()>& done, int ms)
+{
+    for (int waited = 0; !done(); waited += 10) {
+        if (waited >= ms)
+            return false;
+        ::usleep(10000);
+    }
+    return true;
+}
+
+// A program of its own with a guarded run of script in progress (tests/platform/runtime/guarded),
+// its guardian replaced first when replace is set: its process id, the run's group and the guardian
+// it has once it is ready; pid 0 when it did not get ready. It is killed at the object's end.
+struct GuardedProgram {
+    pid_t pid = 0;
+    qint64 group = 0;
+    qint64 guardian = 0;
+    // Kills the program (when the test has not) and waits for its end.
+    void Kill()
+    {
+        if (pid > 0) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+            pid = 0;
+        }
+    }
+    GuardedProgram() = default;
+    GuardedProgram(const GuardedProgram&) = delete;
+    GuardedProgram& operator=(const GuardedProgram&) = delete;
+    ~GuardedProgram() { Kill(); }
+};
+void StartGuardedProgram(GuardedProgram& program, const QString& dir, bool replace, const QString& script,
+                         const QStringList& args)
+{
+    const QByteArray ready = QFile::encodeName(dir + "/ready");
+    QList<QByteArray> words{ZELTAN_GUARDED_PROGRAM, ready, replace ? "1" : "0", script.toLocal8Bit()};
+    for (const QString& arg : args)
+        words << QFile::encodeName(arg);
+    std::vector<char*> argv;
+    for (QByteArray& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    if (::posix_spawn(&program.pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
+        program.pid = 0;
+        return;
+    }
+    bool ended = false;
+    if (!WaitUntil([&] { return QFile::exists(ready) || (ended = ::waitpid(program.pid, nullptr, WNOHANG) != 0); }, 30000) ||
+        !QFile::exists(ready)) {
+        if (ended)
+            program.pid = 0;
+        program.Kill();
+        return;
+    }
+    const QList<QByteArray> fields = testfiles::ReadFile(ready).split(' ');
+    program.group = fields.value(0).toLongLong();
+    program.guardian = fields.value(1).toLongLong();
+}
+
+}  // namespace
+
 // The guardian ended alone during a run: another is started at once, which holds the run (and
-// only it) for the program's end.
+// only it) for the program's end, and ends what is left of the run when the program is killed.
 TEST(Process, AGuardianEndedAloneIsFollowedAtOnceByOneThatHoldsTheRun)
 {
-    Process process;
-    ASSERT_TRUE(process.Start("/bin/sh", {"-c", "sleep 600"}, GuardedGroup()));
-    const qint64 first = TheGuardian();
-    ASSERT_GT(first, 0);
-    EXPECT_EQ(GuardedRuns(), 1);
-    ASSERT_EQ(::kill(pid_t(first), SIGKILL), 0);
-    qint64 next = 0;
-    for (int waited = 0; waited < 10000 && (next == 0 || next == first); waited += 10) {
-        ::usleep(10000);
-        next = TheGuardian();
+    {
+        Process process;
+        ASSERT_TRUE(process.Start("/bin/sh", {"-c", "sleep 600"}, GuardedGroup()));
+        const qint64 first = TheGuardian();
+        ASSERT_GT(first, 0);
+        EXPECT_EQ(GuardedRuns(), 1);
+        ASSERT_EQ(::kill(pid_t(first), SIGKILL), 0);
+        qint64 next = 0;
+        for (int waited = 0; waited < 10000 && (next == 0 || next == first); waited += 10) {
+            ::usleep(10000);
+            next = TheGuardian();
+        }
+        EXPECT_GT(next, 0);
+        EXPECT_NE(next, first);
+        EXPECT_EQ(GuardedRuns(), 1);
+        process.Stop(kGroupGraceMs);
+        EXPECT_EQ(GuardedRuns(), 0);
     }
-    EXPECT_GT(next, 0);
-    EXPECT_NE(next, first);
-    EXPECT_EQ(GuardedRuns(), 1);
-    process.Stop(kGroupGraceMs);
-    EXPECT_EQ(GuardedRuns(), 0);
+    // A program whose first guardian was killed is killed: what its run left ends.
+    const QString dir = testenv::FreshDir("replaced");
+    const QString left = dir + "/left";
+    GuardedProgram program;
+    StartGuardedProgram(
+        program, dir, true, "sleep 600 & echo $! > \"$1.new\"; mv \"$1.new\" \"$1\"; wait", {left});
+    ASSERT_GT(program.pid, 0) << "the program did not get its guardian replaced";
+    ASSERT_TRUE(WaitUntil([&] { return QFile::exists(left); }, 30000));
+    const qint64 member = QString::fromLatin1(testfiles::ReadFile(left)).trimmed().toLongLong();
+    ASSERT_GT(member, 1);
+    ASSERT_TRUE(Running(member));
+    program.Kill();
+    EXPECT_TRUE(WaitUntil([&] { return !Running(member); }, 30000)) << "the run outlived the program";
+    if (Running(member))
+        ::kill(pid_t(member), SIGKILL);
+}
+
+// The program killed during a run whose process ends at the guardian's request, and is reaped (as
+// the system reaps an orphan) together with the process that kept the group's number, while the
+// guardian is held up: a process that then takes the group's number for a group of its own is
+// never signalled by the guardian. (Asking the system for a number takes root.)
+TEST(Process, TheGuardianNeverSignalsAGroupThatTookTheNumberOfARunItEnds)
+{
+    QFile last("/proc/sys/kernel/ns_last_pid");
+    if (::geteuid() != 0 || !last.open(QIODevice::WriteOnly))
+        GTEST_SKIP() << "only root can ask for a process number";
+    last.close();
+    // The program's orphans, its guardian among them, are reaped here.
+    ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+    const QString dir = testenv::FreshDir("guardiandecoy");
+    const QString left = dir + "/left", asked = dir + "/asked";
+    GuardedProgram program;
+    StartGuardedProgram(
+        program, dir, false,
+        "( trap ': > \"$2\"' TERM; while :; do sleep 0.05; done ) 2>/dev/null & echo $! > \"$1.new\"; "
+        "mv \"$1.new\" \"$1\"; wait",
+        {left, asked});
+    ASSERT_GT(program.pid, 0);
+    const pid_t group = pid_t(program.group), guardian = pid_t(program.guardian);
+    ASSERT_TRUE(WaitUntil([&] { return QFile::exists(left); }, 30000));
+    program.Kill();
+    ASSERT_TRUE(WaitUntil([&] { return QFile::exists(asked); }, 30000)) << "the guardian did not ask the run to end";
+    ASSERT_EQ(::kill(guardian, SIGSTOP), 0);
+    // Every process of the group ends and is reaped: the group's number is free.
+    const auto groupLeft = [&] {
+        bool any = false;
+        for (const QString& name : QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            char state = 0;
+            qint64 of = 0;
+            if (ProcessState(name.toLongLong(), &state, &of) && of == group) {
+                any = true;
+                ::kill(pid_t(name.toLongLong()), SIGKILL);
+            }
+        }
+        siginfo_t ended{};
+        while (::waitid(P_PGID, id_t(group), &ended, WEXITED | WNOHANG | __WALL) == 0 && ended.si_pid != 0)
+            ended = {};
+        return any;
+    };
+    EXPECT_TRUE(WaitUntil([&] { return !groupLeft(); }, 30000));
+    pid_t decoy = 0;
+    for (int attempt = 0; attempt < 200 && decoy == 0; ++attempt) {
+        QFile next("/proc/sys/kernel/ns_last_pid");
+        if (!next.open(QIODevice::WriteOnly) || next.write(QByteArray::number(group - 1)) <= 0)
+            break;
+        next.close();
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::setpgid(0, 0);
+            for (;;)
+                ::pause();
+        }
+        if (child == group) {
+            // The group is made before the guardian goes on, not whenever the child runs.
+            ::setpgid(child, child);
+            decoy = child;
+        } else if (child > 0) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, nullptr, 0);
+        }
+    }
+    ::kill(guardian, SIGCONT);
+    EXPECT_TRUE(WaitUntil([&] { return ::waitpid(guardian, nullptr, WNOHANG) == guardian; }, 30000))
+        << "the guardian did not end";
+    ::prctl(PR_SET_CHILD_SUBREAPER, 0);
+    ASSERT_NE(decoy, 0) << "no process got the group's number";
+    EXPECT_TRUE(Running(decoy)) << "the guardian signalled the group that took the number";
+    ::kill(decoy, SIGKILL);
+    ::waitpid(decoy, nullptr, 0);
+}
+
+// The end of a run tells whether anything of its group is left from the run's own processes: it
+// reads nothing of the machine's other processes, however many there are.
+TEST(Process, TheEndOfARunReadsNoOtherProcess)
+{
+    const auto reads = [] {
+        for (const QByteArray& line : testfiles::ReadFile("/proc/self/io").split('\n'))
+            if (line.startsWith("syscr:"))
+                return line.mid(6).trimmed().toLongLong();
+        return -1LL;
+    };
+    ASSERT_GE(reads(), 0);
+    // The guardian is up before the run looked at.
+    ASSERT_EQ(Process::Run("/bin/true", {}, 10, {}, GuardedGroup()).end, ProcessOutcome::Exited);
+    // Processes of the machine that are none of the run's.
+    constexpr int kOthers = 256;
+    std::vector<pid_t> others;
+    for (int k = 0; k < kOthers; ++k) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            for (;;)
+                ::pause();
+        }
+        if (child > 0)
+            others.push_back(child);
+    }
+    const long long before = reads();
+    const ProcessOutcome outcome = Process::Run("/bin/sh", {"-c", "sleep 0.05 & exit 0"}, 10, {}, GuardedGroup());
+    const long long during = reads() - before;
+    for (const pid_t child : others) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+    }
+    EXPECT_EQ(outcome.end, ProcessOutcome::Exited);
+    EXPECT_LT(during, kOthers / 4) << "reads of a run: they grow with the machine's processes";
 }
 
 // A group whose leader has ended and been reaped, and whose last process ends (is killed, and
