@@ -110,7 +110,11 @@ StdButton* MakeButton(QWidget* parent, const QString& caption, const QImage& pic
 }  // namespace
 
 frmHTML::frmHTML() : Form(QStringLiteral("frmHTML")) {}
-frmHTML::~frmHTML() = default;
+frmHTML::~frmHTML()
+{
+    // The children go after this body; focus changes while they go find no mark to move.
+    disconnect(focusWatch_);
+}
 
 frmHTML& frmHTML::instance() { return platform::instance<frmHTML>(); }
 
@@ -141,7 +145,7 @@ void frmHTML::Form_Load()
     setTabOrder(cmdPrint, cmdQuit);
     setTabOrder(cmdQuit, WebBrowser1);
     focusMark_ = new ButtonFocusMark(Picture1);
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget*) { MarkFocus(); });
+    focusWatch_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget*) { MarkFocus(); });
     connect(cmdSaveAsHTML, &StdButton::Click, this, [this] { cmdSaveAsHTML_Click(); });
     connect(cmdPrint, &StdButton::Click, this, [this] { cmdPrint_Click(); });
     connect(cmdQuit, &StdButton::Click, this, [this] { cmdQuit_Click(); });

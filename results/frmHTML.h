@@ -80,6 +80,7 @@ private:
     QString again_;
     bool resizing_ = false;
     QWidget* focusMark_ = nullptr;
+    QMetaObject::Connection focusWatch_;
     bool focusQueued_ = false;
 };
 
