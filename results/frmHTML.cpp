@@ -9,6 +9,7 @@
 #include "platform/runtime/HostPath.h"
 #include "platform/runtime/RunError.h"
 #include "platform/ui/HtmlView.h"
+#include "platform/ui/SysColors.h"
 #include "platform/ui/Twips.h"
 #include "utils/ProgramPictures.h"
 #include "utils/modFunction.h"
@@ -21,6 +22,9 @@
 #include <QLabel>
 #include <QPainter>
 #include <QShortcut>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 
 #include <algorithm>
 
@@ -55,6 +59,42 @@ QImage QuitImage()
     return image;
 }
 
+// A frame over the button bar around the button that has the keyboard: the buttons' own look
+// marks the focus by a faint border only. The pointer goes through it to the button.
+class ButtonFocusMark : public QWidget {
+public:
+    static constexpr int kWidth = 2;
+    explicit ButtonFocusMark(QWidget* parent) : QWidget(parent)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+        hide();
+    }
+    // Around `button`, or hidden for none.
+    void Follow(QWidget* button)
+    {
+        if (!button) {
+            hide();
+            return;
+        }
+        setGeometry(button->geometry().adjusted(-kWidth, -kWidth, kWidth, kWidth));
+        raise();
+        show();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        const QColor highlight = ToQColor(0x8000000D);
+        const QRect r = rect();
+        p.fillRect(QRect(r.left(), r.top(), r.width(), kWidth), highlight);
+        p.fillRect(QRect(r.left(), r.bottom() - kWidth + 1, r.width(), kWidth), highlight);
+        p.fillRect(QRect(r.left(), r.top(), kWidth, r.height()), highlight);
+        p.fillRect(QRect(r.right() - kWidth + 1, r.top(), kWidth, r.height()), highlight);
+    }
+};
+
 StdButton* MakeButton(QWidget* parent, const QString& caption, const QImage& picture)
 {
     auto* b = new StdButton(parent);
@@ -70,7 +110,11 @@ StdButton* MakeButton(QWidget* parent, const QString& caption, const QImage& pic
 }  // namespace
 
 frmHTML::frmHTML() : Form(QStringLiteral("frmHTML")) {}
-frmHTML::~frmHTML() = default;
+frmHTML::~frmHTML()
+{
+    // The children go after this body; focus changes while they go find no mark to move.
+    disconnect(focusWatch_);
+}
 
 frmHTML& frmHTML::instance() { return platform::instance<frmHTML>(); }
 
@@ -88,12 +132,20 @@ void frmHTML::Form_Load()
     Picture1 = new QWidget(this);
     Picture1->setObjectName(QStringLiteral("Picture1"));
     Picture1->setAutoFillBackground(true);
-    cmdSaveAsHTML = MakeButton(Picture1, QStringLiteral("Save as HTML"), ToolIconImage(ToolIcon::Save));
+    // Alt with the underlined letter presses a button from anywhere in the window.
+    cmdSaveAsHTML = MakeButton(Picture1, QStringLiteral("&Save as HTML"), ToolIconImage(ToolIcon::Save));
     cmdSaveAsHTML->Move(480, 240, 1575, 495);
-    cmdPrint = MakeButton(Picture1, QStringLiteral("Print"), ToolIconImage(ToolIcon::Print));
+    cmdPrint = MakeButton(Picture1, QStringLiteral("&Print"), ToolIconImage(ToolIcon::Print));
     cmdPrint->Move(4560, 240, 1095, 495);
-    cmdQuit = MakeButton(Picture1, QStringLiteral("Quit"), QuitImage());
+    cmdQuit = MakeButton(Picture1, QStringLiteral("&Quit"), QuitImage());
     cmdQuit->Move(7920, 240, 975, 495);
+    // The buttons come first in the Tab order and the page, whose links Tab walks as in a
+    // browser, after them: a report has dozens of links, and the keyboard starts on the buttons.
+    setTabOrder(cmdSaveAsHTML, cmdPrint);
+    setTabOrder(cmdPrint, cmdQuit);
+    setTabOrder(cmdQuit, WebBrowser1);
+    focusMark_ = new ButtonFocusMark(Picture1);
+    focusWatch_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget*) { MarkFocus(); });
     connect(cmdSaveAsHTML, &StdButton::Click, this, [this] { cmdSaveAsHTML_Click(); });
     connect(cmdPrint, &StdButton::Click, this, [this] { cmdPrint_Click(); });
     connect(cmdQuit, &StdButton::Click, this, [this] { cmdQuit_Click(); });
@@ -150,8 +202,30 @@ bool frmHTML::eventFilter(QObject* watched, QEvent* event)
                 }
             return true;
         }
+        // Shift+Tab before the page's first link leaves the page for the last button, where the
+        // view would walk on from its last link.
+        const bool backtab = key->key() == Qt::Key_Backtab || (tab && (key->modifiers() & Qt::ShiftModifier));
+        if (backtab && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) &&
+            !LinkBefore(WebBrowser1->textCursor().selectionStart())) {
+            WebBrowser1->setTextCursor(QTextCursor(WebBrowser1->document()));
+            focusNextPrevChild(false);
+            return true;
+        }
     }
     return Form::eventFilter(watched, event);
+}
+
+bool frmHTML::LinkBefore(int position) const
+{
+    for (QTextBlock b = WebBrowser1->document()->begin(); b.isValid() && b.position() < position; b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment f = it.fragment();
+            if (f.position() >= position)
+                break;
+            if (f.charFormat().isAnchor() && !f.charFormat().anchorHref().isEmpty())
+                return true;
+        }
+    return false;
 }
 
 void frmHTML::Form_Resize()
@@ -175,6 +249,7 @@ void frmHTML::Form_Resize()
     });
     IgnoreErrors([&] { cmdQuit->Move(l.quitLeft); });
     IgnoreErrors([&] { cmdPrint->Move(l.printLeft); });
+    MarkFocus();
     IgnoreErrors([&] { WebBrowser1->resize(TwipsToPixels(l.browserWidth), std::max(0, TwipsToPixels(l.browserHeight))); });
     IgnoreErrors([&] { Place(Picture2, l.panelLeft, l.panelTop, kPanelWidth, kPanelHeight); });
     resizing_ = false;
@@ -217,9 +292,44 @@ bool frmHTML::NavigatePage(const QString& path)
     return true;
 }
 
-void frmHTML::SetQuitEnabled(bool enabled) { cmdQuit->SetEnabled(enabled); }
-void frmHTML::SetPrintEnabled(bool enabled) { cmdPrint->SetEnabled(enabled); }
-void frmHTML::SetSaveEnabled(bool enabled) { cmdSaveAsHTML->SetEnabled(enabled); }
+void frmHTML::SetQuitEnabled(bool enabled) { EnableButton(cmdQuit, enabled); }
+void frmHTML::SetPrintEnabled(bool enabled) { EnableButton(cmdPrint, enabled); }
+void frmHTML::SetSaveEnabled(bool enabled) { EnableButton(cmdSaveAsHTML, enabled); }
+
+void frmHTML::EnableButton(StdButton* button, bool enabled)
+{
+    button->SetEnabled(enabled);
+    if (!enabled || focusQueued_)
+        return;
+    // While the page was produced no button could take the keyboard, so it went to the page. Once
+    // the caller has enabled the buttons it wants, the keyboard goes to the first of them, unless
+    // the user has chosen a link of the page meanwhile.
+    focusQueued_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            focusQueued_ = false;
+            if (focusWidget() && focusWidget() != WebBrowser1)
+                return;
+            if (WebBrowser1->textCursor().hasSelection())
+                return;
+            for (StdButton* b : {cmdSaveAsHTML, cmdPrint, cmdQuit})
+                if (b->Enabled()) {
+                    b->setFocus(Qt::OtherFocusReason);
+                    break;
+                }
+        },
+        Qt::QueuedConnection);
+}
+
+void frmHTML::MarkFocus()
+{
+    if (!focusMark_)
+        return;
+    QWidget* now = QApplication::focusWidget();
+    const bool button = now && (now == cmdSaveAsHTML || now == cmdPrint || now == cmdQuit);
+    static_cast<ButtonFocusMark*>(focusMark_)->Follow(button ? now : nullptr);
+}
 
 void frmHTML::ShowBuildFailure(const QString& message)
 {

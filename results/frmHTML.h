@@ -66,6 +66,11 @@ protected:
     void Form_Unload(int& cancel) override;
 
 private:
+    void EnableButton(StdButton* button, bool enabled);
+    // True when the page has a link that starts before position.
+    bool LinkBefore(int position) const;
+    // Shows the focus frame around the button that has the keyboard, if any.
+    void MarkFocus();
     // False, with the reason told, when the page holds a plan that is no longer the case's.
     bool MayWritePage(const QString& title);
 
@@ -74,6 +79,9 @@ private:
     std::optional<PlanCopy> plan_;
     QString again_;
     bool resizing_ = false;
+    QWidget* focusMark_ = nullptr;
+    QMetaObject::Connection focusWatch_;
+    bool focusQueued_ = false;
 };
 
 }  // namespace zeltan

@@ -59,11 +59,13 @@ double* TechYearValue(CaseModel& m, int kind, const ElementYearRow& r)
     return &a(kind, r.element, r.year);
 }
 
-std::array<int, 3> TechYearColumnWidths(double g)
+std::array<int, 3> TechYearColumnWidths(double g, int yearNeed)
 {
     const int value = Rounded(g / 3 - 1200);
     const int year = Rounded(g / 6);
-    return {Rounded(g - value - year + 10 - 250), year, value};
+    std::array<int, 3> widths{Rounded(g - value - year + 10 - 250), year, value};
+    LabelRoom(widths, 1, 0, yearNeed);
+    return widths;
 }
 
 // ---- By technology, year and interval --------------------------------------------------------------
@@ -114,15 +116,21 @@ double* TechYearIntervalValue(CaseModel& m, int kind, const TechYearIntervalRow&
 
 QString IntervalValueText(double v, const QLocale& locale) { return platform::LocaleValueText(v, locale); }
 
-std::array<int, 4> IntervalColumnWidths(double w, bool byTechnology)
+std::array<int, 4> IntervalColumnWidths(double w, bool byTechnology, int yearNeed, int periodNeed)
 {
     const int value = Rounded(w / 3 - 250);
     const int period = Rounded(w / 6 + 200);
     const int year = Rounded(w / 6);
     const int technology = Rounded(w - value - period - year + 10 - 250);
-    if (byTechnology)
-        return {technology, year, period, value};
-    return {year, technology, period, value};
+    const std::size_t yearCol = byTechnology ? 1 : 0, nameCol = byTechnology ? 0 : 1;
+    std::array<int, 4> widths{};
+    widths[nameCol] = technology;
+    widths[yearCol] = year;
+    widths[2] = period;
+    widths[3] = value;
+    LabelRoom(widths, yearCol, nameCol, yearNeed);
+    LabelRoom(widths, 2, nameCol, periodNeed);
+    return widths;
 }
 
 // ---- Shared ----------------------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 
 #include <QLocale>
 #include <QString>
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <vector>
@@ -44,8 +45,9 @@ QString VariableCaption(const QString& caption, const QString& unit);
 double* TechYearValue(CaseModel& m, int kind, const ElementYearRow& r);
 
 // Column widths of the by-technology grid of width g (twips), each rounded: value G/3 - 1200,
-// year G/6, element the rest + 10 - 250. Index = column.
-std::array<int, 3> TechYearColumnWidths(double g);
+// year G/6, element the rest + 10 - 250; the year column then widened to yearNeed (LabelRoom).
+// Index = column.
+std::array<int, 3> TechYearColumnWidths(double g, int yearNeed = 0);
 
 // ---- By technology, year and interval --------------------------------------------------------------
 
@@ -73,11 +75,27 @@ double* TechYearIntervalValue(CaseModel& m, int kind, const TechYearIntervalRow&
 QString IntervalValueText(double v, const QLocale& locale = QLocale());
 
 // Column widths of a grid of width w (twips), each rounded: value (3) W/3 - 250, period (2)
-// W/6 + 200, year W/6, technology the rest + 10 - 250. byTechnology puts the technology in column 0
-// and the year in 1; the by-year grid the other way round. Index = column.
-std::array<int, 4> IntervalColumnWidths(double w, bool byTechnology);
+// W/6 + 200, year W/6, technology the rest + 10 - 250; the year and period columns then widened
+// to yearNeed and periodNeed (LabelRoom). byTechnology puts the technology in column 0 and the
+// year in 1; the by-year grid the other way round. Index = column.
+std::array<int, 4> IntervalColumnWidths(double w, bool byTechnology, int yearNeed = 0, int periodNeed = 0);
 
 // ---- Shared ----------------------------------------------------------------------------------------
+
+// A label column (a year, a period) narrower than its texts need is widened to `need` twips, the
+// room taken from the name column beside it, which gives way down to nothing: a cut label cannot
+// be told from the next ("Yea..."), a cut name still shows its start and its whole text as a tip.
+// The grid's total stays as it was.
+template <std::size_t N>
+void LabelRoom(std::array<int, N>& widths, std::size_t label, std::size_t name, int need)
+{
+    const int wanted = need - widths[label];
+    if (wanted <= 0)
+        return;
+    const int given = std::clamp(wanted, 0, std::max(widths[name], 0));
+    widths[label] += given;
+    widths[name] -= given;
+}
 
 // The value a pasted cell stores: the whole text a number in the locale; nullopt for any other
 // text (the cell keeps its value).

@@ -1,5 +1,6 @@
 #include "editors/series/FuelRules.h"
 
+#include "editors/series/ExplanatoryRules.h"
 #include "editors/series/GrowthFill.h"
 #include "editors/series/TypedNumber.h"
 #include "platform/runtime/VbText.h"
@@ -69,6 +70,20 @@ QString FuelCostText(double value, const QLocale& locale) { return platform::Loc
 std::optional<double> FuelCostPasted(const QString& text, const QLocale& locale)
 {
     return TypedNumberValue(text, locale);
+}
+
+std::array<int, 3> FuelCostColumnWidths(double g, bool byFuel, int yearNeed)
+{
+    const int value = int(platform::RoundHalfEven(g / 3 - 250));
+    const int year = int(platform::RoundHalfEven(g / 6));
+    const int name = int(platform::RoundHalfEven(g - value - year + 10 - 250));
+    const std::size_t yearCol = byFuel ? 1 : 0, nameCol = byFuel ? 0 : 1;
+    std::array<int, 3> widths{};
+    widths[nameCol] = name;
+    widths[yearCol] = year;
+    widths[2] = value;
+    LabelRoom(widths, yearCol, nameCol, yearNeed);
+    return widths;
 }
 
 // ---- Fuel mixes --------------------------------------------------------------------------------

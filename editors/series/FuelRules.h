@@ -9,6 +9,7 @@
 
 #include <QLocale>
 #include <QString>
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -33,6 +34,11 @@ FuelYear FuelCostItem(const std::vector<FuelYear>& rows, int row);
 // The case value of an item of kind 1 (fuel cost) or 2 (external cost); nullptr outside the
 // case's arrays or for an item of no fuel and year.
 double* FuelCostValue(CaseModel& m, int kind, const FuelYear& item);
+
+// Column widths of a fuel-cost grid of width g (twips), each rounded: value (2) G/3 - 250, year
+// G/6, fuel name the rest + 10 - 250; the year column then widened to yearNeed (LabelRoom). The
+// grid by fuel has the name in column 0 and the year in 1, the grid by year the other way round.
+std::array<int, 3> FuelCostColumnWidths(double g, bool byFuel, int yearNeed = 0);
 
 // A fuel cost as a cell shows it: the locale's plain number text ("0", "12.5").
 QString FuelCostText(double value, const QLocale& locale = QLocale());

@@ -136,8 +136,14 @@ void frmExplanatory1::LayOutControls()
     Step([&] {
         FlexGrid& g = *msfExplanatoryVariables1T;
         g.Move(10, kGridTop, FrameTech->Width() - 50, FrameTech->Height() - 420);
-        SetColumnWidths(g, TechYearColumnWidths(g.Width()));
     });
+    FitColumns();
+}
+
+void frmExplanatory1::FitColumns()
+{
+    FlexGrid& g = *msfExplanatoryVariables1T;
+    Step([&] { SetColumnWidths(g, TechYearColumnWidths(g.Width(), LabelNeed(g, YearLabels(years_)))); });
 }
 
 // ---- Filling --------------------------------------------------------------------------------------
@@ -151,6 +157,7 @@ void frmExplanatory1::Fill(bool renewables)
     const QString unit = variable >= 0 && variable <= app.UnitLabels.UBound() ? app.UnitLabels(variable) : QString();
     lblVariable->SetCaption(VariableCaption(app.Explanatory1Caption, unit));
 
+    years_ = m.YearCount;
     rows_ = ElementYearRows(ListedElements(m, renewables), m.YearCount);
     m.YearElementRows = int(rows_.size());
     FlexGrid& g = *msfExplanatoryVariables1T;
@@ -168,6 +175,7 @@ void frmExplanatory1::Fill(bool renewables)
         g.SetRow(0);
         g.SetCol(2);
     }
+    FitColumns();
     g.SetRedraw(true);
 }
 

@@ -84,6 +84,8 @@ protected:
 
 private:
     void LayOutControls();
+    // The grid's column widths for its width and the years it lists.
+    void FitColumns();
     void Fill(bool renewables);
     void FillValues();
     void StoreTechnologyEntry();
@@ -93,6 +95,7 @@ private:
 
     bool IsShown = false;
     bool renewables_ = false;
+    int years_ = 0;  // the years of the last fill
     std::vector<ElementYearRow> rows_;
 };
 

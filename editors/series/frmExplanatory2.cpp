@@ -119,7 +119,17 @@ void frmExplanatory2::LayOutControls()
             FlexGrid& g = byTech ? *msfExplanatoryVariables1T : *msfExplanatoryVariables1Y;
             const CaptionFrame& frame = byTech ? *FrameTech : *FrameYear;
             g.Move(10, kGridTop, Tw(H) - 50, frame.Height() - (byTech ? 420 : 440));
-            SetColumnWidths(g, IntervalColumnWidths(g.Width(), byTech));
+        });
+    FitColumns();
+}
+
+void frmExplanatory2::FitColumns()
+{
+    for (bool byTech : {true, false})
+        Step([&] {
+            FlexGrid& g = byTech ? *msfExplanatoryVariables1T : *msfExplanatoryVariables1Y;
+            SetColumnWidths(g, IntervalColumnWidths(g.Width(), byTech, LabelNeed(g, YearLabels(years_)),
+                                                    LabelNeed(g, PeriodLabels(intervals_))));
         });
 }
 
@@ -156,6 +166,7 @@ void frmExplanatory2::FillGrids()
         }
         g.SetRedraw(true);
     }
+    FitColumns();
 }
 
 void frmExplanatory2::FillValues(bool byTechnology)

@@ -76,6 +76,8 @@ protected:
 
 private:
     void LayOutControls();
+    // Both grids' column widths for their widths and the years and periods they list.
+    void FitColumns();
     void FillValues(bool byTechnology);
     void ReadBack(bool byTechnology);
     // Stores the editor box's text for the grid's current row and shows it in the other grid.

@@ -6,13 +6,16 @@
 #include "controls/chrome/chContainer.h"
 #include "controls/chrome/chSContainer.h"
 #include "editors/series/GridEditor.h"
+#include "editors/setup/ConstraintRules.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Intrinsics.h"
 #include "platform/ui/TextBox.h"
 #include "platform/ui/Twips.h"
 
+#include <QFontMetrics>
 #include <QPalette>
+#include <algorithm>
 #include <cmath>
 
 namespace zeltan::explanatory {
@@ -131,6 +134,33 @@ double LayOutChildFrame(platform::Form& form, chContainer* chcMain, QWidget* bgM
     const double stripBottom = pbBGButton->Top() + pbBGButton->Height();
     Step([&] { lblVariable->Move(150, stripBottom + 50, std::max(0.0, form.Width() - 200)); });
     return stripBottom;
+}
+
+int LabelNeed(const platform::FlexGrid& grid, const QStringList& texts)
+{
+    // A cell draws its text 2 pixels in from either edge, left of its 1-pixel grid line.
+    constexpr int kCellFrame = 2 * 2 + 1;
+    const QFontMetrics metrics(grid.Font());
+    int widest = 0;
+    for (const QString& text : texts)
+        widest = std::max(widest, metrics.horizontalAdvance(text));
+    return texts.isEmpty() ? 0 : int(platform::PixelsToTwips(widest + kCellFrame));
+}
+
+QStringList YearLabels(int years)
+{
+    QStringList labels;
+    for (int y = 1; y <= years; ++y)
+        labels << YearLabel(y);
+    return labels;
+}
+
+QStringList PeriodLabels(int intervals)
+{
+    QStringList labels;
+    for (int i = 1; i <= intervals; ++i)
+        labels << PeriodLabel(i);
+    return labels;
 }
 
 void SetColumnWidths(platform::FlexGrid& grid, const int* widths, int count)

@@ -4,6 +4,7 @@
 // their layout.
 
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <memory>
 
@@ -61,6 +62,13 @@ std::shared_ptr<GridEditor> NewGridEditor(platform::FlexGrid* grid, platform::Te
 // in twips.
 double LayOutChildFrame(platform::Form& form, chContainer* chcMain, QWidget* bgMain, chChildTitleBar* chTitle,
                         chSContainer* pbBGButton, platform::Label* lblVariable);
+
+// The width in twips that a column of the grid needs to show each of these texts whole: the widest
+// in the grid's font, its margins and grid line, in whole pixels.
+int LabelNeed(const platform::FlexGrid& grid, const QStringList& texts);
+// The labels of years 1..years and of periods 1..intervals, as the editors list them.
+QStringList YearLabels(int years);
+QStringList PeriodLabels(int intervals);
 
 // Column widths by column; a negative width (a very small window) is left out.
 void SetColumnWidths(platform::FlexGrid& grid, const int* widths, int count);

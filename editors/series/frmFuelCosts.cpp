@@ -9,6 +9,7 @@
 #include "editors/series/GridEditor.h"
 #include "editors/series/SeriesDialogs.h"
 #include "editors/series/TypedNumber.h"
+#include "editors/series/frmExplanatoryParts.h"
 #include "editors/setup/ConstraintRules.h"
 #include "platform/runtime/VbText.h"
 #include "platform/ui/FlexGrid.h"
@@ -255,6 +256,7 @@ void frmFuelCosts::FillGrids()
             g.SetCol(2);
         }
     }
+    FitColumns();
     msfExplanatoryVariables1T->SetRedraw(true);
     msfExplanatoryVariables1Y->SetRedraw(true);
 }
@@ -360,15 +362,19 @@ void frmFuelCosts::LayOutControls()
         Step([&] {
             g.Move(10, kGridTop, std::max(0.0, tw(H) - 50), std::max(0.0, frame.Height() - (byFuel ? 420 : 440)));
         });
-        // The value column a third less 250, the label beside the name a sixth, the name the rest.
+    }
+    FitColumns();
+}
+
+void frmFuelCosts::FitColumns()
+{
+    const int yearNeed = explanatory::LabelNeed(*msfExplanatoryVariables1T, explanatory::YearLabels(years_));
+    for (bool byFuel : {true, false}) {
+        FlexGrid& g = *Grid(byFuel);
         Step([&] {
-            const double G = g.Width();
-            const int value = int(platform::RoundHalfEven(G / 3 - 250));
-            const int label = int(platform::RoundHalfEven(G / 6));
-            const int name = int(platform::RoundHalfEven(G - value - label + 10 - 250));
-            g.SetColWidth(2, std::max(value, 0));
-            g.SetColWidth(byFuel ? 1 : 0, std::max(label, 0));
-            g.SetColWidth(byFuel ? 0 : 1, std::max(name, 0));
+            const std::array<int, 3> widths = FuelCostColumnWidths(g.Width(), byFuel, yearNeed);
+            for (int c = 0; c < 3; ++c)
+                g.SetColWidth(c, std::max(widths[std::size_t(c)], 0));
         });
     }
 }

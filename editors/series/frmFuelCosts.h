@@ -81,6 +81,8 @@ protected:
 
 private:
     void LayOutControls();
+    // Both grids' column widths for their widths and the years they list.
+    void FitColumns();
     void FillValues(bool byFuel);
     void ReadBack(bool byFuel);
     // Stores the editor box's text for the current row of that grid when it is a number.

@@ -11,6 +11,7 @@
 #include "report/PublishSelection.h"
 #include "report/ReportWindows.h"
 #include "report/frmSelectedForPublish.h"
+#include "results/frmHTML.h"
 #include "results/ResultsWindows.h"
 #include "utils/WindowOpeners.h"
 
@@ -294,13 +295,6 @@ protected:
             f->Unload();
         SetHtmlViewerOpener({});
     }
-    static StdButton* Button(QWidget* form, const QString& caption)
-    {
-        for (StdButton* b : form->findChildren<StdButton*>())
-            if (b->Caption() == caption)
-                return b;
-        return nullptr;
-    }
 };
 
 TEST_F(ReportViewer, ShowsTheReportWithItsAnchorsAndSavesIt)
@@ -324,8 +318,7 @@ TEST_F(ReportViewer, ShowsTheReportWithItsAnchorsAndSavesIt)
     EXPECT_TRUE(anchors.contains("C68"));
     EXPECT_TRUE(anchors.contains("C73"));
 
-    StdButton* save = Button(viewer, "Save as HTML");
-    ASSERT_NE(save, nullptr);
+    StdButton* save = qobject_cast<frmHTML*>(viewer)->cmdSaveAsHTML;
     EXPECT_TRUE(save->Enabled());
     const QString path = testenv::FreshDir("saved") + "/report.html";
     {
@@ -341,4 +334,94 @@ TEST_F(ReportViewer, ShowsTheReportWithItsAnchorsAndSavesIt)
     view->scrollToAnchor("C73");
     Settle();
     EXPECT_TRUE(viewer->grab().toImage().save(QStringLiteral("report-viewer.png")));
+}
+
+// The keyboard in the viewer of a report with its many links. Once the report is ready the keyboard
+// is on the first button; Tab goes through the buttons and then into the page, whose links it walks,
+// and Shift+Tab before the first link goes back to the buttons. The focused button is framed so that
+// it stands out from the bar, and Alt with a button's letter presses it from the page.
+TEST_F(ReportViewer, TheKeyboardStartsOnTheMarkedButtonsWhichHaveLetters)
+{
+    PublishReport(theCase(), theApp(), reportSources());
+    Settle();
+    auto* viewer = qobject_cast<frmHTML*>(platform::FindLoadedForm("frmHTML"));
+    ASSERT_NE(viewer, nullptr);
+    viewer->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(viewer));
+    Settle();
+    const auto focus = [] { return QApplication::focusWidget(); };
+    platform::HtmlView* page = viewer->WebBrowser1;
+    EXPECT_EQ(focus(), viewer->cmdSaveAsHTML);
+    const struct {
+        Qt::Key key;
+        QWidget* to;
+    } walk[] = {{Qt::Key_Tab, viewer->cmdPrint}, {Qt::Key_Tab, viewer->cmdQuit}, {Qt::Key_Tab, page},
+                {Qt::Key_Tab, page},          {Qt::Key_Tab, page},           {Qt::Key_Backtab, page},
+                {Qt::Key_Backtab, viewer->cmdQuit}};
+    for (const auto& step : walk) {
+        QTest::keyClick(focus(), step.key);
+        EXPECT_EQ(focus(), step.to) << focus()->objectName().toStdString();
+    }
+
+    // The mark: a frame of two pixels around the focused button, all of it far from the bar's
+    // own colour, and on no other button.
+    const auto bar = [&] {
+        Settle();
+        return viewer->Picture1->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    page->setFocus();
+    const QImage plain = bar();
+    const auto framed = [&](const QImage& image, StdButton* b) {
+        const QRect r = b->geometry();
+        int marked = 0, ring = 0;
+        for (int y = r.top() - 2; y <= r.bottom() + 2; ++y)
+            for (int x = r.left() - 2; x <= r.right() + 2; ++x) {
+                if (r.contains(x, y))
+                    continue;
+                ++ring;
+                const QColor now(image.pixel(x, y)), was(plain.pixel(x, y));
+                marked += std::abs(now.lightness() - was.lightness()) >= 96;
+            }
+        return marked == ring;
+    };
+    for (StdButton* b : {viewer->cmdSaveAsHTML, viewer->cmdPrint, viewer->cmdQuit}) {
+        SCOPED_TRACE(b->Caption().toStdString());
+        b->setFocus(Qt::TabFocusReason);
+        const QImage image = bar();
+        for (StdButton* other : {viewer->cmdSaveAsHTML, viewer->cmdPrint, viewer->cmdQuit})
+            EXPECT_EQ(framed(image, other), other == b) << other->Caption().toStdString();
+    }
+
+    // The letters, pressed in the page: S saves, P prints, Q quits.
+    {
+        ScriptedDialogs dialogs;
+        dialogs.ExpectSaveFile(std::nullopt);
+        dialogs.ExpectChoosePrinter(std::nullopt);
+        for (Qt::Key letter : {Qt::Key_S, Qt::Key_P}) {
+            page->setFocus();
+            QTest::keyClick(page, letter, Qt::AltModifier);
+            Settle();
+        }
+        ASSERT_EQ(dialogs.asked().size(), 2u);
+        EXPECT_EQ(dialogs.asked()[0].kind, ScriptedDialogs::Kind::SaveFile);
+        EXPECT_EQ(dialogs.asked()[1].kind, ScriptedDialogs::Kind::ChoosePrinter);
+    }
+    // The keys of the X display check: a click in the page, three links, Ctrl+Tab to the buttons
+    // and Enter press Save as HTML.
+    {
+        ScriptedDialogs dialogs;
+        dialogs.ExpectSaveFile(std::nullopt);
+        QTest::mouseClick(page->viewport(), Qt::LeftButton, {}, QPoint(256, 61));
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(focus(), Qt::Key_Tab);
+        EXPECT_EQ(focus(), page);
+        QTest::keyClick(focus(), Qt::Key_Tab, Qt::ControlModifier);
+        QTest::keyClick(focus(), Qt::Key_Return);
+        Settle();
+        EXPECT_EQ(dialogs.asked().size(), 1u);
+    }
+    page->setFocus();
+    QTest::keyClick(page, Qt::Key_Q, Qt::AltModifier);
+    Settle();
+    EXPECT_EQ(platform::FindLoadedForm("frmHTML"), nullptr);
 }

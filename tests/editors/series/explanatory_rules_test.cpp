@@ -2,6 +2,7 @@
 // row stands for (also when two elements share a name), value texts, the units line, column
 // widths, the reading of pasted cells and the growth dialogs' base box in two locales.
 #include "editors/series/ExplanatoryRules.h"
+#include "editors/series/FuelRules.h"
 #include "editors/series/GrowthFill.h"
 
 #include <gtest/gtest.h>
@@ -92,6 +93,28 @@ TEST(ExplanatoryRules, ColumnWidths)
     // By technology, year and interval: value W/3 - 250, period W/6 + 200, year W/6.
     EXPECT_EQ(IntervalColumnWidths(6000, true), (std::array<int, 4>{1810, 1000, 1200, 1750}));
     EXPECT_EQ(IntervalColumnWidths(6000, false), (std::array<int, 4>{1000, 1810, 1200, 1750}));
+}
+
+// A year or period column narrower than its labels need takes the room from the name column
+// beside it, down to nothing; a wide enough one, and the grid's total, stay as they were.
+TEST(ExplanatoryRules, LabelColumnsGetTheRoomTheirTextsNeed)
+{
+    const struct {
+        const char* name;
+        std::array<int, 4> got, want;
+    } cases[] = {
+        {"needs met", IntervalColumnWidths(6000, true, 1000, 1200), {1810, 1000, 1200, 1750}},
+        {"year wider", IntervalColumnWidths(6000, true, 1300, 0), {1510, 1300, 1200, 1750}},
+        {"both wider, by year", IntervalColumnWidths(6000, false, 1300, 1500), {1300, 1210, 1500, 1750}},
+        {"name used up", IntervalColumnWidths(6000, true, 2500, 1600), {0, 2500, 1510, 1750}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.got, c.want) << c.name;
+    EXPECT_EQ(TechYearColumnWidths(9000, 1500), TechYearColumnWidths(9000));
+    EXPECT_EQ(TechYearColumnWidths(9000, 2100), (std::array<int, 3>{4860, 2100, 1800}));
+    // Fuel costs: value G/3 - 250, year G/6, the fuel's name the rest + 10 - 250.
+    EXPECT_EQ(FuelCostColumnWidths(3300, true), (std::array<int, 3>{1660, 550, 850}));
+    EXPECT_EQ(FuelCostColumnWidths(3300, false, 675), (std::array<int, 3>{675, 1535, 850}));
 }
 
 // Two technologies, three years, two intervals: twelve rows in each grid; every row finds its twin.

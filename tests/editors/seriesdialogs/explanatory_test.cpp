@@ -16,6 +16,7 @@
 #include "editors/series/SeriesWindows.h"
 #include "editors/series/frmExplanatory1.h"
 #include "editors/series/frmExplanatory2.h"
+#include "editors/series/frmFuelCosts.h"
 #include "editors/series/frmGrowthDialog.h"
 #include "editors/setup/ConstraintRules.h"
 #include "editors/setup/SetupWindows.h"
@@ -33,6 +34,7 @@
 #include "utils/modUtilsForms.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QTest>
@@ -673,5 +675,53 @@ TEST_F(ExplanatoryWindows, EnterOnAConstraintNodeGivesThePageTheKeyboard)
             shown = w->objectName();
         EXPECT_EQ(shown.toStdString(), expected);
         EXPECT_TRUE(focus && window->isAncestorOf(focus) && focus->isVisible());
+    }
+}
+
+// Every editor that lists years shows each year's label (and each period's) whole in every grid,
+// at the main window's first size and at the size it takes on an 800x600 screen under a window
+// manager's frame, over a horizon of twenty years: a value's year can be told.
+TEST_F(Explanatory2Window, TheLabelsOfYearsAndPeriodsShowWholeOnASmallScreen)
+{
+    theCase().YearCount = MaxYears;
+    for (const QSize size : {QSize(1024, 740), QSize(790, 560)}) {
+        main_->resize(size);
+        QCoreApplication::processEvents();
+        frmExplanatory1& f1 = Open(7);
+        frmExplanatory2& f2 = Open2();
+        main_->TreeViewExplanatoryG1->ClickNode(10);
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+        frmFuelCosts* fuel = frmFuelCosts::loaded();
+        ASSERT_NE(fuel, nullptr);
+        const struct {
+            const char* name;
+            FlexGrid* grid;
+            std::vector<int> labels;
+        } grids[] = {
+            {"by technology and year", f1.msfExplanatoryVariables1T, {1}},
+            {"by technology, year and interval", f2.msfExplanatoryVariables1T, {1, 2}},
+            {"the same by year", f2.msfExplanatoryVariables1Y, {0, 2}},
+            {"fuel costs by fuel", fuel->msfExplanatoryVariables1T, {1}},
+            {"fuel costs by year", fuel->msfExplanatoryVariables1Y, {0}},
+        };
+        for (const auto& g : grids) {
+            SCOPED_TRACE(std::string(g.name) + " at " + std::to_string(size.width()));
+            ASSERT_GT(g.grid->Rows(), 0);
+            const QFontMetrics fm(g.grid->Font());
+            for (int c : g.labels) {
+                // The text between the cell's margins of 2 pixels, left of its grid line.
+                const int room = platform::TwipsToPixels(g.grid->ColWidth(c)) - 2 * 2 - 1;
+                int widest = 0;
+                for (int r = 0; r < g.grid->Rows(); ++r)
+                    widest = std::max(widest, fm.horizontalAdvance(g.grid->TextMatrix(r, c)));
+                EXPECT_LE(widest, room) << "column " << c;
+            }
+            // The columns still lie inside the grid.
+            int total = 0;
+            for (int c = 0; c < g.grid->Cols(); ++c)
+                total += g.grid->ColWidth(c);
+            EXPECT_LE(platform::TwipsToPixels(total), g.grid->width());
+        }
     }
 }
