@@ -8,9 +8,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <filesystem>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,20 +19,16 @@ TEST(CaseFolders, TheDataFolderIsMadePastNoOtherUsersLink)
 {
     if (!testfiles::CanActAsOtherUser())
         GTEST_SKIP() << "only root can act as another user";
-    QByteArray made = "/tmp/zeltan-casefolders-XXXXXX";
-    ASSERT_NE(::mkdtemp(made.data()), nullptr);
-    const QString dir = QFile::decodeName(made);
-    const QString privateDir = dir + "/private", group = dir + "/group";
+    QTemporaryDir made(QDir::tempPath() + QStringLiteral("/zeltan-casefolders-XXXXXX"));
+    const QString dir = made.path(), privateDir = dir + "/private";
+    ASSERT_EQ(::chmod(QFile::encodeName(dir).constData(), 0755), 0);
     ASSERT_TRUE(QDir().mkpath(privateDir));
-    ASSERT_TRUE(QDir().mkpath(group));
     ASSERT_EQ(::chmod(QFile::encodeName(privateDir).constData(), 0700), 0);
-    ASSERT_EQ(::chown(QFile::encodeName(group).constData(), 0, testfiles::kOtherGid), 0);
-    ASSERT_EQ(::chmod(QFile::encodeName(group).constData(), 02775), 0);
-    ASSERT_TRUE(QFile::link(privateDir, group + "/shared"));
-    ASSERT_EQ(::lchown(QFile::encodeName(group + "/shared").constData(), testfiles::kOtherUid, testfiles::kOtherGid), 0);
+    const QString link = testfiles::OtherUsersLinkInAGroupsFolder(dir, "shared", privateDir);
+    ASSERT_FALSE(link.isEmpty());
 
     const QByteArray before = qgetenv("ZELTAN_DATA");
-    qputenv("ZELTAN_DATA", QFile::encodeName(group + "/shared/zeltan"));
+    qputenv("ZELTAN_DATA", QFile::encodeName(link + "/zeltan"));
     CaseOpenFolder(AppState{});
     qputenv("ZELTAN_DATA", before);
     EXPECT_EQ(QDir(privateDir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
@@ -44,6 +39,4 @@ TEST(CaseFolders, TheDataFolderIsMadePastNoOtherUsersLink)
     CaseOpenFolder(AppState{});
     qputenv("ZELTAN_DATA", before);
     EXPECT_TRUE(QFileInfo(dir + "/own/zeltan").isDir());
-    std::error_code ignored;
-    std::filesystem::remove_all(made.constData(), ignored);
 }

@@ -597,23 +597,20 @@ TEST_F(ModelRun, TheLogsFolderIsMadePastNoOtherUsersLink)
     if (!testfiles::CanActAsOtherUser())
         GTEST_SKIP() << "only root can act as another user";
     WriteInput(FixtureFiles(ResultsPath(), Demand()));
-    const QString privateDir = data_ + "/private", group = data_ + "/group";
+    const QString privateDir = data_ + "/private";
     ASSERT_TRUE(QDir().mkpath(privateDir));
-    ASSERT_TRUE(QDir().mkpath(group));
     ASSERT_EQ(::chmod(QFile::encodeName(privateDir).constData(), 0700), 0);
-    ASSERT_EQ(::chown(QFile::encodeName(group).constData(), 0, testfiles::kOtherGid), 0);
-    ASSERT_EQ(::chmod(QFile::encodeName(group).constData(), 02775), 0);
-    ASSERT_TRUE(QFile::link(privateDir, group + "/logs"));
-    ASSERT_EQ(::lchown(QFile::encodeName(group + "/logs").constData(), testfiles::kOtherUid, testfiles::kOtherGid), 0);
+    const QString link = testfiles::OtherUsersLinkInAGroupsFolder(data_, "logs", privateDir);
+    ASSERT_FALSE(link.isEmpty());
 
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("ZELTAN_DATA", data_);
     p.setProcessEnvironment(env);
-    p.start(ZELTAN_GAMS_EXE, {modelFile_, "lo=2", "lf=" + group + "/logs/today/model.log", "LP=Cplex"});
+    p.start(ZELTAN_GAMS_EXE, {modelFile_, "lo=2", "lf=" + link + "/today/model.log", "LP=Cplex"});
     ASSERT_TRUE(p.waitForFinished(120000));
     const QString errors = QString::fromLocal8Bit(p.readAllStandardError());
-    EXPECT_TRUE(errors.contains(group + "/logs")) << errors.toStdString();
+    EXPECT_TRUE(errors.contains(link)) << errors.toStdString();
     EXPECT_EQ(QDir(privateDir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
               QStringList());
 }

@@ -15,6 +15,7 @@
 #include <functional>
 #include <grp.h>
 #include <utility>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -167,6 +168,19 @@ inline QString CopyForOtherUser(const SharedFolder& shared, const QString& name,
     }
     QFile::setPermissions(folder, QFileDevice::Permissions(0x7555));
     return folder;
+}
+
+// In folder (made when missing), a folder "group" that the other user's group may write (02775)
+// and in it the other user's link at name, naming target: the way another user can swap a folder
+// of a path in a data folder his group shares. The link's path, or empty when it was not made.
+inline QString OtherUsersLinkInAGroupsFolder(const QString& folder, const QString& name, const QString& target)
+{
+    const QString group = folder + QStringLiteral("/group"), link = group + QLatin1Char('/') + name;
+    if (!QDir().mkpath(group) || ::chown(QFile::encodeName(group).constData(), ::getuid(), kOtherGid) != 0 ||
+        ::chmod(QFile::encodeName(group).constData(), 02775) != 0 || !QFile::link(target, link) ||
+        ::lchown(QFile::encodeName(link).constData(), kOtherUid, kOtherGid) != 0)
+        return {};
+    return link;
 }
 
 }  // namespace testfiles

@@ -268,6 +268,34 @@ void StartGuardedProgram(GuardedProgram& program, const QString& dir, bool repla
     program.guardian = fields.value(1).toLongLong();
 }
 
+// A process of a group of its own made to take the number group (root only: the next number is
+// asked for through ns_last_pid), or 0 when 200 tries did not give it. The caller ends it.
+pid_t DecoyAt(pid_t group)
+{
+    for (int attempt = 0; attempt < 200; ++attempt) {
+        QFile next("/proc/sys/kernel/ns_last_pid");
+        if (!next.open(QIODevice::WriteOnly) || next.write(QByteArray::number(group - 1)) <= 0)
+            return 0;
+        next.close();
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::setpgid(0, 0);
+            for (;;)
+                ::pause();
+        }
+        if (child == group) {
+            // The group is made now, not whenever the child runs.
+            ::setpgid(child, child);
+            return child;
+        }
+        if (child > 0) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, nullptr, 0);
+        }
+    }
+    return 0;
+}
+
 }  // namespace
 
 // The guardian ended alone during a run: another is started at once, which holds the run (and
@@ -352,27 +380,7 @@ TEST(Process, TheGuardianNeverSignalsAGroupThatTookTheNumberOfARunItEnds)
         return any;
     };
     EXPECT_TRUE(WaitUntil([&] { return !groupLeft(); }, 30000));
-    pid_t decoy = 0;
-    for (int attempt = 0; attempt < 200 && decoy == 0; ++attempt) {
-        QFile next("/proc/sys/kernel/ns_last_pid");
-        if (!next.open(QIODevice::WriteOnly) || next.write(QByteArray::number(group - 1)) <= 0)
-            break;
-        next.close();
-        const pid_t child = ::fork();
-        if (child == 0) {
-            ::setpgid(0, 0);
-            for (;;)
-                ::pause();
-        }
-        if (child == group) {
-            // The group is made before the guardian goes on, not whenever the child runs.
-            ::setpgid(child, child);
-            decoy = child;
-        } else if (child > 0) {
-            ::kill(child, SIGKILL);
-            ::waitpid(child, nullptr, 0);
-        }
-    }
+    const pid_t decoy = DecoyAt(pid_t(group));
     ::kill(guardian, SIGCONT);
     EXPECT_TRUE(WaitUntil([&] { return ::waitpid(guardian, nullptr, WNOHANG) == guardian; }, 30000))
         << "the guardian did not end";
@@ -448,24 +456,7 @@ TEST(Process, EndingAGroupNeverReachesAProcessThatAsksForItsNumber)
         if (member <= 1 || ::kill(pid_t(member), SIGKILL) != 0)
             return true;
         ::waitpid(pid_t(member), nullptr, 0);
-        for (int attempt = 0; attempt < 200 && decoy == 0; ++attempt) {
-            QFile next("/proc/sys/kernel/ns_last_pid");
-            if (!next.open(QIODevice::WriteOnly) || next.write(QByteArray::number(group - 1)) <= 0)
-                break;
-            next.close();
-            const pid_t child = ::fork();
-            if (child == 0) {
-                ::setpgid(0, 0);
-                for (;;)
-                    ::pause();
-            }
-            if (child == pid_t(group)) {
-                decoy = child;
-            } else if (child > 0) {
-                ::kill(child, SIGKILL);
-                ::waitpid(child, nullptr, 0);
-            }
-        }
+        decoy = DecoyAt(pid_t(group));
         return true;
     }, ties);
     ::prctl(PR_SET_CHILD_SUBREAPER, 0);
