@@ -606,9 +606,10 @@ TEST_F(ShellWindows, TheResultsCaptionFollowsTheCaseSavedUnderAnotherName)
 {
     mdiMain& main = Main();
     for (const bool readOnly : {false, true}) {
-        if (readOnly && ::geteuid() == 0)
-            continue;
         SCOPED_TRACE(readOnly);
+        // Root may write every folder: the folder is then one that the other user, as whom the
+        // rest is done, may not write.
+        const bool asOther = readOnly && testfiles::CanActAsOtherUser();
         QTemporaryDir old(QDir::tempPath() + "/zeltan-oldfolder-XXXXXX");
         ASSERT_TRUE(old.isValid());
         const QByteArray folder = QFile::encodeName(old.path());
@@ -620,22 +621,42 @@ TEST_F(ShellWindows, TheResultsCaptionFollowsTheCaseSavedUnderAnotherName)
         frmResults::instance().ShowForm();
         Settle();
         const auto writable = qScopeGuard([&] { ::chmod(folder.constData(), 0755); });
-        if (readOnly) {
+        QTemporaryDir own(QDir::tempPath() + "/zeltan-ownfolder-XXXXXX");
+        ASSERT_TRUE(own.isValid());
+        if (asOther) {
+            ASSERT_EQ(::chmod(folder.constData(), 0755), 0);
+            ASSERT_EQ(::chown(QFile::encodeName(own.path()).constData(), testfiles::kOtherUid, testfiles::kOtherGid), 0);
+            for (const QString& name : QDir(old.path()).entryList(QDir::Files | QDir::Hidden))
+                ASSERT_EQ(::chmod(QFile::encodeName(old.path() + '/' + name).constData(), 0644), 0);
+        } else if (readOnly) {
             ASSERT_EQ(::chmod(folder.constData(), 0555), 0);
-            frmResults::instance().FillG1R();
         }
-        ASSERT_EQ(CaptionNow(), readOnly ? "Total Capacity (kW): results not saved with the case - save it in a folder of your own"
-                                         : "Total Capacity (kW): results not saved with the case - Update Results shows them");
-        ASSERT_TRUE(frmResults::instance().cmdImportToExcel->isVisible());
-
-        dialogs.ExpectSaveFile(testenv::FreshDir(readOnly ? "own-folder" : "another-name") + "/case.zeltan");
-        main.cmdSave_Click();
-        Settle();
-        EXPECT_EQ(CaptionNow(), "Total Capacity (kW): no results for these inputs");
-        EXPECT_FALSE(frmResults::instance().cmdImportToExcel->isVisible());
-        main.cmdResults_Click(0);
-        Settle();
-        EXPECT_EQ(CaptionNow(), "Total Capacity (kW): no results for these inputs");
+        dialogs.ExpectSaveFile(own.path() + "/case.zeltan");
+        // 0 when each look is right; else the first look that is not, counted from 1.
+        const auto saved = [&] {
+            if (readOnly)
+                frmResults::instance().FillG1R();
+            if (CaptionNow() != (readOnly ? "Total Capacity (kW): results not saved with the case - save it in a folder of your own"
+                                          : "Total Capacity (kW): results not saved with the case - Update Results shows them") ||
+                !frmResults::instance().cmdImportToExcel->isVisible())
+                return 1;
+            if (asOther)  // the test's settings folder is not the other user's to write
+                dialogs.ExpectMsgBox(vbOK, "settings could not be saved");
+            main.cmdSave_Click();
+            Settle();
+            if (CaptionNow() != "Total Capacity (kW): no results for these inputs")
+                return 2;
+            if (frmResults::instance().cmdImportToExcel->isVisible())
+                return 3;
+            main.cmdResults_Click(0);
+            Settle();
+            if (CaptionNow() != "Total Capacity (kW): no results for these inputs")
+                return 4;
+            return ::testing::Test::HasFailure() ? 5 : 0;  // a failure in a child is told only here
+        };
+        EXPECT_EQ(asOther ? testfiles::AsOtherUser(saved) : saved(), 0);
+        if (asOther)
+            dialogs.clear();  // the child answered the save dialog
     }
 }
 
