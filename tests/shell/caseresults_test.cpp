@@ -599,9 +599,10 @@ TEST_F(ShellWindows, ResultsBesideACaseInAFolderThatCannotBeWrittenAskForASaveEl
 }
 
 // A case whose unsaved results lie beside its file, saved under another name with File > Save: the
-// results window says at once what is true of the case's new file, that there are no results beside
-// it, and so after Results > Show; it no longer offers the results file to export. The same for a case in a folder that this user may not write
-// (which root may write, so not under root), told to be saved in a folder of one's own.
+// results window says at once what is true of the case's new file, that there are no results
+// beside it, and so after Results > Show; it no longer offers the results file to export. The same
+// for a case in a folder that this user may not write, told before the save to be saved in a
+// folder of one's own (under root, who may write every folder, as the other user).
 TEST_F(ShellWindows, TheResultsCaptionFollowsTheCaseSavedUnderAnotherName)
 {
     mdiMain& main = Main();
