@@ -1,7 +1,9 @@
 #include "platform/ui/ScreenFit.h"
 
 #include <QScreen>
+#include <QVariant>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 
 namespace platform {
@@ -37,6 +39,9 @@ ScreenFit::ScreenFit(QWidget& window, std::function<void()> fit) : window_(windo
 
 namespace {
 
+// The window's property that tells whether its frame is looked at.
+constexpr char kWatchingFrame[] = "platform_watching_frame";
+
 // The window manager's frame around the window (none where there is no frame yet).
 QMargins FrameMargins(const QWidget& window)
 {
@@ -56,19 +61,43 @@ void ScreenFit::Fit()
     fitted_ = FrameMargins(window_);
 }
 
+bool WatchingFrame(const QWidget& window)
+{
+    return window.property(kWatchingFrame).toBool();
+}
+
+void ScreenFit::Watching(bool on)
+{
+    if (on)
+        check_.start();
+    else
+        check_.stop();
+    if (window_.property(kWatchingFrame).toBool() != on)
+        window_.setProperty(kWatchingFrame, on);
+}
+
 void ScreenFit::Shown()
 {
     if (!window_.isWindow())
         return;
     Fit();
     checks_ = 0;
-    check_.start();
+    Watching(true);
+}
+
+void ScreenFit::Hidden()
+{
+    Watching(false);
 }
 
 void ScreenFit::Check()
 {
-    if (!window_.isVisible() || ++checks_ >= kChecks)
-        check_.stop();
+    // The looks are counted from the time the window is on the screen: a window manager maps a
+    // window once it has framed it, however long after the show that is.
+    const QWindow* handle = window_.windowHandle();
+    const bool exposed = handle && handle->isExposed();
+    if (!window_.isVisible() || (exposed && ++checks_ >= kChecks))
+        Watching(false);
     else if (FrameMargins(window_) != fitted_)
         Fit();
 }

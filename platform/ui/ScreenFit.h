@@ -25,31 +25,37 @@ QRect FitWindowFrame(const QRect& frame, const QRect& client, const QRect& room,
 // larger (not below its minimum size), moved where its frame lies past an edge.
 void FitIntoScreen(QWidget& window);
 
+// Whether a ScreenFit still looks at the window's frame (the window shown, and not yet done with).
+bool WatchingFrame(const QWidget& window);
+
 // When the window it serves is shown, Shown() fits it (fit; by default FitIntoScreen). A window
 // manager frames a window after it is shown, and the window system tells no event of it; nor is a
-// frame that first shows known to be the one it keeps. For five seconds after the window is shown
-// its frame is looked at every 50 ms, and the window is fitted again each time the frame's margins
-// around it differ from those it was last fitted with. A move keeps the margins: moves of the
-// window are never fitted.
+// frame that first shows known to be the one it keeps. From the show until five seconds after the
+// window is first on the screen (exposed) its frame is looked at every 50 ms, and the window is
+// fitted again each time the frame's margins around it differ from those it was last fitted with.
+// A busy window manager may put a shown window on the screen, framed, seconds later: the five
+// seconds count from then, not from the show. A move keeps the margins: moves of the window are
+// never fitted.
 class ScreenFit {
 public:
     explicit ScreenFit(QWidget& window, std::function<void()> fit = {});
     // The window was shown (not restored from a minimised state).
     void Shown();
     // The window was hidden: no more looking for its frame.
-    void Hidden() { check_.stop(); }
+    void Hidden();
     // Whether the window's frame is still looked at.
     bool WatchingFrame() const { return check_.isActive(); }
 
 private:
     void Fit();
     void Check();
+    void Watching(bool on);
     static constexpr int kCheckMs = 50, kChecks = 100;
 
     QWidget& window_;
     std::function<void()> fit_;
     QTimer check_;
-    int checks_ = 0;
+    int checks_ = 0;  // looks while the window was on the screen (exposed)
     QMargins fitted_;  // the frame's margins the window was last fitted with
 };
 

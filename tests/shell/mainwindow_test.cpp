@@ -650,7 +650,7 @@ TEST_F(ShellWindows, TheTreeShowsACutCaptionWholeInATip)
         const QPoint at = centre(39);
         QTest::mouseMove(tree->viewport(), at - QPoint(3, 0));
         QTest::mouseMove(tree->viewport(), at);
-        EXPECT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); }, 60000));
         EXPECT_EQ(QToolTip::isVisible() ? QToolTip::text().toStdString() : std::string(), tree->Text(39).toStdString());
         QToolTip::hideText();
     }

@@ -35,6 +35,7 @@
 #include "platform/runtime/HostPath.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/QtDialogs.h"
+#include "platform/ui/ScreenFit.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MdiArea.h"
 #include "platform/ui/TreeView.h"
@@ -66,6 +67,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <optional>
+#include <signal.h>
 
 using namespace zeltan;
 
@@ -102,6 +104,15 @@ bool Xdotool(const QStringList& args)
         return false;
     }
     return xdo.exitStatus() == QProcess::NormalExit && xdo.exitCode() == 0;
+}
+
+// The keys and clicks xdotool sent have been handled: xdotool ends only once the server has taken
+// them (it syncs as it closes its display), a round trip to the server brings every event the
+// server sent before it, and the events and what they posted are delivered.
+void InputHandled()
+{
+    QGuiApplication::sync();
+    QCoreApplication::processEvents();
 }
 
 // A real click of the left button in the middle of the control, at its place on the screen.
@@ -253,7 +264,7 @@ TEST_F(OnX, AltCInTheCaseManagerCollectsTheFolder)
     ASSERT_TRUE(Xdotool({QStringLiteral("type"), folder}));
     ASSERT_TRUE(WaitUntil([w, &folder] { return w->txtDir->text() == folder; }));
     ASSERT_TRUE(Xdotool({QStringLiteral("key"), QStringLiteral("alt+c")}));
-    EXPECT_TRUE(WaitUntil([w] { return w->lstFiles->topLevelItemCount() == 1; }, 10000));
+    EXPECT_TRUE(WaitUntil([w] { return w->lstFiles->topLevelItemCount() == 1; }));
     EXPECT_EQ(w->txtDir->text().toStdString(), folder.toStdString());
     w->Unload();
 }
@@ -318,31 +329,31 @@ TEST_F(MainOnX, TheKeyboardMovesBetweenThePanesAndNeverStaysWhereItCannotBeSeen)
     ASSERT_TRUE(WaitUntil([grid] { return grid->hasFocus(); }));
 
     ASSERT_TRUE(Key("F6"));
-    EXPECT_TRUE(WaitUntil([tree] { return tree->hasFocus(); }, 10000)) << "F6 left the keyboard outside the tree";
+    EXPECT_TRUE(WaitUntil([tree] { return tree->hasFocus(); })) << "F6 left the keyboard outside the tree";
     ASSERT_TRUE(Key("F6"));
-    EXPECT_TRUE(WaitUntil([grid] { return grid->hasFocus(); }, 10000)) << "F6 did not bring the keyboard back";
+    EXPECT_TRUE(WaitUntil([grid] { return grid->hasFocus(); })) << "F6 did not bring the keyboard back";
     grid->MoveCurrentCell(grid->FixedRows() + 1, grid->FixedCols());
     ASSERT_TRUE(Key("shift+Tab"));
-    EXPECT_TRUE(WaitUntil([grid] { return grid->Col() == grid->Cols() - 1; }, 10000));
+    EXPECT_TRUE(WaitUntil([grid] { return grid->Col() == grid->Cols() - 1; }));
     EXPECT_EQ(grid->Row(), grid->FixedRows());
     EXPECT_TRUE(grid->hasFocus());
 
     // Ctrl held, Tab: another child is marked; a click on the side bar ends the marking.
     ASSERT_EQ(area->ActiveChild(), editor);
     ASSERT_TRUE(Xdotool({QStringLiteral("keydown"), QStringLiteral("ctrl"), QStringLiteral("key"), QStringLiteral("Tab")}));
-    ASSERT_TRUE(WaitUntil([area] { return Marking(area); }, 10000)) << "no child was marked";
+    ASSERT_TRUE(WaitUntil([area] { return Marking(area); })) << "no child was marked";
     EXPECT_NE(OnTop(area), editor);
     const QPoint bar = main.SideBar->mapToGlobal(QPoint(main.SideBar->width() / 2, main.SideBar->height() - 10));
     ASSERT_TRUE(Xdotool({QStringLiteral("mousemove"), QString::number(bar.x()), QString::number(bar.y()), QStringLiteral("click"),
                          QStringLiteral("1")}));
-    EXPECT_TRUE(WaitUntil([area] { return !Marking(area); }, 10000)) << "the marking outlived the keyboard";
+    EXPECT_TRUE(WaitUntil([area] { return !Marking(area); })) << "the marking outlived the keyboard";
     EXPECT_EQ(OnTop(area), editor);
     ASSERT_TRUE(Xdotool({QStringLiteral("keyup"), QStringLiteral("ctrl")}));
     EXPECT_EQ(area->ActiveChild(), editor);
     ASSERT_TRUE(Key("F6"));
-    ASSERT_TRUE(WaitUntil([grid] { return grid->hasFocus(); }, 10000)) << "F6 did not bring the keyboard back";
+    ASSERT_TRUE(WaitUntil([grid] { return grid->hasFocus(); })) << "F6 did not bring the keyboard back";
     ASSERT_TRUE(Key("ctrl+c"));
-    WaitUntil([] { return false; }, 500);
+    InputHandled();
     EXPECT_EQ(area->ActiveChild(), editor);
     EXPECT_EQ(OnTop(area), editor);
 
@@ -350,19 +361,19 @@ TEST_F(MainOnX, TheKeyboardMovesBetweenThePanesAndNeverStaysWhereItCannotBeSeen)
     // room, and the keyboard goes on to a control that shows (the window worked in, which stays
     // in front, while the Results panel's buttons do not show yet).
     ASSERT_TRUE(Key("F6"));
-    ASSERT_TRUE(WaitUntil([tree] { return tree->hasFocus(); }, 10000));
+    ASSERT_TRUE(WaitUntil([tree] { return tree->hasFocus(); }));
     QTreeWidgetItem* current = tree->currentItem();
     ASSERT_TRUE(Key("alt+i"));
-    ASSERT_TRUE(WaitUntil([] { return QApplication::activePopupWidget() != nullptr; }, 10000)) << "the Inputs menu did not open";
+    ASSERT_TRUE(WaitUntil([] { return QApplication::activePopupWidget() != nullptr; })) << "the Inputs menu did not open";
     ASSERT_TRUE(Key("r"));
-    ASSERT_TRUE(WaitUntil([&main] { return !main.chtListOption[1]->Expanded() && main.chtListOption[2]->Expanded(); }, 10000));
+    ASSERT_TRUE(WaitUntil([&main] { return !main.chtListOption[1]->Expanded() && main.chtListOption[2]->Expanded(); }));
     EXPECT_FALSE(tree->hasFocus());
     EXPECT_EQ(area->ActiveChild(), editor);
     QWidget* now = QApplication::focusWidget();
     EXPECT_TRUE(editor->isAncestorOf(now) || now == main.cmdResults[0] || now == main.cmdResults[1])
         << "the keyboard went where it does not show";
     ASSERT_TRUE(Key("Down"));
-    WaitUntil([] { return false; }, 500);
+    InputHandled();
     EXPECT_EQ(tree->currentItem(), current);
     main.Unload();
 }
@@ -444,6 +455,39 @@ OnScreen PlaceOnScreen(const QWidget& window)
     return {own.inner, top.outer};
 }
 
+// The place of the window once the window manager has done what the program asked of it: the
+// server shows the window framed, where the program has it, frame and all, the same on three
+// readings in a row that satisfy done (or any, without done), within the wait's limit. A window
+// manager that is busy leaves the window where it was for a while, which no number of readings
+// alike tells from the end.
+OnScreen SettledPlace(const QWidget& window, const std::function<bool(const OnScreen&)>& done = {})
+{
+    OnScreen placed, last;
+    int same = 0;
+    WaitUntil([&] {
+        placed = PlaceOnScreen(window);
+        same = placed.frame == last.frame && placed.window == last.window ? same + 1 : 0;
+        last = placed;
+        QThread::msleep(50);
+        return same >= 3 && placed.frame.width() > placed.window.width() && placed.window == window.geometry() &&
+               placed.frame == window.frameGeometry() && (!done || done(placed));
+    });
+    return placed;
+}
+
+// The same once the program is done with the window as well: it no longer looks at its frame to fit
+// the window to it.
+OnScreen FinalPlace(const QWidget& window, const std::function<bool(const OnScreen&)>& done = {})
+{
+    WaitUntil([&window] { return !platform::WatchingFrame(window); });
+    return SettledPlace(window, done);
+}
+
+std::string Describe(const QRect& r)
+{
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
+}
+
 // Run under on_xvfb.sh --window-manager: a window manager gives each window its frame after the
 // window is shown.
 class Framed : public ::testing::Test {
@@ -488,21 +532,11 @@ TEST_F(Framed, MessageBoxesWithLongPathsStayInsideTheScreenFrameAndAll)
                 box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
                 return box && IsUp(box) && PlaceOnScreen(*box).frame.width() > PlaceOnScreen(*box).window.width();
             });
-            // The place once the window manager and the box are done with it: the same on three
-            // readings in a row, inside the screen. The server may show the frame before the
-            // program has heard of it and fitted the box to it: a box that never comes inside
-            // stays outside until the wait's limit.
-            OnScreen last;
-            int same = 0;
-            WaitUntil([&] {
-                if (!box)
-                    return true;
-                placed = PlaceOnScreen(*box);
-                same = placed.frame == last.frame && placed.window == last.window ? same + 1 : 0;
-                last = placed;
-                QThread::msleep(50);
-                return same >= 3 && available.contains(placed.frame);
-            });
+            // The place once the window manager and the box are done with it, inside the screen. The
+            // server may show the frame before the program has heard of it and fitted the box to
+            // it: a box that never comes inside stays outside until the wait's limit.
+            if (box)
+                placed = FinalPlace(*box, [&](const OnScreen& p) { return available.contains(p.frame); });
             if (box) {
                 laidOut = box->size();
                 box->button(QMessageBox::Ok)->click();
@@ -522,25 +556,71 @@ TEST_F(Framed, MessageBoxesWithLongPathsStayInsideTheScreenFrameAndAll)
     }
 }
 
-// The place of window once the window manager and the program are done with it: the same on three
-// readings in a row that satisfy done (or any, without done), within the wait's limit.
-OnScreen SettledPlace(const QWidget& window, const std::function<bool(const OnScreen&)>& done = {})
-{
-    OnScreen placed, last;
-    int same = 0;
-    WaitUntil([&] {
-        placed = PlaceOnScreen(window);
-        same = placed.frame == last.frame && placed.window == last.window ? same + 1 : 0;
-        last = placed;
-        QThread::msleep(50);
-        return same >= 3 && placed.frame.width() > placed.window.width() && (!done || done(placed));
-    });
-    return placed;
-}
+// The display's window manager (on_xvfb.sh names its process) held stopped, as one busy elsewhere:
+// it frames and maps the windows shown meanwhile only once it goes on. It goes on when released,
+// and at the latest when this ends.
+class BusyWindowManager {
+public:
+    BusyWindowManager() : pid_(qEnvironmentVariableIntValue("WINDOW_MANAGER_PID"))
+    {
+        held_ = pid_ > 0 && ::kill(pid_t(pid_), SIGSTOP) == 0;
+    }
+    ~BusyWindowManager() { Release(); }
+    BusyWindowManager(const BusyWindowManager&) = delete;
+    BusyWindowManager& operator=(const BusyWindowManager&) = delete;
+    bool Held() const { return held_; }
+    void Release()
+    {
+        if (held_)
+            ::kill(pid_t(pid_), SIGCONT);
+        held_ = false;
+    }
 
-std::string Describe(const QRect& r)
+private:
+    int pid_;
+    bool held_ = false;
+};
+
+// How long the window manager stays busy after a window is shown: longer than a window's frame is
+// looked at once it is on the screen, so that a look that counted from the show would have ended.
+constexpr int kBusyMs = 6000;
+
+// A window manager that frames a window only seconds after the program showed it: the window is
+// fitted to the frame it gets then. The report viewer, put at the screen's top left before it has
+// its frame, lies inside the screen with its title bar.
+TEST_F(Framed, AWindowFramedLateByABusyWindowManagerIsFittedToItsFrame)
 {
-    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
+    const QRect available = QApplication::primaryScreen()->availableGeometry();
+    const auto inside = [&](const OnScreen& p) { return available.contains(p.frame); };
+    // The window manager is up and at work before it is held: it has framed a window.
+    {
+        QWidget probe;
+        probe.resize(200, 100);
+        probe.show();
+        ASSERT_TRUE(WaitUntil([&probe] {
+            const OnScreen p = PlaceOnScreen(probe);
+            return probe.windowHandle()->isExposed() && p.frame.width() > p.window.width();
+        })) << "the window manager framed no window";
+    }
+
+    RegisterResultsWindows();
+    OnScreen viewer;
+    {
+        BusyWindowManager busy;
+        ASSERT_TRUE(busy.Held()) << "no window manager process to hold (on_xvfb.sh --window-manager names it)";
+        HtmlViewer* shown = ShowHtmlViewer();
+        ASSERT_NE(shown, nullptr);
+        shown->SetDocument(QStringLiteral("<p>page</p>"));
+        frmHTML& page = frmHTML::instance();
+        page.move(available.topLeft());
+        WaitUntil([] { return false; }, kBusyMs);
+        busy.Release();
+        ASSERT_TRUE(WaitUntil([&page] { return page.windowHandle() && page.windowHandle()->isExposed(); }));
+        viewer = FinalPlace(page, inside);
+        page.Unload();
+    }
+    EXPECT_TRUE(available.contains(viewer.frame)) << "the viewer's frame " << Describe(viewer.frame);
+    EXPECT_GT(viewer.window.top(), viewer.frame.top()) << "the title bar is above the window";
 }
 
 // A message box the user drags by its title bar partly past the screen's edge stays where he puts
@@ -578,10 +658,9 @@ TEST_F(Framed, AMessageBoxDraggedPartlyAsideStaysWhereTheUserPutsIt)
                            QStringLiteral("0.2"), QStringLiteral("mousemove"), QString::number(to.x()),
                            QString::number(to.y()), QStringLiteral("sleep"), QStringLiteral("0.2"),
                            QStringLiteral("mouseup"), QStringLiteral("1")});
-        // Longer than a box looks for its frame: a box that is fitted again has come back by then.
-        QThread::msleep(300);
+        // Once the box no longer looks for its frame, a box that is fitted again has come back.
         if (box) {
-            dropped = SettledPlace(*box);
+            dropped = FinalPlace(*box);
             box->button(QMessageBox::Ok)->click();
         }
     });
@@ -621,7 +700,7 @@ TEST_F(SmallScreen, TheWeightDialogFitsTheScreenAndReachesItsLastIndicator)
     QSize whole;
     const auto open = [] { OpenWindow(QStringLiteral("frmWeightFactors"), OpenMode::Modal); };
     const auto inspect = [&](frmWeightFactors& w) {
-        placed = SettledPlace(w, [&](const OnScreen& p) { return available.contains(p.frame); });
+        placed = FinalPlace(w, [&](const OnScreen& p) { return available.contains(p.frame); });
         if (auto* rows = w.findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly)) {
             rows->verticalScrollBar()->setValue(rows->verticalScrollBar()->maximum());
             QApplication::processEvents();
@@ -648,7 +727,7 @@ TEST_F(SmallScreen, TheReportViewerAndTheRunReportShowTheirTitleBars)
     viewer->SetDocument(QStringLiteral("<p>page</p>"));
     viewer->SetQuitEnabled(true);
     frmHTML& page = frmHTML::instance();
-    const OnScreen placed = SettledPlace(page, [&](const OnScreen& p) { return available.contains(p.frame); });
+    const OnScreen placed = FinalPlace(page, [&](const OnScreen& p) { return available.contains(p.frame); });
     EXPECT_TRUE(available.contains(placed.frame)) << Describe(placed.frame);
     EXPECT_GT(placed.window.top(), placed.frame.top()) << "the title bar is above the window";
     page.Unload();

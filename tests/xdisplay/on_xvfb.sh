@@ -5,8 +5,9 @@
 #   on_xvfb.sh [--window-manager] <test program> [its arguments]
 #
 # With --window-manager a window manager (openbox) runs on the display, so that windows get the
-# frame a desktop gives them after they are shown. The screen is 1280x1024 in 24 bits, or as
-# XVFB_SCREEN gives it (800x600x24).
+# frame a desktop gives them after they are shown; the program finds its process in
+# WINDOW_MANAGER_PID (a test may hold it stopped for a while, as a busy window manager). The
+# screen is 1280x1024 in 24 bits, or as XVFB_SCREEN gives it (800x600x24).
 #
 # Xvfb (and the window manager) are ended on every way out; the program's exit status is the
 # script's.
@@ -30,7 +31,8 @@ wm_pid=""
 cleanup() {
   local status=$?
   set +e
-  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null && wait "$wm_pid" 2>/dev/null
+  # Continued as well, should a test have left it stopped, so that it ends.
+  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null && kill -CONT "$wm_pid" 2>/dev/null && wait "$wm_pid" 2>/dev/null
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
   rm -rf "$work"
   exit $status
@@ -69,7 +71,7 @@ if $window_manager; then
 fi
 
 status=0
-DISPLAY=$display QT_QPA_PLATFORM=xcb "$@" || status=$?
+DISPLAY=$display QT_QPA_PLATFORM=xcb WINDOW_MANAGER_PID=$wm_pid "$@" || status=$?
 # A test that failed because its server went away says so, with how the server ended.
 if [ $status -ne 0 ] && ! kill -0 "$xvfb_pid" 2>/dev/null; then
   xvfb_status=0

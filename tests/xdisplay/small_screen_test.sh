@@ -44,7 +44,9 @@ fail() {
   exit 1
 }
 
-# wait_for <seconds> <description> <command...>: polls the command until it succeeds.
+# wait_for <seconds> <description> <command...>: polls the command until it succeeds. The command
+# is run afresh on each look, so a condition is a function or a command, never a "$(...)" of the
+# call, which would be read once, when wait_for is called.
 wait_for() {
   local limit=$1 what=$2
   shift 2
@@ -92,16 +94,29 @@ inside() {
   [ "$x" -ge 0 ] && [ "$y" -ge 0 ] && [ $((x + w)) -le "$screen_w" ] && [ $((y + h)) -le "$screen_h" ] &&
     [ "$w" -ge 700 ] && [ "$h" -ge 480 ]
 }
+# at_rest_inside [framed]: the window lies inside the screen, and on the same place as on the two
+# looks before: the window manager and the program are done with it.
+rest_place="" rest_looks=0
+at_rest_inside() {
+  local now
+  now=$(outer)
+  if inside "$@" && [ "$now" = "$rest_place" ]; then rest_looks=$((rest_looks + 1)); else rest_looks=0; fi
+  rest_place=$now
+  [ "$rest_looks" -ge 2 ]
+}
+# The main window has the keyboard (the X focus is on it).
+main_has_keyboard() {
+  local id
+  id=$(main_window) && [ "$(xdotool getwindowfocus 2>/dev/null)" = "$id" ]
+}
 
 # shellcheck source=program.sh
 . "$(dirname "$0")/program.sh"
 
 # No window manager: the window opens as large as the screen.
 start_program
-wait_for 180 "the main window" main_window
-wait_for 60 "the main window inside the screen" inside
-sleep 1
-inside || fail "the main window left the screen: $(outer)"
+wait_for 180 "the main window" main_window >/dev/null
+wait_for 60 "the main window inside the screen and at rest" at_rest_inside
 import -window root "png:$shots/small-bare.png"
 end_program
 
@@ -115,10 +130,9 @@ until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
 done
 cp "$(dirname "$program")/samples/Sample.zeltan" "$root/data/Sample.zeltan"
 start_program "$root/data/Sample.zeltan"
-wait_for 180 "the main window under openbox" main_window
-wait_for 60 "the framed main window inside the screen" inside framed
-sleep 1
-inside framed || fail "the framed main window left the screen: $(outer)"
+wait_for 180 "the main window under openbox" main_window >/dev/null
+rest_place="" rest_looks=0
+wait_for 60 "the framed main window inside the screen and at rest" at_rest_inside framed
 import -window root "png:$shots/small-framed.png"
 
 # What the user reads in the framed window, by its inner area (ix, iy, iw, ih on the screen).
@@ -134,7 +148,49 @@ click() { xdotool mousemove $((ix + $1)) $((iy + $2)) click 1; }
 # crop <file> <w> <h> <x> <y>: a part of the inner area from the last grab.
 crop() { convert "$work/screen.png" -crop "$2x$3+$((ix + $4))+$((iy + $5))" +repage "png:$1"; }
 same_strip() { grab && crop "$work/strip.png" 6 $((ih - 94)) 1 90 && [ "$(compare -metric AE "$work/strip-start.png" "$work/strip.png" null: 2>&1)" = 0 ]; }
-reports() { xdotool search --onlyvisible --class zeltan 2>/dev/null | wc -l; }
+# The program's shown windows, one id a line.
+shown_windows() { xdotool search --onlyvisible --class zeltan 2>/dev/null | sort; }
+# The run report: a window of the program of the report's size (640x480) that was not shown before
+# the click (ids in before); a tool tip of the button is a new window too.
+report_window() {
+  local id
+  for id in $(comm -13 <(echo "$before") <(shown_windows)); do
+    xwininfo -id "$id" 2>/dev/null | grep -q '^  Width: 640$' && xwininfo -id "$id" 2>/dev/null |
+      grep -q '^  Height: 480$' && { echo "$id"; return 0; }
+  done
+  return 1
+}
+report_up() { report_window >/dev/null; }
+no_report() { ! report_up; }
+# Esc to the run report once it has the keyboard (never to another window), again after each three
+# seconds that it stays.
+close_report() {
+  local end=$((SECONDS + 60)) again id
+  while id=$(report_window); do
+    [ $SECONDS -lt $end ] || fail "timed out waiting for the run report closed"
+    kill -0 "$program_pid" 2>/dev/null || fail "the program ended while waiting for the run report closed"
+    if [ "$(xdotool getwindowfocus 2>/dev/null)" = "$id" ]; then
+      xdotool key Escape
+      again=$((SECONDS + 3))
+      while report_up && [ $SECONDS -lt $again ]; do sleep 0.25; done
+    else
+      sleep 0.25
+    fi
+  done
+}
+# steady <command...>: the command holds on this look and the two before (the screen has settled);
+# wait_steady <seconds> <description> <command...>: waits for that.
+steady_looks=0
+steady() {
+  if "$@"; then steady_looks=$((steady_looks + 1)); else steady_looks=0; fi
+  [ "$steady_looks" -ge 3 ]
+}
+wait_steady() {
+  local limit=$1 what=$2
+  shift 2
+  steady_looks=0
+  wait_for "$limit" "$what" steady "$@"
+}
 # The active child window's close box is shown whole: its title bar's green goes on right of the
 # box (a window wider than the client area is cut by the area's scroll bar at the box).
 close_box_whole() {
@@ -159,15 +215,13 @@ click 99 512
 wait_for 30 "the Results panel" pixel_is 99 147 94,170,76
 click 99 225
 wait_for 60 "the results window" pixel_is 300 110 0,128,0
-before=$(reports)
+before=$(shown_windows)
 click 282 150
-wait_for 300 "the run report" test "$(reports)" -gt "$before"
-sleep 1
-xdotool key Escape
-wait_for 60 "the run report closed" test "$(reports)" -le "$before"
-sleep 1
+wait_for 300 "the run report" report_up
+close_report
+wait_for 60 "no run report" no_report
+wait_steady 60 "the results window's close box shown whole (a window wider than the client area has it cut by the area's scroll bar)" close_box_whole
 import -window root "png:$shots/small-results.png"
-close_box_whole || fail "the results window is wider than the client area: its close box is cut"
 # Model Formulation again: the side bar is as it started, the panel as high as it was.
 click 99 125
 wait_for 30 "the Model Formulation panel as high as at the start" same_strip
@@ -175,8 +229,9 @@ wait_for 30 "the Model Formulation panel as high as at the start" same_strip
 # The wind constraint page, reached from the tree by its first letters: its red note ends inside
 # the window (dark red pixels, none at the right edge), and the window, close box and all, lies in
 # the client area.
+# The keys go where the X focus is: to the main window, once the window manager has given it back.
+wait_for 60 "the main window with the keyboard" main_has_keyboard
 click 99 300
-sleep 1
 xdotool type --delay 100 Annual
 xdotool key Return
 note_right() {
@@ -184,9 +239,16 @@ note_right() {
   convert "$work/screen.png" -crop "$((iw - 200))x60+$((ix + 200))+$((iy + 150))" +repage -depth 8 txt:- |
     awk -F'[(),: ]+' 'NR > 1 && $4 > 90 && $5 < 60 && $6 < 60 { n++; if ($2 > r) r = $2 } END { if (n > 50) print r + 200 }'
 }
-wait_for 60 "the wind page's note" test -n "$(note_right)"
-sleep 1
-right=$(note_right)
+# The note's right end, the same on this look and the two before (the page laid out).
+right="" right_looks=0
+note_settled() {
+  local now
+  now=$(note_right)
+  if [ -n "$now" ] && [ "$now" = "$right" ]; then right_looks=$((right_looks + 1)); else right_looks=0; fi
+  right=$now
+  [ "$right_looks" -ge 2 ]
+}
+wait_for 60 "the wind page's note, laid out" note_settled
 import -window root "png:$shots/small-wind.png"
 [ "$right" -lt $((iw - 8)) ] || fail "the wind page's note reaches the window's right edge (x $right of $iw)"
 close_box_whole || fail "the constraint window is wider than the client area: its close box and its note are cut"

@@ -59,7 +59,9 @@ shot() {
   import -window root "png:$shots/$1.png"
 }
 
-# wait_for <seconds> <description> <command...>: polls the command until it succeeds.
+# wait_for <seconds> <description> <command...>: polls the command until it succeeds. The command
+# is run afresh on each look, so a condition is a function or a command, never a "$(...)" of the
+# call, which would be read once, when wait_for is called.
 wait_for() {
   local limit=$1 what=$2
   shift 2
@@ -137,11 +139,20 @@ is_drawn() {
            -format "%[fx:int(mean*w*h+0.5)]" info:)
   awk -v m="$mean" -v d="$dark" 'BEGIN { exit !(m > 0.5 && d >= 40) }'
 }
-# check_drawn <name> <geometry>: waits for the area to be drawn and saves it for someone to look at.
+# drawn_at <command...>: the area whose geometry the command gives, asked on each look (a window is
+# placed or sized after it is mapped), is drawn; drawn_geometry is that area.
+drawn_at() {
+  drawn_geometry=$("$@") && [ -n "$drawn_geometry" ] && is_drawn "$drawn_geometry"
+}
+# window_drawn <name> [width] [atleast|below]: the window that geometry_of finds is drawn.
+window_drawn() { drawn_at geometry_of "$@"; }
+# check_drawn <name> <command...>: waits for the area that the command gives to be drawn and saves
+# it for someone to look at.
 check_drawn() {
-  local name=$1 geometry=$2
-  wait_for 60 "$name drawn" is_drawn "$geometry"
-  convert "$work/screen.png" -crop "$geometry" +repage "png:$shots/$name.png"
+  local name=$1
+  shift
+  wait_for 60 "$name drawn" drawn_at "$@"
+  convert "$work/screen.png" -crop "$drawn_geometry" +repage "png:$shots/$name.png"
 }
 
 # shellcheck source=program.sh
@@ -168,10 +179,10 @@ IFS='x+' read -r _ _ ex ey <<<"$electric"
 wait_for 60 "the Electric table drawn" is_drawn "$electric"
 xdotool mousemove $((ex + 114)) $((ey + 49)) click 1
 wait_for 60 "the load picker" has_window ZELTAN 800 below
-check_drawn picker "$(geometry_of ZELTAN 800 below)"
+check_drawn picker geometry_of ZELTAN 800 below
 shot picker-screen
 # Centralised load 1 for the steam turbine in the residential sector, OK; Esc closes the table.
-IFS='x+' read -r _ _ px py <<<"$(geometry_of ZELTAN 800 below)"
+IFS='x+' read -r _ _ px py <<<"$drawn_geometry"
 xdotool mousemove $((px + 65)) $((py + 22)) click 1
 xdotool mousemove $((px + 210)) $((py + 22)) click 1
 xdotool mousemove $((px + 275)) $((py + 298)) click 1
@@ -187,11 +198,11 @@ xdotool key --delay 60 Down Down Down Down Down Down Down Down Down Down Down Do
   Down Down Down Down Down Right Down Down Down
 click_tree_selection
 wait_for 60 "the fuel bounds dialog" has_window "Lower and upper fuel bounds"
-IFS='x+' read -r _ _ fx fy <<<"$(geometry_of "Lower and upper fuel bounds")"
-wait_for 60 "the fuel bounds dialog drawn" is_drawn "$(geometry_of "Lower and upper fuel bounds")"
+wait_for 60 "the fuel bounds dialog drawn" window_drawn "Lower and upper fuel bounds"
+IFS='x+' read -r _ _ fx fy <<<"$drawn_geometry"
 xdotool mousemove $((fx + 249)) $((fy + 30)) click 1
 wait_for 60 "the fuel drop-down" has_window ZELTAN 800 below
-check_drawn fuel-dropdown "$(geometry_of ZELTAN 800 below)"
+check_drawn fuel-dropdown geometry_of ZELTAN 800 below
 shot fuel-dropdown-screen
 xdotool key Escape
 wait_for 60 "the fuel drop-down closed" not has_window ZELTAN 800 below
@@ -204,11 +215,15 @@ xdotool key --delay 60 Down Down Right Down Right Down
 click_tree_selection
 demand="Demands for LDCs of electric power"
 wait_for 60 "the demand dialog" has_window "$demand"
-IFS='x+' read -r _ _ dx dy <<<"$(geometry_of "$demand")"
-wait_for 60 "the demand grid" pixel_is $((dx + 272)) $((dy + 117)) 255,255,255
+# The grid's cell is white, at the dialog's place on this look (dx, dy).
+demand_grid() {
+  IFS='x+' read -r _ _ dx dy <<<"$(geometry_of "$demand")" && [ -n "$dy" ] &&
+    pixel_is $((dx + 272)) $((dy + 117)) 255,255,255
+}
+wait_for 60 "the demand grid" demand_grid
 xdotool mousemove $((dx + 272)) $((dy + 117)) click 3
 wait_for 60 "the menu of the demand grid" has_window ZELTAN 800 below
-check_drawn demand-menu "$(geometry_of ZELTAN 800 below)"
+check_drawn demand-menu geometry_of ZELTAN 800 below
 shot demand-menu-screen
 xdotool key Escape
 wait_for 60 "the menu closed" not has_window ZELTAN 800 below
@@ -225,8 +240,8 @@ wait_for 60 "the data maker moved" bash -c "xwininfo -root -children | grep -q '
 wait_for 60 "the data maker drawn" is_drawn "$maker_part"
 click_tree_selection
 wait_for 60 "the demand dialog again" has_window "$demand"
-wait_for 60 "the demand dialog drawn" is_drawn "$(geometry_of "$demand")"
-check_drawn data-maker-under-dialog "$maker_part"
+wait_for 60 "the demand dialog drawn" window_drawn "$demand"
+check_drawn data-maker-under-dialog echo "$maker_part"
 shot data-maker-screen
 
 end_program
@@ -269,8 +284,8 @@ xdotool mousemove 282 150 click 1
 # The run report's caption is blank: its title bar names the program. It is the program's window
 # of the report's size.
 run_report() { windows ZELTAN | grep -m1 '^640x480+'; }
-wait_for 300 "the run report" run_report
-check_drawn run-report "$(run_report)"
+wait_for 300 "the run report" run_report >/dev/null
+check_drawn run-report run_report
 shot run-report-screen
 xdotool key Escape
 wait_for 60 "the run report closed" not run_report
@@ -351,11 +366,11 @@ start_program
 wait_for 180 "the main window for the keys" has_window ZELTAN 800
 wait_for 60 "the set-up button" pixel_is 97 190 34,44,128
 file_menu
-check_drawn file-menu-letters "$(geometry_of ZELTAN 800 below)"
+check_drawn file-menu-letters geometry_of ZELTAN 800 below
 xdotool key o
 wait_for 60 "the open dialog" has_window "Open ZELTAN file"
 # Drawn, it has the keyboard (it starts where the sample lay, a folder with files to list).
-wait_for 60 "the open dialog drawn" is_drawn "$(geometry_of "Open ZELTAN file")"
+wait_for 60 "the open dialog drawn" window_drawn "Open ZELTAN file"
 escape_closes 60 "the open dialog closed" "Open ZELTAN file"
 focus_main
 xdotool mousemove 97 190 click 1
@@ -366,13 +381,16 @@ file_menu
 xdotool key p
 sections="Case Report Sections to Print"
 wait_for 60 "the sections to print" has_window "$sections"
-IFS='x+' read -r _ _ sx sy <<<"$(geometry_of "$sections")"
-wait_for 60 "the sections drawn" is_drawn "$(geometry_of "$sections")"
+wait_for 60 "the sections drawn" window_drawn "$sections"
+IFS='x+' read -r _ _ sx sy <<<"$drawn_geometry"
 xdotool mousemove $((sx + 49)) $((sy + 521)) click 1
 xdotool mousemove $((sx + 344)) $((sy + 541)) click 1
 wait_for 120 "the report viewer" has_window Zeltan
-IFS='x+' read -r _ _ vx vy <<<"$(geometry_of Zeltan)"
-wait_for 120 "the report made" red_quit "$vx" "$vy"
+# The viewer, at its place on this look (vx, vy), with the report made.
+report_made() {
+  IFS='x+' read -r _ _ vx vy <<<"$(geometry_of Zeltan)" && [ -n "$vy" ] && red_quit "$vx" "$vy"
+}
+wait_for 120 "the report made" report_made
 xdotool mousemove $((vx + 256)) $((vy + 61)) click 1
 xdotool key --delay 80 Tab Tab Tab ctrl+Tab Return
 wait_for 60 "Save as HTML by the keys" has_window "Save as HTML file"

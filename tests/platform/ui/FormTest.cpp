@@ -1,6 +1,7 @@
 // Forms: the registry, the load/unload life cycle, twips geometry and modal showing.
 #include "platform/runtime/RunError.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/ScreenFit.h"
 #include "platform/ui/Twips.h"
 
 #include "ScriptedDialogs.h"
@@ -403,12 +404,16 @@ TEST_F(FormTest, ATopLevelFormIsFittedIntoTheScreenWhenShownAndStaysWhereItIsMov
         form->Load();
         form->setGeometry(c.placed);
         QRect shown, moved;
+        bool watched = false, ended = false;
         const QPoint aside(available.right() - 60, available.bottom() - 40);
         const auto check = [&] {
-            QTest::qWaitFor([&] { return available.contains(form->frameGeometry()); }, 2000);
+            (void)QTest::qWaitFor([&] { return available.contains(form->frameGeometry()); }, 60000);
             shown = form->frameGeometry();
+            // Moved while the form still looks for its frame; read once the look has ended, when
+            // a form that would be fitted again has been.
+            watched = WatchingFrame(*form);
             form->move(aside);
-            QTest::qWait(200);  // longer than the fitting's look for a frame
+            ended = QTest::qWaitFor([&] { return !WatchingFrame(*form); }, 60000);
             moved = form->frameGeometry();
             form->Unload();
         };
@@ -421,6 +426,8 @@ TEST_F(FormTest, ATopLevelFormIsFittedIntoTheScreenWhenShownAndStaysWhereItIsMov
         }
         EXPECT_TRUE(available.contains(shown)) << shown.x() << "," << shown.y() << " " << shown.width() << "x"
                                                << shown.height();
+        EXPECT_TRUE(watched) << "the form no longer looked for its frame when it was moved";
+        EXPECT_TRUE(ended) << "the form's look for its frame did not end";
         EXPECT_EQ(moved.topLeft(), aside);
         DeleteUnloaded();
     }

@@ -1,6 +1,7 @@
 // The real dialogs: filter conversion, multi-select answers, message boxes (their answers, their
 // lines broken at blanks only, long paths kept whole and wrapped only past the screen) and one open dialog driven through their widgets.
 #include "platform/ui/QtDialogs.h"
+#include "platform/ui/ScreenFit.h"
 
 #include "ScriptedDialogs.h"
 #include "TestEnv.h"
@@ -242,20 +243,26 @@ TEST(QtDialogs, AMessageBoxMovedAsideStaysWhereItIsPut)
     QtDialogs dialogs;
     QRect shown, moved;
     QPoint aside;
+    bool watched = false, ended = false;
     WhenModal([&](QWidget* w) {
         auto* box = qobject_cast<QMessageBox*>(w);
         ASSERT_NE(box, nullptr);
         const QRect available = box->screen()->availableGeometry();
-        QTest::qWaitFor([&] { return available.contains(box->frameGeometry()); }, 2000);
+        (void)QTest::qWaitFor([&] { return available.contains(box->frameGeometry()); }, 60000);
         shown = box->frameGeometry();
         aside = QPoint(available.right() - box->frameGeometry().width() / 3, available.bottom() - 30);
+        // Moved while the box still looks for its frame; read once the look has ended, when a box
+        // that would be fitted again has been.
+        watched = WatchingFrame(*box);
         box->move(aside);
-        QTest::qWait(200);  // longer than the box's look for its frame
+        ended = QTest::qWaitFor([&] { return !WatchingFrame(*box); }, 60000);
         moved = box->frameGeometry();
         box->button(QMessageBox::Ok)->click();
     });
     EXPECT_EQ(dialogs.MsgBox("Moved aside.", vbOKOnly, "Title"), vbOK);
     EXPECT_TRUE(QApplication::primaryScreen()->availableGeometry().contains(shown));
+    EXPECT_TRUE(watched) << "the box no longer looked for its frame when it was moved";
+    EXPECT_TRUE(ended) << "the box's look for its frame did not end";
     EXPECT_EQ(moved.topLeft(), aside);
 }
 

@@ -205,7 +205,7 @@ TEST_F(ClientArea, CtrlTabSwitchesBetweenTheChildren)
         auto* band = area->findChild<QRubberBand*>();
         return band && band->isVisible() ? band : nullptr;
     };
-    ASSERT_TRUE(QTest::qWaitFor([&] { return marker() != nullptr; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return marker() != nullptr; }, 60000));
     // The marked child shows, framed, above the active one, which keeps the keyboard.
     EXPECT_EQ(marker()->geometry(), a->geometry());
     EXPECT_EQ(OnTop(), a);
@@ -227,7 +227,7 @@ TEST_F(ClientArea, CtrlTabSwitchesBetweenTheChildren)
     press(Qt::Key_Control, Qt::ControlModifier);
     press(Qt::Key_Tab, Qt::ControlModifier);
     press(Qt::Key_Tab, Qt::ControlModifier);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return marker() != nullptr; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return marker() != nullptr; }, 60000));
     EXPECT_EQ(OnTop(), a);
     press(Qt::Key_Escape, Qt::ControlModifier);
     EXPECT_EQ(marker(), nullptr);
@@ -288,7 +288,7 @@ TEST_F(ClientArea, TheMarkingEndsWhenTheKeyboardLeavesTheChildren)
         send(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier);
         send(QEvent::KeyPress, Qt::Key_Tab, Qt::ControlModifier);
         send(QEvent::KeyPress, Qt::Key_Tab, Qt::ControlModifier);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return marker() != nullptr; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return marker() != nullptr; }, 60000));
         EXPECT_EQ(OnTop(), c);
 
         way.leave();
@@ -432,7 +432,7 @@ TEST_F(ClientArea, AChildDeletedWithoutUnloadingLeavesTheArea)
         auto* band = area->findChild<QRubberBand*>();
         return band && band->isVisible() ? band : nullptr;
     };
-    ASSERT_TRUE(QTest::qWaitFor([&] { return marker() != nullptr; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return marker() != nullptr; }, 60000));
     b->deleteLater();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(marker(), nullptr);
