@@ -1,5 +1,6 @@
 #include "platform/ui/ScreenFit.h"
 
+#include <QApplication>
 #include <QScreen>
 #include <QVariant>
 #include <QWidget>
@@ -18,11 +19,64 @@ QRect FitWindowFrame(const QRect& frame, const QRect& client, const QRect& room,
     return {QPoint(x, y), size};
 }
 
+namespace {
+
+// The window manager's frame around the window (none where there is no frame yet).
+QMargins FrameMargins(const QWidget& window)
+{
+    const QRect frame = window.frameGeometry(), inner = window.geometry();
+    return {inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+            frame.bottom() - inner.bottom()};
+}
+
+// The frame the window manager last gave a window of the program.
+QMargins& LastFrameMargins()
+{
+    static QMargins margins;
+    return margins;
+}
+
+// The frame a window not yet framed is expected to get: the one the window manager last gave a
+// window of the program, else the one another shown window of the program has; none without either.
+QMargins ExpectedFrameMargins(const QWidget& window)
+{
+    if (window.windowFlags() & Qt::FramelessWindowHint)
+        return {};
+    if (LastFrameMargins().isNull())
+        for (const QWidget* other : QApplication::topLevelWidgets())
+            if (other != &window && other->isVisible() && !FrameMargins(*other).isNull()) {
+                LastFrameMargins() = FrameMargins(*other);
+                break;
+            }
+    return LastFrameMargins();
+}
+
+}  // namespace
+
 void FitIntoScreen(QWidget& window)
 {
     if (!window.isWindow() || !window.screen())
         return;
-    const QRect frame = window.frameGeometry();
+    QRect frame = window.frameGeometry();
+    const QMargins margins = FrameMargins(window);
+    if (!margins.isNull()) {
+        LastFrameMargins() = margins;
+    } else {
+        // Not framed yet: it is fitted with the frame it is expected to get, around its place, so
+        // that what it asks of the window manager before it is framed already keeps that frame
+        // inside the screen; a busy window manager may carry out those first requests after the
+        // ones the fit makes once the frame is known.
+        const QMargins expected = ExpectedFrameMargins(window);
+        const QRect client = window.geometry();
+        frame = client.marginsAdded(expected);
+        const QRect fitted = FitWindowFrame(frame, client, window.screen()->availableGeometry(), window.minimumSize());
+        if (fitted.size() != window.size())
+            window.resize(fitted.size());
+        const QPoint place = fitted.topLeft() + QPoint(expected.left(), expected.top());
+        if (place != client.topLeft())
+            window.move(place);  // with no frame known, a move places the window itself
+        return;
+    }
     const QRect fitted = FitWindowFrame(frame, window.geometry(), window.screen()->availableGeometry(),
                                         window.minimumSize());
     if (fitted.size() != window.size())
@@ -41,14 +95,6 @@ namespace {
 
 // The window's property that tells whether its frame is looked at.
 constexpr char kWatchingFrame[] = "platform_watching_frame";
-
-// The window manager's frame around the window (none where there is no frame yet).
-QMargins FrameMargins(const QWidget& window)
-{
-    const QRect frame = window.frameGeometry(), inner = window.geometry();
-    return {inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
-            frame.bottom() - inner.bottom()};
-}
 
 }  // namespace
 
