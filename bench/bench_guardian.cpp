@@ -9,11 +9,11 @@
 // its two locks as the model starts and removed after it, against the run without the guardian.
 // On a busy machine run the pairs interleaved: --benchmark_enable_random_interleaving=true
 #include "RatioReporter.h"
+#include "RunningProcess.h"
 #include "platform/runtime/Process.h"
 #include "platform/runtime/RunNote.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QString>
 #include <QTemporaryDir>
@@ -50,22 +50,6 @@ double Seconds(const timeval& t)
     return double(t.tv_sec) + double(t.tv_usec) / 1e6;
 }
 
-// The guardian of this process, when it runs: its id; else 0.
-long GuardianId()
-{
-    for (const QString& name : QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        QFile stat("/proc/" + name + "/stat");
-        if (!stat.open(QIODevice::ReadOnly))
-            continue;
-        const QByteArray text = stat.readAll();
-        const qsizetype end = text.lastIndexOf(')');
-        const QList<QByteArray> fields = end > 0 ? text.mid(end + 2).split(' ') : QList<QByteArray>();
-        if (fields.size() > 1 && fields[1].toLong() == long(::getpid()) && text.contains("(zeltan-guardian)"))
-            return name.toLong();
-    }
-    return 0;
-}
-
 // The CPU time so far of this process and its ended children, and of the guardian (pid, when not 0).
 double CpuSeconds(long guardian)
 {
@@ -97,7 +81,7 @@ void TimeRuns(benchmark::State& state, bool guardian, bool cpu)
         state.SkipWithError("the run did not end well");
         return;
     }
-    const long id = GuardianId();
+    const long id = long(TheGuardian());
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         const double before = cpu ? CpuSeconds(id) : 0;

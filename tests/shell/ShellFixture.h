@@ -8,8 +8,10 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/TreeView.h"
 #include "platform/ui/UserControl.h"
+#include "results/frmResults.h"
 #include "shell/frmSplash.h"
 #include "shell/mdiMain.h"
+#include "ScriptedDialogs.h"
 
 #include <QCoreApplication>
 #include <QList>
@@ -42,6 +44,15 @@ protected:
     {
         for (int i = 0; i < 3; ++i)
             QCoreApplication::processEvents();
+    }
+    // Opens the case at path over the changed one shown, not saving its changes, and shows the
+    // results window.
+    static void OpenLeavingChangesWithResultsShown(zeltan::mdiMain& main, ScriptedDialogs& dialogs, const QString& path)
+    {
+        dialogs.ExpectMsgBox(platform::vbNo, QStringLiteral("Would you like to save current document?")).ExpectOpenFile(path);
+        main.cmdOpen_Click();
+        zeltan::frmResults::instance().ShowForm();
+        Settle();
     }
     // Where the side bar, its three panels and the input tree lie in the main window.
     static QList<QRect> SideBarLayout(zeltan::mdiMain& main)

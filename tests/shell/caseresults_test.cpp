@@ -533,13 +533,7 @@ TEST_F(ShellWindows, ResultsOfThePresentInputsBesideTheCaseAreToldAsNotSavedWith
     ScriptedDialogs dialogs;
     SolvedCaseWithResultsActive(main, dialogs, path);
     const QStringList solved = PlanTexts();
-    auto openAgain = [&] {
-        dialogs.ExpectMsgBox(vbNo, kChanges).ExpectOpenFile(path);
-        main.cmdOpen_Click();
-        frmResults::instance().ShowForm();
-        Settle();
-    };
-    openAgain();
+    OpenLeavingChangesWithResultsShown(main, dialogs, path);
     EXPECT_EQ(CaptionNow(), "Total Capacity (kW): results not saved with the case - Update Results shows them");
     EXPECT_EQ(ValuesNow().join(""), "");
     // An export or a print refused says the same.
@@ -549,7 +543,7 @@ TEST_F(ShellWindows, ResultsOfThePresentInputsBesideTheCaseAreToldAsNotSavedWith
     EXPECT_EQ(ShownValues(), solved);
     EXPECT_EQ(CaptionNow(), "Total Capacity (kW)");
 
-    openAgain();
+    OpenLeavingChangesWithResultsShown(main, dialogs, path);
     RaiseDemand();
     frmResults::instance().FillG1R();
     EXPECT_EQ(CaptionNow(), "Total Capacity (kW): no results for these inputs");
@@ -569,10 +563,7 @@ TEST_F(ShellWindows, ResultsBesideACaseInAFolderThatCannotBeWrittenAskForASaveEl
     const QString path = shared.path() + "/case.zeltan";
     ScriptedDialogs dialogs;
     SolvedCaseWithResultsActive(main, dialogs, path);
-    dialogs.ExpectMsgBox(vbNo, kChanges).ExpectOpenFile(path);
-    main.cmdOpen_Click();
-    frmResults::instance().ShowForm();
-    Settle();
+    OpenLeavingChangesWithResultsShown(main, dialogs, path);
     ASSERT_EQ(CaptionNow(), "Total Capacity (kW): results not saved with the case - Update Results shows them");
     // 0 when both say where the case may be solved; 1 the caption, 2 the reason does not.
     const auto told = [] {
@@ -617,10 +608,7 @@ TEST_F(ShellWindows, TheResultsCaptionFollowsTheCaseSavedUnderAnotherName)
         const QString path = old.path() + "/case.zeltan";
         ScriptedDialogs dialogs;
         SolvedCaseWithResultsActive(main, dialogs, path);
-        dialogs.ExpectMsgBox(vbNo, kChanges).ExpectOpenFile(path);
-        main.cmdOpen_Click();
-        frmResults::instance().ShowForm();
-        Settle();
+        OpenLeavingChangesWithResultsShown(main, dialogs, path);
         const auto writable = qScopeGuard([&] { ::chmod(folder.constData(), 0755); });
         QTemporaryDir own(QDir::tempPath() + "/zeltan-ownfolder-XXXXXX");
         ASSERT_TRUE(own.isValid());

@@ -18,12 +18,10 @@
 #include <QFile>
 #include <QString>
 #include <QStringList>
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <gtest/gtest.h>
 #include <pwd.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -36,21 +34,11 @@ namespace testfiles {
 inline void ExpectLinksAtAUserNamedSaveJudged(const QString& tag, const QString& fileName,
                                               const std::function<bool(const QString& path, const QString& refusal)>& save)
 {
-    QByteArray made = "/tmp/zeltan-" + tag.toUtf8() + "-XXXXXX";
-    ASSERT_NE(::mkdtemp(made.data()), nullptr);
-    struct Cleanup {
-        QByteArray dir;
-        ~Cleanup()
-        {
-            std::error_code ignored;
-            std::filesystem::remove_all(dir.constData(), ignored);
-        }
-    } cleanup{made};
-    ASSERT_EQ(::chmod(made.constData(), 0755), 0);
-    const QString dir = QFile::decodeName(made);
+    const TmpFolderForBoth made(tag);
+    const QString dir = made.path();
+    ASSERT_FALSE(dir.isEmpty());
     auto own = [](const QString& path, mode_t mode, uid_t uid = kUserUid, gid_t gid = kUserGid) {
-        const QByteArray name = QFile::encodeName(path);
-        return ::lchown(name.constData(), uid, gid) == 0 && (S_ISLNK(mode) || ::chmod(name.constData(), mode) == 0);
+        return Own(path, uid, gid, S_ISLNK(mode) ? 0 : mode);
     };
     const QString home = dir + QStringLiteral("/home"), secret = home + QStringLiteral("/secret");
     ASSERT_TRUE(QDir().mkpath(home));

@@ -12,8 +12,10 @@
 #include <QTemporaryDir>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <grp.h>
+#include <system_error>
 #include <utility>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -170,17 +172,74 @@ inline QString CopyForOtherUser(const SharedFolder& shared, const QString& name,
     return folder;
 }
 
-// In folder (made when missing), a folder "group" that the other user's group may write (02775)
-// and in it the other user's link at name, naming target: the way another user can swap a folder
-// of a path in a data folder his group shares. The link's path, or empty when it was not made.
-inline QString OtherUsersLinkInAGroupsFolder(const QString& folder, const QString& name, const QString& target)
+// In folder (made when missing), a folder "group" of owner's that the other user's group may write
+// (02775) and in it the other user's link at name, naming target: the way another user can swap a
+// folder of a path in a data folder his group shares. The link's path, or empty when it was not made.
+inline QString OtherUsersLinkInAGroupsFolder(const QString& folder, const QString& name, const QString& target,
+                                             uid_t owner = ::getuid())
 {
     const QString group = folder + QStringLiteral("/group"), link = group + QLatin1Char('/') + name;
-    if (!QDir().mkpath(group) || ::chown(QFile::encodeName(group).constData(), ::getuid(), kOtherGid) != 0 ||
+    if (!QDir().mkpath(group) || ::chown(QFile::encodeName(group).constData(), owner, kOtherGid) != 0 ||
         ::chmod(QFile::encodeName(group).constData(), 02775) != 0 || !QFile::link(target, link) ||
         ::lchown(QFile::encodeName(link).constData(), kOtherUid, kOtherGid) != 0)
         return {};
     return link;
 }
+
+// Gives path (a link itself, not what it names) to uid and gid and, unless mode is 0, that mode.
+inline bool Own(const QString& path, uid_t uid, gid_t gid, mode_t mode)
+{
+    const QByteArray name = QFile::encodeName(path);
+    return ::lchown(name.constData(), uid, gid) == 0 && (mode == 0 || ::chmod(name.constData(), mode) == 0);
+}
+
+// A fresh folder of /tmp, /tmp/zeltan-tag-XXXXXX of mode 0755, that both users reach whatever
+// folder the build lies in; removed with all in it when this goes. path() is empty when it could
+// not be made.
+class TmpFolderForBoth {
+public:
+    explicit TmpFolderForBoth(const QString& tag) : made_("/tmp/zeltan-" + QFile::encodeName(tag) + "-XXXXXX")
+    {
+        if (!::mkdtemp(made_.data()))
+            made_.clear();
+        else if (::chmod(made_.constData(), 0755) != 0)
+            Remove();
+    }
+    ~TmpFolderForBoth() { Remove(); }
+    TmpFolderForBoth(const TmpFolderForBoth&) = delete;
+    TmpFolderForBoth& operator=(const TmpFolderForBoth&) = delete;
+    QString path() const { return QFile::decodeName(made_); }
+
+private:
+    void Remove()
+    {
+        std::error_code ignored;
+        if (!made_.isEmpty())
+            std::filesystem::remove_all(made_.constData(), ignored);
+        made_.clear();
+    }
+    QByteArray made_;
+};
+
+// For a test run as root, in a TmpFolderForBoth: the user's home and in it his private folder
+// (both his, 0700); his own link home/mine at the private folder (its text relative); and in a
+// folder "group" of his that the other user's group may write (02775) the other user's link at
+// theirName naming it. made is false when any of it could not be made.
+struct LinksToAPrivateFolder {
+    LinksToAPrivateFolder(const QString& tag, const QString& theirName) : tmp(tag), dir(tmp.path())
+    {
+        home = dir + QStringLiteral("/home");
+        privateDir = home + QStringLiteral("/private");
+        group = dir + QStringLiteral("/group");
+        ownLink = home + QStringLiteral("/mine");
+        made = !dir.isEmpty() && QDir().mkpath(privateDir) && Own(home, kUserUid, kUserGid, 0700) &&
+               Own(privateDir, kUserUid, kUserGid, 0700) &&
+               !(theirLink = OtherUsersLinkInAGroupsFolder(dir, theirName, privateDir, kUserUid)).isEmpty() &&
+               QFile::link(QStringLiteral("private"), ownLink) && Own(ownLink, kUserUid, kUserGid, 0);
+    }
+    TmpFolderForBoth tmp;
+    QString dir, home, privateDir, group, ownLink, theirLink;
+    bool made = false;
+};
 
 }  // namespace testfiles

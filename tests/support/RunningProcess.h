@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QString>
 #include <QStringList>
+#include <unistd.h>
 
 // The state and the process group of the process pid, from /proc/<pid>/stat; false when it is gone.
 inline bool ProcessState(qint64 pid, char* state, qint64* group)
@@ -60,6 +61,16 @@ inline QByteArray ProcessName(qint64 pid)
 {
     QFile comm("/proc/" + QString::number(pid) + "/comm");
     return comm.open(QIODevice::ReadOnly) ? comm.readAll().trimmed() : QByteArray();
+}
+
+// The guardian of this process's guarded runs (its running child of that name), once a guarded run
+// has started it; 0 when there is none.
+inline qint64 TheGuardian()
+{
+    for (const qint64 child : ChildProcesses(::getpid()))
+        if (ProcessName(child) == "zeltan-guardian")
+            return child;
+    return 0;
 }
 
 // Whether any process of the process group runs.

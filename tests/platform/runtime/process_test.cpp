@@ -167,16 +167,6 @@ TEST(Process, OneGuardianWithANameOfItsOwnServesEveryRun)
 
 namespace {
 
-// The guardian of this process's runs (its child of that name), once a guarded run has started it;
-// 0 when there is none.
-qint64 TheGuardian()
-{
-    for (const qint64 child : ChildProcesses(::getpid()))
-        if (ProcessName(child) == "zeltan-guardian")
-            return child;
-    return 0;
-}
-
 ProcessTies GuardedGroup()
 {
     ProcessTies ties;
@@ -268,6 +258,13 @@ void StartGuardedProgram(GuardedProgram& program, const QString& dir, bool repla
     program.guardian = fields.value(1).toLongLong();
 }
 
+// Whether this process may ask for the number its next child gets (root only, through ns_last_pid).
+bool CanAskForAProcessNumber()
+{
+    QFile next("/proc/sys/kernel/ns_last_pid");
+    return ::geteuid() == 0 && next.open(QIODevice::WriteOnly);
+}
+
 // A process of a group of its own made to take the number group (root only: the next number is
 // asked for through ns_last_pid), or 0 when 200 tries did not give it. The caller ends it.
 pid_t DecoyAt(pid_t group)
@@ -343,10 +340,8 @@ TEST(Process, AGuardianEndedAloneIsFollowedAtOnceByOneThatHoldsTheRun)
 // never signalled by the guardian. (Asking the system for a number takes root.)
 TEST(Process, TheGuardianNeverSignalsAGroupThatTookTheNumberOfARunItEnds)
 {
-    QFile last("/proc/sys/kernel/ns_last_pid");
-    if (::geteuid() != 0 || !last.open(QIODevice::WriteOnly))
+    if (!CanAskForAProcessNumber())
         GTEST_SKIP() << "only root can ask for a process number";
-    last.close();
     // The program's orphans, its guardian among them, are reaped here.
     ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
     const QString dir = testenv::FreshDir("guardiandecoy");
@@ -433,10 +428,8 @@ TEST(Process, TheEndOfARunReadsNoOtherProcess)
 // system for a number takes root.)
 TEST(Process, EndingAGroupNeverReachesAProcessThatAsksForItsNumber)
 {
-    QFile last("/proc/sys/kernel/ns_last_pid");
-    if (::geteuid() != 0 || !last.open(QIODevice::WriteOnly))
+    if (!CanAskForAProcessNumber())
         GTEST_SKIP() << "only root can ask for a process number";
-    last.close();
     // The group's left process is reaped here once its parent, the group's leader, has ended.
     ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
     const QString dir = testenv::FreshDir("decoy");

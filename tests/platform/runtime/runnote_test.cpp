@@ -7,10 +7,8 @@
 #include "support/TestFiles.h"
 #include "platform/runtime/RunNote.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
-#include <filesystem>
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -102,41 +100,17 @@ TEST(RunNote, ANoteIsRemovedPastNoOtherUsersLink)
 {
     if (!testfiles::CanActAsOtherUser())
         GTEST_SKIP() << "only root can act as another user";
-    QByteArray made = "/tmp/zeltan-note-XXXXXX";
-    ASSERT_NE(::mkdtemp(made.data()), nullptr);
-    const QString dir = QFile::decodeName(made);
-    const struct Cleanup {
-        QByteArray dir;
-        ~Cleanup()
-        {
-            std::error_code ignored;
-            std::filesystem::remove_all(dir.constData(), ignored);
-        }
-    } cleanup{made};
-    ASSERT_EQ(::chmod(made.constData(), 0755), 0);
-    const QString home = dir + "/home", privateDir = home + "/private", group = dir + "/group";
-    auto own = [](const QString& path, uid_t uid, gid_t gid, mode_t mode) {
-        const QByteArray name = QFile::encodeName(path);
-        return ::lchown(name.constData(), uid, gid) == 0 && (mode == 0 || ::chmod(name.constData(), mode) == 0);
-    };
-    for (const QString& folder : {home, privateDir, group})
-        ASSERT_TRUE(QDir().mkpath(folder));
-    ASSERT_TRUE(own(home, testfiles::kUserUid, testfiles::kUserGid, 0700));
-    ASSERT_TRUE(own(privateDir, testfiles::kUserUid, testfiles::kUserGid, 0700));
-    ASSERT_TRUE(own(group, testfiles::kUserUid, testfiles::kOtherGid, 02775));
-    ASSERT_TRUE(QFile::link(privateDir, group + "/input"));
-    ASSERT_TRUE(own(group + "/input", testfiles::kOtherUid, testfiles::kOtherGid, 0));
-    ASSERT_TRUE(QFile::link("private", home + "/mine"));
-    ASSERT_TRUE(own(home + "/mine", testfiles::kUserUid, testfiles::kUserGid, 0));
-    const QString note = privateDir + QStringLiteral("/.run.lock.run-%1").arg(testfiles::kUserUid);
+    const testfiles::LinksToAPrivateFolder folders("note", "input");
+    ASSERT_TRUE(folders.made);
+    const QString note = folders.privateDir + QStringLiteral("/.run.lock.run-%1").arg(testfiles::kUserUid);
     testfiles::WriteFile(note, "zeltan run\n");
-    ASSERT_TRUE(own(note, testfiles::kUserUid, testfiles::kUserGid, 0600));
+    ASSERT_TRUE(testfiles::Own(note, testfiles::kUserUid, testfiles::kUserGid, 0600));
     {
         testfiles::AsTheUser user;
         ASSERT_TRUE(user.Acting());
-        RemoveRunNote(group + "/input/.run.lock");
+        RemoveRunNote(folders.theirLink + "/.run.lock");
         EXPECT_TRUE(QFileInfo::exists(note));
-        RemoveRunNote(home + "/mine/.run.lock");
+        RemoveRunNote(folders.ownLink + "/.run.lock");
         EXPECT_FALSE(QFileInfo::exists(note));
     }
 }

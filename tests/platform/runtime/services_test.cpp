@@ -1026,26 +1026,12 @@ TEST(SharedFiles, EveryWriterFollowsNoOtherUsersLinkAtAFolderOfThePath)
 {
     if (!testfiles::CanActAsOtherUser())
         GTEST_SKIP() << "only root can act as another user";
-    QByteArray made = "/tmp/zeltan-walk-XXXXXX";
-    ASSERT_NE(::mkdtemp(made.data()), nullptr);
-    const QString dir = QFile::decodeName(made);
-    ASSERT_EQ(::chmod(made.constData(), 0755), 0);
-    const QString home = dir + "/home", privateDir = home + "/private", group = dir + "/group";
-    const QString outbox = dir + "/outbox";  // what a move moves
-    for (const QString& folder : {home, privateDir, group, outbox})
-        ASSERT_TRUE(QDir().mkpath(folder));
-    auto own = [](const QString& path, uid_t uid, gid_t gid, mode_t mode) {
-        const QByteArray name = QFile::encodeName(path);
-        return ::lchown(name.constData(), uid, gid) == 0 && (mode == 0 || ::chmod(name.constData(), mode) == 0);
-    };
-    ASSERT_TRUE(own(home, testfiles::kUserUid, testfiles::kUserGid, 0700));
-    ASSERT_TRUE(own(privateDir, testfiles::kUserUid, testfiles::kUserGid, 0700));
-    ASSERT_TRUE(own(group, testfiles::kUserUid, testfiles::kOtherGid, 02775));
-    ASSERT_TRUE(own(outbox, testfiles::kUserUid, testfiles::kUserGid, 0755));
-    ASSERT_TRUE(QFile::link(privateDir, group + "/proj"));
-    ASSERT_TRUE(own(group + "/proj", testfiles::kOtherUid, testfiles::kOtherGid, 0));
-    ASSERT_TRUE(QFile::link("private", home + "/mine"));
-    ASSERT_TRUE(own(home + "/mine", testfiles::kUserUid, testfiles::kUserGid, 0));
+    const testfiles::LinksToAPrivateFolder folders("walk", "proj");
+    ASSERT_TRUE(folders.made);
+    const QString &home = folders.home, &privateDir = folders.privateDir, &group = folders.group;
+    const QString outbox = folders.dir + "/outbox";  // what a move moves
+    ASSERT_TRUE(QDir().mkpath(outbox));
+    ASSERT_TRUE(testfiles::Own(outbox, testfiles::kUserUid, testfiles::kUserGid, 0755));
     const QString owner = QString::fromLocal8Bit(::getpwuid(testfiles::kOtherUid)->pw_name);
 
     // Each writer writes in folder; what it was told when it could not.
@@ -1145,7 +1131,6 @@ TEST(SharedFiles, EveryWriterFollowsNoOtherUsersLinkAtAFolderOfThePath)
         EXPECT_TRUE(DeleteFile(home + "/mine/results.txt"));
         EXPECT_FALSE(QFileInfo::exists(privateDir + "/results.txt"));
     }
-    std::filesystem::remove_all(made.constData());
 }
 
 // A file that must outlast a crash is synced with the folder that holds its name: every save the

@@ -3,37 +3,14 @@
 // script with /bin/sh in a group of its own that ends with the program; with replace "1" it kills
 // its guardian and waits until another has taken its place. Then it writes "<group> <guardian>" into
 // the ready file (renamed into place) and waits to be killed.
+#include "RunningProcess.h"
 #include "platform/runtime/Process.h"
 
 #include <QByteArray>
-#include <QDir>
 #include <QFile>
 #include <QStringList>
 #include <csignal>
 #include <unistd.h>
-
-namespace {
-
-// This program's guardian (its child of that name); 0 when there is none.
-qint64 Guardian()
-{
-    for (const QString& name : QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        QFile stat("/proc/" + name + "/stat");
-        if (!stat.open(QIODevice::ReadOnly))
-            continue;
-        const QByteArray text = stat.readAll();
-        const qsizetype open = text.indexOf('('), close = text.lastIndexOf(')');
-        if (open < 0 || close < open)
-            continue;
-        const QList<QByteArray> fields = text.mid(close + 2).split(' ');
-        if (text.mid(open + 1, close - open - 1) == "zeltan-guardian" && fields.size() > 1 &&
-            fields[0] != "Z" && fields[1].toLongLong() == ::getpid())
-            return name.toLongLong();
-    }
-    return 0;
-}
-
-}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -50,7 +27,7 @@ int main(int argc, char** argv)
     platform::Process run;
     if (!run.Start("/bin/sh", args, ties) || group <= 1)
         return 3;
-    qint64 guardian = Guardian();
+    qint64 guardian = TheGuardian();
     if (guardian <= 0)
         return 4;
     if (QByteArray(argv[2]) == "1") {
@@ -58,7 +35,7 @@ int main(int argc, char** argv)
         ::kill(pid_t(first), SIGKILL);
         for (int waited = 0; waited < 30000 && (guardian == 0 || guardian == first); waited += 10) {
             ::usleep(10000);
-            guardian = Guardian();
+            guardian = TheGuardian();
         }
         if (guardian == 0 || guardian == first)
             return 5;
