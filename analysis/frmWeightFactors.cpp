@@ -9,6 +9,7 @@
 #include "controls/buttons/StdButton.h"
 #include "controls/inputs/checkbox/ImageCheck.h"
 #include "platform/ui/Intrinsics.h"
+#include "platform/ui/ScreenFit.h"
 #include "platform/ui/TextBox.h"
 #include "platform/ui/UserControl.h"
 #include "utils/MainServices.h"
@@ -384,7 +385,7 @@ void frmWeightFactors::Form_Resize()
     const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, rows_);
     const int wanted = page_->width() + bar;
     if (height() < page_->height() && width() < wanted && screen()) {
-        const int room = screen()->availableGeometry().width() - (frameGeometry().width() - width());
+        const int room = screen()->availableGeometry().width() - (platform::FrameGeometry(*this).width() - width());
         if (std::min(wanted, room) > width())
             resize(std::min(wanted, room), height());
     }

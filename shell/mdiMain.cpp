@@ -821,7 +821,7 @@ bool mdiMain::event(QEvent* event)
     const bool result = Form::event(event);
     const QEvent::Type type = event->type();
     if (fitFrame_ && isVisible() && (type == QEvent::Show || type == QEvent::Move || type == QEvent::Resize)) {
-        const QRect frame = frameGeometry();
+        const QRect frame = platform::FrameGeometry(*this);
         // The frame is known once it differs from the inner area; a display without a window
         // manager gives none, and the size set at load fits already.
         if (frame.size() != size()) {
@@ -830,7 +830,7 @@ bool mdiMain::event(QEvent* event)
             if (fitted.size() != size())
                 resize(fitted.size());
             if (fitted.topLeft() != frame.topLeft())
-                move(fitted.topLeft());
+                platform::MoveFrameTo(*this, fitted.topLeft());
         }
     }
     return result;

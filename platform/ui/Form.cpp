@@ -157,22 +157,22 @@ void Form::SetVisible(bool visible)
 
 double Form::Left() const
 {
-    return PixelsToTwips(frameGeometry().x());
+    return PixelsToTwips(FrameGeometry(*this).x());
 }
 
 double Form::Top() const
 {
-    return PixelsToTwips(frameGeometry().y());
+    return PixelsToTwips(FrameGeometry(*this).y());
 }
 
 double Form::Width() const
 {
-    return PixelsToTwips(frameGeometry().width());
+    return PixelsToTwips(FrameGeometry(*this).width());
 }
 
 double Form::Height() const
 {
-    return PixelsToTwips(frameGeometry().height());
+    return PixelsToTwips(FrameGeometry(*this).height());
 }
 
 void Form::SetLeft(double twips)
@@ -197,8 +197,8 @@ void Form::SetHeight(double twips)
 
 void Form::Move(double left, std::optional<double> top, std::optional<double> width, std::optional<double> height)
 {
-    const QRect frame = frameGeometry();
-    // move() places the frame of a window; resize() sizes its inner area, so take off the frame.
+    const QRect frame = FrameGeometry(*this);
+    // The frame of a window is placed; resize() sizes its inner area, so take off the frame.
     const int x = TwipsToPixels(left);
     const int y = top ? TwipsToPixels(*top) : frame.y();
     const int w = width ? TwipsToPixels(*width) - (frame.width() - QWidget::width()) : QWidget::width();
@@ -210,7 +210,7 @@ void Form::Move(double left, std::optional<double> top, std::optional<double> wi
         pendingOuter_ = QSize(width ? TwipsToPixels(*width) : -1, height ? TwipsToPixels(*height) : -1);
     else if (width || height)
         pendingOuter_.reset();
-    move(x, y);
+    MoveFrameTo(*this, QPoint(x, y));
     resize(std::max(w, 0), std::max(h, 0));
 }
 
@@ -218,7 +218,7 @@ void Form::ApplyPendingOuterSize()
 {
     if (!pendingOuter_ || !isVisible())
         return;
-    const QRect frame = frameGeometry();
+    const QRect frame = FrameGeometry(*this);
     if (frame.size() == size())
         return;   // the frame is not known yet
     const QSize outer = *pendingOuter_;

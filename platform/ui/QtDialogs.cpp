@@ -265,12 +265,17 @@ protected:
         fit_.Hidden();
         QMessageBox::hideEvent(event);
     }
-    // The box sizes itself again on each change of its contents' layout.
+    // The box sizes itself again on each change of its contents' layout. Once shown with its text
+    // widened past the box's own limit, the box's own sizing is left out: it would narrow the box to
+    // that limit, for this to widen it again, two requests to the window manager each time. Each
+    // request carries the place the program last heard of, which a busy window manager may carry
+    // out after the fit's move.
     bool event(QEvent* event) override
     {
-        const bool handled = QMessageBox::event(event);
-        if (event->type() == QEvent::LayoutRequest)
-            Widen(false);
+        if (event->type() != QEvent::LayoutRequest)
+            return QMessageBox::event(event);
+        const bool handled = text_ && isVisible() ? QDialog::event(event) : QMessageBox::event(event);
+        Widen(false);
         return handled;
     }
 
@@ -282,7 +287,8 @@ private:
         if (!text_ || !screen() || !layout())
             return;
         const int around = layout()->totalMinimumSize().width() - text_->minimumSizeHint().width();
-        const int frame = frameGeometry().width() - geometry().width();
+        const QMargins margins = platform::FrameMargins(*this);
+        const int frame = margins.left() + margins.right();
         text_->SetMostWidth(std::max(1, screen()->availableGeometry().width() - frame - around));
     }
 
@@ -295,24 +301,24 @@ private:
         if (!text_ || !isVisible() || !screen() || !layout())
             return;
         const QRect available = screen()->availableGeometry();
-        const QRect frame = frameGeometry(), inner = geometry();
+        const QRect frame = platform::FrameGeometry(*this), inner = geometry();
         const int frameWidth = frame.width() - inner.width(), frameHeight = frame.height() - inner.height();
         LimitText();
         layout()->activate();
         const int width = std::min(available.width() - frameWidth,
                                    std::max(this->width(), layout()->totalMinimumSize().width()));
-        if (width == this->width() && (!place || available.contains(frame)))
+        const int height = std::min(available.height() - frameHeight,
+                                    std::max(layout()->totalMinimumSize().height(), layout()->totalHeightForWidth(width)));
+        if (QSize(width, height) == size() && (!place || available.contains(frame)))
             return;
-        if (width != this->width()) {
-            const int height = std::max(layout()->totalMinimumSize().height(), layout()->totalHeightForWidth(width));
-            setFixedSize(width, std::min(height, available.height() - frameHeight));
-        }
+        if (QSize(width, height) != size())
+            setFixedSize(width, height);
         QRect placed(QPoint(), QSize(width + frameWidth, this->height() + frameHeight));
         placed.moveCenter(frame.center());
         placed.moveLeft(std::clamp(placed.left(), available.left(), std::max(available.left(), available.right() + 1 - placed.width())));
         placed.moveTop(std::clamp(placed.top(), available.top(), std::max(available.top(), available.bottom() + 1 - placed.height())));
         if (placed.topLeft() != frame.topLeft())
-            move(placed.topLeft());
+            platform::MoveFrameTo(*this, placed.topLeft());
     }
 
     MessageText* text_ = nullptr;

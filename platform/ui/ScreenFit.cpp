@@ -19,15 +19,34 @@ QRect FitWindowFrame(const QRect& frame, const QRect& client, const QRect& room,
     return {QPoint(x, y), size};
 }
 
-namespace {
-
-// The window manager's frame around the window (none where there is no frame yet).
 QMargins FrameMargins(const QWidget& window)
 {
+    if (const QWindow* handle = window.windowHandle(); handle && window.isWindow())
+        return handle->frameMargins();
     const QRect frame = window.frameGeometry(), inner = window.geometry();
     return {inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
             frame.bottom() - inner.bottom()};
 }
+
+QRect FrameGeometry(const QWidget& window)
+{
+    return window.geometry().marginsAdded(FrameMargins(window));
+}
+
+void MoveClientTo(QWidget& window, const QPoint& topLeft)
+{
+    // A top-level window's move places its client at the point plus the frame the widget believes
+    // it has, which lags behind the window system's (FrameMargins).
+    window.move(topLeft - (window.geometry().topLeft() - window.pos()));
+}
+
+void MoveFrameTo(QWidget& window, const QPoint& topLeft)
+{
+    const QMargins margins = FrameMargins(window);
+    MoveClientTo(window, topLeft + QPoint(margins.left(), margins.top()));
+}
+
+namespace {
 
 // The frame the window manager last gave a window of the program.
 QMargins& LastFrameMargins()
@@ -57,8 +76,8 @@ void FitIntoScreen(QWidget& window)
 {
     if (!window.isWindow() || !window.screen())
         return;
-    QRect frame = window.frameGeometry();
     const QMargins margins = FrameMargins(window);
+    QRect frame = window.geometry().marginsAdded(margins);
     if (!margins.isNull()) {
         LastFrameMargins() = margins;
     } else {
@@ -74,7 +93,7 @@ void FitIntoScreen(QWidget& window)
             window.resize(fitted.size());
         const QPoint place = fitted.topLeft() + QPoint(expected.left(), expected.top());
         if (place != client.topLeft())
-            window.move(place);  // with no frame known, a move places the window itself
+            MoveClientTo(window, place);
         return;
     }
     const QRect fitted = FitWindowFrame(frame, window.geometry(), window.screen()->availableGeometry(),
@@ -82,7 +101,7 @@ void FitIntoScreen(QWidget& window)
     if (fitted.size() != window.size())
         window.resize(fitted.size());
     if (fitted.topLeft() != frame.topLeft())
-        window.move(fitted.topLeft());  // a top-level window's move places its frame
+        MoveFrameTo(window, fitted.topLeft());
 }
 
 ScreenFit::ScreenFit(QWidget& window, std::function<void()> fit) : window_(window), fit_(std::move(fit))

@@ -21,6 +21,19 @@ namespace platform {
 // starts at room's top left.
 QRect FitWindowFrame(const QRect& frame, const QRect& client, const QRect& room, const QSize& minimum);
 
+// The window manager's frame around the top-level window as the window system has it now (none
+// before it is framed). A window manager that frames a window without moving or resizing it sends
+// the program no move or resize of it, after which the widget's own frameGeometry() still has no
+// frame: the fitting reads the frame here.
+QMargins FrameMargins(const QWidget& window);
+// The top-level window's outer rectangle, its frame by FrameMargins.
+QRect FrameGeometry(const QWidget& window);
+// Moves the top-level window's inner area (its client) to topLeft, whatever frame the widget
+// believes it has.
+void MoveClientTo(QWidget& window, const QPoint& topLeft);
+// Moves the top-level window so that its frame (by FrameMargins) starts at topLeft.
+void MoveFrameTo(QWidget& window, const QPoint& topLeft);
+
 // Fits the top-level window into its screen's free area by FitWindowFrame: shrunk where it is
 // larger (not below its minimum size), moved where its frame lies past an edge.
 void FitIntoScreen(QWidget& window);

@@ -4,6 +4,7 @@
 #include "platform/runtime/VbText.h"
 #include "platform/ui/Dispatch.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/ScreenFit.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/Window.h"
 
@@ -239,7 +240,7 @@ Rect GetWindowRect(const QWidget* widget)
 {
     if (!widget)
         return {};
-    const QRect r = widget->isWindow() ? widget->frameGeometry()
+    const QRect r = widget->isWindow() ? FrameGeometry(*widget)
                                        : QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
     return Rect::FromQRect(r);
 }

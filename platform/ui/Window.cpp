@@ -1,6 +1,7 @@
 #include "platform/ui/Window.h"
 
 #include "platform/ui/MessageHook.h"
+#include "platform/ui/ScreenFit.h"
 
 #include <QAbstractSlider>
 #include <QApplication>
@@ -155,7 +156,7 @@ QWidget* WidgetFromPoint(const QPoint& screen)
         window = nullptr;
     if (!window) {
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->isVisible() && w->frameGeometry().contains(screen) && InsideMask(w, w->mapFromGlobal(screen))) {
+            if (w->isVisible() && FrameGeometry(*w).contains(screen) && InsideMask(w, w->mapFromGlobal(screen))) {
                 window = w;
                 break;
             }

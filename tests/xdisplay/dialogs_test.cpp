@@ -470,7 +470,7 @@ OnScreen SettledPlace(const QWidget& window, const std::function<bool(const OnSc
         last = placed;
         QThread::msleep(50);
         return same >= 3 && placed.frame.width() > placed.window.width() && placed.window == window.geometry() &&
-               placed.frame == window.frameGeometry() && (!done || done(placed));
+               placed.frame == platform::FrameGeometry(window) && (!done || done(placed));
     });
     return placed;
 }
