@@ -434,8 +434,10 @@ TEST(Process, EndingAGroupNeverReachesAProcessThatAsksForItsNumber)
     ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
     const QString dir = testenv::FreshDir("decoy");
     const QString left = dir + "/left";
-    // The left process ignores the request to end; its id is renamed into place.
-    const QString script = "( trap '' TERM; exec sleep 600 ) & echo $! > \"$1.new\"; mv \"$1.new\" \"$1\"";
+    // The left process ignores the request to end, and only then renames its id into place; the
+    // leader ends once it is there (within a minute), so that the request never comes before.
+    const QString script = "sh -c 'trap \"\" TERM; echo $$ > \"$0.new\"; mv \"$0.new\" \"$0\"; exec sleep 600' \"$1\" & "
+                           "for i in $(seq 6000); do [ -e \"$1\" ] && break; sleep 0.01; done";
     qint64 group = 0, decoy = 0;
     bool asked = false;
     ProcessTies ties = GuardedGroup();
