@@ -119,11 +119,21 @@ constexpr char kWatchingFrame[] = "platform_watching_frame";
 
 void ScreenFit::Fit()
 {
+    // A fit's resize carries the place the window has, and its move asks for another.
+    Asked(window_.geometry().topLeft());
     if (fit_)
         fit_();
     else
         FitIntoScreen(window_);
     fitted_ = FrameMargins(window_);
+    placed_ = window_.geometry().topLeft();
+    Asked(placed_);
+}
+
+void ScreenFit::Asked(const QPoint& place)
+{
+    if (std::find(asked_.begin(), asked_.end(), place) == asked_.end())
+        asked_.push_back(place);
 }
 
 bool WatchingFrame(const QWidget& window)
@@ -145,6 +155,7 @@ void ScreenFit::Shown()
 {
     if (!window_.isWindow())
         return;
+    asked_.clear();
     Fit();
     checks_ = 0;
     Watching(true);
@@ -161,9 +172,21 @@ void ScreenFit::Check()
     // window once it has framed it, however long after the show that is.
     const QWindow* handle = window_.windowHandle();
     const bool exposed = handle && handle->isExposed();
-    if (!window_.isVisible() || (exposed && ++checks_ >= kChecks))
+    if (!window_.isVisible() || (exposed && ++checks_ >= kChecks)) {
         Watching(false);
-    else if (FrameMargins(window_) != fitted_)
+        return;
+    }
+    if (FrameMargins(window_) != fitted_) {
+        Fit();
+        return;
+    }
+    // Back at a place the program asked for before its last fit, with its frame past the screen's
+    // edge: a busy window manager carried out an earlier request after the fit's. A place the
+    // program never asked for is the user's, and is kept.
+    const QPoint place = window_.geometry().topLeft();
+    if (place != placed_ && window_.screen() &&
+        std::find(asked_.begin(), asked_.end(), place) != asked_.end() &&
+        !window_.screen()->availableGeometry().contains(FrameGeometry(window_)))
         Fit();
 }
 

@@ -9,6 +9,7 @@
 #include <QSize>
 #include <QTimer>
 #include <functional>
+#include <vector>
 
 class QWidget;
 
@@ -47,7 +48,9 @@ bool WatchingFrame(const QWidget& window);
 // window is first on the screen (exposed) its frame is looked at every 50 ms, and the window is
 // fitted again each time the frame's margins around it differ from those it was last fitted with.
 // A busy window manager may put a shown window on the screen, framed, seconds later: the five
-// seconds count from then, not from the show. A move keeps the margins: moves of the window are
+// seconds count from then, not from the show. It may also carry out a request of the program's
+// after a later one: a window that comes back to a place the program asked for before its last fit,
+// its frame past the screen's edge, is fitted again. Other moves of the window (the user's) are
 // never fitted.
 class ScreenFit {
 public:
@@ -62,6 +65,7 @@ public:
 private:
     void Fit();
     void Check();
+    void Asked(const QPoint& place);
     void Watching(bool on);
     static constexpr int kCheckMs = 50, kChecks = 100;
 
@@ -70,6 +74,8 @@ private:
     QTimer check_;
     int checks_ = 0;  // looks while the window was on the screen (exposed)
     QMargins fitted_;  // the frame's margins the window was last fitted with
+    QPoint placed_;    // where the last fit left the window (its client's top left)
+    std::vector<QPoint> asked_;  // the places the program asked for since the show
 };
 
 }  // namespace platform

@@ -623,6 +623,52 @@ TEST_F(Framed, AWindowFramedLateByABusyWindowManagerIsFittedToItsFrame)
     EXPECT_GT(viewer.window.top(), viewer.frame.top()) << "the title bar is above the window";
 }
 
+// A busy window manager may carry out a request of the box's after a later one: the box shown as
+// wide as the screen is first put at the screen's left edge, its frame not yet known, and the fit
+// to its frame then moves it right by the frame's border. Carried back to that first place (here
+// by a move of the window, as the window manager would carry out the first request late), the box
+// is fitted again, frame and all inside the screen.
+TEST_F(Framed, AMessageBoxCarriedBackToAPlaceItAskedForIsFittedAgain)
+{
+    const QRect available = QApplication::primaryScreen()->availableGeometry();
+    const QFontMetricsF metrics(QApplication::font());
+    QString path = "/home/analyst/zeltan/data/input/";
+    while (metrics.horizontalAdvance(path + "d/zeltan.lock") < available.width() - 40)
+        path += "d/";
+    path += "zeltan.lock";
+    platform::QtDialogs dialogs;
+    OnScreen fitted, placed;
+    bool moved = false;
+    QTimer driver;
+    driver.setSingleShot(true);
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        QPointer<QMessageBox> box;
+        WaitUntil([&] {
+            box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            return box && IsUp(box);
+        });
+        if (!box)
+            return;
+        fitted = SettledPlace(*box, [&](const OnScreen& p) { return available.contains(p.frame); });
+        // The place it first asked for: its inner area at the screen's left edge.
+        if (box && platform::WatchingFrame(*box) && fitted.window.left() > available.left())
+            moved = Xdotool({QStringLiteral("windowmove"), QStringLiteral("--sync"), QString::number(box->winId()),
+                             QString::number(available.left()), QString::number(fitted.window.top())});
+        if (box)
+            placed = FinalPlace(*box, [&](const OnScreen& p) { return available.contains(p.frame); });
+        if (box)
+            box->button(QMessageBox::Ok)->click();
+    });
+    driver.start(0);
+    EXPECT_EQ(dialogs.MsgBox("A run of the model still uses the input folder\n" + path + "\nof the data folder.",
+                             platform::vbOKOnly + platform::vbExclamation, "Title"),
+              platform::vbOK);
+    ASSERT_TRUE(available.contains(fitted.frame)) << Describe(fitted.frame);
+    ASSERT_TRUE(moved) << "the box was not moved back while its frame was looked at (fitted at "
+                       << Describe(fitted.window) << ")";
+    EXPECT_TRUE(available.contains(placed.frame)) << "frame " << Describe(placed.frame);
+}
+
 // A message box the user drags by its title bar partly past the screen's edge stays where he puts
 // it: it is fitted inside the screen only when shown and when framed.
 TEST_F(Framed, AMessageBoxDraggedPartlyAsideStaysWhereTheUserPutsIt)
