@@ -1169,7 +1169,11 @@ TEST_F(TwoCopies, AGuardianEndedAloneIsReplacedAtOnceAndTheRunEndsWithTheCopy)
         const qint64 first = guardian();
         ASSERT_GT(first, 0);
         ASSERT_EQ(::kill(pid_t(first), SIGKILL), 0);
-        EXPECT_TRUE(WaitUntil([&] { return guardian() != 0 && guardian() != first; }, 30000))
+        // One look at the children each time: two could see the first still running, then none.
+        EXPECT_TRUE(WaitUntil([&] {
+            const qint64 now = guardian();
+            return now != 0 && now != first;
+        }, 30000))
             << "no guardian took the place of the one that ended";
         ASSERT_TRUE(ended.Kill(signal));
         EXPECT_TRUE(WaitUntil([&] { return !AnyRuns(pids); }, 30000)) << "a process of the run outlives the copy";
