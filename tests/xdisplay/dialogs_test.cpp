@@ -501,6 +501,27 @@ protected:
     }
 };
 
+// The message box the program shows, once it is up; none when none is up within the wait's limit.
+QPointer<QMessageBox> ShownMessageBox()
+{
+    QPointer<QMessageBox> box;
+    const bool up = WaitUntil([&] {
+        box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        return box && IsUp(box);
+    });
+    return up ? box : QPointer<QMessageBox>();
+}
+
+// A path of the lock in a data folder, in the program's font a little narrower than width.
+QString PathNearlyAsWideAs(int width)
+{
+    const QFontMetricsF metrics(QApplication::font());
+    QString path = "/home/analyst/zeltan/data/input/";
+    while (metrics.horizontalAdvance(path + "d/zeltan.lock") < width - 40)
+        path += "d/";
+    return path + "zeltan.lock";
+}
+
 // A message box naming a path wider than its usual width widens for it, up to the screen; one
 // naming a path wider than the screen wraps inside it. Either way the whole box, the frame the
 // window manager gives it included, stays inside the screen's available area.
@@ -508,11 +529,7 @@ TEST_F(Framed, MessageBoxesWithLongPathsStayInsideTheScreenFrameAndAll)
 {
     const QRect available = QApplication::primaryScreen()->availableGeometry();
     // A path a little narrower than the screen, and one wider.
-    const QFontMetricsF metrics(QApplication::font());
-    QString near = "/home/analyst/zeltan/data/input/";
-    while (metrics.horizontalAdvance(near + "d/zeltan.lock") < available.width() - 40)
-        near += "d/";
-    near += "zeltan.lock";
+    const QString near = PathNearlyAsWideAs(available.width());
     const QString prompts[] = {
         "A run of the model still uses the input folder\n" + near + "\nof the data folder.",
         "The case could not be saved to /home/analyst/cases/" + QString(246, QLatin1Char('n')) +
@@ -631,22 +648,14 @@ TEST_F(Framed, AWindowFramedLateByABusyWindowManagerIsFittedToItsFrame)
 TEST_F(Framed, AMessageBoxCarriedBackToAPlaceItAskedForIsFittedAgain)
 {
     const QRect available = QApplication::primaryScreen()->availableGeometry();
-    const QFontMetricsF metrics(QApplication::font());
-    QString path = "/home/analyst/zeltan/data/input/";
-    while (metrics.horizontalAdvance(path + "d/zeltan.lock") < available.width() - 40)
-        path += "d/";
-    path += "zeltan.lock";
+    const QString path = PathNearlyAsWideAs(available.width());
     platform::QtDialogs dialogs;
     OnScreen fitted, placed;
     bool moved = false;
     QTimer driver;
     driver.setSingleShot(true);
     QObject::connect(&driver, &QTimer::timeout, [&] {
-        QPointer<QMessageBox> box;
-        WaitUntil([&] {
-            box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            return box && IsUp(box);
-        });
+        QPointer<QMessageBox> box = ShownMessageBox();
         if (!box)
             return;
         fitted = SettledPlace(*box, [&](const OnScreen& p) { return available.contains(p.frame); });
@@ -680,15 +689,11 @@ TEST_F(Framed, AMessageBoxDraggedPartlyAsideStaysWhereTheUserPutsIt)
     QTimer driver;
     driver.setSingleShot(true);
     QObject::connect(&driver, &QTimer::timeout, [&] {
-        QPointer<QMessageBox> box;
-        const bool up = WaitUntil([&] {
-            box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            return box && IsUp(box);
-        });
-        if (!up || !box)
+        QPointer<QMessageBox> box = ShownMessageBox();
+        if (!box)
             return;
         // The program knows the frame (it fits the box to it once) and the server shows the box at rest.
-        WaitUntil([&] { return !box || box->frameGeometry() != box->geometry(); });
+        WaitUntil([&] { return !box || platform::FrameGeometry(*box) != box->geometry(); });
         if (!box)
             return;
         shown = SettledPlace(*box, [&](const OnScreen& p) { return available.contains(p.frame); });
