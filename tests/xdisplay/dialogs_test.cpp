@@ -512,6 +512,24 @@ QPointer<QMessageBox> ShownMessageBox()
     return up ? box : QPointer<QMessageBox>();
 }
 
+// Shows a message box as the program does and runs drive on it once it is up, inside its modal
+// loop; the box is then answered with OK if it is still there. The box's answer.
+int DriveMessageBox(const QString& prompt, int buttons, const std::function<void(QPointer<QMessageBox>&)>& drive)
+{
+    platform::QtDialogs dialogs;
+    QTimer driver;
+    driver.setSingleShot(true);
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        QPointer<QMessageBox> box = ShownMessageBox();
+        if (box)
+            drive(box);
+        if (box)
+            box->button(QMessageBox::Ok)->click();
+    });
+    driver.start(0);
+    return dialogs.MsgBox(prompt, buttons, "Title");
+}
+
 // A path of the lock in a data folder, in the program's font a little narrower than width.
 QString PathNearlyAsWideAs(int width)
 {
@@ -649,15 +667,9 @@ TEST_F(Framed, AMessageBoxCarriedBackToAPlaceItAskedForIsFittedAgain)
 {
     const QRect available = QApplication::primaryScreen()->availableGeometry();
     const QString path = PathNearlyAsWideAs(available.width());
-    platform::QtDialogs dialogs;
     OnScreen fitted, placed;
     bool moved = false;
-    QTimer driver;
-    driver.setSingleShot(true);
-    QObject::connect(&driver, &QTimer::timeout, [&] {
-        QPointer<QMessageBox> box = ShownMessageBox();
-        if (!box)
-            return;
+    const auto drive = [&](QPointer<QMessageBox>& box) {
         fitted = SettledPlace(*box, [&](const OnScreen& p) { return available.contains(p.frame); });
         // The place it first asked for: its inner area at the screen's left edge.
         if (box && platform::WatchingFrame(*box) && fitted.window.left() > available.left())
@@ -665,12 +677,9 @@ TEST_F(Framed, AMessageBoxCarriedBackToAPlaceItAskedForIsFittedAgain)
                              QString::number(available.left()), QString::number(fitted.window.top())});
         if (box)
             placed = FinalPlace(*box, [&](const OnScreen& p) { return available.contains(p.frame); });
-        if (box)
-            box->button(QMessageBox::Ok)->click();
-    });
-    driver.start(0);
-    EXPECT_EQ(dialogs.MsgBox("A run of the model still uses the input folder\n" + path + "\nof the data folder.",
-                             platform::vbOKOnly + platform::vbExclamation, "Title"),
+    };
+    EXPECT_EQ(DriveMessageBox("A run of the model still uses the input folder\n" + path + "\nof the data folder.",
+                              platform::vbOKOnly + platform::vbExclamation, drive),
               platform::vbOK);
     ASSERT_TRUE(available.contains(fitted.frame)) << Describe(fitted.frame);
     ASSERT_TRUE(moved) << "the box was not moved back while its frame was looked at (fitted at "
@@ -683,15 +692,9 @@ TEST_F(Framed, AMessageBoxCarriedBackToAPlaceItAskedForIsFittedAgain)
 TEST_F(Framed, AMessageBoxDraggedPartlyAsideStaysWhereTheUserPutsIt)
 {
     const QRect available = QApplication::primaryScreen()->availableGeometry();
-    platform::QtDialogs dialogs;
     OnScreen shown, dropped;
     bool dragged = false;
-    QTimer driver;
-    driver.setSingleShot(true);
-    QObject::connect(&driver, &QTimer::timeout, [&] {
-        QPointer<QMessageBox> box = ShownMessageBox();
-        if (!box)
-            return;
+    const auto drive = [&](QPointer<QMessageBox>& box) {
         // The program knows the frame (it fits the box to it once) and the server shows the box at rest.
         WaitUntil([&] { return !box || platform::FrameGeometry(*box) != box->geometry(); });
         if (!box)
@@ -710,13 +713,10 @@ TEST_F(Framed, AMessageBoxDraggedPartlyAsideStaysWhereTheUserPutsIt)
                            QString::number(to.y()), QStringLiteral("sleep"), QStringLiteral("0.2"),
                            QStringLiteral("mouseup"), QStringLiteral("1")});
         // Once the box no longer looks for its frame, a box that is fitted again has come back.
-        if (box) {
+        if (box)
             dropped = FinalPlace(*box);
-            box->button(QMessageBox::Ok)->click();
-        }
-    });
-    driver.start(0);
-    EXPECT_EQ(dialogs.MsgBox(QStringLiteral("Dragged aside."), platform::vbOKOnly, "Title"), platform::vbOK);
+    };
+    EXPECT_EQ(DriveMessageBox(QStringLiteral("Dragged aside."), platform::vbOKOnly, drive), platform::vbOK);
     ASSERT_TRUE(dragged) << "xdotool failed";
     ASSERT_TRUE(available.contains(shown.frame)) << Describe(shown.frame);
     EXPECT_GT(dropped.frame.right(), available.right()) << "shown " << Describe(shown.frame) << ", after the drag "
