@@ -190,8 +190,9 @@ TEST(ScenarioResults, PathIsWhereThePlanningRunWritesTheResults)
     };
     for (const auto& [path, results] : cases) {
         EXPECT_EQ(ScenarioResultsPath(path), QString(results)) << path;
-        if (*path)
+        if (*path) {
             EXPECT_EQ(ScenarioResultsPath(path), CaseTextFileName(path)) << path;
+        }
     }
 }
 
@@ -280,8 +281,9 @@ TEST(ScenarioCollection, ResultsFilesOfTheWrongShapeAreRefused)
         QString error;
         EXPECT_EQ(ReadMaResults(path, 3, app, &error), c.ok) << error.toStdString();
         EXPECT_EQ(app.IndicatorValue(3, 2), c.ok && c.text.startsWith('2') ? 3.0 : -7.0);
-        if (c.ok && c.text.startsWith('2'))
+        if (c.ok && c.text.startsWith('2')) {
             EXPECT_EQ(app.IndicatorValue(3, 6), 9.0);
+        }
         EXPECT_EQ(app.IndicatorValue(3, 1), 0.0);
         EXPECT_EQ(error.isEmpty(), c.ok);
     }

@@ -567,8 +567,9 @@ TEST(StdButton, RefusalsSpeakOnlyAtDesignTimeAndAccessKeysComeFromTheLastAmpersa
                 dialogs.ExpectMsgBox(vbOK, QString::fromUtf8(r.text));
             r.act(p.button);
             EXPECT_EQ(dialogs.asked().size(), design ? 1u : 0u) << r.text;
-            if (design)
+            if (design) {
                 EXPECT_EQ(dialogs.asked()[0].buttons, vbInformation);
+            }
         }
     }
     EXPECT_FALSE(Placed().button->value());

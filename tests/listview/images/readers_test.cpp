@@ -386,8 +386,9 @@ TEST(Inflate, FollowsTheFormatsRulesOnHandMadeStreams)
         bool ok = false;
         const QByteArray out = InflateOf(c.stream, 8, &ok);
         EXPECT_EQ(ok, c.ok) << c.name;
-        if (c.ok)
+        if (c.ok) {
             EXPECT_EQ(out.left(c.out.size()), c.out) << c.name;
+        }
     }
     // Output stops at the expected size and counts as success.
     bool ok = false;
@@ -696,10 +697,12 @@ TEST(BmpReader, HostileHeadersFailCleanly)
         cImage32 img;
         const bool taken = cBmpReader().LoadStream(c.bytes, img);
         EXPECT_EQ(img.Handle() != 0, taken) << c.name;
-        if (c.image >= 0)
+        if (c.image >= 0) {
             EXPECT_EQ(taken, c.image == 1) << c.name;
-        if (taken)
+        }
+        if (taken) {
             EXPECT_LE(img.Height(), 65535) << c.name;
+        }
     }
 }
 

@@ -857,7 +857,7 @@ TEST(Gdi, BoldCaptionsHaveVisiblyMoreInkThanRegularOnes)
         dc.TextOut(2, 2, caption);
         return CountPixels(dc, kBlack);
     };
-    for (const QString face : {QStringLiteral("Tahoma"), QStringLiteral("MS Sans Serif")})
+    for (const QString& face : {QStringLiteral("Tahoma"), QStringLiteral("MS Sans Serif")})
         for (const double points : {8.25, 9.0, 9.75, 11.25, 12.0, 14.25}) {
             const int regular = ink(face, points, false);
             const int bold = ink(face, points, true);

@@ -458,8 +458,9 @@ TEST(Files, SaveThatRunsOutOfRoomIsReportedAndChangesNothing)
     };
     for (const auto& c : cases) {
         const QString path = dir + "/" + c.name;
-        if (c.existing)
+        if (c.existing) {
             ASSERT_TRUE(SaveFileAtomic(path, old));
+        }
         const int outcome = testfiles::RunWithFileSizeLimit(c.room, [&] {
             QString error;
             if (SaveFileAtomic(path, next, &error))
@@ -1355,8 +1356,9 @@ TEST(Files, ALockFileItMakesIsReadableByEveryUserWhateverTheUmask)
         struct stat st {};
         ASSERT_EQ(::stat(QFile::encodeName(lock).constData(), &st), 0);
         EXPECT_EQ(int(st.st_mode & 07777), c.mode);
-        if (testfiles::CanActAsOtherUser() && (c.mode & 0004))
+        if (testfiles::CanActAsOtherUser() && (c.mode & 0004)) {
             EXPECT_EQ(testfiles::AsOtherUser([&] { return FileLock(lock, 0).Locked() ? 0 : 1; }), 0);
+        }
     }
 }
 
