@@ -175,10 +175,11 @@ struct OkWay {
     std::function<bool(frmMAok&)> press;
 };
 
-TEST_F(OnX, TheRankingOutcomeClosesByItsOk)
+// The outcome of a ranking of two scenarios, read from the model's ranking file.
+void RankTwoScenarios()
 {
-    // The outcome of a ranking of two scenarios, read from the model's ranking file.
     const QString folder = testenv::FreshDir(QStringLiteral("ranked"));
+    theScenarios().SetRows({});
     AddScenarios(theScenarios(), theApp(), {folder + QStringLiteral("/a.zeltan"), folder + QStringLiteral("/b.zeltan")});
     platform::MakeDirectory(platform::HostPath(QStringLiteral("C:\\Zeltan\\input")));
     testfiles::WriteFile(platform::HostPath(QStringLiteral("C:\\Zeltan\\input\\zeltanMA.txt")),
@@ -187,6 +188,11 @@ TEST_F(OnX, TheRankingOutcomeClosesByItsOk)
     run.code = 0;
     Read_Result_File_MA1(theApp(), run);
     ASSERT_EQ(LastRankingOutcome().solution, QStringLiteral("Scenarios have been ranked"));
+}
+
+TEST_F(OnX, TheRankingOutcomeClosesByItsOk)
+{
+    ASSERT_NO_FATAL_FAILURE(RankTwoScenarios());
 
     const OkWay ways[] = {
         {"a click on OK", [](frmMAok& ok) { return ClickOn(ok.btnOK); }},
@@ -207,6 +213,31 @@ TEST_F(OnX, TheRankingOutcomeClosesByItsOk)
         EXPECT_TRUE(closed) << "the dialog stayed open";
         EXPECT_EQ(platform::FindLoadedForm(QStringLiteral("frmMAok")), nullptr);
     }
+}
+
+// The outcome opens with its OK focused and drawn with its focus mark, so that a keyboard user
+// sees what Enter and Space press.
+TEST_F(OnX, TheRankingOutcomeShowsTheFocusOnItsOk)
+{
+    ASSERT_NO_FATAL_FAILURE(RankTwoScenarios());
+    // Opened while another window of the program is active, as the analysis window is.
+    QWidget other;
+    other.resize(300, 200);
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(WaitUntil([&other] { return other.isActiveWindow(); }));
+    bool focused = false, marked = false;
+    const auto look = [&](frmMAok& ok) {
+        focused = WaitUntil([&ok] { return QApplication::focusWidget() == ok.btnOK; });
+        // The mark is what the button shows with the focus and not without it.
+        const QImage shown = ok.btnOK->grab().toImage();
+        ok.btnOK->clearFocus();
+        marked = WaitUntil([&] { return ok.btnOK->grab().toImage() != shown; });
+        ok.Unload();
+    };
+    EXPECT_TRUE(DriveModal<frmMAok>([] { frmMAok::instance().Show(platform::vbModal); }, look));
+    EXPECT_TRUE(focused) << "OK has no focus";
+    EXPECT_TRUE(marked) << "OK shows no focus mark";
 }
 
 // ---- A typed value replaces the stored one -----------------------------------------------------
