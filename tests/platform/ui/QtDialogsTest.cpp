@@ -333,6 +333,8 @@ TEST(MessageRows, BreakAtBlanksOnlyAndKeepPathsWhole)
         {"    a b", wide, {"    a b"}},
         {"", wide, {""}},
         {"a/b/c d/e/f", metrics.horizontalAdvance("a/b/c d/"), {"a/b/c", "d/e/f"}},
+        // A tab reaches the row's next tab stop, narrower than a tab alone.
+        {"ab\tcd", metrics.horizontalAdvance("ab\tcd"), {"ab\tcd"}},
         // Wider than a row: broken inside, no character lost.
         {"See " + path, narrow, {}},
     };
