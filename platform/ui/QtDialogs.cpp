@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QKeySequence>
 #include <QHideEvent>
@@ -351,7 +352,7 @@ private:
         LimitText();
         layout()->activate();
         const int width = std::min(available.width() - frameWidth,
-                                   std::max(this->width(), layout()->totalMinimumSize().width()));
+                                   std::max({this->width(), layout()->totalMinimumSize().width(), TitleWidth()}));
         const int height = std::min(available.height() - frameHeight,
                                     std::max(layout()->totalMinimumSize().height(), layout()->totalHeightForWidth(width)));
         if (QSize(width, height) == size() && (!place || available.contains(frame)))
@@ -365,6 +366,22 @@ private:
         if (placed.topLeft() != frame.topLeft())
             platform::MoveFrameTo(*this, placed.topLeft());
     }
+
+    // The width the box needs for its whole title in the window manager's title bar: the title in
+    // the desktop's title font, taken bold as window managers mostly draw it, and room for the
+    // frame's buttons beside it (the window's icon, iconify, maximise and close, and the space
+    // around them), each about as wide as the bar is high: the frame's top less its bottom border
+    // once framed, else a line of the title font and half as much around it.
+    int TitleWidth() const
+    {
+        QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+        font.setBold(true);
+        const QFontMetrics metrics(font);
+        const QMargins frame = platform::FrameMargins(*this);
+        const int bar = frame.top() > frame.bottom() ? frame.top() - frame.bottom() : metrics.height() * 3 / 2;
+        return metrics.horizontalAdvance(windowTitle()) + kTitleBarButtons * bar;
+    }
+    static constexpr int kTitleBarButtons = 6;
 
     MessageText* text_ = nullptr;
     ScreenFit fit_;
