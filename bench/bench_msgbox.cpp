@@ -8,16 +8,15 @@
 // then callgrind_annotate --inclusive=yes gives the inclusive count of each benchmark function
 // (both ran once: the first iteration, which also warms the font caches, is their only one).
 #include "RatioReporter.h"
+#include "TestEnv.h"
 #include "platform/runtime/Dialogs.h"
 #include "platform/ui/QtDialogs.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QFontMetricsF>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <benchmark/benchmark.h>
 
@@ -96,16 +95,9 @@ BENCHMARK(BM_MsgBox)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 int main(int argc, char** argv)
 {
+    testenv::SetUp();
     // The X tests' screen, with the frames a window manager would give.
-    QTemporaryDir folder;
-    const QString config = folder.filePath(QStringLiteral("offscreen-1280x1024.json"));
-    QFile file(config);
-    if (file.open(QIODevice::WriteOnly))
-        file.write(R"({"synchronousWindowSystemEvents": false, "windowFrameMargins": true, "screens": [
-            {"name": "", "x": 0, "y": 0, "width": 1280, "height": 1024, "logicalDpi": 96,
-             "logicalBaseDpi": 96, "dpr": 1}]})");
-    file.close();
-    qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config).toLocal8Bit());
+    testenv::UseOffscreenDesktop();
     QApplication app(argc, argv);
     bench::RatioReporter reporter;
     reporter.AddRatio("MsgBox / QMessageBox (medians)", "BM_MsgBox", "BM_QMessageBox");
