@@ -419,9 +419,9 @@ TEST_F(MainOnX, TheDecimalsButtonClickedRightAfterShowOpensItsDialog)
         // Without a window manager nobody gives the main window back the keys the dialog had.
         main.activateWindow();
         ASSERT_TRUE(WaitUntil([&main] { return IsUp(&main); }));
-        ASSERT_TRUE(Key("alt+i"));
-        ASSERT_TRUE(WaitUntil([] { return QApplication::activePopupWidget() != nullptr; })) << "the Inputs menu did not open";
-        ASSERT_TRUE(Key("r"));
+        const QPoint caption = main.chtListOption[2]->mapToGlobal(QPoint(main.chtListOption[2]->width() / 2, 10));
+        ASSERT_TRUE(Xdotool({QStringLiteral("mousemove"), QString::number(caption.x()), QString::number(caption.y()),
+                             QStringLiteral("click"), QStringLiteral("1")}));
         ASSERT_TRUE(WaitUntil([&main] { return main.chtListOption[2]->Expanded() && main.cmdResults[0]->isVisible(); }));
         ASSERT_TRUE(ClickOn(main.cmdResults[0]));
         frmResults* results = nullptr;
@@ -436,7 +436,7 @@ TEST_F(MainOnX, TheDecimalsButtonClickedRightAfterShowOpensItsDialog)
         for (int k = 1; k <= 8; ++k) {
             const QPoint at = from + (to - from) * k / 8;
             path << QStringLiteral("mousemove") << QString::number(at.x()) << QString::number(at.y()) << QStringLiteral("sleep")
-                 << QStringLiteral("0.03");
+                 << QString::number(0.02 * round * round);
         }
         ASSERT_TRUE(Xdotool(path << QStringLiteral("click") << QStringLiteral("1")));
         EXPECT_TRUE(WaitUntil([&dialogs, round] { return dialogs == round; })) << "the decimals dialog did not open";
