@@ -167,7 +167,7 @@ int ColumnNeed(const platform::FlexGrid& grid, int col)
     return widest < 0 ? 0 : int(platform::PixelsToTwips(widest + kCellFrame));
 }
 
-void SetFittedColumnWidths(platform::FlexGrid& grid, std::vector<int> widths, int donor)
+void SetFittedColumnWidths(platform::FlexGrid& grid, std::vector<int> widths, int donor, bool donorWhole)
 {
     widths.resize(std::size_t(std::max(grid.Cols(), 0)), -1);
     std::vector<int> needs(widths.size(), 0);
@@ -178,9 +178,11 @@ void SetFittedColumnWidths(platform::FlexGrid& grid, std::vector<int> widths, in
     for (std::size_t c = 0; c < widths.size(); ++c) {
         if (widths[c] <= 0)
             continue;
-        if (hasDonor && int(c) != donor)
-            LabelRoom(widths, c, std::size_t(donor), needs[c], needs[std::size_t(donor)]);
-        widths[c] = std::max(widths[c], needs[c]);
+        const bool isDonor = hasDonor && int(c) == donor;
+        if (hasDonor && !isDonor)
+            LabelRoom(widths, c, std::size_t(donor), needs[c], donorWhole ? needs[std::size_t(donor)] : 0);
+        if (!isDonor || donorWhole)
+            widths[c] = std::max(widths[c], needs[c]);
     }
     SetColumnWidths(grid, widths.data(), int(widths.size()));
 }

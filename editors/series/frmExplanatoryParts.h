@@ -71,11 +71,12 @@ int LabelNeed(const platform::FlexGrid& grid, const QStringList& texts);
 // cell, whose focus rectangle takes a pixel more on either side.
 int ColumnNeed(const platform::FlexGrid& grid, int col);
 // Sets the column widths (twips, one per column from 0; a negative or zero one is left as it is)
-// after widening each column narrower than its texts need (ColumnNeed): first with the room the
-// column `donor` (the widest by design, the names') has beyond its own need, then beyond the
-// grid's width, which then scrolls. A value in another form ("8E+02", "####") or a cut label
-// ("Yea...", "distr_Ste...") would read as something else.
-void SetFittedColumnWidths(platform::FlexGrid& grid, std::vector<int> widths, int donor);
+// after widening each column narrower than its texts need (ColumnNeed), with the room taken from
+// the column `donor` (the widest by design), which gives way down to its own need when donorWhole,
+// else down to nothing (a cut name still shows its start, and its whole text as a tip); where the
+// donor has no more to give, beyond the grid's width, which then scrolls. A value in another form
+// ("8E+02", "####") or a cut label ("Yea...", "distr_Ste...") would read as something else.
+void SetFittedColumnWidths(platform::FlexGrid& grid, std::vector<int> widths, int donor, bool donorWhole = false);
 // The labels of years 1..years and of periods 1..intervals, as the editors list them.
 QStringList YearLabels(int years);
 QStringList PeriodLabels(int intervals);

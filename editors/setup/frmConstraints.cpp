@@ -733,18 +733,19 @@ void frmConstraints::LayoutPage(int page, int W)
 void frmConstraints::FitPageColumns(int page)
 {
     // The design's widths, rounded (index = column), each then widened to its texts
-    // (SetFittedColumnWidths) with the room the widest column by design can spare.
-    const auto fit = [](FlexGrid& g, std::initializer_list<double> designed, int donor) {
+    // (SetFittedColumnWidths) with the room taken from the widest column by design: the
+    // technologies' names, or the values of page 3 and the years of page 8, which stay whole.
+    const auto fit = [](FlexGrid& g, std::initializer_list<double> designed, int donor, bool donorWhole = false) {
         std::vector<int> widths;
         for (const double w : designed)
             widths.push_back(int(RoundHalfEven(w)));
-        Step([&] { explanatory::SetFittedColumnWidths(g, widths, donor); });
+        Step([&] { explanatory::SetFittedColumnWidths(g, widths, donor, donorWhole); });
     };
     switch (page) {
     case 3: {
         FlexGrid& g = *msfConstraint3Y;
         const double c0 = RoundHalfEven(g.Width() / 3);
-        fit(g, {c0, g.Width() - c0 + 10 - 250}, 1);
+        fit(g, {c0, g.Width() - c0 + 10 - 250}, 1, true);
         break;
     }
     case 4: case 5: case 6: case 7: {
@@ -774,7 +775,7 @@ void frmConstraints::FitPageColumns(int page)
     case 8: {
         FlexGrid& grid = *msfConstraint8;
         const double c2 = RoundHalfEven(grid.Width() / 3 - 250);
-        fit(grid, {grid.Width() - 2 * c2 + 10 - 250, c2, c2}, 0);
+        fit(grid, {grid.Width() - 2 * c2 + 10 - 250, c2, c2}, 0, true);
         break;
     }
     default:

@@ -35,9 +35,10 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QHash>
+#include <QSet>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -148,9 +149,11 @@ protected:
     mdiMain* main_ = nullptr;
 };
 
-// The texts that the visible grids under root do not show whole, as "grid (row, col) text": a
-// value in another form ("8E+02", "####") or a label cut ("Yea..."). A cell that can hold the focus
-// rectangle is measured inside it; a text merged across the columns of its row in all of them.
+// The texts that the visible grids under root show so that they read as something else, as
+// "grid (row, col) text": a value in another form ("8E+02", "####"), or a text cut to what another
+// text of its column is cut to as well ("Yea..." for every year). A name cut to a start of its own
+// is still told apart (its tip shows it whole). A cell that can hold the focus rectangle is
+// measured inside it; a text merged across the columns of its row in all of them.
 QStringList CutTexts(QWidget* root)
 {
     QStringList cut;
@@ -162,8 +165,12 @@ QStringList CutTexts(QWidget* root)
         for (int c = 0; c < g->Cols(); ++c) {
             if (px(c) <= 0)
                 continue;
+            QHash<QString, QSet<QString>> readAs;   // what a text shows -> the texts shown so
+            QHash<QString, int> rowOf;
             for (int r = 0; r < g->Rows(); ++r) {
                 const QString text = g->TextMatrix(r, c);
+                if (text.isEmpty())
+                    continue;
                 int width = px(c);
                 if (g->MergeRow(r) && g->MergeCells() != 0) {
                     for (int k = c - 1; k >= 0 && g->TextMatrix(r, k) == text; --k)
@@ -172,10 +179,18 @@ QStringList CutTexts(QWidget* root)
                         width += px(k);
                 }
                 const bool focusable = r >= g->FixedRows() && c >= g->FixedCols();
-                const int room = width - 1 - 2 * 2 - (focusable ? 2 : 0);
-                if (!text.isEmpty() && platform::FittedCellText(text, fm, room) != text)
+                const QString shown = platform::FittedCellText(text, fm, width - 1 - 2 * 2 - (focusable ? 2 : 0));
+                if (shown == text)
+                    continue;
+                if (platform::IsCellNumber(text, QLocale()))
                     cut << QStringLiteral("%1 (%2, %3) %4").arg(g->objectName()).arg(r).arg(c).arg(text);
+                readAs[shown].insert(text);
+                rowOf.insert(text, r);
             }
+            for (const QSet<QString>& texts : readAs)
+                if (texts.size() > 1)
+                    for (const QString& text : texts)
+                        cut << QStringLiteral("%1 (%2, %3) %4").arg(g->objectName()).arg(rowOf[text]).arg(c).arg(text);
         }
     }
     return cut;
@@ -760,9 +775,7 @@ TEST_F(ExplanatoryWindows, EveryEditorTheTreeOpensShowsItsValuesAndLabelsWhole)
         QCoreApplication::processEvents();
         for (int n = 1; n <= InputNodeCount; ++n) {
             const QString editor = QString::fromLatin1(InputTreeNode(n).editor);
-            // The peak-demand matrix (page 1) shares its width among the sectors' captions with its
-            // separator lines on their edges; it is not checked here.
-            const bool mine = editor.isEmpty() ? ConstraintPageOfNode(n) > 1
+            const bool mine = editor.isEmpty() ? ConstraintPageOfNode(n) != 0
                                                : editor != "frmRelevantIndicators" && editor != "frmPriceOfImportedEnergy";
             if (!mine)
                 continue;
@@ -860,14 +873,11 @@ TEST_F(Explanatory2Window, TheLabelsOfYearsAndPeriodsShowWholeOnASmallScreen)
                     widest = std::max(widest, fm.horizontalAdvance(g.grid->TextMatrix(r, c)));
                 EXPECT_LE(widest, room) << "column " << c;
             }
-            // The columns lie inside the grid, or its horizontal bar reaches the rest.
+            // The columns still lie inside the grid.
             int total = 0;
             for (int c = 0; c < g.grid->Cols(); ++c)
                 total += g.grid->ColWidth(c);
-            if (platform::TwipsToPixels(total) > g.grid->width()) {
-                const QScrollBar* bar = g.grid->horizontalScrollBar();
-                EXPECT_TRUE(bar->isVisible() && bar->maximum() > 0);
-            }
+            EXPECT_LE(platform::TwipsToPixels(total), g.grid->width());
         }
     }
 }
