@@ -1069,6 +1069,7 @@ void frmConstraints::FromGridToArrayG2_C3()
             break;
         pasted.Read(g, r, 1, m.AvailabilityFactor(r + 1));
     }
+    FitPageColumns(3);
     pasted.Finish();
 }
 
@@ -1162,6 +1163,7 @@ void frmConstraints::ReadBack(int page, bool byTechnology)
             else
                 g.SetTextMatrix(r, first + v, ValueText(*d));
         }
+    FitPageColumns(page);
     pasted.Finish();
 }
 
@@ -1261,6 +1263,7 @@ void frmConstraints::FromGridToArrayG1_C8()
             if (y <= a.UBound())
                 pasted.Read(g, y - 1, c, a(y), ValueColumnName(8, c - 1));
         }
+    FitPageColumns(8);
     pasted.Finish();
 }
 

@@ -802,6 +802,24 @@ TEST_F(ExplanatoryWindows, EveryEditorTheTreeOpensShowsItsValuesAndLabelsWhole)
     EXPECT_GT(opened, 40);
 }
 
+// A value typed, or pasted through the Edit menu, wider than the values the editor was filled with
+// takes its column's width too: on an 800x600 main window it shows whole as soon as it is stored.
+TEST_F(ExplanatoryWindows, ATypedOrPastedValueShowsWholeOnceStored)
+{
+    main_->resize(790, 560);
+    QCoreApplication::processEvents();
+    frmExplanatory1& f = Open(7);
+    FlexGrid* g = f.msfExplanatoryVariables1T;
+    TypeIntoCell(g, f.txtEditar, 0, 2, "250000.5");
+    EXPECT_EQ(g->TextMatrix(0, 2), "250000.500");
+    EXPECT_EQ(CutTexts(main_), QStringList());
+    platform::clipboardText().SetText("12345678.25\r\n");
+    RightPress(g, 1, 2);
+    Choose(3);
+    EXPECT_EQ(g->TextMatrix(1, 2), "12345678.250");
+    EXPECT_EQ(CutTexts(main_), QStringList());
+}
+
 // The constraint pages, child windows too: Enter on a constraint node hands the keyboard to the
 // page's grid of values (the list of power demands on the share page), also when the window is
 // open on another page.
