@@ -269,6 +269,15 @@ TEST(Files, MakeDirectory)
     EXPECT_EQ(error, "Not a directory");
     EXPECT_FALSE(MakeDirectory(dir + "/file"));
     EXPECT_FALSE(DirectoryExists(dir + "/file"));
+
+    // A name longer than any file system takes, last or on the way, refuses the path before any
+    // of its missing folders is made.
+    const QString tooLong(NAME_MAX + 1, u'n');
+    for (const QString& path : {dir + "/new/deeper/" + tooLong, dir + "/new/" + tooLong + "/deeper"}) {
+        EXPECT_FALSE(MakeDirectory(path, &error));
+        EXPECT_EQ(error, QString::fromLocal8Bit(std::strerror(ENAMETOOLONG)));
+        EXPECT_FALSE(QFileInfo::exists(dir + "/new"));
+    }
 }
 
 TEST(Files, SaveAndReadWholeFiles)
