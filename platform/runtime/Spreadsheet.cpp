@@ -1000,9 +1000,10 @@ void RemoveOldExports(const QDateTime& now)
     ChangeExportListOrKeep(path, ExportChange{std::nullopt, limit});
     // The hidden temporary files of the program's saves that never ended: ".<name>.<12 hex
     // digits>.tmp", and ".<name>.xlsx.<6 letters or digits>" of earlier workbook saves; only this
-    // user's own: another user's in a shared folder may be a save still under way.
-    static const QRegularExpression unfinished(
-        QStringLiteral("^\\..*\\.[0-9a-f]{12}\\.tmp$|^\\..+\\.xlsx\\.[A-Za-z0-9]{6}$"));
+    // user's own: another user's in a shared folder may be a save still under way. The whole name
+    // must match: such a name with a line end after it is another file.
+    static const QRegularExpression unfinished(QRegularExpression::anchoredPattern(
+        QStringLiteral("\\..*\\.[0-9a-f]{12}\\.tmp|\\..+\\.xlsx\\.[A-Za-z0-9]{6}")));
     const uid_t me = ::geteuid();
     while (const dirent* entry = ::readdir(folder)) {
         const char* name = entry->d_name;

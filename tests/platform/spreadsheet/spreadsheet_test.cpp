@@ -19,6 +19,7 @@
 #include <QXmlStreamReader>
 
 #include <climits>
+#include <cstring>
 #include <dlfcn.h>
 #include <filesystem>
 #include <map>
@@ -498,6 +499,8 @@ TEST(Spreadsheet, OldExportsAreRemoved)
         {".page.html.0123456789ab.tmp", 48, false},
         {".Inputs.xlsx.Ab12Cd", 48, false},
         {".page.html.ba9876543210.tmp", 23, true},
+        {".page.html.0123456789ab.tmp\n", 48, true},  // named like one, with a line end after
+        {".Inputs.xlsx.Ab12Cd\n", 48, true},
     };
     for (const Entry& e : entries) {
         if (e.hoursOld == 0)
@@ -516,7 +519,8 @@ TEST(Spreadsheet, OldExportsAreRemoved)
         EXPECT_EQ(QFileInfo::exists(folder + "/" + e.name), e.stays) << e.name;
     RemoveOldExports(later.addDays(30));  // what was changed is no longer the program's
     for (const Entry& e : entries)
-        EXPECT_EQ(QFileInfo::exists(folder + "/" + e.name), e.stays && e.name[0] != '.') << e.name;
+        EXPECT_EQ(QFileInfo::exists(folder + "/" + e.name), e.stays && (e.name[0] != '.' || std::strchr(e.name, '\n')))
+            << e.name;
     QDir(folder).removeRecursively();
     RemoveOldExports(now);  // no folder: no harm
 }
