@@ -498,13 +498,14 @@ struct ShortLockWait {
     ~ShortLockWait() { SetFileLockWait(kFileLockWaitMs); }
 };
 
-// The line of the list of exports that notes the file at path.
+// The line of the list of exports that notes the file at path: its identity, size and time.
 QByteArray ExportLine(const QString& path)
 {
     struct stat st {};
     if (::stat(QFile::encodeName(path).constData(), &st) != 0)
         return "<missing>";
-    return QByteArray::number(qint64(st.st_size)) + ' ' +
+    return QByteArray::number(quint64(st.st_dev)) + ':' + QByteArray::number(quint64(st.st_ino)) + ' ' +
+           QByteArray::number(qint64(st.st_size)) + ' ' +
            QByteArray::number(qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec) + ' ' +
            QFileInfo(path).fileName().toUtf8() + '\n';
 }
