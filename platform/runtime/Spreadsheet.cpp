@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -801,7 +802,7 @@ struct ExportEntry {
 
 // The names the program writes into the list: a file name of the folder itself, nothing that
 // leads up or down the folders, and no control character (a line end would make two lines).
-bool BareName(const QByteArray& name)
+bool BareName(QByteArrayView name)
 {
     return !name.isEmpty() && name != "." && name != ".." && !name.contains('/') &&
            std::none_of(name.begin(), name.end(), [](char c) { return uchar(c) < 0x20 || c == 0x7f; });
@@ -828,31 +829,38 @@ bool StillAsNoted(const ExportEntry& noted, const ExportEntry& current)
            (!noted.identity || noted.identity == current.identity);
 }
 
-// The entry of a line of the list; nullopt for a line that is none.
-std::optional<ExportEntry> ParseExportLine(const QByteArray& line)
+// The entry of a line of the list (without its line end); nullopt for a line that is none.
+std::optional<ExportEntry> ParseExportLine(QByteArrayView line)
 {
-    QList<QByteArray> fields = line.split(' ');
+    // The next field, up to a blank, taken off the line.
+    auto next = [&line]() -> std::optional<QByteArrayView> {
+        const qsizetype blank = line.indexOf(' ');
+        if (blank < 0)
+            return std::nullopt;
+        const QByteArrayView field = line.first(blank);
+        line = line.sliced(blank + 1);
+        return field;
+    };
     ExportEntry e;
-    qsizetype at = 0;  // where the size begins
-    if (!fields.isEmpty() && fields[0].contains(':')) {
-        const QList<QByteArray> identity = fields[0].split(':');
+    std::optional<QByteArrayView> size = next();
+    // "<device>:<inode>" first, in the lines of this version.
+    if (const qsizetype colon = size ? size->indexOf(':') : -1; colon >= 0) {
         bool device = false, inode = false;
-        if (identity.size() == 2)
-            e.identity = std::pair{dev_t(identity[0].toULongLong(&device)), ino_t(identity[1].toULongLong(&inode))};
+        e.identity = std::pair{dev_t(size->first(colon).toULongLong(&device)),
+                               ino_t(size->sliced(colon + 1).toULongLong(&inode))};
         if (!device || !inode)
             return std::nullopt;
-        at = fields[0].size() + 1;
-        fields.removeFirst();
+        size = next();
     }
-    if (fields.size() < 3)
-        return std::nullopt;
+    const std::optional<QByteArrayView> time = size ? next() : std::nullopt;
     bool sized = false, timed = false;
-    e.size = fields[0].toLongLong(&sized);
-    e.modified = fields[1].toLongLong(&timed);
-    const QByteArray name = line.mid(at + fields[0].size() + fields[1].size() + 2);
-    if (!sized || !timed || !BareName(name))
+    if (time) {
+        e.size = size->toLongLong(&sized);
+        e.modified = time->toLongLong(&timed);
+    }
+    if (!sized || !timed || !BareName(line))
         return std::nullopt;
-    e.name = QString::fromUtf8(name);
+    e.name = QString::fromUtf8(line);
     return e;
 }
 
@@ -878,13 +886,15 @@ QList<ExportEntry> ReadExportList(int folderFd)
         ::close(fd);
         return list;
     }
-    QByteArray bytes = file.read(qint64(kExportListMost) * kExportLineMost);
-    bytes.truncate(bytes.lastIndexOf('\n') + 1);  // a line cut by the bound is no line
-    for (const QByteArray& line : bytes.split('\n')) {
-        if (list.size() >= kExportListMost)
+    const QByteArray bytes = file.read(qint64(kExportListMost) * kExportLineMost);
+    // Whole lines only: a line cut by the bound is no line.
+    for (QByteArrayView rest(bytes); list.size() < kExportListMost;) {
+        const qsizetype end = rest.indexOf('\n');
+        if (end < 0)
             break;
-        if (std::optional<ExportEntry> e = ParseExportLine(line))
+        if (std::optional<ExportEntry> e = ParseExportLine(rest.first(end)))
             list.append(std::move(*e));
+        rest = rest.sliced(end + 1);
     }
     return list;
 }
@@ -892,11 +902,20 @@ QList<ExportEntry> ReadExportList(int folderFd)
 void WriteExportList(const QString& folder, const QList<ExportEntry>& list)
 {
     QByteArray bytes;
+    bytes.reserve(list.size() * 96);
+    auto number = [&bytes](auto value, char after) {
+        char digits[24];
+        const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+        bytes.append(digits, end - digits).append(after);
+    };
     for (const ExportEntry& e : list) {
-        if (e.identity)
-            bytes += QByteArray::number(quint64(e.identity->first)) + ':' +
-                     QByteArray::number(quint64(e.identity->second)) + ' ';
-        bytes += QByteArray::number(e.size) + ' ' + QByteArray::number(e.modified) + ' ' + e.name.toUtf8() + '\n';
+        if (e.identity) {
+            number(quint64(e.identity->first), ':');
+            number(quint64(e.identity->second), ' ');
+        }
+        number(e.size, ' ');
+        number(e.modified, ' ');
+        bytes.append(e.name.toUtf8()).append('\n');
     }
     // The data folder may be shared by users: the list is every user's to read, and another
     // user's list, or a link, is replaced by a new file, as the list's lock file is taken by each.
