@@ -260,7 +260,8 @@ WalkedFolder WalkTo(const QString& path, Walk walk, const QString& remedy = {})
     std::vector<QByteArray> texts;
     names.reserve(16);
     // Adds the names of text (the path, or a link's text) to walk next; with a file's path its
-    // last name is the file's ("", "." or "..": the path names a folder).
+    // last name is the file's ("", "." or "..": the path names a folder). False when a name of it
+    // is longer than any file system takes: it is refused before a folder of it is made.
     auto add = [&](const QByteArray& text, bool withName) {
         const qsizetype before = qsizetype(names.size());
         const QByteArrayView last = AddNamesOf(text, names);
@@ -269,9 +270,11 @@ WalkedFolder WalkTo(const QString& path, Walk walk, const QString& remedy = {})
             if (!out.name.isEmpty())
                 names.erase(names.begin() + before);
         }
+        return out.name.size() <= NAME_MAX && std::none_of(names.begin() + before, names.end(), [](QByteArrayView n) {
+                   return n.size() > NAME_MAX;
+               });
     };
-    add(bytes, !folderWalk);
-    if (out.name.size() > NAME_MAX) {
+    if (!add(bytes, !folderWalk)) {
         out.error = ENAMETOOLONG;
         return out;
     }
@@ -323,7 +326,10 @@ WalkedFolder WalkTo(const QString& path, Walk walk, const QString& remedy = {})
     // Goes on along a link's text: from the root when it is absolute.
     auto follow = [&](QByteArray&& target, bool withName) {
         texts.push_back(std::move(target));
-        add(texts.back(), withName);
+        if (!add(texts.back(), withName)) {
+            errno = ENAMETOOLONG;
+            return false;
+        }
         if (texts.back().startsWith('/')) {
             ::close(cur);
             cur = ::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC);

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -774,32 +775,41 @@ bool MakeSpreadsheetTempFolder(QString* error)
 namespace {
 
 // The list of the files this user's program wrote into the exports folder, kept in that folder:
-// a line of each, "<size> <modification time in nanoseconds since 1970> <name>". Each user of a
-// shared data folder has his own, which no other user's export or start-up reads or replaces.
+// a line of each, "<device>:<inode> <size> <modification time in nanoseconds since 1970> <name>"
+// (earlier versions wrote "<size> <time> <name>", which is still read). Each user of a shared
+// data folder has his own, which no other user's export or start-up reads or replaces.
+QString ExportListName()
+{
+    return QStringLiteral(".exports.%1").arg(::geteuid());
+}
 QString ExportListPath(const QString& folder)
 {
-    return folder + QStringLiteral("/.exports.%1").arg(::geteuid());
+    return folder + QLatin1Char('/') + ExportListName();
 }
 QString ExportListLock(const QString& folder) { return ExportListPath(folder) + QStringLiteral(".lock"); }
 
-// The longest line of the list: two numbers, two blanks, a file name and the line end.
-constexpr qint64 kExportLineMost = 2 * 20 + 2 + NAME_MAX + 1;
+// The longest line of the list: four numbers, a colon, three blanks, a file name and the line end.
+constexpr qint64 kExportLineMost = 4 * 20 + 4 + NAME_MAX + 1;
 
 struct ExportEntry {
     qint64 size = 0;
     qint64 modified = 0;
     QString name;
+    // The file's identity, when the line noted it (all but those of earlier versions).
+    std::optional<std::pair<dev_t, ino_t>> identity;
+    uid_t owner = 0;  // of the file in the folder; not noted
 };
 
 // The names the program writes into the list: a file name of the folder itself, nothing that
-// leads up or down the folders.
-bool BareName(const QByteArray& name)
+// leads up or down the folders, and no control character (a line end would make two lines).
+bool BareName(QByteArrayView name)
 {
-    return !name.isEmpty() && name != "." && name != ".." && !name.contains('/') && !name.contains('\0');
+    return !name.isEmpty() && name != "." && name != ".." && !name.contains('/') &&
+           std::none_of(name.begin(), name.end(), [](char c) { return uchar(c) < 0x20 || c == 0x7f; });
 }
 
-// The size and time of change of the regular file name in the folder open as folderFd (the
-// name itself is not followed when it is a link); nullopt for anything else.
+// The size, time of change, identity and owner of the regular file name in the folder open as
+// folderFd (the name itself is not followed when it is a link); nullopt for anything else.
 std::optional<ExportEntry> ExportEntryOf(int folderFd, const QString& name)
 {
     const QByteArray bytes = QFile::encodeName(name);
@@ -807,36 +817,84 @@ std::optional<ExportEntry> ExportEntryOf(int folderFd, const QString& name)
     if (folderFd < 0 || !BareName(bytes) || ::fstatat(folderFd, bytes.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
         !S_ISREG(st.st_mode))
         return std::nullopt;
-    return ExportEntry{qint64(st.st_size), qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec, name};
+    return ExportEntry{qint64(st.st_size), qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec, name,
+                       std::pair{st.st_dev, st.st_ino}, st.st_uid};
 }
 
-// The folder open for looking at and removing its own entries; -1 when it cannot be opened.
-int OpenExportFolder(const QString& folder)
+// Whether current, the file in the folder now, is still the file the entry noted: this user's own,
+// of the size and time noted, and the same file when the entry noted which.
+bool StillAsNoted(const ExportEntry& noted, const ExportEntry& current)
 {
-    return OpenFolder(folder);
+    return current.owner == ::geteuid() && current.size == noted.size && current.modified == noted.modified &&
+           (!noted.identity || noted.identity == current.identity);
 }
 
-// The first kExportListMost whole lines of the list that name a file of the folder; other lines
-// are skipped, and the rest of a longer list is not read.
-QList<ExportEntry> ReadExportList(const QString& folder)
+// The entry of a line of the list (without its line end); nullopt for a line that is none.
+std::optional<ExportEntry> ParseExportLine(QByteArrayView line)
+{
+    // The next field, up to a blank, taken off the line.
+    auto next = [&line]() -> std::optional<QByteArrayView> {
+        const qsizetype blank = line.indexOf(' ');
+        if (blank < 0)
+            return std::nullopt;
+        const QByteArrayView field = line.first(blank);
+        line = line.sliced(blank + 1);
+        return field;
+    };
+    ExportEntry e;
+    std::optional<QByteArrayView> size = next();
+    // "<device>:<inode>" first, in the lines of this version.
+    if (const qsizetype colon = size ? size->indexOf(':') : -1; colon >= 0) {
+        bool device = false, inode = false;
+        e.identity = std::pair{dev_t(size->first(colon).toULongLong(&device)),
+                               ino_t(size->sliced(colon + 1).toULongLong(&inode))};
+        if (!device || !inode)
+            return std::nullopt;
+        size = next();
+    }
+    const std::optional<QByteArrayView> time = size ? next() : std::nullopt;
+    bool sized = false, timed = false;
+    if (time) {
+        e.size = size->toLongLong(&sized);
+        e.modified = time->toLongLong(&timed);
+    }
+    if (!sized || !timed || !BareName(line))
+        return std::nullopt;
+    e.name = QString::fromUtf8(line);
+    return e;
+}
+
+// The first kExportListMost whole lines of the list in the folder open as folderFd that name a
+// file of the folder; other lines are skipped, and the rest of a longer list is not read. Only
+// this user's own regular file at the list's name is his list: it is opened in the folder without
+// following a link and without waiting (a FIFO another user put there would hold the start-up up),
+// and anything else is no list.
+QList<ExportEntry> ReadExportList(int folderFd)
 {
     QList<ExportEntry> list;
-    QFile file(ExportListPath(folder));
-    if (!file.open(QIODevice::ReadOnly))
+    const int fd = folderFd < 0 ? -1
+                                : ::openat(folderFd, QFile::encodeName(ExportListName()).constData(),
+                                           O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    struct stat st {};
+    if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) {
+        if (fd >= 0)
+            ::close(fd);
         return list;
-    QByteArray bytes = file.read(qint64(kExportListMost) * kExportLineMost);
-    bytes.truncate(bytes.lastIndexOf('\n') + 1);  // a line cut by the bound is no line
-    for (const QByteArray& line : bytes.split('\n')) {
-        if (list.size() >= kExportListMost)
+    }
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return list;
+    }
+    const QByteArray bytes = file.read(qint64(kExportListMost) * kExportLineMost);
+    // Whole lines only: a line cut by the bound is no line.
+    for (QByteArrayView rest(bytes); list.size() < kExportListMost;) {
+        const qsizetype end = rest.indexOf('\n');
+        if (end < 0)
             break;
-        const QList<QByteArray> fields = line.split(' ');
-        if (fields.size() < 3)
-            continue;
-        bool sized = false, timed = false;
-        const QByteArray name = line.mid(fields[0].size() + fields[1].size() + 2);
-        ExportEntry e{fields[0].toLongLong(&sized), fields[1].toLongLong(&timed), QString::fromUtf8(name)};
-        if (sized && timed && BareName(name))
-            list.append(e);
+        if (std::optional<ExportEntry> e = ParseExportLine(rest.first(end)))
+            list.append(std::move(*e));
+        rest = rest.sliced(end + 1);
     }
     return list;
 }
@@ -844,36 +902,47 @@ QList<ExportEntry> ReadExportList(const QString& folder)
 void WriteExportList(const QString& folder, const QList<ExportEntry>& list)
 {
     QByteArray bytes;
-    for (const ExportEntry& e : list)
-        bytes += QByteArray::number(e.size) + ' ' + QByteArray::number(e.modified) + ' ' + e.name.toUtf8() + '\n';
+    bytes.reserve(list.size() * 96);
+    auto number = [&bytes](auto value, char after) {
+        char digits[24];
+        const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+        bytes.append(digits, end - digits).append(after);
+    };
+    for (const ExportEntry& e : list) {
+        if (e.identity) {
+            number(quint64(e.identity->first), ':');
+            number(quint64(e.identity->second), ' ');
+        }
+        number(e.size, ' ');
+        number(e.modified, ' ');
+        bytes.append(e.name.toUtf8()).append('\n');
+    }
     // The data folder may be shared by users: the list is every user's to read, and another
     // user's list, or a link, is replaced by a new file, as the list's lock file is taken by each.
     // A list not written keeps files, never removes one.
     SaveSharedFile(ExportListPath(folder), bytes, nullptr, 0444, true);
 }
 
-// Removes, under the list's lock, the noted files of the folder written before limit and
-// unchanged since.
-void RemoveNotedExports(const QString& folder, qint64 limit)
+// Removes, under the list's lock, the noted files of the folder (open as folderFd) written
+// before limit and unchanged since.
+void RemoveNotedExports(const QString& folder, int folderFd, qint64 limit)
 {
     // Names are looked at and removed in the folder itself: a link is removed as a link, never
     // followed, and no name leads out of the folder.
-    const int folderFd = OpenExportFolder(folder);
     if (folderFd < 0)
         return;
-    const QList<ExportEntry> list = ReadExportList(folder);
+    const QList<ExportEntry> list = ReadExportList(folderFd);
     QList<ExportEntry> kept;
     for (const ExportEntry& e : list) {
-        // A file gone or changed since the program wrote it is no longer the program's.
+        // A file gone, changed or replaced since the program wrote it is no longer the program's.
         const std::optional<ExportEntry> current = ExportEntryOf(folderFd, e.name);
-        if (!current || current->size != e.size || current->modified != e.modified)
+        if (!current || !StillAsNoted(e, *current))
             continue;
         if (e.modified >= limit || ::unlinkat(folderFd, QFile::encodeName(e.name).constData(), 0) != 0)
             kept.append(e);  // too new, or it could not go: the next start-up looks again
     }
     if (kept.size() != list.size())
         WriteExportList(folder, kept);
-    ::close(folderFd);
 }
 
 // Changes of a folder's list in the order asked for: a file noted, or the old files removed.
@@ -894,7 +963,8 @@ std::map<QString, QString> g_exportLockFailures;
 // Makes the folder's waiting changes on its list as it is, under the lock, asked for waiting at
 // most waitMs; false while another copy holds it, or while no lock can be had (its file cannot be
 // made or opened): the changes then wait, and a list not changed keeps files, never removes one.
-bool ChangeExportList(const QString& folder, int waitMs)
+// The folder is the one the caller holds open as heldFolder, else it is reached here.
+bool ChangeExportList(const QString& folder, int waitMs, int heldFolder = -1)
 {
     QMutexLocker guard(&g_exportsMutex);
     QList<ExportChange>& changes = g_exportChanges[folder];
@@ -906,18 +976,21 @@ bool ChangeExportList(const QString& folder, int waitMs)
         return false;
     }
     g_exportLockFailures.erase(folder);
+    const int folderFd = heldFolder >= 0 ? heldFolder : OpenFolder(folder);
     for (const ExportChange& change : changes) {
         if (!change.noted) {
-            RemoveNotedExports(folder, change.removeBefore);
+            RemoveNotedExports(folder, folderFd, change.removeBefore);
             continue;
         }
-        QList<ExportEntry> list = ReadExportList(folder);
+        QList<ExportEntry> list = ReadExportList(folderFd);
         list.removeIf([&](const ExportEntry& e) { return e.name == change.noted->name; });
         if (list.size() >= kExportListMost)
             list.remove(0, list.size() - kExportListMost + 1);  // the oldest stay in the folder, unnoted
         list.append(*change.noted);
         WriteExportList(folder, list);
     }
+    if (folderFd >= 0 && folderFd != heldFolder)
+        ::close(folderFd);
     changes.clear();
     return true;
 }
@@ -939,15 +1012,16 @@ QString UnnotedExports(const QString& folder)
         .arg(failure.isEmpty() ? list : QStringLiteral("%1 (%2)").arg(list, failure), names.join(QStringLiteral(", ")));
 }
 
-// Asks for the change on the folder's list: made at once when the list's lock is free, else kept
-// and made from the event loop once it is.
-void ChangeExportListOrKeep(const QString& folder, ExportChange change)
+// Asks for the change on the folder's list: made at once (in the folder the caller holds open as
+// heldFolder, when given) when the list's lock is free, else kept and made from the event loop
+// once it is.
+void ChangeExportListOrKeep(const QString& folder, ExportChange change, int heldFolder = -1)
 {
     {
         QMutexLocker guard(&g_exportsMutex);
         g_exportChanges[folder].append(std::move(change));
     }
-    if (!ChangeExportList(folder, 0))
+    if (!ChangeExportList(folder, 0, heldFolder))
         KeepUntilUnlocked(
             ExportListLock(folder), [folder](int waitMs) { return ChangeExportList(folder, waitMs); },
             [folder] { return UnnotedExports(folder); });
@@ -969,19 +1043,15 @@ QString ExportRefusal(const QString& path)
 void RecordExport(const QString& path)
 {
     const QFileInfo file(path);
-    const QString name = file.fileName();
-    if (QDir::cleanPath(file.absolutePath()) != QDir::cleanPath(QFileInfo(SpreadsheetTempFolder()).absoluteFilePath()) ||
-        name.contains(QLatin1Char('\n')))
-        return;
     const QString folder = SpreadsheetTempFolder();
-    const int folderFd = OpenExportFolder(folder);
-    const std::optional<ExportEntry> entry = ExportEntryOf(folderFd, name);
+    if (QDir::cleanPath(file.absolutePath()) != QDir::cleanPath(QFileInfo(folder).absoluteFilePath()))
+        return;
+    const int folderFd = OpenFolder(folder);
+    // Another copy of the program may note its exports too.
+    if (const std::optional<ExportEntry> entry = ExportEntryOf(folderFd, file.fileName()))
+        ChangeExportListOrKeep(folder, ExportChange{entry, 0}, folderFd);
     if (folderFd >= 0)
         ::close(folderFd);
-    if (!entry)
-        return;
-    // Another copy of the program may note its exports too.
-    ChangeExportListOrKeep(folder, ExportChange{entry, 0});
 }
 
 void RemoveOldExports(const QDateTime& now)
@@ -997,12 +1067,13 @@ void RemoveOldExports(const QDateTime& now)
         return;
     }
     const qint64 limit = now.addDays(-1).toMSecsSinceEpoch() * 1000000;
-    ChangeExportListOrKeep(path, ExportChange{std::nullopt, limit});
+    ChangeExportListOrKeep(path, ExportChange{std::nullopt, limit}, fd);
     // The hidden temporary files of the program's saves that never ended: ".<name>.<12 hex
     // digits>.tmp", and ".<name>.xlsx.<6 letters or digits>" of earlier workbook saves; only this
-    // user's own: another user's in a shared folder may be a save still under way.
-    static const QRegularExpression unfinished(
-        QStringLiteral("^\\..*\\.[0-9a-f]{12}\\.tmp$|^\\..+\\.xlsx\\.[A-Za-z0-9]{6}$"));
+    // user's own: another user's in a shared folder may be a save still under way. The whole name
+    // must match: such a name with a line end after it is another file.
+    static const QRegularExpression unfinished(QRegularExpression::anchoredPattern(
+        QStringLiteral("\\..*\\.[0-9a-f]{12}\\.tmp|\\..+\\.xlsx\\.[A-Za-z0-9]{6}")));
     const uid_t me = ::geteuid();
     while (const dirent* entry = ::readdir(folder)) {
         const char* name = entry->d_name;
@@ -1040,7 +1111,7 @@ std::optional<QString> OpenWorkbookOnDesktop(const Spreadsheet& book, const QStr
         return std::nullopt;
     }
     QString base = stem;
-    base.replace(QRegularExpression(QStringLiteral("[/\\\\:*?\"<>|\\x00-\\x1f]")), QStringLiteral("_"));
+    base.replace(QRegularExpression(QStringLiteral("[/\\\\:*?\"<>|\\x00-\\x1f\\x7f]")), QStringLiteral("_"));
     if (base.isEmpty())
         base = QStringLiteral("Book");
     QString lastError;

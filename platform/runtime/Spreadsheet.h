@@ -201,8 +201,8 @@ QString ExportRefusal(const QString& path = {});
 inline constexpr int kExportListMost = 4096;
 
 // Notes the file at path, which the program has just written into SpreadsheetTempFolder() (a
-// workbook, a page for the viewer), as its own, with its size and time of change, in this user's
-// list (ExportListPath). A file elsewhere is not noted. The list is changed under its lock, as it
+// workbook, a page for the viewer), as its own, with its identity (device and inode), size and
+// time of change, in this user's list (ExportListPath). A file elsewhere is not noted. The list is changed under its lock, as it
 // is then; while another copy of the program holds the lock, or no lock can be had at all (its
 // file cannot be made or opened), the note (and the removal below) waits in memory and is made
 // once the lock can be had (KeepUntilUnlocked); the program's end names a note never made, with
@@ -212,10 +212,12 @@ void RecordExport(const QString& path);
 // Removes from SpreadsheetTempFolder() the files this user's program wrote there (those
 // RecordExport noted in his list) when written more than a day before now and unchanged since,
 // and the temporary files
-// of its own saves that never ended when left more than a day before now. Every other file, a
-// noted file changed since (a workbook edited and saved in place) and other users' temporaries
-// among them, and folders and links stay; a failure leaves the file. The folder is reached as the
-// writers reach it: past another user's link nothing is removed.
+// of its own saves that never ended when left more than a day before now. The list is read only
+// when it is this user's own regular file (opened without following a link or waiting for a
+// writer), and a noted file goes only while it is still his own and the very file noted. Every
+// other file, a noted file changed or replaced since (a workbook edited and saved in place) and
+// other users' temporaries among them, and folders and links stay; a failure leaves the file. The
+// folder is reached as the writers reach it, once: past another user's link nothing is removed.
 void RemoveOldExports(const QDateTime& now = QDateTime::currentDateTime());
 
 // What the user is told when the workbook at path was written but no program could be started

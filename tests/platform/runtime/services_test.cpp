@@ -269,6 +269,15 @@ TEST(Files, MakeDirectory)
     EXPECT_EQ(error, "Not a directory");
     EXPECT_FALSE(MakeDirectory(dir + "/file"));
     EXPECT_FALSE(DirectoryExists(dir + "/file"));
+
+    // A name longer than any file system takes, last or on the way, refuses the path before any
+    // of its missing folders is made.
+    const QString tooLong(NAME_MAX + 1, u'n');
+    for (const QString& path : {dir + "/new/deeper/" + tooLong, dir + "/new/" + tooLong + "/deeper"}) {
+        EXPECT_FALSE(MakeDirectory(path, &error));
+        EXPECT_EQ(error, QString::fromLocal8Bit(std::strerror(ENAMETOOLONG)));
+        EXPECT_FALSE(QFileInfo::exists(dir + "/new"));
+    }
 }
 
 TEST(Files, SaveAndReadWholeFiles)
@@ -490,13 +499,14 @@ struct ShortLockWait {
     ~ShortLockWait() { SetFileLockWait(kFileLockWaitMs); }
 };
 
-// The line of the list of exports that notes the file at path.
+// The line of the list of exports that notes the file at path: its identity, size and time.
 QByteArray ExportLine(const QString& path)
 {
     struct stat st {};
     if (::stat(QFile::encodeName(path).constData(), &st) != 0)
         return "<missing>";
-    return QByteArray::number(qint64(st.st_size)) + ' ' +
+    return QByteArray::number(quint64(st.st_dev)) + ':' + QByteArray::number(quint64(st.st_ino)) + ' ' +
+           QByteArray::number(qint64(st.st_size)) + ' ' +
            QByteArray::number(qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec) + ' ' +
            QFileInfo(path).fileName().toUtf8() + '\n';
 }

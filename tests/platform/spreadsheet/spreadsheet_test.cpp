@@ -19,11 +19,16 @@
 #include <QXmlStreamReader>
 
 #include <climits>
+#include <cstring>
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <filesystem>
+#include <functional>
+#include <future>
 #include <map>
 #include <optional>
 #include <pwd.h>
+#include <thread>
 #include <utility>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -498,6 +503,8 @@ TEST(Spreadsheet, OldExportsAreRemoved)
         {".page.html.0123456789ab.tmp", 48, false},
         {".Inputs.xlsx.Ab12Cd", 48, false},
         {".page.html.ba9876543210.tmp", 23, true},
+        {".page.html.0123456789ab.tmp\n", 48, true},  // named like one, with a line end after
+        {".Inputs.xlsx.Ab12Cd\n", 48, true},
     };
     for (const Entry& e : entries) {
         if (e.hoursOld == 0)
@@ -516,14 +523,16 @@ TEST(Spreadsheet, OldExportsAreRemoved)
         EXPECT_EQ(QFileInfo::exists(folder + "/" + e.name), e.stays) << e.name;
     RemoveOldExports(later.addDays(30));  // what was changed is no longer the program's
     for (const Entry& e : entries)
-        EXPECT_EQ(QFileInfo::exists(folder + "/" + e.name), e.stays && e.name[0] != '.') << e.name;
+        EXPECT_EQ(QFileInfo::exists(folder + "/" + e.name), e.stays && (e.name[0] != '.' || std::strchr(e.name, '\n')))
+            << e.name;
     QDir(folder).removeRecursively();
     RemoveOldExports(now);  // no folder: no harm
 }
 
 // The list of exports is data: a name in it that is not a bare file name of the folder (a way
-// up or down the folders, a link in the folder), and every line past the list's bound, removes
-// nothing, however well its size and time match the file it leads to.
+// up or down the folders, a link in the folder, a control character), and every line past the
+// list's bound, removes nothing, however well its size and time match the file it leads to. The
+// lines are those of earlier versions, size and time only, which are still read.
 TEST(Spreadsheet, ExportListRemovesOnlyFilesOfItsOwnFolder)
 {
     const QString folder = SpreadsheetTempFolder();
@@ -548,6 +557,7 @@ TEST(Spreadsheet, ExportListRemovesOnlyFilesOfItsOwnFolder)
         {"x/../../other", "other"},
         {"link", "outside/target.txt"},           // a link in the folder to a file outside
         {"linked/inner.txt", "outside/inner.txt"},  // through a link in the folder to a folder outside
+        {"ctl\r.xlsx", "temp/ctl\r.xlsx"},
     };
     auto pathOf = [&](const Escape& e) {
         const QString target = QString::fromLatin1(e.target);
@@ -765,6 +775,106 @@ TEST(Spreadsheet, OldExportsAreRemovedOnlyOfTheUsersOwnPastNoOtherUsersLink)
     QStringList left = QDir(temp).entryList(QDir::Files | QDir::Hidden);
     left.removeIf([](const QString& name) { return name.startsWith(".exports."); });
     EXPECT_EQ(left, (QStringList{"theirs" + unfinished[0], "theirs" + unfinished[1]}));
+}
+
+// The start-up's clean-up takes the list of exports only when it is the user's own file, and
+// removes a noted export only while it is still the very file the program wrote: not through a
+// FIFO at the list's name (which must not hold the start-up up), a link there or another user's
+// list, and not when the export was replaced by a file of the same size and time, the user's own
+// or another user's. As root the user is another than root, and another user plants what is his.
+TEST(Spreadsheet, OldExportsAreRemovedOnlyByTheUsersOwnListWhileStillAsWritten)
+{
+    const bool root = testfiles::CanActAsOtherUser();
+    std::optional<SharedDataFolder> shared;
+    if (root) {
+        shared.emplace();
+        ASSERT_TRUE(shared->ok);
+    }
+    const uid_t me = root ? testfiles::kUserUid : ::getuid();
+    const gid_t myGroup = root ? testfiles::kUserGid : ::getgid();
+    const QDateTime later = QDateTime::currentDateTime().addDays(2);
+    // f run as the user.
+    auto asUser = [&](const std::function<void()>& f) {
+        std::optional<testfiles::AsTheUser> user;
+        if (root) {
+            user.emplace();
+            ASSERT_TRUE(user->Acting());
+        }
+        f();
+    };
+    // A new file at path, of owner, with the content and time of change of the file like.
+    auto replace = [](const QString& path, const QString& like, uid_t owner) {
+        const QString made = path + ".new";
+        struct stat st {};
+        QFile f(made);
+        if (::stat(QFile::encodeName(like).constData(), &st) != 0 || !f.open(QIODevice::WriteOnly) ||
+            f.write(ReadFileBytes(like).value_or("?")) != st.st_size)
+            return false;
+        f.close();
+        const struct timespec times[2] = {st.st_atim, st.st_mtim};
+        return ::utimensat(AT_FDCWD, QFile::encodeName(made).constData(), times, 0) == 0 &&
+               ::lchown(QFile::encodeName(made).constData(), owner, owner == testfiles::kOtherUid ? testfiles::kOtherGid : owner) == 0 &&
+               ::rename(QFile::encodeName(made).constData(), QFile::encodeName(path).constData()) == 0;
+    };
+    struct Case {
+        const char* what;
+        bool otherUser;  // needs another user (root)
+        bool stays;
+        std::function<bool(const QString& book, const QString& list)> change;
+    } cases[] = {
+        {"as written", false, false, [](const QString&, const QString&) { return true; }},
+        {"a FIFO at the list's name", false, true,
+         [&](const QString&, const QString& list) {
+             // Open to every writer, so that the test can let a start-up held up at it go.
+             return QFile::remove(list) && ::mkfifo(QFile::encodeName(list).constData(), 0666) == 0 &&
+                    testfiles::Own(list, root ? testfiles::kOtherUid : me, root ? testfiles::kOtherGid : myGroup, 0666);
+         }},
+        {"a link at the list's name", false, true,
+         [&](const QString&, const QString& list) {
+             return QFile::rename(list, list + ".kept") && QFile::link(list + ".kept", list) &&
+                    testfiles::Own(list, me, myGroup, 0);
+         }},
+        {"the user's own new file of the same size and time", false, true,
+         [&](const QString& book, const QString&) { return replace(book, book, me); }},
+        {"another user's list", true, true,
+         [&](const QString&, const QString& list) { return replace(list, list, testfiles::kOtherUid); }},
+        {"another user's file of the same size and time", true, true,
+         [&](const QString& book, const QString&) { return replace(book, book, testfiles::kOtherUid); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.otherUser && !root)
+            GTEST_SKIP() << "only root can act as another user";
+        const QString folder = SpreadsheetTempFolder(), book = folder + "/Book.xlsx";
+        QString list;
+        asUser([&] {
+            QDir(folder).removeRecursively();
+            ASSERT_TRUE(MakeSpreadsheetTempFolder());
+            ASSERT_TRUE(SaveFileAtomic(book, "the program's"));
+            RecordExport(book);
+            list = ExportListPath();
+        });
+        ASSERT_TRUE(QFileInfo(list).isFile());
+        ASSERT_TRUE(c.change(book, list));
+        // The clean-up runs beside the test, so that a start-up held up at a FIFO is let go and
+        // told, not waited for without end.
+        asUser([&] {
+            std::promise<void> ended;
+            std::future<void> end = ended.get_future();
+            std::thread startUp([&] {
+                RemoveOldExports(later);
+                ended.set_value();
+            });
+            if (end.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
+                ADD_FAILURE() << "the start-up was held up at the list";
+                const int writer = ::open(QFile::encodeName(list).constData(), O_WRONLY | O_NONBLOCK);
+                if (writer >= 0)
+                    ::close(writer);
+            }
+            startUp.join();
+        });
+        EXPECT_EQ(QFileInfo::exists(book), c.stays);
+    }
 }
 
 // An export past another user's link at <data>/temp writes nothing, and says whose link it is and
