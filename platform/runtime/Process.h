@@ -146,6 +146,12 @@ private:
     // Ends what runs of the process's group: asked to end, killed after graceMs; tick as for
     // WaitForGroup. Once nothing of it runs the guardian lets the group go.
     void EndGroup(int graceMs, int tickMs = 0, const std::function<void()>& tick = {});
+    // Whether a process of the group runs that is no child of the program, once none that is
+    // does: one whose parent left the group after starting it is not adopted by the program. Found
+    // by the group's number, and then held by it again and looked for among every process.
+    bool OthersOfGroupRun();
+    // Names group in the guardian's slot of the process (0: none), while its number is held.
+    void GuardGroup(qint64 group);
     // Lets the group go once it has been ended here: the guardian's slot is freed, and then the
     // group's number, which the holder kept from other processes.
     void ReleaseGuardian();
@@ -156,6 +162,7 @@ private:
     int slot_ = -1;  // the slot of the guardian's table of this process's group (endWithProgram with ownGroup); -1: none
     int holder_ = 0;  // a process of ours in the group, ended and not reaped, that keeps its number; 0: none
     bool adopting_ = false;  // the program adopts orphans for this process's group
+    bool others_ = false;  // processes of the group that are no children of the program were found
     std::unique_ptr<char[]> statText_;  // where the process reads its start, off its small stack
     QString failure_;  // why the last Start failed, when the process layer cannot tell
 };

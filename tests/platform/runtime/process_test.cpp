@@ -386,6 +386,42 @@ TEST(Process, TheGuardianNeverSignalsAGroupThatTookTheNumberOfARunItEnds)
     ::waitpid(decoy, nullptr, 0);
 }
 
+// A process of the run's group whose parent left the group after starting it (for a session of
+// its own) is no child of the program, adopted or not: each end of the run, its own end or a stop,
+// still ends it, though it ignores the request to end. The parent, which left, is not ended.
+TEST(Process, EachEndOfARunEndsAProcessWhoseParentLeftTheGroup)
+{
+    for (const bool stop : {false, true}) {
+        SCOPED_TRACE(stop ? "stopped" : "the process ends");
+        const QString dir = testenv::FreshDir("parentleft");
+        const QString ids = dir + "/ids";
+        // The parent starts the process, which ignores the request to end, waits until it does,
+        // leaves for a session of its own and then notes its id; the leader ends (or waits) once
+        // it is there.
+        const QString parent = QStringLiteral(
+            "sh -c 'trap \"\" TERM; echo $$ > \"$0.child\"; exec sleep 600' \"$1\" &\n"
+            "while [ ! -s \"$1.child\" ]; do sleep 0.01; done\n"
+            "exec setsid sh -c 'echo $$ > \"$1.new\"; mv \"$1.new\" \"$1\"; exec sleep 600' sh \"$1\"");
+        const QString script = QStringLiteral(
+            "sh -c \"$2\" sh \"$1\" &\n"
+            "for i in $(seq 6000); do [ -e \"$1\" ] && break; sleep 0.01; done\n%1").arg(stop ? "wait" : "exit 0");
+        const ProcessOutcome outcome = Process::Run("/bin/sh", {"-c", script, "sh", ids, parent}, 10,
+                                                    [&] { return !(stop && QFile::exists(ids)); }, GuardedGroup());
+        const qint64 child = QString::fromLatin1(testfiles::ReadFile(ids + ".child")).trimmed().toLongLong();
+        const qint64 left = QString::fromLatin1(testfiles::ReadFile(ids)).trimmed().toLongLong();
+        EXPECT_EQ(outcome.end, stop ? ProcessOutcome::Stopped : ProcessOutcome::Exited);
+        ASSERT_GT(child, 1);
+        ASSERT_GT(left, 1);
+        EXPECT_FALSE(Running(child)) << "a process of the run's group outlived the run";
+        EXPECT_TRUE(Running(left)) << "the parent that left the group was ended";
+        for (const qint64 pid : {left, child}) {
+            ::kill(pid_t(pid), SIGKILL);
+            ::waitpid(pid_t(pid), nullptr, 0);
+        }
+        EXPECT_EQ(GuardedRuns(), 0);
+    }
+}
+
 // The end of a run tells whether anything of its group is left from the run's own processes: it
 // reads nothing of the machine's other processes, however many there are.
 TEST(Process, TheEndOfARunReadsNoOtherProcess)
