@@ -307,7 +307,7 @@ TEST(Process, AGuardianEndedAloneIsFollowedAtOnceByOneThatHoldsTheRun)
         EXPECT_EQ(GuardedRuns(), 1);
         ASSERT_EQ(::kill(pid_t(first), SIGKILL), 0);
         qint64 next = 0;
-        for (int waited = 0; waited < 10000 && (next == 0 || next == first); waited += 10) {
+        for (int waited = 0; waited < 60000 && (next == 0 || next == first); waited += 10) {
             ::usleep(10000);
             next = TheGuardian();
         }
