@@ -381,6 +381,7 @@ bool Process::Start(const QString& program, const QStringList& args, const Proce
     // The slot of the guardian's table that the process writes its group, and its start, into.
     std::int32_t* slot = nullptr;
     std::int64_t* slotStart = nullptr;
+    std::int32_t* slotSession = nullptr;
     if (ties.ownGroup) {
         Guardian& g = TheGuardian();
         std::unique_lock<std::mutex> lock(g.mutex);
@@ -389,6 +390,7 @@ bool Process::Start(const QString& program, const QStringList& args, const Proce
                 return false;
             slot = &g.groups->groups[slot_];
             slotStart = &g.groups->starts[slot_];
+            slotSession = &g.groups->sessions[slot_];
             if (!statText_)
                 statText_ = std::make_unique<char[]>(kProcessStatBytes);
         }
@@ -402,20 +404,21 @@ bool Process::Start(const QString& program, const QStringList& args, const Proce
     if (ties.endWithProgram || ties.ownGroup || !ties.inherited.empty() || ties.errorOutput >= 0) {
         // Runs in the child between fork and exec: only calls that are safe there.
         process_->setChildProcessModifier([end = ties.endWithProgram, group = ties.ownGroup, parent = ::getpid(),
-                                           slot, slotStart, text = statText_.get(), fds = ties.inherited,
+                                           slot, slotStart, slotSession, text = statText_.get(), fds = ties.inherited,
                                            errors = ties.errorOutput] {
             if (errors >= 0)
                 ::dup2(errors, STDERR_FILENO);
             if (group)
                 ::setpgid(0, 0);
-            // The guardian's table holds the group, after its leader's start, before the program
-            // runs. Until then this process holds the program's end of the guardian's socket, so
-            // that the guardian reads the table only after this. A start that cannot be read is
-            // 0, which the guardian takes for no run it may end.
+            // The guardian's table holds the group, after its leader's start and session, before
+            // the program runs. Until then this process holds the program's end of the guardian's
+            // socket, so that the guardian reads the table only after this. A start that cannot
+            // be read is 0, which the guardian takes for no run it may end.
             if (slot) {
                 ProcessStat own;
                 const bool read = ReadProcessStat("/proc/self/stat", &own, text, kProcessStatBytes);
                 __atomic_store_n(slotStart, std::int64_t(read ? own.start : 0), __ATOMIC_SEQ_CST);
+                __atomic_store_n(slotSession, std::int32_t(read ? own.session : 0), __ATOMIC_SEQ_CST);
                 __atomic_store_n(slot, std::int32_t(::getpid()), __ATOMIC_SEQ_CST);
             }
             if (end) {
