@@ -287,6 +287,16 @@ int GuardedRuns()
     return runs;
 }
 
+qint64 GuardedGroupStart(qint64 group)
+{
+    Guardian& g = TheGuardian();
+    const std::lock_guard<std::mutex> hold(g.mutex);
+    for (int slot = 0; g.groups && group > 1 && slot < kGuardianSlots; ++slot)
+        if (g.taken[slot] && __atomic_load_n(&g.groups->groups[slot], __ATOMIC_SEQ_CST) == group)
+            return __atomic_load_n(&g.groups->starts[slot], __ATOMIC_SEQ_CST);
+    return 0;
+}
+
 Process::Process() : process_(std::make_unique<QProcess>()) {}
 
 Process::~Process()

@@ -99,6 +99,9 @@ inline constexpr int kErrorOutputMost = 64 * 1024;
 
 // The runs whose groups the guardian would end, were the program to end now.
 int GuardedRuns();
+// The start time of the leader of group (clock ticks after the system's start) as it noted it for
+// the guardian, while group is such a run's; 0 for any other group.
+qint64 GuardedGroupStart(qint64 group);
 
 class Process {
 public:
