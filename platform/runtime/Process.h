@@ -41,8 +41,8 @@ struct ProcessTies {
     // library) started once for the program's life and started anew at once should it end, learns
     // the group and its leader's start before the process's program runs; the program's end wakes
     // it, and it asks every process of the groups it still holds to end and kills it after the
-    // grace time, each held by its pidfd, never a group by its number. Without the guardian such a
-    // process is not started.
+    // grace time, each held by its pidfd (where the system gives none, by its number and start),
+    // never a group by its number. Without the guardian such a process is not started.
     bool endWithProgram = false;
     // Descriptors of the program that the process keeps open: a lock held through one stays held
     // while the process, or any process of its own that keeps them, lives.
@@ -52,8 +52,9 @@ struct ProcessTies {
     // end the whole group: asked to end (SIGTERM), then killed after the grace time, so that
     // nothing it started outlives it with what it holds. While such a process is in progress the
     // program adopts the processes whose parent has ended (it is their subreaper): what is left
-    // of the group is found among the program's own children. A process that left the group is
-    // not ended.
+    // of the group is found among the program's own children, and then, while the group's number
+    // is held, by that number (a process whose parent left the group is no child of the program).
+    // A process that left the group is not ended.
     bool ownGroup = false;
     // A descriptor that becomes the process's error output (an ErrorOutput's), instead of the
     // program's; -1: the program's.

@@ -926,9 +926,11 @@ TEST_F(TwoCopies, InAStickyDataFolderARunAfterAnotherUsersIsRefusedWithTheReason
 
     // With the input folder cleared, the log of this user's run still stands in the data folder:
     // the other user's run and ranking, whose model would write it, are refused for it.
-    for (const QString& name : QDir(input).entryList(QDir::Files | QDir::Hidden))
-        if (name != kInputFolderLockName)
+    for (const QString& name : QDir(input).entryList(QDir::Files | QDir::Hidden)) {
+        if (name != kInputFolderLockName) {
             ASSERT_TRUE(QFile::remove(input + "/" + name));
+        }
+    }
     const QMap<QString, QByteArray> cleared = Snapshot(input);
     for (const QString kind : {"main", "rank"}) {
         SCOPED_TRACE(("log, " + kind).toStdString());
