@@ -262,6 +262,19 @@ void StartGuardedProgram(GuardedProgram& program, const QString& dir, bool repla
     program.guardian = fields.value(1).toLongLong();
 }
 
+// A guarded program (as StartGuardedProgram) whose run leaves a process of its group that does
+// nothing; that process's id once it runs, 0 when the program or the process did not get ready.
+qint64 StartGuardedProgramWithAProcessLeft(GuardedProgram& program, const QString& dir, bool replace,
+                                           const QByteArray& refused = {})
+{
+    const QString left = dir + "/left";
+    StartGuardedProgram(program, dir, replace, "sleep 600 & echo $! > \"$1.new\"; mv \"$1.new\" \"$1\"; wait", {left},
+                        refused);
+    if (program.pid <= 0 || !WaitUntil([&] { return QFile::exists(left); }, 30000))
+        return 0;
+    return QString::fromLatin1(testfiles::ReadFile(left)).trimmed().toLongLong();
+}
+
 // Whether this process may ask for the number its next child gets (root only, through ns_last_pid).
 bool CanAskForAProcessNumber()
 {
@@ -352,14 +365,9 @@ TEST(Process, AGuardianEndedAloneIsFollowedAtOnceByOneThatHoldsTheRun)
         EXPECT_EQ(GuardedRuns(), 0);
     }
     // A program whose first guardian was killed is killed: what its run left ends.
-    const QString dir = testenv::FreshDir("replaced");
-    const QString left = dir + "/left";
     GuardedProgram program;
-    StartGuardedProgram(
-        program, dir, true, "sleep 600 & echo $! > \"$1.new\"; mv \"$1.new\" \"$1\"; wait", {left});
+    const qint64 member = StartGuardedProgramWithAProcessLeft(program, testenv::FreshDir("replaced"), true);
     ASSERT_GT(program.pid, 0) << "the program did not get its guardian replaced";
-    ASSERT_TRUE(WaitUntil([&] { return QFile::exists(left); }, 30000));
-    const qint64 member = QString::fromLatin1(testfiles::ReadFile(left)).trimmed().toLongLong();
     ASSERT_GT(member, 1);
     ASSERT_TRUE(Running(member));
     program.Kill();
@@ -434,14 +442,9 @@ TEST(Process, TheGuardianNeverSignalsAGroupOfAnotherSessionThatTookTheNumberOfAR
         for (const bool leaderLeaves : {false, true}) {
             SCOPED_TRACE((refused.isEmpty() ? "pidfds, " : "no pidfds, ") +
                          std::string(leaderLeaves ? "its leader ended" : "its leader stays"));
-            const QString dir = testenv::FreshDir("sessiondecoy");
-            const QString left = dir + "/left";
             GuardedProgram program;
-            StartGuardedProgram(program, dir, false, "sleep 600 & echo $! > \"$1.new\"; mv \"$1.new\" \"$1\"; wait",
-                                {left}, refused);
-            ASSERT_GT(program.pid, 0);
+            ASSERT_GT(StartGuardedProgramWithAProcessLeft(program, testenv::FreshDir("sessiondecoy"), false, refused), 1);
             const pid_t group = pid_t(program.group), guardian = pid_t(program.guardian);
-            ASSERT_TRUE(WaitUntil([&] { return QFile::exists(left); }, 30000));
             ASSERT_EQ(::kill(guardian, SIGSTOP), 0);
             program.Kill();
             const auto groupLeft = [&] {
@@ -471,14 +474,8 @@ TEST(Process, TheGuardianEndsTheRunWhereTheSystemRefusesProcessDescriptors)
 {
     for (const QByteArray& refused : {QByteArray("ENOSYS"), QByteArray("EPERM")}) {
         SCOPED_TRACE(refused.toStdString());
-        const QString dir = testenv::FreshDir("nopidfds");
-        const QString left = dir + "/left";
         GuardedProgram program;
-        StartGuardedProgram(program, dir, false, "sleep 600 & echo $! > \"$1.new\"; mv \"$1.new\" \"$1\"; wait",
-                            {left}, refused);
-        ASSERT_GT(program.pid, 0);
-        ASSERT_TRUE(WaitUntil([&] { return QFile::exists(left); }, 30000));
-        const qint64 member = QString::fromLatin1(testfiles::ReadFile(left)).trimmed().toLongLong();
+        const qint64 member = StartGuardedProgramWithAProcessLeft(program, testenv::FreshDir("nopidfds"), false, refused);
         ASSERT_GT(member, 1);
         program.Kill();
         EXPECT_TRUE(WaitUntil([&] { return !Running(member); }, 30000)) << "the run outlived the program";
