@@ -32,6 +32,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace zeltan;
@@ -500,6 +501,37 @@ TEST_F(RunModel, EveryEndOfARunEndsWhatTheModelStartedAndFreesTheInputFolder)
         EXPECT_EQ(RunGamsModel(m, app, next), 0);
         EXPECT_EQ(next.statuses.last(), "Gams completed successfully.");
     }
+}
+
+// A process the model started whose parent then left the model's group, for a session of its own,
+// is no child of the program, and holds the run's locks while it runs: the run's end ends it,
+// though it ignores the request to end, and the next run goes. The parent, which left, is not ended.
+TEST_F(RunModel, TheEndOfARunEndsAProcessWhoseParentLeftTheModelsGroup)
+{
+    const QString ids = dir_ + "/ids", parent = dir_ + "/parent.sh";
+    // The parent starts the process, waits until it ignores the request to end, leaves for a
+    // session of its own and then notes its own id; the model fails once it is there.
+    WriteFile(parent, "sh -c 'trap \"\" TERM; echo $$ > \"$0.child\"; exec sleep 600' \"$1\" &\n"
+                      "while [ ! -s \"$1.child\" ]; do sleep 0.01; done\n"
+                      "exec setsid sh -c 'echo $$ > \"$1.new\"; mv \"$1.new\" \"$1\"; exec sleep 600' sh \"$1\"\n");
+    FakeModel(QStringLiteral("sh '%1' '%2' &\nfor i in $(seq 6000); do [ -e '%2' ] && break; sleep 0.01; done\nexit 3")
+                  .arg(parent, ids));
+    Observer o;
+    RunGamsModel(m, app, o);
+    const qint64 child = ReadFile(ids + ".child").trimmed().toLongLong(), left = ReadFile(ids).trimmed().toLongLong();
+    ASSERT_GT(child, 1);
+    ASSERT_GT(left, 1);
+    EXPECT_FALSE(Running(child)) << "a process of the model's group outlives the run";
+    EXPECT_TRUE(Running(left)) << "the process that left the model's group was ended";
+    for (const qint64 pid : {left, child}) {
+        ::kill(pid_t(pid), SIGKILL);
+        ::waitpid(pid_t(pid), nullptr, 0);
+    }
+
+    FakeModel("exit 0");
+    Observer next;
+    EXPECT_EQ(RunGamsModel(m, app, next), 0);
+    EXPECT_EQ(next.statuses.last(), "Gams completed successfully.");
 }
 
 TEST_F(RunModel, CasesTheModelWouldRejectAreRefusedBeforeAnythingIsWritten)
