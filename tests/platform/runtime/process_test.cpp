@@ -283,12 +283,17 @@ bool CanAskForAProcessNumber()
 }
 
 // A process of a group of its own made to take the number group (root only: the next number is
-// asked for through ns_last_pid), or 0 when 200 tries did not give it. The caller ends it. With
-// leaderLeaves the group is made in a session of its own, as a job of another terminal, and its
-// leader starts a process in it and ends (it is reaped): that process is the one given.
-pid_t DecoyAt(pid_t group, bool leaderLeaves = false)
+// asked for through ns_last_pid), or 0 when 200 tries, and tries for tryMs, did not give it: on a
+// busy machine another process may take the number first, and keep it for a while. The caller
+// ends it. With leaderLeaves the group is made in a session of its own, as a job of another
+// terminal, and its leader starts a process in it and ends (it is reaped): that process is the one
+// given.
+pid_t DecoyAt(pid_t group, bool leaderLeaves = false, int tryMs = 60000)
 {
-    for (int attempt = 0; attempt < 200; ++attempt) {
+    const long until = MonotonicMs() + tryMs;
+    for (int attempt = 0; attempt < 200 || MonotonicMs() < until; ++attempt) {
+        if (attempt >= 200)
+            ::usleep(10000);
         QFile next("/proc/sys/kernel/ns_last_pid");
         if (!next.open(QIODevice::WriteOnly) || next.write(QByteArray::number(group - 1)) <= 0)
             return 0;
@@ -585,7 +590,7 @@ TEST(Process, EndingAGroupNeverReachesAProcessThatAsksForItsNumber)
         if (member <= 1 || ::kill(pid_t(member), SIGKILL) != 0)
             return true;
         ::waitpid(pid_t(member), nullptr, 0);
-        decoy = DecoyAt(pid_t(group));
+        decoy = DecoyAt(pid_t(group), false, 0);
         return true;
     }, ties);
     ::prctl(PR_SET_CHILD_SUBREAPER, 0);
