@@ -7,6 +7,7 @@
 #include "TestFiles.h"
 #include "FixtureCase.h"
 #include "FileSizeLimit.h"
+#include "ParentLeavesGroup.h"
 #include "RunningProcess.h"
 #include "casemodel/CaseFile.h"
 #include "casemodel/ConfigFile.h"
@@ -32,7 +33,6 @@
 #include <cstring>
 #include <functional>
 #include <memory>
-#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace zeltan;
@@ -509,24 +509,13 @@ TEST_F(RunModel, EveryEndOfARunEndsWhatTheModelStartedAndFreesTheInputFolder)
 TEST_F(RunModel, TheEndOfARunEndsAProcessWhoseParentLeftTheModelsGroup)
 {
     const QString ids = dir_ + "/ids", parent = dir_ + "/parent.sh";
-    // The parent starts the process, waits until it ignores the request to end, leaves for a
-    // session of its own and then notes its own id; the model fails once it is there.
-    WriteFile(parent, "sh -c 'trap \"\" TERM; echo $$ > \"$0.child\"; exec sleep 600' \"$1\" &\n"
-                      "while [ ! -s \"$1.child\" ]; do sleep 0.01; done\n"
-                      "exec setsid sh -c 'echo $$ > \"$1.new\"; mv \"$1.new\" \"$1\"; exec sleep 600' sh \"$1\"\n");
+    // The model fails once the parent has left.
+    WriteFile(parent, kParentLeavingTheGroup);
     FakeModel(QStringLiteral("sh '%1' '%2' &\nfor i in $(seq 6000); do [ -e '%2' ] && break; sleep 0.01; done\nexit 3")
                   .arg(parent, ids));
     Observer o;
     RunGamsModel(m, app, o);
-    const qint64 child = ReadFile(ids + ".child").trimmed().toLongLong(), left = ReadFile(ids).trimmed().toLongLong();
-    ASSERT_GT(child, 1);
-    ASSERT_GT(left, 1);
-    EXPECT_FALSE(Running(child)) << "a process of the model's group outlives the run";
-    EXPECT_TRUE(Running(left)) << "the process that left the model's group was ended";
-    for (const qint64 pid : {left, child}) {
-        ::kill(pid_t(pid), SIGKILL);
-        ::waitpid(pid_t(pid), nullptr, 0);
-    }
+    ExpectTheRunEndedItsProcessAlone(ids);
 
     FakeModel("exit 0");
     Observer next;

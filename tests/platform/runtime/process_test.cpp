@@ -1,4 +1,5 @@
 // Child processes: exit codes, arguments passed unchanged, the one-second wait loop.
+#include "support/ParentLeavesGroup.h"
 #include "support/RunningProcess.h"
 #include "support/TestEnv.h"
 #include "support/TestFiles.h"
@@ -498,29 +499,15 @@ TEST(Process, EachEndOfARunEndsAProcessWhoseParentLeftTheGroup)
         SCOPED_TRACE(stop ? "stopped" : "the process ends");
         const QString dir = testenv::FreshDir("parentleft");
         const QString ids = dir + "/ids";
-        // The parent starts the process, which ignores the request to end, waits until it does,
-        // leaves for a session of its own and then notes its id; the leader ends (or waits) once
-        // it is there.
-        const QString parent = QStringLiteral(
-            "sh -c 'trap \"\" TERM; echo $$ > \"$0.child\"; exec sleep 600' \"$1\" &\n"
-            "while [ ! -s \"$1.child\" ]; do sleep 0.01; done\n"
-            "exec setsid sh -c 'echo $$ > \"$1.new\"; mv \"$1.new\" \"$1\"; exec sleep 600' sh \"$1\"");
+        // The leader ends (or waits) once the parent has left.
         const QString script = QStringLiteral(
             "sh -c \"$2\" sh \"$1\" &\n"
             "for i in $(seq 6000); do [ -e \"$1\" ] && break; sleep 0.01; done\n%1").arg(stop ? "wait" : "exit 0");
-        const ProcessOutcome outcome = Process::Run("/bin/sh", {"-c", script, "sh", ids, parent}, 10,
-                                                    [&] { return !(stop && QFile::exists(ids)); }, GuardedGroup());
-        const qint64 child = QString::fromLatin1(testfiles::ReadFile(ids + ".child")).trimmed().toLongLong();
-        const qint64 left = QString::fromLatin1(testfiles::ReadFile(ids)).trimmed().toLongLong();
+        const ProcessOutcome outcome =
+            Process::Run("/bin/sh", {"-c", script, "sh", ids, QString::fromLatin1(kParentLeavingTheGroup)}, 10,
+                         [&] { return !(stop && QFile::exists(ids)); }, GuardedGroup());
         EXPECT_EQ(outcome.end, stop ? ProcessOutcome::Stopped : ProcessOutcome::Exited);
-        ASSERT_GT(child, 1);
-        ASSERT_GT(left, 1);
-        EXPECT_FALSE(Running(child)) << "a process of the run's group outlived the run";
-        EXPECT_TRUE(Running(left)) << "the parent that left the group was ended";
-        for (const qint64 pid : {left, child}) {
-            ::kill(pid_t(pid), SIGKILL);
-            ::waitpid(pid_t(pid), nullptr, 0);
-        }
+        ExpectTheRunEndedItsProcessAlone(ids);
         EXPECT_EQ(GuardedRuns(), 0);
     }
 }
