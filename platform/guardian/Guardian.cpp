@@ -7,12 +7,14 @@
 // program's, hold the other end): every group still in the table is asked to end (SIGTERM) and
 // killed after the grace, as the program's own stop does.
 // Once the program has gone, nothing keeps a group's number from being given to another group
-// when the last process of the group ends. So no signal goes to a number: each process of a group
-// is held by a descriptor of its own (pidfd) from the look that finds it, and signalled through it.
+// when the last process of the group ends. So no signal goes to a group's number: each process of
+// a group is held by a descriptor of its own (pidfd) from the look that finds it, and signalled
+// through it; where the system gives none (a kernel before them, a filter of system calls), by its
+// number, only while a look just before the signal finds the process it found, by its start time.
 // A group is taken for the run's only while no process with its number started other than its
-// leader did (the table gives the leader's start time) and every process of it started after
-// that; a process found later is taken only while one already held still runs in the group, which
-// keeps the number the group's.
+// leader did (the table gives the leader's start time and session), every process of it started
+// after that and is of the run's session; a process found later is taken only while one already
+// held still runs in the group, which keeps the number the group's.
 // It leaves the program's session, so that a terminal's signals to the program's processes do
 // not reach it, and ignores the signals that end the program.
 #include "platform/runtime/ProcessGroup.h"
@@ -43,9 +45,10 @@ constexpr int kTable = 4;
 constexpr int kMostHeld = 4096;
 
 struct Held {
-    int fd;       // the process's pidfd
+    int fd;       // the process's pidfd; -1 where the system gives none
     pid_t pid;
     int slot;     // of the table
+    long long start;  // the process's start time, which tells it from a later one with its number
     bool ended;
 };
 
@@ -53,23 +56,48 @@ GuardianTable table;
 int count = 0;  // the slots read
 Held held[kMostHeld];
 int heldCount = 0;
-// The processes a look found, held only once the whole look has been made.
+// The processes a look found, held only once the whole look has been made. Plain numbers, so that
+// the array costs nothing until a look fills it.
 struct Candidate {
     pid_t pid;
     int slot;
-    ProcessStat stat;
+    long long start;
 };
 Candidate candidates[kMostHeld];
 // Per slot: no process of it is taken any more (its number is another group's, or it has ended).
 bool closed[kGuardianSlots];
 
+// The stat of the process pid; false when it is gone.
+bool StatOf(pid_t pid, ProcessStat* stat)
+{
+    char path[32];
+    std::snprintf(path, sizeof path, "/proc/%d/stat", int(pid));
+    return platform::ReadProcessStat(path, stat);
+}
+
 bool Ended(Held& h)
 {
     if (!h.ended) {
-        pollfd exited{h.fd, POLLIN, 0};
-        h.ended = ::poll(&exited, 1, 0) != 0;
+        if (h.fd >= 0) {
+            pollfd exited{h.fd, POLLIN, 0};
+            h.ended = ::poll(&exited, 1, 0) != 0;
+        } else {
+            ProcessStat now;
+            h.ended = !StatOf(h.pid, &now) || now.start != h.start || now.state == 'Z' || now.state == 'X';
+        }
     }
     return h.ended;
+}
+
+// Sends signal to a held process: through its pidfd, else by its number while it has not ended.
+void Signal(Held& h, int signal)
+{
+    if (h.fd >= 0) {
+        if (::syscall(SYS_pidfd_send_signal, h.fd, signal, nullptr, 0u) == 0 || errno == ESRCH)
+            return;
+    }
+    if (!Ended(h))
+        ::kill(h.pid, signal);
 }
 
 // Whether slot k has a process held that has not ended and is in its group still.
@@ -77,10 +105,8 @@ bool SlotHeldRuns(int k)
 {
     for (int i = 0; i < heldCount; ++i)
         if (held[i].slot == k && !Ended(held[i])) {
-            char path[32];
-            std::snprintf(path, sizeof path, "/proc/%d/stat", int(held[i].pid));
             ProcessStat stat;
-            if (platform::ReadProcessStat(path, &stat) && stat.group == table.groups[k] && !Ended(held[i]))
+            if (StatOf(held[i].pid, &stat) && stat.group == table.groups[k] && !Ended(held[i]))
                 return true;
         }
     return false;
@@ -94,25 +120,25 @@ bool IsHeld(pid_t pid)
     return false;
 }
 
-// Holds the process pid of slot k that the look found with stat, and sends it signal: only when its
-// pidfd names the same process (the same group and start, and it has not ended since).
-void Hold(pid_t pid, int k, const ProcessStat& found, int signal)
+// Holds the process of slot k that the look found, and sends it signal: only while it is the same
+// process (the slot's group, the same start, and it has not ended since). Where the system gives
+// no pidfd it is held by its number and start.
+void Hold(const Candidate& found, int signal)
 {
     if (heldCount == kMostHeld)
         return;
-    const int fd = int(::syscall(SYS_pidfd_open, pid, 0u));
-    if (fd < 0)
+    const int fd = int(::syscall(SYS_pidfd_open, found.pid, 0u));
+    if (fd < 0 && errno == ESRCH)
         return;
-    char path[32];
-    std::snprintf(path, sizeof path, "/proc/%d/stat", int(pid));
     ProcessStat now;
-    Held h{fd, pid, k, false};
-    if (!platform::ReadProcessStat(path, &now) || now.group != found.group || now.start != found.start || Ended(h)) {
-        ::close(fd);
+    Held h{fd, found.pid, found.slot, found.start, false};
+    if (!StatOf(found.pid, &now) || now.group != table.groups[found.slot] || now.start != found.start || Ended(h)) {
+        if (fd >= 0)
+            ::close(fd);
         return;
     }
-    held[heldCount++] = h;
-    ::syscall(SYS_pidfd_send_signal, fd, signal, nullptr, 0u);
+    held[heldCount] = h;
+    Signal(held[heldCount++], signal);
 }
 
 // One look at every process: the processes of the open slots' groups that are not held yet are
@@ -156,8 +182,10 @@ void Look(bool first, int signal)
                     const int k = open[o];
                     if (stat.group != table.groups[k])
                         continue;
-                    // The process with the group's number is its leader, or the group is another's.
-                    if ((pid == table.groups[k] && stat.start != table.starts[k]) || stat.start < table.starts[k]) {
+                    // The process with the group's number is its leader, or the group is another's;
+                    // so is a group of another session, whose leader may have ended.
+                    if ((pid == table.groups[k] && stat.start != table.starts[k]) || stat.start < table.starts[k] ||
+                        stat.session != table.sessions[k]) {
                         foreign[k] = true;
                         continue;
                     }
@@ -165,7 +193,7 @@ void Look(bool first, int signal)
                         continue;
                     found[k] = true;
                     if (candidateCount < kMostHeld)
-                        candidates[candidateCount++] = {pid, k, stat};
+                        candidates[candidateCount++] = {pid, k, stat.start};
                 }
             }
         }
@@ -180,7 +208,7 @@ void Look(bool first, int signal)
     }
     for (int c = 0; c < candidateCount; ++c)
         if (!closed[candidates[c].slot])
-            Hold(candidates[c].pid, candidates[c].slot, candidates[c].stat, signal);
+            Hold(candidates[c], signal);
     for (int k = 0; k < count; ++k)
         if (!closed[k] && !found[k] && !SlotHeldRuns(k))
             closed[k] = true;
@@ -241,16 +269,16 @@ int main()
         n = ::pread(kTable, &table, sizeof table, 0);
     while (n < 0 && errno == EINTR);
     count = n == ssize_t(sizeof table) ? kGuardianSlots : 0;
-    // A slot without a group, or whose leader's start is not known, names no run to end.
+    // A slot without a group, or whose leader's start or session is not known, names no run to end.
     for (int k = 0; k < count; ++k)
-        closed[k] = table.groups[k] <= 1 || table.starts[k] <= 0;
+        closed[k] = table.groups[k] <= 1 || table.starts[k] <= 0 || table.sessions[k] <= 0;
 
     // Every group is asked at once; each gets what is left of the one grace.
     Look(true, SIGTERM);
     if (!WaitForEnd(platform::kGroupGraceMs, SIGTERM)) {
         for (int i = 0; i < heldCount; ++i)
             if (!Ended(held[i]))
-                ::syscall(SYS_pidfd_send_signal, held[i].fd, SIGKILL, nullptr, 0u);
+                Signal(held[i], SIGKILL);
         WaitForEnd(platform::kKilledWaitMs, SIGKILL);
     }
     return 0;

@@ -255,11 +255,12 @@ void LeaveOrphans(Guardian& g)
         ::prctl(PR_SET_CHILD_SUBREAPER, 0);
 }
 
-// Whether a process of group, this program's run's own, still runs, once the group's leader has
-// been reaped. The program adopts the orphans of a run (AdoptOrphans), so every process of the
-// group is its child or a descendant of one that runs: the members that have ended are reaped here,
-// and the holder of the group's number, a child that sends no signal at its end, is not among the
-// children this wait sees. Any doubt: it runs.
+// Whether a child of the program in group, this program's run's own, still runs, once the group's
+// leader has been reaped. The program adopts the orphans of a run (AdoptOrphans), so every process
+// of the group is its child or a descendant of one that runs: the members that have ended are
+// reaped here, and the holder of the group's number, a child that sends no signal at its end, is
+// not among the children this wait sees. Any doubt: it runs. A process of the group whose parent
+// left the group and still runs is not among them (Process::OthersOfGroupRun).
 bool OwnGroupRuns(pid_t group)
 {
     for (;;) {
@@ -286,17 +287,36 @@ int GuardedRuns()
     return runs;
 }
 
+qint64 GuardedGroupStart(qint64 group)
+{
+    Guardian& g = TheGuardian();
+    const std::lock_guard<std::mutex> hold(g.mutex);
+    for (int slot = 0; g.groups && group > 1 && slot < kGuardianSlots; ++slot)
+        if (g.taken[slot] && __atomic_load_n(&g.groups->groups[slot], __ATOMIC_SEQ_CST) == group)
+            return __atomic_load_n(&g.groups->starts[slot], __ATOMIC_SEQ_CST);
+    return 0;
+}
+
 Process::Process() : process_(std::make_unique<QProcess>()) {}
 
 Process::~Process()
 {
-    if (group_ != 0 && (IsRunning() || OwnGroupRuns(pid_t(group_))))
+    if (group_ != 0 && (IsRunning() || OwnGroupRuns(pid_t(group_)) || OthersOfGroupRun()))
         ::kill(-pid_t(group_), SIGKILL);
     if (process_->state() != QProcess::NotRunning) {
         process_->kill();
         process_->waitForFinished(kKilledWaitMs);
     }
     ReleaseGuardian();
+}
+
+void Process::GuardGroup(qint64 group)
+{
+    if (slot_ >= 0) {
+        Guardian& g = TheGuardian();
+        const std::lock_guard<std::mutex> hold(g.mutex);
+        __atomic_store_n(&g.groups->groups[slot_], std::int32_t(group), __ATOMIC_SEQ_CST);
+    }
 }
 
 void Process::ReleaseGuardian()
@@ -313,6 +333,7 @@ void Process::ReleaseGuardian()
         ::waitpid(pid_t(holder_), nullptr, __WALL);
         holder_ = 0;
     }
+    others_ = false;
     if (adopting_) {
         Guardian& g = TheGuardian();
         const std::lock_guard<std::mutex> hold(g.mutex);
@@ -370,6 +391,7 @@ bool Process::Start(const QString& program, const QStringList& args, const Proce
     // The slot of the guardian's table that the process writes its group, and its start, into.
     std::int32_t* slot = nullptr;
     std::int64_t* slotStart = nullptr;
+    std::int32_t* slotSession = nullptr;
     if (ties.ownGroup) {
         Guardian& g = TheGuardian();
         std::unique_lock<std::mutex> lock(g.mutex);
@@ -378,6 +400,7 @@ bool Process::Start(const QString& program, const QStringList& args, const Proce
                 return false;
             slot = &g.groups->groups[slot_];
             slotStart = &g.groups->starts[slot_];
+            slotSession = &g.groups->sessions[slot_];
             if (!statText_)
                 statText_ = std::make_unique<char[]>(kProcessStatBytes);
         }
@@ -391,20 +414,21 @@ bool Process::Start(const QString& program, const QStringList& args, const Proce
     if (ties.endWithProgram || ties.ownGroup || !ties.inherited.empty() || ties.errorOutput >= 0) {
         // Runs in the child between fork and exec: only calls that are safe there.
         process_->setChildProcessModifier([end = ties.endWithProgram, group = ties.ownGroup, parent = ::getpid(),
-                                           slot, slotStart, text = statText_.get(), fds = ties.inherited,
+                                           slot, slotStart, slotSession, text = statText_.get(), fds = ties.inherited,
                                            errors = ties.errorOutput] {
             if (errors >= 0)
                 ::dup2(errors, STDERR_FILENO);
             if (group)
                 ::setpgid(0, 0);
-            // The guardian's table holds the group, after its leader's start, before the program
-            // runs. Until then this process holds the program's end of the guardian's socket, so
-            // that the guardian reads the table only after this. A start that cannot be read is
-            // 0, which the guardian takes for no run it may end.
+            // The guardian's table holds the group, after its leader's start and session, before
+            // the program runs. Until then this process holds the program's end of the guardian's
+            // socket, so that the guardian reads the table only after this. A start that cannot
+            // be read is 0, which the guardian takes for no run it may end.
             if (slot) {
                 ProcessStat own;
                 const bool read = ReadProcessStat("/proc/self/stat", &own, text, kProcessStatBytes);
                 __atomic_store_n(slotStart, std::int64_t(read ? own.start : 0), __ATOMIC_SEQ_CST);
+                __atomic_store_n(slotSession, std::int32_t(read ? own.session : 0), __ATOMIC_SEQ_CST);
                 __atomic_store_n(slot, std::int32_t(::getpid()), __ATOMIC_SEQ_CST);
             }
             if (end) {
@@ -440,6 +464,31 @@ bool Process::Start(const QString& program, const QStringList& args, const Proce
     if (ties.started)
         ties.started(group_);
     return true;
+}
+
+bool Process::OthersOfGroupRun()
+{
+    const pid_t group = pid_t(group_);
+    if (others_)
+        return GroupRuns(group);
+    // While the holder keeps the number, a look for the group's processes by it finds the holder
+    // too: the guardian lets the group go and the holder is reaped first. A group that then has no
+    // process has gone for good; one that has keeps its number for them.
+    GuardGroup(0);
+    if (holder_ > 0) {
+        ::waitpid(pid_t(holder_), nullptr, __WALL);
+        holder_ = 0;
+    }
+    if (::kill(-group, 0) != 0 && errno == ESRCH)
+        return false;
+    // A process with the group's number is not its leader, which has been reaped: the number went
+    // to another group in between. A group of another session is not this program's either: the
+    // holder cannot join it.
+    if (::kill(group, 0) == 0 || errno != ESRCH || (holder_ = HoldGroupNumber(group)) == 0)
+        return false;
+    GuardGroup(group);
+    others_ = true;
+    return GroupRuns(group);
 }
 
 bool Process::WaitForFinished(int ms)
@@ -495,7 +544,7 @@ bool Process::WaitForGroup(int ms, int tickMs, const std::function<void()>& tick
     for (;;) {
         // The process itself is reaped here once it has ended.
         const bool leader = IsRunning() && !process_->waitForFinished(10);
-        if (!leader && !OwnGroupRuns(pid_t(group_)))
+        if (!leader && !OwnGroupRuns(pid_t(group_)) && !OthersOfGroupRun())
             return true;
         const Clock::time_point now = Clock::now();
         if (now >= until)
@@ -512,7 +561,7 @@ bool Process::WaitForGroup(int ms, int tickMs, const std::function<void()>& tick
 void Process::EndGroup(int graceMs, int tickMs, const std::function<void()>& tick)
 {
     const pid_t group = pid_t(group_);
-    if (group == 0 || (!IsRunning() && !OwnGroupRuns(group))) {
+    if (group == 0 || (!IsRunning() && !OwnGroupRuns(group) && !OthersOfGroupRun())) {
         group_ = 0;
         ReleaseGuardian();
         return;

@@ -41,8 +41,8 @@ struct ProcessTies {
     // library) started once for the program's life and started anew at once should it end, learns
     // the group and its leader's start before the process's program runs; the program's end wakes
     // it, and it asks every process of the groups it still holds to end and kills it after the
-    // grace time, each held by its pidfd, never a group by its number. Without the guardian such a
-    // process is not started.
+    // grace time, each held by its pidfd (where the system gives none, by its number and start),
+    // never a group by its number. Without the guardian such a process is not started.
     bool endWithProgram = false;
     // Descriptors of the program that the process keeps open: a lock held through one stays held
     // while the process, or any process of its own that keeps them, lives.
@@ -52,8 +52,9 @@ struct ProcessTies {
     // end the whole group: asked to end (SIGTERM), then killed after the grace time, so that
     // nothing it started outlives it with what it holds. While such a process is in progress the
     // program adopts the processes whose parent has ended (it is their subreaper): what is left
-    // of the group is found among the program's own children. A process that left the group is
-    // not ended.
+    // of the group is found among the program's own children, and then, while the group's number
+    // is held, by that number (a process whose parent left the group is no child of the program).
+    // A process that left the group is not ended.
     bool ownGroup = false;
     // A descriptor that becomes the process's error output (an ErrorOutput's), instead of the
     // program's; -1: the program's.
@@ -99,6 +100,9 @@ inline constexpr int kErrorOutputMost = 64 * 1024;
 
 // The runs whose groups the guardian would end, were the program to end now.
 int GuardedRuns();
+// The start time of the leader of group (clock ticks after the system's start) as it noted it for
+// the guardian, while group is such a run's; 0 for any other group.
+qint64 GuardedGroupStart(qint64 group);
 
 class Process {
 public:
@@ -146,6 +150,12 @@ private:
     // Ends what runs of the process's group: asked to end, killed after graceMs; tick as for
     // WaitForGroup. Once nothing of it runs the guardian lets the group go.
     void EndGroup(int graceMs, int tickMs = 0, const std::function<void()>& tick = {});
+    // Whether a process of the group runs that is no child of the program, once none that is
+    // does: one whose parent left the group after starting it is not adopted by the program. Found
+    // by the group's number, and then held by it again and looked for among every process.
+    bool OthersOfGroupRun();
+    // Names group in the guardian's slot of the process (0: none), while its number is held.
+    void GuardGroup(qint64 group);
     // Lets the group go once it has been ended here: the guardian's slot is freed, and then the
     // group's number, which the holder kept from other processes.
     void ReleaseGuardian();
@@ -156,6 +166,7 @@ private:
     int slot_ = -1;  // the slot of the guardian's table of this process's group (endWithProgram with ownGroup); -1: none
     int holder_ = 0;  // a process of ours in the group, ended and not reaped, that keeps its number; 0: none
     bool adopting_ = false;  // the program adopts orphans for this process's group
+    bool others_ = false;  // processes of the group that are no children of the program were found
     std::unique_ptr<char[]> statText_;  // where the process reads its start, off its small stack
     QString failure_;  // why the last Start failed, when the process layer cannot tell
 };

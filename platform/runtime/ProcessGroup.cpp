@@ -76,10 +76,11 @@ bool ReadProcessStat(const char* path, ProcessStat* stat, char* text, size_t siz
     p += 3;
     const long ppid = ReadNumber(&p);
     stat->group = ReadNumber(&p);
-    if (ppid < 0 || stat->group < 0)
+    stat->session = ReadNumber(&p);
+    if (ppid < 0 || stat->group < 0 || stat->session < 0)
         return false;
-    // Sixteen fields up to the start time, some of which may be negative: skipped as words.
-    for (int field = 0; field < 16; ++field) {
+    // Fifteen fields up to the start time, some of which may be negative: skipped as words.
+    for (int field = 0; field < 15; ++field) {
         while (*p == ' ')
             ++p;
         if (!*p)

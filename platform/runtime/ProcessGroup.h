@@ -20,19 +20,22 @@ inline constexpr int kKilledWaitMs = 10000;
 // slot the program gave it before its program runs; the program clears the slot once it has ended
 // the group itself. Nothing is sent, so nothing waits for the guardian or is lost while it is slow
 // or stopped, and a guardian started anew reads the same table. A slot holds 0 when it is free.
-// Beside each group the start time of its leader (clock ticks after the system's start), written
-// before the group: once the group has gone its number may be another's, whose leader started
-// later.
+// Beside each group the start time of its leader (clock ticks after the system's start) and its
+// session, written before the group: once the group has gone its number may be another's, whose
+// leader started later, and whose processes, when it is a job of another terminal, are of another
+// session even once that leader has ended.
 inline constexpr int kGuardianSlots = 1024;
 struct GuardianTable {
     std::int32_t groups[kGuardianSlots];
     std::int64_t starts[kGuardianSlots];
+    std::int32_t sessions[kGuardianSlots];
 };
 
 // What /proc/<pid>/stat tells of a process.
 struct ProcessStat {
     char state = 0;
     long group = -1;
+    long session = -1;
     long long start = -1;  // clock ticks after the system's start
 };
 // Reads the stat file at path ("/proc/self/stat", "/proc/<pid>/stat") into text (size bytes; a

@@ -1,6 +1,7 @@
 #include "platform/runtime/RunNote.h"
 
 #include "platform/runtime/Files.h"
+#include "platform/runtime/Process.h"
 #include "platform/runtime/ProcessGroup.h"
 
 #include <QByteArray>
@@ -144,11 +145,19 @@ QString RunNotePath(const QString& lockPath)
 
 bool WriteRunNote(const QString& lockPath, qint64 group)
 {
-    const qint64 self = ::getpid();
-    // The group's leader is this program's child and not yet reaped: its start time is there.
-    const QByteArray note = "zeltan run\nprogram " + QByteArray::number(self) + ' ' +
-                            QByteArray::number(StartTime(self)) + "\ngroup " + QByteArray::number(group) + ' ' +
-                            QByteArray::number(StartTimeOfAny(group)) + '\n';
+    // This program's start, read once for its life.
+    static const qint64 ownStart = [] {
+        ProcessStat own;
+        return ReadProcessStat("/proc/self/stat", &own) ? qint64(own.start) : 0;
+    }();
+    // A run that ends with the program noted its leader's start for the guardian; another group's
+    // leader is this program's child and not yet reaped: its start time is there.
+    qint64 groupStart = GuardedGroupStart(group);
+    if (groupStart == 0)
+        groupStart = StartTimeOfAny(group);
+    const QByteArray note = "zeltan run\nprogram " + QByteArray::number(qint64(::getpid())) + ' ' +
+                            QByteArray::number(ownStart) + "\ngroup " + QByteArray::number(group) + ' ' +
+                            QByteArray::number(groupStart) + '\n';
     return SaveSharedFile(RunNotePath(lockPath), note);
 }
 

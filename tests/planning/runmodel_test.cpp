@@ -7,6 +7,7 @@
 #include "TestFiles.h"
 #include "FixtureCase.h"
 #include "FileSizeLimit.h"
+#include "ParentLeavesGroup.h"
 #include "RunningProcess.h"
 #include "casemodel/CaseFile.h"
 #include "casemodel/ConfigFile.h"
@@ -500,6 +501,26 @@ TEST_F(RunModel, EveryEndOfARunEndsWhatTheModelStartedAndFreesTheInputFolder)
         EXPECT_EQ(RunGamsModel(m, app, next), 0);
         EXPECT_EQ(next.statuses.last(), "Gams completed successfully.");
     }
+}
+
+// A process the model started whose parent then left the model's group, for a session of its own,
+// is no child of the program, and holds the run's locks while it runs: the run's end ends it,
+// though it ignores the request to end, and the next run goes. The parent, which left, is not ended.
+TEST_F(RunModel, TheEndOfARunEndsAProcessWhoseParentLeftTheModelsGroup)
+{
+    const QString ids = dir_ + "/ids", parent = dir_ + "/parent.sh";
+    // The model fails once the parent has left.
+    WriteFile(parent, kParentLeavingTheGroup);
+    FakeModel(QStringLiteral("sh '%1' '%2' &\nfor i in $(seq 6000); do [ -e '%2' ] && break; sleep 0.01; done\nexit 3")
+                  .arg(parent, ids));
+    Observer o;
+    RunGamsModel(m, app, o);
+    ExpectTheRunEndedItsProcessAlone(ids);
+
+    FakeModel("exit 0");
+    Observer next;
+    EXPECT_EQ(RunGamsModel(m, app, next), 0);
+    EXPECT_EQ(next.statuses.last(), "Gams completed successfully.");
 }
 
 TEST_F(RunModel, CasesTheModelWouldRejectAreRefusedBeforeAnythingIsWritten)

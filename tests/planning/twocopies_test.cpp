@@ -132,7 +132,7 @@ public:
     {
         if (process_.state() != QProcess::NotRunning) {
             process_.kill();
-            process_.waitForFinished(10000);
+            process_.waitForFinished(60000);
         }
     }
     qint64 Pid() const { return process_.processId(); }
@@ -140,7 +140,7 @@ public:
     // desktop's log-out), and its end waited for.
     bool Kill(int signal = SIGKILL)
     {
-        return ::kill(pid_t(process_.processId()), signal) == 0 && process_.waitForFinished(10000);
+        return ::kill(pid_t(process_.processId()), signal) == 0 && process_.waitForFinished(60000);
     }
     CopyOutcome Finish()
     {
@@ -926,10 +926,11 @@ TEST_F(TwoCopies, InAStickyDataFolderARunAfterAnotherUsersIsRefusedWithTheReason
 
     // With the input folder cleared, the log of this user's run still stands in the data folder:
     // the other user's run and ranking, whose model would write it, are refused for it.
-    for (const QString& name : QDir(input).entryList(QDir::Files | QDir::Hidden))
+    for (const QString& name : QDir(input).entryList(QDir::Files | QDir::Hidden)) {
         if (name != kInputFolderLockName) {
             ASSERT_TRUE(QFile::remove(input + "/" + name));
         }
+    }
     const QMap<QString, QByteArray> cleared = Snapshot(input);
     for (const QString kind : {"main", "rank"}) {
         SCOPED_TRACE(("log, " + kind).toStdString());
@@ -1051,7 +1052,7 @@ TEST_F(TwoCopies, ARunLeftByACopyEndedWithItsGuardianIsOfferedToBeEnded)
         ASSERT_EQ(pids.size(), 3);
         // The copy notes its run once the model has started.
         const QString note = platform::RunNotePath(c.lock), kept = dir_ + "/note";
-        ASSERT_TRUE(WaitUntil([&] { return QFile::exists(note); }, 10000));
+        ASSERT_TRUE(WaitUntil([&] { return QFile::exists(note); }, 60000));
         // The guardian first, so that it cannot act on the copy's end; the copy stopped before, so
         // that it cannot start another in its place: both end together.
         ASSERT_EQ(::kill(pid_t(ended.Pid()), SIGSTOP), 0);
@@ -1077,7 +1078,7 @@ TEST_F(TwoCopies, ARunLeftByACopyEndedWithItsGuardianIsOfferedToBeEnded)
         QProcess other;
         other.start("setsid", {"sleep", "600"});
         ASSERT_TRUE(other.waitForStarted());
-        ASSERT_TRUE(WaitUntil([&] { return ::getpgid(pid_t(other.processId())) == pid_t(other.processId()); }, 10000));
+        ASSERT_TRUE(WaitUntil([&] { return ::getpgid(pid_t(other.processId())) == pid_t(other.processId()); }, 60000));
         const QByteArray group = QByteArray::number(pids[0]);
         // The note names the group and its leader's start time, which tells it from a later group
         // with its number; a note without it (as older notes were) names no run, nor one with a

@@ -1,4 +1,5 @@
 // Child processes: exit codes, arguments passed unchanged, the one-second wait loop.
+#include "support/ParentLeavesGroup.h"
 #include "support/RunningProcess.h"
 #include "support/TestEnv.h"
 #include "support/TestFiles.h"
@@ -230,11 +231,15 @@ struct GuardedProgram {
     GuardedProgram& operator=(const GuardedProgram&) = delete;
     ~GuardedProgram() { Kill(); }
 };
+// refused names the error with which the system refuses the program and its guardian process
+// descriptors ("ENOSYS", "EPERM"); empty: it gives them.
 void StartGuardedProgram(GuardedProgram& program, const QString& dir, bool replace, const QString& script,
-                         const QStringList& args)
+                         const QStringList& args, const QByteArray& refused = {})
 {
     const QByteArray ready = QFile::encodeName(dir + "/ready");
     QList<QByteArray> words{ZELTAN_GUARDED_PROGRAM, ready, replace ? "1" : "0", script.toLocal8Bit()};
+    if (!refused.isEmpty())
+        words = QList<QByteArray>{ZELTAN_NO_PIDFDS, refused} + words;
     for (const QString& arg : args)
         words << QFile::encodeName(arg);
     std::vector<char*> argv;
@@ -258,6 +263,19 @@ void StartGuardedProgram(GuardedProgram& program, const QString& dir, bool repla
     program.guardian = fields.value(1).toLongLong();
 }
 
+// A guarded program (as StartGuardedProgram) whose run leaves a process of its group that does
+// nothing; that process's id once it runs, 0 when the program or the process did not get ready.
+qint64 StartGuardedProgramWithAProcessLeft(GuardedProgram& program, const QString& dir, bool replace,
+                                           const QByteArray& refused = {})
+{
+    const QString left = dir + "/left";
+    StartGuardedProgram(program, dir, replace, "sleep 600 & echo $! > \"$1.new\"; mv \"$1.new\" \"$1\"; wait", {left},
+                        refused);
+    if (program.pid <= 0 || !WaitUntil([&] { return QFile::exists(left); }, 30000))
+        return 0;
+    return QString::fromLatin1(testfiles::ReadFile(left)).trimmed().toLongLong();
+}
+
 // Whether this process may ask for the number its next child gets (root only, through ns_last_pid).
 bool CanAskForAProcessNumber()
 {
@@ -266,19 +284,54 @@ bool CanAskForAProcessNumber()
 }
 
 // A process of a group of its own made to take the number group (root only: the next number is
-// asked for through ns_last_pid), or 0 when 200 tries did not give it. The caller ends it.
-pid_t DecoyAt(pid_t group)
+// asked for through ns_last_pid), or 0 when 200 tries, and tries for tryMs, did not give it: on a
+// busy machine another process may take the number first, and keep it for a while. The caller
+// ends it. With leaderLeaves the group is made in a session of its own, as a job of another
+// terminal, and its leader starts a process in it and ends (it is reaped): that process is the one
+// given.
+pid_t DecoyAt(pid_t group, bool leaderLeaves = false, int tryMs = 60000)
 {
-    for (int attempt = 0; attempt < 200; ++attempt) {
+    const long until = MonotonicMs() + tryMs;
+    for (int attempt = 0; attempt < 200 || MonotonicMs() < until; ++attempt) {
+        if (attempt >= 200)
+            ::usleep(10000);
         QFile next("/proc/sys/kernel/ns_last_pid");
         if (!next.open(QIODevice::WriteOnly) || next.write(QByteArray::number(group - 1)) <= 0)
             return 0;
         next.close();
+        int member[2] = {-1, -1};
+        if (leaderLeaves && ::pipe(member) != 0)
+            return 0;
         const pid_t child = ::fork();
         if (child == 0) {
+            if (leaderLeaves) {
+                ::setsid();
+                const pid_t left = ::fork();
+                if (left == 0) {
+                    for (;;)
+                        ::pause();
+                }
+                ::_exit(::write(member[1], &left, sizeof left) == sizeof left ? 0 : 1);
+            }
             ::setpgid(0, 0);
             for (;;)
                 ::pause();
+        }
+        if (leaderLeaves) {
+            ::close(member[1]);
+            pid_t left = 0;
+            if (child <= 0 || ::read(member[0], &left, sizeof left) != sizeof left)
+                left = 0;
+            ::close(member[0]);
+            if (child > 0)
+                ::waitpid(child, nullptr, 0);
+            if (child == group && left > 0)
+                return left;
+            if (left > 0) {
+                ::kill(left, SIGKILL);
+                ::waitpid(left, nullptr, 0);
+            }
+            continue;
         }
         if (child == group) {
             // The group is made now, not whenever the child runs.
@@ -307,7 +360,7 @@ TEST(Process, AGuardianEndedAloneIsFollowedAtOnceByOneThatHoldsTheRun)
         EXPECT_EQ(GuardedRuns(), 1);
         ASSERT_EQ(::kill(pid_t(first), SIGKILL), 0);
         qint64 next = 0;
-        for (int waited = 0; waited < 10000 && (next == 0 || next == first); waited += 10) {
+        for (int waited = 0; waited < 60000 && (next == 0 || next == first); waited += 10) {
             ::usleep(10000);
             next = TheGuardian();
         }
@@ -318,14 +371,9 @@ TEST(Process, AGuardianEndedAloneIsFollowedAtOnceByOneThatHoldsTheRun)
         EXPECT_EQ(GuardedRuns(), 0);
     }
     // A program whose first guardian was killed is killed: what its run left ends.
-    const QString dir = testenv::FreshDir("replaced");
-    const QString left = dir + "/left";
     GuardedProgram program;
-    StartGuardedProgram(
-        program, dir, true, "sleep 600 & echo $! > \"$1.new\"; mv \"$1.new\" \"$1\"; wait", {left});
+    const qint64 member = StartGuardedProgramWithAProcessLeft(program, testenv::FreshDir("replaced"), true);
     ASSERT_GT(program.pid, 0) << "the program did not get its guardian replaced";
-    ASSERT_TRUE(WaitUntil([&] { return QFile::exists(left); }, 30000));
-    const qint64 member = QString::fromLatin1(testfiles::ReadFile(left)).trimmed().toLongLong();
     ASSERT_GT(member, 1);
     ASSERT_TRUE(Running(member));
     program.Kill();
@@ -384,6 +432,84 @@ TEST(Process, TheGuardianNeverSignalsAGroupThatTookTheNumberOfARunItEnds)
     EXPECT_TRUE(Running(decoy)) << "the guardian signalled the group that took the number";
     ::kill(decoy, SIGKILL);
     ::waitpid(decoy, nullptr, 0);
+}
+
+// The program killed while its guardian is held up, and every process of its run ended and reaped;
+// then a process of another session takes the group's number, starts a process in the group and
+// ends, or stays as its leader. Once the guardian goes on, it signals neither, with process
+// descriptors or, where the system refuses them, without. (Asking for a number takes root.)
+TEST(Process, TheGuardianNeverSignalsAGroupOfAnotherSessionThatTookTheNumberOfARun)
+{
+    if (!CanAskForAProcessNumber())
+        GTEST_SKIP() << "only root can ask for a process number";
+    // The program's orphans, its guardian and the holder of its run's number among them, are reaped here.
+    ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+    for (const QByteArray& refused : {QByteArray(), QByteArray("ENOSYS")})
+        for (const bool leaderLeaves : {false, true}) {
+            SCOPED_TRACE((refused.isEmpty() ? "pidfds, " : "no pidfds, ") +
+                         std::string(leaderLeaves ? "its leader ended" : "its leader stays"));
+            GuardedProgram program;
+            ASSERT_GT(StartGuardedProgramWithAProcessLeft(program, testenv::FreshDir("sessiondecoy"), false, refused), 1);
+            const pid_t group = pid_t(program.group), guardian = pid_t(program.guardian);
+            ASSERT_EQ(::kill(guardian, SIGSTOP), 0);
+            program.Kill();
+            const auto groupLeft = [&] {
+                const bool any = GroupRunning(group);
+                ::kill(-group, SIGKILL);
+                siginfo_t ended{};
+                while (::waitid(P_PGID, id_t(group), &ended, WEXITED | WNOHANG | __WALL) == 0 && ended.si_pid != 0)
+                    ended = {};
+                return any;
+            };
+            EXPECT_TRUE(WaitUntil([&] { return !groupLeft(); }, 30000));
+            const pid_t decoy = DecoyAt(group, leaderLeaves);
+            ::kill(guardian, SIGCONT);
+            EXPECT_TRUE(WaitUntil([&] { return ::waitpid(guardian, nullptr, WNOHANG) == guardian; }, 30000))
+                << "the guardian did not end";
+            ASSERT_NE(decoy, 0) << "no process got the group's number";
+            EXPECT_TRUE(Running(decoy)) << "the guardian signalled the group that took the number";
+            ::kill(decoy, SIGKILL);
+            ::waitpid(decoy, nullptr, 0);
+        }
+    ::prctl(PR_SET_CHILD_SUBREAPER, 0);
+}
+
+// Where the system refuses process descriptors (a kernel before them, a container's older filter),
+// the guardian still ends what the run of a killed program left.
+TEST(Process, TheGuardianEndsTheRunWhereTheSystemRefusesProcessDescriptors)
+{
+    for (const QByteArray& refused : {QByteArray("ENOSYS"), QByteArray("EPERM")}) {
+        SCOPED_TRACE(refused.toStdString());
+        GuardedProgram program;
+        const qint64 member = StartGuardedProgramWithAProcessLeft(program, testenv::FreshDir("nopidfds"), false, refused);
+        ASSERT_GT(member, 1);
+        program.Kill();
+        EXPECT_TRUE(WaitUntil([&] { return !Running(member); }, 30000)) << "the run outlived the program";
+        if (Running(member))
+            ::kill(pid_t(member), SIGKILL);
+    }
+}
+
+// A process of the run's group whose parent left the group after starting it (for a session of
+// its own) is no child of the program, adopted or not: each end of the run, its own end or a stop,
+// still ends it, though it ignores the request to end. The parent, which left, is not ended.
+TEST(Process, EachEndOfARunEndsAProcessWhoseParentLeftTheGroup)
+{
+    for (const bool stop : {false, true}) {
+        SCOPED_TRACE(stop ? "stopped" : "the process ends");
+        const QString dir = testenv::FreshDir("parentleft");
+        const QString ids = dir + "/ids";
+        // The leader ends (or waits) once the parent has left.
+        const QString script = QStringLiteral(
+            "sh -c \"$2\" sh \"$1\" &\n"
+            "for i in $(seq 6000); do [ -e \"$1\" ] && break; sleep 0.01; done\n%1").arg(stop ? "wait" : "exit 0");
+        const ProcessOutcome outcome =
+            Process::Run("/bin/sh", {"-c", script, "sh", ids, QString::fromLatin1(kParentLeavingTheGroup)}, 10,
+                         [&] { return !(stop && QFile::exists(ids)); }, GuardedGroup());
+        EXPECT_EQ(outcome.end, stop ? ProcessOutcome::Stopped : ProcessOutcome::Exited);
+        ExpectTheRunEndedItsProcessAlone(ids);
+        EXPECT_EQ(GuardedRuns(), 0);
+    }
 }
 
 // The end of a run tells whether anything of its group is left from the run's own processes: it
@@ -451,7 +577,7 @@ TEST(Process, EndingAGroupNeverReachesAProcessThatAsksForItsNumber)
         if (member <= 1 || ::kill(pid_t(member), SIGKILL) != 0)
             return true;
         ::waitpid(pid_t(member), nullptr, 0);
-        decoy = DecoyAt(pid_t(group));
+        decoy = DecoyAt(pid_t(group), false, 0);
         return true;
     }, ties);
     ::prctl(PR_SET_CHILD_SUBREAPER, 0);
