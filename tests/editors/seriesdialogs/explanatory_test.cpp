@@ -738,14 +738,15 @@ TEST_F(ExplanatoryWindows, ValuesEndedWithTabFillTheYearsInTurn)
     EXPECT_EQ(Row(theCase().TechYearData, kind, 1, years).at(2), 5.0);
     EXPECT_EQ(g->Row(), 1);
 
-    // The grid's last cell: the value is stored and the keyboard leaves the grid and its editor.
+    // The grid's last cell: the value is stored and the keyboard leaves the editor for the next
+    // control of the window, which Tab does not leave (the grid itself, where it is the only one).
     const int last = g->Rows() - 1;
     g->MoveCurrentCell(last, 2);
     g->setFocus();
     typeThenTab("555");
     EXPECT_EQ(g->TextMatrix(last, 2), "555.000");
     QWidget* focus = QApplication::focusWidget();
-    EXPECT_NE(focus, g);
+    EXPECT_TRUE(focus && f.isAncestorOf(focus));
     EXPECT_FALSE(f.txtEditar->isVisible());
     EXPECT_FALSE(focus && f.txtEditar->isAncestorOf(focus));
 }
