@@ -49,6 +49,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTextEdit>
 #include <QTextItem>
 #include <QTimer>
@@ -506,18 +507,23 @@ void ClickNode(mdiMain& main, int node)
     main.TreeViewExplanatoryG1->ClickNode(node);
 }
 
-// Brings a control into view as the user does, by clicks on the lower arrow of the window's
-// vertical scroll bar until it shows whole (a bounded number of clicks).
+// Brings a control into view as the user does, by clicks on the lower arrows of the vertical
+// scroll bars it lies behind (the window's own, then the client area's), a bounded number of
+// clicks each, until it shows whole.
 void Reveal(QWidget* control, QWidget* window)
 {
-    platform::VScrollBar* bar = nullptr;
+    QList<QWidget*> bars;
     for (auto* b : window->findChildren<platform::VScrollBar*>())
         if (b->isVisible())
-            bar = b;
-    for (int click = 0; bar && click < 60 && ShownPart(control, window, true) != control->rect(); ++click) {
-        ClickOn(bar, 1, QPoint(bar->width() / 2, bar->height() - 4));
-        InputHandled();
-    }
+            bars << b;
+    for (QWidget* a = window->parentWidget(); a; a = a->parentWidget())
+        if (auto* area = qobject_cast<QAbstractScrollArea*>(a); area && area->verticalScrollBar()->isVisible())
+            bars << area->verticalScrollBar();
+    for (QWidget* bar : bars)
+        for (int click = 0; click < 30 && ShownPart(control, window->window(), true) != control->rect(); ++click) {
+            ClickOn(bar, 1, QPoint(bar->width() / 2, bar->height() - 4));
+            InputHandled();
+        }
 }
 
 // Presses a button of a window: a click where it shows whole, else Space once it has the keyboard
