@@ -407,6 +407,7 @@ void CheckKeyboard(QWidget* window, QStringList& findings)
     QImage focusedLook = Look(first);
     int stays = 0;
     QWidget* keptBy = nullptr;
+    bool wentOut = false;   // the keyboard passed the main window's panes since the last control
     for (int press = 0; press < budget; ++press) {
         if (!Key(QStringLiteral("Tab"))) {
             findings << QStringLiteral("xdotool failed");
@@ -416,15 +417,23 @@ void CheckKeyboard(QWidget* window, QStringList& findings)
         QWidget* now = QApplication::focusWidget();
         // From a child window Tab goes on through the main window's panes, never into another
         // child window.
-        if (child && !Inside(now, window) && Inside(now, window->window()) && !InAnotherChild(now, window))
+        // The control the keyboard left looks as it did with the keyboard: it showed no mark.
+        const auto left = [&] {
+            if (current && !wentOut && !noMark.contains(current.data()) && Look(current) == focusedLook)
+                noMark << current.data();
+        };
+        if (child && !Inside(now, window) && Inside(now, window->window()) && !InAnotherChild(now, window)) {
+            left();
+            wentOut = true;
             continue;
+        }
         if (!Inside(now, window)) {
             findings << QStringLiteral("Tab from %1 left the window for %2")
                             .arg(current ? ControlName(current) : QStringLiteral("a control"),
                                  now ? ControlName(now) + QStringLiteral(" in ") + ControlName(now->window()) : QStringLiteral("no control"));
             return;
         }
-        if (now == current) {
+        if (now == current && !wentOut) {
             // A grid moving from cell to cell: after a few cells, on to its last one. Any other
             // control keeps Tab for itself.
             if (auto* g = qobject_cast<platform::FlexGrid*>(now); g && ++stays == 3)
@@ -435,9 +444,9 @@ void CheckKeyboard(QWidget* window, QStringList& findings)
             }
             continue;
         }
+        left();
         stays = 0;
-        if (current && !noMark.contains(current.data()) && Look(current) == focusedLook)
-            noMark << current.data();
+        wentOut = false;
         current = now;
         focusedLook = Look(now);
         // Round once: the keyboard is back at the first control it reached.
@@ -505,6 +514,14 @@ platform::Form* ShownForm(const QString& name)
 void ClickNode(mdiMain& main, int node)
 {
     main.TreeViewExplanatoryG1->ClickNode(node);
+}
+
+// Why the window being opened could not be reached as the user reaches it (set by its opener);
+// empty while nothing stands in the way.
+QString& Unreachable()
+{
+    static QString why;
+    return why;
 }
 
 // Brings a control into view as the user does, by clicks on the lower arrows of the vertical
@@ -689,6 +706,12 @@ QList<Reach> ReachableWindows()
                              return;
                          ImageCheck* box = w->chG1[std::size_t(k)];
                          Reveal(box, w);
+                         if (ShownPart(box, w->window(), true).isEmpty()) {
+                             Unreachable() = QStringLiteral("its check box lies outside what shows of the window (on the screen at %1), "
+                                                            "and no scroll bar brings it into view")
+                                                 .arg(Describe(QRect(box->mapToGlobal(QPoint(0, 0)), box->size())));
+                             return;
+                         }
                          // A box already ticked is cleared first; the second click lands apart
                          // from the first, so that the two never make a double click.
                          if (box->value() != 0) {
@@ -761,9 +784,12 @@ QStringList Visit(mdiMain& main, const Reach& r)
         done = true;
     });
     poll.start();
+    Unreachable().clear();
     r.open(main);
-    WaitUntil([&] { return done; });
+    WaitUntil([&] { return done || !Unreachable().isEmpty(); });
     poll.stop();
+    if (!done)
+        findings << Unreachable();
     // Every window but the main one and its welcome page goes, so that the next starts afresh.
     for (platform::Form* f : QList<platform::Form*>(platform::LoadedForms()))
         if (f != &main && f->Name() != QStringLiteral("frmWelcome") && f->Name() != QStringLiteral("frmBook") && f->IsLoaded())
