@@ -355,15 +355,6 @@ bool TakesTab(const QWidget* w, const QWidget* window)
 
 bool Inside(const QWidget* w, const QWidget* window) { return w && (w == window || window->isAncestorOf(w)); }
 
-// The control lies in a child window of the main window other than `window`.
-bool InAnotherChild(const QWidget* w, const QWidget* window)
-{
-    for (const QWidget* a = w; a; a = a->parentWidget())
-        if (auto* f = qobject_cast<const platform::Form*>(a); f && f != window && f != a->window())
-            return true;
-    return false;
-}
-
 QImage Look(QWidget* w) { return w->grab().toImage(); }
 
 // Tab pressed again and again from the window's first control: every control that takes the
@@ -371,7 +362,6 @@ QImage Look(QWidget* w) { return w->grab().toImage(); }
 // while it has the keyboard from how it looks once the keyboard went on.
 void CheckKeyboard(QWidget* window, QStringList& findings)
 {
-    const bool child = window->window() != window;
     QList<QWidget*> expected;
     int budget = 8;
     for (QWidget* w : window->findChildren<QWidget*>())
@@ -384,9 +374,6 @@ void CheckKeyboard(QWidget* window, QStringList& findings)
         }
     if (expected.isEmpty())
         return;
-    // A child window's Tab passes the main window's panes too.
-    if (child)
-        budget += 16;
     window->activateWindow();
     if (!Inside(QApplication::focusWidget(), window))
         expected.front()->setFocus(Qt::TabFocusReason);
@@ -407,7 +394,6 @@ void CheckKeyboard(QWidget* window, QStringList& findings)
     QImage focusedLook = Look(first);
     int stays = 0;
     QWidget* keptBy = nullptr;
-    bool wentOut = false;   // the keyboard passed the main window's panes since the last control
     for (int press = 0; press < budget; ++press) {
         if (!Key(QStringLiteral("Tab"))) {
             findings << QStringLiteral("xdotool failed");
@@ -415,25 +401,13 @@ void CheckKeyboard(QWidget* window, QStringList& findings)
         }
         InputHandled();
         QWidget* now = QApplication::focusWidget();
-        // From a child window Tab goes on through the main window's panes, never into another
-        // child window.
-        // The control the keyboard left looks as it did with the keyboard: it showed no mark.
-        const auto left = [&] {
-            if (current && !wentOut && !noMark.contains(current.data()) && Look(current) == focusedLook)
-                noMark << current.data();
-        };
-        if (child && !Inside(now, window) && Inside(now, window->window()) && !InAnotherChild(now, window)) {
-            left();
-            wentOut = true;
-            continue;
-        }
         if (!Inside(now, window)) {
             findings << QStringLiteral("Tab from %1 left the window for %2")
                             .arg(current ? ControlName(current) : QStringLiteral("a control"),
                                  now ? ControlName(now) + QStringLiteral(" in ") + ControlName(now->window()) : QStringLiteral("no control"));
             return;
         }
-        if (now == current && !wentOut) {
+        if (now == current) {
             // A grid moving from cell to cell: after a few cells, on to its last one. Any other
             // control keeps Tab for itself.
             if (auto* g = qobject_cast<platform::FlexGrid*>(now); g && ++stays == 3)
@@ -444,9 +418,10 @@ void CheckKeyboard(QWidget* window, QStringList& findings)
             }
             continue;
         }
-        left();
+        // The control the keyboard left looks as it did with the keyboard: it showed no mark.
+        if (current && !noMark.contains(current.data()) && Look(current) == focusedLook)
+            noMark << current.data();
         stays = 0;
-        wentOut = false;
         current = now;
         focusedLook = Look(now);
         // Round once: the keyboard is back at the first control it reached.
