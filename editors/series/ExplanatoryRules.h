@@ -83,16 +83,16 @@ std::array<int, 4> IntervalColumnWidths(double w, bool byTechnology, int yearNee
 // ---- Shared ----------------------------------------------------------------------------------------
 
 // A label column (a year, a period) narrower than its texts need is widened to `need` twips, the
-// room taken from the name column beside it, which gives way down to nothing: a cut label cannot
-// be told from the next ("Yea..."), a cut name still shows its start and its whole text as a tip.
-// The grid's total stays as it was.
-template <std::size_t N>
-void LabelRoom(std::array<int, N>& widths, std::size_t label, std::size_t name, int need)
+// room taken from the name column beside it, which gives way down to `keep` (by default to
+// nothing): a cut label cannot be told from the next ("Yea..."), a cut name still shows its start
+// and its whole text as a tip. The grid's total stays as it was.
+template <class Widths>
+void LabelRoom(Widths& widths, std::size_t label, std::size_t name, int need, int keep = 0)
 {
     const int wanted = need - widths[label];
     if (wanted <= 0)
         return;
-    const int given = std::clamp(wanted, 0, std::max(widths[name], 0));
+    const int given = std::clamp(wanted, 0, std::max(widths[name] - keep, 0));
     widths[label] += given;
     widths[name] -= given;
 }

@@ -423,7 +423,6 @@ void GridEditor::BoxKeyDown(int& KeyCode, int& Shift)
         bool GridEditor::*allowed;
         Movement move;
     } kMoves[] = {
-        {kKeyTab, &GridEditor::AllowKeyTab, &GridEditor::MoveRight},
         {kKeyEnter, &GridEditor::AllowKeyEnter, &GridEditor::MoveDown},
         {kKeyLeft, &GridEditor::AllowKeyLeft, &GridEditor::MoveLeft},
         {kKeyUp, &GridEditor::AllowKeyUp, &GridEditor::MoveUp},
@@ -470,14 +469,17 @@ void GridEditor::BoxKeyDown(int& KeyCode, int& Shift)
             FocusGrid(grid);
             handled = true;
         }
+        // Tab (Shift+Tab) commits and moves as it does on the grid: on through the cells row by
+        // row; past the last cell (before the first) the key is left for the grid, which hands the
+        // keyboard on, so that the next value typed never lands on the one just committed.
+        if (KeyCode == kKeyTab && AllowKeyTab) {
+            FocusGrid(grid);
+            handled = (Shift & kShiftMask) ? TabBack(grid) : TabOn(grid);
+        }
         for (const auto& m : kMoves) {
             if (KeyCode == m.key && this->*m.allowed) {
                 FocusGrid(grid);
-                // Shift+Tab moves the other way.
-                if (KeyCode == kKeyTab && (Shift & kShiftMask))
-                    MoveLeft(grid);
-                else
-                    (this->*m.move)(grid);
+                (this->*m.move)(grid);
                 handled = true;
             }
         }

@@ -115,6 +115,8 @@ void frmExplanatory1::Form_Load()
                               : nullptr;
         return v ? TechYearValueText(*v, renewables_) : QString();
     };
+    // A value stored takes its column's width from its text, as the fill's values do.
+    connect(app.GridHelper1.get(), &GridEditor::AfterEdit, this, [this](QString&) { FitColumns(); });
     PasteKeyToEditMenu(*app.GridHelper1, 1);
     PasteKeyToEditMenu(*app.GridHelper2, 2);
     LayOutControls();
@@ -143,7 +145,10 @@ void frmExplanatory1::LayOutControls()
 void frmExplanatory1::FitColumns()
 {
     FlexGrid& g = *msfExplanatoryVariables1T;
-    Step([&] { SetColumnWidths(g, TechYearColumnWidths(g.Width(), LabelNeed(g, YearLabels(years_)))); });
+    Step([&] {
+        const std::array<int, 3> widths = TechYearColumnWidths(g.Width(), LabelNeed(g, YearLabels(years_)));
+        SetFittedColumnWidths(g, {widths.begin(), widths.end()}, 0);
+    });
 }
 
 // ---- Filling --------------------------------------------------------------------------------------
@@ -221,6 +226,7 @@ void frmExplanatory1::FromGridToArrayG1()
         if (double* d = TechYearValue(m, kind, rows_[std::size_t(r)]))
             ReadBackCell(g, r, 2, *d, [this](double v) { return TechYearValueText(v, renewables_); }, refused);
     theApp().CaseDirty = true;
+    FitColumns();
     refused.Tell();
 }
 

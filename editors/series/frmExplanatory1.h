@@ -49,8 +49,8 @@ public:
     // value column; reads every row of a grid back into the case. The by-year fills do nothing.
     Q_INVOKABLE void FillGrids() { Fill(false); }
     Q_INVOKABLE void FillGridsR() { Fill(true); }
-    Q_INVOKABLE void FillG1T() { FillValues(); }
-    Q_INVOKABLE void FillG1TR() { FillValues(); }
+    Q_INVOKABLE void FillG1T() { FillValues(); FitColumns(); }
+    Q_INVOKABLE void FillG1TR() { FillValues(); FitColumns(); }
     Q_INVOKABLE void FillG1Y() {}
     Q_INVOKABLE void FillG1YR() {}
     Q_INVOKABLE void FromGridToArrayG1();

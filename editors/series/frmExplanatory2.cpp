@@ -100,6 +100,9 @@ void frmExplanatory2::Form_Load()
                                   : nullptr;
             return v ? IntervalValueText(*v) : QString();
         };
+    // A value stored takes its column's width from its text, as the fill's values do.
+    for (const auto& helper : {app.GridHelper3, app.GridHelper4})
+        connect(helper.get(), &GridEditor::AfterEdit, this, [this](QString&) { FitColumns(); });
     PasteKeyToEditMenu(*app.GridHelper3, 3);
     PasteKeyToEditMenu(*app.GridHelper4, 4);
     m.YearElementIntervalRows = m.YearCount * m.GamsTechnologyCount * m.IntervalCount;
@@ -128,8 +131,9 @@ void frmExplanatory2::FitColumns()
     for (bool byTech : {true, false})
         Step([&] {
             FlexGrid& g = byTech ? *msfExplanatoryVariables1T : *msfExplanatoryVariables1Y;
-            SetColumnWidths(g, IntervalColumnWidths(g.Width(), byTech, LabelNeed(g, YearLabels(years_)),
-                                                    LabelNeed(g, PeriodLabels(intervals_))));
+            const std::array<int, 4> widths = IntervalColumnWidths(
+                g.Width(), byTech, LabelNeed(g, YearLabels(years_)), LabelNeed(g, PeriodLabels(intervals_)));
+            SetFittedColumnWidths(g, {widths.begin(), widths.end()}, byTech ? 0 : 1);
         });
 }
 
@@ -193,6 +197,7 @@ void frmExplanatory2::ReadBack(bool byTechnology)
         if (double* d = TechYearIntervalValue(m, kind, rows[std::size_t(r)]))
             ReadBackCell(g, r, 3, *d, [](double v) { return IntervalValueText(v); }, refused);
     theApp().CaseDirty = true;
+    FitColumns();
     refused.Tell();
 }
 

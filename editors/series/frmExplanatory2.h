@@ -48,8 +48,8 @@ public:
     // Labels and values of both grids; the value column of one grid; every row of one grid read
     // back into the case.
     Q_INVOKABLE void FillGrids();
-    Q_INVOKABLE void FillG1T() { FillValues(true); }
-    Q_INVOKABLE void FillG1Y() { FillValues(false); }
+    Q_INVOKABLE void FillG1T() { FillValues(true); FitColumns(); }
+    Q_INVOKABLE void FillG1Y() { FillValues(false); FitColumns(); }
     Q_INVOKABLE void FromGridToArrayG1() { ReadBack(true); }
     Q_INVOKABLE void FromGridToArrayG2() { ReadBack(false); }
 

@@ -5,6 +5,7 @@
 #include "controls/chrome/chChildTitleBar.h"
 #include "controls/chrome/chContainer.h"
 #include "controls/chrome/chSContainer.h"
+#include "editors/series/ExplanatoryRules.h"
 #include "editors/series/GridEditor.h"
 #include "editors/setup/ConstraintRules.h"
 #include "platform/ui/FlexGrid.h"
@@ -15,6 +16,7 @@
 
 #include <QFontMetrics>
 #include <QPalette>
+#include <QSet>
 #include <algorithm>
 #include <cmath>
 
@@ -145,6 +147,44 @@ int LabelNeed(const platform::FlexGrid& grid, const QStringList& texts)
     for (const QString& text : texts)
         widest = std::max(widest, metrics.horizontalAdvance(text));
     return texts.isEmpty() ? 0 : int(platform::PixelsToTwips(widest + kCellFrame));
+}
+
+int ColumnNeed(const platform::FlexGrid& grid, int col)
+{
+    // A cell draws its text 2 pixels in from either edge, left of its 1-pixel grid line; the
+    // current cell's focus rectangle takes one more pixel on either side.
+    constexpr int kCellFrame = 2 * 2 + 1 + 2;
+    const QFontMetrics metrics(grid.Font());
+    QSet<QString> measured;
+    int widest = -1;
+    for (int r = 0; r < grid.Rows(); ++r) {
+        const QString text = grid.TextMatrix(r, col);
+        if (!text.isEmpty() && !measured.contains(text)) {
+            measured.insert(text);
+            widest = std::max(widest, metrics.horizontalAdvance(text));
+        }
+    }
+    return widest < 0 ? 0 : int(platform::PixelsToTwips(widest + kCellFrame));
+}
+
+void SetFittedColumnWidths(platform::FlexGrid& grid, std::vector<int> widths, int donor, bool donorWhole)
+{
+    widths.resize(std::size_t(std::max(grid.Cols(), 0)), -1);
+    std::vector<int> needs(widths.size(), 0);
+    for (std::size_t c = 0; c < widths.size(); ++c)
+        if (widths[c] > 0)
+            needs[c] = ColumnNeed(grid, int(c));
+    const bool hasDonor = donor >= 0 && donor < int(widths.size()) && widths[std::size_t(donor)] > 0;
+    for (std::size_t c = 0; c < widths.size(); ++c) {
+        if (widths[c] <= 0)
+            continue;
+        const bool isDonor = hasDonor && int(c) == donor;
+        if (hasDonor && !isDonor)
+            LabelRoom(widths, c, std::size_t(donor), needs[c], donorWhole ? needs[std::size_t(donor)] : 0);
+        if (!isDonor || donorWhole)
+            widths[c] = std::max(widths[c], needs[c]);
+    }
+    SetColumnWidths(grid, widths.data(), int(widths.size()));
 }
 
 QStringList YearLabels(int years)

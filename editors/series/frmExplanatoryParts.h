@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <array>
 #include <memory>
+#include <vector>
 
 class QWidget;
 
@@ -66,6 +67,16 @@ double LayOutChildFrame(platform::Form& form, chContainer* chcMain, QWidget* bgM
 // The width in twips that a column of the grid needs to show each of these texts whole: the widest
 // in the grid's font, its margins and grid line, in whole pixels.
 int LabelNeed(const platform::FlexGrid& grid, const QStringList& texts);
+// The width in twips that column col needs to show each text it holds whole, also in the current
+// cell, whose focus rectangle takes a pixel more on either side.
+int ColumnNeed(const platform::FlexGrid& grid, int col);
+// Sets the column widths (twips, one per column from 0; a negative or zero one is left as it is)
+// after widening each column narrower than its texts need (ColumnNeed), with the room taken from
+// the column `donor` (the widest by design), which gives way down to its own need when donorWhole,
+// else down to nothing (a cut name still shows its start, and its whole text as a tip); where the
+// donor has no more to give, beyond the grid's width, which then scrolls. A value in another form
+// ("8E+02", "####") or a cut label ("Yea...", "distr_Ste...") would read as something else.
+void SetFittedColumnWidths(platform::FlexGrid& grid, std::vector<int> widths, int donor, bool donorWhole = false);
 // The labels of years 1..years and of periods 1..intervals, as the editors list them.
 QStringList YearLabels(int years);
 QStringList PeriodLabels(int intervals);

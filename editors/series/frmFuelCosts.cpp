@@ -214,6 +214,9 @@ void frmFuelCosts::Form_Load()
                                   : nullptr;
             return v ? FuelCostText(*v) : QString();
         };
+    // A value stored takes its column's width from its text, as the fill's values do.
+    for (const auto& helper : {app.GridHelper101, app.GridHelper102})
+        connect(helper.get(), &GridEditor::AfterEdit, this, [this](QString&) { FitColumns(); });
     PasteKeyToEditMenu(*app.GridHelper101, 101);
     PasteKeyToEditMenu(*app.GridHelper102, 102);
     FillGrids();
@@ -261,8 +264,17 @@ void frmFuelCosts::FillGrids()
     msfExplanatoryVariables1Y->SetRedraw(true);
 }
 
-void frmFuelCosts::FillG1T() { FillValues(true); }
-void frmFuelCosts::FillG1Y() { FillValues(false); }
+void frmFuelCosts::FillG1T()
+{
+    FillValues(true);
+    FitColumns();
+}
+
+void frmFuelCosts::FillG1Y()
+{
+    FillValues(false);
+    FitColumns();
+}
 
 void frmFuelCosts::FillValues(bool byFuel)
 {
@@ -291,6 +303,7 @@ void frmFuelCosts::ReadBack(bool byFuel)
         if (double* v = FuelCostValue(m, app.FuelCostKind, rows[std::size_t(r)]))
             ReadBackCell(g, r, 2, *v, [](double d) { return FuelCostText(d); }, refused);
     app.CaseDirty = true;
+    FitColumns();
     refused.Tell();
 }
 
@@ -372,9 +385,10 @@ void frmFuelCosts::FitColumns()
     for (bool byFuel : {true, false}) {
         FlexGrid& g = *Grid(byFuel);
         Step([&] {
-            const std::array<int, 3> widths = FuelCostColumnWidths(g.Width(), byFuel, yearNeed);
-            for (int c = 0; c < 3; ++c)
-                g.SetColWidth(c, std::max(widths[std::size_t(c)], 0));
+            std::vector<int> widths;
+            for (const int w : FuelCostColumnWidths(g.Width(), byFuel, yearNeed))
+                widths.push_back(std::max(w, 0));
+            explanatory::SetFittedColumnWidths(g, widths, byFuel ? 0 : 1);
         });
     }
 }

@@ -114,10 +114,7 @@ void frmFuelMixes1::Form_Load()
     LayOutYearColumns();
     const double width = FuelMixDialogWidth(m.YearCount);
     Move(Left(), Top(), width, kFormHeight);
-    chSContainer2->Move(0, 0, ScaleWidth(), kTopStripHeight);
-    PlaceOkStrip(*this, *chSContainer1, *cmdOK);
-    cmdOK->Move(std::max(chSContainer1->Width() - 1200, 0.0));
-    Picture2->Move(120, chSContainer1->Top() + 120);
+    LayOutStrips();
     Picture2->raise();
     Label1->Move(width / 2);
     CenterForm(*this);
@@ -151,6 +148,31 @@ void frmFuelMixes1::Form_Load()
     PEGrid->setFocus();
 }
 
+void frmFuelMixes1::Form_Resize()
+{
+    // The window's frame, known once it is shown, may leave less inside than the design: the
+    // bottom strip follows the inside's bottom, so that OK stays whole.
+    if (cmdOK)
+        LayOutStrips();
+}
+
+void frmFuelMixes1::LayOutStrips()
+{
+    chSContainer2->Move(0, 0, ScaleWidth(), kTopStripHeight);
+    PlaceOkStrip(*this, *chSContainer1, *cmdOK);
+    cmdOK->Move(std::max(chSContainer1->Width() - 1200, 0.0));
+    Picture2->Move(120, chSContainer1->Top() + 120);
+    FitGridHeight();
+}
+
+void frmFuelMixes1::FitGridHeight()
+{
+    // As high as its rows, up to the design height, and ending above the bottom strip.
+    platform::FlexGrid& g = *PEGrid;
+    const double room = chSContainer1->Top() - kGridTop - kGridBorder;
+    g.SetHeight(std::max(0.0, std::min({kGridHeight, g.Rows() * double(g.RowHeight(0)) + kGridBorder, room})));
+}
+
 void frmFuelMixes1::LayOutYearColumns()
 {
     const int years = theCase().YearCount;
@@ -181,8 +203,7 @@ void frmFuelMixes1::FillFuelRows()
     platform::FlexGrid& g = *PEGrid;
     g.SetRows(1);
     g.SetRows(int(rowFuels_.size()) + 1);
-    // As high as its rows, up to the design height.
-    g.SetHeight(std::min(kGridHeight, g.Rows() * double(g.RowHeight(0)) + kGridBorder));
+    FitGridHeight();
     for (int r = 1; r <= int(rowFuels_.size()); ++r) {
         const int f = rowFuels_[std::size_t(r - 1)];
         g.SetTextMatrix(r, 0, f <= m.FuelNames.UBound() ? m.FuelNames(f) : QString());

@@ -53,6 +53,7 @@ public:
 
 protected:
     void Form_Load() override;
+    void Form_Resize() override;
     void KeyRule() override;
     void StoreItem(int row, int col, double value) override;
     QString StoredText(int row, int col) override;
@@ -63,6 +64,10 @@ protected:
 
 private:
     void LayOutYearColumns();
+    // The strips at the top and bottom across the dialog's inside, OK and the growth strip at the
+    // bottom one's ends, and the grid's height between them.
+    void LayOutStrips();
+    void FitGridHeight();
     void FillFuelRows();
     void FillShares();
     void ColourLastRow();

@@ -12,6 +12,7 @@
 #include "editors/series/GridEditor.h"
 #include "editors/series/SeriesDialogs.h"
 #include "editors/series/TypedNumber.h"
+#include "editors/series/frmExplanatoryParts.h"
 #include "editors/setup/CatalogueRules.h"
 #include "platform/runtime/VbText.h"
 #include "platform/ui/FlexGrid.h"
@@ -654,16 +655,6 @@ void frmConstraints::ReArrangeControls()
 
 void frmConstraints::LayoutPage(int page, int W)
 {
-    auto widths = [](FlexGrid* g, std::initializer_list<std::pair<int, double>> cols) {
-        for (const std::pair<int, double>& col : cols) {
-            const int c = col.first;
-            const double w = col.second;
-            Step([&] {
-                if (c < g->Cols() && w >= 0)
-                    g->SetColWidth(c, int(RoundHalfEven(w)));
-            });
-        }
-    };
     // The frames of the grid pages are as high as designed where the page has room; in a lower
     // window they end above its bottom and their grids scroll their rows, so that the window
     // needs no scrolling (whose bars would hide its right edge).
@@ -707,8 +698,6 @@ void frmConstraints::LayoutPage(int page, int W)
         FrameYear->Move(tw((W - f) / 2), 50, tw(f), frameHeight(50));
         FlexGrid& g = *msfConstraint3Y;
         g.Move(10, 360, std::max(0.0, tw(f) - 50), FrameYear->Height() - 440);
-        const double c0 = RoundHalfEven(g.Width() / 3);
-        widths(&g, {{0, c0}, {1, g.Width() - c0 + 10 - 250}});
         break;
     }
     case 4: case 5: case 6: case 7: {
@@ -721,35 +710,6 @@ void frmConstraints::LayoutPage(int page, int W)
         gp.frameY->Move(tw(g + 34 + 50), frameTop, tw(g), frameHeight(frameTop));
         gp.gridT->Move(10, 360, std::max(0.0, tw(g) - 50), gp.frameT->Height() - 420);
         gp.gridY->Move(10, 360, std::max(0.0, tw(g) - 50), gp.frameY->Height() - 440);
-        for (bool byTech : {true, false}) {
-            FlexGrid* grid = byTech ? gp.gridT : gp.gridY;
-            const double w = grid->Width();
-            const int a = byTech ? 0 : 1, b = byTech ? 1 : 0;   // technology and year label columns
-            const double sixth = RoundHalfEven(w / 6);
-            switch (page) {
-            case 4: {
-                const double c2 = RoundHalfEven(w / 3 - 250);
-                widths(grid, {{2, c2}, {b, sixth}, {a, w - c2 - sixth + 10 - 250}});
-                break;
-            }
-            case 5: {
-                const double c3 = RoundHalfEven(w / 3 - 550);
-                widths(grid, {{3, c3}, {2, c3}, {b, sixth}, {a, w - 2 * c3 - sixth + 10 - 250}});
-                break;
-            }
-            case 6: {
-                const double c4 = RoundHalfEven(w / 4 - 550);
-                widths(grid, {{4, c4}, {3, c4}, {2, c4}, {b, sixth}, {a, w - 3 * c4 - sixth + 10 - 250}});
-                break;
-            }
-            default: {
-                const double c3 = RoundHalfEven(w / 3 - 250);
-                const double c2 = RoundHalfEven(w / 6 + 200);
-                widths(grid, {{3, c3}, {2, c2}, {b, sixth}, {a, w - c3 - c2 - sixth + 10 - 250}});
-                break;
-            }
-            }
-        }
         break;
     }
     case 8: {
@@ -762,8 +722,60 @@ void frmConstraints::LayoutPage(int page, int W)
         picC8->move(std::max(frameRight + 5, std::min(int(g + 34 + 50), W - 5 - contentRight)), platform::TwipsToPixels(1200));
         FlexGrid& grid = *msfConstraint8;
         grid.Move(10, 360, std::max(0.0, tw(g) - 50), FrameYear5->Height() - 420);
+        break;
+    }
+    default:
+        break;
+    }
+    FitPageColumns(page);
+}
+
+void frmConstraints::FitPageColumns(int page)
+{
+    // The design's widths, rounded (index = column), each then widened to its texts
+    // (SetFittedColumnWidths) with the room taken from the widest column by design: the
+    // technologies' names, or the values of page 3 and the years of page 8, which stay whole.
+    const auto fit = [](FlexGrid& g, std::initializer_list<double> designed, int donor, bool donorWhole = false) {
+        std::vector<int> widths;
+        for (const double w : designed)
+            widths.push_back(int(RoundHalfEven(w)));
+        Step([&] { explanatory::SetFittedColumnWidths(g, widths, donor, donorWhole); });
+    };
+    switch (page) {
+    case 3: {
+        FlexGrid& g = *msfConstraint3Y;
+        const double c0 = RoundHalfEven(g.Width() / 3);
+        fit(g, {c0, g.Width() - c0 + 10 - 250}, 1, true);
+        break;
+    }
+    case 4: case 5: case 6: case 7: {
+        GridPage& gp = Page(page);
+        for (bool byTech : {true, false}) {
+            FlexGrid& grid = byTech ? *gp.gridT : *gp.gridY;
+            const double w = grid.Width();
+            const int a = byTech ? 0 : 1;   // the technology column; the year's is the other of 0 and 1
+            const double sixth = RoundHalfEven(w / 6);
+            const double name4 = w - RoundHalfEven(w / 3 - 250) - sixth + 10 - 250;
+            const double c3 = RoundHalfEven(w / 3 - 550), c4 = RoundHalfEven(w / 4 - 550);
+            const double c37 = RoundHalfEven(w / 3 - 250), c27 = RoundHalfEven(w / 6 + 200);
+            const double name = page == 4   ? name4
+                                : page == 5 ? w - 2 * c3 - sixth + 10 - 250
+                                : page == 6 ? w - 3 * c4 - sixth + 10 - 250
+                                            : w - c37 - c27 - sixth + 10 - 250;
+            const double first = byTech ? name : sixth, second = byTech ? sixth : name;
+            switch (page) {
+            case 4: fit(grid, {first, second, RoundHalfEven(w / 3 - 250)}, a); break;
+            case 5: fit(grid, {first, second, c3, c3}, a); break;
+            case 6: fit(grid, {first, second, c4, c4, c4}, a); break;
+            default: fit(grid, {first, second, c27, c37}, a); break;
+            }
+        }
+        break;
+    }
+    case 8: {
+        FlexGrid& grid = *msfConstraint8;
         const double c2 = RoundHalfEven(grid.Width() / 3 - 250);
-        widths(&grid, {{2, c2}, {1, c2}, {0, grid.Width() - 2 * c2 + 10 - 250}});
+        fit(grid, {grid.Width() - 2 * c2 + 10 - 250, c2, c2}, 0, true);
         break;
     }
     default:
@@ -894,6 +906,16 @@ void frmConstraints::SetUpPage(int page)
     default:
         break;
     }
+    // A value stored takes its column's width from its text, as the fill's values do.
+    std::vector<GridEditor*> editors;
+    if (page == 3)
+        editors = {app.GridHelper8.get()};
+    else if (page >= 4 && page <= 7)
+        editors = {HelperOf(page, true).get(), HelperOf(page, false).get()};
+    else if (page == 8)
+        editors = {app.GridHelper17.get()};
+    for (GridEditor* editor : editors)
+        connect(editor, &GridEditor::AfterEdit, this, [this, page](QString&) { FitPageColumns(page); });
     // The keyboard that comes to the window (opened, brought forward) goes to the page's first
     // entry: its grid of values, or the list of power demands on the share page.
     QWidget* first = nullptr;
@@ -1025,6 +1047,7 @@ void frmConstraints::FillG1Y()
     for (int i = 1; i <= m.GamsTechnologyCount && i <= msfConstraint3Y->Rows(); ++i)
         msfConstraint3Y->SetTextMatrix(i - 1, 1,
                                        i <= m.AvailabilityFactor.UBound() ? ValueText(m.AvailabilityFactor(i)) : QString());
+    FitPageColumns(3);
 }
 
 void frmConstraints::CommitAvailabilityFactor()
@@ -1046,6 +1069,7 @@ void frmConstraints::FromGridToArrayG2_C3()
             break;
         pasted.Read(g, r, 1, m.AvailabilityFactor(r + 1));
     }
+    FitPageColumns(3);
     pasted.Finish();
 }
 
@@ -1118,6 +1142,7 @@ void frmConstraints::FillValues(int page, bool byTechnology)
             const double* d = ConstraintValue(m, page, rows[std::size_t(r)], v, balanceSector_, balanceKind_);
             g.SetTextMatrix(r, first + v, d ? ValueText(*d) : QString());
         }
+    FitPageColumns(page);
 }
 
 void frmConstraints::ReadBack(int page, bool byTechnology)
@@ -1138,6 +1163,7 @@ void frmConstraints::ReadBack(int page, bool byTechnology)
             else
                 g.SetTextMatrix(r, first + v, ValueText(*d));
         }
+    FitPageColumns(page);
     pasted.Finish();
 }
 
@@ -1210,6 +1236,7 @@ void frmConstraints::FillGrids5()
         g.SetRow(0);
         g.SetCol(1);
     }
+    FitPageColumns(8);
     g.SetRedraw(true);
 }
 
@@ -1236,6 +1263,7 @@ void frmConstraints::FromGridToArrayG1_C8()
             if (y <= a.UBound())
                 pasted.Read(g, y - 1, c, a(y), ValueColumnName(8, c - 1));
         }
+    FitPageColumns(8);
     pasted.Finish();
 }
 

@@ -182,6 +182,8 @@ private:
     void SetUpPage1();
     void SetUpPage9();
     void LayoutPage(int page, int W);
+    // The column widths of a page's grids, from their widths and texts.
+    void FitPageColumns(int page);
     // Page 1's column widths in pixels: every caption of both grids whole where the matrix's width
     // allows (SectorColumnWidths), measured in the grids' fonts.
     SectorColumns Page1ColumnWidths() const;

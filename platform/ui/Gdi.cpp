@@ -161,7 +161,8 @@ CellMetrics MetricsOf(const QFont& renderFont)
 // Whether bold text in a rendered font is drawn emboldened: when the face's bold glyphs carry no
 // more ink than its regular ones at this size (the hinted bold Tahoma of fonts-wine draws the
 // regular strokes from 13 pixels up), each glyph is drawn a second time one pixel to the right,
-// as the system emboldens a face that has no bold of its own. Advances stay as the face has them.
+// as the system emboldens a face that has no bold of its own, which widens each character's
+// advance by that pixel (Advances), so that the strokes of neighbours never run together.
 bool Embolden(const QFont& renderFont)
 {
     if (!renderFont.bold())
@@ -197,26 +198,30 @@ bool Embolden(const QFont& renderFont)
     return result;
 }
 
-// The advances of a rendered font's characters as QFontMetrics gives them, those of Latin-1 kept
-// once measured: QFontMetrics looks the font's engine up and works a glyph's advance out again at
-// every measurement.
+// The advances of a rendered font's characters as QFontMetrics gives them, a pixel more each where
+// the font is drawn emboldened; those of Latin-1 kept once measured: QFontMetrics looks the font's
+// engine up and works a glyph's advance out again at every measurement.
 class Advances {
 public:
-    explicit Advances(const QFont& renderFont) : fm_(renderFont) { latin1_.fill(-1); }
+    explicit Advances(const QFont& renderFont) : fm_(renderFont), extra_(Embolden(renderFont) ? 1 : 0)
+    {
+        latin1_.fill(-1);
+    }
     int Of(QChar c) const
     {
         if (c.unicode() >= latin1_.size())
-            return fm_.horizontalAdvance(c);
+            return fm_.horizontalAdvance(c) + extra_;
         int& advance = latin1_[c.unicode()];
         if (advance < 0)
-            advance = fm_.horizontalAdvance(c);
+            advance = fm_.horizontalAdvance(c) + extra_;
         return advance;
     }
     // A character beyond the basic plane, as its surrogate pair.
-    int Of(const QString& pair) const { return fm_.horizontalAdvance(pair); }
+    int Of(const QString& pair) const { return fm_.horizontalAdvance(pair) + extra_; }
 
 private:
     QFontMetrics fm_;
+    int extra_;
     mutable std::array<int, 256> latin1_;
 };
 

@@ -125,7 +125,14 @@ protected:
         if (event->type() == QEvent::KeyPress && owner_->sink_) {
             auto* key = static_cast<QKeyEvent*>(event);
             if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+                const QPointer<InnerEdit> self(this);
+                key->ignore();
                 keyPressEvent(key);
+                // A Tab the editor did not take after handing the keyboard back to its grid goes on
+                // to the grid, which moves from its cell as its own Tab does.
+                if (self && !key->isAccepted() && !hasFocus())
+                    if (QWidget* focus = QApplication::focusWidget(); focus && focus != this)
+                        QCoreApplication::sendEvent(focus, key);
                 return true;
             }
         }

@@ -200,12 +200,14 @@ public:
     }
 
     // Test input: a key down in the box; typing replaces nothing, it appends.
-    void KeyDown(int code, int shift = 0)
+    // The key code as the handlers leave it (0: taken).
+    int KeyDown(int code, int shift = 0)
     {
         if (onKeyDown)
             onKeyDown(code);
         if (sink_)
             sink_->BoxKeyDown(code, shift);
+        return code;
     }
     void Type(const QString& chars) { text += chars; }
 

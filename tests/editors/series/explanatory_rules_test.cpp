@@ -115,6 +115,13 @@ TEST(ExplanatoryRules, LabelColumnsGetTheRoomTheirTextsNeed)
     // Fuel costs: value G/3 - 250, year G/6, the fuel's name the rest + 10 - 250.
     EXPECT_EQ(FuelCostColumnWidths(3300, true), (std::array<int, 3>{1660, 550, 850}));
     EXPECT_EQ(FuelCostColumnWidths(3300, false, 675), (std::array<int, 3>{675, 1535, 850}));
+    // A column that must stay whole itself gives way only down to what it keeps.
+    for (const auto& [keep, want] : {std::pair{0, std::vector<int>{2000, 2500}}, std::pair{2800, std::vector<int>{1700, 2800}},
+                                     std::pair{3500, std::vector<int>{1500, 3000}}}) {
+        std::vector<int> widths{1500, 3000};
+        LabelRoom(widths, 0, 1, 2000, keep);
+        EXPECT_EQ(widths, want) << keep;
+    }
 }
 
 // Two technologies, three years, two intervals: twelve rows in each grid; every row finds its twin.

@@ -90,7 +90,7 @@ TEST(GridEditorEditing, KeyTable)
         {"Down commits and moves", [](Fixture& f) { f.grid.Type("8"); f.box.KeyDown(40); }, "8", 1, 1, false},
         {"Up on the first row commits only", [](Fixture& f) { f.grid.Type("8"); f.box.KeyDown(38); }, "8", 0, 1, false},
         {"Left stops at the fixed column", [](Fixture& f) { f.grid.Type("8"); f.box.KeyDown(37); }, "8", 0, 1, false},
-        {"Tab in the box does not wrap", [](Fixture& f) { f.grid.Type("9"); f.box.KeyDown(9); }, "9", 0, 1, false},
+        {"Tab in the box goes on to the next row", [](Fixture& f) { f.grid.Type("9"); f.box.KeyDown(9); }, "9", 1, 1, false},
         {"blanks and exponent pass", [](Fixture& f) { f.grid.Type(" "); f.box.Type("-3E2 "); f.box.KeyDown(13); }, " -3E2 ", 1, 1, false},
         {"a group separator does not", [](Fixture& f) { f.grid.Type("1"); f.box.Type(",000"); f.box.KeyDown(13); }, "12.000", 1, 1, false},
         {"empty text does not", [](Fixture& f) { f.grid.KeyDown(113); f.box.text.clear(); f.box.KeyDown(13); }, "12.000", 1, 1, false},
@@ -117,7 +117,8 @@ TEST(GridEditorEditing, KeyTable)
 
 // Tab goes through the value cells row by row and Shift+Tab back; past the last cell (before the
 // first) the editor leaves the key to the grid, which hands the keyboard to the next (previous)
-// control. In the box, Tab and Shift+Tab commit and move along the row.
+// control. Tab and Shift+Tab in the box commit and then move just as on the grid, so that values
+// typed one after another fill the cells in turn and never one cell twice.
 TEST(GridEditorEditing, TabAndShiftTabGoThroughTheCellsAndLeaveTheGridAtItsEnds)
 {
     constexpr int tab = 9, shift = 1;
@@ -130,28 +131,27 @@ TEST(GridEditorEditing, TabAndShiftTabGoThroughTheCellsAndLeaveTheGridAtItsEnds)
         {0, 1, 0, 0, 2, true},   {0, 2, 0, 1, 1, true},   {2, 2, 0, 2, 2, false},
         {1, 2, shift, 1, 1, true}, {1, 1, shift, 0, 2, true}, {0, 1, shift, 0, 1, false},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.row << "," << c.col << (c.keyShift ? " Shift+Tab" : " Tab"));
-        FakeGrid grid{3, 3, 0, 1};
-        FakeBox box;
-        LinkFocus(grid, box);
-        GridEditor editor;
-        editor.SetFlexGrid(&grid);
-        editor.SetTextBox(&box);
-        grid.MoveCurrentCell(c.row, c.col);
-        EXPECT_EQ(grid.KeyDown(tab, c.keyShift) == 0, c.taken);
-        EXPECT_EQ(grid.Row(), c.toRow);
-        EXPECT_EQ(grid.Col(), c.toCol);
-    }
-    Fixture f;
-    f.grid.SetCols(3);
-    f.grid.MoveCurrentCell(1, 2);
-    f.grid.Type("7");
-    f.box.KeyDown(tab, shift);
-    EXPECT_EQ(f.grid.TextMatrix(1, 2), "7");
-    EXPECT_EQ(f.grid.Row(), 1);
-    EXPECT_EQ(f.grid.Col(), 1);
-    EXPECT_FALSE(f.box.visible);
+    for (const bool inBox : {false, true})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.row << "," << c.col << (c.keyShift ? " Shift+Tab" : " Tab")
+                                            << (inBox ? " in the box" : " on the grid"));
+            FakeGrid grid{3, 3, 0, 1};
+            FakeBox box;
+            LinkFocus(grid, box);
+            GridEditor editor;
+            editor.SetFlexGrid(&grid);
+            editor.SetTextBox(&box);
+            grid.MoveCurrentCell(c.row, c.col);
+            if (inBox)
+                grid.Type("7");
+            EXPECT_EQ((inBox ? box.KeyDown(tab, c.keyShift) : grid.KeyDown(tab, c.keyShift)) == 0, c.taken);
+            EXPECT_EQ(grid.Row(), c.toRow);
+            EXPECT_EQ(grid.Col(), c.toCol);
+            if (inBox) {
+                EXPECT_EQ(grid.TextMatrix(c.row, c.col), "7");
+                EXPECT_FALSE(box.visible);
+            }
+        }
 }
 
 // The box losing the keyboard commits; the grid takes the keyboard back only when no other
@@ -199,7 +199,7 @@ TEST(GridEditorEditing, AChangedTextThatIsNoNumberIsRefusedOnceAndTheCellKeepsIt
         int row, col;         // current cell afterwards
     } cases[] = {
         {"Enter", [](Fixture& f) { f.grid.Type("a"); f.box.Type("bc"); f.box.KeyDown(13); }, "abc", "12.000", 1, 1},
-        {"Tab", [](Fixture& f) { f.grid.Type("7"); f.box.Type(" m3"); f.box.KeyDown(9); }, "7 m3", "12.000", 0, 1},
+        {"Tab", [](Fixture& f) { f.grid.Type("7"); f.box.Type(" m3"); f.box.KeyDown(9); }, "7 m3", "12.000", 1, 1},
         {"a scroll", [](Fixture& f) { f.grid.Type("7"); f.box.Type(",5"); f.grid.Scrolled(); }, "7,5", "12.000", 0, 1},
         {"Esc", [](Fixture& f) { f.grid.Type("a"); f.box.Type("bc"); f.box.KeyDown(27); }, nullptr, "12.000", 0, 1},
         {"F2 and Enter on a cell without a number",

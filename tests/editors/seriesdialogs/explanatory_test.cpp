@@ -35,6 +35,8 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QHash>
+#include <QSet>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QTest>
@@ -146,6 +148,61 @@ protected:
     }
     mdiMain* main_ = nullptr;
 };
+
+// The texts that the visible grids under root show so that they read as something else, as
+// "grid (row, col) text": a value in another form ("8E+02", "####"), or a text cut to what another
+// text of its column is cut to as well ("Yea..." for every year). A name cut to a start of its own
+// is still told apart (its tip shows it whole). A cell that can hold the focus rectangle is
+// measured inside it; a text merged across the columns of its row in all of them.
+QStringList CutTexts(QWidget* root)
+{
+    QStringList cut;
+    for (FlexGrid* g : root->findChildren<FlexGrid*>()) {
+        if (!g->isVisible())
+            continue;
+        const QFontMetrics fm(g->Font());
+        const auto px = [g](int c) { return platform::TwipsToPixels(g->ColWidth(c)); };
+        for (int c = 0; c < g->Cols(); ++c) {
+            if (px(c) <= 0)
+                continue;
+            QHash<QString, QSet<QString>> readAs;   // what a text shows -> the texts shown so
+            QHash<QString, int> rowOf;
+            for (int r = 0; r < g->Rows(); ++r) {
+                const QString text = g->TextMatrix(r, c);
+                if (text.isEmpty())
+                    continue;
+                int width = px(c);
+                if (g->MergeRow(r) && g->MergeCells() != 0) {
+                    for (int k = c - 1; k >= 0 && g->TextMatrix(r, k) == text; --k)
+                        width += px(k);
+                    for (int k = c + 1; k < g->Cols() && g->TextMatrix(r, k) == text; ++k)
+                        width += px(k);
+                }
+                const bool focusable = r >= g->FixedRows() && c >= g->FixedCols();
+                const QString shown = platform::FittedCellText(text, fm, width - 1 - 2 * 2 - (focusable ? 2 : 0));
+                if (shown == text)
+                    continue;
+                if (platform::IsCellNumber(text, QLocale()))
+                    cut << QStringLiteral("%1 (%2, %3) %4").arg(g->objectName()).arg(r).arg(c).arg(text);
+                readAs[shown].insert(text);
+                rowOf.insert(text, r);
+            }
+            for (const QSet<QString>& texts : readAs)
+                if (texts.size() > 1)
+                    for (const QString& text : texts)
+                        cut << QStringLiteral("%1 (%2, %3) %4").arg(g->objectName()).arg(rowOf[text]).arg(c).arg(text);
+        }
+    }
+    return cut;
+}
+
+// Every value of the array, in turn one of those given.
+template <int N>
+void Spread(VbArray<double, N>& a, std::initializer_list<double> values)
+{
+    std::size_t k = 0;
+    a.ForEach([&](double& v) { v = values.begin()[k++ % values.size()]; });
+}
 
 int RenewableElement()
 {
@@ -644,6 +701,123 @@ TEST_F(ExplanatoryWindows, EnterOnATreeNodeGivesTheEditorsFirstCellTheKeyboard)
         EXPECT_EQ(theCase().TechYearData(theApp().Explanatory1Kind, 1, 1), 42.0);
         EXPECT_EQ(g->Row(), 1);
     }
+}
+
+// Values typed one after another, each ended with Tab, fill the years in turn: Tab from the cell
+// editor in the value column (the last) goes on to the next row as Tab on the grid does, and from
+// the grid's last cell hands the keyboard on, so that no value typed next lands on one just stored.
+TEST_F(ExplanatoryWindows, ValuesEndedWithTabFillTheYearsInTurn)
+{
+    main_->activateWindow();
+    QApplication::setActiveWindow(main_);
+    frmExplanatory1& f = Open(7);
+    FlexGrid* g = f.msfExplanatoryVariables1T;
+    const int kind = theApp().Explanatory1Kind;
+    const int years = theCase().YearCount;
+    ASSERT_GE(years, 3);
+    const auto typeThenTab = [](const QString& value) {
+        for (QChar ch : value)
+            Key(QApplication::focusWidget(), 0, QString(ch));
+        Key(QApplication::focusWidget(), Qt::Key_Tab, QStringLiteral("\t"));
+        QCoreApplication::processEvents();
+    };
+    g->MoveCurrentCell(0, 2);
+    g->setFocus();
+    for (const char* value : {"777", "666"})
+        typeThenTab(value);
+    EXPECT_EQ(Row(theCase().TechYearData, kind, 1, years).at(0), 777.0);
+    EXPECT_EQ(Row(theCase().TechYearData, kind, 1, years).at(1), 666.0);
+    EXPECT_EQ(g->Row(), 2);
+    EXPECT_EQ(g->Col(), 2);
+    EXPECT_EQ(QApplication::focusWidget(), g);
+
+    // Shift+Tab from the editor goes back a row the same way.
+    Key(QApplication::focusWidget(), 0, "5");
+    Key(QApplication::focusWidget(), Qt::Key_Backtab, QString(), Qt::ShiftModifier);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Row(theCase().TechYearData, kind, 1, years).at(2), 5.0);
+    EXPECT_EQ(g->Row(), 1);
+
+    // The grid's last cell: the value is stored and the keyboard leaves the grid and its editor.
+    const int last = g->Rows() - 1;
+    g->MoveCurrentCell(last, 2);
+    g->setFocus();
+    typeThenTab("555");
+    EXPECT_EQ(g->TextMatrix(last, 2), "555.000");
+    QWidget* focus = QApplication::focusWidget();
+    EXPECT_NE(focus, g);
+    EXPECT_FALSE(f.txtEditar->isVisible());
+    EXPECT_FALSE(focus && f.txtEditar->isAncestorOf(focus));
+}
+
+// Every window of the series editors and every constraint page the input tree opens, at the size
+// the main window takes on an 800x600 screen and at a larger one, with costs and capacities of up
+// to six digits: each grid shows every value and every label whole.
+TEST_F(ExplanatoryWindows, EveryEditorTheTreeOpensShowsItsValuesAndLabelsWhole)
+{
+    RegisterSetupWindows();
+    CaseModel& m = theCase();
+    const std::initializer_list<double> amounts{800, 1200, 250000.125, 30};
+    const std::initializer_list<double> shares{0.85, 12.5, 100};
+    for (VbArray<double, 2>* a : {&m.ConstraintResPotential, &m.ConstraintFuelLower, &m.ConstraintFuelUpper,
+                                  &m.ConstraintEmissionCO2, &m.ConstraintEmissionNOx, &m.ConstraintEmissionParticles})
+        Spread(*a, amounts);
+    Spread(m.TechYearData, amounts);
+    Spread(m.TechYearIntervalData, amounts);
+    Spread(m.FuelCosts, amounts);
+    Spread(m.ConstraintBalance, amounts);
+    Spread(m.AvailabilityFactor, shares);
+    Spread(m.WindAvailability, shares);
+    Spread(m.WindPowerCoefficient, shares);
+    int opened = 0;
+    for (const QSize size : {QSize(790, 560), QSize(1920, 1040)}) {
+        main_->resize(size);
+        QCoreApplication::processEvents();
+        for (int n = 1; n <= InputNodeCount; ++n) {
+            const QString editor = QString::fromLatin1(InputTreeNode(n).editor);
+            const bool mine = editor.isEmpty() ? ConstraintPageOfNode(n) != 0
+                                               : editor != "frmRelevantIndicators" && editor != "frmPriceOfImportedEnergy";
+            if (!mine)
+                continue;
+            SCOPED_TRACE(testing::Message() << InputTreeNode(n).text << " at " << size.width());
+            ScriptedDialogs dialogs;
+            QStringList cut;
+            bool modal = false;
+            QTimer::singleShot(0, [&] {
+                if (QWidget* d = QApplication::activeModalWidget()) {
+                    modal = true;
+                    cut << CutTexts(d);
+                    d->close();
+                }
+            });
+            main_->TreeViewExplanatoryG1->ClickNode(n);
+            for (int i = 0; i < 3; ++i)
+                QCoreApplication::processEvents();
+            if (!modal)
+                cut << CutTexts(main_);
+            ++opened;
+            EXPECT_TRUE(cut.isEmpty()) << cut.join("; ").toStdString();
+        }
+    }
+    EXPECT_GT(opened, 40);
+}
+
+// A value typed, or pasted through the Edit menu, wider than the values the editor was filled with
+// takes its column's width too: on an 800x600 main window it shows whole as soon as it is stored.
+TEST_F(ExplanatoryWindows, ATypedOrPastedValueShowsWholeOnceStored)
+{
+    main_->resize(790, 560);
+    QCoreApplication::processEvents();
+    frmExplanatory1& f = Open(7);
+    FlexGrid* g = f.msfExplanatoryVariables1T;
+    TypeIntoCell(g, f.txtEditar, 0, 2, "250000.5");
+    EXPECT_EQ(g->TextMatrix(0, 2), "250000.500");
+    EXPECT_EQ(CutTexts(main_), QStringList());
+    platform::clipboardText().SetText("12345678.25\r\n");
+    RightPress(g, 1, 2);
+    Choose(3);
+    EXPECT_EQ(g->TextMatrix(1, 2), "12345678.250");
+    EXPECT_EQ(CutTexts(main_), QStringList());
 }
 
 // The constraint pages, child windows too: Enter on a constraint node hands the keyboard to the

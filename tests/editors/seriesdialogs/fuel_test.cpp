@@ -16,6 +16,7 @@
 #include "editors/series/GrowthFill.h"
 #include "editors/series/SeriesDialogs.h"
 #include "editors/series/frmFuelCosts.h"
+#include "controls/chrome/chSContainer.h"
 #include "editors/series/frmFuelMixes1.h"
 #include "editors/series/frmGrowthDialog.h"
 #include "editors/series/frmPolutantTolerance.h"
@@ -652,6 +653,27 @@ TEST_F(FuelEditors, FuelMixDialogWidensWithTheHorizon)
         EXPECT_FALSE(d.PEGrid->isVisible());
         EXPECT_FALSE(d.btnGrRate->isVisible());
         EXPECT_EQ(d.cbTech->ListCount(), 0);
+    }));
+}
+
+// A window manager's frame that leaves the dialog less inside than designed (a small screen, a
+// high title bar): the OK strip follows the inside's bottom, OK stays whole and the grid ends above
+// the strip.
+TEST_F(FuelEditors, FuelMixOkStaysWholeWhenTheFrameLeavesLessInside)
+{
+    CaseModel& m = theCase();
+    ElementsWithFuels(m);
+    m.YearCount = 3;
+    EXPECT_TRUE(WithDialog<frmFuelMixes1>(31, [&](frmFuelMixes1& d) {
+        for (const int less : {0, 30, 60}) {
+            SCOPED_TRACE(less);
+            d.resize(d.width(), d.height() - less);
+            QCoreApplication::processEvents();
+            const QRect ok(d.cmdOK->mapTo(&d, QPoint(0, 0)), d.cmdOK->size());
+            EXPECT_TRUE(d.rect().contains(ok)) << ok.y() << "+" << ok.height() << " in " << d.height();
+            const QRect grid(d.PEGrid->mapTo(&d, QPoint(0, 0)), d.PEGrid->size());
+            EXPECT_LE(grid.bottom(), d.chSContainer1->y());
+        }
     }));
 }
 

@@ -707,8 +707,8 @@ TEST(Gdi, TextIsMeasuredPlacedAndClippedByItsFlags)
 namespace {
 
 // A line of text as QPainter draws its characters one at a time, each at the sum of the advances
-// before it, in the font the layer renders (black on white): the drawing of text before it went
-// as one run of glyphs.
+// before it (a pixel more each in an emboldened font), in the font the layer renders (black on
+// white): the drawing of text before it went as one run of glyphs.
 QImage DrawnCharacterByCharacter(const QFont& font, const QString& text, int w, int h, int x, int y)
 {
     const TextRendering rendering = TextRenderingOf(font);
@@ -725,12 +725,46 @@ QImage DrawnCharacterByCharacter(const QFont& font, const QString& text, int w, 
         painter.drawText(QPoint(pen, y + rendering.ascent), QString(c));
         if (rendering.embolden)
             painter.drawText(QPoint(pen + 1, y + rendering.ascent), QString(c));
-        pen += fm.horizontalAdvance(c);
+        pen += fm.horizontalAdvance(c) + (rendering.embolden ? 1 : 0);
     }
     return image;
 }
 
 }  // namespace
+
+// Bold text in a face drawn emboldened (each glyph a second time a pixel to the right) takes that
+// pixel in each advance, as the measurements do: narrow neighbours stay apart ("ll" is two
+// strokes, "Availability" keeps its l), and the measured width holds the ink.
+TEST(Gdi, EmboldenedLettersStayApart)
+{
+    int emboldened = 0;
+    for (const auto& [face, points] : {std::pair{"MS Sans Serif", 8.25}, std::pair{"Tahoma", 8.25}, std::pair{"Tahoma", 12.0}}) {
+        SCOPED_TRACE(std::string(face) + " " + std::to_string(points));
+        const QFont font = MakeFont(QString::fromLatin1(face), points, true);
+        const TextRendering rendering = TextRenderingOf(font);
+        if (!rendering.embolden)
+            continue;
+        ++emboldened;
+        Gdi line = Filled(120, 30, kWhite);
+        line.SetBkMode(TRANSPARENT);
+        line.SelectObject(font);
+        const QString text = QStringLiteral("lllll");
+        line.TextOut(4, 4, text);
+        // The strokes on the row just above the base line.
+        const int y = 4 + rendering.ascent - 2;
+        int strokes = 0, right = 0;
+        for (int x = 0; x < 120; ++x) {
+            const bool ink = line.GetPixel(x, y) == kBlack;
+            if (ink && (x == 0 || line.GetPixel(x - 1, y) != kBlack))
+                ++strokes;
+            if (ink)
+                right = x;
+        }
+        EXPECT_EQ(strokes, int(text.size()));
+        EXPECT_LT(right, 4 + line.GetTextExtentPoint32(text).width());
+    }
+    EXPECT_GT(emboldened, 0);
+}
 
 // A line of text is its characters drawn one by one, each where the advances before it end: no
 // kerning, no ligatures, nothing shown for a soft hyphen. Faces lacking a character and
