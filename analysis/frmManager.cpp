@@ -406,6 +406,12 @@ void frmManager::PopupMenuAtCurrentRow()
         at = lstFiles->visualItemRect(item).bottomLeft();
     }
     mnuPopScenarioList->popup(lstFiles->viewport()->mapToGlobal(at));
+    // A menu opened from the keyboard has its first item chosen, so that Enter takes it.
+    for (QAction* a : mnuPopScenarioList->actions())
+        if (a->isEnabled() && a->isVisible() && !a->isSeparator()) {
+            mnuPopScenarioList->setActiveAction(a);
+            break;
+        }
 }
 
 bool frmManager::eventFilter(QObject* watched, QEvent* event)

@@ -25,6 +25,8 @@
 #include <QKeyEvent>
 #include <QPointer>
 
+#include <algorithm>
+
 namespace zeltan {
 
 using platform::PixelsToTwips;
@@ -188,8 +190,11 @@ void frmRelevantIndicators::Form_Resize()
     platform::IgnoreErrors([&] { chcMain->Move(PixelsToTwips(1), PixelsToTwips(1), PixelsToTwips(std::max(W - 2, 0)), PixelsToTwips(std::max(H - 2, 0))); });
     platform::IgnoreErrors([&] { bgMain->setGeometry(4, 4, std::max(0, W - 8), std::max(0, H - 8)); });
     platform::IgnoreErrors([&] { chTitle->Move(0, 0, PixelsToTwips(bgMain->width())); });
+    // The panel keeps its design height where the window has room and ends at the window's bottom
+    // in a lower one; it scrolls its boxes, the one with the keyboard into view.
     platform::IgnoreErrors([&] {
-        ispContents->Move(0, chTitle->Height(), PixelsToTwips(bgMain->width()), PixelsToTwips(kPanelHeightPixels));
+        const int panel = std::clamp(bgMain->height() - chTitle->height(), 0, kPanelHeightPixels);
+        ispContents->Move(0, chTitle->Height(), PixelsToTwips(bgMain->width()), PixelsToTwips(panel));
     });
 }
 

@@ -2,12 +2,15 @@
 
 #include "casemodel/CaseModel.h"
 #include "controls/buttons/StdButton.h"
+#include "platform/ui/Gdi.h"
 #include "platform/ui/Intrinsics.h"
 #include "platform/ui/Twips.h"
 #include "utils/modFunction.h"
 
 #include <QMetaObject>
 #include <QSlider>
+
+#include <algorithm>
 
 namespace zeltan {
 
@@ -28,24 +31,44 @@ StdButton* MakeButton(QWidget* parent, const QString& caption)
     b->SetCaption(caption);
     return b;
 }
+
+QString DecimalsLine(int value)
+{
+    return QStringLiteral("Number of decimals of the capacity values: %1").arg(value);
+}
+
+// The width of the decimals line with its widest number, as the line draws it.
+int DecimalsLineWidth(const QFont& font)
+{
+    Gdi dc(1, 1);
+    dc.SelectObject(font);
+    Rect r{0, 0, 0, 0};
+    dc.DrawText(DecimalsLine(10), r, DT_CALCRECT | DT_SINGLELINE);
+    return r.Width();
+}
 }  // namespace
 
 void frmFormatDlg::Form_Load()
 {
     SetCaption(QStringLiteral("ZELTAN"));
     SetBackColor(0xFFFFFF);
-    setFixedSize(TwipsToPixels(4200), TwipsToPixels(2160));
 
     // The line above the slider names what it sets and shows the number chosen.
     lblDecimals = new Label(this);
     lblDecimals->setObjectName(QStringLiteral("lblDecimals"));
     lblDecimals->SetBackStyle(0);
     lblDecimals->SetFont(QFont(QStringLiteral("Tahoma"), 8));
-    lblDecimals->Move(240, 180, 3720, 255);
+    // The line is one line as wide as its longest text (ten decimals) in the face it is drawn in.
+    // A face wider than the design's (Tahoma drawn in a fallback face) widens the line, the slider
+    // and the dialog by what it lacks and moves the buttons along, so that the number shows.
+    const int lacking = std::max(0, DecimalsLineWidth(lblDecimals->Font()) - TwipsToPixels(3720));
+    const double wider = PixelsToTwips(lacking);
+    setFixedSize(TwipsToPixels(4200) + lacking, TwipsToPixels(2160));
+    lblDecimals->Move(240, 180, 3720 + wider, 255);
 
     Slider1 = new QSlider(Qt::Horizontal, this);
     Slider1->setObjectName(QStringLiteral("Slider1"));
-    Slider1->setGeometry(TwipsToPixels(240), TwipsToPixels(480), TwipsToPixels(3720), TwipsToPixels(600));
+    Slider1->setGeometry(TwipsToPixels(240), TwipsToPixels(480), TwipsToPixels(3720 + wider), TwipsToPixels(600));
     Slider1->setTickPosition(QSlider::TicksBelow);
     Slider1->setTickInterval(1);
     Slider1->setPageStep(1);
@@ -57,9 +80,9 @@ void frmFormatDlg::Form_Load()
     ShowDecimals(Slider1->value());
 
     cmdOK = MakeButton(this, QStringLiteral("OK"));
-    cmdOK->Move(1320, 1440, 1215, 420);
+    cmdOK->Move(1320 + wider, 1440, 1215, 420);
     cmdCancel = MakeButton(this, QStringLiteral("Cancel"));
-    cmdCancel->Move(2700, 1440, 1215, 420);
+    cmdCancel->Move(2700 + wider, 1440, 1215, 420);
     connect(cmdOK, &StdButton::Click, this, [this] { cmdOK_Click(); });
     connect(cmdCancel, &StdButton::Click, this, [this] { cmdCancel_Click(); });
     // Enter presses OK.
@@ -71,7 +94,7 @@ void frmFormatDlg::Form_Load()
 
 void frmFormatDlg::ShowDecimals(int value)
 {
-    lblDecimals->SetCaption(QStringLiteral("Number of decimals of the capacity values: %1").arg(value));
+    lblDecimals->SetCaption(DecimalsLine(value));
 }
 
 void frmFormatDlg::cmdOK_Click()

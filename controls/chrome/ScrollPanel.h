@@ -59,6 +59,7 @@ protected:
 
 private:
     void Layout();
+    void ShowFocused(QWidget* focus);
     void Place(int mx, int my);
     void ContentMouseDown(int Button, float X, float Y);
     void ContentMouseMove(int Button, float X, float Y);

@@ -15,6 +15,8 @@ constexpr quint32 kOuter = 0x00F6F8F8;
 
 chLine::chLine(QWidget* parent) : UserControl(parent), Line2(new Line(this)), Line1(new Line(this)), Line3(new Line(this))
 {
+    // A drawn line: no Tab stop.
+    SetCanGetFocus(false);
     Line2->SetName(QStringLiteral("Line2"));
     Line1->SetName(QStringLiteral("Line1"));
     Line3->SetName(QStringLiteral("Line3"));

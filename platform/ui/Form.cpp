@@ -7,6 +7,7 @@
 #include "platform/ui/SysColors.h"
 #include "platform/ui/Twips.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QKeyEvent>
@@ -325,6 +326,28 @@ void Form::keyPressEvent(QKeyEvent* event)
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+bool Form::focusNextPrevChild(bool next)
+{
+    // A shown form inside another window (a child of the main window's client area) keeps Tab
+    // among its own controls, round from the last to the first, as a window of its own does. A
+    // form with no other control Tab reaches, without the keyboard or being hidden (Qt moves the
+    // keyboard out of it) passes it on.
+    QWidget* from = QApplication::focusWidget();
+    if (isWindow() || !isVisible() || !from || !isAncestorOf(from))
+        return QWidget::focusNextPrevChild(next);
+    for (QWidget* w = from;;) {
+        w = next ? w->nextInFocusChain() : w->previousInFocusChain();
+        if (!w || w == from)
+            break;
+        if (isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && !w->focusProxy() &&
+            w->isVisible() && w->isEnabled()) {
+            w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    }
+    return (from->focusPolicy() & Qt::TabFocus) == Qt::TabFocus || QWidget::focusNextPrevChild(next);
 }
 
 void Form::hideEvent(QHideEvent* event)

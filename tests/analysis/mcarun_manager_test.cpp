@@ -497,19 +497,20 @@ TEST_F(CaseManager, MenuKeyShiftF10AndEnterWorkOnTheFocusedRow)
         SCOPED_TRACE(r.name);
         r.ask();
         ASSERT_TRUE(menu->isVisible());
-        // The menu opens on the row, not where the mouse pointer happens to be.
+        // The menu opens on the row, not where the mouse pointer happens to be, with its first
+        // item chosen.
         EXPECT_GE(menu->pos().y(), row.top());
         EXPECT_LE(menu->pos().y(), row.bottom() + 1);
+        EXPECT_EQ(menu->activeAction(), w.mnuPopScenarioListAdd);
         menu->hide();
     }
 
-    // Ticked with Space, added from the menu chosen by keys.
+    // Ticked with Space, added by Enter in the menu the Menu key opened.
     OpenWindow("frmMCA", OpenMode::Modeless);
     ClearScenarios(theScenarios(), theApp());
     QTest::keyClick(list, Qt::Key_Space);
     QTest::keyClick(list, Qt::Key_Menu);
     ASSERT_TRUE(menu->isVisible());
-    QTest::keyClick(menu, Qt::Key_Down);
     QTest::keyClick(menu, Qt::Key_Return);
     EXPECT_EQ(theScenarios().Paths(), QStringList({folder + "/" + list->topLevelItem(1)->text(0) + ".zeltan"}));
     ClearScenarios(theScenarios(), theApp());

@@ -29,7 +29,9 @@
 #include "planning/frmGAMSReport.h"
 #include "results/HtmlViewer.h"
 #include "results/ResultsWindows.h"
+#include "results/frmFormatDlg.h"
 #include "results/frmHTML.h"
+#include "results/frmResults.h"
 #include "utils/WindowOpeners.h"
 #include "platform/runtime/Files.h"
 #include "platform/runtime/HostPath.h"
@@ -37,6 +39,8 @@
 #include "platform/ui/QtDialogs.h"
 #include "platform/ui/ScreenFit.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/Gdi.h"
+#include "platform/ui/Intrinsics.h"
 #include "platform/ui/MdiArea.h"
 #include "platform/ui/TreeView.h"
 #include "shell/InputTree.h"
@@ -47,9 +51,13 @@
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QHash>
+#include <QSet>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QTreeWidget>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -299,6 +307,16 @@ protected:
         return band && band->isVisible();
     }
     static bool Key(const char* keys) { return Xdotool({QStringLiteral("key"), QString::fromLatin1(keys)}); }
+    // The main window with the sample case, up on the screen.
+    static mdiMain& ShowSample()
+    {
+        mdiMain::SetCommandLine(platform::ProgramFolder() + QStringLiteral("/samples/Sample.zeltan"));
+        mdiMain& main = mdiMain::instance();
+        main.Show();
+        main.activateWindow();
+        EXPECT_TRUE(WaitUntil([&main] { return IsUp(&main); })) << "the main window did not come up";
+        return main;
+    }
 };
 
 // Real keys and clicks: F6 between a series editor's grid and the input tree, Shift+Tab back a cell,
@@ -307,11 +325,8 @@ protected:
 TEST_F(MainOnX, TheKeyboardMovesBetweenThePanesAndNeverStaysWhereItCannotBeSeen)
 {
     // The sample case, whose technologies fill the series editor's grid.
-    mdiMain::SetCommandLine(platform::ProgramFolder() + QStringLiteral("/samples/Sample.zeltan"));
-    mdiMain& main = mdiMain::instance();
-    main.Show();
-    main.activateWindow();
-    ASSERT_TRUE(WaitUntil([&main] { return IsUp(&main); })) << "the main window did not come up";
+    mdiMain& main = ShowSample();
+    ASSERT_FALSE(HasFailure());
     platform::MdiArea* area = main.Client();
     platform::TreeView* tree = main.TreeViewExplanatoryG1;
     main.cmdInputs_Click();
@@ -376,6 +391,180 @@ TEST_F(MainOnX, TheKeyboardMovesBetweenThePanesAndNeverStaysWhereItCannotBeSeen)
     InputHandled();
     EXPECT_EQ(tree->currentItem(), current);
     main.Unload();
+}
+
+// The results window shown from the side bar, and at once its decimals button clicked with the
+// pointer coming straight from the side bar's Show: the click opens the number-format dialog, the
+// results window stays and the side bar keeps its Results panel. Five times, each from the
+// welcome page and the Results panel opened from the Inputs menu.
+TEST_F(MainOnX, TheDecimalsButtonClickedRightAfterShowOpensItsDialog)
+{
+    mdiMain& main = ShowSample();
+    ASSERT_FALSE(HasFailure());
+    // The number-format dialog, once up, is looked at and closed by its Cancel.
+    int dialogs = 0;
+    QTimer closer;
+    closer.setInterval(20);
+    QObject::connect(&closer, &QTimer::timeout, [&dialogs] {
+        auto* dialog = qobject_cast<frmFormatDlg*>(QApplication::activeModalWidget());
+        if (!IsUp(dialog))
+            return;
+        ++dialogs;
+        dialog->cmdCancel_Click();
+    });
+    closer.start();
+    for (int round = 1; round <= 5; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(WaitUntil([&main] { return main.ActiveChild() && main.ActiveChild()->Name() == QLatin1String("frmWelcome"); }));
+        // Without a window manager nobody gives the main window back the keys the dialog had.
+        main.activateWindow();
+        ASSERT_TRUE(WaitUntil([&main] { return IsUp(&main); }));
+        const QPoint caption = main.chtListOption[2]->mapToGlobal(QPoint(main.chtListOption[2]->width() / 2, 10));
+        ASSERT_TRUE(Xdotool({QStringLiteral("mousemove"), QString::number(caption.x()), QString::number(caption.y()),
+                             QStringLiteral("click"), QStringLiteral("1")}));
+        ASSERT_TRUE(WaitUntil([&main] { return main.chtListOption[2]->Expanded() && main.cmdResults[0]->isVisible(); }));
+        ASSERT_TRUE(ClickOn(main.cmdResults[0]));
+        frmResults* results = nullptr;
+        ASSERT_TRUE(WaitUntil([&results] {
+            results = frmResults::loaded();
+            return results && results->isVisible();
+        })) << "Show did not show the results";
+        // The pointer goes in steps, as a hand moves it, from Show to the button, and clicks.
+        const QPoint from = main.cmdResults[0]->mapToGlobal(main.cmdResults[0]->rect().center());
+        const QPoint to = results->FormatRslt1->mapToGlobal(results->FormatRslt1->rect().center());
+        QStringList path;
+        for (int k = 1; k <= 8; ++k) {
+            const QPoint at = from + (to - from) * k / 8;
+            path << QStringLiteral("mousemove") << QString::number(at.x()) << QString::number(at.y()) << QStringLiteral("sleep")
+                 << QString::number(0.02 * round * round);
+        }
+        ASSERT_TRUE(Xdotool(path << QStringLiteral("click") << QStringLiteral("1")));
+        EXPECT_TRUE(WaitUntil([&dialogs, round] { return dialogs == round; })) << "the decimals dialog did not open";
+        InputHandled();
+        ASSERT_EQ(frmResults::loaded(), results) << "the results window closed";
+        EXPECT_TRUE(main.chtListOption[2]->Expanded());
+        EXPECT_EQ(main.ActiveChild(), results);
+        results->Unload();
+    }
+    main.Unload();
+}
+
+// The indicators window worked by the keyboard beside the results window: F6 brings the keyboard
+// into it, Tab goes round every control of it and stays in it, each control scrolled into view and
+// drawn with its focus mark.
+TEST_F(MainOnX, TabGoesRoundTheIndicatorsWindowShowingTheFocusOnEachControl)
+{
+    mdiMain& main = ShowSample();
+    ASSERT_FALSE(HasFailure());
+    platform::MdiArea* area = main.Client();
+    OpenWindow(QStringLiteral("frmResults"), OpenMode::Child);
+    OpenWindow(QStringLiteral("frmRelevantIndicators"), OpenMode::Child);
+    platform::Form* window = platform::FindLoadedForm(QStringLiteral("frmRelevantIndicators"));
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(area->ActiveChild(), window);
+    // The keyboard in the input tree, out of the window: its controls drawn without the focus.
+    ASSERT_TRUE(Key("F6"));
+    ASSERT_TRUE(WaitUntil([&main] { return main.TreeViewExplanatoryG1->hasFocus(); }));
+    QList<QWidget*> stops;
+    QHash<QWidget*, QImage> unfocused;
+    for (QWidget* w : window->findChildren<QWidget*>())
+        if ((w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && w->isVisibleTo(window) && w->isEnabled()) {
+            stops << w;
+            unfocused.insert(w, w->grab().toImage());
+        }
+    ASSERT_GE(stops.size(), 27);
+
+    ASSERT_TRUE(Key("F6"));
+    ASSERT_TRUE(WaitUntil([window] { return window->isAncestorOf(QApplication::focusWidget()); }))
+        << "F6 did not bring the keyboard into the window";
+    QSet<QWidget*> reached;
+    QWidget* viewport = area->viewport();
+    for (qsizetype step = 0; step <= stops.size(); ++step) {
+        QWidget* now = QApplication::focusWidget();
+        ASSERT_TRUE(window->isAncestorOf(now)) << "Tab " << step << " left the window for "
+                                               << (now ? now->metaObject()->className() : "nothing");
+        ASSERT_EQ(area->ActiveChild(), window);
+        reached.insert(now);
+        SCOPED_TRACE(QStringLiteral("%1 %2").arg(QString::fromLatin1(now->metaObject()->className()), now->objectName()).toStdString());
+        // Wholly in view: inside each of its parents up to the client area.
+        QRect shown = now->rect();
+        for (QWidget* w = now; w != viewport; w = w->parentWidget())
+            shown = shown.translated(w->pos()) & w->parentWidget()->rect();
+        EXPECT_EQ(shown.size(), now->size()) << "the control with the keyboard is out of view";
+        EXPECT_NE(now->grab().toImage(), unfocused.value(now)) << "the control shows no focus";
+        ASSERT_TRUE(Key("Tab"));
+        InputHandled();
+    }
+    EXPECT_EQ(reached.size(), stops.size()) << "Tab did not reach every control";
+    main.Unload();
+}
+
+// The classic faces taken away while it lives, as on a machine without them: the program then
+// draws Tahoma and MS Sans Serif in DejaVu Sans. The faces and their substitutes come back after.
+class WithoutClassicFaces {
+public:
+    WithoutClassicFaces()
+    {
+        platform::LoadClassicFonts();
+        for (const QString& face : faces_) {
+            substitutes_ << QFont::substitutes(face);
+            QFont::insertSubstitution(face, QStringLiteral("DejaVu Sans"));
+        }
+        QFontDatabase::removeAllApplicationFonts();
+    }
+    ~WithoutClassicFaces()
+    {
+        for (qsizetype k = 0; k < faces_.size(); ++k) {
+            QFont::removeSubstitutions(faces_[k]);
+            QFont::insertSubstitutions(faces_[k], substitutes_[k]);
+        }
+        for (const char* file : {"tahoma.ttf", "tahomabd.ttf", "ms_sans_serif.ttf"})
+            QFontDatabase::addApplicationFont(QStringLiteral("/usr/share/wine/fonts/") + QLatin1String(file));
+    }
+
+private:
+    const QStringList faces_{QStringLiteral("Tahoma"), QStringLiteral("MS Sans Serif")};
+    QList<QStringList> substitutes_;
+};
+
+// Every label shown in the window draws its whole caption inside its box, as the label breaks it
+// into lines, and its box lies inside the window.
+void ExpectLabelsWhole(const QWidget& window)
+{
+    for (const platform::Label* label : window.findChildren<platform::Label*>()) {
+        if (!label->isVisibleTo(&window))
+            continue;
+        SCOPED_TRACE(label->Caption().toStdString());
+        platform::Gdi dc(1, 1);
+        dc.SelectObject(label->Font());
+        platform::Rect need{0, 0, label->width(), 0};
+        dc.DrawText(label->Caption(), need, platform::DT_CALCRECT | platform::DT_WORDBREAK);
+        EXPECT_LE(need.Width(), label->width());
+        EXPECT_LE(need.Height(), label->height()) << "the caption breaks into more lines than the label shows";
+        EXPECT_TRUE(window.rect().contains(QRect(label->mapTo(&window, QPoint(0, 0)), label->size())));
+    }
+}
+
+// Without the classic faces the number-format dialog of the results shows its line whole with
+// every number, above the slider, and its buttons inside it.
+TEST_F(OnX, TheNumberFormatDialogShowsItsLineWholeInTheFallbackFace)
+{
+    const WithoutClassicFaces fallback;
+    ASSERT_EQ(QFontInfo(QFont(QStringLiteral("Tahoma"), 8)).family().toStdString(), "DejaVu Sans");
+    RegisterResultsWindows();
+    theApp().FormatForResults = 1;
+    const auto look = [](frmFormatDlg& dlg) {
+        for (int value : {10, 0, 3}) {
+            SCOPED_TRACE(value);
+            dlg.Slider1->setValue(value);
+            ExpectLabelsWhole(dlg);
+            EXPECT_LE(dlg.lblDecimals->geometry().bottom(), dlg.Slider1->geometry().top());
+        }
+        for (const QWidget* button : {static_cast<QWidget*>(dlg.cmdOK), static_cast<QWidget*>(dlg.cmdCancel)})
+            EXPECT_TRUE(dlg.rect().contains(button->geometry()));
+        dlg.cmdCancel_Click();
+    };
+    EXPECT_TRUE(DriveModal<frmFormatDlg>([] { OpenWindow(QStringLiteral("frmFormatDlg"), OpenMode::Modal); }, look));
 }
 
 // Alt+O closes the demand dialog by its OK, from the grid that has the keyboard.

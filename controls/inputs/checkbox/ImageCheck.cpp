@@ -3,6 +3,8 @@
 #include "platform/ui/MaskRegion.h"
 #include "platform/ui/Twips.h"
 
+#include <algorithm>
+
 namespace zeltan {
 
 using namespace platform;
@@ -121,6 +123,13 @@ void ImageCheck::Redraw()
         dc.DrawImage(0, 0, 0, 0, displayed_.Image());
     Rect r{25, 4, dc.Width(), dc.Height()};
     dc.DrawText(caption_, r, 0);
+    // With the keyboard the caption is framed by the dotted focus rectangle; its pixels differ
+    // from the mask colour, so the window's shape shows them.
+    if (hasFocus()) {
+        Rect text = r;
+        dc.DrawText(caption_, text, DT_CALCRECT);
+        dc.DrawFocusRect({text.left - 2, text.top - 2, std::min(text.right + 2, dc.Width()), std::min(text.bottom + 1, dc.Height())});
+    }
     const Region shape = RegionFromMaskColor(dc.Image(), kMaskColor);
     SetWindowRgn(this, &shape, true);
 }
@@ -211,6 +220,10 @@ void ImageCheck::UserControl_Resize()
     ShowForState(true);
     Redraw();
 }
+
+void ImageCheck::UserControl_GotFocus() { Redraw(); }
+
+void ImageCheck::UserControl_LostFocus() { Redraw(); }
 
 void ImageCheck::UserControl_Click()
 {

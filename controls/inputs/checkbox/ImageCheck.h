@@ -44,6 +44,9 @@ protected:
     void UserControl_WriteProperties(platform::PropertyBag& PropBag) override;
     void UserControl_Resize() override;
     void UserControl_Click() override;
+    // The caption shows the focus rectangle while the box has the keyboard.
+    void UserControl_GotFocus() override;
+    void UserControl_LostFocus() override;
 
 private:
     void LoadTick();
