@@ -171,12 +171,12 @@ xdotool mousemove 241 309 click 1
 wait_for 30 "technology 1 ticked" pixel_is 239 314 40,170,40
 xdotool mousemove 579 303 click 1
 wait_for 60 "the Electric table" has_window "Electric power"
-electric=$(geometry_of "Electric power" 0)
-IFS='x+' read -r _ _ ex ey <<<"$electric"
 
 # A click on the first cell opens the load picker, a modal window shown from the table's own
-# modal loop. Its items must be drawn.
-wait_for 60 "the Electric table drawn" is_drawn "$electric"
+# modal loop. Its items must be drawn. The table is clicked where it was drawn on the last look:
+# the window may still be placed after it is mapped.
+wait_for 60 "the Electric table drawn" window_drawn "Electric power" 0
+IFS='x+' read -r _ _ ex ey <<<"$drawn_geometry"
 xdotool mousemove $((ex + 114)) $((ey + 49)) click 1
 wait_for 60 "the load picker" has_window ZELTAN 800 below
 check_drawn picker geometry_of ZELTAN 800 below
