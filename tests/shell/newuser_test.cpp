@@ -1,6 +1,8 @@
-// What a new user met in the main window: About over an open child window, the keyboard on the
-// tree and the properties dialog, the side bar's headers, a long case path and a small window, a
-// link the desktop cannot open, where the file dialogs start, and why a run failed.
+// What a new user met in the main window: About over an open child window, About and the splash
+// fading away under a message box, the keyboard on the tree and the properties dialog, the side
+// bar's headers, a long case path and a small window, a link the desktop cannot open, where the
+// file dialogs start, and why a run failed.
+#include "ControlInput.h"
 #include "ScriptedDialogs.h"
 #include "FixtureCase.h"
 #include "ShellFixture.h"
@@ -22,6 +24,7 @@
 #include "platform/ui/Gdi.h"
 #include "platform/ui/Intrinsics.h"
 #include "platform/ui/MdiArea.h"
+#include "platform/ui/QtDialogs.h"
 #include "platform/ui/RichText.h"
 #include "platform/ui/TreeView.h"
 #include "platform/ui/Twips.h"
@@ -39,6 +42,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
@@ -101,6 +105,77 @@ TEST_F(ShellWindows, AboutStaysOverAnOpenChildAndFadesWhenLeftClosingNothing)
     EXPECT_FALSE(IsFormLoaded("frmAbout"));
     EXPECT_TRUE(IsFormLoaded("frmResults"));
     EXPECT_FALSE(IsFormLoaded("frmWelcome"));
+}
+
+// A window that fades and goes by itself while a message box that took it for its parent is up
+// (the box came while the window was the active one, as a late "No browser" box over About)
+// leaves the box up and answerable and the program going; the window is deleted once the box has
+// been answered.
+TEST_F(ShellWindows, AWindowThatFadesAwayUnderAMessageBoxLeavesTheBoxUp)
+{
+    struct Case {
+        const char* name;
+        // Shows the window, the active one.
+        std::function<Form&()> show;
+        // Inside the box's loop: what makes the window fade and go.
+        std::function<void(Form&)> fadeAway;
+    };
+    const Case cases[] = {
+        {"frmAbout",
+         []() -> Form& {
+             HelpAction(Main(), "About ZELTAN")->trigger();
+             Settle();
+             return frmAbout::instance();
+         },
+         [](Form& f) {
+             // The box took the activation: the fade begins.
+             auto& about = static_cast<frmAbout&>(f);
+             EXPECT_TRUE(QTest::qWaitFor([&] { return about.Timer1.Enabled(); }, 60000));
+             for (int tick = 0; tick < 10 && about.IsLoaded(); ++tick)
+                 about.Timer1.Fire();
+         }},
+        {"frmSplash",
+         []() -> Form& {
+             frmSplash& splash = frmSplash::instance();
+             splash.Show();
+             splash.activateWindow();
+             return splash;
+         },
+         [](Form& f) { static_cast<frmSplash&>(f).tmrFOSplash.Fire(); }},
+    };
+    QtDialogs qtDialogs;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QPointer<Form> window = &c.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        bool stayedUp = false;
+        controlinput::InModalLoop({
+            [&](QWidget& box) {
+                EXPECT_EQ(box.parentWidget(), window.data());
+                c.fadeAway(*window);
+                EXPECT_FALSE(IsFormLoaded(c.name));
+            },
+            [&](QWidget& box) {
+                // The deferred deletes posted in the box's loop are due there.
+                controlinput::RunDeferredDeletes();
+                stayedUp = box.isVisible() && box.isEnabled();
+                // Answered as a user answers it when it takes input; closed all the same otherwise.
+                auto& messageBox = static_cast<QMessageBox&>(box);
+                if (stayedUp)
+                    messageBox.button(QMessageBox::Ok)->click();
+                else
+                    messageBox.reject();
+            },
+        });
+        EXPECT_EQ(qtDialogs.MsgBox(QStringLiteral("No browser of this desktop could be started"), vbOKOnly + vbExclamation,
+                                   QStringLiteral("ZELTAN")),
+                  vbOK);
+        EXPECT_TRUE(stayedUp);
+        controlinput::RunDeferredDeletes();
+        EXPECT_TRUE(window.isNull());
+        SplashDone() = false;
+    }
+    EXPECT_TRUE(IsFormLoaded("mdiMain"));
 }
 
 TEST_F(ShellWindows, EnterAndSpaceOnATreeNodeActAsItsClick)

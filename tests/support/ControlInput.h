@@ -11,7 +11,12 @@
 #include <QMouseEvent>
 #include <QPoint>
 #include <QStringList>
+#include <QTimer>
 #include <QWidget>
+#include <functional>
+#include <gtest/gtest.h>
+#include <utility>
+#include <vector>
 
 namespace controlinput {
 
@@ -51,6 +56,25 @@ inline platform::Picture SolidPicture(int w, int h, QRgb colour)
 inline void RunDeferredDeletes()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Runs the steps one at each turn of the event loop, from the first turn of the modal window or
+// pop-up menu that comes up next, each with the one up at its turn; a turn without one fails the
+// test.
+inline void InModalLoop(std::vector<std::function<void(QWidget& modal)>> steps, std::size_t next = 0)
+{
+    QTimer::singleShot(0, qApp, [steps = std::move(steps), next]() mutable {
+        QWidget* modal = QApplication::activePopupWidget();
+        if (!modal)
+            modal = QApplication::activeModalWidget();
+        if (!modal) {
+            ADD_FAILURE() << "no modal window for step " << next;
+            return;
+        }
+        steps[next](*modal);
+        if (next + 1 < steps.size())
+            InModalLoop(std::move(steps), next + 1);
+    });
 }
 
 // The object names of every widget inside control, sorted.
