@@ -1,7 +1,7 @@
 // What a new user met in the main window: About over an open child window, About and the splash
-// fading away under a message box, the keyboard on the tree and the properties dialog, the side
-// bar's headers, a long case path and a small window, a link the desktop cannot open, where the
-// file dialogs start, and why a run failed.
+// fading away under a message box, Ctrl+Tab in the only child, the keyboard on the tree and the
+// properties dialog, the side bar's headers, a long case path and a small window, a link the
+// desktop cannot open, where the file dialogs start, and why a run failed.
 #include "ControlInput.h"
 #include "ScriptedDialogs.h"
 #include "FixtureCase.h"
@@ -14,6 +14,7 @@
 #include "controls/chrome/chChildTitleBar.h"
 #include "controls/chrome/chSideBar.h"
 #include "controls/chrome/chSideTab.h"
+#include "editors/series/frmExplanatory1.h"
 #include "planning/ModHighlight.h"
 #include "planning/frmGAMSReport.h"
 #include "platform/runtime/HostPath.h"
@@ -197,6 +198,36 @@ TEST_F(ShellWindows, EnterAndSpaceOnATreeNodeActAsItsClick)
             f->Unload();
         theApp().CaseDirty = false;
     }
+}
+
+// Ctrl+Tab in a series editor, the one child window open, opens nothing: the cell editor that the
+// press of Ctrl opened closes unchanged and the grid has the keyboard again.
+TEST_F(ShellWindows, CtrlTabInTheOnlyChildLeavesItsGridAsItWas)
+{
+    mdiMain::SetCommandLine(ProgramFolder() + "/samples/Sample.zeltan");
+    mdiMain& main = Main();
+    TreeView* tree = main.TreeViewExplanatoryG1;
+    tree->setCurrentItem(tree->Item(7));
+    tree->setFocus();
+    QTest::keyClick(tree, Qt::Key_Return);
+    Settle();
+    auto* editor = qobject_cast<frmExplanatory1*>(FindLoadedForm("frmExplanatory1"));
+    ASSERT_NE(editor, nullptr);
+    ASSERT_EQ(main.ActiveChild(), editor);
+    FlexGrid* grid = editor->msfExplanatoryVariables1T;
+    const QStringList before = userinput::Column(*grid, 2);
+    grid->MoveCurrentCell(1, 2);
+    grid->setFocus();
+    const auto send = &controlinput::KeyToFocus;
+    send(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier);
+    ASSERT_TRUE(editor->txtEditar->isVisible()) << "Ctrl alone opens the cell editor";
+    send(QEvent::KeyPress, Qt::Key_Tab, Qt::ControlModifier);
+    send(QEvent::KeyRelease, Qt::Key_Tab, Qt::ControlModifier);
+    send(QEvent::KeyRelease, Qt::Key_Control, Qt::NoModifier);
+    EXPECT_FALSE(editor->txtEditar->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), grid);
+    EXPECT_EQ(main.ActiveChild(), editor);
+    EXPECT_EQ(userinput::Column(*grid, 2), before);
 }
 
 // Tab goes from the welcome page through the side bar's controls that show, each showing that it

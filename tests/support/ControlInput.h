@@ -8,6 +8,7 @@
 #include "platform/ui/UserControl.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPoint>
 #include <QStringList>
@@ -43,6 +44,14 @@ inline void SendMouse(QWidget* w, QEvent::Type type, QPoint pos, Qt::MouseButton
 {
     QMouseEvent e(type, QPointF(pos), QPointF(w->mapToGlobal(pos)), button, held, Qt::NoModifier);
     QApplication::sendEvent(w, &e);
+}
+
+// One key event to the control with the keyboard, as the keyboard sends it (QTest would press a
+// modifier again with each key that it holds).
+inline void KeyToFocus(QEvent::Type type, Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    QKeyEvent event(type, key, modifiers);
+    QApplication::sendEvent(QApplication::focusWidget(), &event);
 }
 
 // A picture of one colour, w x h pixels.
