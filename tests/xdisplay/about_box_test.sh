@@ -19,36 +19,12 @@ done
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/zeltan-about-XXXXXX")
 program_pid=""
-cleanup() {
-  local status=$?
-  set +e
-  [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null && wait "$program_pid" 2>/dev/null
-  if [ $status -ne 0 ] && [ -s "$work/program.err" ]; then
-    echo "--- program.err ---" >&2
-    tail -n 40 "$work/program.err" >&2
-  fi
-  rm -rf "$work"
-  exit $status
-}
-trap cleanup EXIT
+trap '[ -z "$program_pid" ] || kill "$program_pid" 2>/dev/null || true; rm -rf "$work"' EXIT
 trap 'exit 1' INT TERM
-
 fail() {
   echo "about box: $*" >&2
+  [ -s "$work/program.err" ] && tail -n 40 "$work/program.err" >&2
   exit 1
-}
-
-# wait_for <seconds> <description> <command...>: polls the command, run afresh on each look, until
-# it succeeds; the program ending meanwhile fails the test.
-wait_for() {
-  local limit=$1 what=$2
-  shift 2
-  local end=$((SECONDS + limit))
-  until "$@"; do
-    [ $SECONDS -lt $end ] || fail "timed out waiting for $what"
-    kill -0 "$program_pid" 2>/dev/null || fail "the program ended while waiting for $what"
-    sleep 0.25
-  done
 }
 
 # The program's shown windows named ZELTAN (the main window, the About box and the message box
@@ -106,11 +82,5 @@ xdotool windowactivate --sync "$box" key Return
 wait_for 60 "the box answered" not box_up
 xdotool windowactivate --sync "$main"
 xdotool key --delay 150 alt+f x
-end=$((SECONDS + 60))
-while kill -0 "$program_pid" 2>/dev/null; do
-  [ $SECONDS -lt $end ] || fail "File > Exit left the program running"
-  sleep 0.25
-done
-wait "$program_pid" || fail "the program ended with an error"
-program_pid=""
+wait_end 60 "File > Exit"
 echo "about box: the message box stayed up as the About box went, and the program ended well"
