@@ -59,20 +59,6 @@ shot() {
   import -window root "png:$shots/$1.png"
 }
 
-# wait_for <seconds> <description> <command...>: polls the command until it succeeds. The command
-# is run afresh on each look, so a condition is a function or a command, never a "$(...)" of the
-# call, which would be read once, when wait_for is called.
-wait_for() {
-  local limit=$1 what=$2
-  shift 2
-  local end=$((SECONDS + limit))
-  until "$@"; do
-    [ $SECONDS -lt $end ] || fail "timed out waiting for $what"
-    kill -0 "$program_pid" 2>/dev/null || fail "the program ended while waiting for $what"
-    sleep 0.25
-  done
-}
-
 # windows <name>: the geometries "WxH+X+Y" of the program's top-level windows named exactly name,
 # top-most first.
 windows() {
@@ -400,13 +386,7 @@ xdotool key Escape
 wait_for 60 "the viewer closed by Esc" not has_window Zeltan
 file_menu
 xdotool key x
-end=$((SECONDS + 60))
-while kill -0 "$program_pid" 2>/dev/null; do
-  [ $SECONDS -lt $end ] || fail "File > Exit by Alt+F and X left the program running"
-  sleep 0.25
-done
-wait "$program_pid" || fail "the program left with an error"
-program_pid=""
+wait_end 60 "File > Exit by Alt+F and X"
 
 if [ -s "$work/program.err" ]; then
   echo "xdisplay: the program wrote to its error stream:" >&2
