@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QKeySequence>
 #include <QHideEvent>
@@ -26,6 +27,8 @@
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <optional>
 #include <vector>
 
 namespace platform {
@@ -114,6 +117,10 @@ qreal WidestRun(const QString& text, const QFontMetricsF& metrics)
 // blanks only, so that a path stays whole where the label would break it after a "/". It asks
 // for the width of its longest run, up to the most the screen leaves it. Lines end at CR, LF and
 // CR LF, as in the label. The text itself stays the label's.
+//
+// The box's layout asks for the text's sizes many times while it is shown, each time at one of a
+// few widths: the text's measure and its rows laid out at each of the last widths asked are kept
+// until the text or the font changes, and the painting draws the rows kept.
 class MessageText : public QLabel {
 public:
     explicit MessageText(const QLabel& shown) : QLabel(shown.text())
@@ -145,21 +152,15 @@ public:
     int heightForWidth(int width) const override
     {
         const QMargins m = Frame();
-        return Lay(width - m.left() - m.right(), nullptr) + m.top() + m.bottom();
+        return LaidOut(width - m.left() - m.right()).height + m.top() + m.bottom();
     }
     // As wide as the longest line, up to some 80 characters or the widest run when wider (a path
     // is never broken), and up to the most the screen leaves.
     QSize minimumSizeHint() const override
     {
         const QMargins m = Frame();
-        const QFontMetricsF metrics(font());
-        qreal natural = 0, run = 0;
-        for (const QString& line : Lines()) {
-            natural = std::max(natural, metrics.horizontalAdvance(line));
-            run = std::max(run, WidestRun(line, metrics));
-        }
-        const qreal usual = std::max(run, qreal(QFontMetrics(font()).averageCharWidth() * 80));
-        int width = int(std::ceil(std::min(natural, usual))) + m.left() + m.right();
+        const Measure& measured = Measured();
+        int width = int(std::ceil(std::min(measured.natural, std::max(measured.run, measured.usual)))) + m.left() + m.right();
         if (most_ > 0)
             width = std::min(width, most_);
         return {width, heightForWidth(width)};
@@ -172,17 +173,50 @@ protected:
         const QRect area = rect().marginsRemoved(Frame());
         QPainter painter(this);
         painter.setPen(palette().color(foregroundRole()));
-        const int height = Lay(area.width(), nullptr);
+        const Laid& laid = LaidOut(area.width());
         int top = area.top();
         if (alignment() & Qt::AlignVCenter)
-            top += std::max(0, (area.height() - height) / 2);
+            top += std::max(0, (area.height() - laid.height) / 2);
         else if (alignment() & Qt::AlignBottom)
-            top += std::max(0, area.height() - height);
-        Lay(area.width(), &painter, QPoint(area.left(), top));
+            top += std::max(0, area.height() - laid.height);
+        for (const std::unique_ptr<QTextLayout>& row : laid.rows)
+            row->draw(&painter, QPoint(area.left(), top));
     }
 
 private:
-    QStringList Lines() const { return text().split(QRegularExpression(QStringLiteral("\r\n|\r|\n"))); }
+    // What the text measures in the font: its lines, the widths of its widest line and of its
+    // widest run, and the usual width of a box's text (some 80 characters).
+    struct Measure {
+        QString text;
+        QFont font;
+        QStringList lines;
+        qreal natural = 0, run = 0, usual = 0;
+    };
+    // The rows of the lines laid out in a width (aligned as the label is), and their height.
+    struct Laid {
+        int width = 0;
+        Qt::Alignment alignment;
+        std::vector<std::unique_ptr<QTextLayout>> rows;
+        int height = 0;
+    };
+    static constexpr std::size_t kWidthsKept = 4;
+
+    const Measure& Measured() const
+    {
+        if (measure_ && measure_->text == text() && measure_->font == font())
+            return *measure_;
+        static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
+        Measure measured{text(), font(), text().split(lineEnd)};
+        const QFontMetricsF metrics(font());
+        for (const QString& line : measured.lines) {
+            measured.natural = std::max(measured.natural, metrics.horizontalAdvance(line));
+            measured.run = std::max(measured.run, WidestRun(line, metrics));
+        }
+        measured.usual = QFontMetrics(font()).averageCharWidth() * 80;
+        measure_ = std::move(measured);
+        laid_.clear();
+        return *measure_;
+    }
 
     // The margins around the text: the contents margins, the margin and the indent on the side
     // the text is aligned to (a label without a frame has none unless one is set).
@@ -197,34 +231,46 @@ private:
         return m;
     }
 
-    // Lays the rows of the lines out in width; draws them from at when painter is given. The
-    // height.
-    int Lay(int width, QPainter* painter, QPoint at = {}) const
+    // The rows laid out in width, from those kept when they were laid out at that width.
+    const Laid& LaidOut(int width) const
     {
         width = std::max(width, 1);
-        QTextOption option(alignment() & Qt::AlignHorizontal_Mask);
+        const Measure& measured = Measured();
+        const Qt::Alignment horizontal = alignment() & Qt::AlignHorizontal_Mask;
+        for (const std::unique_ptr<Laid>& kept : laid_)
+            if (kept->width == width && kept->alignment == horizontal)
+                return *kept;
+        auto laid = std::make_unique<Laid>();
+        laid->width = width;
+        laid->alignment = horizontal;
+        QTextOption option(horizontal);
         option.setWrapMode(QTextOption::NoWrap);
-        const QFontMetricsF metrics(font());
+        const QFontMetricsF metrics(measured.font);
         qreal y = 0;
-        for (const QString& line : Lines()) {
+        for (const QString& line : measured.lines) {
             for (const QString& text : MessageRows(line, metrics, width)) {
-                QTextLayout layout(text, font());
-                layout.setTextOption(option);
-                layout.beginLayout();
-                for (QTextLine row = layout.createLine(); row.isValid(); row = layout.createLine()) {
+                auto layout = std::make_unique<QTextLayout>(text, measured.font);
+                layout->setTextOption(option);
+                layout->beginLayout();
+                for (QTextLine row = layout->createLine(); row.isValid(); row = layout->createLine()) {
                     row.setLineWidth(width);
                     row.setPosition(QPointF(0, y));
                     y += row.height();
                 }
-                layout.endLayout();
-                if (painter)
-                    layout.draw(painter, at);
+                layout->endLayout();
+                laid->rows.push_back(std::move(layout));
             }
         }
-        return int(std::ceil(y));
+        laid->height = int(std::ceil(y));
+        if (laid_.size() >= kWidthsKept)
+            laid_.erase(laid_.begin());
+        laid_.push_back(std::move(laid));
+        return *laid_.back();
     }
 
     int most_ = 0;
+    mutable std::optional<Measure> measure_;
+    mutable std::vector<std::unique_ptr<Laid>> laid_;
 };
 
 // A message box whose text is a MessageText, which widens the box past the box's own limit when
@@ -306,7 +352,7 @@ private:
         LimitText();
         layout()->activate();
         const int width = std::min(available.width() - frameWidth,
-                                   std::max(this->width(), layout()->totalMinimumSize().width()));
+                                   std::max({this->width(), layout()->totalMinimumSize().width(), TitleWidth()}));
         const int height = std::min(available.height() - frameHeight,
                                     std::max(layout()->totalMinimumSize().height(), layout()->totalHeightForWidth(width)));
         if (QSize(width, height) == size() && (!place || available.contains(frame)))
@@ -320,6 +366,22 @@ private:
         if (placed.topLeft() != frame.topLeft())
             platform::MoveFrameTo(*this, placed.topLeft());
     }
+
+    // The width the box needs for its whole title in the window manager's title bar: the title in
+    // the desktop's title font, taken bold as window managers mostly draw it, and room for the
+    // frame's buttons beside it (the window's icon, iconify, maximise and close, and the space
+    // around them), each about as wide as the bar is high: the frame's top less its bottom border
+    // once framed, else a line of the title font and half as much around it.
+    int TitleWidth() const
+    {
+        QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+        font.setBold(true);
+        const QFontMetrics metrics(font);
+        const QMargins frame = platform::FrameMargins(*this);
+        const int bar = frame.top() > frame.bottom() ? frame.top() - frame.bottom() : metrics.height() * 3 / 2;
+        return metrics.horizontalAdvance(windowTitle()) + kTitleBarButtons * bar;
+    }
+    static constexpr int kTitleBarButtons = 6;
 
     MessageText* text_ = nullptr;
     ScreenFit fit_;
@@ -432,7 +494,8 @@ int QtDialogs::MsgBox(const QString& prompt, int buttons, const QString& title)
 QStringList MessageRows(const QString& line, const QFontMetricsF& metrics, qreal width)
 {
     QStringList rows;
-    QString row;  // the row being filled
+    QString row;         // the row being filled
+    qreal rowWidth = 0;  // its width: its words and blanks, each measured once, side by side
     auto fits = [&](const QString& text) { return metrics.horizontalAdvance(text) <= width; };
     for (qsizetype i = 0; i < line.size();) {
         qsizetype start = i;
@@ -441,30 +504,45 @@ QStringList MessageRows(const QString& line, const QFontMetricsF& metrics, qreal
         qsizetype end = start;
         while (end < line.size() && !IsBlank(line[end]))
             ++end;
-        const QString blanks = line.mid(i, start - i), word = line.mid(start, end - start);
-        i = end;
         // The blanks before the first word of the line stay (an indented line); those at a break go.
-        const QString joined = row + (row.isEmpty() && !rows.isEmpty() ? QString() : blanks) + word;
-        if (fits(joined)) {
-            row = joined;
+        const QString blanks = row.isEmpty() && !rows.isEmpty() ? QString() : line.mid(i, start - i);
+        const QString word = line.mid(start, end - start);
+        i = end;
+        const qreal wordWidth = metrics.horizontalAdvance(word);
+        // A tab reaches the next tab stop of the row, wherever it starts: measured with the row.
+        const qreal gapEnd = blanks.contains(QLatin1Char('\t')) ? metrics.horizontalAdvance(row + blanks)
+                                                                 : rowWidth + metrics.horizontalAdvance(blanks);
+        const qreal joinedWidth = gapEnd + wordWidth;
+        if (joinedWidth <= width) {
+            row += blanks + word;
+            rowWidth = joinedWidth;
             continue;
         }
         if (word.isEmpty())
             break;  // blanks that end the line
-        QString rest = row.isEmpty() ? joined : word;
+        QString rest = row.isEmpty() ? blanks + word : word;
+        qreal restWidth = row.isEmpty() ? joinedWidth : wordWidth;
         if (!row.isEmpty())
             rows << row;
-        // A run wider than a row alone fills rows, a character at least in each.
-        while (!fits(rest) && rest.size() > 1) {
-            qsizetype cut = 1;
-            while (cut < rest.size() && fits(rest.left(cut + 1)))
-                ++cut;
+        // A run wider than a row alone fills rows, a character at least in each: the longest head
+        // that fits, found by halving, since a head is no narrower than a shorter one.
+        while (restWidth > width && rest.size() > 1) {
+            qsizetype cut = 1, longest = rest.size() - 1;
+            while (cut < longest) {
+                const qsizetype middle = (cut + longest + 1) / 2;
+                if (fits(rest.left(middle)))
+                    cut = middle;
+                else
+                    longest = middle - 1;
+            }
             if (cut < rest.size() && rest[cut].isLowSurrogate())
                 cut += cut > 1 ? -1 : 1;
             rows << rest.left(cut);
             rest = rest.mid(cut);
+            restWidth = metrics.horizontalAdvance(rest);
         }
         row = rest;
+        rowWidth = restWidth;
     }
     rows << row;
     return rows;

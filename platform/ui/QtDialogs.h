@@ -2,7 +2,8 @@
 // The real dialogs of the program: message boxes and file and folder dialogs on Qt widgets. A
 // message box breaks its lines at blanks only, never inside a path: it widens for a longer run,
 // up to the screen, and only a run wider than the screen is broken, so that the whole message
-// shows in a box on the screen.
+// shows in a box on the screen. The box is also as wide as its whole title needs in the window
+// manager's title bar, up to the screen.
 
 #include "platform/runtime/Dialogs.h"
 

@@ -184,10 +184,11 @@ struct OkWay {
     std::function<bool(frmMAok&)> press;
 };
 
-TEST_F(OnX, TheRankingOutcomeClosesByItsOk)
+// The outcome of a ranking of two scenarios, read from the model's ranking file.
+void RankTwoScenarios()
 {
-    // The outcome of a ranking of two scenarios, read from the model's ranking file.
     const QString folder = testenv::FreshDir(QStringLiteral("ranked"));
+    theScenarios().SetRows({});
     AddScenarios(theScenarios(), theApp(), {folder + QStringLiteral("/a.zeltan"), folder + QStringLiteral("/b.zeltan")});
     platform::MakeDirectory(platform::HostPath(QStringLiteral("C:\\Zeltan\\input")));
     testfiles::WriteFile(platform::HostPath(QStringLiteral("C:\\Zeltan\\input\\zeltanMA.txt")),
@@ -196,6 +197,11 @@ TEST_F(OnX, TheRankingOutcomeClosesByItsOk)
     run.code = 0;
     Read_Result_File_MA1(theApp(), run);
     ASSERT_EQ(LastRankingOutcome().solution, QStringLiteral("Scenarios have been ranked"));
+}
+
+TEST_F(OnX, TheRankingOutcomeClosesByItsOk)
+{
+    ASSERT_NO_FATAL_FAILURE(RankTwoScenarios());
 
     const OkWay ways[] = {
         {"a click on OK", [](frmMAok& ok) { return ClickOn(ok.btnOK); }},
@@ -216,6 +222,31 @@ TEST_F(OnX, TheRankingOutcomeClosesByItsOk)
         EXPECT_TRUE(closed) << "the dialog stayed open";
         EXPECT_EQ(platform::FindLoadedForm(QStringLiteral("frmMAok")), nullptr);
     }
+}
+
+// The outcome opens with its OK focused and drawn with its focus mark, so that a keyboard user
+// sees what Enter and Space press.
+TEST_F(OnX, TheRankingOutcomeShowsTheFocusOnItsOk)
+{
+    ASSERT_NO_FATAL_FAILURE(RankTwoScenarios());
+    // Opened while another window of the program is active, as the analysis window is.
+    QWidget other;
+    other.resize(300, 200);
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(WaitUntil([&other] { return other.isActiveWindow(); }));
+    bool focused = false, marked = false;
+    const auto look = [&](frmMAok& ok) {
+        focused = WaitUntil([&ok] { return QApplication::focusWidget() == ok.btnOK; });
+        // The mark is what the button shows with the focus and not without it.
+        const QImage shown = ok.btnOK->grab().toImage();
+        ok.btnOK->clearFocus();
+        marked = WaitUntil([&] { return ok.btnOK->grab().toImage() != shown; });
+        ok.Unload();
+    };
+    EXPECT_TRUE(DriveModal<frmMAok>([] { frmMAok::instance().Show(platform::vbModal); }, look));
+    EXPECT_TRUE(focused) << "OK has no focus";
+    EXPECT_TRUE(marked) << "OK shows no focus mark";
 }
 
 // ---- A typed value replaces the stored one -----------------------------------------------------
@@ -734,8 +765,9 @@ QPointer<QMessageBox> ShownMessageBox()
 }
 
 // Shows a message box as the program does and runs drive on it once it is up, inside its modal
-// loop; the box is then answered with OK if it is still there. The box's answer.
-int DriveMessageBox(const QString& prompt, int buttons, const std::function<void(QPointer<QMessageBox>&)>& drive)
+// loop; the box is then answered with its default button if it is still there. The box's answer.
+int DriveMessageBox(const QString& prompt, int buttons, const std::function<void(QPointer<QMessageBox>&)>& drive,
+                    const QString& title = QStringLiteral("Title"))
 {
     platform::QtDialogs dialogs;
     QTimer driver;
@@ -745,10 +777,10 @@ int DriveMessageBox(const QString& prompt, int buttons, const std::function<void
         if (box)
             drive(box);
         if (box)
-            box->button(QMessageBox::Ok)->click();
+            box->defaultButton()->click();
     });
     driver.start(0);
-    return dialogs.MsgBox(prompt, buttons, "Title");
+    return dialogs.MsgBox(prompt, buttons, title);
 }
 
 // A path of the lock in a data folder, in the program's font a little narrower than width.
@@ -810,6 +842,74 @@ TEST_F(Framed, MessageBoxesWithLongPathsStayInsideTheScreenFrameAndAll)
             << "shown " << placed.window.width() << "x" << placed.window.height() << ", laid out for "
             << laidOut.width() << "x" << laidOut.height();
     }
+}
+
+// The span of the columns of the window's title bar, between its icon and its three buttons at the
+// right, that hold a pixel of the title's light text (the active bar's ground is darker).
+int TitleTextSpan(const OnScreen& placed)
+{
+    const int bar = placed.window.top() - placed.frame.top();
+    const QImage shot = QApplication::primaryScreen()
+                            ->grabWindow(0, placed.frame.x(), placed.frame.y(), placed.frame.width(), bar)
+                            .toImage();
+    int first = -1, last = -1;
+    for (int x = bar; x < shot.width() - 3 * bar; ++x)
+        for (int y = bar / 4; y < bar * 3 / 4; ++y)
+            if (qGray(shot.pixel(x, y)) > 200) {
+                first = first < 0 ? x : first;
+                last = x;
+                break;
+            }
+    return first < 0 ? 0 : last - first + 1;
+}
+
+// The width of the title's text as the window manager draws it in the active window's title bar
+// (TitleTextSpan), once the same on three looks in a row: the window manager may draw the bar a
+// while after it framed the window.
+int ShownTitleWidth(const OnScreen& placed)
+{
+    int width = 0, last = -1, same = 0;
+    WaitUntil([&] {
+        width = TitleTextSpan(placed);
+        same = width == last ? same + 1 : 0;
+        last = width;
+        QThread::msleep(50);
+        return width > 0 && same >= 2;
+    });
+    return width;
+}
+
+// The overwrite question, whose title is longer than its text is wide, is wide enough for its
+// whole title in the window manager's title bar: the title shows as wide as in the bar of a window
+// far wider than it, not cut short.
+TEST_F(Framed, TheOverwriteQuestionIsWideEnoughForItsTitle)
+{
+    const QRect available = QApplication::primaryScreen()->availableGeometry();
+    const auto inside = [&](const OnScreen& p) { return available.contains(p.frame); };
+    const QString title = QStringLiteral("The file with this name already exists");
+    int whole = 0;
+    {
+        QWidget wide;
+        wide.setWindowTitle(title);
+        wide.resize(std::min(900, available.width() - 100), 100);
+        wide.show();
+        wide.activateWindow();
+        ASSERT_TRUE(WaitUntil([&wide] { return wide.isActiveWindow(); }));
+        whole = ShownTitleWidth(SettledPlace(wide, inside));
+    }
+    ASSERT_GT(whole, 0) << "no title drawn in the window manager's bar";
+    OnScreen placed;
+    int shown = 0;
+    const auto look = [&](QPointer<QMessageBox>& box) {
+        placed = FinalPlace(*box, inside);
+        shown = ShownTitleWidth(placed);
+    };
+    EXPECT_EQ(DriveMessageBox(QStringLiteral("           File already exists !!!  \r\r/home/analyst/a.zeltan\r\r"
+                                             "Do you want to overwrite the existing file?"),
+                              platform::vbYesNo + platform::vbExclamation + platform::vbDefaultButton2, look, title),
+              platform::vbNo);
+    EXPECT_GE(shown, whole - 2) << "the title cut short in the box's frame " << Describe(placed.frame);
+    EXPECT_TRUE(available.contains(placed.frame)) << Describe(placed.frame);
 }
 
 // The display's window manager (on_xvfb.sh names its process) held stopped, as one busy elsewhere:

@@ -128,6 +128,53 @@ TEST(QtDialogs, MessageBoxButtonsDefaultsAndAnswers)
     EXPECT_EQ(dialogs.MsgBox("Again?", vbAbortRetryIgnore, "Title"), vbRetry);
 }
 
+// Every kind of box opens with its default button focused and drawn with its focus mark, so that a
+// keyboard user sees which button Space presses; Space answers with that button.
+TEST(QtDialogs, TheDefaultButtonHasTheFocusAndShowsIt)
+{
+    const struct {
+        int buttons;
+        QMessageBox::StandardButton focused;
+        int answer;
+    } cases[] = {
+        {vbOKOnly, QMessageBox::Ok, vbOK},
+        {vbOKCancel + vbDefaultButton2, QMessageBox::Cancel, vbCancel},
+        {vbAbortRetryIgnore + vbDefaultButton3, QMessageBox::Ignore, vbIgnore},
+        {vbYesNoCancel, QMessageBox::Yes, vbYes},
+        {vbYesNo + vbDefaultButton2, QMessageBox::No, vbNo},
+        {vbRetryCancel + vbDefaultButton1, QMessageBox::Retry, vbRetry},
+    };
+    QtDialogs dialogs;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.buttons);
+        bool focused = false, marked = false;
+        WhenModal([&](QWidget* w) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            ASSERT_NE(box, nullptr);
+            box->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(box));
+            QAbstractButton* button = box->button(c.focused);
+            focused = button && QApplication::focusWidget() == button;
+            auto* push = qobject_cast<QPushButton*>(button);
+            if (focused && push) {
+                // Its mark is what sets it apart from a button with neither the focus nor the
+                // default (the style may draw the two alike).
+                const QImage shown = push->grab().toImage();
+                push->clearFocus();
+                push->setDefault(false);
+                const QImage plain = push->grab().toImage();
+                push->setDefault(true);
+                push->setFocus(Qt::OtherFocusReason);
+                marked = shown != plain && QApplication::focusWidget() == push;
+            }
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        });
+        EXPECT_EQ(dialogs.MsgBox("Go on?", c.buttons + vbQuestion, "Title"), c.answer);
+        EXPECT_TRUE(focused) << "the default button has no focus";
+        EXPECT_TRUE(marked) << "the focused button shows no focus mark";
+    }
+}
+
 // Cancel has an access letter, as the save question's Yes and No have, that no other button of its
 // box has; Alt with it answers Cancel.
 TEST(QtDialogs, CancelHasAnAccessLetterOfItsOwn)
@@ -286,6 +333,8 @@ TEST(MessageRows, BreakAtBlanksOnlyAndKeepPathsWhole)
         {"    a b", wide, {"    a b"}},
         {"", wide, {""}},
         {"a/b/c d/e/f", metrics.horizontalAdvance("a/b/c d/"), {"a/b/c", "d/e/f"}},
+        // A tab reaches the row's next tab stop, narrower than a tab alone.
+        {"ab\tcd", metrics.horizontalAdvance("ab\tcd"), {"ab\tcd"}},
         // Wider than a row: broken inside, no character lost.
         {"See " + path, narrow, {}},
     };
