@@ -13,6 +13,7 @@
 #include "XInput.h"
 #include "controls/buttons/StdButton.h"
 #include "controls/chrome/chChildTitleBar.h"
+#include "controls/chrome/ScrollPanel.h"
 #include "controls/chrome/chSideTab.h"
 #include "controls/buttons/GradientButton.h"
 #include "controls/inputs/checkbox/ImageCheck.h"
@@ -136,16 +137,19 @@ QList<TextRecorder::Drawn> DrawnTexts(QWidget* w)
 }
 
 // What shows of a widget inside its window, in the widget's pixels: its rectangle cut by each of
-// its parents up to top. Content scrolled inside a scroll area is cut only by the area when
-// throughScrolling is set (a control the user must scroll to counts as showing otherwise).
+// its parents up to top. Content scrolled inside a scroll area or a scroll panel is cut by it only
+// when throughScrolling is set (a control the user scrolls to counts as showing otherwise).
 QRect ShownPart(const QWidget* w, const QWidget* top, bool throughScrolling)
 {
     const QPoint origin = w->mapTo(top, QPoint(0, 0));
     QRect shown(origin, w->size());
     for (const QWidget* a = w->parentWidget(); a; a = a->parentWidget()) {
-        if (!throughScrolling)
+        if (!throughScrolling) {
             if (auto* area = qobject_cast<const QAbstractScrollArea*>(a->parentWidget()); area && area->viewport() == a)
                 break;
+            if (qobject_cast<const ScrollPanel*>(a->parentWidget()))
+                break;
+        }
         shown &= QRect(a->mapTo(top, QPoint(0, 0)), a->size());
         if (a == top)
             break;
@@ -761,10 +765,10 @@ QStringList Visit(mdiMain& main, const Reach& r)
     poll.start();
     Unreachable().clear();
     r.open(main);
-    WaitUntil([&] { return done || !Unreachable().isEmpty(); });
+    WaitUntil([&] { return done || !Unreachable().isEmpty(); }, 2 * kLimitMs);
     poll.stop();
     if (!done)
-        findings << Unreachable();
+        findings << (Unreachable().isEmpty() ? QStringLiteral("it did not come up, nor went") : Unreachable());
     // Every window but the main one and its welcome page goes, so that the next starts afresh.
     for (platform::Form* f : QList<platform::Form*>(platform::LoadedForms()))
         if (f != &main && f->Name() != QStringLiteral("frmWelcome") && f->Name() != QStringLiteral("frmBook") && f->IsLoaded())
