@@ -647,6 +647,9 @@ QList<Reach> ReachableWindows()
         {"Energy sectors", "Energy Sectors", "frmSectors"},
         {"Fuels overview", "Fuels", "frmFuelsOverview"},
         {"Primary energy source production", "Primary energy source production", "frmPrimaryEnergy"},
+        {"Electric loads table", "Electric", "frmTables"},
+        {"Thermal loads table", "Thermal", "frmTables"},
+        {"Other loads table", "Other", "frmTablesOther"},
     };
     for (const auto& s : setUp)
         all << Reach{s.name, QStringLiteral("Case set-up window: %1").arg(s.caption), s.window, true, [caption = QString(s.caption)](mdiMain& m) {
