@@ -8,6 +8,7 @@
 #include "controls/inputs/textbox/FlatText.h"
 #include "platform/ui/Intrinsics.h"
 #include "utils/MainServices.h"
+#include "utils/modFunction.h"
 #include "utils/modUtilsForms.h"
 
 namespace zeltan {
@@ -67,6 +68,8 @@ void frmPriceOfImportedEnergy::Form_Load()
     lblVariable->SetCaption(QStringLiteral("Units: ") + QStringLiteral(" (") +
                             (v >= 0 && v <= app.UnitLabels.UBound(1) ? app.UnitLabels(v) : QString()) +
                             QStringLiteral(")"));
+    // Centred on the screen, unless a place of its own was saved.
+    CenterForm(*this);
     LoadFormSettings(*this, true, true, false, false);
     SetTopMost(*this, true);
     // The prices as they are now; the boxes show them with "." so that OK reads them back exactly.

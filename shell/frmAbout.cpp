@@ -47,8 +47,12 @@ void frmAbout::ShowSplash()
 
 void frmAbout::UnloadSplash()
 {
-    // Fading, the box takes no input.
+    // Fading, the box takes no input. A message box or dialog that took it for its parent (it came
+    // while the box was the active window) is a window of its own that must still be answered.
     setEnabled(false);
+    for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (w->isWindow())
+            w->setEnabled(true);
     Timer1.SetEnabled(true);
 }
 

@@ -69,6 +69,8 @@ void frmProperties::Form_Load()
     label(QStringLiteral("Comments"), 12, 60);
     Comments = new RichText(this);
     Comments->setLineWrapMode(QTextEdit::WidgetWidth);
+    // Tab goes on to the list of regions, as from any other box, and types no tab into the comments.
+    Comments->setTabChangesFocus(true);
     Comments->setGeometry(12, 78, 330, 150);
     lstStates = new QListWidget(this);
     lstStates->setGeometry(12, 240, 330, 140);

@@ -10,6 +10,7 @@
 #include "platform/runtime/VbText.h"
 #include "platform/ui/Intrinsics.h"
 #include "platform/ui/TextBox.h"
+#include "utils/modFunction.h"
 #include "utils/modUtilsForms.h"
 
 namespace zeltan {
@@ -51,6 +52,8 @@ void frmFactors::Form_Load()
     lblFactor->SetCaption(app.CurrentVariableText);
     const QString unit = variable_ >= 0 && variable_ <= MaxNodes ? app.UnitLabels(variable_) : QString();
     lblVariable->SetCaption(UnitsCaption(unit));
+    // Centred on the screen, unless a place of its own was saved.
+    CenterForm(*this);
     LoadFormSettings(*this, true, true, false, false);
     PlaceOkStrip(*this, *chSContainer1, *cmdOK);
     SetTopMost(*this, true);

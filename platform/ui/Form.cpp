@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QPalette>
 #include <algorithm>
+#include <utility>
 
 namespace platform {
 
@@ -30,6 +31,83 @@ QPointer<Form>& LastActive()
 {
     static QPointer<Form> form;
     return form;
+}
+
+// Whether w is a modal window or a pop-up that is showing: one that may be running an event loop
+// of its own (a message box, a dialog, a menu).
+bool RunsALoop(const QWidget& w)
+{
+    return w.isWindow() && w.isVisible() && (w.windowModality() != Qt::NonModal || w.windowType() == Qt::Popup);
+}
+
+// Watches a window of an unloaded form's own that was running when the form was to be deleted;
+// once it hides or goes, the deletion is tried again.
+class OwnWindowWatch : public QObject {
+public:
+    OwnWindowWatch(QWidget* window, Form* form) : QObject(window), form_(form) { window->installEventFilter(this); }
+    // Destroyed with the window it watches.
+    ~OwnWindowWatch() override { TryAgain(); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // A minimised window gets a hide event too but stays visible.
+        if (event->type() == QEvent::Hide && !static_cast<QWidget*>(watched)->isVisible()) {
+            TryAgain();
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    void TryAgain();
+
+    QPointer<Form> form_;
+};
+
+// Deletes an unloaded form once the event loop that unloaded it has returned (deleteLater's
+// rule), and only when no modal window or pop-up of the form's own is showing: a message box,
+// dialog or menu that took the form (or one of its controls) for its parent may be running a loop
+// of its own from its caller's stack, which deleting the form with its children would free. Other
+// windows of its own go with it as before. The deletion is this object's own deferred delete, so
+// it never runs inside the form's event handling, where a window class goes on reading its
+// members after the base class returns.
+class UnloadedFormDeleter : public QObject {
+public:
+    static void Post(Form* form) { (new UnloadedFormDeleter(form))->deleteLater(); }
+
+    bool event(QEvent* event) override
+    {
+        if (event->type() == QEvent::DeferredDelete && form_) {
+            bool waiting = false;
+            for (QWidget* w : form_->findChildren<QWidget*>())
+                if (RunsALoop(*w)) {
+                    waiting = true;
+                    if (!Watched(*w))
+                        new OwnWindowWatch(w, form_);
+                }
+            if (!waiting)
+                delete form_.data();
+        }
+        return QObject::event(event);
+    }
+
+private:
+    explicit UnloadedFormDeleter(Form* form) : form_(form) {}
+    static bool Watched(const QWidget& window)
+    {
+        for (QObject* o : window.children())
+            if (dynamic_cast<OwnWindowWatch*>(o))
+                return true;
+        return false;
+    }
+
+    QPointer<Form> form_;
+};
+
+void OwnWindowWatch::TryAgain()
+{
+    if (form_)
+        UnloadedFormDeleter::Post(std::exchange(form_, nullptr));
 }
 
 }  // namespace
@@ -117,7 +195,7 @@ bool Form::Unload(int unloadMode)
     hide();  // also ends a modal Show
     if (LastActive() == this)
         LastActive() = nullptr;
-    deleteLater();
+    UnloadedFormDeleter::Post(this);
     return true;
 }
 
@@ -258,6 +336,10 @@ void Form::SetForeColor(quint32 oleColor)
 
 bool Form::event(QEvent* event)
 {
+    // A deferred delete of the form itself (deleteLater() called on it directly, where Unload goes
+    // through UnloadedFormDeleter) deletes it inside QWidget::event: nothing of it is read after.
+    if (event->type() == QEvent::DeferredDelete)
+        return QWidget::event(event);
     const bool result = QWidget::event(event);
     if (pendingOuter_ && (event->type() == QEvent::Show || event->type() == QEvent::Move ||
                           event->type() == QEvent::Resize || event->type() == QEvent::WindowActivate))

@@ -438,15 +438,28 @@ bool MdiArea::SwitchByKey(QObject* watched, QKeyEvent* key)
     const bool press = key->type() == QEvent::KeyPress;
     switch (key->key()) {
     case Qt::Key_Control:
-        if (press)
+        if (press) {
             tabTimer_.start(QApplication::keyboardInputInterval(), this);
-        else
+            if (!key->isAutoRepeat())
+                ctrlPressedOn_ = static_cast<QWidget*>(watched);
+        } else {
+            if (!key->isAutoRepeat())
+                ctrlPressedOn_ = nullptr;
             ActivateMarked();
+        }
         return false;
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
-        if (press)
+        if (press) {
+            // Ctrl was the start of the area's key, not the control's: a control that took the
+            // keyboard away on the press of Ctrl alone (a grid opening its cell editor) gets it
+            // back, which closes what it opened.
+            if (QWidget* first = ctrlPressedOn_; first && first != watched && first->isVisible() &&
+                ChildHolding(first, viewport()) == ChildHolding(static_cast<QWidget*>(watched), viewport()))
+                first->setFocus(Qt::OtherFocusReason);
+            ctrlPressedOn_ = nullptr;
             MarkNext(key->key() == Qt::Key_Tab ? 1 : -1);
+        }
         return true;
     case Qt::Key_Escape:
         EndMarking();

@@ -12,7 +12,9 @@
 // Ctrl+Shift+Tab, pressed quickly while the keyboard is in a child, go back to the child active
 // before; with Ctrl held longer, each Tab (Shift+Tab) marks the next (previous) child in the order
 // they were put in, shown framed above the active one, and letting go of Ctrl activates the one
-// marked (Esc brings the active one back). The marking ends when the keyboard leaves the children
+// marked (Esc brings the active one back). A control that took the keyboard away on the press of
+// Ctrl (a grid opening its cell editor) gets it back with the Tab, so the keys open nothing in the
+// child, also where there is no other child to go to. The marking ends when the keyboard leaves the children
 // (a dialog comes up, a click outside the area), and the children lie again in the order they had
 // before it began.
 
@@ -104,6 +106,9 @@ private:
     // previous child"; after it, the marked child is shown framed.
     QBasicTimer tabTimer_;
     QPointer<Form> marked_;
+    // The control in a child that had the keyboard when Ctrl went down, until the Tab or the
+    // release that follows.
+    QPointer<QWidget> ctrlPressedOn_;
     QRubberBand* marker_ = nullptr;
     // The children from the bottom up as they lay when the marking first raised one; empty when
     // no marking shows.

@@ -1,6 +1,8 @@
-// What a new user met in the main window: About over an open child window, the keyboard on the
-// tree and the properties dialog, the side bar's headers, a long case path and a small window, a
-// link the desktop cannot open, where the file dialogs start, and why a run failed.
+// What a new user met in the main window: About over an open child window, About and the splash
+// fading away under a message box, Ctrl+Tab in the only child, the keyboard on the tree and the
+// properties dialog, the side bar's headers, a long case path and a small window, a link the
+// desktop cannot open, where the file dialogs start, and why a run failed.
+#include "ControlInput.h"
 #include "ScriptedDialogs.h"
 #include "FixtureCase.h"
 #include "ShellFixture.h"
@@ -12,6 +14,7 @@
 #include "controls/chrome/chChildTitleBar.h"
 #include "controls/chrome/chSideBar.h"
 #include "controls/chrome/chSideTab.h"
+#include "editors/series/frmExplanatory1.h"
 #include "planning/ModHighlight.h"
 #include "planning/frmGAMSReport.h"
 #include "platform/runtime/HostPath.h"
@@ -22,6 +25,7 @@
 #include "platform/ui/Gdi.h"
 #include "platform/ui/Intrinsics.h"
 #include "platform/ui/MdiArea.h"
+#include "platform/ui/QtDialogs.h"
 #include "platform/ui/RichText.h"
 #include "platform/ui/TreeView.h"
 #include "platform/ui/Twips.h"
@@ -39,6 +43,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
@@ -103,6 +108,77 @@ TEST_F(ShellWindows, AboutStaysOverAnOpenChildAndFadesWhenLeftClosingNothing)
     EXPECT_FALSE(IsFormLoaded("frmWelcome"));
 }
 
+// A window that fades and goes by itself while a message box that took it for its parent is up
+// (the box came while the window was the active one, as a late "No browser" box over About)
+// leaves the box up and answerable and the program going; the window is deleted once the box has
+// been answered.
+TEST_F(ShellWindows, AWindowThatFadesAwayUnderAMessageBoxLeavesTheBoxUp)
+{
+    struct Case {
+        const char* name;
+        // Shows the window, the active one.
+        std::function<Form&()> show;
+        // Inside the box's loop: what makes the window fade and go.
+        std::function<void(Form&)> fadeAway;
+    };
+    const Case cases[] = {
+        {"frmAbout",
+         []() -> Form& {
+             HelpAction(Main(), "About ZELTAN")->trigger();
+             Settle();
+             return frmAbout::instance();
+         },
+         [](Form& f) {
+             // The box took the activation: the fade begins.
+             auto& about = static_cast<frmAbout&>(f);
+             EXPECT_TRUE(QTest::qWaitFor([&] { return about.Timer1.Enabled(); }, 60000));
+             for (int tick = 0; tick < 10 && about.IsLoaded(); ++tick)
+                 about.Timer1.Fire();
+         }},
+        {"frmSplash",
+         []() -> Form& {
+             frmSplash& splash = frmSplash::instance();
+             splash.Show();
+             splash.activateWindow();
+             return splash;
+         },
+         [](Form& f) { static_cast<frmSplash&>(f).tmrFOSplash.Fire(); }},
+    };
+    QtDialogs qtDialogs;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QPointer<Form> window = &c.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        bool stayedUp = false;
+        controlinput::InModalLoop({
+            [&](QWidget& box) {
+                EXPECT_EQ(box.parentWidget(), window.data());
+                c.fadeAway(*window);
+                EXPECT_FALSE(IsFormLoaded(c.name));
+            },
+            [&](QWidget& box) {
+                // The deferred deletes posted in the box's loop are due there.
+                controlinput::RunDeferredDeletes();
+                stayedUp = box.isVisible() && box.isEnabled();
+                // Answered as a user answers it when it takes input; closed all the same otherwise.
+                auto& messageBox = static_cast<QMessageBox&>(box);
+                if (stayedUp)
+                    messageBox.button(QMessageBox::Ok)->click();
+                else
+                    messageBox.reject();
+            },
+        });
+        EXPECT_EQ(qtDialogs.MsgBox(QStringLiteral("No browser of this desktop could be started"), vbOKOnly + vbExclamation,
+                                   QStringLiteral("ZELTAN")),
+                  vbOK);
+        EXPECT_TRUE(stayedUp);
+        controlinput::RunDeferredDeletes();
+        EXPECT_TRUE(window.isNull());
+        SplashDone() = false;
+    }
+    EXPECT_TRUE(IsFormLoaded("mdiMain"));
+}
+
 TEST_F(ShellWindows, EnterAndSpaceOnATreeNodeActAsItsClick)
 {
     mdiMain& main = Main();
@@ -122,6 +198,36 @@ TEST_F(ShellWindows, EnterAndSpaceOnATreeNodeActAsItsClick)
             f->Unload();
         theApp().CaseDirty = false;
     }
+}
+
+// Ctrl+Tab in a series editor, the one child window open, opens nothing: the cell editor that the
+// press of Ctrl opened closes unchanged and the grid has the keyboard again.
+TEST_F(ShellWindows, CtrlTabInTheOnlyChildLeavesItsGridAsItWas)
+{
+    mdiMain::SetCommandLine(ProgramFolder() + "/samples/Sample.zeltan");
+    mdiMain& main = Main();
+    TreeView* tree = main.TreeViewExplanatoryG1;
+    tree->setCurrentItem(tree->Item(7));
+    tree->setFocus();
+    QTest::keyClick(tree, Qt::Key_Return);
+    Settle();
+    auto* editor = qobject_cast<frmExplanatory1*>(FindLoadedForm("frmExplanatory1"));
+    ASSERT_NE(editor, nullptr);
+    ASSERT_EQ(main.ActiveChild(), editor);
+    FlexGrid* grid = editor->msfExplanatoryVariables1T;
+    const QStringList before = userinput::Column(*grid, 2);
+    grid->MoveCurrentCell(1, 2);
+    grid->setFocus();
+    const auto send = &controlinput::KeyToFocus;
+    send(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier);
+    ASSERT_TRUE(editor->txtEditar->isVisible()) << "Ctrl alone opens the cell editor";
+    send(QEvent::KeyPress, Qt::Key_Tab, Qt::ControlModifier);
+    send(QEvent::KeyRelease, Qt::Key_Tab, Qt::ControlModifier);
+    send(QEvent::KeyRelease, Qt::Key_Control, Qt::NoModifier);
+    EXPECT_FALSE(editor->txtEditar->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), grid);
+    EXPECT_EQ(main.ActiveChild(), editor);
+    EXPECT_EQ(userinput::Column(*grid, 2), before);
 }
 
 // Tab goes from the welcome page through the side bar's controls that show, each showing that it

@@ -8,10 +8,16 @@
 #include "platform/ui/UserControl.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPoint>
 #include <QStringList>
+#include <QTimer>
 #include <QWidget>
+#include <functional>
+#include <gtest/gtest.h>
+#include <utility>
+#include <vector>
 
 namespace controlinput {
 
@@ -40,6 +46,14 @@ inline void SendMouse(QWidget* w, QEvent::Type type, QPoint pos, Qt::MouseButton
     QApplication::sendEvent(w, &e);
 }
 
+// One key event to the control with the keyboard, as the keyboard sends it (QTest would press a
+// modifier again with each key that it holds).
+inline void KeyToFocus(QEvent::Type type, Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    QKeyEvent event(type, key, modifiers);
+    QApplication::sendEvent(QApplication::focusWidget(), &event);
+}
+
 // A picture of one colour, w x h pixels.
 inline platform::Picture SolidPicture(int w, int h, QRgb colour)
 {
@@ -51,6 +65,25 @@ inline platform::Picture SolidPicture(int w, int h, QRgb colour)
 inline void RunDeferredDeletes()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Runs the steps one at each turn of the event loop, from the first turn of the modal window or
+// pop-up menu that comes up next, each with the one up at its turn; a turn without one fails the
+// test.
+inline void InModalLoop(std::vector<std::function<void(QWidget& modal)>> steps, std::size_t next = 0)
+{
+    QTimer::singleShot(0, qApp, [steps = std::move(steps), next]() mutable {
+        QWidget* modal = QApplication::activePopupWidget();
+        if (!modal)
+            modal = QApplication::activeModalWidget();
+        if (!modal) {
+            ADD_FAILURE() << "no modal window for step " << next;
+            return;
+        }
+        steps[next](*modal);
+        if (next + 1 < steps.size())
+            InModalLoop(std::move(steps), next + 1);
+    });
 }
 
 // The object names of every widget inside control, sorted.

@@ -35,6 +35,7 @@
 #include "utils/WindowOpeners.h"
 #include "platform/runtime/Files.h"
 #include "platform/runtime/HostPath.h"
+#include "platform/runtime/Settings.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/QtDialogs.h"
 #include "platform/ui/ScreenFit.h"
@@ -617,6 +618,37 @@ TEST_F(OnX, AltOClosesTheDemandDialog)
     EXPECT_TRUE(sent) << "xdotool failed";
 }
 
+// ---- Where dialogs open ------------------------------------------------------------------------
+
+// The input tree's single-value dialogs open centred on the screen, as its other dialogs do, when
+// no place of theirs is saved.
+TEST_F(OnX, TheSingleValueDialogsOpenCentredOnTheScreen)
+{
+    RegisterSeriesWindows();
+    RegisterAnalysisIndicatorWindows();
+    InitUnits(theApp());
+    // Interest, inflation and discount rate, the corrective factor, the solar and wind factors,
+    // the price of imported energy.
+    for (const int node : {13, 14, 15, 27, 50, 51, 52, 53, 54, 55, 67}) {
+        const QString text = QString::fromLatin1(InputTreeNode(node).text);
+        SCOPED_TRACE(text.toStdString());
+        platform::DeleteSetting(platform::AppTitle(), QStringLiteral("Position"));
+        platform::DeleteSetting(platform::AppTitle(), QStringLiteral("Dimensions"));
+        const TreeClickAction action = ClickInputNode(node, text, theCase(), theApp(), false);
+        ASSERT_EQ(action.kind, TreeClickAction::ShowModal);
+        QRect placed;
+        const auto open = [&action] { OpenWindow(action.window, OpenMode::Modal); };
+        const auto inspect = [&placed](platform::Form& dialog) {
+            placed = platform::FrameGeometry(dialog);
+            dialog.Unload();
+        };
+        EXPECT_TRUE(DriveModal<platform::Form>(open, inspect));
+        const QPoint off = placed.center() - QApplication::primaryScreen()->geometry().center();
+        EXPECT_LE(off.manhattanLength(), 2) << action.window.toStdString() << " at " << placed.x() << "," << placed.y() << " "
+                                            << placed.width() << "x" << placed.height();
+    }
+}
+
 // ---- Message boxes in a window manager's frame ------------------------------------------------
 
 // What a program's output says, or an empty text when it could not be run.
@@ -948,31 +980,59 @@ TEST_F(Framed, AWindowFramedLateByABusyWindowManagerIsFittedToItsFrame)
 }
 
 // A busy window manager may carry out a request of the box's after a later one: the box shown as
-// wide as the screen is first put at the screen's left edge, its frame not yet known, and the fit
-// to its frame then moves it right by the frame's border. Carried back to that first place (here
-// by a move of the window, as the window manager would carry out the first request late), the box
-// is fitted again, frame and all inside the screen.
+// wide as the screen is first put where its frame, once the window manager gives it one, lies past
+// the screen's edge, and the fit to that frame then moves it inside. Carried back to that first
+// place (here by a move of the window, as the window manager would carry out the first request
+// late), the box is fitted again, frame and all inside the screen. The first place is read while
+// the window manager is held, before it has framed or placed the box: the place the window
+// manager then puts the box at is its own, not one the program asked for.
 TEST_F(Framed, AMessageBoxCarriedBackToAPlaceItAskedForIsFittedAgain)
 {
     const QRect available = QApplication::primaryScreen()->availableGeometry();
     const QString path = PathNearlyAsWideAs(available.width());
-    OnScreen fitted, placed;
-    bool moved = false;
-    const auto drive = [&](QPointer<QMessageBox>& box) {
-        fitted = SettledPlace(*box, [&](const OnScreen& p) { return available.contains(p.frame); });
-        // The place it first asked for: its inner area at the screen's left edge.
-        if (box && platform::WatchingFrame(*box) && fitted.window.left() > available.left())
+    BusyWindowManager busy;
+    ASSERT_TRUE(busy.Held()) << "no window manager process to hold (on_xvfb.sh --window-manager names it)";
+    QRect first, fitted;
+    OnScreen placed;
+    bool framed = false, moved = false;
+    QTimer driver;
+    driver.setSingleShot(true);
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        QPointer<QMessageBox> box;
+        WaitUntil([&] {
+            box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            return box && box->isVisible();
+        });
+        if (!box)
+            return;
+        // The layout's own requests run; the window manager, held, has carried out none of them.
+        QCoreApplication::processEvents();
+        first = box->geometry();
+        busy.Release();
+        // Framed, and fitted inside the screen as the program sees it.
+        framed = WaitUntil([&] {
+            return !box || (!platform::FrameMargins(*box).isNull() && available.contains(platform::FrameGeometry(*box)));
+        });
+        if (!box)
+            return;
+        fitted = platform::FrameGeometry(*box);
+        const QRect firstFramed = first.marginsAdded(platform::FrameMargins(*box));
+        if (framed && platform::WatchingFrame(*box) && !available.contains(firstFramed))
             moved = Xdotool({QStringLiteral("windowmove"), QStringLiteral("--sync"), QString::number(box->winId()),
-                             QString::number(available.left()), QString::number(fitted.window.top())});
+                             QString::number(first.left()), QString::number(first.top())});
         if (box)
             placed = FinalPlace(*box, [&](const OnScreen& p) { return available.contains(p.frame); });
-    };
-    EXPECT_EQ(DriveMessageBox("A run of the model still uses the input folder\n" + path + "\nof the data folder.",
-                              platform::vbOKOnly + platform::vbExclamation, drive),
+        if (box)
+            box->button(QMessageBox::Ok)->click();
+    });
+    driver.start(0);
+    platform::QtDialogs dialogs;
+    EXPECT_EQ(dialogs.MsgBox("A run of the model still uses the input folder\n" + path + "\nof the data folder.",
+                             platform::vbOKOnly + platform::vbExclamation, "Title"),
               platform::vbOK);
-    ASSERT_TRUE(available.contains(fitted.frame)) << Describe(fitted.frame);
-    ASSERT_TRUE(moved) << "the box was not moved back while its frame was looked at (fitted at "
-                       << Describe(fitted.window) << ")";
+    ASSERT_TRUE(framed) << "the box was not fitted inside the screen once framed (first at " << Describe(first) << ")";
+    ASSERT_TRUE(moved) << "the box was not moved back to " << Describe(first) << " while its frame was looked at "
+                       << "(fitted at " << Describe(fitted) << ")";
     EXPECT_TRUE(available.contains(placed.frame)) << "frame " << Describe(placed.frame);
 }
 

@@ -1,6 +1,7 @@
-# Sourced by the scripts that drive the program on X (they set program and work): the program is
-# started with a private home, settings, cache and data folder under $work/root, its output and
-# its error stream added to $work/program.log and $work/program.err.
+# Sourced by the scripts that drive the program on X (they set program and work, and define fail):
+# the program is started with a private home, settings, cache and data folder under $work/root,
+# its output and its error stream added to $work/program.log and $work/program.err; wait_for
+# polls a condition while the program runs, wait_end for its end.
 root="$work/root"
 mkdir -p "$root"/{home,config,share,cache,runtime,data}
 chmod 700 "$root/runtime"
@@ -15,5 +16,31 @@ start_program() {
 end_program() {
   kill "$program_pid" 2>/dev/null || true
   wait "$program_pid" 2>/dev/null || true
+  program_pid=""
+}
+# wait_for <seconds> <description> <command...>: polls the command until it succeeds. The command
+# is run afresh on each look, so a condition is a function or a command, never a "$(...)" of the
+# call, which would be read once, when wait_for is called. A timeout, or the program ending
+# meanwhile, fails the script; a script that says more on a timeout defines wait_context, whose
+# output ends the message.
+wait_for() {
+  local limit=$1 what=$2
+  shift 2
+  local end=$((SECONDS + limit))
+  until "$@"; do
+    [ $SECONDS -lt $end ] || fail "timed out waiting for $what$(! declare -F wait_context >/dev/null || wait_context)"
+    kill -0 "$program_pid" 2>/dev/null || fail "the program ended while waiting for $what"
+    sleep 0.25
+  done
+}
+# wait_end <seconds> <what ended it>: waits for the program to end by itself; still running at the
+# limit, or ended with an error, fails the script. The program is forgotten.
+wait_end() {
+  local end=$((SECONDS + $1))
+  while kill -0 "$program_pid" 2>/dev/null; do
+    [ $SECONDS -lt $end ] || fail "$2 left the program running"
+    sleep 0.25
+  done
+  wait "$program_pid" || fail "the program ended with an error after $2"
   program_pid=""
 }

@@ -44,19 +44,8 @@ fail() {
   exit 1
 }
 
-# wait_for <seconds> <description> <command...>: polls the command until it succeeds. The command
-# is run afresh on each look, so a condition is a function or a command, never a "$(...)" of the
-# call, which would be read once, when wait_for is called.
-wait_for() {
-  local limit=$1 what=$2
-  shift 2
-  local end=$((SECONDS + limit))
-  until "$@"; do
-    [ $SECONDS -lt $end ] || fail "timed out waiting for $what (the window lies at $(outer))"
-    kill -0 "$program_pid" 2>/dev/null || fail "the program ended while waiting for $what"
-    sleep 0.25
-  done
-}
+# What a timeout of wait_for adds to its message.
+wait_context() { echo " (the window lies at $(outer))"; }
 
 read -r screen_w screen_h < <(xwininfo -root | awk '/^  Width:/ { w = $2 } /^  Height:/ { h = $2 } END { print w, h }')
 

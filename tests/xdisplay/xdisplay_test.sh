@@ -59,20 +59,6 @@ shot() {
   import -window root "png:$shots/$1.png"
 }
 
-# wait_for <seconds> <description> <command...>: polls the command until it succeeds. The command
-# is run afresh on each look, so a condition is a function or a command, never a "$(...)" of the
-# call, which would be read once, when wait_for is called.
-wait_for() {
-  local limit=$1 what=$2
-  shift 2
-  local end=$((SECONDS + limit))
-  until "$@"; do
-    [ $SECONDS -lt $end ] || fail "timed out waiting for $what"
-    kill -0 "$program_pid" 2>/dev/null || fail "the program ended while waiting for $what"
-    sleep 0.25
-  done
-}
-
 # windows <name>: the geometries "WxH+X+Y" of the program's top-level windows named exactly name,
 # top-most first.
 windows() {
@@ -171,12 +157,12 @@ xdotool mousemove 241 309 click 1
 wait_for 30 "technology 1 ticked" pixel_is 239 314 40,170,40
 xdotool mousemove 579 303 click 1
 wait_for 60 "the Electric table" has_window "Electric power"
-electric=$(geometry_of "Electric power" 0)
-IFS='x+' read -r _ _ ex ey <<<"$electric"
 
 # A click on the first cell opens the load picker, a modal window shown from the table's own
-# modal loop. Its items must be drawn.
-wait_for 60 "the Electric table drawn" is_drawn "$electric"
+# modal loop. Its items must be drawn. The table is clicked where it was drawn on the last look:
+# the window may still be placed after it is mapped.
+wait_for 60 "the Electric table drawn" window_drawn "Electric power" 0
+IFS='x+' read -r _ _ ex ey <<<"$drawn_geometry"
 xdotool mousemove $((ex + 114)) $((ey + 49)) click 1
 wait_for 60 "the load picker" has_window ZELTAN 800 below
 check_drawn picker geometry_of ZELTAN 800 below
@@ -400,13 +386,7 @@ xdotool key Escape
 wait_for 60 "the viewer closed by Esc" not has_window Zeltan
 file_menu
 xdotool key x
-end=$((SECONDS + 60))
-while kill -0 "$program_pid" 2>/dev/null; do
-  [ $SECONDS -lt $end ] || fail "File > Exit by Alt+F and X left the program running"
-  sleep 0.25
-done
-wait "$program_pid" || fail "the program left with an error"
-program_pid=""
+wait_end 60 "File > Exit by Alt+F and X"
 
 if [ -s "$work/program.err" ]; then
   echo "xdisplay: the program wrote to its error stream:" >&2

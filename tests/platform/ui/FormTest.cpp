@@ -1,17 +1,22 @@
 // Forms: the registry, the load/unload life cycle, twips geometry and modal showing.
 #include "platform/runtime/RunError.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/QtDialogs.h"
 #include "platform/ui/ScreenFit.h"
 #include "platform/ui/Twips.h"
 
+#include "ControlInput.h"
 #include "ScriptedDialogs.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace platform;
@@ -378,6 +383,72 @@ TEST_F(FormTest, ModalShowReturnsWhenTheFormUnloads)
     DeleteUnloaded();
     EXPECT_TRUE(form.isNull());
     EXPECT_EQ(FindLoadedForm(QStringLiteral("frmAlpha")), nullptr);
+}
+
+// A form that unloads itself while a window that took it for its parent runs a loop of its own (a
+// modal window, a pop-up menu) leaves that window up and answerable; the form is deleted once the
+// window has closed, whether the window lived on its caller's stack (deleting the form with it
+// freed what was not the heap's) or is the form's own.
+TEST_F(FormTest, AFormUnloadedUnderAModalWindowOfItsOwnGoesOnceThatWindowClosed)
+{
+    struct Case {
+        const char* what;
+        // Runs the modal window over the form; returns when it closed.
+        std::function<void(Form&)> runModal;
+        // The parent the window took.
+        QWidget* (*parentOf)(Form&);
+    };
+    QtDialogs qtDialogs;
+    const Case cases[] = {
+        {"a message box asked while the form is active",
+         [&](Form&) { EXPECT_EQ(qtDialogs.MsgBox(QStringLiteral("Still there?"), vbOKOnly, {}), vbOK); },
+         [](Form& f) -> QWidget* { return &f; }},
+        {"a dialog of one of its controls, on the caller's stack",
+         [](Form& f) {
+             QDialog dialog(f.findChild<QLineEdit*>());
+             dialog.exec();
+         },
+         [](Form& f) -> QWidget* { return f.findChild<QLineEdit*>(); }},
+        {"a dialog of its own, kept after it closed", [](Form& f) { (new QDialog(&f))->exec(); },
+         [](Form& f) -> QWidget* { return &f; }},
+        {"a menu of one of its controls, on the caller's stack",
+         [](Form& f) {
+             QMenu menu(f.findChild<QLineEdit*>());
+             menu.addAction(QStringLiteral("Copy"));
+             menu.exec(f.mapToGlobal(QPoint(10, 10)));
+         },
+         [](Form& f) -> QWidget* { return f.findChild<QLineEdit*>(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QPointer<frmAlpha> form = &frmAlpha::instance();
+        new QLineEdit(form);
+        form->Show();
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+        QPointer<QWidget> modal;
+        bool stayedUp = false;
+        controlinput::InModalLoop({
+            [&](QWidget& up) {
+                modal = &up;
+                EXPECT_EQ(up.parentWidget(), c.parentOf(*form));
+                form->Unload();
+            },
+            [&](QWidget& up) {
+                // The deferred deletes posted in the modal window's loop are due there.
+                DeleteUnloaded();
+                stayedUp = &up == modal && up.isVisible();
+                EXPECT_FALSE(form.isNull()) << "deleted while a window of its own still ran";
+                up.close();
+            },
+        });
+        c.runModal(*form);
+        EXPECT_TRUE(stayedUp);
+        EXPECT_FALSE(form.isNull() || form->IsLoaded());
+        DeleteUnloaded();
+        EXPECT_TRUE(form.isNull());
+        EXPECT_TRUE(modal.isNull());
+    }
 }
 
 }  // namespace

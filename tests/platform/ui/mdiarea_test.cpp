@@ -4,6 +4,8 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/MdiArea.h"
 
+#include "ControlInput.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -93,6 +95,19 @@ protected:
             .arg(area->verticalScrollBar()->isVisible() ? "down" : "");
     }
 
+    static void Send(QEvent::Type type, Qt::Key key, Qt::KeyboardModifiers modifiers)
+    {
+        controlinput::KeyToFocus(type, key, modifiers);
+    }
+    // Ctrl+Tab (Ctrl+Shift+Tab with Backtab) pressed quickly, as the keyboard sends it.
+    static void QuickCtrlTab(Qt::Key tab, Qt::KeyboardModifiers modifiers)
+    {
+        Send(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier);
+        Send(QEvent::KeyPress, tab, modifiers);
+        Send(QEvent::KeyRelease, tab, modifiers);
+        Send(QEvent::KeyRelease, Qt::Key_Control, Qt::NoModifier);
+    }
+
     QWidget host;
     MdiArea* area = nullptr;
     QList<Change> changes;
@@ -176,20 +191,10 @@ TEST_F(ClientArea, CtrlTabSwitchesBetweenTheChildren)
     Child* c = Add("frmC");
     area->RefitAndActivate(a);
     a->first->setFocus();
-    // One key event each to the control with the keyboard (QTest would press Ctrl again with each
-    // key that it holds).
-    const auto send = [](QEvent::Type type, Qt::Key key, Qt::KeyboardModifiers modifiers) {
-        QKeyEvent event(type, key, modifiers);
-        QApplication::sendEvent(QApplication::focusWidget(), &event);
-    };
+    const auto send = &Send;
     const auto press = [&](Qt::Key key, Qt::KeyboardModifiers modifiers) { send(QEvent::KeyPress, key, modifiers); };
     const auto release = [&](Qt::Key key, Qt::KeyboardModifiers modifiers) { send(QEvent::KeyRelease, key, modifiers); };
-    const auto quickly = [&](Qt::Key tab, Qt::KeyboardModifiers modifiers) {
-        press(Qt::Key_Control, Qt::ControlModifier);
-        press(tab, modifiers);
-        release(tab, modifiers);
-        release(Qt::Key_Control, Qt::NoModifier);
-    };
+    const auto quickly = &QuickCtrlTab;
     quickly(Qt::Key_Tab, Qt::ControlModifier);
     EXPECT_EQ(area->ActiveChild(), c);
     EXPECT_TRUE(c->isAncestorOf(QApplication::focusWidget()));
@@ -238,6 +243,49 @@ TEST_F(ClientArea, CtrlTabSwitchesBetweenTheChildren)
     EXPECT_EQ(Stacked(), stacked);
 }
 
+// Ctrl+Tab opens nothing in a child: a control that moved the keyboard on the press of Ctrl alone
+// (as a grid opens its cell editor there) has it back after the Tab, with one child, where there
+// is nothing to switch to, as with two, coming back after a switch.
+TEST_F(ClientArea, CtrlTabLeavesTheKeyboardWhereCtrlFoundIt)
+{
+    // The first box hands the keyboard to the second on the press of Ctrl, as a grid to its editor.
+    class OpensOnCtrl : public QObject {
+    public:
+        explicit OpensOnCtrl(QWidget* editor) : editor_(editor) {}
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Control)
+                editor_->setFocus();
+            return false;
+        }
+
+    private:
+        QWidget* editor_;
+    };
+    Child* a = Add("frmA");
+    OpensOnCtrl opener(a->second);
+    a->first->installEventFilter(&opener);
+    a->first->setFocus();
+    QuickCtrlTab(Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(area->ActiveChild(), a);
+    EXPECT_EQ(QApplication::focusWidget(), a->first);
+
+    Child* b = Add("frmB");
+    area->RefitAndActivate(a);
+    a->first->setFocus();
+    QuickCtrlTab(Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(area->ActiveChild(), b);
+    QuickCtrlTab(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(area->ActiveChild(), a);
+    EXPECT_EQ(QApplication::focusWidget(), a->first);
+
+    // Ctrl with another key leaves the control its own way.
+    Send(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier);
+    Send(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier);
+    Send(QEvent::KeyRelease, Qt::Key_Control, Qt::NoModifier);
+    EXPECT_EQ(QApplication::focusWidget(), a->second);
+}
+
 // The keyboard leaving the children while Ctrl is held (a dialog comes up, a click outside the
 // area) ends the marking: the frame goes, the children lie as before, and the release of Ctrl,
 // which no child sees, leaves nothing behind; back in the active child, Ctrl+C switches nothing.
@@ -267,10 +315,7 @@ TEST_F(ClientArea, TheMarkingEndsWhenTheKeyboardLeavesTheChildren)
              ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
          }},
     };
-    const auto send = [](QEvent::Type type, Qt::Key key, Qt::KeyboardModifiers modifiers) {
-        QKeyEvent event(type, key, modifiers);
-        QApplication::sendEvent(QApplication::focusWidget(), &event);
-    };
+    const auto send = &Send;
     const auto marker = [this] {
         auto* band = area->findChild<QRubberBand*>();
         return band && band->isVisible() ? band : nullptr;
@@ -422,10 +467,7 @@ TEST_F(ClientArea, AChildDeletedWithoutUnloadingLeavesTheArea)
     Child* b = Add("frmB");
     area->RefitAndActivate(a);
     a->first->setFocus();
-    const auto send = [](QEvent::Type type, Qt::Key key, Qt::KeyboardModifiers modifiers) {
-        QKeyEvent event(type, key, modifiers);
-        QApplication::sendEvent(QApplication::focusWidget(), &event);
-    };
+    const auto send = &Send;
     send(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier);
     send(QEvent::KeyPress, Qt::Key_Tab, Qt::ControlModifier);
     const auto marker = [this] {
