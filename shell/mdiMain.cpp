@@ -913,18 +913,19 @@ bool mdiMain::eventFilter(QObject* watched, QEvent* event)
         qApp->removeEventFilter(this);
     }
     if (watched == Picture1) {
-        auto* me = static_cast<QMouseEvent*>(event);
+        // The mouse's place, read only from the mouse's own events.
+        const auto x = [event] { return PixelsToTwips(int(static_cast<QMouseEvent*>(event)->position().x())); };
         switch (event->type()) {
         case QEvent::MouseButtonPress:
             SplitterDragging = true;
             return true;
         case QEvent::MouseMove:
             if (SplitterDragging)
-                Dispatch([&] { SplitterMove(PixelsToTwips(int(me->position().x()))); });
+                Dispatch([&] { SplitterMove(x()); });
             return true;
         case QEvent::MouseButtonRelease:
             if (SplitterDragging)
-                Dispatch([&] { SplitterRelease(PixelsToTwips(int(me->position().x()))); });
+                Dispatch([&] { SplitterRelease(x()); });
             return true;
         default:
             break;
