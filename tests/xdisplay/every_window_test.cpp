@@ -781,6 +781,31 @@ QStringList Visit(mdiMain& main, const Reach& r)
     return findings;
 }
 
+// Findings not mended yet, each with its window and the screen it shows on (empty: any): they
+// are printed as still open instead of failing the test, so that the test guards every other
+// window and every other check meanwhile. One that no longer shows is printed too, to be removed.
+struct OpenFinding {
+    const char* screen;
+    const char* window;
+    const char* finding;
+};
+constexpr OpenFinding kStillOpen[] = {
+    {nullptr, nullptr, nullptr},
+};
+
+bool StillOpen(const QString& screen, const QString& window, const QString& finding, std::set<int>* seen)
+{
+    for (int i = 0; kStillOpen[i].window; ++i) {
+        const OpenFinding& o = kStillOpen[i];
+        if ((!*o.screen || screen == QLatin1String(o.screen)) && window == QLatin1String(o.window) &&
+            finding.startsWith(QLatin1String(o.finding))) {
+            seen->insert(i);
+            return true;
+        }
+    }
+    return false;
+}
+
 TEST_F(EveryWindow, EachWindowFitsTheScreenShowsItsTextsAndWorksByKeyboard)
 {
     mdiMain& main = mdiMain::instance();
@@ -791,16 +816,27 @@ TEST_F(EveryWindow, EachWindowFitsTheScreenShowsItsTextsAndWorksByKeyboard)
     // EVERY_WINDOW_ONLY, when set, opens only the windows whose names hold it (a quick look at one).
     const QString only = qEnvironmentVariable("EVERY_WINDOW_ONLY");
     int visited = 0;
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const QString screenName = QStringLiteral("%1x%2").arg(screen.width()).arg(screen.height());
+    std::set<int> openSeen;
     for (const Reach& r : ReachableWindows()) {
         if (!only.isEmpty() && !r.name.contains(only, Qt::CaseInsensitive))
             continue;
         ++visited;
         std::cout << "[ WINDOW   ] " << r.name.toStdString() << " (" << r.how.toStdString() << ")" << std::endl;
-        const QStringList findings = Visit(main, r);
+        QStringList findings;
+        for (const QString& finding : Visit(main, r)) {
+            if (StillOpen(screenName, r.name, finding, &openSeen))
+                std::cout << "[ OPEN     ] " << finding.toStdString() << std::endl;
+            else
+                findings << finding;
+        }
         EXPECT_TRUE(findings.isEmpty()) << r.name.toStdString() << " (" << r.how.toStdString() << "):\n  "
                                         << findings.join(QStringLiteral("\n  ")).toStdString();
     }
-    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    for (int i = 0; only.isEmpty() && kStillOpen[i].window; ++i)
+        if (!openSeen.count(i) && (!*kStillOpen[i].screen || screenName == QLatin1String(kStillOpen[i].screen)))
+            std::cout << "[ MENDED   ] " << kStillOpen[i].window << ": " << kStillOpen[i].finding << std::endl;
     RecordProperty("windows", visited);
     std::cout << visited << " windows opened and checked on a " << screen.width() << "x" << screen.height() << " screen\n";
 }
