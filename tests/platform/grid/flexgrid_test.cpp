@@ -132,6 +132,35 @@ TEST(FlexGridStore, RowsColsAndTextsKeepWhatTheyShould)
     EXPECT_EQ(g.TextMatrix(1, 0) + g.TextMatrix(1, 1) + g.TextMatrix(1, 2) + g.TextMatrix(1, 3), "0123");
 }
 
+TEST(FlexGridStore, TheFirstScrollingRowOrColumnAddedBecomesCurrent)
+{
+    // A grid set up with only fixed rows (columns) and filled later: its current cell is in the
+    // scrolling part, where the grid draws its focus mark, as if the rows had been there first.
+    FlexGrid rows;
+    rows.SetRows(3);
+    rows.SetFixedRows(2);
+    rows.SetRows(2);
+    EXPECT_LT(rows.Row(), 2);
+    rows.SetRows(10);
+    EXPECT_EQ(rows.Row(), 2);
+    EXPECT_EQ(rows.RowSel(), 2);
+
+    FlexGrid cols;
+    cols.SetCols(4);
+    cols.SetFixedCols(3);
+    cols.SetCols(3);
+    cols.SetCols(8);
+    EXPECT_EQ(cols.Col(), 3);
+    EXPECT_EQ(cols.ColSel(), 3);
+
+    // A fixed cell that code made current while the grid had scrolling rows stays current.
+    FlexGrid chosen;
+    chosen.SetRows(3);
+    chosen.SetRow(0);
+    chosen.SetRows(6);
+    EXPECT_EQ(chosen.Row(), 0);
+}
+
 TEST(FlexGridStore, IndexesOutsideTheGridRaise)
 {
     FlexGrid g;
