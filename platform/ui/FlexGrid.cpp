@@ -1213,6 +1213,13 @@ void FlexGrid::PaintCells(QPainter& p, const QRect& area)
             p.setClipRect(scrollArea);
         p.drawRect(cell.adjusted(0, 0, -1, -1));
         p.setClipping(false);
+    } else if (hasFocus() && area.width() > 2 && area.height() > 2) {
+        // No scrolling cell in view to mark (none at all, a fixed one current, or the current one
+        // scrolled away): the rectangle goes round the cells' area, so the keyboard still shows.
+        QPen pen(fore);
+        pen.setStyle(Qt::DotLine);
+        p.setPen(pen);
+        p.drawRect(area.adjusted(0, 0, -1, -1));
     }
 }
 

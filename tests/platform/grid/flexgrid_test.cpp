@@ -352,6 +352,39 @@ TEST(FlexGridPixels, TheFocusedCellsTextKeepsItsMarginInsideTheFocusRectangle)
     }
 }
 
+TEST(FlexGridPixels, AGridWithTheKeyboardAndNoCellToMarkStillShowsAMark)
+{
+    // No scrolling cell at all, a fixed cell current, the current cell scrolled out of view.
+    const std::vector<std::pair<const char*, std::function<void(FlexGrid&)>>> cases = {
+        {"no cells", [](FlexGrid& g) { g.SetRows(0); }},
+        {"only fixed rows", [](FlexGrid& g) { g.SetRows(1); }},
+        {"scrolled away", [](FlexGrid& g) {
+             g.SetRows(40);
+             g.SetRow(1);
+             g.SetTopRow(30);
+         }},
+    };
+    for (const auto& [name, setUp] : cases) {
+        SCOPED_TRACE(name);
+        QWidget window;
+        FlexGrid g(&window);
+        QLineEdit elsewhere(&window);
+        elsewhere.move(0, 150);
+        g.resize(150, 100);
+        setUp(g);
+        window.resize(200, 200);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        elsewhere.setFocus();
+        QApplication::processEvents();
+        const QImage plain = g.Snapshot();
+        g.setFocus();
+        QApplication::processEvents();
+        ASSERT_TRUE(g.hasFocus());
+        EXPECT_NE(g.Snapshot(), plain);
+    }
+}
+
 // A text wider than its cell never shows as another value: a number in exponent form, or with its
 // digits cut and marked before the exponent, or where even that is too wide as a row of "#"; any
 // other text cut at its right end with a mark.
