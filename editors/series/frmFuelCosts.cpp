@@ -388,7 +388,7 @@ void frmFuelCosts::FitColumns()
             std::vector<int> widths;
             for (const int w : FuelCostColumnWidths(g.Width(), byFuel, yearNeed))
                 widths.push_back(std::max(w, 0));
-            explanatory::SetFittedColumnWidths(g, widths, byFuel ? 0 : 1);
+            explanatory::SetFittedColumnWidths(g, widths, byFuel ? 0 : 1, true);
         });
     }
 }

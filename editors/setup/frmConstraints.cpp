@@ -31,6 +31,7 @@
 #include <QStyle>
 
 #include <algorithm>
+#include <numeric>
 
 namespace zeltan {
 
@@ -556,14 +557,37 @@ void frmConstraints::PlaceBalanceButtons()
     const int sectorHeight = tabHeight(cmdSector[1]);
     const int demandHeight = tabHeight(cmdDemand[1]);
     const int w = pbBGButton1->width();
+    // The sector tabs share a row by what their captions need (the text and the tab's margins),
+    // each tab getting its need and an even part of the rest; where one row is too short for all
+    // ten, they take two rows of five, and a row too short even for five shares it evenly.
+    constexpr int kTabMargin = 12;
+    std::vector<int> needs;
+    for (int i = 1; i <= 10; ++i) {
+        const StdButton* b = cmdSector[std::size_t(i)];
+        needs.push_back(b ? QFontMetrics(b->Font()).horizontalAdvance(b->Caption()) + kTabMargin : 0);
+    }
+    const auto sum = [&](int first, int count) {
+        return std::accumulate(needs.begin() + first, needs.begin() + first + count, 0);
+    };
+    const int rows = sum(0, 10) <= w ? 1 : 2;
+    const int perRow = 10 / rows;
+    const int sectorsHeight = rows * sectorHeight;
     Step([&] {
-        pbBGButton1->Move(pbBGButton1->Left(), pbBGButton1->Top(), tw(w), tw(sectorHeight + demandHeight + 4));
+        pbBGButton1->Move(pbBGButton1->Left(), pbBGButton1->Top(), tw(w), tw(sectorsHeight + demandHeight + 4));
     });
-    picSector->setGeometry(0, 0, w, sectorHeight);
-    picDemand->setGeometry(0, sectorHeight, w, demandHeight);
-    for (int i = 1; i <= 10; ++i)
-        if (StdButton* b = cmdSector[std::size_t(i)])
-            b->Move(tw((i - 1) * w / 10.0), 0, tw(w / 10.0), tw(sectorHeight));
+    picSector->setGeometry(0, 0, w, sectorsHeight);
+    picDemand->setGeometry(0, sectorsHeight, w, demandHeight);
+    for (int row = 0; row < rows; ++row) {
+        const int first = row * perRow, total = sum(first, perRow);
+        const bool byNeed = total <= w;
+        double x = 0;
+        for (int i = first; i < first + perRow; ++i) {
+            const double tab = byNeed ? needs[std::size_t(i)] + double(w - total) / perRow : double(w) / perRow;
+            if (StdButton* b = cmdSector[std::size_t(i + 1)])
+                b->Move(tw(x), tw(row * sectorHeight), tw(tab), tw(sectorHeight));
+            x += tab;
+        }
+    }
     for (int i = 1; i <= 3; ++i)
         cmdDemand[std::size_t(i)]->Move(tw((i - 1) * w / 3.0), 0, tw(w / 3.0), tw(demandHeight));
 }
@@ -575,7 +599,6 @@ void frmConstraints::InitConstraintControls()
         if (!cmdSector[std::size_t(i)]) {
             cmdSector[std::size_t(i)] = MakeButton(picSector, QString(), 2);
         }
-    PlaceBalanceButtons();
     for (int i = 1; i <= 10; ++i) {
         StdButton* b = cmdSector[std::size_t(i)];
         b->SetCaption(LiteralCaption(m.SectorNames(i)));
@@ -586,6 +609,8 @@ void frmConstraints::InitConstraintControls()
             FillGrids4();
         });
     }
+    // The tabs are measured by their captions.
+    PlaceBalanceButtons();
     cmdSector[1]->Setvalue(true);
     balanceSector_ = 1;
     static const char* const kinds[] = {"", "Electric power demand", "Thermal power demand", "Other power demand"};

@@ -6,10 +6,12 @@
 #include "controls/inputs/textbox/FlatText.h"
 #include "editors/setup/CatalogueRules.h"
 #include "platform/ui/Intrinsics.h"
+#include "platform/ui/Twips.h"
 #include "utils/ProgramPictures.h"
 #include "utils/modFunction.h"
 
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -23,6 +25,8 @@ double Px(double pixels) { return pixels * 15; }
 
 constexpr int kRowTop = 30;
 constexpr int kRowStep = 30;
+constexpr int kLeastRowStep = 26;   // a text box's height and a gap
+constexpr int kFrameAllowance = 40;  // the window's frame and title bar
 constexpr int kNameLeft = 70;
 constexpr int kNameWidth = 220;
 constexpr int kBioLeft = kNameLeft + kNameWidth + 24;
@@ -62,8 +66,12 @@ void frmFuelsOverview::Form_Load()
     biofuel->SetBackStyle(0);
     biofuel->SetCaption(QStringLiteral("Biofuel"));
     biofuel->Move(Px(kBioLeft - 10), Px(10), Px(50), Px(14));
+    // The rows are closer on a screen too low for the whole window at their usual spacing, so that
+    // it comes up whole and centred there.
+    const int screenRoom = platform::TwipsToPixels(platform::Screen::Height()) - kRowTop - 40 - kFrameAllowance;
+    const int rowStep = std::clamp(screenRoom / MaxFuels, kLeastRowStep, kRowStep);
     for (int i = 1; i <= MaxFuels; ++i) {
-        const int top = kRowTop + (i - 1) * kRowStep;
+        const int top = kRowTop + (i - 1) * rowStep;
         Label1[i] = new Label(this);
         Label1[i]->SetFont(font);
         Label1[i]->SetBackStyle(0);
@@ -111,7 +119,7 @@ void frmFuelsOverview::Form_Load()
     txtNumber->SetAlignment(2);
     txtNumber->Move(Px(kCountLeft + 34), Px(kRowTop + 24), Px(52), Px(24));
 
-    Move(Left(), Top(), Px(kCountLeft + 140), Px(kRowTop + MaxFuels * kRowStep + 40));
+    Move(Left(), Top(), Px(kCountLeft + 140), Px(kRowTop + MaxFuels * rowStep + 40));
     CenterForm(*this);
 
     // 2. Filling a box raises Change, which stores the same name again.

@@ -10,6 +10,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
 
 namespace zeltan {
 
@@ -36,7 +37,12 @@ void BuildTableFrame(platform::Form& form, QList<platform::Label*>& lblSector, Q
                      QList<platform::PictureBox*>& verLine, platform::FlexGrid*& grid)
 {
     form.SetBackColor(kTableBackColor);
-    form.setFixedSize(platform::TwipsToPixels(kTableInnerWidth), platform::TwipsToPixels(kTableInnerHeight));
+    // At most as large as designed: on a smaller screen the fit on showing makes the window smaller,
+    // and its panel scrolls the table (FitTablePanel).
+    const QSize design(platform::TwipsToPixels(kTableInnerWidth), platform::TwipsToPixels(kTableInnerHeight));
+    form.setMaximumSize(design);
+    form.setMinimumSize(design / 2);
+    form.resize(design);
 
     lblSector = {nullptr};
     for (int j = 1; j <= MaxSectors; ++j) {
@@ -67,6 +73,16 @@ void BuildTableFrame(platform::Form& form, QList<platform::Label*>& lblSector, Q
     panel->InitProperties();
     panel->Move(0, kHeaderBottom + kBarThickness, kTableInnerWidth,
                 kTableInnerHeight - kHeaderBottom - kBarThickness - 16);
+    // The header above the panel follows the table sideways; the bar under it spans the window.
+    QObject::connect(panel, &ScrollPanel::Scroll, &form, [&form, panel, bar = horLine1, shown = 0]() mutable {
+        const int offset = panel->Content() ? panel->Content()->x() : 0;
+        if (offset == shown)
+            return;
+        for (QWidget* child : form.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (child != panel && child != bar && child != panel->Content())
+                child->move(child->x() + offset - shown, child->y());
+        shown = offset;
+    });
 
     surface = new platform::PictureBox(&form);
     surface->setObjectName(QStringLiteral("Picture1"));
@@ -169,6 +185,14 @@ void FillPickerList(OwnerListBox& list, const QStringList& items, int preselect)
 void CenterTableWindow(platform::Form& form)
 {
     CenterForm(form);
+}
+
+void FitTablePanel(platform::Form& form, ScrollPanel* panel)
+{
+    if (!panel)
+        return;
+    panel->SetWidth(form.ScaleWidth());
+    panel->SetHeight(std::max(0.0, form.ScaleHeight() - panel->Top() - 16));
 }
 
 namespace {

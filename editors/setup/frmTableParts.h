@@ -51,6 +51,8 @@ void PlaceTableBars(platform::FlexGrid& grid, QList<platform::PictureBox*>& horL
 
 // Centres the window on the screen.
 void CenterTableWindow(platform::Form& form);
+// Gives the table's panel the window's width and the height below the header.
+void FitTablePanel(platform::Form& form, ScrollPanel* panel);
 
 // The entry the user has chosen in a picker's list, -1 for none. The list always keeps a current
 // entry, so only an entry that is also selected counts as chosen.

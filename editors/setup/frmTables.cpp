@@ -126,9 +126,7 @@ void frmTables::GridClick()
 
 void frmTables::Form_Resize()
 {
-    if (!ispContents)
-        return;
-    ispContents->SetHeight(std::max(0.0, ScaleHeight() - ispContents->Top() - 16));
+    FitTablePanel(*this, ispContents);
 }
 
 void frmTables::Form_Unload(int& cancel)

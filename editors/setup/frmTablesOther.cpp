@@ -236,9 +236,7 @@ void frmTablesOther::GridClick()
 
 void frmTablesOther::Form_Resize()
 {
-    if (!ispContents)
-        return;
-    ispContents->SetHeight(std::max(0.0, ScaleHeight() - ispContents->Top() - 16));
+    FitTablePanel(*this, ispContents);
 }
 
 void frmTablesOther::Form_Unload(int& cancel)

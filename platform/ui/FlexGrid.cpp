@@ -229,11 +229,16 @@ void FlexGrid::SetRows(int rows)
     if (rows < rows_)
         for (auto it = styles_.begin(); it != styles_.end();)
             it = int(it.key() >> 32) >= rows ? styles_.erase(it) : std::next(it);
+    const bool hadScrollingRow = rows_ > fixedRows_;
     rows_ = rows;
     fixedRows_ = std::min(fixedRows_, rows_);
     const int row = std::clamp(row_, 0, std::max(rows_ - 1, 0));
     rowSel_ = std::clamp(rowSel_, 0, std::max(rows_ - 1, 0));
     row_ = row;
+    // A grid that had only fixed rows gains its first scrolling row: the current cell moves to it,
+    // as it would have been had the rows been there first.
+    if (!hadScrollingRow && row_ < fixedRows_ && fixedRows_ < rows_)
+        row_ = rowSel_ = fixedRows_;
     topRow_ = std::clamp(topRow_, fixedRows_, std::max(fixedRows_, rows_ - 1));
     LayoutChanged();
 }
@@ -256,10 +261,13 @@ void FlexGrid::SetCols(int cols)
     if (cols < cols_)
         for (auto it = styles_.begin(); it != styles_.end();)
             it = int(it.key() & 0xFFFFFFFFu) >= cols ? styles_.erase(it) : std::next(it);
+    const bool hadScrollingCol = cols_ > fixedCols_;
     cols_ = cols;
     fixedCols_ = std::min(fixedCols_, cols_);
     col_ = std::clamp(col_, 0, std::max(cols_ - 1, 0));
     colSel_ = std::clamp(colSel_, 0, std::max(cols_ - 1, 0));
+    if (!hadScrollingCol && col_ < fixedCols_ && fixedCols_ < cols_)
+        col_ = colSel_ = fixedCols_;
     leftCol_ = std::clamp(leftCol_, fixedCols_, std::max(fixedCols_, cols_ - 1));
     leftCut_ = 0;
     LayoutChanged();
@@ -1205,6 +1213,13 @@ void FlexGrid::PaintCells(QPainter& p, const QRect& area)
             p.setClipRect(scrollArea);
         p.drawRect(cell.adjusted(0, 0, -1, -1));
         p.setClipping(false);
+    } else if (hasFocus() && area.width() > 2 && area.height() > 2) {
+        // No scrolling cell in view to mark (none at all, a fixed one current, or the current one
+        // scrolled away): the rectangle goes round the cells' area, so the keyboard still shows.
+        QPen pen(fore);
+        pen.setStyle(Qt::DotLine);
+        p.setPen(pen);
+        p.drawRect(area.adjusted(0, 0, -1, -1));
     }
 }
 

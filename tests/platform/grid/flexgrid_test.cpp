@@ -132,6 +132,35 @@ TEST(FlexGridStore, RowsColsAndTextsKeepWhatTheyShould)
     EXPECT_EQ(g.TextMatrix(1, 0) + g.TextMatrix(1, 1) + g.TextMatrix(1, 2) + g.TextMatrix(1, 3), "0123");
 }
 
+TEST(FlexGridStore, TheFirstScrollingRowOrColumnAddedBecomesCurrent)
+{
+    // A grid set up with only fixed rows (columns) and filled later: its current cell is in the
+    // scrolling part, where the grid draws its focus mark, as if the rows had been there first.
+    FlexGrid rows;
+    rows.SetRows(3);
+    rows.SetFixedRows(2);
+    rows.SetRows(2);
+    EXPECT_LT(rows.Row(), 2);
+    rows.SetRows(10);
+    EXPECT_EQ(rows.Row(), 2);
+    EXPECT_EQ(rows.RowSel(), 2);
+
+    FlexGrid cols;
+    cols.SetCols(4);
+    cols.SetFixedCols(3);
+    cols.SetCols(3);
+    cols.SetCols(8);
+    EXPECT_EQ(cols.Col(), 3);
+    EXPECT_EQ(cols.ColSel(), 3);
+
+    // A fixed cell that code made current while the grid had scrolling rows stays current.
+    FlexGrid chosen;
+    chosen.SetRows(3);
+    chosen.SetRow(0);
+    chosen.SetRows(6);
+    EXPECT_EQ(chosen.Row(), 0);
+}
+
 TEST(FlexGridStore, IndexesOutsideTheGridRaise)
 {
     FlexGrid g;
@@ -320,6 +349,39 @@ TEST(FlexGridPixels, TheFocusedCellsTextKeepsItsMarginInsideTheFocusRectangle)
         EXPECT_GE(first, 40 + 3);   // two clear columns from the rectangle's left line
         EXPECT_LE(last, 78 - 3);    // and from its right line
         EXPECT_EQ(last - first, plainLast - plainFirst);   // all of the text, nothing cut
+    }
+}
+
+TEST(FlexGridPixels, AGridWithTheKeyboardAndNoCellToMarkStillShowsAMark)
+{
+    // No scrolling cell at all, a fixed cell current, the current cell scrolled out of view.
+    const std::vector<std::pair<const char*, std::function<void(FlexGrid&)>>> cases = {
+        {"no cells", [](FlexGrid& g) { g.SetRows(0); }},
+        {"only fixed rows", [](FlexGrid& g) { g.SetRows(1); }},
+        {"scrolled away", [](FlexGrid& g) {
+             g.SetRows(40);
+             g.SetRow(1);
+             g.SetTopRow(30);
+         }},
+    };
+    for (const auto& [name, setUp] : cases) {
+        SCOPED_TRACE(name);
+        QWidget window;
+        FlexGrid g(&window);
+        QLineEdit elsewhere(&window);
+        elsewhere.move(0, 150);
+        g.resize(150, 100);
+        setUp(g);
+        window.resize(200, 200);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        elsewhere.setFocus();
+        QApplication::processEvents();
+        const QImage plain = g.Snapshot();
+        g.setFocus();
+        QApplication::processEvents();
+        ASSERT_TRUE(g.hasFocus());
+        EXPECT_NE(g.Snapshot(), plain);
     }
 }
 
