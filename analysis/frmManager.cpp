@@ -24,6 +24,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPlainTextEdit>
+#include <QStyleOptionFocusRect>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -44,6 +45,37 @@ public:
         const int c = treeWidget() ? treeWidget()->sortColumn() : 0;
         const int r = QString::compare(text(c), other.text(c), Qt::CaseInsensitive);
         return r != 0 ? r < 0 : text(c) < other.text(c);
+    }
+};
+
+// The file list: with the keyboard and no current row to mark (an empty list), a focus rectangle
+// goes around the rows' area.
+class FileList : public QTreeWidget {
+public:
+    using QTreeWidget::QTreeWidget;
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QTreeWidget::paintEvent(event);
+        if (!hasFocus() || currentIndex().isValid())
+            return;
+        QPainter painter(viewport());
+        QStyleOptionFocusRect option;
+        option.initFrom(this);
+        option.state |= QStyle::State_KeyboardFocusChange;
+        option.rect = viewport()->rect().adjusted(1, 1, -1, -1);
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
+    }
+    void focusInEvent(QFocusEvent* event) override
+    {
+        QTreeWidget::focusInEvent(event);
+        viewport()->update();
+    }
+    void focusOutEvent(QFocusEvent* event) override
+    {
+        QTreeWidget::focusOutEvent(event);
+        viewport()->update();
     }
 };
 
@@ -171,7 +203,7 @@ frmManager::frmManager() : Form(QStringLiteral("frmManager"))
     btnCollect = button(QStringLiteral("btnCollect"), QStringLiteral("&Collect File(s) Now!"));
 
     fraFiles = new QGroupBox(QStringLiteral("ZELTAN Case File(s) ... "), this);
-    lstFiles = new QTreeWidget(fraFiles);
+    lstFiles = new FileList(fraFiles);
     lstFiles->setObjectName(QStringLiteral("lstFiles"));
     lstFiles->setRootIsDecorated(false);
     lstFiles->setUniformRowHeights(true);
@@ -188,6 +220,8 @@ frmManager::frmManager() : Form(QStringLiteral("frmManager"))
     txtComments = new QPlainTextEdit(fraComments);
     txtComments->setObjectName(QStringLiteral("txtComments"));
     txtComments->setReadOnly(true);
+    // Read only, yet the keyboard reads and selects it: the caret shows where the keyboard is.
+    txtComments->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
 
     mnuPopScenarioList = new QMenu(this);
     mnuPopScenarioListAdd = mnuPopScenarioList->addAction(QStringLiteral("Incude Selected Scenario(s)"));
