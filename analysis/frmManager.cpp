@@ -24,7 +24,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPlainTextEdit>
-#include <QStyleOptionFocusRect>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -61,11 +60,7 @@ protected:
         if (!hasFocus() || currentIndex().isValid())
             return;
         QPainter painter(viewport());
-        QStyleOptionFocusRect option;
-        option.initFrom(this);
-        option.state |= QStyle::State_KeyboardFocusChange;
-        option.rect = viewport()->rect().adjusted(1, 1, -1, -1);
-        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
+        DrawKeyboardFocusRect(*this, painter, viewport()->rect().adjusted(1, 1, -1, -1));
     }
     void focusInEvent(QFocusEvent* event) override
     {

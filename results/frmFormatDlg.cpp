@@ -6,11 +6,11 @@
 #include "platform/ui/Intrinsics.h"
 #include "platform/ui/Twips.h"
 #include "utils/modFunction.h"
+#include "utils/modUtilsForms.h"
 
 #include <QMetaObject>
 #include <QPainter>
 #include <QSlider>
-#include <QStyleOptionFocusRect>
 
 #include <algorithm>
 
@@ -39,13 +39,10 @@ protected:
         if (!hasFocus())
             return;
         QPainter painter(this);
-        QStyleOptionFocusRect option;
-        option.initFrom(this);
-        option.state |= QStyle::State_KeyboardFocusChange;
-        option.rect = rect().adjusted(1, 1, -1, -1);
-        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
+        DrawKeyboardFocusRect(*this, painter, rect().adjusted(1, 1, -1, -1));
     }
 };
+
 StdButton* MakeButton(QWidget* parent, const QString& caption)
 {
     auto* b = new StdButton(parent);
