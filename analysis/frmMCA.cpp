@@ -203,7 +203,8 @@ void frmMCA::Form_Load()
                     {3, "Remove Selected Scenario(s)", 6360, 1905}};
     for (const auto& c : commands) {
         cmd[c.index] = MakeButton(picCommands, QStringLiteral("cmd%1").arg(c.index), QString::fromLatin1(c.caption));
-        cmd[c.index]->Move(c.left, 0, c.width, 510);
+        // The strip's full height: a caption that breaks onto two lines has room for both.
+        cmd[c.index]->Move(c.left, 0, c.width, Px(kStripHeight));
     }
     // The strip is as wide as the list, or as its row of buttons where that is wider.
     stripWidth_ = kListWidth;

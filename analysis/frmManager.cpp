@@ -47,6 +47,33 @@ public:
     }
 };
 
+// The file list: with the keyboard and no current row to mark (an empty list), a focus rectangle
+// goes around the rows' area.
+class FileList : public QTreeWidget {
+public:
+    using QTreeWidget::QTreeWidget;
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QTreeWidget::paintEvent(event);
+        if (!hasFocus() || currentIndex().isValid())
+            return;
+        QPainter painter(viewport());
+        DrawKeyboardFocusRect(*this, painter, viewport()->rect().adjusted(1, 1, -1, -1));
+    }
+    void focusInEvent(QFocusEvent* event) override
+    {
+        QTreeWidget::focusInEvent(event);
+        viewport()->update();
+    }
+    void focusOutEvent(QFocusEvent* event) override
+    {
+        QTreeWidget::focusOutEvent(event);
+        viewport()->update();
+    }
+};
+
 // Rows of solved cases are bold. The bold face of the list's font carries no more ink than the
 // regular one at this size, so bold text is drawn a second time one pixel to the right, as the
 // system emboldens a face without a bold of its own.
@@ -171,7 +198,7 @@ frmManager::frmManager() : Form(QStringLiteral("frmManager"))
     btnCollect = button(QStringLiteral("btnCollect"), QStringLiteral("&Collect File(s) Now!"));
 
     fraFiles = new QGroupBox(QStringLiteral("ZELTAN Case File(s) ... "), this);
-    lstFiles = new QTreeWidget(fraFiles);
+    lstFiles = new FileList(fraFiles);
     lstFiles->setObjectName(QStringLiteral("lstFiles"));
     lstFiles->setRootIsDecorated(false);
     lstFiles->setUniformRowHeights(true);
@@ -188,6 +215,8 @@ frmManager::frmManager() : Form(QStringLiteral("frmManager"))
     txtComments = new QPlainTextEdit(fraComments);
     txtComments->setObjectName(QStringLiteral("txtComments"));
     txtComments->setReadOnly(true);
+    // Read only, yet the keyboard reads and selects it: the caret shows where the keyboard is.
+    txtComments->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
 
     mnuPopScenarioList = new QMenu(this);
     mnuPopScenarioListAdd = mnuPopScenarioList->addAction(QStringLiteral("Incude Selected Scenario(s)"));

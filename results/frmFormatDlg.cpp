@@ -6,8 +6,10 @@
 #include "platform/ui/Intrinsics.h"
 #include "platform/ui/Twips.h"
 #include "utils/modFunction.h"
+#include "utils/modUtilsForms.h"
 
 #include <QMetaObject>
+#include <QPainter>
 #include <QSlider>
 
 #include <algorithm>
@@ -23,6 +25,24 @@ frmFormatDlg::frmFormatDlg()
 }
 
 namespace {
+
+// The decimals slider: with the keyboard a focus rectangle goes around it, as the style draws the
+// handle alike either way.
+class DecimalsSlider : public QSlider {
+public:
+    using QSlider::QSlider;
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QSlider::paintEvent(event);
+        if (!hasFocus())
+            return;
+        QPainter painter(this);
+        DrawKeyboardFocusRect(*this, painter, rect().adjusted(1, 1, -1, -1));
+    }
+};
+
 StdButton* MakeButton(QWidget* parent, const QString& caption)
 {
     auto* b = new StdButton(parent);
@@ -66,7 +86,7 @@ void frmFormatDlg::Form_Load()
     setFixedSize(TwipsToPixels(4200) + lacking, TwipsToPixels(2160));
     lblDecimals->Move(240, 180, 3720 + wider, 255);
 
-    Slider1 = new QSlider(Qt::Horizontal, this);
+    Slider1 = new DecimalsSlider(Qt::Horizontal, this);
     Slider1->setObjectName(QStringLiteral("Slider1"));
     Slider1->setGeometry(TwipsToPixels(240), TwipsToPixels(480), TwipsToPixels(3720 + wider), TwipsToPixels(600));
     Slider1->setTickPosition(QSlider::TicksBelow);

@@ -4,6 +4,10 @@
 
 #include <QString>
 
+class QPainter;
+class QRect;
+class QWidget;
+
 namespace platform {
 class Form;
 }
@@ -29,5 +33,9 @@ bool ShowChildWindow(platform::Form& form, bool& shown);
 
 // Whether a window of that name (letter case counts) is loaded; never loads one.
 bool IsFormLoaded(const QString& name);
+
+// Draws the style's keyboard focus rectangle for the control on rect, whether or not the style
+// would show it only after a key moved the focus: for controls whose own look keeps no mark.
+void DrawKeyboardFocusRect(const QWidget& control, QPainter& painter, const QRect& rect);
 
 }  // namespace zeltan

@@ -88,6 +88,7 @@ void GradientButton::UserControl_ReadProperties(const PropertyBag& PropBag)
 {
     const AmbientProperties& amb = Ambient();
     m_Enabled = PropBag.ReadProperty(QStringLiteral("Enabled"), true);
+    SetCanGetFocus(m_Enabled);
     UserControl::SetFont(PropBag.ReadProperty(QStringLiteral("Font"), amb.Font));
     m_Caption = PropBag.ReadProperty(QStringLiteral("Caption"), kDefaultCaption);
     SetAccessKeyFromCaption();
@@ -183,6 +184,10 @@ void GradientButton::SetDisplayHand(bool value)
 void GradientButton::SetEnabled(bool value)
 {
     m_Enabled = value;
+    // A disabled button takes no keyboard: Tab passes it, and one that has the keyboard hands it on.
+    SetCanGetFocus(value);
+    if (!value && hasFocus())
+        focusNextChild();
     PropertyChanged(QStringLiteral("Enabled"));
     RedrawState(0);
 }

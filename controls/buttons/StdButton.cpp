@@ -815,6 +815,15 @@ void StdButton::UserControl_GotFocus()
         m_LastButton = 1;
         ClickHandling();
     }
+    // The default button keeps its default look either way; only its focus mark follows the keyboard.
+    if (m_ButtonState & DefaultLook)
+        Redraw();
+}
+
+void StdButton::UserControl_LostFocus()
+{
+    if (m_ButtonState & DefaultLook)
+        Redraw();
 }
 
 void StdButton::UserControl_AmbientChanged(const QString& PropertyName)
@@ -1673,6 +1682,9 @@ void StdButton::DrawFocusMark(qint64 colour, bool valueFlag, bool aroundCaption,
 {
     if (!(m_ButtonState & DefaultLook) || m_ButtonShape > 6)
         return;
+    // The default look alone (the form's default button) keeps its rim; the mark shows the keyboard.
+    if (!hasFocus() && !DesignMode())
+        return;
     if (m_ButtonShape >= 4) {
         if (m_ButtonStyle == 2)
             return;
@@ -1789,6 +1801,7 @@ void StdButton::PaintStyle2(EdgePointArray& pts, EdgeColorArray& cols, int& face
         m_MemDC.SetPixel(SW - 2, SH - 2, K);
         m_MemDC.SetPixel(SW - 2, 1, K);
     }
+    DrawFocusMark(O, m_Value, false, pts);
 }
 
 void StdButton::PaintOther(EdgePointArray& pts, EdgeColorArray& cols, int& faceState, int& paintResult)

@@ -168,6 +168,7 @@ protected:
     void UserControl_KeyUp(int& KeyCode, int& Shift) override;
     void UserControl_KeyPress(int& KeyAscii) override;
     void UserControl_GotFocus() override;
+    void UserControl_LostFocus() override;
     void UserControl_AccessKeyPress(int KeyAscii) override;
 
 private:

@@ -830,6 +830,7 @@ void ListView::DrawRows()
     const int count = rows_.ItemCount();
     if (count == 0) {
         buffer_.FillRect({0, rowAreaTop_, rowAreaRight_, std::max(rowAreaBottom_, height())}, colBack_.Brush());
+        DrawListFocus();
         return;
     }
     const int first = std::min(bars_.Window() ? bars_.Value(1) : 0, count - 1);
@@ -895,6 +896,18 @@ void ListView::DrawRows()
         top = bottom;
     }
     buffer_.FillRect({0, top, rowAreaRight_, height()}, colBack_.Brush());
+    if (focusRow_ < 0 || focusRow_ >= count)
+        DrawListFocus();
+}
+
+// With the keyboard and no current row to mark, the focus rectangle goes around the row area.
+void ListView::DrawListFocus()
+{
+    if (!hasFocus_ || !enabled_)
+        return;
+    buffer_.SetTextColor(0);
+    lastTextColor_ = 0;
+    buffer_.DrawFocusRect({0, rowAreaTop_, rowAreaRight_, std::max(rowAreaBottom_ + 1, rowAreaTop_ + 2)});
 }
 
 void ListView::DrawCheckBox(int L, int T, int B, const ListItem& row)

@@ -355,6 +355,10 @@ void OwnerListBox::PaintList()
     } catch (const RunError&) {
         // The paint ends here: the rows drawn so far stay.
     }
+    // With the keyboard the list shows a focus rectangle inside its edge, whether or not it has a
+    // current row (the current row's rectangle is drawn either way).
+    if (hasFocus_ && W > 2 && H > 2)
+        client_.DrawFocusRect({1, 1, W - 1, H - 1});
     Gdi& dc = Surface();
     dc.FillRect({0, 0, dc.Width(), dc.Height()}, CreateSolidBrush(backColor_));
     dc.BitBlt(cr.left(), cr.top(), W, H, client_, 0, 0, SRCCOPY);
@@ -657,6 +661,7 @@ void OwnerListBox::UserControl_DblClick()
 void OwnerListBox::UserControl_GotFocus()
 {
     hasFocus_ = true;
+    PaintList();
 }
 
 void OwnerListBox::UserControl_LostFocus()

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -342,4 +343,28 @@ TEST(GradientButton, EnterAndSpaceClickTheFocusedButton)
     send(QEvent::KeyPress, Qt::Key_Space);
     send(QEvent::KeyRelease, Qt::Key_Space);
     EXPECT_TRUE(events.isEmpty());
+}
+
+// A disabled button, from its design or set at run time, takes no keyboard; one that has it hands
+// it on to the next control.
+TEST(GradientButton, ADisabledButtonTakesNoKeyboard)
+{
+    PropertyBag design;
+    design.SetEntry(QStringLiteral("Enabled"), false);
+    Placed designed(75, 23, 0, design);
+    EXPECT_FALSE(designed.button->focusPolicy() & Qt::TabFocus);
+
+    Placed p(75, 23, 0);
+    auto* next = new QLineEdit(&p.host);
+    next->setGeometry(0, 50, 100, 20);
+    next->show();
+    p.host.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&p.host));
+    p.button->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(p.button->hasFocus());
+    p.button->SetEnabled(false);
+    EXPECT_FALSE(p.button->focusPolicy() & Qt::TabFocus);
+    EXPECT_TRUE(next->hasFocus());
+    p.button->SetEnabled(true);
+    EXPECT_TRUE(p.button->focusPolicy() & Qt::TabFocus);
 }

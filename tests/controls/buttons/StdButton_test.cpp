@@ -13,6 +13,8 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QTest>
 #include <QPainter>
 #include <gtest/gtest.h>
 
@@ -312,6 +314,11 @@ TEST(StdButton, CheckedOptionDisabledStyle3AndGradientBands)
         AmbientProperties ambient = p.button->Ambient();
         ambient.DisplayAsDefault = true;
         p.button->SetAmbient(ambient);
+        // The outline marks the keyboard: it is drawn once the button has it.
+        p.host.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&p.host));
+        p.button->setFocus();
+        QApplication::processEvents();
         for (auto [x, y, c] : {std::tuple{0, 5, 0x000000u}, {5, 0, 0x000000u}, {39, 5, 0xFFFFFFu}, {5, 19, 0xFFFFFFu},
                                {38, 5, 0xE9E9E9u}, {5, 18, 0xE9E9E9u}, {10, 10, 0xDFDFDFu}, {1, 10, 0xDFDFDFu},
                                // the solid focus outline (4, 4)-(36, 16)
@@ -597,6 +604,42 @@ TEST(StdButton, TheFormsDefaultButtonLooksLikeIt)
     EXPECT_EQ(ok->MemDC().GetPixel(2, 5), 0x00F0D1B5u);   // inner left of the default look
     ok->SetShowFocusRect(false);                         // at run time the look goes
     EXPECT_FALSE(ok->ButtonStateBits() & StdButton::DefaultLook);
+}
+
+// The default button keeps its default rim while another control has the keyboard; its focus
+// rectangle comes with the keyboard and goes with it.
+TEST(StdButton, TheDefaultButtonsFocusMarkFollowsTheKeyboard)
+{
+    Form host(QStringLiteral("frmDialog"));
+    host.resize(200, 100);
+    auto* edit = new QLineEdit(&host);
+    edit->setGeometry(0, 50, 100, 20);
+    for (const int style : {2, 0}) {
+        auto* ok = new StdButton(&host);
+        ok->Move(0, 0, 75 * 15.0, 23 * 15.0);
+        ok->ReadProperties(PropertyBag());
+        ok->SetButtonStyle(style);
+        ok->SetCaption(QStringLiteral("OK"));
+        ok->SetDefault(true);
+        ok->show();
+        host.show();
+        host.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
+        edit->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        ASSERT_TRUE(ok->ButtonStateBits() & StdButton::DefaultLook) << style;
+        const QImage without = ok->Surface().Image();
+        ok->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        ASSERT_TRUE(ok->hasFocus()) << style;
+        EXPECT_TRUE(ok->ButtonStateBits() & StdButton::DefaultLook) << style;
+        EXPECT_NE(ok->Surface().Image(), without) << style;
+        EXPECT_EQ(ok->Surface().Image().pixel(2, 5), without.pixel(2, 5)) << style;   // the rim stays
+        edit->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        EXPECT_EQ(ok->Surface().Image(), without) << style;
+        delete ok;
+    }
 }
 
 // A window that waits for a run disables the container of its buttons; whatever a button drew

@@ -8,6 +8,7 @@
 #include "platform/ui/Window.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -379,4 +380,28 @@ TEST(OwnerListBox, EnterLeaveAndTheHoverTip)
     EXPECT_EQ(p.list->TipRow(), -100);
     EXPECT_TRUE(p.events.contains(QStringLiteral("MouseLeave")));
     TipWindow::SetScreenGeometryProvider({});
+}
+
+// The keyboard shows: a list with rows and an empty one look different while they have it, and as
+// before once it went on.
+TEST(OwnerListBox, TheKeyboardLeavesAMarkOnlyWhileItIsThere)
+{
+    for (const int items : {3, 0}) {
+        Placed p(200, 100, items);
+        auto* other = new QLineEdit(&p.host);
+        other->setGeometry(0, 200, 100, 20);
+        other->show();
+        p.host.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&p.host));
+        other->setFocus();
+        QApplication::processEvents();
+        const QImage without = p.list->Client().Image();
+        p.list->setFocus();
+        QApplication::processEvents();
+        ASSERT_TRUE(p.list->hasFocus());
+        EXPECT_NE(p.list->Client().Image(), without) << items;
+        other->setFocus();
+        QApplication::processEvents();
+        EXPECT_EQ(p.list->Client().Image(), without) << items;
+    }
 }

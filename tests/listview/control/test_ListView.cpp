@@ -3,6 +3,8 @@
 #include "ListFixture.h"
 #include "platform/runtime/RunError.h"
 
+#include <QApplication>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace lorvax;
@@ -277,4 +279,30 @@ TEST(ListView, RedrawBatchesOnePaint)
     EXPECT_EQ(lv->PaintCount(), before);
     lv->SetRedraw(true);
     EXPECT_EQ(lv->PaintCount(), before + 1);
+}
+
+// With the keyboard the list is marked: its current row, or the whole list when it has none (an
+// empty list); the mark goes with the keyboard.
+TEST(ListView, TheKeyboardIsMarkedAlsoWithoutRows)
+{
+    for (const int items : {0, 3}) {
+        auto lv = MakeList(300, 200);
+        if (items > 0)
+            lv->AddColumn(QStringLiteral("name"), QStringLiteral("Name"));
+        for (int i = 0; i < items; ++i)
+            lv->AddItem(QString::number(i));
+        lv->show();
+        lv->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(lv.get()));
+        lv->clearFocus();
+        QApplication::processEvents();
+        const QImage without = lv->Surface().Image();
+        lv->setFocus();
+        QApplication::processEvents();
+        ASSERT_TRUE(lv->hasFocus());
+        EXPECT_NE(lv->Surface().Image(), without) << items;
+        lv->clearFocus();
+        QApplication::processEvents();
+        EXPECT_EQ(lv->Surface().Image(), without) << items;
+    }
 }
