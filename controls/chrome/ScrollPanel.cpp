@@ -188,8 +188,10 @@ void ScrollPanel::Layout()
     int my = 2;
     Place(mx, my);
     TryStep([&] { m_Edge = {0, 0, CLng(W), CLng(H)}; });
-    TryStep([&] { VScroll.SetSmallChange(1); });
-    TryStep([&] { HScroll.SetSmallChange(1); });
+    // An arrow of a bar moves the content a twentieth of the panel, not a single pixel: a few
+    // clicks bring the next lines of the content into view.
+    TryStep([&] { VScroll.SetSmallChange(std::max(1, CInt(H) / 20)); });
+    TryStep([&] { HScroll.SetSmallChange(std::max(1, CInt(W) / 20)); });
     TryStep([&] { HScroll.SetLargeChange(CInt(W)); });
     TryStep([&] { VScroll.SetLargeChange(CInt(H)); });
 

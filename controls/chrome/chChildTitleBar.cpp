@@ -4,7 +4,9 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/SysColors.h"
 
+#include <QEvent>
 #include <QPointer>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -260,12 +262,36 @@ void chChildTitleBar::UserControl_Resize()
     const qint16 H = qint16(TwipsToPixelsY(Height()));
     TryStep([&] { imgGrad->Move(0, 0, W, H); });
     TryStep([&] { lblCaption->SetTop(H / 2.0 - lblCaption->Height() / 2.0); });
-    TryStep([&] { imgClose[0]->Move((W - 2) - imgClose[0]->Width(), 2); });
-    TryStep([&] { imgClose[1]->Move((W - 2) - imgClose[1]->Width(), 2); });
+    PlaceCloseBox();
+}
+
+void chChildTitleBar::PlaceCloseBox()
+{
+    // The close picture sits at the right end of the part of the strip that shows: a host window
+    // wider than the area it scrolls in keeps its close picture in view.
+    int right = width();
+    int x = 0;
+    for (const QWidget* w = this; w->parentWidget() && !w->isWindow(); w = w->parentWidget()) {
+        x += w->x();
+        right = std::min(right, w->parentWidget()->width() - x);
+    }
+    for (PictureBox* box : imgClose)
+        TryStep([&] { box->Move((right - 2) - box->Width(), 2); });
+}
+
+bool chChildTitleBar::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Move || event->type() == QEvent::Resize)
+        PlaceCloseBox();
+    return UserControl::eventFilter(watched, event);
 }
 
 void chChildTitleBar::UserControl_Show()
 {
+    // What shows of the strip changes as the windows holding it move or change size.
+    for (QWidget* w = parentWidget(); w; w = w->isWindow() ? nullptr : w->parentWidget())
+        w->installEventFilter(this);
+    PlaceCloseBox();
     if (theme_ == 0) {
         imgGrad->SetVisible(false);
     } else if (closeButton_) {

@@ -41,6 +41,7 @@ protected:
     void UserControl_WriteProperties(platform::PropertyBag& PropBag) override;
     void UserControl_Resize() override;
     void UserControl_Show() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 public:
     platform::Image* imgGrad;
@@ -54,6 +55,7 @@ private:
     QFont CaptionFont() const;
     void ApplyCaptionFont(const QFont& font, const QString& key);
     platform::Picture ThemePicture(int theme) const;
+    void PlaceCloseBox();
     void imgClose_MouseDown();
     void imgClose_MouseMove();
     void imgClose_MouseUp();

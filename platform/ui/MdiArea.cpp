@@ -196,7 +196,10 @@ void MdiArea::Fit(Form* form)
     if (down && !across)
         across = need.width() > area.width() - barWidth;
     const QSize room(area.width() - (down ? barWidth : 0), area.height() - (across ? barHeight : 0));
-    form->setGeometry(QRect(QPoint(0, 0), need.expandedTo(room)));
+    // The form is laid out again in the room the bars leave: a bar takes its room from the form,
+    // not from what the form shows at its right or bottom edge.
+    form->setGeometry(QRect(QPoint(0, 0), room));
+    form->setGeometry(QRect(QPoint(0, 0), ContentExtent(form).expandedTo(room)));
 }
 
 void MdiArea::FitAll()

@@ -18,10 +18,12 @@
 #include "controls/buttons/GradientButton.h"
 #include "controls/inputs/checkbox/ImageCheck.h"
 #include "editors/setup/ConstraintRules.h"
+#include "editors/setup/TableRules.h"
 #include "editors/setup/frmParameters.h"
 #include "analysis/IndicatorRules.h"
 #include "analysis/frmMCA.h"
 #include "analysis/frmRelevantIndicators.h"
+#include "casemodel/CaseModel.h"
 #include "platform/runtime/HostPath.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Form.h"
@@ -495,6 +497,18 @@ void ClickNode(mdiMain& main, int node)
     main.TreeViewExplanatoryG1->ClickNode(node);
 }
 
+// The demand level of the primary energy forms opens only in a case one of whose sources yields a
+// product fuel; the sample's do not. Its first source is given one, as the primary-energy window
+// leaves the case on OK.
+void GiveProductFuel()
+{
+    CaseModel& c = theCase();
+    if (c.ProductFuelCount > 0 || c.PrimaryFormCount < 1 || !c.PrimaryForms.InBounds(1))
+        return;
+    c.PrimaryForms(1).Product = 1;
+    DeriveProductFuels(c);
+}
+
 // Why the window being opened could not be reached as the user reaches it (set by its opener);
 // empty while nothing stands in the way.
 QString& Unreachable()
@@ -671,7 +685,11 @@ QList<Reach> ReachableWindows()
         const bool child = page || window.startsWith(QStringLiteral("frmExplanatory1")) || window == QStringLiteral("frmFuelCosts") ||
                            window == QStringLiteral("frmRelevantIndicators");
         all << Reach{page ? QStringLiteral("Constraints, page %1").arg(page) : QString::fromLatin1(node.text),
-                     QStringLiteral("input tree: ") + path, window, !child, [n](mdiMain& m) { ClickNode(m, n); }};
+                     QStringLiteral("input tree: ") + path, window, !child, [n, window](mdiMain& m) {
+                         if (window == QStringLiteral("frmDemandLevel"))
+                             GiveProductFuel();
+                         ClickNode(m, n);
+                     }};
     }
     // The input windows of the indicators, each opened by choosing an indicator it takes.
     QStringList seen;

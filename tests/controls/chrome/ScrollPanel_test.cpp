@@ -126,6 +126,8 @@ TEST(ScrollPanel, LayoutPlacesBarsCornerAndViewportForTheContent)
         EXPECT_EQ(h.panel.pView.geometry(), c.view) << c.what;
         EXPECT_EQ(h.panel.VScroll.LargeChange(), 150) << c.what;
         EXPECT_EQ(h.panel.HScroll.LargeChange(), 200) << c.what;
+        EXPECT_EQ(h.panel.VScroll.SmallChange(), 7) << c.what;   // an arrow steps a twentieth
+        EXPECT_EQ(h.panel.HScroll.SmallChange(), 10) << c.what;
         EXPECT_EQ(h.panel.EdgeRect(), (Rect{0, 0, 200, 150})) << c.what;
     }
 

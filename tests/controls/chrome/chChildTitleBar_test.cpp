@@ -148,6 +148,28 @@ TEST(chChildTitleBar, LayoutStretchesTheGradientAndPutsTheCloseNearTheRightEdge)
     }
 }
 
+// A strip wider than what shows of it (its window scrolls in a narrower area) keeps the close
+// picture at the right end of the part that shows, as the window scrolls and the area resizes.
+TEST(chChildTitleBar, TheCloseStaysInViewOfAnAreaNarrowerThanTheStrip)
+{
+    QWidget area;
+    area.setGeometry(100, 100, 300, 80);
+    auto* page = new QWidget(&area);
+    page->setGeometry(0, 0, 500, 80);
+    auto* bar = new chChildTitleBar(page);
+    bar->Move(0, 0, 500 * 15.0, 23 * 15.0);
+    area.show();
+    const auto closeInArea = [&] { return QRect(bar->imgClose[0]->mapTo(&area, QPoint(0, 0)), bar->imgClose[0]->size()); };
+    EXPECT_EQ(closeInArea(), QRect(280, 2, 18, 19));
+    page->move(-150, 0);   // scrolled across
+    EXPECT_EQ(closeInArea(), QRect(280, 2, 18, 19));
+    EXPECT_EQ(bar->imgClose[1]->geometry(), bar->imgClose[0]->geometry());
+    area.resize(250, 80);
+    EXPECT_EQ(closeInArea(), QRect(230, 2, 18, 19));
+    area.resize(800, 80);   // past the strip's end: its right edge
+    EXPECT_EQ(closeInArea(), QRect(500 - 150 - 20, 2, 18, 19));
+}
+
 TEST(chChildTitleBar, ShowingAppliesTheThemeOnlyWithTheCloseButton)
 {
     struct Case {

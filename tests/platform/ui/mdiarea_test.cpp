@@ -370,8 +370,8 @@ TEST_F(ClientArea, ScrollBarsFollowTheActiveChildsControls)
     } cases[] = {
         {QPoint(10, 40), ""},
         {QPoint(600, 500), "acrossdown"},
-        {QPoint(600, 100), "acrossdown"},
-        {QPoint(100, 400), "acrossdown"},
+        {QPoint(600, 100), "across"},   // the bar across takes its room from the child
+        {QPoint(100, 400), "down"},
     };
     const auto inView = [this](const QWidget* w) {
         return area->viewport()->rect().contains(QRect(w->mapTo(area->viewport(), QPoint(0, 0)), w->size()));
@@ -415,7 +415,7 @@ TEST_F(ClientArea, ScrollBarsFollowTheActiveChildsControls)
     } nested[] = {
         {QRect(0, 0, 400, 300), QRect(-2, -2, 404, 304), true, ""},
         {QRect(300, 200, 200, 150), QRect(50, 50, 300, 300), true, "acrossdown"},
-        {QRect(300, 200, 80, 50), QRect(100, 60, 80, 20), false, "acrossdown"},
+        {QRect(300, 200, 80, 50), QRect(100, 60, 80, 20), false, "across"},
     };
     for (const auto& n : nested) {
         SCOPED_TRACE(n.control.x());
@@ -443,6 +443,27 @@ TEST_F(ClientArea, ScrollBarsFollowTheActiveChildsControls)
     EXPECT_EQ(small->size(), area->viewport()->size());
     area->resize(400, 300);
     EXPECT_EQ(Bars(), "acrossdown");
+}
+
+// A child that lays out its right edge (a close box at its top right) and reaches below the area:
+// the bar down takes its room from the child, which is laid out again in the narrower width, so
+// that what sits at its right edge shows whole; no bar across comes with it.
+TEST_F(ClientArea, ABarDownNarrowsTheChildToTheRoomItLeaves)
+{
+    class RightEdged : public Child {
+    public:
+        RightEdged() : Child("frmRightEdged", QPoint(10, 500)) { corner = new QLineEdit(this); }
+        QLineEdit* corner;
+
+    protected:
+        void Form_Resize() override { corner->setGeometry(width() - 30, 2, 28, 20); }
+    };
+    auto* child = new RightEdged;
+    area->AddChild(child);
+    EXPECT_EQ(Bars(), "down");
+    EXPECT_EQ(child->width(), area->viewport()->width());
+    const QRect corner(child->corner->mapTo(area->viewport(), QPoint(0, 0)), child->corner->size());
+    EXPECT_TRUE(area->viewport()->rect().contains(corner)) << corner.x() << " " << area->viewport()->width();
 }
 
 // A child deleted without being unloaded leaves the area as one unloaded does: the child active
