@@ -808,6 +808,10 @@ struct OpenFinding {
     const char* finding;
 };
 constexpr OpenFinding kStillOpen[] = {
+    // The ten sectors' columns of the peak demand page share a page too narrow for their names on
+    // an 800x600 screen; the two grids must scroll sideways together for the names to show whole.
+    {"800x600", "Constraints, page 1", "MSFlexGrid1 shows \""},
+    {"800x600", "Constraints, page 1", "MSFlexGrid2 shows \""},
     {nullptr, nullptr, nullptr},
 };
 
