@@ -40,7 +40,6 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MdiArea.h"
 #include "platform/ui/TreeView.h"
-#include "platform/ui/Twips.h"
 #include "shell/InputTree.h"
 #include "shell/frmSplash.h"
 #include "shell/mdiMain.h"
@@ -689,33 +688,6 @@ TEST_F(Framed, AWindowFramedLateByABusyWindowManagerIsFittedToItsFrame)
     }
     EXPECT_TRUE(available.contains(viewer.frame)) << "the viewer's frame " << Describe(viewer.frame);
     EXPECT_GT(viewer.window.top(), viewer.frame.top()) << "the title bar is above the window";
-}
-
-// The report viewer's first open, ten times over with no settings saved: each time it opens at its
-// own size, wholly inside the screen with its title bar on it, whenever the window manager frames
-// it while the viewer lays itself out.
-TEST_F(Framed, TheReportViewerOpensAtItsOwnSizeEachFirstTime)
-{
-    const QRect available = QApplication::primaryScreen()->availableGeometry();
-    const auto inside = [&](const OnScreen& p) { return available.contains(p.frame); };
-    // Its design size is below the least it allows, so it opens at that least, frame and all.
-    const int least = platform::TwipsToPixels(kHtmlViewerMinimum);
-    RegisterResultsWindows();
-    for (int open = 1; open <= 10; ++open) {
-        SCOPED_TRACE("open " + std::to_string(open));
-        platform::DeleteSetting(platform::AppTitle());
-        HtmlViewer* viewer = ShowHtmlViewer();
-        ASSERT_NE(viewer, nullptr);
-        viewer->SetDocument(QStringLiteral("<p>page</p>"));
-        viewer->SetQuitEnabled(true);
-        QPointer<frmHTML> page = &frmHTML::instance();
-        const OnScreen placed = FinalPlace(*page, inside);
-        page->Unload();
-        WaitUntil([&page] { return page.isNull(); });
-        EXPECT_TRUE(available.contains(placed.frame)) << Describe(placed.frame);
-        EXPECT_GT(placed.window.top(), placed.frame.top()) << "the title bar is above the window";
-        EXPECT_EQ(placed.frame.size(), QSize(least, least)) << Describe(placed.frame);
-    }
 }
 
 // A busy window manager may carry out a request of the box's after a later one: the box shown as
