@@ -21,8 +21,14 @@ QRect FitWindowFrame(const QRect& frame, const QRect& client, const QRect& room,
 
 QMargins FrameMargins(const QWidget& window)
 {
-    if (const QWindow* handle = window.windowHandle(); handle && window.isWindow())
-        return handle->frameMargins();
+    if (const QWindow* handle = window.windowHandle(); handle && window.isWindow()) {
+        // While the window manager frames the window, its frame may be read at an interim size
+        // (smaller than the window): no frame is known until it is whole.
+        const QMargins margins = handle->frameMargins();
+        if (margins.left() < 0 || margins.top() < 0 || margins.right() < 0 || margins.bottom() < 0)
+            return {};
+        return margins;
+    }
     const QRect frame = window.frameGeometry(), inner = window.geometry();
     return {inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
             frame.bottom() - inner.bottom()};
