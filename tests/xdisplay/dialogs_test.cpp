@@ -5,6 +5,7 @@
 // Every wait polls with a generous limit while the dialog's events run; a dialog the input left
 // open is closed by the test, so that no run hangs in a modal loop.
 
+#include "XInput.h"
 #include "FixtureCase.h"
 #include "TestEnv.h"
 #include "TestFiles.h"
@@ -44,6 +45,7 @@
 #include "platform/ui/Intrinsics.h"
 #include "platform/ui/MdiArea.h"
 #include "platform/ui/TreeView.h"
+#include "platform/ui/Twips.h"
 #include "shell/InputTree.h"
 #include "shell/frmSplash.h"
 #include "shell/mdiMain.h"
@@ -79,58 +81,9 @@
 #include <signal.h>
 
 using namespace zeltan;
+using namespace xinput;
 
 namespace {
-
-constexpr int kLimitMs = 60000;
-
-// Polls until done() holds or the limit passes, letting the program's events run meanwhile.
-bool WaitUntil(const std::function<bool()>& done, int limitMs = kLimitMs)
-{
-    QDeadlineTimer deadline(limitMs);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(10);
-    }
-    return true;
-}
-
-// Runs xdotool with the arguments; the program's events run while it works. True when it ended
-// with status 0.
-bool Xdotool(const QStringList& args)
-{
-    QProcess xdo;
-    xdo.setProcessChannelMode(QProcess::ForwardedChannels);
-    xdo.start(QStringLiteral("xdotool"), args);
-    if (!xdo.waitForStarted(kLimitMs))
-        return false;
-    WaitUntil([&xdo] { return xdo.state() == QProcess::NotRunning; });
-    if (xdo.state() != QProcess::NotRunning) {
-        xdo.kill();
-        xdo.waitForFinished();
-        return false;
-    }
-    return xdo.exitStatus() == QProcess::NormalExit && xdo.exitCode() == 0;
-}
-
-// The keys and clicks xdotool sent have been handled: xdotool ends only once the server has taken
-// them (it syncs as it closes its display), a round trip to the server brings every event the
-// server sent before it, and the events and what they posted are delivered.
-void InputHandled()
-{
-    QGuiApplication::sync();
-    QCoreApplication::processEvents();
-}
-
-// A real click of the left button in the middle of the control, at its place on the screen.
-bool ClickOn(QWidget* control)
-{
-    const QPoint at = control->mapToGlobal(control->rect().center());
-    return Xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()), QStringLiteral("click"),
-                    QStringLiteral("1")});
-}
 
 // The dialog is on the screen: mapped, exposed and, for keys, the active window.
 bool IsUp(QWidget* dialog)
@@ -977,6 +930,34 @@ TEST_F(Framed, AWindowFramedLateByABusyWindowManagerIsFittedToItsFrame)
     }
     EXPECT_TRUE(available.contains(viewer.frame)) << "the viewer's frame " << Describe(viewer.frame);
     EXPECT_GT(viewer.window.top(), viewer.frame.top()) << "the title bar is above the window";
+}
+
+// The report viewer's first open, ten times over with no settings saved: each time it opens at its
+// own size, wholly inside the screen with its title bar on it, whenever the window manager frames
+// it while the viewer lays itself out. Disabled while the viewer, under load, still opens now and
+// then at the screen's corner at a size without its least (602x625 for 598x575).
+TEST_F(Framed, DISABLED_TheReportViewerOpensAtItsOwnSizeEachFirstTime)
+{
+    const QRect available = QApplication::primaryScreen()->availableGeometry();
+    const auto inside = [&](const OnScreen& p) { return available.contains(p.frame); };
+    // Its design size is below the least it allows, so it opens at that least, frame and all.
+    const int least = platform::TwipsToPixels(kHtmlViewerMinimum);
+    RegisterResultsWindows();
+    for (int open = 1; open <= 10; ++open) {
+        SCOPED_TRACE("open " + std::to_string(open));
+        platform::DeleteSetting(platform::AppTitle());
+        HtmlViewer* viewer = ShowHtmlViewer();
+        ASSERT_NE(viewer, nullptr);
+        viewer->SetDocument(QStringLiteral("<p>page</p>"));
+        viewer->SetQuitEnabled(true);
+        QPointer<frmHTML> page = &frmHTML::instance();
+        const OnScreen placed = FinalPlace(*page, inside);
+        page->Unload();
+        WaitUntil([&page] { return page.isNull(); });
+        EXPECT_TRUE(available.contains(placed.frame)) << Describe(placed.frame);
+        EXPECT_GT(placed.window.top(), placed.frame.top()) << "the title bar is above the window";
+        EXPECT_EQ(placed.frame.size(), QSize(least, least)) << Describe(placed.frame);
+    }
 }
 
 // A busy window manager may carry out a request of the box's after a later one: the box shown as

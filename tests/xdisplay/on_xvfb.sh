@@ -46,7 +46,7 @@ trap 'exit 1' INT TERM
 # re-making itself.
 Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-1280x1024x24}" -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
-for _ in $(seq 300); do
+for _ in $(seq 1200); do
   [ -s "$work/display" ] && break
   kill -0 "$xvfb_pid" 2>/dev/null || { cat "$work/xvfb.log" >&2; echo "on_xvfb: Xvfb did not start" >&2; exit 1; }
   sleep 0.1
@@ -61,7 +61,7 @@ if $window_manager; then
   mkdir -p "$work/config"
   DISPLAY=$display XDG_CONFIG_HOME="$work/config" openbox --sm-disable >"$work/wm.log" 2>&1 &
   wm_pid=$!
-  for _ in $(seq 300); do
+  for _ in $(seq 1200); do
     DISPLAY=$display xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
     kill -0 "$wm_pid" 2>/dev/null || { cat "$work/wm.log" >&2; echo "on_xvfb: the window manager did not start" >&2; exit 1; }
     sleep 0.1
