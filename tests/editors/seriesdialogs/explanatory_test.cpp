@@ -892,11 +892,17 @@ TEST_F(Explanatory2Window, TheLabelsOfYearsAndPeriodsShowWholeOnASmallScreen)
                     widest = std::max(widest, fm.horizontalAdvance(g.grid->TextMatrix(r, c)));
                 EXPECT_LE(widest, room) << "column " << c;
             }
-            // The columns still lie inside the grid.
+            // The columns lie inside the grid, or the grid scrolls across to the last of them (the
+            // fuel costs keep their names whole and scroll the values on a small screen).
             int total = 0;
             for (int c = 0; c < g.grid->Cols(); ++c)
                 total += g.grid->ColWidth(c);
-            EXPECT_LE(platform::TwipsToPixels(total), g.grid->width());
+            if (platform::TwipsToPixels(total) > g.grid->width()) {
+                EXPECT_TRUE(g.grid->ScrollBars() & 1);
+                g.grid->SetLeftCol(g.grid->Cols() - 1);
+                EXPECT_GT(g.grid->LeftCol(), 0);
+                g.grid->SetLeftCol(0);
+            }
         }
     }
 }
