@@ -812,6 +812,11 @@ constexpr OpenFinding kStillOpen[] = {
     // an 800x600 screen; the two grids must scroll sideways together for the names to show whole.
     {"800x600", "Constraints, page 1", "MSFlexGrid1 shows \""},
     {"800x600", "Constraints, page 1", "MSFlexGrid2 shows \""},
+    // A dialog as high as an 800x600 screen comes up now and then at its left edge, not centred
+    // (seen in one run of several under load): where the window manager's placement and the fit
+    // to the screen part is not found yet.
+    {"800x600", "Technologies", "the dialog's frame"},
+    {"800x600", "Fuels overview", "the dialog's frame"},
     {nullptr, nullptr, nullptr},
 };
 
