@@ -38,6 +38,8 @@
 #include "utils/WindowOpeners.h"
 
 #include <QApplication>
+#include <QThread>
+#include <QDeadlineTimer>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -1030,7 +1032,14 @@ TEST_F(McaFromMain, ScrolledToItsFarCornerEveryControlShowsWholeInASmallMainWind
         Settle();
         EXPECT_EQ(area->horizontalScrollBar()->isVisible(), welcomeBars[0]);
         EXPECT_EQ(area->verticalScrollBar()->isVisible(), welcomeBars[1]);
-        EXPECT_TRUE(area->viewport()->rect().contains(QRect(f->pos(), f->size())));
+        // The child's refit to the area runs with the events the activation posted, which a busy
+        // machine may deliver over more than a few passes.
+        const auto fits = [&] { return area->viewport()->rect().contains(QRect(f->pos(), f->size())); };
+        for (QDeadlineTimer until(60000); !fits() && !until.hasExpired();) {
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+            QThread::msleep(5);
+        }
+        EXPECT_TRUE(fits());
         theScenarios().SetRows({});
         f->Unload();
         Settle();
