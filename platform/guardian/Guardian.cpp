@@ -270,8 +270,10 @@ int main()
     while (n < 0 && errno == EINTR);
     count = n == ssize_t(sizeof table) ? kGuardianSlots : 0;
     // A slot without a group, or whose leader's start or session is not known, names no run to end.
+    // Session 0 is known: it is how the system gives a session whose leader is outside the
+    // process's namespace (a program started into a container), and all its processes show it.
     for (int k = 0; k < count; ++k)
-        closed[k] = table.groups[k] <= 1 || table.starts[k] <= 0 || table.sessions[k] <= 0;
+        closed[k] = table.groups[k] <= 1 || table.starts[k] <= 0 || table.sessions[k] < 0;
 
     // Every group is asked at once; each gets what is left of the one grace.
     Look(true, SIGTERM);

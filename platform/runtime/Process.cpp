@@ -423,12 +423,12 @@ bool Process::Start(const QString& program, const QStringList& args, const Proce
             // The guardian's table holds the group, after its leader's start and session, before
             // the program runs. Until then this process holds the program's end of the guardian's
             // socket, so that the guardian reads the table only after this. A start that cannot
-            // be read is 0, which the guardian takes for no run it may end.
+            // be read is 0 and a session -1, which the guardian takes for no run it may end.
             if (slot) {
                 ProcessStat own;
                 const bool read = ReadProcessStat("/proc/self/stat", &own, text, kProcessStatBytes);
                 __atomic_store_n(slotStart, std::int64_t(read ? own.start : 0), __ATOMIC_SEQ_CST);
-                __atomic_store_n(slotSession, std::int32_t(read ? own.session : 0), __ATOMIC_SEQ_CST);
+                __atomic_store_n(slotSession, std::int32_t(read ? own.session : -1), __ATOMIC_SEQ_CST);
                 __atomic_store_n(slot, std::int32_t(::getpid()), __ATOMIC_SEQ_CST);
             }
             if (end) {

@@ -9,6 +9,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -488,6 +490,36 @@ TEST(Process, TheGuardianEndsTheRunWhereTheSystemRefusesProcessDescriptors)
         if (Running(member))
             ::kill(pid_t(member), SIGKILL);
     }
+}
+
+// Where the program's session has its leader outside the program's process namespace (a program
+// started into a container from outside it), the system gives the session as 0: the guardian still
+// ends a killed program's run there. The guardian's tests run again in a namespace of their own,
+// where the system lets one be made; where it does not, the test says so.
+TEST(Process, TheGuardianEndsTheRunOfAProgramWhoseSessionLeaderIsOutsideItsNamespace)
+{
+    if (qEnvironmentVariableIsSet("ZELTAN_TEST_IN_NAMESPACE"))
+        GTEST_SKIP() << "already in a namespace of its own";
+    const QString unshare = QStandardPaths::findExecutable("unshare");
+    // A user that is not root may make one inside a user namespace of its own.
+    QStringList made{"--pid", "--fork", "--mount-proc"};
+    const auto makes = [&](const QStringList& how) {
+        return !unshare.isEmpty() && Process::ExecuteAndWait(unshare, how + QStringList{"/bin/true"}) == 0;
+    };
+    if (!makes(made) && !makes(made = QStringList{"--user", "--map-root-user"} + made))
+        GTEST_SKIP() << "the system lets no process namespace be made here";
+    // The shell is the namespace's first process, so that the tests run as they do elsewhere.
+    const QString self = QFileInfo("/proc/self/exe").symLinkTarget();
+    const QString session = testenv::FreshDir("namespace") + "/session";
+    qputenv("ZELTAN_TEST_IN_NAMESPACE", "1");
+    const int code = Process::ExecuteAndWait(
+        unshare, made + QStringList{"/bin/sh", "-c", "cut -d' ' -f6 /proc/self/stat > \"$1\"; shift; \"$@\"", "sh", session, self,
+                                    "--gtest_filter=Process.AGuardianEndedAloneIsFollowedAtOnceByOneThatHoldsTheRun:"
+                                    "Process.TheGuardianEndsTheRunWhereTheSystemRefusesProcessDescriptors:"
+                                    "Process.EachEndOfARunEndsAProcessWhoseParentLeftTheGroup"});
+    qunsetenv("ZELTAN_TEST_IN_NAMESPACE");
+    EXPECT_EQ(testfiles::ReadFile(session).trimmed(), "0") << "the session was not given as 0";
+    EXPECT_EQ(code, 0) << "the guardian's tests failed where the session is given as 0";
 }
 
 // A process of the run's group whose parent left the group after starting it (for a session of
