@@ -263,8 +263,9 @@ void CheckTexts(QWidget* window, QStringList& findings)
 
 // ---- The frame and the closing button ------------------------------------------------------------
 
-// The top-level window's frame once the window manager has framed it (when it is framed) and it has
-// stayed put for a few looks.
+// The top-level window's frame once the window manager has framed it (when it is framed: the frame
+// holds the window) and it has stayed put for a few looks. On a busy machine the frame's size and
+// place arrive in separate events, and a frame of 1x1 beside a larger window may stay a while.
 QRect SettledFrame(QWidget* top, bool framed)
 {
     QRect last;
@@ -274,7 +275,9 @@ QRect SettledFrame(QWidget* top, bool framed)
         same = frame == last ? same + 1 : 0;
         last = frame;
         QThread::msleep(30);
-        return same >= 3 && (!framed || frame != top->geometry()) && top->windowHandle() && top->windowHandle()->isExposed();
+        const QRect window = top->geometry();
+        return same >= 3 && (!framed || (frame != window && frame.contains(window))) && top->windowHandle() &&
+               top->windowHandle()->isExposed();
     });
     return last;
 }
