@@ -38,6 +38,7 @@
 #include <QLocale>
 #include <QMenu>
 #include <QTest>
+#include <QWheelEvent>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -552,6 +553,12 @@ TEST_F(ConstraintWindow, Page1SectorsScrollAcrossTogetherInANarrowWindow)
     Key(&matrix, Qt::Key_Home);
     EXPECT_EQ(matrix.ScrollLeftPx(), 0);
     EXPECT_EQ(peaks.ScrollLeftPx(), 0);
+    // A wheel turned across over the peak demands.
+    const QPoint over(peaks.viewport()->width() / 2, 10);
+    QWheelEvent wheel(over, peaks.viewport()->mapToGlobal(over), {}, QPoint(-120, 0), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(peaks.viewport(), &wheel);
+    together("the wheel over the peak demands");
     // The bars: the matrix's partway, into the middle of a sector, then the peak demands' to its end.
     matrix.horizontalScrollBar()->setValue(px(peaks, 1) + px(peaks, 2) / 2);
     together("the matrix's bar");
