@@ -261,9 +261,7 @@ SectorColumns SectorColumnWidths(int room, int first, int firstNeed, const std::
     int given = 0;
     for (int s = 0; s < count; ++s) {
         const int need = std::max(needs[std::size_t(s)], 0);
-        w.sectors[std::size_t(s)] = rest >= total ? need + (rest - total) / count
-                                    : total > 0   ? int(qint64(rest) * need / total)
-                                                  : rest / count;
+        w.sectors[std::size_t(s)] = need + std::max(rest - total, 0) / count;
         given += w.sectors[std::size_t(s)];
     }
     // The pixels rounding left over, one to each sector from the first.

@@ -89,9 +89,9 @@ MatrixColumn MatrixColumnOf(int column);
 double* PeakDemand(CaseModel& m, int row, int sector);
 // Page 1's column widths in pixels within `room` pixels: the first column `first` wide, or
 // narrower down to `firstNeed` where the sectors need the room, and each sector (needs, one per
-// sector) at least as wide as its caption needs, the rest shared out evenly. A room too small
-// for every caption is shared among the sectors in proportion to their needs. The widths fill
-// the room exactly.
+// sector) at least as wide as its caption needs, the rest shared out evenly; the widths then fill
+// the room exactly. In a room too small for every caption each sector keeps what it needs, and
+// the sectors pass the room's right edge (the page's grids scroll them across).
 struct SectorColumns {
     int first = 0;
     std::vector<int> sectors;

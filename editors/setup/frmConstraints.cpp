@@ -28,6 +28,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPointer>
+#include <QScopedValueRollback>
 #include <QStyle>
 
 #include <algorithm>
@@ -353,6 +354,8 @@ void frmConstraints::BuildPageControls()
     }
     txtEditar = MakeEditor(MSFlexGrid2, QStringLiteral("txtEditar"));
     connect(MSFlexGrid1, &FlexGrid::Click, this, [this] { MatrixClick(); });
+    connect(MSFlexGrid1, &FlexGrid::Scroll, this, [this] { ScrollSectorsWith(*MSFlexGrid1, *MSFlexGrid2); });
+    connect(MSFlexGrid2, &FlexGrid::Scroll, this, [this] { ScrollSectorsWith(*MSFlexGrid2, *MSFlexGrid1); });
     connect(MSFlexGrid2, &FlexGrid::KeyDown, this, [this](int& KeyCode, int&) {
         if (KeyCode == 46) {
             txtEditar->SetText(QStringLiteral("0"));
@@ -692,8 +695,16 @@ void frmConstraints::LayoutPage(int page, int W)
         FlexGrid& g2 = *MSFlexGrid2;
         const double top1 = tw(80) + 1200;
         g1.Move(g1.Left(), top1, tw(W - 1), std::max(0.0, tw(pic->height()) - top1));
-        g2.Move(g2.Left(), tw(5), tw(W - 1), std::max(0.0, g1.Top() - tw(5) - 330 + tw(17)));
-        const SectorColumns widths = Page1ColumnWidths();
+        int room = 0;
+        const SectorColumns widths = Page1ColumnWidths(room);
+        page1Room_ = room;
+        // Sectors wider than the room scroll across beside the technologies' column, which stays
+        // in place; the peak demands then take the matrix's width, so that both grids scroll alike.
+        const bool across = std::accumulate(widths.sectors.begin(), widths.sectors.end(), widths.first) > room;
+        constexpr int kEdge = 2 * 2;
+        g1.SetFixedCols(across ? 1 : 0);
+        g2.Move(g2.Left(), tw(5), across ? tw(room + kEdge) : tw(W - 1),
+                std::max(0.0, g1.Top() - tw(5) - 330 + tw(17)));
         const auto px = [](int pixels) { return pixels * 15; };   // whole pixels, in twips
         Step([&] {
             g1.SetColWidth(0, px(widths.first));
@@ -708,14 +719,14 @@ void frmConstraints::LayoutPage(int page, int W)
                 g2.SetColWidth(s, px(w));
             }
         });
+        // The sector lines run down the matrix's rows, above its bar across.
         const int y = platform::TwipsToPixels(g1.Top() + 30);
-        const int h = platform::TwipsToPixels(MatrixTechnologyRows(theCase()) * 300 + 480 + 30);
-        int x = widths.first;
-        for (int i = 0; i <= 10; ++i) {
-            picSepLine[std::size_t(i)]->setGeometry(x, y, 2, h);
-            if (i < MaxSectors)
-                x += widths.sectors[std::size_t(i)];
-        }
+        const int bar = across ? g1.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &g1) : 0;
+        const int h = std::min(platform::TwipsToPixels(MatrixTechnologyRows(theCase()) * 300 + 480 + 30),
+                               g1.y() + g1.height() - kEdge / 2 - bar - y);
+        for (QWidget* line : picSepLine)
+            line->setGeometry(line->x(), y, 2, std::max(h, 0));
+        PlaceSectorLines();
         break;
     }
     case 3: {
@@ -808,7 +819,41 @@ void frmConstraints::FitPageColumns(int page)
     }
 }
 
-SectorColumns frmConstraints::Page1ColumnWidths() const
+void frmConstraints::ScrollSectorsWith(FlexGrid& from, FlexGrid& to)
+{
+    if (scrollingSectors_)
+        return;
+    const QScopedValueRollback<bool> guard(scrollingSectors_, true);
+    // The grids' scrolling columns begin at the same place only when both keep their first
+    // column in place; the grid with the nearer end of its bar bounds both.
+    if (from.FixedCols() == to.FixedCols()) {
+        to.SetScrollLeftPx(from.ScrollLeftPx());
+        from.SetScrollLeftPx(to.ScrollLeftPx());
+    }
+    PlaceSectorLines();
+}
+
+void frmConstraints::PlaceSectorLines()
+{
+    // Line i lies at the left edge of sector i + 1 (line 10 at the last sector's right edge), as
+    // far left as the matrix is scrolled; a line scrolled under the first column or past the
+    // matrix's room is hidden. Line 0 marks the first column's edge.
+    FlexGrid& g = *MSFlexGrid1;
+    const int first = platform::TwipsToPixels(g.ColWidth(0));
+    const int offset = g.FixedCols() > 0 ? g.ScrollLeftPx() : 0;
+    int x = first;
+    for (int i = 0; i <= MaxSectors; ++i) {
+        QWidget* line = picSepLine[std::size_t(i)];
+        const int at = i == 0 ? first : x - offset;
+        line->move(at, line->y());
+        line->setVisible(i == 0 || (at > first && at <= page1Room_));
+        if (i < MaxSectors)
+            for (int c = i * 3 + 1; c <= i * 3 + 3; ++c)
+                x += platform::TwipsToPixels(g.ColWidth(c));
+    }
+}
+
+SectorColumns frmConstraints::Page1ColumnWidths(int& room) const
 {
     const CaseModel& m = theCase();
     FlexGrid& g1 = *MSFlexGrid1;
@@ -829,13 +874,20 @@ SectorColumns frmConstraints::Page1ColumnWidths() const
     for (int s = 1; s <= MaxSectors; ++s)
         needs.push_back(std::max({3 * kTickColumn, f1.horizontalAdvance(m.SectorNames(s)) + kCellFrame,
                                   f2.horizontalAdvance(m.SectorNames(s)) + kCellFrame}));
-    // The room inside the matrix's edge, less its vertical bar when its rows do not fit.
+    // The room inside the matrix's edge, less its vertical bar when its rows do not fit; the bar
+    // across, there when the captions need more than the room, takes height from the rows.
     const int edge = 2 * 2;
-    int room = g1.width() - edge;
+    const int bar = g1.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &g1);
+    const int designFirst = platform::TwipsToPixels(3500);
+    const int least = std::accumulate(needs.begin(), needs.end(), std::min(firstNeed + kCellFrame, designFirst));
     const int rowsHeight = platform::TwipsToPixels(2 * 240) + rows * platform::TwipsToPixels(300);
-    if (rowsHeight > g1.height() - edge)
-        room -= g1.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &g1);
-    return SectorColumnWidths(room, platform::TwipsToPixels(3500), firstNeed + kCellFrame, needs);
+    bool down = false, across = false;
+    for (int pass = 0; pass < 2; ++pass) {
+        down = down || rowsHeight > g1.height() - edge - (across ? bar : 0);
+        across = across || g1.width() - edge - (down ? bar : 0) < least;
+    }
+    room = g1.width() - edge - (down ? bar : 0);
+    return SectorColumnWidths(room, designFirst, firstNeed + kCellFrame, needs);
 }
 
 QString frmConstraints::PageNote(int page) const
@@ -997,7 +1049,7 @@ void frmConstraints::SetUpPage1()
     }
     g.SetRow(0);
     g.SetCol(0);
-    g.SetLeftCol(0);
+    g.SetLeftCol(g.FixedCols());
     g.SetRedraw(true);
 
     FlexGrid& p = *MSFlexGrid2;
@@ -1026,6 +1078,10 @@ void frmConstraints::MatrixClick()
     FlexGrid& g = *MSFlexGrid1;
     const int row = g.Row(), col = g.Col();
     if (row <= 1 || col == 0 || row - 2 >= int(matrixSlots_.size()))
+        return;
+    // A click on a caption or on a technology's name (a fixed cell while the sectors scroll
+    // across) leaves the current cell where it was: it toggles nothing.
+    if (g.MouseRow() < g.FixedRows() || g.MouseCol() < g.FixedCols())
         return;
     CaseModel& m = theCase();
     const int slot = matrixSlots_[std::size_t(row - 2)];

@@ -184,9 +184,13 @@ private:
     void LayoutPage(int page, int W);
     // The column widths of a page's grids, from their widths and texts.
     void FitPageColumns(int page);
-    // Page 1's column widths in pixels: every caption of both grids whole where the matrix's width
-    // allows (SectorColumnWidths), measured in the grids' fonts.
-    SectorColumns Page1ColumnWidths() const;
+    // Page 1's column widths in pixels: every caption of both grids whole (SectorColumnWidths),
+    // measured in the grids' fonts; room: the matrix's width inside its edge and its vertical bar.
+    SectorColumns Page1ColumnWidths(int& room) const;
+    // Page 1's grids scroll across together, so that a sector's columns stay one above the other;
+    // the sector lines over the matrix go with them.
+    void ScrollSectorsWith(platform::FlexGrid& from, platform::FlexGrid& to);
+    void PlaceSectorLines();
     // The note of a page (ConstraintPageNote with the technologies the page lists), and where the
     // page begins below the note.
     QString PageNote(int page) const;
@@ -220,6 +224,8 @@ private:
     std::vector<int> matrixSlots_;
     bool settingUp_ = false;
     bool arranging_ = false;
+    bool scrollingSectors_ = false;
+    int page1Room_ = 0;   // Page1ColumnWidths' room at the last layout of page 1
     std::array<GridPage, 4> gridPages_{};
 };
 

@@ -723,7 +723,7 @@ void FlexGrid::UpdateScrollBars()
         SetTopLeft(top, left, cut, false);
         scrolling_ = true;
         verticalScrollBar()->setValue(topRow_);
-        horizontalScrollBar()->setValue(ColStartPx(leftCol_) + leftCut_);
+        horizontalScrollBar()->setValue(ScrollLeftPx());
         scrolling_ = false;
         if (viewport()->size() == before)
             break;
@@ -750,7 +750,7 @@ void FlexGrid::SetTopLeft(int top, int left, int cut, bool fromUser)
     leftCut_ = cut;
     scrolling_ = true;
     verticalScrollBar()->setValue(topRow_);
-    horizontalScrollBar()->setValue(ColStartPx(leftCol_) + leftCut_);
+    horizontalScrollBar()->setValue(ScrollLeftPx());
     scrolling_ = false;
     Changed();
     Fire([this] { emit Scroll(); });
@@ -795,6 +795,17 @@ void FlexGrid::EnsureVisible(int row, int col)
         }
     }
     SetTopLeft(top, left, cut, true);
+}
+
+void FlexGrid::SetScrollLeftPx(int pixels)
+{
+    if (cols_ <= fixedCols_)
+        return;
+    if (layoutDirty_)
+        UpdateScrollBars();
+    int left = 0, cut = 0;
+    LeftAtOffset(std::clamp(pixels, 0, MaxLeftPx()), left, cut);
+    SetTopLeft(topRow_, left, cut, false);
 }
 
 void FlexGrid::scrollContentsBy(int, int)
@@ -1103,16 +1114,28 @@ void FlexGrid::PaintCells(QPainter& p, const QRect& area)
             // A cell merged into the one left of it or above it is drawn by that one.
             if (ci > 0 && cols[ci - 1].index == c - 1 && MergesRight(r, c - 1))
                 continue;
-            const bool mergedAcross = ci + 1 < cols.size() && cols[ci + 1].index == c + 1 && MergesRight(r, c);
+            // A cell merged across with columns out of view (scrolled out on the left, or past
+            // the right edge) is drawn whole, clipped at the fixed columns' edge and the grid's,
+            // so that its text stays whole and in its place.
+            int hiddenPx = 0;
+            if (c == leftCol_)
+                for (int k = c - 1; k >= fixedCols_ && MergesRight(r, k); --k)
+                    hiddenPx += ColPx(k);
+            const bool nextInView = ci + 1 < cols.size() && cols[ci + 1].index == c + 1;
+            const bool lastInView = ci + 1 == cols.size() && c + 1 < cols_;
+            const bool mergedAcross = hiddenPx > 0 || ((nextInView || lastInView) && MergesRight(r, c));
             if (!mergedAcross && ri > 0 && rows[ri - 1].index == r - 1 && MergesDown(r - 1, c) &&
                 !(ci > 0 && cols[ci - 1].index == c - 1 && MergesRight(r - 1, c - 1)))
                 continue;
             QRect cell(cols[ci].pos, rows[ri].pos, cols[ci].size, rows[ri].size);
             if (mergedAcross) {
-                for (std::size_t k = ci; k + 1 < cols.size() && cols[k + 1].index == cols[k].index + 1 &&
-                                         MergesRight(r, cols[k].index);
-                     ++k)
+                std::size_t k = ci;
+                for (; k + 1 < cols.size() && cols[k + 1].index == cols[k].index + 1 && MergesRight(r, cols[k].index); ++k)
                     cell.setRight(cols[k + 1].pos + cols[k + 1].size - 1);
+                if (k + 1 == cols.size())
+                    for (int m = cols[k].index; m + 1 < cols_ && MergesRight(r, m); ++m)
+                        cell.setRight(cell.right() + ColPx(m + 1));
+                cell.setLeft(cell.left() - hiddenPx);
             } else {
                 for (std::size_t k = ri; k + 1 < rows.size() && rows[k + 1].index == rows[k].index + 1 &&
                                          MergesDown(rows[k].index, c);

@@ -124,6 +124,11 @@ public:
     // horizontal one by pixels, LeftCol being the column at the left edge, partly cut at most.
     int ScrollBars() const { return scrollBars_; }
     void SetScrollBars(int bars);
+    // Pixels the scrolling columns are scrolled across (the horizontal bar's position), and
+    // scrolling across to a position, kept within the bar's range; grids whose columns stand one
+    // above the other scroll together by it.
+    int ScrollLeftPx() const { return ColStartPx(leftCol_) + leftCut_; }
+    void SetScrollLeftPx(int pixels);
     // 0 none, 1 (default) a sunken edge.
     int BorderStyle() const { return borderStyle_; }
     void SetBorderStyle(int style);

@@ -811,10 +811,6 @@ struct OpenFinding {
     const char* finding;
 };
 constexpr OpenFinding kStillOpen[] = {
-    // The ten sectors' columns of the peak demand page share a page too narrow for their names on
-    // an 800x600 screen; the two grids must scroll sideways together for the names to show whole.
-    {"800x600", "Constraints, page 1", "MSFlexGrid1 shows \""},
-    {"800x600", "Constraints, page 1", "MSFlexGrid2 shows \""},
     // A dialog as high as an 800x600 screen comes up now and then at its left edge, not centred
     // (seen in one run of several under load): where the window manager's placement and the fit
     // to the screen part is not found yet.

@@ -38,6 +38,7 @@
 #include <QLocale>
 #include <QMenu>
 #include <QTest>
+#include <QWheelEvent>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -245,8 +246,9 @@ TEST(ConstraintRules, NotesSayWhatIsNotSavedAndWhatTheModelIsNotGiven)
 }
 
 // Page 1's columns fill their room: the first column gives way before any sector caption is cut,
-// down to what its own texts need; only then do the sectors share the room by their needs.
-TEST(ConstraintRules, Page1ColumnsGiveEveryCaptionItsRoomWhileThereIsRoom)
+// down to what its own texts need; in a room smaller still every sector keeps what its caption
+// needs and the sectors pass the room's edge, to be scrolled across.
+TEST(ConstraintRules, Page1ColumnsGiveEveryCaptionItsRoom)
 {
     const std::vector<int> needs{60, 40, 100};
     const struct {
@@ -256,8 +258,8 @@ TEST(ConstraintRules, Page1ColumnsGiveEveryCaptionItsRoomWhileThereIsRoom)
         {460, 230, {70, 50, 110}},   // room to spare, shared evenly
         {431, 230, {61, 40, 100}},   // the odd pixel goes to the first sector
         {350, 150, {60, 40, 100}},   // the first column narrows for the captions
-        {300, 120, {54, 36, 90}},    // it stops at its own need; the sectors share what is left
-        {50, 50, {0, 0, 0}},
+        {300, 120, {60, 40, 100}},   // it stops at its own need; the sectors pass the room
+        {50, 50, {60, 40, 100}},
     };
     for (const auto& c : cases) {
         const SectorColumns w = SectorColumnWidths(c.room, 230, 120, needs);
@@ -490,6 +492,88 @@ TEST_F(ConstraintWindow, Page1ShowsEveryCaptionWholeAtTheDefaultSize)
         Picture(f, theCase().SelectedTechnologyCount == MaxTechnologies ? 11 : 10);
         f.Unload();
         QCoreApplication::processEvents();
+    }
+}
+
+// On a window too narrow for the ten sectors each keeps the width its name needs in both grids,
+// the technologies' column stays in place, and the two grids scroll across together: by the
+// keyboard moving past the edge of either and by either's bar, a sector's columns stay one above
+// the other, and the sector lines over the matrix go with them. A click on a caption or on a
+// technology's name toggles nothing.
+TEST_F(ConstraintWindow, Page1SectorsScrollAcrossTogetherInANarrowWindow)
+{
+    main_->resize(780, 560);
+    frmConstraints& f = Open(20);
+    FlexGrid& matrix = *f.MSFlexGrid1;
+    FlexGrid& peaks = *f.MSFlexGrid2;
+    const auto px = [](const FlexGrid& g, int col) { return platform::TwipsToPixels(g.ColWidth(col)); };
+    const QFontMetrics fm(peaks.Font());
+    int sectors = 0;
+    for (int s = 1; s <= MaxSectors; ++s) {
+        const int c = (s - 1) * 3 + 1;
+        EXPECT_GE(px(peaks, s), fm.horizontalAdvance(theCase().SectorNames(s)) + 5) << s;
+        EXPECT_EQ(px(matrix, c) + px(matrix, c + 1) + px(matrix, c + 2), px(peaks, s)) << s;
+        sectors += px(peaks, s);
+    }
+    ASSERT_GT(px(peaks, 0) + sectors, peaks.viewport()->width());   // the case this test is for
+    EXPECT_EQ(px(matrix, 0), px(peaks, 0));
+    EXPECT_EQ(matrix.FixedCols(), 1);
+    EXPECT_EQ(matrix.viewport()->width(), peaks.viewport()->width());
+
+    // Both grids show sector s at the same place: the left edges of its columns, in view or not,
+    // and the line before it over the matrix, where that line shows.
+    const auto together = [&](const char* how) {
+        SCOPED_TRACE(how);
+        EXPECT_GT(peaks.ScrollLeftPx() + matrix.ScrollLeftPx(), 0);
+        for (int s = 1; s <= MaxSectors; ++s) {
+            peaks.SetCol(s);
+            matrix.SetCol((s - 1) * 3 + 1);
+            EXPECT_EQ(matrix.CellLeft(), peaks.CellLeft()) << s;
+            // The line on the column's left grid line (in the page; the cells begin at the
+            // viewport's edge), hidden under the first column or past the matrix's right edge.
+            const QWidget* line = f.picSepLine[std::size_t(s - 1)];
+            const int at = matrix.x() + platform::TwipsToPixels(matrix.CellLeft()) - matrix.viewport()->x();
+            if (s > 1 && line->isVisible()) {
+                EXPECT_EQ(line->x(), at) << s;
+            } else if (s > 1) {
+                EXPECT_TRUE(at <= matrix.x() + px(matrix, 0) || at > matrix.x() + matrix.viewport()->width()) << s;
+            }
+        }
+    };
+    // The keyboard in the peak demands, across to the last sector.
+    peaks.MoveCurrentCell(1, 1);
+    peaks.setFocus();
+    for (int s = 2; s <= MaxSectors; ++s)
+        Key(&peaks, Qt::Key_Right);
+    EXPECT_EQ(peaks.Col(), MaxSectors);
+    together("Right in the peak demands");
+    // The keyboard in the matrix, back to its first column.
+    matrix.MoveCurrentCell(2, 30);
+    matrix.setFocus();
+    Key(&matrix, Qt::Key_Home);
+    EXPECT_EQ(matrix.ScrollLeftPx(), 0);
+    EXPECT_EQ(peaks.ScrollLeftPx(), 0);
+    // A wheel turned across over the peak demands.
+    const QPoint over(peaks.viewport()->width() / 2, 10);
+    QWheelEvent wheel(over, peaks.viewport()->mapToGlobal(over), {}, QPoint(-120, 0), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(peaks.viewport(), &wheel);
+    together("the wheel over the peak demands");
+    // The bars: the matrix's partway, into the middle of a sector, then the peak demands' to its end.
+    matrix.horizontalScrollBar()->setValue(px(peaks, 1) + px(peaks, 2) / 2);
+    together("the matrix's bar");
+    peaks.horizontalScrollBar()->setValue(peaks.horizontalScrollBar()->maximum());
+    together("the peak demands' bar");
+    EXPECT_EQ(peaks.horizontalScrollBar()->value(), matrix.horizontalScrollBar()->value());
+
+    // Clicks on the fixed cells after a toggle: the toggled cell stays as it is.
+    matrix.SetScrollLeftPx(0);
+    ClickCell(&matrix, 2, 1);   // slot 2, sector 1, electric
+    const bool served = theCase().TechnologyServesDemand(2, 1, 1);
+    const int row2 = platform::TwipsToPixels(2 * 240 + 150);
+    for (const QPoint at : {QPoint(px(matrix, 0) + 5, 5), QPoint(5, row2)}) {
+        QTest::mouseClick(matrix.viewport(), Qt::LeftButton, {}, at);
+        EXPECT_EQ(theCase().TechnologyServesDemand(2, 1, 1), served) << at.x() << "," << at.y();
     }
 }
 

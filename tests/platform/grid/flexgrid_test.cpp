@@ -735,3 +735,51 @@ TEST(FlexGridScroll, TheBarsScrollTopRowAndLeftColAndShowTheCutColumn)
     Click(r.g, {vw - 10, 30});
     EXPECT_EQ(r.g.Col(), 2);
 }
+
+// Scrolling across to a pixel position: kept within the bar's range, moving the bar and raising
+// Scroll. A caption merged over columns partly out of view (scrolled out on the left, or past the
+// grid's right edge) is drawn where it stands with all its columns in view, cut at the fixed
+// column's edge or the grid's, not fitted again into the part in view.
+TEST(FlexGridScroll, ScrollingAcrossToAPixelAndAMergedCaptionPartlyOut)
+{
+    const std::vector<int> cols{60, 40, 40, 40, 40, 40, 40};
+    const auto merged = [](FlexGrid& g) {
+        g.SetMergeCells(1);
+        g.SetMergeRow(0, true);
+        for (int c = 1; c <= 3; ++c) {
+            g.SetTextMatrix(0, c, QStringLiteral("Sector"));
+            g.SetColAlignment(c, 4);
+        }
+    };
+    // The caption's ink inside the fixed row, from the fixed column's edge to x = right.
+    const auto captionInk = [](FlexGrid& g, int right) { return InkSpan(g.Snapshot(), QRect(60, 2, right - 60, 15), 0); };
+    ScrollGrid whole(300, 100, 4, cols);
+    merged(whole.g);
+    const auto [first0, last0] = captionInk(whole.g, 177);   // the merged cell's right grid line at 179
+    ASSERT_GT(first0, 80);   // centred in the merged cell
+
+    ScrollGrid s(150, 100, 4, cols);
+    merged(s.g);
+    int scrolls = 0;
+    QObject::connect(&s.g, &FlexGrid::Scroll, [&] { ++scrolls; });
+    s.g.SetScrollLeftPx(45);   // one column and half the next
+    EXPECT_EQ(s.g.ScrollLeftPx(), 45);
+    EXPECT_EQ(s.g.LeftCol(), 2);
+    EXPECT_EQ(s.g.horizontalScrollBar()->value(), 45);
+    EXPECT_EQ(scrolls, 1);
+    s.g.SetScrollLeftPx(40);
+    EXPECT_EQ(s.g.LeftCol(), 2);
+    EXPECT_EQ(captionInk(s.g, 137).second, last0 - 40);
+    s.g.SetScrollLeftPx(1000);
+    EXPECT_EQ(s.g.ScrollLeftPx(), s.g.horizontalScrollBar()->maximum());
+    s.g.SetScrollLeftPx(-5);
+    EXPECT_EQ(s.g.ScrollLeftPx(), 0);
+    EXPECT_EQ(s.g.LeftCol(), 1);
+    EXPECT_EQ(scrolls, 4);
+
+    // The merged cell's last column wholly past the right edge of a narrower grid.
+    ScrollGrid narrow(140, 100, 4, cols);
+    merged(narrow.g);
+    ASSERT_LT(last0, 139);
+    EXPECT_EQ(captionInk(narrow.g, 139), std::make_pair(first0, last0));
+}
