@@ -30,6 +30,7 @@
 #include "platform/ui/Gdi.h"
 #include "platform/ui/Intrinsics.h"
 #include "platform/ui/MdiArea.h"
+#include "platform/ui/ScreenFit.h"
 #include "platform/ui/TreeView.h"
 #include "platform/ui/Twips.h"
 #include "results/frmResults.h"
@@ -263,15 +264,16 @@ void CheckTexts(QWidget* window, QStringList& findings)
 
 // ---- The frame and the closing button ------------------------------------------------------------
 
-// The top-level window's frame once the window manager has framed it (when it is framed: the frame
-// holds the window) and it has stayed put for a few looks. On a busy machine the frame's size and
-// place arrive in separate events, and a frame of 1x1 beside a larger window may stay a while.
+// The top-level window's frame, as the program reads it, once the window manager has framed it
+// (when it is framed: the frame holds the window) and it has stayed put for a few looks. The
+// widget's own frame may lag behind the window system's, or be read at an interim 1x1 on a busy
+// machine.
 QRect SettledFrame(QWidget* top, bool framed)
 {
     QRect last;
     int same = 0;
     WaitUntil([&] {
-        const QRect frame = top->frameGeometry();
+        const QRect frame = platform::FrameGeometry(*top);
         same = frame == last ? same + 1 : 0;
         last = frame;
         QThread::msleep(30);
@@ -327,7 +329,7 @@ void CheckPlace(QWidget* window, bool dialog, QStringList& findings)
     if (!available.contains(frame))
         findings << QStringLiteral("its frame %1 is not inside the screen %2").arg(Describe(frame), Describe(available));
     if (dialog && top != window->parentWidget()) {
-        const QRect main = mdiMain::instance().frameGeometry();
+        const QRect main = platform::FrameGeometry(mdiMain::instance());
         if (!Centred(frame, available, main))
             findings << QStringLiteral("the dialog's frame %1 is centred neither on the screen %2 nor on the main window %3")
                             .arg(Describe(frame), Describe(available), Describe(main));
