@@ -244,7 +244,8 @@ void MdiArea::AddChild(Form* form)
 
 void MdiArea::RefitAndActivate(Form* form)
 {
-    if (!IsChild(form))
+    // An unloaded child waits for its deletion hidden.
+    if (!IsChild(form) || !form->IsLoaded())
         return;
     Fit(form);
     form->show();
@@ -265,21 +266,21 @@ QList<Form*> MdiArea::Children() const
 
 void MdiArea::Activate(Form* form, bool moveFocus)
 {
-    Form* now = form && form->IsLoaded() ? form : nullptr;
-    if (now == active_)
+    // A child unloaded and not yet deleted (shown by code, or taking the keyboard) leaves the
+    // active child as it is: the area has no active child only while it shows none, which the
+    // main window takes for the moment to bring back its welcome page, closing every other window.
+    if (!form || !form->IsLoaded() || form == active_)
         return;
+    Form* now = form;
     Form* before = FormOf(active_);
     active_ = now;
-    if (now) {
-        history_.removeIf([now](const Child& f) { return f == now; });
-        history_.prepend(now);
-        now->raise();
-    }
+    history_.removeIf([now](const Child& f) { return f == now; });
+    history_.prepend(now);
+    now->raise();
     // The scroll bars follow the active child.
     if (IsChild(before))
         Fit(before);
-    if (now)
-        Fit(now);
+    Fit(now);
     QPointer<Form> shown(now);
     emit ActiveChildChanged(now, before);
     if (shown)

@@ -40,7 +40,8 @@ public:
     // the area, shown and active.
     void AddChild(Form* form);
     bool IsChild(const Form* form) const;
-    // Sizes the child to the area, shows it and makes it the active child.
+    // Sizes the child to the area, shows it and makes it the active child; nothing for one that
+    // was unloaded.
     void RefitAndActivate(Form* form);
     // The active child; nullptr when none is active.
     Form* ActiveChild() const;
@@ -67,8 +68,8 @@ protected:
 private:
     class KeyWatch;
 
-    // Makes the form (nullptr: none) the active child: raised above the others, fitted, reported.
-    // With moveFocus the keyboard goes into it, unless it is there already.
+    // Makes the form, when it is loaded, the active child: raised above the others, fitted,
+    // reported. With moveFocus the keyboard goes into it, unless it is there already.
     void Activate(Form* form, bool moveFocus);
     void OnFocusChanged(QWidget* old, QWidget* now);
     // A child that was deleted leaves every list.
