@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test with CTest; then builds the
-# tests of the readers of outside files and of the drawing layer with AddressSanitizer and UBSan
-# and runs them again.
+# tests of the readers of outside files, of the drawing layer and of the main window's client area
+# with AddressSanitizer and UBSan and runs them again.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -53,10 +53,10 @@ trap 'kill -- -"$standalone_pid" 2>/dev/null || true; rm -f "$standalone_log"' E
 ctest --test-dir build --output-on-failure -j"$jobs"
 
 # Readers of files that come from outside (case files and their records, list files, images), the
-# key of every number of the inputs digest, the drawing layer and the spreadsheet writer under the
-# sanitizers.
+# key of every number of the inputs digest, the drawing layer, the main window's client area (whose
+# children report their end half destroyed) and the spreadsheet writer under the sanitizers.
 # Optimised at -O1, as the sanitizers advise: their checks stay, and the build takes less time.
-sanitized_tests=(casefile casemodel listfile analysis_mcarules platform_drawing listview_images platform_spreadsheet)
+sanitized_tests=(casefile casemodel listfile analysis_mcarules platform_drawing platform_mdi listview_images platform_spreadsheet)
 build build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" -DZELTAN_SANITIZE=ON -DZELTAN_BUILD_BENCH=OFF -- "${sanitized_tests[@]/#/test_}"
 ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure -j"$jobs" -R "^($(IFS='|'; echo "${sanitized_tests[*]}"))\$"

@@ -117,7 +117,7 @@ MdiArea::~MdiArea()
 {
     // The children go after this part of the area: they no longer report to it.
     disconnect(qApp, nullptr, this, nullptr);
-    for (const QPointer<Form>& f : order_)
+    for (const Child& f : order_)
         if (f) {
             disconnect(f, nullptr, this, nullptr);
             f->removeEventFilter(this);
@@ -128,7 +128,7 @@ MdiArea::~MdiArea()
 
 bool MdiArea::IsChild(const Form* form) const
 {
-    return form && std::any_of(order_.begin(), order_.end(), [form](const QPointer<Form>& f) { return f == form; });
+    return form && std::any_of(order_.begin(), order_.end(), [form](const Child& f) { return f == form; });
 }
 
 void MdiArea::UpdateScrollBars()
@@ -209,10 +209,10 @@ void MdiArea::FitAll()
     // Each fit moves or sizes one child; what they all cover is worked out once, when all are
     // fitted, not again for each.
     fittingAll_ = true;
-    const QList<QPointer<Form>> children = order_;
-    for (const QPointer<Form>& f : children)
+    const QList<Child> children = order_;
+    for (const Child& f : children)
         if (f)
-            Fit(f);
+            Fit(FormOf(f));
     fittingAll_ = false;
     UpdateScrollBars();
 }
@@ -232,7 +232,7 @@ void MdiArea::AddChild(Form* form)
     form->installEventFilter(this);
     order_.append(form);
     history_.prepend(form);
-    connect(form, &QObject::destroyed, this, [this, form] { Forget(form); });
+    connect(form, &QObject::destroyed, this, &MdiArea::Forget);
     connect(form, &QWidget::windowTitleChanged, this, [this] { emit ChildrenChanged(); });
     Fit(form);
     // In a shown area the form becomes active as it shows (see eventFilter).
@@ -244,7 +244,8 @@ void MdiArea::AddChild(Form* form)
 
 void MdiArea::RefitAndActivate(Form* form)
 {
-    if (!IsChild(form))
+    // An unloaded child waits for its deletion hidden.
+    if (!IsChild(form) || !form->IsLoaded())
         return;
     Fit(form);
     form->show();
@@ -252,34 +253,34 @@ void MdiArea::RefitAndActivate(Form* form)
     form->setFocus();
 }
 
-Form* MdiArea::ActiveChild() const { return active_; }
+Form* MdiArea::ActiveChild() const { return FormOf(active_); }
 
 QList<Form*> MdiArea::Children() const
 {
     QList<Form*> children;
-    for (const QPointer<Form>& f : order_)
-        if (f && f->IsLoaded())
-            children << f.data();
+    for (const Child& f : order_)
+        if (f && FormOf(f)->IsLoaded())
+            children << FormOf(f);
     return children;
 }
 
 void MdiArea::Activate(Form* form, bool moveFocus)
 {
-    Form* now = form && form->IsLoaded() ? form : nullptr;
-    if (now == active_)
+    // A child unloaded and not yet deleted (shown by code, or taking the keyboard) leaves the
+    // active child as it is: the area has no active child only while it shows none, which the
+    // main window takes for the moment to bring back its welcome page, closing every other window.
+    if (!form || !form->IsLoaded() || form == active_)
         return;
-    Form* before = active_;
+    Form* now = form;
+    Form* before = FormOf(active_);
     active_ = now;
-    if (now) {
-        history_.removeIf([now](const QPointer<Form>& f) { return f == now; });
-        history_.prepend(now);
-        now->raise();
-    }
+    history_.removeIf([now](const Child& f) { return f == now; });
+    history_.prepend(now);
+    now->raise();
     // The scroll bars follow the active child.
     if (IsChild(before))
         Fit(before);
-    if (now)
-        Fit(now);
+    Fit(now);
     QPointer<Form> shown(now);
     emit ActiveChildChanged(now, before);
     if (shown)
@@ -292,7 +293,7 @@ void MdiArea::Activate(Form* form, bool moveFocus)
 void MdiArea::FocusActiveChild()
 {
     if (active_ && isEnabled())
-        FocusInto(active_);
+        FocusInto(FormOf(active_));
 }
 
 void MdiArea::FocusInto(Form* form)
@@ -343,13 +344,14 @@ void MdiArea::OnFocusChanged(QWidget*, QWidget* now)
         Activate(form, false);
 }
 
-void MdiArea::Forget(const Form* form)
+void MdiArea::Forget(const QObject* gone)
 {
-    const bool wasActive = active_ == form;
-    const auto gone = [form](const QPointer<Form>& f) { return f.isNull() || f == form; };
-    order_.removeIf(gone);
-    history_.removeIf(gone);
-    if (marked_ == form)
+    const bool wasActive = active_ == gone;
+    const auto dead = [gone](const Child& f) { return f.isNull() || f == gone; };
+    order_.removeIf(dead);
+    history_.removeIf(dead);
+    stackBefore_.removeIf(dead);
+    if (marked_ == gone)
         EndMarking();
     if (wasActive) {
         active_ = nullptr;
@@ -361,9 +363,9 @@ void MdiArea::Forget(const Form* form)
 
 void MdiArea::ActivateLatestShown(const Form* except)
 {
-    for (const QPointer<Form>& f : QList<QPointer<Form>>(history_))
+    for (const Child& f : QList<Child>(history_))
         if (f && f != except && f->isVisible()) {
-            Activate(f, true);
+            Activate(FormOf(f), true);
             return;
         }
 }
@@ -476,7 +478,7 @@ void MdiArea::MarkNext(int step)
 {
     if (order_.size() < 2)
         return;
-    Form* from = marked_ ? marked_.data() : active_.data();
+    QWidget* from = marked_ ? marked_.data() : active_.data();
     if (!from && !history_.isEmpty())
         from = history_.front();
     const qsizetype start = from ? order_.indexOf(from) : -1;
@@ -488,7 +490,7 @@ void MdiArea::MarkNext(int step)
     do {
         i = (i + step + n) % n;
     } while (i != start && (!order_[i] || order_[i]->isHidden()));
-    Form* next = order_[i];
+    Form* next = FormOf(order_[i]);
     if (!next || next->isHidden())
         return;
     if (!tabTimer_.isActive())
@@ -500,13 +502,13 @@ void MdiArea::ActivateMarked()
 {
     if (!marked_)
         return;
-    Form* target = marked_;
+    Form* target = FormOf(marked_);
     if (tabTimer_.isActive()) {
         // A quick Ctrl+Tab: back to the child that was active before the active one.
-        target = active_;
-        for (const QPointer<Form>& f : history_)
+        target = FormOf(active_);
+        for (const Child& f : history_)
             if (f && f != active_ && !f->isHidden()) {
-                target = f;
+                target = FormOf(f);
                 break;
             }
     }
@@ -521,8 +523,8 @@ void MdiArea::EndMarking()
         marker_->hide();
     marked_ = nullptr;
     // The children the marking raised go back where they lay, the active one on top.
-    const QList<QPointer<Form>> before = std::exchange(stackBefore_, {});
-    for (const QPointer<Form>& f : before)
+    const QList<Child> before = std::exchange(stackBefore_, {});
+    for (const Child& f : before)
         if (f)
             f->raise();
     if (!before.isEmpty() && active_)
@@ -553,7 +555,7 @@ void MdiArea::timerEvent(QTimerEvent* event)
     }
     tabTimer_.stop();
     if (marked_)
-        ShowMarker(marked_);
+        ShowMarker(FormOf(marked_));
 }
 
 }  // namespace platform

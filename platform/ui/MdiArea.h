@@ -40,7 +40,8 @@ public:
     // the area, shown and active.
     void AddChild(Form* form);
     bool IsChild(const Form* form) const;
-    // Sizes the child to the area, shows it and makes it the active child.
+    // Sizes the child to the area, shows it and makes it the active child; nothing for one that
+    // was unloaded.
     void RefitAndActivate(Form* form);
     // The active child; nullptr when none is active.
     Form* ActiveChild() const;
@@ -67,12 +68,12 @@ protected:
 private:
     class KeyWatch;
 
-    // Makes the form (nullptr: none) the active child: raised above the others, fitted, reported.
-    // With moveFocus the keyboard goes into it, unless it is there already.
+    // Makes the form, when it is loaded, the active child: raised above the others, fitted,
+    // reported. With moveFocus the keyboard goes into it, unless it is there already.
     void Activate(Form* form, bool moveFocus);
     void OnFocusChanged(QWidget* old, QWidget* now);
     // A child that was deleted leaves every list.
-    void Forget(const Form* form);
+    void Forget(const QObject* gone);
     // Activates the most recently active child that is shown, other than except.
     void ActivateLatestShown(const Form* except);
     // Fits the child to the area; the active child grows to what its controls need, when more.
@@ -92,10 +93,16 @@ private:
     // The keyboard goes into the form (see FocusActiveChild).
     void FocusInto(Form* form);
 
-    QList<QPointer<Form>> order_;
+    // The children are held by their QWidget part: a child reports its end (destroyed()) once its
+    // Form part has been destroyed, and the area then forgets it without taking it for a Form.
+    // FormOf reads a child that is still whole.
+    using Child = QPointer<QWidget>;
+    static Form* FormOf(const Child& child) { return static_cast<Form*>(child.data()); }
+
+    QList<Child> order_;
     // Most recently active first.
-    QList<QPointer<Form>> history_;
-    QPointer<Form> active_;
+    QList<Child> history_;
+    Child active_;
     bool scrolling_ = false;
     bool fittingAll_ = false;
 
@@ -105,14 +112,14 @@ private:
     // Runs from the press of Ctrl: a Tab before it ran out, and Ctrl let go, means "back to the
     // previous child"; after it, the marked child is shown framed.
     QBasicTimer tabTimer_;
-    QPointer<Form> marked_;
+    Child marked_;
     // The control in a child that had the keyboard when Ctrl went down, until the Tab or the
     // release that follows.
     QPointer<QWidget> ctrlPressedOn_;
     QRubberBand* marker_ = nullptr;
     // The children from the bottom up as they lay when the marking first raised one; empty when
     // no marking shows.
-    QList<QPointer<Form>> stackBefore_;
+    QList<Child> stackBefore_;
 };
 
 }  // namespace platform

@@ -137,8 +137,22 @@ TEST_F(ShellWindows, TabsFollowTheChildrenAndTheWelcomePageReturns)
     EXPECT_EQ(main.Tab(0)->ButtonStyle(), 5);
     EXPECT_EQ(main.Tab(0)->FontStyle(), 0);
     EXPECT_EQ(main.Tab(0)->BackColor(), 0xD8E9ECu);
+    // The other child closes, and before the main window looks whether a child is still active,
+    // the decimals dialog takes the activation: the results window stays the active child, and no
+    // welcome page comes to close it and the dialog.
     other->Unload();
+    bool stayed = false;
+    QTimer::singleShot(0, [&stayed] {
+        Form* dialog = FindLoadedForm("frmFormatDlg");
+        stayed = dialog && dialog->isVisible() && IsFormLoaded("frmResults") && !IsFormLoaded("frmWelcome");
+        if (dialog)
+            dialog->Unload();
+    });
+    OpenWindow("frmFormatDlg", OpenMode::Modal);
     Settle();
+    EXPECT_TRUE(stayed);
+    ASSERT_TRUE(IsFormLoaded("frmResults"));
+    EXPECT_EQ(main.ActiveChild()->Name(), "frmResults");
     EXPECT_EQ(main.TabCount(), 1);
 
     frmResults::instance().Unload();

@@ -14,6 +14,7 @@
 #include "analysis/frmManager.h"
 #include "analysis/RankingReader.h"
 #include "analysis/frmMAok.h"
+#include "analysis/frmMCA.h"
 #include "analysis/frmWeightFactors.h"
 #include "casemodel/CaseModel.h"
 #include "casemodel/NewCase.h"
@@ -40,6 +41,7 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/QtDialogs.h"
 #include "platform/ui/ScreenFit.h"
+#include "platform/ui/TickCount.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Gdi.h"
 #include "platform/ui/Intrinsics.h"
@@ -137,12 +139,17 @@ struct OkWay {
     std::function<bool(frmMAok&)> press;
 };
 
-// The outcome of a ranking of two scenarios, read from the model's ranking file.
-void RankTwoScenarios()
+// Two scenarios to rank.
+void TwoScenarios()
 {
     const QString folder = testenv::FreshDir(QStringLiteral("ranked"));
     theScenarios().SetRows({});
     AddScenarios(theScenarios(), theApp(), {folder + QStringLiteral("/a.zeltan"), folder + QStringLiteral("/b.zeltan")});
+}
+
+// The outcome of a ranking of the two scenarios, read from the model's ranking file.
+void ReadTheirRanking()
+{
     platform::MakeDirectory(platform::HostPath(QStringLiteral("C:\\Zeltan\\input")));
     testfiles::WriteFile(platform::HostPath(QStringLiteral("C:\\Zeltan\\input\\zeltanMA.txt")),
                          "Scenario1 0.2\r\nScenario2 0.5\r\n");
@@ -150,6 +157,12 @@ void RankTwoScenarios()
     run.code = 0;
     Read_Result_File_MA1(theApp(), run);
     ASSERT_EQ(LastRankingOutcome().solution, QStringLiteral("Scenarios have been ranked"));
+}
+
+void RankTwoScenarios()
+{
+    TwoScenarios();
+    ReadTheirRanking();
 }
 
 TEST_F(OnX, TheRankingOutcomeClosesByItsOk)
@@ -264,6 +277,17 @@ TEST_F(OnX, AltCInTheCaseManagerCollectsTheFolder)
 
 // ---- The keyboard in the main window ---------------------------------------------------------
 
+// The main window with the sample case, up on the screen.
+mdiMain& ShowSample()
+{
+    mdiMain::SetCommandLine(platform::ProgramFolder() + QStringLiteral("/samples/Sample.zeltan"));
+    mdiMain& main = mdiMain::instance();
+    main.Show();
+    main.activateWindow();
+    EXPECT_TRUE(WaitUntil([&main] { return IsUp(&main); })) << "the main window did not come up";
+    return main;
+}
+
 class MainOnX : public OnX {
 protected:
     void SetUp() override
@@ -292,16 +316,6 @@ protected:
         return band && band->isVisible();
     }
     static bool Key(const char* keys) { return Xdotool({QStringLiteral("key"), QString::fromLatin1(keys)}); }
-    // The main window with the sample case, up on the screen.
-    static mdiMain& ShowSample()
-    {
-        mdiMain::SetCommandLine(platform::ProgramFolder() + QStringLiteral("/samples/Sample.zeltan"));
-        mdiMain& main = mdiMain::instance();
-        main.Show();
-        main.activateWindow();
-        EXPECT_TRUE(WaitUntil([&main] { return IsUp(&main); })) << "the main window did not come up";
-        return main;
-    }
 };
 
 // Real keys and clicks: F6 between a series editor's grid and the input tree, Shift+Tab back a cell,
@@ -863,6 +877,65 @@ TEST_F(Framed, TheOverwriteQuestionIsWideEnoughForItsTitle)
               platform::vbNo);
     EXPECT_GE(shown, whole - 2) << "the title cut short in the box's frame " << Describe(placed.frame);
     EXPECT_TRUE(available.contains(placed.frame)) << Describe(placed.frame);
+}
+
+// A ranking started from the analysis window by the keyboard alone, in the main window framed by a
+// window manager: the run's busy main window takes the keyboard from the Run button, and the
+// outcome opens with its OK focused and drawn with its focus mark, so that the user sees what
+// Enter and Space press.
+TEST_F(Framed, TheRankingOutcomeOfARunStartedByKeyShowsTheFocusOnItsOk)
+{
+    NewCase(theCase(), theApp());
+    mdiMain& main = ShowSample();
+    ASSERT_FALSE(HasFailure());
+    OpenWindow(QStringLiteral("frmMCA"), OpenMode::Child);
+    frmMCA* analysis = frmMCA::loaded();
+    ASSERT_NE(analysis, nullptr);
+    TwoScenarios();   // a new analysis window starts with none
+    theApp().WeightsAssignable = true;
+    const McaActions calls = McaCalls();
+    McaCalls().ReadMaTable = [] { theApp().IndicatorValuesRead = true; };
+    // The run as the program's runner holds the main window while the model works, then the
+    // ranking read and its outcome shown.
+    McaCalls().RunMultiCriteria = [&main] {
+        main.Runner().SetBusy(true);
+        platform::Pause(200, true);
+        main.Runner().SetBusy(false);
+        ReadTheirRanking();
+        OpenWindow(QStringLiteral("frmMAok"), OpenMode::Modal);
+    };
+    for (const char* key : {"space", "Return"}) {
+        SCOPED_TRACE(key);
+        bool seen = false, focused = false, marked = false;
+        QTimer look;
+        look.setInterval(20);
+        QObject::connect(&look, &QTimer::timeout, [&] {
+            auto* ok = qobject_cast<frmMAok*>(QApplication::activeModalWidget());
+            if (seen || !IsUp(ok))
+                return;
+            seen = true;
+            look.stop();
+            focused = WaitUntil([ok] { return QApplication::focusWidget() == ok->btnOK; });
+            // The mark is what the button shows with the focus and not without it.
+            const QImage shown = ok->btnOK->grab().toImage();
+            ok->btnOK->clearFocus();
+            marked = WaitUntil([&] { return ok->btnOK->grab().toImage() != shown; });
+            ok->Unload();
+        });
+        look.start();
+        analysis->cmdRun->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(WaitUntil([analysis] { return analysis->cmdRun->hasFocus(); }));
+        ASSERT_TRUE(Key(QString::fromLatin1(key)));
+        EXPECT_TRUE(WaitUntil([&seen] { return seen && !platform::FindLoadedForm(QStringLiteral("frmMAok")); }))
+            << "the outcome did not come up";
+        EXPECT_TRUE(focused) << "OK has no focus";
+        EXPECT_TRUE(marked) << "OK shows no focus mark";
+    }
+    McaCalls() = calls;
+    theScenarios().SetRows({});
+    main.Unload();
+    QCoreApplication::processEvents();
+    SplashDone() = false;
 }
 
 // The display's window manager (on_xvfb.sh names its process) held stopped, as one busy elsewhere:

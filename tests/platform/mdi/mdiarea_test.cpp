@@ -181,6 +181,41 @@ TEST_F(ClientArea, WhenTheActiveChildLeavesTheOneActiveBeforeItTakesItsPlace)
     }
 }
 
+// A child unloaded and not yet deleted never becomes the active one: shown again by code, put in
+// again, or given the keyboard, it leaves the active child active. The area reports no active
+// child only while it shows none (the main window's welcome page comes back then and closes every
+// other window).
+TEST_F(ClientArea, AnUnloadedChildLeavesTheActiveOneActive)
+{
+    Child* a = Add("frmA");
+    Child* b = Add("frmB");
+    area->RefitAndActivate(a);
+    ASSERT_EQ(area->ActiveChild(), a);
+    ASSERT_TRUE(b->Unload());
+    ASSERT_TRUE(area->IsChild(b));   // deleted once the event loop runs
+    const struct {
+        const char* way;
+        std::function<void()> bringBack;
+    } ways[] = {
+        {"shown by code", [b] { b->show(); }},
+        {"refitted and activated", [this, b] { area->RefitAndActivate(b); }},
+        {"put in again", [this, b] { area->AddChild(b); }},
+        {"given the keyboard", [b] {
+             b->show();
+             b->second->setFocus();
+         }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.way);
+        changes.clear();
+        way.bringBack();
+        EXPECT_EQ(area->ActiveChild(), a);
+        EXPECT_TRUE(changes.isEmpty()) << changes.size();
+        EXPECT_EQ(area->Children(), QList<Form*>{a});
+        b->hide();
+    }
+}
+
 // A quick Ctrl+Tab or Ctrl+Shift+Tab goes back to the child active before; with Ctrl held, each
 // Tab marks the next child in the order they were put in, framed, and letting go of Ctrl
 // activates it.
