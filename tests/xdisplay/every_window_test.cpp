@@ -541,12 +541,28 @@ void Reveal(QWidget* control, QWidget* window)
         }
 }
 
+// Waits until the control has stayed put on the screen for a few looks (a window just shown may
+// still be fitted or centred on a busy machine, and a click would land where it was) and, with
+// whole, shows whole in top; whether it did.
+bool Settled(QWidget* control, QWidget* top, bool whole)
+{
+    QPoint last;
+    int same = 0;
+    return WaitUntil([&] {
+        const QPoint at = control->mapToGlobal(QPoint(0, 0));
+        same = at == last ? same + 1 : 0;
+        last = at;
+        return same >= 3 && control->isVisible() && (!whole || ShownPart(control, top, true) == control->rect());
+    });
+}
+
 // Presses a button of a window: a click where it shows whole, else Space once it has the keyboard
 // (a child window wider than the client area hides its right part).
 void Press(QWidget* button, QWidget* window)
 {
     if (!button)
         return;
+    Settled(button, window->window(), false);
     if (ShownPart(button, window->window(), true) == button->rect()) {
         ClickOn(button);
         return;
@@ -562,14 +578,7 @@ void PressSideBarButton(mdiMain& main, int panel, QWidget* button)
 {
     if (!main.chtListOption[std::size_t(panel)]->Expanded())
         MenuItem(main, QStringLiteral("Inputs"), panel == 1 ? QStringLiteral("Model Formulation") : QStringLiteral("Results"))->trigger();
-    QPoint last;
-    int same = 0;
-    WaitUntil([&] {
-        const QPoint at = button->mapToGlobal(QPoint(0, 0));
-        same = at == last ? same + 1 : 0;
-        last = at;
-        return same >= 3 && button->isVisible() && ShownPart(button, &main, true) == button->rect();
-    });
+    Settled(button, &main, true);
     ClickOn(button);
 }
 
