@@ -31,6 +31,7 @@
 #include "platform/ui/Gdi.h"
 #include "platform/ui/Intrinsics.h"
 #include "platform/ui/QtDialogs.h"
+#include "platform/ui/ScreenFit.h"
 #include "platform/ui/MdiArea.h"
 #include "platform/ui/TreeView.h"
 #include "platform/ui/Twips.h"
@@ -272,13 +273,14 @@ void CheckTexts(QWidget* window, QStringList& findings)
 // ---- The frame and the closing button ------------------------------------------------------------
 
 // The top-level window's frame once the window manager has framed it (when it is framed) and it has
-// stayed put for a few looks.
+// stayed put for a few looks. The frame is read from the window system: the widget's own idea of
+// it may lag behind, or hold an interim one while the window manager frames the window.
 QRect SettledFrame(QWidget* top, bool framed)
 {
     QRect last;
     int same = 0;
     WaitUntil([&] {
-        const QRect frame = top->frameGeometry();
+        const QRect frame = platform::FrameGeometry(*top);
         same = frame == last ? same + 1 : 0;
         last = frame;
         QThread::msleep(30);
