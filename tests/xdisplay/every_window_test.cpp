@@ -967,8 +967,9 @@ constexpr OpenFinding kStillOpen[] = {
     {"", "Open dialog", "sidebar shows no mark"},
     {"", "Save dialog", "treeView shows \""},
     {"", "Save dialog", "sidebar shows no mark"},
-    // The overwrite question comes up about 30 pixels above the centre on either screen, as if
-    // centred at a first, taller size and shortened after, keeping its top: not traced yet.
+    // The overwrite question comes up now and then (one run of three under load) about 30 pixels
+    // above the centre, as if centred at a first, taller size and shortened after, keeping its
+    // top: not traced yet.
     {"", "Overwrite question", "the dialog's frame"},
     // The print preview keeps a fixed size larger than an 800x600 screen.
     {"800x600", "Print preview", "its frame"},
