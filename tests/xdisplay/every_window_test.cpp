@@ -961,15 +961,11 @@ constexpr OpenFinding kStillOpen[] = {
     // to the screen part is not found yet.
     {"800x600", "Technologies", "the dialog's frame"},
     {"800x600", "Fuels overview", "the dialog's frame"},
-    // The file dialogs (Qt's own) open their detail view with the size and date columns too
-    // narrow for their values, and their places list looks the same with and without the keyboard.
-    {"", "Open dialog", "treeView shows \""},
+    // The places list of the file dialogs (Qt's own) looks the same with and without the keyboard.
     {"", "Open dialog", "sidebar shows no mark"},
-    {"", "Save dialog", "treeView shows \""},
     {"", "Save dialog", "sidebar shows no mark"},
-    // The overwrite question comes up now and then (one run of three under load) about 30 pixels
-    // above the centre, as if centred at a first, taller size and shortened after, keeping its
-    // top: not traced yet.
+    // The overwrite question comes up in most runs (not all) about 30 pixels above the centre, as
+    // if centred at a first, taller size and shortened after, keeping its top: not traced yet.
     {"", "Overwrite question", "the dialog's frame"},
     // The print preview keeps a fixed size larger than an 800x600 screen.
     {"800x600", "Print preview", "its frame"},
