@@ -805,6 +805,25 @@ QList<Reach> ReachableWindows()
                      fileCommand("Save", false)(m);
                  },
                  ModalTitled<QMessageBox>("The file with this name already exists"), "No"};
+    // The question before a run of a case changed since it was saved (an input edited), answered
+    // Cancel; the input is put back after.
+    all << Reach{"Run question", "Results window: Update Results on a changed case", "QMessageBox", true,
+                 [](mdiMain& m) {
+                     platform::InstallQtDialogs();
+                     RememberSavedCase(theCase(), theApp());
+                     PressSideBarButton(m, 2, m.cmdResults[0]);
+                     auto* r = qobject_cast<frmResults*>(ShownForm("frmResults"));
+                     if (!r)
+                         return;
+                     theCase().DiscountRate += 1;
+                     Press(r->cmdUpdateResults, r);
+                 },
+                 ModalTitled<QMessageBox>("You have made changes on the current document"), "Cancel",
+                 [](QWidget* box) {
+                     if (auto* cancel = qobject_cast<QAbstractButton*>(ButtonNamed(box, "Cancel")))
+                         cancel->click();
+                     theCase().DiscountRate -= 1;
+                 }};
     // The report of the case: the sections chosen, the viewer that shows it.
     all << Reach{"Report viewer", "File > Print, OK", "frmHTML", false, [](mdiMain& m) {
                      When(
