@@ -11,9 +11,11 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QKeySequence>
+#include <QHeaderView>
 #include <QHideEvent>
 #include <QLabel>
 #include <QLayout>
@@ -25,6 +27,7 @@
 #include <QShowEvent>
 #include <QTextLayout>
 #include <QTimer>
+#include <QTreeView>
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -459,6 +462,39 @@ QString WithExtension(const QString& path, const QString& extension)
     return path + QLatin1Char('.') + extension;
 }
 
+// Qt's own file dialog opens the columns of its detail view at widths of its own, which may shorten
+// the files' sizes and dates: shown, and again each time a folder's listing has loaded, it widens
+// the columns after the name to their values. A dialog of the desktop that stands in for it has
+// no such view.
+class FileDialog : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        QFileDialog::showEvent(event);
+        auto* model = findChild<QFileSystemModel*>();
+        if (!model)
+            return;
+        if (!watching_) {
+            watching_ = true;
+            connect(model, &QFileSystemModel::directoryLoaded, this, [this] { FitColumns(); });
+        }
+        FitColumns();
+    }
+
+private:
+    void FitColumns()
+    {
+        for (QTreeView* view : findChildren<QTreeView*>())
+            for (int column = 1; view->header() && column < view->header()->count(); ++column)
+                view->resizeColumnToContents(column);
+    }
+
+    bool watching_ = false;
+};
+
 }  // namespace
 
 int QtDialogs::MsgBox(const QString& prompt, int buttons, const QString& title)
@@ -550,7 +586,7 @@ QStringList MessageRows(const QString& line, const QFontMetricsF& metrics, qreal
 
 std::optional<QString> QtDialogs::OpenFile(const FileDialogRequest& request)
 {
-    QFileDialog dialog(DialogParent());
+    FileDialog dialog(DialogParent());
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     if (request.multiSelect)
         dialog.setFileMode(QFileDialog::ExistingFiles);
@@ -569,7 +605,7 @@ std::optional<QString> QtDialogs::OpenFile(const FileDialogRequest& request)
 
 std::optional<QString> QtDialogs::SaveFile(const FileDialogRequest& request)
 {
-    QFileDialog dialog(DialogParent());
+    FileDialog dialog(DialogParent());
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.overwritePrompt);

@@ -23,12 +23,14 @@
 #include "analysis/IndicatorRules.h"
 #include "analysis/frmMCA.h"
 #include "analysis/frmRelevantIndicators.h"
+#include "casemodel/CaseFile.h"
 #include "casemodel/CaseModel.h"
 #include "platform/runtime/HostPath.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Gdi.h"
 #include "platform/ui/Intrinsics.h"
+#include "platform/ui/QtDialogs.h"
 #include "platform/ui/MdiArea.h"
 #include "platform/ui/ScreenFit.h"
 #include "platform/ui/TreeView.h"
@@ -42,11 +44,16 @@
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPointer>
@@ -54,6 +61,7 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTextEdit>
 #include <QTextItem>
 #include <QTimer>
@@ -298,31 +306,41 @@ bool Centred(const QRect& frame, const QRect& available, const QRect& main)
     return on(available) || on(main);
 }
 
-// The window's closing button: a child window's title bar close box, else the button captioned OK,
-// Close, Cancel or Exit.
-QWidget* ClosingButton(QWidget* window)
+// A visible button of the window captioned `name` (its access letter's "&" aside, any case).
+QWidget* ButtonNamed(QWidget* window, const QString& name)
+{
+    for (auto* b : window->findChildren<StdButton*>())
+        if (b->isVisibleTo(window) && QString(b->Caption()).remove(QLatin1Char('&')).trimmed().compare(name, Qt::CaseInsensitive) == 0)
+            return b;
+    for (auto* b : window->findChildren<QAbstractButton*>())
+        if (b->isVisibleTo(window) && b->text().remove(QLatin1Char('&')).trimmed().compare(name, Qt::CaseInsensitive) == 0)
+            return b;
+    return nullptr;
+}
+
+// The window's closing button: a child window's title bar close box, else the button captioned
+// `own` (a message box's answer that changes nothing), OK, Close, Cancel or Exit.
+QWidget* ClosingButton(QWidget* window, const QString& own = {})
 {
     for (auto* bar : window->findChildren<chChildTitleBar*>())
         if (bar->isVisible() && bar->CloseButton())
             return bar->imgClose[0];
-    const QStringList names = {QStringLiteral("OK"), QStringLiteral("Close"), QStringLiteral("Cancel"), QStringLiteral("Exit"),
-                               QStringLiteral("Quit")};
-    for (const QString& name : names) {
-        for (auto* b : window->findChildren<StdButton*>())
-            if (b->isVisibleTo(window) && QString(b->Caption()).remove(QLatin1Char('&')).trimmed().compare(name, Qt::CaseInsensitive) == 0)
-                return b;
-        for (auto* b : window->findChildren<QAbstractButton*>())
-            if (b->isVisibleTo(window) && b->text().remove(QLatin1Char('&')).trimmed().compare(name, Qt::CaseInsensitive) == 0)
-                return b;
-    }
+    QStringList names = {QStringLiteral("OK"), QStringLiteral("Close"), QStringLiteral("Cancel"), QStringLiteral("Exit"),
+                         QStringLiteral("Quit")};
+    if (!own.isEmpty())
+        names.prepend(own);
+    for (const QString& name : names)
+        if (QWidget* b = ButtonNamed(window, name))
+            return b;
     return nullptr;
 }
 
-void CheckPlace(QWidget* window, bool dialog, QStringList& findings)
+void CheckPlace(QWidget* window, bool dialog, const QString& closingName, QStringList& findings)
 {
     QWidget* top = window->window();
     const QRect available = top->screen()->availableGeometry();
-    const bool frameless = top->windowFlags().testFlag(Qt::FramelessWindowHint);
+    // A menu pops up without a window manager's frame.
+    const bool frameless = top->windowFlags().testFlag(Qt::FramelessWindowHint) || top->windowType() == Qt::Popup;
     const QRect frame = SettledFrame(top, !frameless);
     if (!frameless && frame == top->geometry())
         findings << QStringLiteral("the window manager gave it no frame");
@@ -334,7 +352,7 @@ void CheckPlace(QWidget* window, bool dialog, QStringList& findings)
             findings << QStringLiteral("the dialog's frame %1 is centred neither on the screen %2 nor on the main window %3")
                             .arg(Describe(frame), Describe(available), Describe(main));
     }
-    QWidget* closing = ClosingButton(window);
+    QWidget* closing = ClosingButton(window, closingName);
     if (!closing) {
         // A window of its own closes by its frame's close box, inside the frame; one without a
         // frame (the About box) by a click anywhere on it.
@@ -628,13 +646,42 @@ void EditMenuItem(mdiMain& main, int node, const QString& letter)
     ClickOn(grid, 3, cell);
 }
 
+// A file of the open case's name that exists, in a folder of the test's own.
+QString ExistingCaseFile()
+{
+    static QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("Sample.zeltan"));
+    if (!QFile::exists(path))
+        QFile::copy(platform::ProgramFolder() + QStringLiteral("/samples/Sample.zeltan"), path);
+    return path;
+}
+
 struct Reach {
     QString name;     // the window as the user knows it
     QString how;      // how the user reaches it
     QString window;   // its window class
     bool dialog;      // a modal dialog (centred), not a child or free-standing window
     std::function<void(mdiMain&)> open;
+    // A window that is none of the program's forms (a message box, a file dialog, a menu): the
+    // window once it is up, else nullptr.
+    std::function<QWidget*()> find = {};
+    // The caption of its button that closes it and changes nothing (a question's No or Cancel);
+    // empty: OK, Close, Cancel or Exit.
+    QString closing = {};
+    // Closes it as the user does, where that is no button of it (the release of the mouse button
+    // that holds it up); by default a form is unloaded, another window closed by its button.
+    std::function<void(QWidget*)> close = {};
 };
+
+// The modal window of class W that shows with this title, once it is up.
+template <class W>
+std::function<QWidget*()> ModalTitled(const QString& title)
+{
+    return [title]() -> QWidget* {
+        auto* w = qobject_cast<W*>(QApplication::activeModalWidget());
+        return w && w->windowTitle() == title ? w : nullptr;
+    };
+}
 
 QList<Reach> ReachableWindows()
 {
@@ -735,6 +782,111 @@ QList<Reach> ReachableWindows()
                          ClickOn(box, 1, QPoint(10, 11));
                      }};
     }
+    // The file dialogs and the questions of the File menu, shown by the program's own dialogs (the
+    // test's answer every question unseen), on the open case as it was saved (or changed), a save
+    // asked onto a file that exists.
+    const auto fileCommand = [](const QString& item, bool changed) {
+        return [item, changed](mdiMain& m) {
+            platform::InstallQtDialogs();
+            RememberSavedCase(theCase(), theApp());
+            theApp().CaseDirty = changed;
+            MenuItem(m, QStringLiteral("File"), item)->trigger();
+        };
+    };
+    all << Reach{"Open dialog", "File > Open", "QFileDialog", true, fileCommand("Open", false),
+                 ModalTitled<QFileDialog>("Open ZELTAN file")};
+    all << Reach{"Save dialog", "File > Save", "QFileDialog", true, fileCommand("Save", false),
+                 ModalTitled<QFileDialog>("Save as ZELTAN file")};
+    all << Reach{"Unsaved changes question", "File > New on a changed case", "QMessageBox", true, fileCommand("New", true),
+                 ModalTitled<QMessageBox>("You have made changes on the current document"), "Cancel"};
+    all << Reach{"Overwrite question", "File > Save, the name of a file that exists", "QMessageBox", true,
+                 [fileCommand](mdiMain& m) {
+                     const auto saveDialog = ModalTitled<QFileDialog>("Save as ZELTAN file");
+                     When(
+                         [saveDialog] {
+                             QWidget* dialog = saveDialog();
+                             return dialog && dialog->windowHandle() && dialog->windowHandle()->isExposed();
+                         },
+                         [saveDialog] {
+                         auto* dialog = static_cast<QFileDialog*>(saveDialog());
+                         const QFileInfo existing(ExistingCaseFile());
+                         dialog->setDirectory(existing.absolutePath());
+                         dialog->selectFile(existing.fileName());
+                         QMetaObject::invokeMethod(dialog, "accept");
+                     });
+                     fileCommand("Save", false)(m);
+                 },
+                 ModalTitled<QMessageBox>("The file with this name already exists"), "No"};
+    // The question before a run of a case changed since it was saved (an input edited), answered
+    // Cancel; the input is put back after.
+    all << Reach{"Run question", "Results window: Update Results on a changed case", "QMessageBox", true,
+                 [](mdiMain& m) {
+                     platform::InstallQtDialogs();
+                     RememberSavedCase(theCase(), theApp());
+                     PressSideBarButton(m, 2, m.cmdResults[0]);
+                     auto* r = qobject_cast<frmResults*>(ShownForm("frmResults"));
+                     if (!r)
+                         return;
+                     theCase().DiscountRate += 1;
+                     Press(r->cmdUpdateResults, r);
+                 },
+                 ModalTitled<QMessageBox>("You have made changes on the current document"), "Cancel",
+                 [](QWidget* box) {
+                     if (auto* cancel = qobject_cast<QAbstractButton*>(ButtonNamed(box, "Cancel")))
+                         cancel->click();
+                     theCase().DiscountRate -= 1;
+                 }};
+    // The report of the case: the sections chosen, the viewer that shows it.
+    all << Reach{"Report viewer", "File > Print, OK", "frmHTML", false, [](mdiMain& m) {
+                     When(
+                         [] {
+                             QWidget* selection = platform::FindLoadedForm("frmSelectedForPublish");
+                             return selection && selection->isVisible() && selection->windowHandle() &&
+                                    selection->windowHandle()->isExposed();
+                         },
+                         [] {
+                             QWidget* selection = platform::FindLoadedForm("frmSelectedForPublish");
+                             Press(ButtonNamed(selection, "OK"), selection);
+                         });
+                     MenuItem(m, "File", "Print")->trigger();
+                 }};
+    // The windows of the series grids: the print preview, the details of a technology held up by
+    // a press on its name.
+    all << Reach{"Print preview", "right click on a series grid: Print", "frmPrintGrid", false,
+                 [](mdiMain& m) { EditMenuItem(m, 7, "r"); }};
+    all << Reach{"Technology details", "a press on a technology's name in a series grid", "frmTechDetails", false,
+                 [](mdiMain& m) {
+                     ClickNode(m, 7);
+                     InputHandled();
+                     platform::FlexGrid* grid = ValueGrid(QStringLiteral("frmExplanatory1"));
+                     if (!grid)
+                         return;
+                     grid->MoveCurrentCell(grid->FixedRows(), grid->FixedCols());
+                     const QPoint name = grid->mapToGlobal(QPoint(platform::TwipsToPixels(grid->ColWidth(0)) / 2,
+                                                                  platform::TwipsToPixels(grid->CellTop() + grid->CellHeight() / 2)));
+                     Xdotool({"mousemove", QString::number(name.x()), QString::number(name.y()), "mousedown", "1"});
+                 },
+                 {}, {}, [](QWidget*) { Xdotool({"mouseup", "1"}); }};
+    all << Reach{"Pollutant names", "Sustainability indicators window: the \"...\" button of the pollutants", "frmContaminantDlg", true,
+                 [](mdiMain& m) {
+                     ClickNode(m, 66);
+                     auto* w = qobject_cast<frmRelevantIndicators*>(ShownForm("frmRelevantIndicators"));
+                     if (!w)
+                         return;
+                     Reveal(w->btnConNames, w);
+                     Press(w->btnConNames, w);
+                 }};
+    all << Reach{"Help book", "side bar, Model Formulation: Read about ZELTAN", "frmBook", false,
+                 [](mdiMain& m) { PressSideBarButton(m, 1, m.ChkBoxShowBook); }};
+    all << Reach{"Window menu", "Window menu, a series window open", "QMenu", false,
+                 [](mdiMain& m) {
+                     ClickNode(m, 7);
+                     ShownForm(QStringLiteral("frmExplanatory1"));
+                     for (QAction* a : m.MenuBar->actions())
+                         if (a->text() == QStringLiteral("&Window"))
+                             ClickOn(m.MenuBar, 1, m.MenuBar->actionGeometry(a).center());
+                 },
+                 [] { return QApplication::activePopupWidget(); }};
     return all;
 }
 
@@ -767,7 +919,7 @@ QStringList Visit(mdiMain& main, const Reach& r)
     poll.setInterval(20);
     QDeadlineTimer deadline(kLimitMs);
     QObject::connect(&poll, &QTimer::timeout, [&] {
-        platform::Form* w = platform::FindLoadedForm(r.window);
+        QWidget* w = r.find ? r.find() : platform::FindLoadedForm(r.window);
         const bool up = w && w->isVisible() && w->window()->windowHandle() && w->window()->windowHandle()->isExposed();
         if (!up) {
             if (!deadline.hasExpired())
@@ -785,16 +937,24 @@ QStringList Visit(mdiMain& main, const Reach& r)
         InputHandled();
         // A window that closes itself (the About box when another window takes the activation)
         // ends its checks.
-        const QPointer<platform::Form> shown(w);
+        const QPointer<QWidget> shown(w);
         const std::function<void(QWidget*, QStringList&)> checks[] = {
-            [&r](QWidget* window, QStringList& f) { CheckPlace(window, r.dialog, f); }, CheckTexts, CheckKeyboard};
+            [&r](QWidget* window, QStringList& f) { CheckPlace(window, r.dialog, r.closing, f); }, CheckTexts, CheckKeyboard};
         for (const auto& check : checks)
             if (shown)
                 check(shown, findings);
         if (!shown)
             findings << QStringLiteral("it closed itself while it was checked");
-        else if (shown->IsLoaded())
-            shown->Unload();
+        else if (r.close)
+            r.close(shown);
+        else if (auto* form = qobject_cast<platform::Form*>(shown.data())) {
+            if (form->IsLoaded())
+                form->Unload();
+        }
+        else if (auto* button = qobject_cast<QAbstractButton*>(ClosingButton(shown, r.closing)))
+            button->click();
+        else
+            shown->close();
         done = true;
     });
     poll.start();
@@ -809,6 +969,7 @@ QStringList Visit(mdiMain& main, const Reach& r)
         if (f != &main && f->Name() != QStringLiteral("frmWelcome") && f->Name() != QStringLiteral("frmBook") && f->IsLoaded())
             f->Unload();
     theApp().CaseDirty = false;
+    platform::setDialogs(nullptr);
     InputHandled();
     return findings;
 }
@@ -827,6 +988,14 @@ constexpr OpenFinding kStillOpen[] = {
     // to the screen part is not found yet.
     {"800x600", "Technologies", "the dialog's frame"},
     {"800x600", "Fuels overview", "the dialog's frame"},
+    // The places list of the file dialogs (Qt's own) looks the same with and without the keyboard.
+    {"", "Open dialog", "sidebar shows no mark"},
+    {"", "Save dialog", "sidebar shows no mark"},
+    // The overwrite question comes up in most runs (not all) about 30 pixels above the centre, as
+    // if centred at a first, taller size and shortened after, keeping its top: not traced yet.
+    {"", "Overwrite question", "the dialog's frame"},
+    // The print preview keeps a fixed size larger than an 800x600 screen.
+    {"800x600", "Print preview", "its frame"},
     {nullptr, nullptr, nullptr},
 };
 
