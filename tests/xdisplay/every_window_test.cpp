@@ -27,6 +27,7 @@
 #include "platform/runtime/HostPath.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/ScreenFit.h"
 #include "platform/ui/Gdi.h"
 #include "platform/ui/Intrinsics.h"
 #include "platform/ui/MdiArea.h"
@@ -264,13 +265,15 @@ void CheckTexts(QWidget* window, QStringList& findings)
 // ---- The frame and the closing button ------------------------------------------------------------
 
 // The top-level window's frame once the window manager has framed it (when it is framed) and it has
-// stayed put for a few looks.
+// stayed put for a few looks. The frame is the window system's (platform::FrameGeometry): the
+// widget's own frameGeometry() keeps the frame read at its last move or resize, which may come
+// before the window manager has framed it.
 QRect SettledFrame(QWidget* top, bool framed)
 {
     QRect last;
     int same = 0;
     WaitUntil([&] {
-        const QRect frame = top->frameGeometry();
+        const QRect frame = platform::FrameGeometry(*top);
         same = frame == last ? same + 1 : 0;
         last = frame;
         QThread::msleep(30);
@@ -324,7 +327,7 @@ void CheckPlace(QWidget* window, bool dialog, QStringList& findings)
     if (!available.contains(frame))
         findings << QStringLiteral("its frame %1 is not inside the screen %2").arg(Describe(frame), Describe(available));
     if (dialog && top != window->parentWidget()) {
-        const QRect main = mdiMain::instance().frameGeometry();
+        const QRect main = platform::FrameGeometry(mdiMain::instance());
         if (!Centred(frame, available, main))
             findings << QStringLiteral("the dialog's frame %1 is centred neither on the screen %2 nor on the main window %3")
                             .arg(Describe(frame), Describe(available), Describe(main));
@@ -815,8 +818,6 @@ constexpr OpenFinding kStillOpen[] = {
     // A dialog as high as an 800x600 screen comes up now and then at its left edge, not centred
     // (seen in one run of several under load): where the window manager's placement and the fit
     // to the screen part is not found yet.
-    {"800x600", "Technologies", "the dialog's frame"},
-    {"800x600", "Fuels overview", "the dialog's frame"},
     {nullptr, nullptr, nullptr},
 };
 
