@@ -78,6 +78,12 @@ QMargins ExpectedFrameMargins(const QWidget& window)
 
 }  // namespace
 
+bool OnScreen(const QWidget& window)
+{
+    const QWindow* handle = window.windowHandle();
+    return handle && handle->isExposed();
+}
+
 void FitIntoScreen(QWidget& window)
 {
     if (!window.isWindow() || !window.screen())
@@ -176,12 +182,13 @@ void ScreenFit::Check()
 {
     // The looks are counted from the time the window is on the screen: a window manager maps a
     // window once it has framed it, however long after the show that is.
-    const QWindow* handle = window_.windowHandle();
-    const bool exposed = handle && handle->isExposed();
+    const bool exposed = OnScreen(window_);
     if (!window_.isVisible() || (exposed && ++checks_ >= kChecks)) {
         Watching(false);
         return;
     }
+    if (!exposed)
+        return;
     if (FrameMargins(window_) != fitted_) {
         Fit();
         return;

@@ -35,6 +35,13 @@ void MoveClientTo(QWidget& window, const QPoint& topLeft);
 // Moves the top-level window so that its frame (by FrameMargins) starts at topLeft.
 void MoveFrameTo(QWidget& window, const QPoint& topLeft);
 
+// Whether the window manager has put the shown top-level window on the screen (mapped it). Until
+// then the place the window system reports is one the window manager passes through while it frames
+// and places the window (its frame still at the screen's top left): a move or resize the program
+// works out from it, which carries that place, puts the window there once the window manager comes
+// to it, after its own placement.
+bool OnScreen(const QWidget& window);
+
 // Fits the top-level window into its screen's free area by FitWindowFrame: shrunk where it is
 // larger (not below its minimum size), moved where its frame lies past an edge.
 void FitIntoScreen(QWidget& window);
@@ -45,8 +52,9 @@ bool WatchingFrame(const QWidget& window);
 // When the window it serves is shown, Shown() fits it (fit; by default FitIntoScreen). A window
 // manager frames a window after it is shown, and the window system tells no event of it; nor is a
 // frame that first shows known to be the one it keeps. From the show until five seconds after the
-// window is first on the screen (exposed) its frame is looked at every 50 ms, and the window is
-// fitted again each time the frame's margins around it differ from those it was last fitted with.
+// window is first on the screen (exposed) its frame is looked at every 50 ms, and, once the window is
+// on the screen (OnScreen), fitted again each time the frame's margins around it differ from those
+// it was last fitted with.
 // A busy window manager may put a shown window on the screen, framed, seconds later: the five
 // seconds count from then, not from the show. It may also carry out a request of the program's
 // after a later one: a window that comes back to a place the program asked for before its last fit,

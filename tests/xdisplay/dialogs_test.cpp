@@ -65,6 +65,7 @@
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QtGui/qguiapplication_platform.h>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -80,7 +81,10 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <optional>
+#include <cstdlib>
+#include <cstring>
 #include <signal.h>
+#include <xcb/xcb.h>
 
 using namespace zeltan;
 using namespace xinput;
@@ -1005,11 +1009,78 @@ TEST_F(Framed, AWindowFramedLateByABusyWindowManagerIsFittedToItsFrame)
     EXPECT_GT(viewer.window.top(), viewer.frame.top()) << "the title bar is above the window";
 }
 
+// What the window manager tells a shown window while it frames it, before it maps it: the frame's
+// extents, and the window's place inside the frame, which starts out at the screen's top left (as
+// the window manager sends it, a synthetic move of the window).
+void ReportFramingAtTheTopLeft(const QWidget& window, const QMargins& frame)
+{
+    xcb_connection_t* x = qApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+    const xcb_window_t id = xcb_window_t(window.winId());
+    const QByteArray name("_NET_FRAME_EXTENTS");
+    xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(x, xcb_intern_atom(x, 0, uint16_t(name.size()), name.constData()), nullptr);
+    ASSERT_NE(atom, nullptr);
+    const uint32_t extents[] = {uint32_t(frame.left()), uint32_t(frame.right()), uint32_t(frame.top()), uint32_t(frame.bottom())};
+    xcb_change_property(x, XCB_PROP_MODE_REPLACE, id, atom->atom, XCB_ATOM_CARDINAL, 32, 4, extents);
+    std::free(atom);
+    xcb_configure_notify_event_t moved = {};
+    moved.response_type = XCB_CONFIGURE_NOTIFY;
+    moved.event = id;
+    moved.window = id;
+    moved.x = int16_t(frame.left());
+    moved.y = int16_t(frame.top());
+    moved.width = uint16_t(window.width());
+    moved.height = uint16_t(window.height());
+    // An event sent is always 32 bytes long.
+    char event[32] = {};
+    std::memcpy(event, &moved, sizeof moved);
+    xcb_send_event(x, 0, id, XCB_EVENT_MASK_STRUCTURE_NOTIFY, event);
+    xcb_flush(x);
+}
+
+// A window sized and centred before it is shown, whose inner size is set again once its frame is
+// known, and which the screen fit looks at: told by the window manager, while it frames the window
+// and before it maps it, that the window lies at the screen's top left with its frame, the program
+// asks nothing from that place. The window manager (held busy meanwhile, so that it takes the
+// program's requests only after its own placement) puts the window where the program placed it,
+// centred, at its own size; a resize worked out from the reported place would carry the window to
+// the top left.
+TEST_F(Framed, AWindowAsksNothingFromThePlaceItIsReportedAtWhileTheWindowManagerFramesIt)
+{
+    const QRect available = QApplication::primaryScreen()->availableGeometry();
+    QMargins frame;
+    {
+        QWidget probe;
+        probe.resize(200, 100);
+        probe.show();
+        ASSERT_TRUE(WaitUntil([&] {
+            frame = platform::FrameMargins(probe);
+            return probe.windowHandle()->isExposed() && !frame.isNull();
+        })) << "the window manager framed no window";
+    }
+    const QSize outer(400, 300);
+    const QRect placed(available.center() - QPoint(outer.width() / 2, outer.height() / 2), outer);
+    platform::Form form(QStringLiteral("frmPlaced"));
+    form.Move(platform::PixelsToTwips(placed.x()), platform::PixelsToTwips(placed.y()), platform::PixelsToTwips(outer.width()),
+              platform::PixelsToTwips(outer.height()));
+    {
+        BusyWindowManager busy;
+        ASSERT_TRUE(busy.Held()) << "no window manager process to hold (on_xvfb.sh --window-manager names it)";
+        form.Show();
+        ReportFramingAtTheTopLeft(form, frame);
+        ASSERT_TRUE(WaitUntil([&] {
+            return form.geometry().topLeft() == QPoint(frame.left(), frame.top()) && platform::FrameMargins(form) == frame;
+        })) << "the report did not come to the window";
+        // A few of the screen fit's looks at the frame pass.
+        WaitUntil([] { return false; }, 500);
+    }
+    const OnScreen shown = FinalPlace(form, [&](const OnScreen& p) { return p.frame.size() == outer; });
+    EXPECT_EQ(shown.frame, placed) << Describe(shown.frame);
+}
+
 // The report viewer's first open, ten times over with no settings saved: each time it opens at its
 // own size, wholly inside the screen with its title bar on it, whenever the window manager frames
-// it while the viewer lays itself out. Disabled while the viewer, under load, still opens now and
-// then at the screen's corner at a size without its least (602x625 for 598x575).
-TEST_F(Framed, DISABLED_TheReportViewerOpensAtItsOwnSizeEachFirstTime)
+// it while the viewer lays itself out.
+TEST_F(Framed, TheReportViewerOpensAtItsOwnSizeEachFirstTime)
 {
     const QRect available = QApplication::primaryScreen()->availableGeometry();
     const auto inside = [&](const OnScreen& p) { return available.contains(p.frame); };
@@ -1026,7 +1097,12 @@ TEST_F(Framed, DISABLED_TheReportViewerOpensAtItsOwnSizeEachFirstTime)
         QPointer<frmHTML> page = &frmHTML::instance();
         const OnScreen placed = FinalPlace(*page, inside);
         page->Unload();
-        WaitUntil([&page] { return page.isNull(); });
+        // The unloaded viewer goes by a deferred delete, which the wait's own event passes leave
+        // for the loop that posted it: they are run on each look.
+        WaitUntil([&page] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return page.isNull();
+        });
         EXPECT_TRUE(available.contains(placed.frame)) << Describe(placed.frame);
         EXPECT_GT(placed.window.top(), placed.frame.top()) << "the title bar is above the window";
         EXPECT_EQ(placed.frame.size(), QSize(least, least)) << Describe(placed.frame);

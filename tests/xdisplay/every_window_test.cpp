@@ -28,6 +28,7 @@
 #include "platform/runtime/HostPath.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/ScreenFit.h"
 #include "platform/ui/Gdi.h"
 #include "platform/ui/Intrinsics.h"
 #include "platform/ui/QtDialogs.h"
@@ -983,11 +984,6 @@ struct OpenFinding {
     const char* finding;
 };
 constexpr OpenFinding kStillOpen[] = {
-    // A dialog as high as an 800x600 screen comes up now and then at its left edge, not centred
-    // (seen in one run of several under load): where the window manager's placement and the fit
-    // to the screen part is not found yet.
-    {"800x600", "Technologies", "the dialog's frame"},
-    {"800x600", "Fuels overview", "the dialog's frame"},
     // The places list of the file dialogs (Qt's own) looks the same with and without the keyboard.
     {"", "Open dialog", "sidebar shows no mark"},
     {"", "Save dialog", "sidebar shows no mark"},
