@@ -311,6 +311,7 @@ protected:
     }
     void hideEvent(QHideEvent* event) override
     {
+        centred_ = false;
         fit_.Hidden();
         QMessageBox::hideEvent(event);
     }
@@ -341,33 +342,45 @@ private:
         text_->SetMostWidth(std::max(1, screen()->availableGeometry().width() - frame - around));
     }
 
-    // As wide as the text asks, up to the screen, where the box's own limit is narrower. The box
-    // was placed for its narrower size: widened, it keeps its centre and is moved inside the
-    // screen's available area, its frame counted, so that no part of the text lies off the screen.
-    // place: placed inside the screen even when its width stays (shown, or framed).
+    // As wide as the text asks, up to the screen, where the box's own limit is narrower. When shown
+    // the box is centred on the window it belongs to (else on the screen's available area) by the
+    // frame it has or is expected to get: Qt's own place for it counts a frame's height twice.
+    // Widened later, it keeps its centre. It is moved inside the screen's available area, its frame
+    // counted, so that no part of the text lies off the screen.
+    // place: placed inside the screen even when its size stays (shown, or framed).
     void Widen(bool place)
     {
         if (!text_ || !isVisible() || !screen() || !layout())
             return;
         const QRect available = screen()->availableGeometry();
-        const QRect frame = platform::FrameGeometry(*this), inner = geometry();
-        const int frameWidth = frame.width() - inner.width(), frameHeight = frame.height() - inner.height();
+        const QMargins margins = platform::KnownOrExpectedFrameMargins(*this);
+        const QRect frame = geometry().marginsAdded(margins);
+        const int frameWidth = margins.left() + margins.right(), frameHeight = margins.top() + margins.bottom();
         LimitText();
         layout()->activate();
         const int width = std::min(available.width() - frameWidth,
                                    std::max({this->width(), layout()->totalMinimumSize().width(), TitleWidth()}));
         const int height = std::min(available.height() - frameHeight,
                                     std::max(layout()->totalMinimumSize().height(), layout()->totalHeightForWidth(width)));
-        if (QSize(width, height) == size() && (!place || available.contains(frame)))
+        const bool first = place && !centred_;
+        if (QSize(width, height) == size() && !first && (!place || available.contains(frame)))
             return;
         if (QSize(width, height) != size())
             setFixedSize(width, height);
-        QRect placed(QPoint(), QSize(width + frameWidth, this->height() + frameHeight));
-        placed.moveCenter(frame.center());
+        QRect placed(QPoint(), QSize(width + frameWidth, height + frameHeight));
+        if (first) {
+            const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
+            placed.moveCenter(owner && owner->isVisible() && owner->screen() == screen()
+                                  ? platform::FrameGeometry(*owner).center()
+                                  : available.center());
+            centred_ = true;
+        } else {
+            placed.moveCenter(frame.center());
+        }
         placed.moveLeft(std::clamp(placed.left(), available.left(), std::max(available.left(), available.right() + 1 - placed.width())));
         placed.moveTop(std::clamp(placed.top(), available.top(), std::max(available.top(), available.bottom() + 1 - placed.height())));
         if (placed.topLeft() != frame.topLeft())
-            platform::MoveFrameTo(*this, placed.topLeft());
+            platform::MoveClientTo(*this, placed.topLeft() + QPoint(margins.left(), margins.top()));
     }
 
     // The width the box needs for its whole title in the window manager's title bar: the title in
@@ -387,6 +400,7 @@ private:
     static constexpr int kTitleBarButtons = 6;
 
     MessageText* text_ = nullptr;
+    bool centred_ = false;  // placed by the program since the box was shown
     ScreenFit fit_;
 };
 

@@ -78,6 +78,12 @@ QMargins ExpectedFrameMargins(const QWidget& window)
 
 }  // namespace
 
+QMargins KnownOrExpectedFrameMargins(const QWidget& window)
+{
+    const QMargins margins = FrameMargins(window);
+    return margins.isNull() ? ExpectedFrameMargins(window) : margins;
+}
+
 bool OnScreen(const QWidget& window)
 {
     const QWindow* handle = window.windowHandle();

@@ -1109,11 +1109,12 @@ TEST_F(Framed, TheReportViewerOpensAtItsOwnSizeEachFirstTime)
     }
 }
 
-// A busy window manager may carry out a request of the box's after a later one: the box shown as
-// wide as the screen is first put where its frame, once the window manager gives it one, lies past
-// the screen's edge, and the fit to that frame then moves it inside. Carried back to that first
-// place (here by a move of the window, as the window manager would carry out the first request
-// late), the box is fitted again, frame and all inside the screen. The first place is read while
+// A busy window manager may carry out a request of the box's after a later one. The box shown as
+// wide as the screen is first put where the frame the program expects it to get lies inside the
+// screen; where that frame is not yet known its frame may then lie past the screen's edge, and the
+// fit to the frame moves it inside. Carried back to that first place (here by a move of the window,
+// as the window manager would carry out the first request late), the box ends, fitted again where
+// it needs, frame and all inside the screen. The first place is read while
 // the window manager is held, before it has framed or placed the box: the place the window
 // manager then puts the box at is its own, not one the program asked for.
 TEST_F(Framed, AMessageBoxCarriedBackToAPlaceItAskedForIsFittedAgain)
@@ -1146,8 +1147,7 @@ TEST_F(Framed, AMessageBoxCarriedBackToAPlaceItAskedForIsFittedAgain)
         if (!box)
             return;
         fitted = platform::FrameGeometry(*box);
-        const QRect firstFramed = first.marginsAdded(platform::FrameMargins(*box));
-        if (framed && platform::WatchingFrame(*box) && !available.contains(firstFramed))
+        if (framed && platform::WatchingFrame(*box))
             moved = Xdotool({QStringLiteral("windowmove"), QStringLiteral("--sync"), QString::number(box->winId()),
                              QString::number(first.left()), QString::number(first.top())});
         if (box)
