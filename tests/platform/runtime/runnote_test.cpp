@@ -50,9 +50,9 @@ TEST(RunNote, ARunIsFoundOnlyWhenItsGroupLeaderStartedWhenNoted)
     ASSERT_GT(program, 0);
     ASSERT_EQ(::waitpid(program, nullptr, 0), program);
 
-    // This program, which runs: its number with a NUL inside reads, up to the NUL, as another.
+    // This program, which runs: its number with a NUL inside reads, up to the NUL, as another (a
+    // number of one digit, as in a process namespace of its own, has no inside: the row is left out).
     const QByteArray self = QByteArray::number(::getpid());
-    ASSERT_GE(self.size(), 2);
     const QByteArray selfStart = testfiles::ReadFile("/proc/self/stat").split(')').last().split(' ').value(20);
     const QByteArray ended = QByteArray::number(program) + " 1";
     const QByteArray groupAt = " " + start + "\n";
@@ -75,6 +75,8 @@ TEST(RunNote, ARunIsFoundOnlyWhenItsGroupLeaderStartedWhenNoted)
         {ended, " +" + start + "\n", false},
     };
     for (const auto& c : cases) {
+        if (self.size() < 2 && c.program.startsWith(self.chopped(1) + '\0'))
+            continue;
         SCOPED_TRACE(QByteArray(c.program + "|" + c.groupEnd).replace('\0', "<NUL>").toStdString());
         testfiles::WriteFile(RunNotePath(lock),
                              "zeltan run\nprogram " + c.program + "\ngroup " + QByteArray::number(group) + c.groupEnd);
