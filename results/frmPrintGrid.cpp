@@ -36,6 +36,10 @@ constexpr double kSideMargins = 1134;
 constexpr quint32 kSeparatorColor = 0x808080;
 constexpr int kClientWidthPx = 12180 / 15;
 constexpr int kClientHeightPx = 8715 / 15;
+// The smallest the window shrinks to (in pixels): the print button and both scroll bars still show.
+constexpr int kMinClientPx = 200;
+// The print button's left edge, in twips from the window's right edge.
+constexpr int kPrintFromRight = 12180 - 10560;
 
 // The hidden grid as the table copy reads it. Its line width and minimum row height are the grid
 // control's defaults, 1 and 0.
@@ -129,7 +133,11 @@ void frmPrintGrid::Form_Load()
 {
     SetCaption(QStringLiteral("Print"));
     setWindowIcon(QIcon(QPixmap::fromImage(ToolIconImage(ToolIcon::Print))));
-    setFixedSize(kClientWidthPx, kClientHeightPx);
+    // The design size at most: a smaller screen fits the window into its free area (Form), and the
+    // pages scroll both ways where they do not fit.
+    resize(kClientWidthPx, kClientHeightPx);
+    setMaximumSize(kClientWidthPx, kClientHeightPx);
+    setMinimumSize(kMinClientPx, kMinClientPx);
 
     picScroll = new QWidget(this);
     picScroll->setObjectName(QStringLiteral("picScroll"));
@@ -152,7 +160,6 @@ void frmPrintGrid::Form_Load()
     cmdPrint->ReadProperties(design);
     cmdPrint->SetPicture(Picture(ToolIconImage(ToolIcon::Print), PictureKind::Icon));
     cmdPrint->setToolTip(QStringLiteral("Print"));
-    cmdPrint->Move(10560, 120, 975, 975);
     connect(cmdPrint, &GradientButton::Click, this, [this] { cmdPrint_Click(); });
 
     fxgSrc = new FlexGrid(this);
@@ -178,6 +185,12 @@ void frmPrintGrid::Form_Load()
     cmdPrint->raise();
 }
 
+void frmPrintGrid::Form_Resize()
+{
+    if (pages_)   // the controls are made
+        ArrangeControls();
+}
+
 void frmPrintGrid::ArrangeControls()
 {
     picScroll->setGeometry(0, 0, width(), height());
@@ -186,6 +199,13 @@ void frmPrintGrid::ArrangeControls()
     const int sy = sx;
     hscScroll->setGeometry(0, height() - sy, width() - sx, sy);
     vscScroll->setGeometry(width() - sx, 0, sx, height());
+    // The horizontal bar shows only where the page is wider than the view beside the vertical bar;
+    // hidden, it leaves the page at its left edge.
+    const bool pageWider = pages_->PageWidthTwips() > (width() - sx) * 15.0;
+    hscScroll->setVisible(pageWider);
+    if (!pageWider)
+        hscScroll->setValue(0);
+    cmdPrint->Move(width() * 15 - kPrintFromRight, 120, 975, 975);
     UpdateScrollBars();
 }
 

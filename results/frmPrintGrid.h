@@ -67,6 +67,7 @@ public:
 
 protected:
     void Form_Load() override;
+    void Form_Resize() override;
     // The preview is a window of its own, which Esc closes all the same, as it closes the dialogs.
     bool ClosesOnEscape() const override { return true; }
 

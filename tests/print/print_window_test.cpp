@@ -221,6 +221,46 @@ TEST_F(PrintWindow, PreviewPagesSeparatorsAndScrolling)
     EXPECT_GT(ink, 100);   // the last page's header and rows are painted
 }
 
+// The preview takes its design size where the screen has room and no more; made smaller (as a
+// small screen fits it), its pages scroll both ways until the page's right edge and the last page
+// come into view, and the print button keeps its place at the right edge.
+TEST_F(PrintWindow, PreviewShrinksAndScrollsBothWays)
+{
+    frmPrintGrid& w = frmPrintGrid::instance();
+    w.Show();
+    Settle();
+    std::unique_ptr<FlexGrid> g = Grid(2 * RowsPerPage(w), 3);
+    w.PrintGrid(g.get(), 1);
+    const QSize design(812, 581);
+    EXPECT_EQ(w.size(), design);
+    EXPECT_EQ(w.maximumSize(), design);
+    const int pageWidth = int(w.Pages().PageWidthTwips() / 15);
+    const int pagesHeight = int(w.Pages().PageCount() * w.Pages().PageHeightTwips() / 15);
+    struct Case {
+        QSize size;
+        bool horizontalBar;
+    };
+    for (const Case& c : {Case{{600, 400}, true}, Case{{790, 300}, true}, Case{design, false}}) {
+        SCOPED_TRACE(QStringLiteral("%1x%2").arg(c.size.width()).arg(c.size.height()).toStdString());
+        w.resize(c.size);
+        Settle();
+        ASSERT_EQ(w.size(), c.size);
+        EXPECT_EQ(w.hscScroll->isVisible(), c.horizontalBar);
+        if (!c.horizontalBar)
+            EXPECT_EQ(w.PreviewLeft(), 0);   // a bar hidden leaves the page at its left edge
+        const int viewWidth = w.width() - w.vscScroll->width();
+        const int viewHeight = w.height() - w.hscScroll->height();
+        if (c.horizontalBar)
+            w.hscScroll->setValue(w.hscScroll->maximum());
+        w.vscScroll->setValue(w.vscScroll->maximum());
+        EXPECT_LE(pageWidth + w.PreviewLeft() / 15, viewWidth);
+        EXPECT_LE(pagesHeight + w.PreviewTop() / 15, viewHeight);
+        EXPECT_TRUE(w.rect().contains(w.cmdPrint->geometry()));
+        EXPECT_EQ(w.width() - w.cmdPrint->x(), 108);
+        w.vscScroll->setValue(0);
+    }
+}
+
 // Escape closes the preview as it closes the other windows, whichever of its controls has the
 // focus; another key leaves it open.
 TEST_F(PrintWindow, EscapeClosesThePreview)
