@@ -246,8 +246,9 @@ TEST_F(PrintWindow, PreviewShrinksAndScrollsBothWays)
         Settle();
         ASSERT_EQ(w.size(), c.size);
         EXPECT_EQ(w.hscScroll->isVisible(), c.horizontalBar);
-        if (!c.horizontalBar)
+        if (!c.horizontalBar) {
             EXPECT_EQ(w.PreviewLeft(), 0);   // a bar hidden leaves the page at its left edge
+        }
         const int viewWidth = w.width() - w.vscScroll->width();
         const int viewHeight = w.height() - w.hscScroll->height();
         if (c.horizontalBar)
