@@ -9,10 +9,6 @@
 #include "platform/ui/Form.h"
 
 #include <QLocale>
-#include <QPainter>
-#include <QStyle>
-#include <QStyleOptionFocusRect>
-#include <QWidget>
 
 namespace zeltan {
 
@@ -149,15 +145,6 @@ void LoadFormSettings(platform::Form& form, bool width, bool height, bool colors
 bool IsFormLoaded(const QString& name)
 {
     return platform::FindLoadedForm(name) != nullptr;
-}
-
-void DrawKeyboardFocusRect(const QWidget& control, QPainter& painter, const QRect& rect)
-{
-    QStyleOptionFocusRect option;
-    option.initFrom(&control);
-    option.state |= QStyle::State_KeyboardFocusChange;
-    option.rect = rect;
-    control.style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, &control);
 }
 
 }  // namespace zeltan

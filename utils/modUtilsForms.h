@@ -2,11 +2,9 @@
 // The shared helpers that act on windows: keeping a window on top, remembering its place and
 // size in the settings store, and asking whether a window is loaded.
 
-#include <QString>
+#include "platform/ui/FocusRect.h"
 
-class QPainter;
-class QRect;
-class QWidget;
+#include <QString>
 
 namespace platform {
 class Form;
@@ -34,8 +32,7 @@ bool ShowChildWindow(platform::Form& form, bool& shown);
 // Whether a window of that name (letter case counts) is loaded; never loads one.
 bool IsFormLoaded(const QString& name);
 
-// Draws the style's keyboard focus rectangle for the control on rect, whether or not the style
-// would show it only after a key moved the focus: for controls whose own look keeps no mark.
-void DrawKeyboardFocusRect(const QWidget& control, QPainter& painter, const QRect& rect);
+// The keyboard focus rectangle of controls whose own look keeps no mark (FocusRect.h).
+using platform::DrawKeyboardFocusRect;
 
 }  // namespace zeltan

@@ -1,5 +1,6 @@
 #include "platform/ui/QtDialogs.h"
 
+#include "platform/ui/FocusRect.h"
 #include "platform/ui/PrintSupport.h"
 #include "platform/ui/ScreenFit.h"
 #include "platform/ui/SysColors.h"
@@ -19,6 +20,7 @@
 #include <QHideEvent>
 #include <QLabel>
 #include <QLayout>
+#include <QListView>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
@@ -476,10 +478,61 @@ QString WithExtension(const QString& path, const QString& extension)
     return path + QLatin1Char('.') + extension;
 }
 
+// The list of places in Qt's own file dialog looks the same with the keyboard as without: it
+// marks no current item (the folder shown is only selected). While the list has the keyboard, a
+// frame over its items (the pointer goes through it) draws the focus rectangle around its current
+// item, else its selected one, else (none of them in view) around its items' whole area.
+class PlacesFocusMark : public QWidget {
+public:
+    explicit PlacesFocusMark(QListView& places) : QWidget(places.viewport()), places_(places)
+    {
+        setObjectName(QStringLiteral("placesFocusMark"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+        places.installEventFilter(this);
+        places.viewport()->installEventFilter(this);
+        // The mark may move to another item or from the whole area to one.
+        if (QItemSelectionModel* selection = places.selectionModel()) {
+            connect(selection, &QItemSelectionModel::currentChanged, this, [this] { update(); });
+            connect(selection, &QItemSelectionModel::selectionChanged, this, [this] { update(); });
+        }
+        Follow();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut || event->type() == QEvent::Resize)
+            Follow();
+        return QWidget::eventFilter(watched, event);
+    }
+    void paintEvent(QPaintEvent*) override
+    {
+        const QRect area = rect();
+        QModelIndex item = places_.currentIndex();
+        if (!item.isValid() && places_.selectionModel() && !places_.selectionModel()->selectedIndexes().isEmpty())
+            item = places_.selectionModel()->selectedIndexes().front();
+        const QRect itemRect = item.isValid() ? places_.visualRect(item) : QRect();
+        QPainter painter(this);
+        DrawKeyboardFocusRect(places_, painter, itemRect.intersects(area) ? itemRect : area.adjusted(1, 1, -1, -1));
+    }
+
+private:
+    // Covers the list's items while the list has the keyboard, else hidden.
+    void Follow()
+    {
+        setGeometry(places_.viewport()->rect());
+        setVisible(places_.hasFocus());
+        update();
+    }
+
+    QListView& places_;
+};
+
 // Qt's own file dialog opens the columns of its detail view at widths of its own, which may shorten
 // the files' sizes and dates: shown, and again each time a folder's listing has loaded, it widens
-// the columns after the name to their values. A dialog of the desktop that stands in for it has
-// no such view.
+// the columns after the name to their values. Its list of places gets a focus mark
+// (PlacesFocusMark). A dialog of the desktop that stands in for it has neither.
 class FileDialog : public QFileDialog {
 public:
     using QFileDialog::QFileDialog;
@@ -488,6 +541,9 @@ protected:
     void showEvent(QShowEvent* event) override
     {
         QFileDialog::showEvent(event);
+        if (auto* places = findChild<QListView*>(QStringLiteral("sidebar"));
+            places && !places->findChild<QWidget*>(QStringLiteral("placesFocusMark")))
+            new PlacesFocusMark(*places);
         auto* model = findChild<QFileSystemModel*>();
         if (!model)
             return;
@@ -676,10 +732,15 @@ std::optional<QString> CompletedSaveName(const QString& asked, const QString& ex
 
 std::optional<QString> QtDialogs::BrowseFolder(const QString& title, const QString& initialDir)
 {
-    const QString folder = QFileDialog::getExistingDirectory(DialogParent(), title, initialDir);
-    if (folder.isEmpty())
+    FileDialog dialog(DialogParent(), title, initialDir);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly, true);
+    if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    return folder;
+    const QStringList chosen = dialog.selectedFiles();
+    if (chosen.isEmpty() || chosen.front().isEmpty())
+        return std::nullopt;
+    return chosen.front();
 }
 
 std::optional<quint32> QtDialogs::ChooseColor(quint32 initialColor, QList<quint32>& customColors)

@@ -60,6 +60,7 @@
 #include <QSet>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QListView>
 #include <QTreeWidget>
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -81,6 +82,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <optional>
+#include <utility>
+#include <vector>
 #include <cstdlib>
 #include <cstring>
 #include <signal.h>
@@ -587,6 +590,53 @@ TEST_F(OnX, AltOClosesTheDemandDialog)
     };
     EXPECT_TRUE(DriveModal<platform::Form>(open, press)) << "the dialog stayed open";
     EXPECT_TRUE(sent) << "xdotool failed";
+}
+
+// ---- The file dialogs ----------------------------------------------------------------------------
+
+// Each file dialog, open, save and folder, marks its list of places while the list has the
+// keyboard: the list looks other than it did while the name box had the keyboard.
+TEST_F(OnX, EachFileDialogsListOfPlacesShowsTheKeyboardFocus)
+{
+    const QString dir = testenv::FreshDir(QStringLiteral("places-focus"));
+    platform::FileDialogRequest request;
+    request.initialDir = dir;
+    request.fileMustExist = false;
+    platform::QtDialogs dialogs;
+    const std::vector<std::pair<const char*, std::function<void()>>> shows = {
+        {"open", [&] { dialogs.OpenFile(request); }},
+        {"save", [&] { dialogs.SaveFile(request); }},
+        {"folder", [&] { dialogs.BrowseFolder(QStringLiteral("Folder"), dir); }},
+    };
+    for (const auto& [name, show] : shows) {
+        SCOPED_TRACE(name);
+        bool up = false, marked = false;
+        QTimer driver;
+        driver.setSingleShot(true);
+        QObject::connect(&driver, &QTimer::timeout, [&] {
+            QPointer<QFileDialog> dialog;
+            QListView* places = nullptr;
+            up = WaitUntil([&] {
+                dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+                places = IsUp(dialog) ? dialog->findChild<QListView*>(QStringLiteral("sidebar")) : nullptr;
+                return places && places->isVisible();
+            });
+            if (up) {
+                if (auto* nameBox = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                    nameBox->setFocus(Qt::TabFocusReason);
+                WaitUntil([&] { return !places->hasFocus(); });
+                const QImage without = places->grab().toImage();
+                places->setFocus(Qt::TabFocusReason);
+                marked = WaitUntil([&] { return places->hasFocus() && places->grab().toImage() != without; });
+            }
+            if (dialog)
+                dialog->reject();
+        });
+        driver.start(0);
+        show();
+        EXPECT_TRUE(up) << "the dialog with its list of places did not come up";
+        EXPECT_TRUE(marked) << "the list of places shows no mark while it has the keyboard";
+    }
 }
 
 // ---- Where dialogs open ------------------------------------------------------------------------

@@ -984,9 +984,6 @@ struct OpenFinding {
     const char* finding;
 };
 constexpr OpenFinding kStillOpen[] = {
-    // The places list of the file dialogs (Qt's own) looks the same with and without the keyboard.
-    {"", "Open dialog", "sidebar shows no mark"},
-    {"", "Save dialog", "sidebar shows no mark"},
     {nullptr, nullptr, nullptr},
 };
 
