@@ -28,7 +28,6 @@
 #include "platform/runtime/HostPath.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Form.h"
-#include "platform/ui/ScreenFit.h"
 #include "platform/ui/Gdi.h"
 #include "platform/ui/Intrinsics.h"
 #include "platform/ui/QtDialogs.h"
