@@ -342,12 +342,12 @@ bool Form::event(QEvent* event)
         return QWidget::event(event);
     const bool result = QWidget::event(event);
     // Shown, the window is where the program put it; from then until the window manager has put
-    // it on the screen, its place as reported is one the window manager passes through
-    // (OnScreen), which a resize would carry.
+    // a top-level window on the screen, its place as reported is one the window manager passes
+    // through (OnScreen), which a resize would carry. A child window has no such place.
     if (pendingOuter_ && (event->type() == QEvent::Show ||
                           ((event->type() == QEvent::Move || event->type() == QEvent::Resize ||
                             event->type() == QEvent::WindowActivate) &&
-                           OnScreen(*this))))
+                           (!isWindow() || OnScreen(*this)))))
         ApplyPendingOuterSize();
     if (event->type() == QEvent::Show && !event->spontaneous() && isWindow()) {
         // Shown on its own, a form is named in its title bar.
