@@ -21,7 +21,6 @@
 #include "casemodel/NewCase.h"
 #include "planning/ModelRunner.h"
 #include "shell/ShellFixture.h"
-#include "shell/frmWelcome.h"
 #include "controls/buttons/GradientButton.h"
 #include "controls/buttons/StdButton.h"
 #include "controls/inputs/checkbox/ImageCheck.h"
@@ -985,7 +984,6 @@ TEST_F(McaFromMain, ScrolledToItsFarCornerEveryControlShowsWholeInASmallMainWind
         main.resize(size);
         Settle();
         platform::MdiArea* area = main.Client();
-        const bool welcomeBars[] = {area->horizontalScrollBar()->isVisible(), area->verticalScrollBar()->isVisible()};
         main.cmdResults_Click(1);
         Settle();
         frmMCA* f = frmMCA::loaded();
@@ -1026,12 +1024,17 @@ TEST_F(McaFromMain, ScrolledToItsFarCornerEveryControlShowsWholeInASmallMainWind
             EXPECT_EQ(w->visibleRegion(), QRegion(w->rect()));
         }
         Picture(&main, QStringLiteral("mdiMain-frmMCA-%1x%2-scrolled").arg(size.width()).arg(size.height()));
-        // Beneath another child it takes the area's size: the welcome page brought forward shows
-        // the scroll bars it needs alone.
-        main.AddChild(&frmWelcome::instance());
+        // Beneath another child it takes the area's size: a bare child brought forward, which
+        // fits the area, shows no scroll bars. (Not the welcome page: it closes every other
+        // window when it becomes active.)
+        const QPointer<frmMCA> held(f);
+        auto* other = new platform::Form(QStringLiteral("frmOther"));
+        main.AddChild(other);
         Settle();
-        EXPECT_EQ(area->horizontalScrollBar()->isVisible(), welcomeBars[0]);
-        EXPECT_EQ(area->verticalScrollBar()->isVisible(), welcomeBars[1]);
+        ASSERT_TRUE(held) << "bringing another child forward closed the analysis window";
+        EXPECT_EQ(main.ActiveChild(), other);
+        EXPECT_FALSE(area->horizontalScrollBar()->isVisible());
+        EXPECT_FALSE(area->verticalScrollBar()->isVisible());
         // The child's refit to the area runs with the events the activation posted, which a busy
         // machine may deliver over more than a few passes.
         const auto fits = [&] { return area->viewport()->rect().contains(QRect(f->pos(), f->size())); };
@@ -1040,6 +1043,7 @@ TEST_F(McaFromMain, ScrolledToItsFarCornerEveryControlShowsWholeInASmallMainWind
             QThread::msleep(5);
         }
         EXPECT_TRUE(fits());
+        other->Unload();
         theScenarios().SetRows({});
         f->Unload();
         Settle();
