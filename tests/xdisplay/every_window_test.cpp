@@ -1,5 +1,5 @@
 // Every window and dialog a user reaches from the menus, the input tree, the side bar, the set-up
-// window and the grids' right-click menu, opened in the running program on a real X server under a
+// window, the load tables' cells and the grids' right-click menu, opened in the running program on a real X server under a
 // window manager (on_xvfb.sh --window-manager, at the screen size XVFB_SCREEN gives) the way a user
 // opens it, with the sample case open. Each window is checked, then closed:
 //   - its frame lies inside the screen (a dialog also centred on the screen or the main window);
@@ -646,6 +646,61 @@ void EditMenuItem(mdiMain& main, int node, const QString& letter)
     ClickOn(grid, 3, cell);
 }
 
+// The point on the screen of the middle of the first cell, row by row, of a table window's grid
+// whose click opens its picker (`opens`), where the middle shows in the window and a click lands
+// on the grid itself (no bar or switch box lies over it); none when no such cell shows.
+std::optional<QPoint> TableCellToClick(QWidget* table, const std::function<bool(int, int)>& opens)
+{
+    auto* grid = table->findChild<platform::FlexGrid*>(QStringLiteral("MSFlexGrid1"));
+    if (!grid)
+        return std::nullopt;
+    QWidget* cells = grid->viewport();
+    const QRect shown = ShownPart(cells, table->window(), true);
+    double top = 0;
+    for (int r = 0; r < grid->Rows(); top += grid->RowHeight(r), ++r) {
+        double left = 0;
+        for (int c = 0; c < grid->Cols(); left += grid->ColWidth(c), ++c) {
+            const QPoint middle(platform::TwipsToPixels(left + grid->ColWidth(c) / 2),
+                                platform::TwipsToPixels(top + grid->RowHeight(r) / 2));
+            if (!opens(r, c) || !shown.contains(middle))
+                continue;
+            const QPoint global = cells->mapToGlobal(middle);
+            if (QApplication::widgetAt(global) == cells)
+                return global;
+        }
+    }
+    return std::nullopt;
+}
+
+// Opens a table window by its button in the set-up window and, once the table is up, clicks a
+// cell of its grid whose click opens the picker. The table runs modally: the click is made from
+// its own event loop.
+void OpenTablePicker(mdiMain& main, const QString& caption, const QString& table, std::function<bool(int, int)> opens)
+{
+    When(
+        [table] {
+            QWidget* w = platform::FindLoadedForm(table);
+            return w && w->isVisible() && w->windowHandle() && w->windowHandle()->isExposed();
+        },
+        [table, opens] {
+            platform::Form* w = platform::FindLoadedForm(table);
+            if (!w)
+                return;
+            if (auto* grid = w->findChild<platform::FlexGrid*>(QStringLiteral("MSFlexGrid1")))
+                Settled(grid, w, false);
+            InputHandled();
+            const std::optional<QPoint> at = TableCellToClick(w, opens);
+            if (!at) {
+                Unreachable() = QStringLiteral("no cell of the table that opens it shows");
+                w->Unload();
+                return;
+            }
+            Xdotool({"mousemove", QString::number(at->x()), QString::number(at->y()), "click", "1"});
+        });
+    OpenSetUpWindow(main);
+    Press(SetUpButton(caption), platform::FindLoadedForm(QStringLiteral("frmParameters")));
+}
+
 // A file of the open case's name that exists, in a folder of the test's own.
 QString ExistingCaseFile()
 {
@@ -731,6 +786,36 @@ QList<Reach> ReachableWindows()
                          OpenSetUpWindow(m);
                          Press(SetUpButton(caption), platform::FindLoadedForm(QStringLiteral("frmParameters")));
                      }};
+    // The pickers of the load tables, opened by a click on a cell of a table. The picker is closed
+    // unchanged, then its table: the opener returns only once the modal table has gone.
+    const struct {
+        const char *name, *caption, *table, *picker;
+        bool centred;
+        bool engine;
+    } pickers[] = {
+        {"Electric loads picker", "Electric", "frmTables", "frmTablesDlg", true, false},
+        {"Thermal loads picker", "Thermal", "frmTables", "frmTablesDlg", true, false},
+        {"Other loads picker", "Other", "frmTablesOther", "frmTablesOtherDlg", false, true},
+    };
+    for (const auto& p : pickers) {
+        const QString caption(p.caption), table(p.table);
+        const bool engine = p.engine;
+        all << Reach{p.name, QStringLiteral("Case set-up window: %1, a click on a cell of the table").arg(caption), p.picker,
+                     p.centred,
+                     [caption, table, engine](mdiMain& m) {
+                         OpenTablePicker(m, caption, table, [engine](int row, int col) {
+                             return engine ? EngineCellAt(theCase(), row, col).has_value()
+                                           : AssignmentCellAt(theCase(), row, col).has_value();
+                         });
+                     },
+                     {}, {},
+                     [table](QWidget* picker) {
+                         if (auto* form = qobject_cast<platform::Form*>(picker))
+                             form->Unload();
+                         if (platform::Form* t = platform::FindLoadedForm(table))
+                             t->Unload();
+                     }};
+    }
     // Every node of the input tree that opens a window.
     for (int n = 1; n <= InputNodeCount; ++n) {
         const InputNode& node = InputTreeNode(n);
