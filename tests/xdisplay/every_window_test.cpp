@@ -1,7 +1,7 @@
 // Every window and dialog a user reaches from the menus, the input tree, the side bar, the set-up
-// window, the load tables' cells and the grids' right-click menu, opened in the running program on a real X server under a
-// window manager (on_xvfb.sh --window-manager, at the screen size XVFB_SCREEN gives) the way a user
-// opens it, with the sample case open. Each window is checked, then closed:
+// window, the load tables' cells and the grids' right-click menu, opened in the running program on
+// a real X server under a window manager (on_xvfb.sh --window-manager, at the screen size
+// XVFB_SCREEN gives) the way a user opens it, with the sample case open. Each window is checked, then closed:
 //   - its frame lies inside the screen (a dialog also centred on the screen or the main window);
 //   - its OK / Close (a child window: its title bar's close box) shows whole;
 //   - no text of a control is cut: a label's, caption's or check box's text fits inside what shows
