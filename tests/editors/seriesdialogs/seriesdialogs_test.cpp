@@ -28,6 +28,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLocale>
+#include <QPointer>
 #include <QSet>
 #include <QTest>
 #include <QTimer>
@@ -659,10 +660,13 @@ TEST_F(SeriesDialogs, EverySeriesDialogsButtonsHaveAccessLettersOfTheirOwn)
             QWidget* focus = QApplication::focusWidget();
             if (okLetter.size() == 1)
                 QTest::keyClick(focus ? focus : dialog, Qt::Key(okLetter.toUpper()[0].unicode()), Qt::AltModifier);
+            // OK unloads the dialog, and the events let run here may delete it: it is held by its
+            // name and a guarded pointer from here on.
+            const QPointer<platform::Form> held(dialog);
             QCoreApplication::processEvents();
-            closed = !platform::FindLoadedForm(dialog->Name());
-            if (!closed)
-                dialog->close();
+            closed = !platform::FindLoadedForm(window);
+            if (!closed && held)
+                held->close();
         });
         // The node's click sets what the dialog edits; the dialog opens whatever the case holds.
         ClickInputNode(node, QString::fromLatin1(InputTreeNode(node).text), theCase(), theApp(), false);
