@@ -355,19 +355,28 @@ private:
         if (!text_ || !isVisible() || !screen() || !layout())
             return;
         const QRect available = screen()->availableGeometry();
-        const QMargins margins = platform::KnownOrExpectedFrameMargins(*this);
-        const QRect frame = geometry().marginsAdded(margins);
+        // The box is the size it last fixed. Until the window system has caught up with it (the box
+        // on the screen at that size), what it reports of the box's place, size and frame is an
+        // earlier state or one measured against it: the box keeps the centre it was given, with the
+        // frame it is expected to get.
+        const QSize fixed = minimumSize() == maximumSize() ? minimumSize() : size();
+        const bool settled = platform::OnScreen(*this) && size() == fixed;
+        const QMargins known = platform::FrameMargins(*this);
+        const QMargins margins = settled && !known.isNull() ? known : platform::ExpectedFrameMargins(*this);
+        QRect frame = QRect(geometry().topLeft(), fixed).marginsAdded(margins);
+        if (centred_ && !settled)
+            frame.moveCenter(centre_);
         const int frameWidth = margins.left() + margins.right(), frameHeight = margins.top() + margins.bottom();
         LimitText();
         layout()->activate();
         const int width = std::min(available.width() - frameWidth,
-                                   std::max({this->width(), layout()->totalMinimumSize().width(), TitleWidth()}));
+                                   std::max({fixed.width(), layout()->totalMinimumSize().width(), TitleWidth()}));
         const int height = std::min(available.height() - frameHeight,
                                     std::max(layout()->totalMinimumSize().height(), layout()->totalHeightForWidth(width)));
         const bool first = place && !centred_;
-        if (QSize(width, height) == size() && !first && (!place || available.contains(frame)))
+        if (QSize(width, height) == fixed && !first && (!place || available.contains(frame)))
             return;
-        if (QSize(width, height) != size())
+        if (QSize(width, height) != fixed)
             setFixedSize(width, height);
         QRect placed(QPoint(), QSize(width + frameWidth, height + frameHeight));
         if (first) {
@@ -381,6 +390,7 @@ private:
         }
         placed.moveLeft(std::clamp(placed.left(), available.left(), std::max(available.left(), available.right() + 1 - placed.width())));
         placed.moveTop(std::clamp(placed.top(), available.top(), std::max(available.top(), available.bottom() + 1 - placed.height())));
+        centre_ = placed.center();
         if (placed.topLeft() != frame.topLeft())
             platform::MoveClientTo(*this, placed.topLeft() + QPoint(margins.left(), margins.top()));
     }
@@ -403,6 +413,7 @@ private:
 
     MessageText* text_ = nullptr;
     bool centred_ = false;  // placed by the program since the box was shown
+    QPoint centre_;         // the centre of the frame the program last placed the box at
     ScreenFit fit_;
 };
 

@@ -61,8 +61,8 @@ QMargins& LastFrameMargins()
     return margins;
 }
 
-// The frame a window not yet framed is expected to get: the one the window manager last gave a
-// window of the program, else the one another shown window of the program has; none without either.
+}  // namespace
+
 QMargins ExpectedFrameMargins(const QWidget& window)
 {
     if (window.windowFlags() & Qt::FramelessWindowHint)
@@ -75,8 +75,6 @@ QMargins ExpectedFrameMargins(const QWidget& window)
             }
     return LastFrameMargins();
 }
-
-}  // namespace
 
 QMargins KnownOrExpectedFrameMargins(const QWidget& window)
 {

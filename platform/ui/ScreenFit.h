@@ -32,9 +32,12 @@ QRect FrameGeometry(const QWidget& window);
 // Moves the top-level window's inner area (its client) to topLeft, whatever frame the widget
 // believes it has.
 void MoveClientTo(QWidget& window, const QPoint& topLeft);
+// The frame the top-level window is expected to get: the one the window manager last gave a window
+// of the program, else the one another shown window of the program has; none without either, nor
+// for a window without a frame.
+QMargins ExpectedFrameMargins(const QWidget& window);
 // The frame the top-level window has (FrameMargins), or, not framed yet, the one it is expected to
-// get: the one the window manager last gave a window of the program, else the one another shown
-// window of the program has; none without either, nor for a window without a frame.
+// get (ExpectedFrameMargins).
 QMargins KnownOrExpectedFrameMargins(const QWidget& window);
 // Moves the top-level window so that its frame (by FrameMargins) starts at topLeft.
 void MoveFrameTo(QWidget& window, const QPoint& topLeft);

@@ -70,6 +70,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -1059,6 +1060,27 @@ TEST_F(Framed, AWindowFramedLateByABusyWindowManagerIsFittedToItsFrame)
     EXPECT_GT(viewer.window.top(), viewer.frame.top()) << "the title bar is above the window";
 }
 
+// Tells a window, as the window manager does with a synthetic move, that its client lies at rect's
+// place with rect's size.
+void ReportConfigured(const QWidget& window, const QRect& rect)
+{
+    xcb_connection_t* x = qApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+    const xcb_window_t id = xcb_window_t(window.winId());
+    xcb_configure_notify_event_t moved = {};
+    moved.response_type = XCB_CONFIGURE_NOTIFY;
+    moved.event = id;
+    moved.window = id;
+    moved.x = int16_t(rect.x());
+    moved.y = int16_t(rect.y());
+    moved.width = uint16_t(rect.width());
+    moved.height = uint16_t(rect.height());
+    // An event sent is always 32 bytes long.
+    char event[32] = {};
+    std::memcpy(event, &moved, sizeof moved);
+    xcb_send_event(x, 0, id, XCB_EVENT_MASK_STRUCTURE_NOTIFY, event);
+    xcb_flush(x);
+}
+
 // What the window manager tells a shown window while it frames it, before it maps it: the frame's
 // extents, and the window's place inside the frame, which starts out at the screen's top left (as
 // the window manager sends it, a synthetic move of the window).
@@ -1072,19 +1094,19 @@ void ReportFramingAtTheTopLeft(const QWidget& window, const QMargins& frame)
     const uint32_t extents[] = {uint32_t(frame.left()), uint32_t(frame.right()), uint32_t(frame.top()), uint32_t(frame.bottom())};
     xcb_change_property(x, XCB_PROP_MODE_REPLACE, id, atom->atom, XCB_ATOM_CARDINAL, 32, 4, extents);
     std::free(atom);
-    xcb_configure_notify_event_t moved = {};
-    moved.response_type = XCB_CONFIGURE_NOTIFY;
-    moved.event = id;
-    moved.window = id;
-    moved.x = int16_t(frame.left());
-    moved.y = int16_t(frame.top());
-    moved.width = uint16_t(window.width());
-    moved.height = uint16_t(window.height());
-    // An event sent is always 32 bytes long.
-    char event[32] = {};
-    std::memcpy(event, &moved, sizeof moved);
-    xcb_send_event(x, 0, id, XCB_EVENT_MASK_STRUCTURE_NOTIFY, event);
-    xcb_flush(x);
+    ReportConfigured(window, QRect(QPoint(frame.left(), frame.top()), window.size()));
+}
+
+// The size the X server holds for a window: the one last carried out, not the one last asked for.
+QSize ServerSize(const QWidget& window)
+{
+    xcb_connection_t* x = qApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+    xcb_get_geometry_reply_t* geometry = xcb_get_geometry_reply(x, xcb_get_geometry(x, xcb_window_t(window.winId())), nullptr);
+    if (!geometry)
+        return {};
+    const QSize size(geometry->width, geometry->height);
+    std::free(geometry);
+    return size;
 }
 
 // A window sized and centred before it is shown, whose inner size is set again once its frame is
@@ -1214,6 +1236,80 @@ TEST_F(Framed, AMessageBoxCarriedBackToAPlaceItAskedForIsFittedAgain)
     ASSERT_TRUE(moved) << "the box was not moved back to " << Describe(first) << " while its frame was looked at "
                        << "(fitted at " << Describe(fitted) << ")";
     EXPECT_TRUE(available.contains(placed.frame)) << "frame " << Describe(placed.frame);
+}
+
+// A message box widened for its title keeps the centre it was given when the window system reports
+// the box, before it has carried out the widening, at its old size: the report is one the box's
+// size has not reached yet, and the box is centred by the size it asked for, not moved to keep the
+// centre of the narrower box (the unsaved-changes question ended 32 pixels left of the centre now
+// and then under load).
+TEST_F(Framed, AMessageBoxReportedAtItsSizeBeforeWideningKeepsItsCentre)
+{
+    const QRect available = QApplication::primaryScreen()->availableGeometry();
+    const QString title = QStringLiteral("A title much wider than the question below it, which the box widens for");
+    // A framed window of the program's, a dialog of a fixed size as the box is, gives the frame the
+    // box expects.
+    QWidget other(nullptr, Qt::Dialog);
+    other.setFixedSize(200, 100);
+    other.show();
+    ASSERT_TRUE(WaitUntil([&] { return other.windowHandle()->isExposed() && !platform::FrameMargins(other).isNull(); }))
+        << "the window manager framed no window";
+    BusyWindowManager busy;
+    ASSERT_TRUE(busy.Held()) << "no window manager process to hold (on_xvfb.sh --window-manager names it)";
+    QSize before, asked;
+    bool reported = false;
+    OnScreen placed;
+    QTimer driver;
+    driver.setSingleShot(true);
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        QPointer<QMessageBox> box;
+        WaitUntil([&] {
+            box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            return box && box->isVisible();
+        });
+        if (!box)
+            return;
+        QCoreApplication::processEvents();
+        // The window manager, held, has carried out none of the box's requests: the server still
+        // holds the size the box was created at.
+        before = ServerSize(*box);
+        asked = box->size();
+        if (before.width() < asked.width()) {
+            // The report has come once the box has been resized to it.
+            struct SizeSeen : QObject {
+                QSize size;
+                bool seen = false;
+                bool eventFilter(QObject*, QEvent* event) override
+                {
+                    seen = seen || (event->type() == QEvent::Resize && static_cast<QResizeEvent*>(event)->size() == size);
+                    return false;
+                }
+            } report;
+            report.size = before;
+            box->installEventFilter(&report);
+            ReportConfigured(*box, QRect(box->geometry().topLeft(), before));
+            reported = WaitUntil([&] { return !box || report.seen; });
+            if (box) {
+                box->removeEventFilter(&report);
+                // The box's layout asks again, as it does after each change of its contents.
+                QCoreApplication::postEvent(box, new QEvent(QEvent::LayoutRequest));
+                QCoreApplication::processEvents();
+            }
+        }
+        busy.Release();
+        if (box)
+            placed = FinalPlace(*box, [&](const OnScreen& p) { return p.window.size() == asked; });
+        if (box)
+            box->button(QMessageBox::Ok)->click();
+    });
+    driver.start(0);
+    platform::QtDialogs dialogs;
+    EXPECT_EQ(dialogs.MsgBox(QStringLiteral("Go on?"), platform::vbOKOnly, title), platform::vbOK);
+    ASSERT_LT(before.width(), asked.width()) << "the box was not widened for its title";
+    ASSERT_TRUE(reported) << "the report of the old size did not reach the box";
+    const QPoint off = placed.frame.center() - available.center();
+    EXPECT_LE(std::abs(off.x()), 1) << Describe(placed.frame);
+    EXPECT_LE(std::abs(off.y()), 1) << Describe(placed.frame);
 }
 
 // A message box the user drags by its title bar partly past the screen's edge stays where he puts
