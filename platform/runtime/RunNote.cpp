@@ -54,19 +54,34 @@ qint64 StartTimeOfAny(qint64 pid)
     return fields.size() < 20 ? 0 : fields[19].toLongLong();
 }
 
-// Whether the real and effective user of the process pid are this process's effective user.
-bool OfThisUser(qint64 pid)
+// Who owns the process pid: this process's effective user (as its real and effective user both),
+// another user, or nobody, as it has gone (reaped since it was seen, as a model's short processes
+// are at any time).
+enum class Owner { ThisUser, Other, Gone };
+Owner OwnerOf(qint64 pid)
 {
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return false;
-    for (const QByteArray& line : status.readAll().split('\n'))
+    const QByteArray path = QFile::encodeName(QStringLiteral("/proc/%1/status").arg(pid));
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT || errno == ESRCH ? Owner::Gone : Owner::Other;
+    QByteArray text;
+    char bytes[4096];
+    ssize_t n = 0;
+    while ((n = ::read(fd, bytes, sizeof bytes)) > 0 || (n < 0 && errno == EINTR))
+        if (n > 0)
+            text.append(bytes, n);
+    const bool gone = n < 0 && errno == ESRCH;
+    ::close(fd);
+    if (gone)
+        return Owner::Gone;
+    for (const QByteArray& line : text.split('\n'))
         if (line.startsWith("Uid:")) {
             const QList<QByteArray> ids = line.mid(4).simplified().split(' ');
             const qint64 user = qint64(::geteuid());
-            return ids.size() >= 2 && ids[0].toLongLong() == user && ids[1].toLongLong() == user;
+            return ids.size() >= 2 && ids[0].toLongLong() == user && ids[1].toLongLong() == user ? Owner::ThisUser
+                                                                                                  : Owner::Other;
         }
-    return false;
+    return Owner::Other;
 }
 
 // Whether the process pid has the file dev/inode open.
@@ -198,8 +213,12 @@ std::optional<OrphanedRun> FindOrphanedRun(const QString& lockPath)
         const QList<QByteArray> fields = number ? StatFields(pid) : QList<QByteArray>();
         if (fields.size() < 3 || fields[2].toLongLong() != run->group || fields[0] == "Z" || fields[0] == "X")
             continue;
-        // Every process of the run started after its leader.
-        if (!OfThisUser(pid) || fields.size() < 20 || fields[19].toLongLong() < run->groupStart)
+        // Every process of the run is this user's and started after its leader; one that has ended
+        // and been reaped since it was seen is none of the run's.
+        const Owner owner = OwnerOf(pid);
+        if (owner == Owner::Gone)
+            continue;
+        if (owner != Owner::ThisUser || fields.size() < 20 || fields[19].toLongLong() < run->groupStart)
             return std::nullopt;
         holds = holds || HoldsFile(pid, lock.st_dev, lock.st_ino);
     }

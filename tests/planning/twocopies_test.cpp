@@ -1045,13 +1045,16 @@ TEST_F(TwoCopies, ARunLeftByACopyEndedWithItsGuardianIsOfferedToBeEnded)
         if (c.casePath != holding) {
             ASSERT_TRUE(WriteCaseFile(m, app));
         }
+        // The note of a run ended before (the first case's copy also held these results) goes
+        // first: the wait below is for this copy's.
+        const QString note = platform::RunNotePath(c.lock), kept = dir_ + "/note";
+        QFile::remove(note);
         const QString start = dir_ + "/go";
         WriteFile(start, "");
         OtherCopy ended(holding, start, "main", {gams, {}, c.otherData});
         const QList<qint64> pids = StubbornModelProcesses(started);
         ASSERT_EQ(pids.size(), 3);
         // The copy notes its run once the model has started.
-        const QString note = platform::RunNotePath(c.lock), kept = dir_ + "/note";
         ASSERT_TRUE(WaitUntil([&] { return QFile::exists(note); }, 60000));
         // The guardian first, so that it cannot act on the copy's end; the copy stopped before, so
         // that it cannot start another in its place: both end together.

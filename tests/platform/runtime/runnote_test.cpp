@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -115,4 +116,53 @@ TEST(RunNote, ANoteIsRemovedPastNoOtherUsersLink)
         RemoveRunNote(folders.ownLink + "/.run.lock");
         EXPECT_FALSE(QFileInfo::exists(note));
     }
+}
+
+// A run whose group keeps starting short processes (a model's loop that ignores the request to
+// end): one that ends while the group is looked at is no process of another user's, so the run is
+// found at every look, and ending it ends it, after the grace.
+TEST(RunNote, ARunIsFoundAndEndedWhileItsProcessesComeAndGo)
+{
+    const QString lock = testenv::FreshDir("runnote") + "/.run.lock";
+    testfiles::WriteFile(lock, "");
+    const int held = ::open(QFile::encodeName(lock).constData(), O_RDONLY);
+    ASSERT_GE(held, 0);
+    QProcess leader;
+    leader.start("setsid", {"sh", "-c", "trap '' TERM; for i in 1 2 3; do (while :; do /bin/true; done) & done; wait"});
+    ASSERT_TRUE(leader.waitForStarted());
+    ::close(held);
+    const qint64 group = leader.processId();
+    // Whatever happens here, nothing of the group outlives the test.
+    struct EndAtExit {
+        qint64 group;
+        QProcess& leader;
+        ~EndAtExit()
+        {
+            if (group > 1 && GroupRunning(group))
+                ::kill(-pid_t(group), SIGKILL);
+            leader.waitForFinished(60000);
+        }
+    } endAtExit{group, leader};
+    char state = 0;
+    qint64 of = 0;
+    for (int waited = 0; waited < 60000 && !(ProcessState(group, &state, &of) && of == group); waited += 10)
+        ::usleep(10000);
+    ASSERT_EQ(of, group);
+    const QByteArray start = testfiles::ReadFile("/proc/" + QString::number(group) + "/stat").split(')').last().split(' ').value(20);
+    const pid_t program = ::fork();
+    if (program == 0)
+        ::_exit(0);
+    ASSERT_GT(program, 0);
+    ASSERT_EQ(::waitpid(program, nullptr, 0), program);
+    testfiles::WriteFile(RunNotePath(lock), "zeltan run\nprogram " + QByteArray::number(program) + " 1\ngroup " +
+                                                QByteArray::number(group) + " " + start + "\n");
+
+    int missed = 0;
+    for (int look = 0; look < 500; ++look)
+        missed += FindOrphanedRun(lock) ? 0 : 1;
+    EXPECT_EQ(missed, 0);
+    const std::optional<OrphanedRun> run = FindOrphanedRun(lock);
+    ASSERT_TRUE(run.has_value());
+    EXPECT_TRUE(EndOrphanedRun(lock, *run));
+    EXPECT_FALSE(GroupRunning(group));
 }
