@@ -786,16 +786,29 @@ QPointer<QMessageBox> ShownMessageBox()
     return up ? box : QPointer<QMessageBox>();
 }
 
+// The message box the program shows, once shown, whether or not the window system has put it on
+// the screen (a window manager held maps nothing); none when none is shown within the wait's limit.
+QPointer<QMessageBox> ShownByTheProgram()
+{
+    QPointer<QMessageBox> box;
+    WaitUntil([&] {
+        box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        return box && box->isVisible();
+    });
+    return box && box->isVisible() ? box : QPointer<QMessageBox>();
+}
+
 // Shows a message box as the program does and runs drive on it once it is up, inside its modal
 // loop; the box is then answered with its default button if it is still there. The box's answer.
+// shown: how the box is waited for (once up on the screen, or once the program has shown it).
 int DriveMessageBox(const QString& prompt, int buttons, const std::function<void(QPointer<QMessageBox>&)>& drive,
-                    const QString& title = QStringLiteral("Title"))
+                    const QString& title = QStringLiteral("Title"), QPointer<QMessageBox> (*shown)() = ShownMessageBox)
 {
     platform::QtDialogs dialogs;
     QTimer driver;
     driver.setSingleShot(true);
     QObject::connect(&driver, &QTimer::timeout, [&] {
-        QPointer<QMessageBox> box = ShownMessageBox();
+        QPointer<QMessageBox> box = shown();
         if (box)
             drive(box);
         if (box)
@@ -1198,16 +1211,7 @@ TEST_F(Framed, AMessageBoxCarriedBackToAPlaceItAskedForIsFittedAgain)
     QRect first, fitted;
     OnScreen placed;
     bool framed = false, moved = false;
-    QTimer driver;
-    driver.setSingleShot(true);
-    QObject::connect(&driver, &QTimer::timeout, [&] {
-        QPointer<QMessageBox> box;
-        WaitUntil([&] {
-            box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            return box && box->isVisible();
-        });
-        if (!box)
-            return;
+    const auto drive = [&](QPointer<QMessageBox>& box) {
         // The layout's own requests run; the window manager, held, has carried out none of them.
         QCoreApplication::processEvents();
         first = box->geometry();
@@ -1224,13 +1228,9 @@ TEST_F(Framed, AMessageBoxCarriedBackToAPlaceItAskedForIsFittedAgain)
                              QString::number(first.left()), QString::number(first.top())});
         if (box)
             placed = FinalPlace(*box, [&](const OnScreen& p) { return available.contains(p.frame); });
-        if (box)
-            box->button(QMessageBox::Ok)->click();
-    });
-    driver.start(0);
-    platform::QtDialogs dialogs;
-    EXPECT_EQ(dialogs.MsgBox("A run of the model still uses the input folder\n" + path + "\nof the data folder.",
-                             platform::vbOKOnly + platform::vbExclamation, "Title"),
+    };
+    EXPECT_EQ(DriveMessageBox("A run of the model still uses the input folder\n" + path + "\nof the data folder.",
+                              platform::vbOKOnly + platform::vbExclamation, drive, QStringLiteral("Title"), ShownByTheProgram),
               platform::vbOK);
     ASSERT_TRUE(framed) << "the box was not fitted inside the screen once framed (first at " << Describe(first) << ")";
     ASSERT_TRUE(moved) << "the box was not moved back to " << Describe(first) << " while its frame was looked at "
@@ -1259,16 +1259,7 @@ TEST_F(Framed, AMessageBoxReportedAtItsSizeBeforeWideningKeepsItsCentre)
     QSize before, asked;
     bool reported = false;
     OnScreen placed;
-    QTimer driver;
-    driver.setSingleShot(true);
-    QObject::connect(&driver, &QTimer::timeout, [&] {
-        QPointer<QMessageBox> box;
-        WaitUntil([&] {
-            box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            return box && box->isVisible();
-        });
-        if (!box)
-            return;
+    const auto drive = [&](QPointer<QMessageBox>& box) {
         QCoreApplication::processEvents();
         // The window manager, held, has carried out none of the box's requests: the server still
         // holds the size the box was created at.
@@ -1299,12 +1290,8 @@ TEST_F(Framed, AMessageBoxReportedAtItsSizeBeforeWideningKeepsItsCentre)
         busy.Release();
         if (box)
             placed = FinalPlace(*box, [&](const OnScreen& p) { return p.window.size() == asked; });
-        if (box)
-            box->button(QMessageBox::Ok)->click();
-    });
-    driver.start(0);
-    platform::QtDialogs dialogs;
-    EXPECT_EQ(dialogs.MsgBox(QStringLiteral("Go on?"), platform::vbOKOnly, title), platform::vbOK);
+    };
+    EXPECT_EQ(DriveMessageBox(QStringLiteral("Go on?"), platform::vbOKOnly, drive, title, ShownByTheProgram), platform::vbOK);
     ASSERT_LT(before.width(), asked.width()) << "the box was not widened for its title";
     ASSERT_TRUE(reported) << "the report of the old size did not reach the box";
     const QPoint off = placed.frame.center() - available.center();
