@@ -1294,9 +1294,12 @@ TEST_F(Framed, AMessageBoxReportedAtItsSizeBeforeWideningKeepsItsCentre)
     EXPECT_EQ(DriveMessageBox(QStringLiteral("Go on?"), platform::vbOKOnly, drive, title, ShownByTheProgram), platform::vbOK);
     ASSERT_LT(before.width(), asked.width()) << "the box was not widened for its title";
     ASSERT_TRUE(reported) << "the report of the old size did not reach the box";
+    // Centred by the frame it was expected to get, which may differ from the one it got by a
+    // border's few pixels (a resizable window's lower grip); off by the narrower box it was some
+    // hundreds.
     const QPoint off = placed.frame.center() - available.center();
-    EXPECT_LE(std::abs(off.x()), 1) << Describe(placed.frame);
-    EXPECT_LE(std::abs(off.y()), 1) << Describe(placed.frame);
+    EXPECT_LE(std::abs(off.x()), 4) << Describe(placed.frame);
+    EXPECT_LE(std::abs(off.y()), 4) << Describe(placed.frame);
 }
 
 // A message box the user drags by its title bar partly past the screen's edge stays where he puts
