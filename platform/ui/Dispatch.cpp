@@ -2,6 +2,7 @@
 
 #include "platform/runtime/Dialogs.h"
 #include "platform/runtime/RunError.h"
+#include "platform/ui/KeyboardReturn.h"
 #include "platform/ui/Pointer.h"
 
 #include <QWidget>
@@ -33,7 +34,10 @@ QString MessageOf(std::exception_ptr error)
 
 }  // namespace
 
-Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
+Application::Application(int& argc, char** argv) : QApplication(argc, argv)
+{
+    ReturnKeyboardOnClose();
+}
 
 bool Application::notify(QObject* receiver, QEvent* event)
 {

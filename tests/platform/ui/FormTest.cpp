@@ -13,6 +13,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -448,6 +450,50 @@ TEST_F(FormTest, AFormUnloadedUnderAModalWindowOfItsOwnGoesOnceThatWindowClosed)
         DeleteUnloaded();
         EXPECT_TRUE(form.isNull());
         EXPECT_TRUE(modal.isNull());
+    }
+}
+
+// The window that had the keyboard has it again once a window shown over it closes, however that
+// window closed, also where the window system hands it to none of the program's windows (on X, a
+// window closed before the window manager gave it the keyboard): else no key reaches the program
+// until a click.
+TEST_F(FormTest, TheKeyboardGoesBackToTheWindowBeforeOnceAWindowShownOverItCloses)
+{
+    QtDialogs qtDialogs;
+    const auto unloadUp = [](QWidget& up) { static_cast<Form&>(up).Unload(); };
+    const std::pair<const char*, std::function<void()>> cases[] = {
+        {"a modal form unloaded in its loop",
+         [&] {
+             controlinput::InModalLoop({unloadUp});
+             frmBeta::instance().Show(vbModal);
+         }},
+        {"a modal form hidden in its loop",
+         [&] {
+             controlinput::InModalLoop({[](QWidget& up) { static_cast<Form&>(up).Hide(); }});
+             frmBeta::instance().Show(vbModal);
+             frmBeta::instance().Unload();
+         }},
+        {"a message box answered",
+         [&] {
+             controlinput::InModalLoop({[](QWidget& up) { static_cast<QMessageBox&>(up).button(QMessageBox::Ok)->click(); }});
+             EXPECT_EQ(qtDialogs.MsgBox(QStringLiteral("Done."), vbOKOnly, {}), vbOK);
+         }},
+        {"a window closed as soon as shown",
+         [] {
+             frmBeta::instance().Show();
+             QCoreApplication::processEvents();
+             frmBeta::instance().Unload();
+         }},
+    };
+    frmAlpha& before = frmAlpha::instance();
+    before.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&before));
+    for (const auto& [what, closeOver] : cases) {
+        SCOPED_TRACE(what);
+        closeOver();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &before; }, 5000));
+        before.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&before));
     }
 }
 
