@@ -468,14 +468,15 @@ TEST_F(FormTest, TheKeyboardGoesBackToTheWindowBeforeOnceAWindowShownOverItClose
              frmBeta::instance().Show(vbModal);
          }},
         {"a modal form hidden in its loop",
-         [&] {
+         [] {
              controlinput::InModalLoop({[](QWidget& up) { static_cast<Form&>(up).Hide(); }});
              frmBeta::instance().Show(vbModal);
              frmBeta::instance().Unload();
          }},
         {"a message box answered",
          [&] {
-             controlinput::InModalLoop({[](QWidget& up) { static_cast<QMessageBox&>(up).button(QMessageBox::Ok)->click(); }});
+             controlinput::InModalLoop(
+                 {[](QWidget& up) { static_cast<QMessageBox&>(up).button(QMessageBox::Ok)->click(); }});
              EXPECT_EQ(qtDialogs.MsgBox(QStringLiteral("Done."), vbOKOnly, {}), vbOK);
          }},
         {"a window closed as soon as shown",
