@@ -4,8 +4,9 @@
 // as "Run-time error n: description" and the program goes on with its state as the handler left it.
 //
 // The program's QApplication is a platform::Application, whose notify() guards every event Qt
-// delivers, and which hands the keyboard back when a window closes (KeyboardReturn.h). Code entered from elsewhere (a timer lambda, a queued call, a hook run outside an
-// event) wraps itself in Dispatch().
+// delivers, and which hands the keyboard back when a window closes (KeyboardReturn.h). Code
+// entered from elsewhere (a timer lambda, a queued call, a hook run outside an event) wraps itself
+// in Dispatch().
 
 #include <QApplication>
 #include <exception>

@@ -460,11 +460,10 @@ TEST_F(FormTest, AFormUnloadedUnderAModalWindowOfItsOwnGoesOnceThatWindowClosed)
 TEST_F(FormTest, TheKeyboardGoesBackToTheWindowBeforeOnceAWindowShownOverItCloses)
 {
     QtDialogs qtDialogs;
-    const auto unloadUp = [](QWidget& up) { static_cast<Form&>(up).Unload(); };
     const std::pair<const char*, std::function<void()>> cases[] = {
         {"a modal form unloaded in its loop",
-         [&] {
-             controlinput::InModalLoop({unloadUp});
+         [] {
+             controlinput::InModalLoop({[](QWidget& up) { static_cast<Form&>(up).Unload(); }});
              frmBeta::instance().Show(vbModal);
          }},
         {"a modal form hidden in its loop",
