@@ -133,23 +133,35 @@ constexpr char kWatchingFrame[] = "platform_watching_frame";
 
 }  // namespace
 
+void TakeReportedGeometry(QWidget& window)
+{
+    const QWindow* handle = window.windowHandle();
+    if (!handle || !window.isWindow() || !window.isVisible())
+        return;
+    // What the window asks goes to the window system through its handle at once, so that the two
+    // differ only when a report was not passed on.
+    const QRect reported = handle->geometry();
+    if (reported.isValid() && reported != window.geometry())
+        window.setGeometry(reported);
+}
+
 void ScreenFit::Fit()
 {
     // A fit's resize carries the place the window has, and its move asks for another.
-    Asked(window_.geometry().topLeft());
+    Asked(window_.geometry());
     if (fit_)
         fit_();
     else
         FitIntoScreen(window_);
     fitted_ = FrameMargins(window_);
-    placed_ = window_.geometry().topLeft();
+    placed_ = window_.geometry();
     Asked(placed_);
 }
 
-void ScreenFit::Asked(const QPoint& place)
+void ScreenFit::Asked(const QRect& geometry)
 {
-    if (std::find(asked_.begin(), asked_.end(), place) == asked_.end())
-        asked_.push_back(place);
+    if (std::find(asked_.begin(), asked_.end(), geometry) == asked_.end())
+        asked_.push_back(geometry);
 }
 
 bool WatchingFrame(const QWidget& window)
@@ -193,16 +205,20 @@ void ScreenFit::Check()
     }
     if (!exposed)
         return;
+    TakeReportedGeometry(window_);
     if (FrameMargins(window_) != fitted_) {
         Fit();
         return;
     }
-    // Back at a place the program asked for before its last fit, with its frame past the screen's
-    // edge: a busy window manager carried out an earlier request after the fit's. A place the
-    // program never asked for is the user's, and is kept.
-    const QPoint place = window_.geometry().topLeft();
-    if (place != placed_ && window_.screen() &&
-        std::find(asked_.begin(), asked_.end(), place) != asked_.end() &&
+    // Back at a place or a size the program asked for before its last fit, with its frame past the
+    // screen's edge: a busy window manager carried out an earlier request after the fit's. A place
+    // or a size the program never asked for is the user's, and is kept.
+    const QRect now = window_.geometry();
+    const bool askedPlace = now.topLeft() != placed_.topLeft() &&
+                            std::any_of(asked_.begin(), asked_.end(), [&](const QRect& r) { return r.topLeft() == now.topLeft(); });
+    const bool askedSize = now.size() != placed_.size() &&
+                           std::any_of(asked_.begin(), asked_.end(), [&](const QRect& r) { return r.size() == now.size(); });
+    if ((askedPlace || askedSize) && window_.screen() &&
         !window_.screen()->availableGeometry().contains(FrameGeometry(window_)))
         Fit();
 }

@@ -64,9 +64,18 @@ bool WatchingFrame(const QWidget& window);
 // it was last fitted with.
 // A busy window manager may put a shown window on the screen, framed, seconds later: the five
 // seconds count from then, not from the show. It may also carry out a request of the program's
-// after a later one: a window that comes back to a place the program asked for before its last fit,
-// its frame past the screen's edge, is fitted again. Other moves of the window (the user's) are
-// never fitted.
+// after a later one: a window that comes back to a place or a size the program asked for before its
+// last fit, its frame past the screen's edge, is fitted again. Other moves and resizes of the window
+// (the user's) are never fitted.
+// Each look first takes the window's place and size as the window system last reported them
+// (TakeReportedGeometry).
+// Tells a shown top-level window the place and size the window system last reported for it, where
+// they differ from what the window believes. Qt passes a report on to the window only when it
+// differs from the report before: a window the window manager put back where it was last reported
+// (carrying out, after the program's move, a request that went out at the old place) otherwise
+// keeps believing it is where the program moved it.
+void TakeReportedGeometry(QWidget& window);
+
 class ScreenFit {
 public:
     explicit ScreenFit(QWidget& window, std::function<void()> fit = {});
@@ -80,7 +89,7 @@ public:
 private:
     void Fit();
     void Check();
-    void Asked(const QPoint& place);
+    void Asked(const QRect& geometry);
     void Watching(bool on);
     static constexpr int kCheckMs = 50, kChecks = 100;
 
@@ -89,8 +98,8 @@ private:
     QTimer check_;
     int checks_ = 0;  // looks while the window was on the screen (exposed)
     QMargins fitted_;  // the frame's margins the window was last fitted with
-    QPoint placed_;    // where the last fit left the window (its client's top left)
-    std::vector<QPoint> asked_;  // the places the program asked for since the show
+    QRect placed_;     // where and how large the last fit left the window (its client)
+    std::vector<QRect> asked_;  // the places and sizes the program asked for since the show
 };
 
 }  // namespace platform

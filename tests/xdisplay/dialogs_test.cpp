@@ -828,6 +828,104 @@ QString PathNearlyAsWideAs(int width)
     return path + "zeltan.lock";
 }
 
+// ---- What the window system reports of a window ------------------------------------------------
+
+// Carries out at once, as the window manager does (none runs here), a move and resize of a window.
+void ConfigureOnTheServer(const QWidget& window, const QRect& rect)
+{
+    xcb_connection_t* x = qApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+    const uint32_t values[] = {uint32_t(rect.x()), uint32_t(rect.y()), uint32_t(rect.width()), uint32_t(rect.height())};
+    xcb_configure_window(x, xcb_window_t(window.winId()),
+                         XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, values);
+    xcb_flush(x);
+}
+
+// The place and size the X server holds for a window's client.
+QRect ServerGeometry(const QWidget& window)
+{
+    xcb_connection_t* x = qApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+    const xcb_window_t id = xcb_window_t(window.winId());
+    xcb_get_geometry_reply_t* geometry = xcb_get_geometry_reply(x, xcb_get_geometry(x, id), nullptr);
+    xcb_translate_coordinates_reply_t* place =
+        geometry ? xcb_translate_coordinates_reply(x, xcb_translate_coordinates(x, id, geometry->root, 0, 0), nullptr) : nullptr;
+    const QRect rect = place ? QRect(place->dst_x, place->dst_y, geometry->width, geometry->height) : QRect();
+    std::free(place);
+    std::free(geometry);
+    return rect;
+}
+
+class PlainForm : public platform::Form {
+public:
+    PlainForm() : Form(QStringLiteral("frmPlain"), nullptr, Qt::Dialog) {}
+};
+
+// A window the window system puts back where it last reported it, before the program has read the
+// report of its move, learns where it is: Qt does not pass on a report equal to the one before, and
+// the window went on believing it stood where the program had moved it (the weight dialog, put back
+// above the top of a small screen by the window manager, stayed there as the program fitted a place
+// it was not at). Each kind of window the program fits is tried: a form and a message box.
+TEST_F(OnX, AWindowPutBackWhereItWasLastReportedLearnsWhereItIs)
+{
+    const QRect available = QApplication::primaryScreen()->availableGeometry();
+    const auto putBack = [&](QWidget& window) {
+        ASSERT_TRUE(WaitUntil([&] { return platform::OnScreen(window); }));
+        // Where the window system puts it; a report unlike the one before, passed on.
+        const QRect reported(window.geometry().topLeft() + QPoint(37, 23), window.size());
+        ConfigureOnTheServer(window, reported);
+        ASSERT_TRUE(WaitUntil([&] { return window.geometry() == reported; })) << Describe(window.geometry());
+        ASSERT_TRUE(platform::WatchingFrame(window)) << "the window's frame was no longer looked at";
+        // The program moves it, and the window system puts it back before the report of the move is
+        // read: the report read then says where the window was before.
+        platform::MoveClientTo(window, reported.topLeft() + QPoint(-29, 17));
+        ConfigureOnTheServer(window, reported);
+        WaitUntil([&] { return window.geometry() == reported || !platform::WatchingFrame(window); });
+        EXPECT_EQ(Describe(window.geometry()), Describe(reported)) << "the window believes it is elsewhere";
+        EXPECT_EQ(Describe(ServerGeometry(window)), Describe(window.geometry()));
+    };
+    {
+        SCOPED_TRACE("a form");
+        auto* form = new PlainForm;
+        form->Load();
+        form->setGeometry(QRect(available.center() - QPoint(150, 100), QSize(300, 200)));
+        form->Show();
+        putBack(*form);
+        form->Unload();
+    }
+    {
+        SCOPED_TRACE("a message box");
+        DriveMessageBox(QStringLiteral("A question"), platform::vbOKOnly, [&](QPointer<QMessageBox>& box) { putBack(*box); });
+    }
+}
+
+// A window put back at the size it was shown at, taller than the screen, before the fit that made
+// it fit (as a busy window manager carries out the show's request late), is fitted again; a size
+// the program never asked for is the user's, and is kept, past the screen's edge or not.
+TEST_F(OnX, AWindowPutBackAtASizeAskedBeforeItsFitIsFittedAgain)
+{
+    const QRect available = QApplication::primaryScreen()->availableGeometry();
+    auto* form = new PlainForm;
+    form->Load();
+    const QSize tall(300, available.height() + 200);
+    form->setGeometry(QRect(available.topLeft() + QPoint(40, 0), tall));
+    form->Show();
+    ASSERT_TRUE(WaitUntil([&] { return platform::OnScreen(*form) && available.contains(form->geometry()); }))
+        << Describe(form->geometry());
+    const QRect fitted = form->geometry();
+    ConfigureOnTheServer(*form, QRect(fitted.topLeft(), tall));
+    ASSERT_EQ(ServerGeometry(*form).size(), tall);
+    WaitUntil([&] {
+        return (available.contains(ServerGeometry(*form)) && form->geometry() == ServerGeometry(*form)) ||
+               !platform::WatchingFrame(*form);
+    });
+    EXPECT_TRUE(available.contains(ServerGeometry(*form))) << Describe(ServerGeometry(*form));
+    EXPECT_EQ(Describe(form->geometry()), Describe(ServerGeometry(*form)));
+    const QRect resized(fitted.topLeft(), tall + QSize(20, -100));
+    ConfigureOnTheServer(*form, resized);
+    WaitUntil([&] { return !platform::WatchingFrame(*form); });
+    EXPECT_EQ(Describe(ServerGeometry(*form)), Describe(resized)) << "the user's size was not kept";
+    form->Unload();
+}
+
 // A message box naming a path wider than its usual width widens for it, up to the screen; one
 // naming a path wider than the screen wraps inside it. Either way the whole box, the frame the
 // window manager gives it included, stays inside the screen's available area.
