@@ -1211,13 +1211,7 @@ void ReportFramingAtTheTopLeft(const QWidget& window, const QMargins& frame)
 // The size the X server holds for a window: the one last carried out, not the one last asked for.
 QSize ServerSize(const QWidget& window)
 {
-    xcb_connection_t* x = qApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
-    xcb_get_geometry_reply_t* geometry = xcb_get_geometry_reply(x, xcb_get_geometry(x, xcb_window_t(window.winId())), nullptr);
-    if (!geometry)
-        return {};
-    const QSize size(geometry->width, geometry->height);
-    std::free(geometry);
-    return size;
+    return ServerGeometry(window).size();
 }
 
 // A window sized and centred before it is shown, whose inner size is set again once its frame is
