@@ -56,6 +56,13 @@ void FitIntoScreen(QWidget& window);
 // Whether a ScreenFit still looks at the window's frame (the window shown, and not yet done with).
 bool WatchingFrame(const QWidget& window);
 
+// Tells a shown top-level window the place and size the window system last reported for it, where
+// they differ from what the window believes. Qt passes a report on to the window only when it
+// differs from the report before: a window the window manager put back where it was last reported
+// (carrying out, after the program's move, a request that went out at the old place) otherwise
+// keeps believing it is where the program moved it.
+void TakeReportedGeometry(QWidget& window);
+
 // When the window it serves is shown, Shown() fits it (fit; by default FitIntoScreen). A window
 // manager frames a window after it is shown, and the window system tells no event of it; nor is a
 // frame that first shows known to be the one it keeps. From the show until five seconds after the
@@ -69,13 +76,6 @@ bool WatchingFrame(const QWidget& window);
 // (the user's) are never fitted.
 // Each look first takes the window's place and size as the window system last reported them
 // (TakeReportedGeometry).
-// Tells a shown top-level window the place and size the window system last reported for it, where
-// they differ from what the window believes. Qt passes a report on to the window only when it
-// differs from the report before: a window the window manager put back where it was last reported
-// (carrying out, after the program's move, a request that went out at the old place) otherwise
-// keeps believing it is where the program moved it.
-void TakeReportedGeometry(QWidget& window);
-
 class ScreenFit {
 public:
     explicit ScreenFit(QWidget& window, std::function<void()> fit = {});
