@@ -55,11 +55,12 @@ done
 
 display=":$(head -n1 "$work/display")"
 
-# The window manager, with its own empty configuration folder: it has taken the display once it
-# names itself on the root window.
+# The window manager, with its own empty configuration and cache folders (it writes its log in the
+# cache folder, not in the user's home): it has taken the display once it names itself on the root
+# window.
 if $window_manager; then
   mkdir -p "$work/config"
-  DISPLAY=$display XDG_CONFIG_HOME="$work/config" openbox --sm-disable >"$work/wm.log" 2>&1 &
+  DISPLAY=$display XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache" openbox --sm-disable >"$work/wm.log" 2>&1 &
   wm_pid=$!
   for _ in $(seq 1200); do
     DISPLAY=$display xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
@@ -79,5 +80,17 @@ if [ $status -ne 0 ] && ! kill -0 "$xvfb_pid" 2>/dev/null; then
   xvfb_pid=""
   echo "on_xvfb: Xvfb ended during the test (status $xvfb_status)" >&2
   cat "$work/xvfb.log" >&2
+fi
+# So does one whose window manager went away, or was left stopped.
+if [ $status -ne 0 ] && [ -n "$wm_pid" ]; then
+  if ! kill -0 "$wm_pid" 2>/dev/null; then
+    wm_status=0
+    wait "$wm_pid" || wm_status=$?
+    wm_pid=""
+    echo "on_xvfb: the window manager ended during the test (status $wm_status)" >&2
+    cat "$work/wm.log" "$work"/cache/openbox/*.log >&2 2>/dev/null || true
+  elif [ "$(sed "s/.*) //" "/proc/$wm_pid/stat" 2>/dev/null | cut -d" " -f1)" = T ]; then
+    echo "on_xvfb: the window manager was left stopped" >&2
+  fi
 fi
 exit $status
