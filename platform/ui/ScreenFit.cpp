@@ -136,13 +136,20 @@ constexpr char kWatchingFrame[] = "platform_watching_frame";
 void TakeReportedGeometry(QWidget& window)
 {
     const QWindow* handle = window.windowHandle();
-    if (!handle || !window.isWindow() || !window.isVisible())
+    if (!handle || !window.isWindow() || !window.isVisible() || !window.screen())
         return;
     // What the window asks goes to the window system through its handle at once, so that the two
     // differ only when a report was not passed on.
     const QRect reported = handle->geometry();
-    if (reported.isValid() && reported != window.geometry())
-        window.setGeometry(reported);
+    if (!reported.isValid() || reported == window.geometry())
+        return;
+    // A report inside the screen may be one the window manager sends before it carries out a
+    // request of the program's that it still holds: the window's own handling of it (a resize
+    // that carries the place, a least size set again) would ask for the old place or size after
+    // the new. Only a window reported past the screen's edge needs to learn where it is.
+    if (window.screen()->availableGeometry().contains(reported.marginsAdded(FrameMargins(window))))
+        return;
+    window.setGeometry(reported);
 }
 
 void ScreenFit::Fit()

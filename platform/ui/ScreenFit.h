@@ -57,10 +57,12 @@ void FitIntoScreen(QWidget& window);
 bool WatchingFrame(const QWidget& window);
 
 // Tells a shown top-level window the place and size the window system last reported for it, where
-// they differ from what the window believes. Qt passes a report on to the window only when it
-// differs from the report before: a window the window manager put back where it was last reported
-// (carrying out, after the program's move, a request that went out at the old place) otherwise
-// keeps believing it is where the program moved it.
+// they differ from what the window believes and put its frame past the screen's edge. Qt passes a
+// report on to the window only when it differs from the report before: a window the window
+// manager put back where it was last reported (carrying out, after the program's move, a request
+// that went out at the old place) otherwise keeps believing it is where the program moved it.
+// A report inside the screen is left alone: it may come before the window manager carries out a
+// request of the program's that it holds.
 void TakeReportedGeometry(QWidget& window);
 
 // When the window it serves is shown, Shown() fits it (fit; by default FitIntoScreen). A window
@@ -74,8 +76,8 @@ void TakeReportedGeometry(QWidget& window);
 // after a later one: a window that comes back to a place or a size the program asked for before its
 // last fit, its frame past the screen's edge, is fitted again. Other moves and resizes of the window
 // (the user's) are never fitted.
-// Each look first takes the window's place and size as the window system last reported them
-// (TakeReportedGeometry).
+// Each look first takes the window's place and size as the window system last reported them, where
+// they lie past the screen's edge (TakeReportedGeometry).
 class ScreenFit {
 public:
     explicit ScreenFit(QWidget& window, std::function<void()> fit = {});

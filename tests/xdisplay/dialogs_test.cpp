@@ -859,24 +859,27 @@ public:
     PlainForm() : Form(QStringLiteral("frmPlain"), nullptr, Qt::Dialog) {}
 };
 
-// A window the window system puts back where it last reported it, before the program has read the
-// report of its move, learns where it is: Qt does not pass on a report equal to the one before, and
-// the window went on believing it stood where the program had moved it (the weight dialog, put back
-// above the top of a small screen by the window manager, stayed there as the program fitted a place
-// it was not at). Each kind of window the program fits is tried: a form and a message box.
-TEST_F(OnX, AWindowPutBackWhereItWasLastReportedLearnsWhereItIs)
+// A window the window system puts back past the screen's edge where it last reported it, before
+// the program has read the report of its move, learns where it is: Qt does not pass on a report
+// equal to the one before, and the window went on believing it stood where the program had moved
+// it (the weight dialog, put back above the top of a small screen by the window manager, stayed
+// there as the program fitted a place it was not at). The place past the edge, never asked for by
+// the program, is the user's and is kept. Each kind of window the program fits is tried: a form
+// and a message box.
+TEST_F(OnX, AWindowPutBackPastTheScreensEdgeWhereItWasLastReportedLearnsWhereItIs)
 {
     const QRect available = QApplication::primaryScreen()->availableGeometry();
     const auto putBack = [&](QWidget& window) {
         ASSERT_TRUE(WaitUntil([&] { return platform::OnScreen(window); }));
-        // Where the window system puts it; a report unlike the one before, passed on.
-        const QRect reported(window.geometry().topLeft() + QPoint(37, 23), window.size());
+        // Where the window system puts it, its top above the screen's; a report unlike the one
+        // before, passed on.
+        const QRect reported(QPoint(window.geometry().x() + 37, available.top() - 40), window.size());
         ConfigureOnTheServer(window, reported);
         ASSERT_TRUE(WaitUntil([&] { return window.geometry() == reported; })) << Describe(window.geometry());
         ASSERT_TRUE(platform::WatchingFrame(window)) << "the window's frame was no longer looked at";
         // The program moves it, and the window system puts it back before the report of the move is
         // read: the report read then says where the window was before.
-        platform::MoveClientTo(window, reported.topLeft() + QPoint(-29, 17));
+        platform::MoveClientTo(window, reported.topLeft() + QPoint(-29, 97));
         ConfigureOnTheServer(window, reported);
         WaitUntil([&] { return window.geometry() == reported || !platform::WatchingFrame(window); });
         EXPECT_EQ(Describe(window.geometry()), Describe(reported)) << "the window believes it is elsewhere";
@@ -1252,6 +1255,42 @@ TEST_F(Framed, AWindowAsksNothingFromThePlaceItIsReportedAtWhileTheWindowManager
     }
     const OnScreen shown = FinalPlace(form, [&](const OnScreen& p) { return p.frame.size() == outer; });
     EXPECT_EQ(shown.frame, placed) << Describe(shown.frame);
+}
+
+// While the window manager holds a move the program asked for, a report of the place the window
+// was at, inside the screen, leaves the window believing it was moved: the window's own handling of
+// a place or size it is told would act on one the window manager is about to change (the report
+// viewer, told its size from before its least was set while the window manager held the resize to
+// that least, set the least again as the inner size, and lost the size it was to get once framed).
+TEST_F(Framed, AReportOfTheOldPlaceWhileTheWindowManagerHoldsAMoveLeavesTheMove)
+{
+    const QRect available = QApplication::primaryScreen()->availableGeometry();
+    auto* form = new PlainForm;
+    form->Load();
+    form->setGeometry(QRect(available.center() - QPoint(150, 100), QSize(300, 200)));
+    form->Show();
+    ASSERT_TRUE(WaitUntil([&] { return platform::OnScreen(*form) && !platform::FrameMargins(*form).isNull(); }));
+    const QRect before = form->geometry();
+    // The report Qt last passed on is the window's place now.
+    ReportConfigured(*form, before);
+    ASSERT_TRUE(WaitUntil([&] { return form->windowHandle()->geometry() == before; }));
+    ASSERT_TRUE(platform::WatchingFrame(*form)) << "the window's frame was no longer looked at";
+    const QPoint moved = before.topLeft() + QPoint(-40, 30);
+    {
+        BusyWindowManager busy;
+        ASSERT_TRUE(busy.Held()) << "no window manager process to hold (on_xvfb.sh --window-manager names it)";
+        platform::MoveClientTo(*form, moved);
+        ReportConfigured(*form, before);
+        // A few of the screen fit's looks pass.
+        WaitUntil([] { return false; }, 500);
+        EXPECT_EQ(Describe(form->geometry()), Describe(QRect(moved, before.size()))) << "the window took the old place";
+    }
+    // Carried out, the move is reported and passed on.
+    const QRect asked(moved, before.size());
+    WaitUntil([&] { return ServerGeometry(*form) == asked && form->geometry() == asked; });
+    EXPECT_EQ(Describe(ServerGeometry(*form)), Describe(asked));
+    EXPECT_EQ(Describe(form->geometry()), Describe(asked));
+    form->Unload();
 }
 
 // The report viewer's first open, ten times over with no settings saved: each time it opens at its
