@@ -1,11 +1,15 @@
 // The print module as the first print finds it: a module that is missing, empty, no module at
 // all, or cut short (the first 4 KB of it, as an interrupted copy or a full disk leaves a file) is
-// refused with the reason, and the program goes on; the whole module loads.
+// refused with the reason, and the program goes on; the whole module loads. The child
+// process of such a test keeps its folders inside those of the test program.
 #include "TestEnv.h"
 #include "platform/ui/PrintSupport.h"
 
 #include <QFile>
+#include <cctype>
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <gtest/gtest.h>
 
 using namespace platform;
@@ -50,6 +54,35 @@ TEST(PrintModule, AModuleCutShortIsRefusedAndTheProgramLives)
             },
             ::testing::ExitedWithCode(c.loads ? 10 : 20), "");
     }
+}
+
+// A pattern of what the child writes: a path below `folder`.
+std::string Below(const QString& folder)
+{
+    std::string pattern = "^";
+    for (const char c : folder.toStdString() + "/") {
+        if (std::isalnum(static_cast<unsigned char>(c)) || c == '/')
+            pattern += c;
+        else if (c == '^' || c == ']' || c == '\\')
+            pattern += std::string("\\") + c;
+        else
+            pattern += std::string("[") + c + "]";
+    }
+    return pattern;
+}
+
+// The child of a death test runs this program again and ends without removing its folders: they
+// lie inside this program's own, which is removed when it ends, and not beside it in the system's
+// temporary folder, where each run of the test above left six.
+TEST(PrintModule, TheChildOfADeathTestKeepsItsFoldersInsideThoseOfTheTestProgram)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            std::fprintf(stderr, "%s\n", qPrintable(testenv::FreshDir(QStringLiteral("child"))));
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0), Below(testenv::Root()));
 }
 
 }  // namespace

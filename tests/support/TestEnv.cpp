@@ -32,7 +32,13 @@ void SetUp()
 {
     if (g_root)
         return;
-    g_root = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/zeltan-test-XXXXXX"));
+    // A test program started by a test (the child of a death test, a copy run in a namespace)
+    // makes its root inside its starter's: such a child may end without removing its own, and its
+    // starter's is removed when the starter ends.
+    const QString starter = QString::fromLocal8Bit(qgetenv("ZELTAN_TEST_ROOT"));
+    const QString base = !starter.isEmpty() && QDir(starter).exists() ? starter : QDir::tempPath();
+    g_root = std::make_unique<QTemporaryDir>(base + QStringLiteral("/zeltan-test-XXXXXX"));
+    SetEnv("ZELTAN_TEST_ROOT", g_root->path());
     // ZELTAN_TEST_HOME names a home folder of the caller's own, so that pictures taken by a test
     // (the README's tour) show the paths a user has; a test writes below it.
     const QString home = QString::fromLocal8Bit(qgetenv("ZELTAN_TEST_HOME"));
