@@ -282,10 +282,11 @@ void Form::Move(double left, std::optional<double> top, std::optional<double> wi
     const int y = top ? TwipsToPixels(*top) : frame.y();
     const int w = width ? TwipsToPixels(*width) - (frame.width() - QWidget::width()) : QWidget::width();
     const int h = height ? TwipsToPixels(*height) - (frame.height() - QWidget::height()) : QWidget::height();
-    // Before the window is first shown its frame is not known and counts as none; the size given
-    // is then taken as the outer size again once the frame is there, so that a size saved from
-    // Width and Height comes back as it was instead of growing by the frame each time.
-    if ((width || height) && !isVisible() && frame.size() == size())
+    // Before a window is first shown, and once shown until the window manager has framed it, its
+    // frame is not known and counts as none; the size given is then taken as the outer size again
+    // once the frame is there, so that a size saved from Width and Height comes back as it was
+    // instead of growing by the frame each time.
+    if ((width || height) && (!isVisible() || isWindow()) && frame.size() == size())
         pendingOuter_ = QSize(width ? TwipsToPixels(*width) : -1, height ? TwipsToPixels(*height) : -1);
     else if (width || height)
         pendingOuter_.reset();

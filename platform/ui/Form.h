@@ -159,8 +159,8 @@ private:
     quint32 backColor_ = 0x8000000F;  // button face
     quint32 foreColor_ = 0x80000012;  // button text
     QEventLoop* modalLoop_ = nullptr;
-    // An outer size given while the window's frame was not known yet (before it was first shown):
-    // the inner size is set again from it once the frame is known.
+    // An outer size given while the window's frame was not known yet (before it was first shown, or
+    // shown and not yet framed): the inner size is set again from it once the frame is known.
     std::optional<QSize> pendingOuter_;
 };
 

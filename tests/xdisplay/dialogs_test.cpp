@@ -1325,6 +1325,42 @@ TEST_F(Framed, TheReportViewerOpensAtItsOwnSizeEachFirstTime)
     }
 }
 
+// A size the program gives a window it has shown, before the window manager has framed it, is
+// the window's outer size once framed, as one given before it was shown is: the frame is not known
+// yet, not none. (The report viewer, whose frame read as not known while it was being framed, found
+// its outer size below its least and set the least again as its inner size, and opened a frame too
+// large, now and then.)
+TEST_F(Framed, ASizeGivenToAShownWindowBeforeItIsFramedIsItsOuterSize)
+{
+    const QRect available = QApplication::primaryScreen()->availableGeometry();
+    {
+        QWidget probe;
+        probe.resize(200, 100);
+        probe.show();
+        ASSERT_TRUE(WaitUntil([&probe] { return probe.windowHandle()->isExposed() && !platform::FrameMargins(probe).isNull(); }))
+            << "the window manager framed no window";
+    }
+    const QSize outer(400, 300);
+    platform::Form form(QStringLiteral("frmSized"));
+    form.Move(platform::PixelsToTwips(available.center().x() - outer.width() / 2),
+              platform::PixelsToTwips(available.center().y() - outer.height() / 2), platform::PixelsToTwips(300),
+              platform::PixelsToTwips(200));
+    {
+        BusyWindowManager busy;
+        ASSERT_TRUE(busy.Held()) << "no window manager process to hold (on_xvfb.sh --window-manager names it)";
+        form.Show();
+        ASSERT_TRUE(WaitUntil([&form] { return form.isVisible() && form.windowHandle(); }));
+        ASSERT_EQ(platform::FrameGeometry(form).size(), form.size()) << "the window was framed while the window manager was held";
+        form.SetWidth(platform::PixelsToTwips(outer.width()));
+        form.SetHeight(platform::PixelsToTwips(outer.height()));
+        // A few of the screen fit's looks pass.
+        WaitUntil([] { return false; }, 500);
+    }
+    const OnScreen shown = FinalPlace(form, [&](const OnScreen& p) { return p.frame.size() == outer; });
+    EXPECT_EQ(shown.frame.size(), outer) << Describe(shown.frame);
+    EXPECT_TRUE(available.contains(shown.frame)) << Describe(shown.frame);
+}
+
 // A busy window manager may carry out a request of the box's after a later one. The box shown as
 // wide as the screen is first put where the frame the program expects it to get lies inside the
 // screen; where that frame is not yet known its frame may then lie past the screen's edge, and the
