@@ -1138,7 +1138,7 @@ constexpr int kBusyMs = 6000;
 
 // A window manager that frames a window only seconds after the program showed it: the window is
 // fitted to the frame it gets then. The report viewer, put at the screen's top left before it has
-// its frame, lies inside the screen with its title bar.
+// its frame, lies inside the screen with its title bar, at its own size, frame and all.
 TEST_F(Framed, AWindowFramedLateByABusyWindowManagerIsFittedToItsFrame)
 {
     const QRect available = QApplication::primaryScreen()->availableGeometry();
@@ -1156,22 +1156,35 @@ TEST_F(Framed, AWindowFramedLateByABusyWindowManagerIsFittedToItsFrame)
 
     RegisterResultsWindows();
     OnScreen viewer;
+    std::string believed;
     {
         BusyWindowManager busy;
         ASSERT_TRUE(busy.Held()) << "no window manager process to hold (on_xvfb.sh --window-manager names it)";
         HtmlViewer* shown = ShowHtmlViewer();
         ASSERT_NE(shown, nullptr);
         shown->SetDocument(QStringLiteral("<p>page</p>"));
-        frmHTML& page = frmHTML::instance();
-        page.move(available.topLeft());
+        // Done, as a finished page is: the viewer unloads only then.
+        shown->SetQuitEnabled(true);
+        QPointer<frmHTML> page = &frmHTML::instance();
+        page->move(available.topLeft());
         WaitUntil([] { return false; }, kBusyMs);
         busy.Release();
-        ASSERT_TRUE(WaitUntil([&page] { return page.windowHandle() && page.windowHandle()->isExposed(); }));
-        viewer = FinalPlace(page, inside);
-        page.Unload();
+        ASSERT_TRUE(WaitUntil([&page] { return page->windowHandle() && page->windowHandle()->isExposed(); }));
+        viewer = FinalPlace(*page, inside);
+        believed = Describe(page->geometry()) + " (its window " + Describe(page->windowHandle()->geometry()) + ")";
+        page->Unload();
+        WaitUntil([&page] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return page.isNull();
+        });
+        EXPECT_TRUE(page.isNull()) << "the viewer did not unload";
     }
     EXPECT_TRUE(available.contains(viewer.frame)) << "the viewer's frame " << Describe(viewer.frame);
     EXPECT_GT(viewer.window.top(), viewer.frame.top()) << "the title bar is above the window";
+    // Its design size is below the least it allows, so it opens at that least, frame and all.
+    const int least = platform::TwipsToPixels(kHtmlViewerMinimum);
+    EXPECT_EQ(viewer.frame.size(), QSize(least, least))
+        << "frame " << Describe(viewer.frame) << ", client " << Describe(viewer.window) << ", believed " << believed;
 }
 
 // Tells a window, as the window manager does with a synthetic move, that its client lies at rect's
