@@ -133,7 +133,7 @@ constexpr char kWatchingFrame[] = "platform_watching_frame";
 
 }  // namespace
 
-void TakeReportedGeometry(QWidget& window)
+void TakeReportedGeometry(QWidget& window, const std::vector<QRect>& asked)
 {
     const QWindow* handle = window.windowHandle();
     if (!handle || !window.isWindow() || !window.isVisible() || !window.screen())
@@ -149,7 +149,19 @@ void TakeReportedGeometry(QWidget& window)
     // the new. Only a window reported past the screen's edge needs to learn where it is.
     if (window.screen()->availableGeometry().contains(reported.marginsAdded(FrameMargins(window))))
         return;
-    window.setGeometry(reported);
+    // A size the program asked for before is an old request carried out late, or a report of it
+    // that came after a later request: the window takes the place and asks for the size it has
+    // again, through its Qt window, which holds the reported size and would carry it on the next
+    // move. A size the program never asked for is the user's, and is taken.
+    const bool askedBefore = reported.size() != window.size() &&
+                             std::any_of(asked.begin(), asked.end(), [&](const QRect& r) { return r.size() == reported.size(); });
+    if (!askedBefore) {
+        window.setGeometry(reported);
+        return;
+    }
+    const QRect again(reported.topLeft(), window.size());
+    window.setGeometry(again);
+    window.windowHandle()->setGeometry(again);
 }
 
 void ScreenFit::Fit()
@@ -212,7 +224,7 @@ void ScreenFit::Check()
     }
     if (!exposed)
         return;
-    TakeReportedGeometry(window_);
+    TakeReportedGeometry(window_, asked_);
     if (FrameMargins(window_) != fitted_) {
         Fit();
         return;

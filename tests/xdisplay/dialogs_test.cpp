@@ -1306,6 +1306,40 @@ TEST_F(Framed, AReportOfTheOldPlaceWhileTheWindowManagerHoldsAMoveLeavesTheMove)
     form->Unload();
 }
 
+// A report of a size the program asked for before, past the screen's edge, while the window
+// manager holds a later size of the program's (the late-framed report viewer, told its size from
+// before its outer size was applied): the window learns the place and asks for its later size
+// again, so that the fit that follows carries that size and not the old one.
+TEST_F(Framed, AReportOfAnOldSizePastTheEdgeWhileTheWindowManagerHoldsALaterOneKeepsTheLaterSize)
+{
+    const QRect available = QApplication::primaryScreen()->availableGeometry();
+    auto* form = new PlainForm;
+    form->Load();
+    const QSize first(300, 200), later(280, 180);
+    // Shown with its client at the screen's top left, its frame past the top edge: fitted inside.
+    const QRect shownAt(available.topLeft(), first);
+    form->setGeometry(shownAt);
+    form->Show();
+    ASSERT_TRUE(WaitUntil([&] {
+        return platform::OnScreen(*form) && !platform::FrameMargins(*form).isNull() &&
+               available.contains(platform::FrameGeometry(*form)) && ServerGeometry(*form) == form->geometry();
+    })) << Describe(form->geometry());
+    ASSERT_TRUE(platform::WatchingFrame(*form)) << "the window's frame was no longer looked at";
+    {
+        BusyWindowManager busy;
+        ASSERT_TRUE(busy.Held()) << "no window manager process to hold (on_xvfb.sh --window-manager names it)";
+        form->resize(later);
+        ReportConfigured(*form, shownAt);
+        // A few of the screen fit's looks pass.
+        WaitUntil([] { return false; }, 500);
+    }
+    WaitUntil([&] { return ServerGeometry(*form).size() == later && form->geometry() == ServerGeometry(*form); });
+    EXPECT_EQ(Describe(ServerGeometry(*form)), Describe(QRect(ServerGeometry(*form).topLeft(), later)));
+    EXPECT_EQ(Describe(form->geometry()), Describe(ServerGeometry(*form)));
+    EXPECT_TRUE(available.contains(platform::FrameGeometry(*form))) << Describe(platform::FrameGeometry(*form));
+    form->Unload();
+}
+
 // The report viewer's first open, ten times over with no settings saved: each time it opens at its
 // own size, wholly inside the screen with its title bar on it, whenever the window manager frames
 // it while the viewer lays itself out.
