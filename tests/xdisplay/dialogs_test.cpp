@@ -1179,7 +1179,8 @@ TEST_F(Framed, AWindowFramedLateByABusyWindowManagerIsFittedToItsFrame)
         });
         EXPECT_TRUE(page.isNull()) << "the viewer did not unload";
     }
-    EXPECT_TRUE(available.contains(viewer.frame)) << "the viewer's frame " << Describe(viewer.frame);
+    EXPECT_TRUE(available.contains(viewer.frame))
+        << "the viewer's frame " << Describe(viewer.frame) << ", client " << Describe(viewer.window) << ", believed " << believed;
     EXPECT_GT(viewer.window.top(), viewer.frame.top()) << "the title bar is above the window";
     // Its design size is below the least it allows, so it opens at that least, frame and all.
     const int least = platform::TwipsToPixels(kHtmlViewerMinimum);
