@@ -828,7 +828,7 @@ bool mdiMain::event(QEvent* event)
             fitFrame_ = false;
             const QRect fitted = platform::FitWindowFrame(frame, geometry(), screen()->availableGeometry(), minimumSize());
             if (fitted.size() != size())
-                resize(fitted.size());
+                platform::ResizeWindow(*this, fitted.size());
             if (fitted.topLeft() != frame.topLeft())
                 platform::MoveFrameTo(*this, fitted.topLeft());
         }

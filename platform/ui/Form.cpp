@@ -291,7 +291,7 @@ void Form::Move(double left, std::optional<double> top, std::optional<double> wi
     else if (width || height)
         pendingOuter_.reset();
     MoveFrameTo(*this, QPoint(x, y));
-    resize(std::max(w, 0), std::max(h, 0));
+    ResizeWindow(*this, QSize(std::max(w, 0), std::max(h, 0)));
 }
 
 void Form::ApplyPendingOuterSize()
@@ -305,7 +305,7 @@ void Form::ApplyPendingOuterSize()
     pendingOuter_.reset();
     const int w = outer.width() >= 0 ? outer.width() - (frame.width() - QWidget::width()) : QWidget::width();
     const int h = outer.height() >= 0 ? outer.height() - (frame.height() - QWidget::height()) : QWidget::height();
-    resize(std::max(w, 0), std::max(h, 0));
+    ResizeWindow(*this, QSize(std::max(w, 0), std::max(h, 0)));
 }
 
 double Form::ScaleWidth() const

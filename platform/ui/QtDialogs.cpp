@@ -376,8 +376,10 @@ private:
         const bool first = place && !centred_;
         if (QSize(width, height) == fixed && !first && (!place || available.contains(frame)))
             return;
-        if (QSize(width, height) != fixed)
+        if (QSize(width, height) != fixed) {
+            platform::AlignQtWindow(*this);
             setFixedSize(width, height);
+        }
         QRect placed(QPoint(), QSize(width + frameWidth, height + frameHeight));
         if (first) {
             const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;

@@ -39,8 +39,40 @@ QRect FrameGeometry(const QWidget& window)
     return window.geometry().marginsAdded(FrameMargins(window));
 }
 
+namespace {
+
+// The window's property that holds the places and sizes its ScreenFit asked for since the show.
+constexpr char kAskedGeometries[] = "platform_asked_geometries";
+// The window's property that tells whether its frame is looked at.
+constexpr char kWatchingFrame[] = "platform_watching_frame";
+
+}  // namespace
+
+void AlignQtWindow(QWidget& window)
+{
+    QWindow* handle = window.windowHandle();
+    if (!handle || !window.isWindow() || !window.isVisible())
+        return;
+    const QRect held = handle->geometry();
+    if (held == window.geometry())
+        return;
+    // Only a place and size the program asked for before is an old report; any other is a report
+    // the window is still to be told of (the window manager's placement of a window it has just
+    // framed) or the user's, and is carried as before.
+    const QVariantList asked = window.property(kAskedGeometries).toList();
+    if (std::any_of(asked.begin(), asked.end(), [&](const QVariant& r) { return r.toRect() == held; }))
+        handle->setGeometry(window.geometry());
+}
+
+void ResizeWindow(QWidget& window, const QSize& size)
+{
+    AlignQtWindow(window);
+    window.resize(size);
+}
+
 void MoveClientTo(QWidget& window, const QPoint& topLeft)
 {
+    AlignQtWindow(window);
     // A top-level window's move places its client at the point plus the frame the widget believes
     // it has, which lags behind the window system's (FrameMargins).
     window.move(topLeft - (window.geometry().topLeft() - window.pos()));
@@ -106,7 +138,7 @@ void FitIntoScreen(QWidget& window)
         frame = client.marginsAdded(expected);
         const QRect fitted = FitWindowFrame(frame, client, window.screen()->availableGeometry(), window.minimumSize());
         if (fitted.size() != window.size())
-            window.resize(fitted.size());
+            ResizeWindow(window, fitted.size());
         const QPoint place = fitted.topLeft() + QPoint(expected.left(), expected.top());
         if (place != client.topLeft())
             MoveClientTo(window, place);
@@ -115,7 +147,7 @@ void FitIntoScreen(QWidget& window)
     const QRect fitted = FitWindowFrame(frame, window.geometry(), window.screen()->availableGeometry(),
                                         window.minimumSize());
     if (fitted.size() != window.size())
-        window.resize(fitted.size());
+        ResizeWindow(window, fitted.size());
     if (fitted.topLeft() != frame.topLeft())
         MoveFrameTo(window, fitted.topLeft());
 }
@@ -125,13 +157,6 @@ ScreenFit::ScreenFit(QWidget& window, std::function<void()> fit) : window_(windo
     check_.setInterval(kCheckMs);
     QObject::connect(&check_, &QTimer::timeout, &window_, [this] { Check(); });
 }
-
-namespace {
-
-// The window's property that tells whether its frame is looked at.
-constexpr char kWatchingFrame[] = "platform_watching_frame";
-
-}  // namespace
 
 void TakeReportedGeometry(QWidget& window, const std::vector<QRect>& asked)
 {
@@ -179,8 +204,13 @@ void ScreenFit::Fit()
 
 void ScreenFit::Asked(const QRect& geometry)
 {
-    if (std::find(asked_.begin(), asked_.end(), geometry) == asked_.end())
-        asked_.push_back(geometry);
+    if (std::find(asked_.begin(), asked_.end(), geometry) != asked_.end())
+        return;
+    asked_.push_back(geometry);
+    QVariantList asked;
+    for (const QRect& r : asked_)
+        asked.push_back(r);
+    window_.setProperty(kAskedGeometries, asked);
 }
 
 bool WatchingFrame(const QWidget& window)
@@ -203,6 +233,7 @@ void ScreenFit::Shown()
     if (!window_.isWindow())
         return;
     asked_.clear();
+    window_.setProperty(kAskedGeometries, QVariant());
     Fit();
     checks_ = 0;
     Watching(true);

@@ -29,8 +29,19 @@ QRect FitWindowFrame(const QRect& frame, const QRect& client, const QRect& room,
 QMargins FrameMargins(const QWidget& window);
 // The top-level window's outer rectangle, its frame by FrameMargins.
 QRect FrameGeometry(const QWidget& window);
+// Before the program moves or resizes a shown top-level window: asks the window system, through the
+// window's Qt window, for the place and size the window has, where the Qt window holds a place and
+// size its ScreenFit asked for before. A move or a resize goes out through the Qt window and carries
+// the half it does not change from there, and the Qt window holds the last report of the window
+// system even where it did not pass it on to the window (Qt passes a report on only when it differs
+// from the report before): an old report that came after a later request of the program's would
+// otherwise be asked for again. Any other place and size it holds (a report the window is still to
+// be told of, the user's) is carried as before.
+void AlignQtWindow(QWidget& window);
+// Resizes the window (its client) as QWidget::resize does, after AlignQtWindow.
+void ResizeWindow(QWidget& window, const QSize& size);
 // Moves the top-level window's inner area (its client) to topLeft, whatever frame the widget
-// believes it has.
+// believes it has, after AlignQtWindow.
 void MoveClientTo(QWidget& window, const QPoint& topLeft);
 // The frame the top-level window is expected to get: the one the window manager last gave a window
 // of the program, else the one another shown window of the program has; none without either, nor

@@ -1341,6 +1341,71 @@ TEST_F(Framed, AReportOfAnOldSizePastTheEdgeWhileTheWindowManagerHoldsALaterOneK
     form->Unload();
 }
 
+// A report of an old place or size inside the screen, which Qt does not pass on to the window (it
+// equals the report before) but keeps for the window's Qt window, while the window manager holds a
+// later request of the program's: the program's next move or resize carries the place and size the
+// window has, not the old half the Qt window holds (the late-framed report viewer, told of its first
+// place after its fit, asked for it again with its resize; or told of its size from before its
+// outer size was applied, asked for that with the fit's move). Each door the program moves or
+// resizes a window by is tried: a form's Move, and the screen fit's resize of a window too large.
+TEST_F(Framed, AReportOfAnOldGeometryInsideTheScreenIsNotAskedForAgainByTheNextMoveOrResize)
+{
+    const QRect available = QApplication::primaryScreen()->availableGeometry();
+    struct Door {
+        const char* name;
+        // While the window manager is held, before the old report: the program's later request.
+        std::function<void(PlainForm&)> later;
+        // Then the move or resize by the door.
+        std::function<void(PlainForm&)> door;
+        // Where the window ends, given where it was shown and its frame.
+        std::function<QRect(const QRect&, const QMargins&)> expected;
+    };
+    const QPoint there = available.topLeft() + QPoint(400, 300);
+    const Door doors[] = {
+        {"a form's Move, after a resize", [](PlainForm& f) { f.resize(280, 180); },
+         [&](PlainForm& f) { f.Move(platform::PixelsToTwips(there.x()), platform::PixelsToTwips(there.y())); },
+         [&](const QRect&, const QMargins& m) { return QRect(there + QPoint(m.left(), m.top()), QSize(280, 180)); }},
+        {"the screen fit's resize, after a move and a resize", [&](PlainForm& f) {
+             platform::MoveFrameTo(f, available.topLeft());
+             f.resize(available.width() + 100, 180);
+         },
+         [](PlainForm& f) { platform::FitIntoScreen(f); },
+         [&](const QRect&, const QMargins& m) {
+             return QRect(available.topLeft() + QPoint(m.left(), m.top()),
+                          QSize(available.width() - m.left() - m.right(), 180));
+         }},
+    };
+    for (const Door& d : doors) {
+        SCOPED_TRACE(d.name);
+        auto* form = new PlainForm;
+        form->Load();
+        const QRect shownAt(available.topLeft() + QPoint(200, 150), QSize(300, 200));
+        form->setGeometry(shownAt);
+        form->Show();
+        ASSERT_TRUE(WaitUntil([&] {
+            return platform::OnScreen(*form) && !platform::FrameMargins(*form).isNull() && form->geometry() == shownAt &&
+                   ServerGeometry(*form) == shownAt && form->windowHandle()->geometry() == shownAt;
+        })) << Describe(form->geometry());
+        const QMargins margins = platform::FrameMargins(*form);
+        QRect believed;
+        {
+            BusyWindowManager busy;
+            ASSERT_TRUE(busy.Held()) << "no window manager process to hold (on_xvfb.sh --window-manager names it)";
+            d.later(*form);
+            believed = form->geometry();
+            ReportConfigured(*form, shownAt);
+            ASSERT_TRUE(WaitUntil([&] { return form->windowHandle()->geometry() == shownAt; }));
+            ASSERT_EQ(Describe(form->geometry()), Describe(believed)) << "the old report was passed on to the window";
+            d.door(*form);
+        }
+        const QRect want = d.expected(shownAt, margins);
+        WaitUntil([&] { return ServerGeometry(*form) == want && form->geometry() == want; });
+        EXPECT_EQ(Describe(ServerGeometry(*form)), Describe(want));
+        EXPECT_EQ(Describe(form->geometry()), Describe(want));
+        form->Unload();
+    }
+}
+
 // The report viewer's first open, ten times over with no settings saved: each time it opens at its
 // own size, wholly inside the screen with its title bar on it, whenever the window manager frames
 // it while the viewer lays itself out.
