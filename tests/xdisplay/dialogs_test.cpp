@@ -1386,6 +1386,9 @@ TEST_F(Framed, AReportOfAnOldGeometryInsideTheScreenIsNotAskedForAgainByTheNextM
             return platform::OnScreen(*form) && !platform::FrameMargins(*form).isNull() && form->geometry() == shownAt &&
                    ServerGeometry(*form) == shownAt && form->windowHandle()->geometry() == shownAt;
         })) << Describe(form->geometry());
+        // The screen fit is done with the window's frame, so that none of its fits comes between.
+        ASSERT_TRUE(WaitUntil([&] { return !platform::WatchingFrame(*form); }));
+        ASSERT_EQ(Describe(form->geometry()), Describe(shownAt));
         const QMargins margins = platform::FrameMargins(*form);
         QRect believed;
         {
