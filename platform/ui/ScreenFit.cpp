@@ -158,22 +158,22 @@ ScreenFit::ScreenFit(QWidget& window, std::function<void()> fit) : window_(windo
     QObject::connect(&check_, &QTimer::timeout, &window_, [this] { Check(); });
 }
 
-void TakeReportedGeometry(QWidget& window, const std::vector<QRect>& asked)
+bool TakeReportedGeometry(QWidget& window, const std::vector<QRect>& asked)
 {
     const QWindow* handle = window.windowHandle();
     if (!handle || !window.isWindow() || !window.isVisible() || !window.screen())
-        return;
+        return false;
     // What the window asks goes to the window system through its handle at once, so that the two
     // differ only when a report was not passed on.
     const QRect reported = handle->geometry();
     if (!reported.isValid() || reported == window.geometry())
-        return;
+        return false;
     // A report inside the screen may be one the window manager sends before it carries out a
     // request of the program's that it still holds: the window's own handling of it (a resize
     // that carries the place, a least size set again) would ask for the old place or size after
     // the new. Only a window reported past the screen's edge needs to learn where it is.
     if (window.screen()->availableGeometry().contains(reported.marginsAdded(FrameMargins(window))))
-        return;
+        return false;
     // A size the program asked for before is an old request carried out late, or a report of it
     // that came after a later request: the window takes the place and asks for the size it has
     // again, through its Qt window, which holds the reported size and would carry it on the next
@@ -182,11 +182,12 @@ void TakeReportedGeometry(QWidget& window, const std::vector<QRect>& asked)
                              std::any_of(asked.begin(), asked.end(), [&](const QRect& r) { return r.size() == reported.size(); });
     if (!askedBefore) {
         window.setGeometry(reported);
-        return;
+        return false;
     }
     const QRect again(reported.topLeft(), window.size());
     window.setGeometry(again);
     window.windowHandle()->setGeometry(again);
+    return true;
 }
 
 void ScreenFit::Fit()
@@ -255,8 +256,9 @@ void ScreenFit::Check()
     }
     if (!exposed)
         return;
-    TakeReportedGeometry(window_, asked_);
-    if (FrameMargins(window_) != fitted_) {
+    // An old request of the program's carried out late has put the frame past the edge: fitted
+    // again, whatever asked for its place (a move of the program's that the fit never saw).
+    if (TakeReportedGeometry(window_, asked_) || FrameMargins(window_) != fitted_) {
         Fit();
         return;
     }

@@ -74,8 +74,9 @@ bool WatchingFrame(const QWidget& window);
 // that went out at the old place) otherwise keeps believing it is where the program moved it.
 // A report inside the screen is left alone: it may come before the window manager carries out a
 // request of the program's that it holds. A reported size that is one of `asked` (the program's
-// earlier requests) is not taken: the window asks again for the size it has.
-void TakeReportedGeometry(QWidget& window, const std::vector<QRect>& asked);
+// earlier requests) is not taken: the window asks again for the size it has, and true is returned,
+// for the report is an old request carried out late, to be fitted.
+bool TakeReportedGeometry(QWidget& window, const std::vector<QRect>& asked);
 
 // When the window it serves is shown, Shown() fits it (fit; by default FitIntoScreen). A window
 // manager frames a window after it is shown, and the window system tells no event of it; nor is a

@@ -1310,35 +1310,60 @@ TEST_F(Framed, AReportOfTheOldPlaceWhileTheWindowManagerHoldsAMoveLeavesTheMove)
 // A report of a size the program asked for before, past the screen's edge, while the window
 // manager holds a later size of the program's (the late-framed report viewer, told its size from
 // before its outer size was applied): the window learns the place and asks for its later size
-// again, so that the fit that follows carries that size and not the old one.
+// again, so that the fit that follows carries that size and not the old one. The report is an old
+// request carried out late, and the window is fitted inside, whether the place past the edge is one
+// it was shown at or one the program moved it to after its fit (the viewer, moved to the screen's
+// top left before it was framed, and told of that move with its old size after its fit, stayed
+// with its title bar above the screen).
 TEST_F(Framed, AReportOfAnOldSizePastTheEdgeWhileTheWindowManagerHoldsALaterOneKeepsTheLaterSize)
 {
     const QRect available = QApplication::primaryScreen()->availableGeometry();
-    auto* form = new PlainForm;
-    form->Load();
     const QSize first(300, 200), later(280, 180);
-    // Shown with its client at the screen's top left, its frame past the top edge: fitted inside.
+    // Shown with its client at the screen's top left, its frame past the top edge, the window is
+    // fitted inside once framed; then the window manager is held and the program asks for the
+    // later size, after a move past the top edge in the second case, which the fit never asked for.
     const QRect shownAt(available.topLeft(), first);
-    form->setGeometry(shownAt);
-    form->Show();
-    ASSERT_TRUE(WaitUntil([&] {
-        return platform::OnScreen(*form) && !platform::FrameMargins(*form).isNull() &&
-               available.contains(platform::FrameGeometry(*form)) && ServerGeometry(*form) == form->geometry();
-    })) << Describe(form->geometry());
-    ASSERT_TRUE(platform::WatchingFrame(*form)) << "the window's frame was no longer looked at";
-    {
-        BusyWindowManager busy;
-        ASSERT_TRUE(busy.Held()) << "no window manager process to hold (on_xvfb.sh --window-manager names it)";
-        form->resize(later);
-        ReportConfigured(*form, shownAt);
-        // A few of the screen fit's looks pass.
+    struct Start {
+        const char* name;
+        std::optional<QPoint> moved;  // where the program moves the window's client
+    };
+    const Start starts[] = {
+        {"back at the place it was shown at", std::nullopt},
+        {"at a place the program moved it to after its fit", available.topLeft() + QPoint(100, 0)},
+    };
+    for (const Start& start : starts) {
+        SCOPED_TRACE(start.name);
+        auto* form = new PlainForm;
+        form->Load();
+        form->setGeometry(shownAt);
+        form->Show();
+        ASSERT_TRUE(WaitUntil([&] {
+            return platform::OnScreen(*form) && !platform::FrameMargins(*form).isNull() &&
+                   available.contains(platform::FrameGeometry(*form)) && ServerGeometry(*form) == form->geometry();
+        })) << Describe(form->geometry());
+        // A few of the screen fit's looks pass, the first of which fits the window to its frame
+        // (the fit at the show went by the frame it was expected to get).
         WaitUntil([] { return false; }, 500);
+        ASSERT_TRUE(platform::WatchingFrame(*form)) << "the window's frame was no longer looked at";
+        {
+            BusyWindowManager busy;
+            ASSERT_TRUE(busy.Held()) << "no window manager process to hold (on_xvfb.sh --window-manager names it)";
+            if (start.moved)
+                platform::MoveClientTo(*form, *start.moved);
+            form->resize(later);
+            ReportConfigured(*form, QRect(start.moved.value_or(shownAt.topLeft()), first));
+            // A few of the screen fit's looks pass.
+            WaitUntil([] { return false; }, 500);
+        }
+        WaitUntil([&] {
+            return ServerGeometry(*form).size() == later && form->geometry() == ServerGeometry(*form) &&
+                   available.contains(platform::FrameGeometry(*form));
+        });
+        EXPECT_EQ(Describe(ServerGeometry(*form)), Describe(QRect(ServerGeometry(*form).topLeft(), later)));
+        EXPECT_EQ(Describe(form->geometry()), Describe(ServerGeometry(*form)));
+        EXPECT_TRUE(available.contains(platform::FrameGeometry(*form))) << Describe(platform::FrameGeometry(*form));
+        form->Unload();
     }
-    WaitUntil([&] { return ServerGeometry(*form).size() == later && form->geometry() == ServerGeometry(*form); });
-    EXPECT_EQ(Describe(ServerGeometry(*form)), Describe(QRect(ServerGeometry(*form).topLeft(), later)));
-    EXPECT_EQ(Describe(form->geometry()), Describe(ServerGeometry(*form)));
-    EXPECT_TRUE(available.contains(platform::FrameGeometry(*form))) << Describe(platform::FrameGeometry(*form));
-    form->Unload();
 }
 
 // A report of an old place or size inside the screen, which Qt does not pass on to the window (it
