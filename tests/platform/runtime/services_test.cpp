@@ -1659,6 +1659,10 @@ TEST(Settings, TwoCopiesSavingAtOnceKeepEachOthersKeys)
         ASSERT_GE(copies[c], 0);
         if (copies[c] == 0) {
             close(go[1]);
+            // The end waits for the other copy's lock far longer than a program does, so that a
+            // machine busy at the moment does not make a copy give up its keys: what a program
+            // does when the wait runs out is tested on its own.
+            SetFileLockWait(60000);
             char start;
             const bool started = read(go[0], &start, 1) == 0;  // the parent closing the pipe starts both
             for (int k = 0; started && k < kKeys; ++k)
