@@ -29,7 +29,8 @@ PACKAGES=(
   # with xwininfo and xprop and read the screen with ImageMagick's import (what the server
   # displays) and convert
   xvfb xauth xdotool x11-utils imagemagick openbox
-  # a test that tells a window what the window manager tells it while it frames it
+  # the window layer asks the X server where a window is; a test tells a window what the window
+  # manager tells it while it frames it
   libxcb1-dev
   # the desktop's own file dialog (GTK's, through Qt's platform theme), which a test meets
   qt6-gtk-platformtheme

@@ -1,11 +1,16 @@
 #include "platform/ui/ScreenFit.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QScreen>
 #include <QVariant>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <xcb/xcb.h>
 
 namespace platform {
 
@@ -190,6 +195,49 @@ bool TakeReportedGeometry(QWidget& window, const std::vector<QRect>& asked)
     return true;
 }
 
+bool TellPlaceFromWindowSystem(QWidget& window, const std::vector<QRect>& asked)
+{
+    QWindow* handle = window.windowHandle();
+    // The X platform's connection; the offscreen platform answers for X too, with no connection.
+    auto* x11 = qGuiApp && QGuiApplication::platformName() == QLatin1String("xcb")
+                    ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>()
+                    : nullptr;
+    xcb_connection_t* x = x11 ? x11->connection() : nullptr;
+    if (!handle || !x || !window.isWindow() || !window.isVisible())
+        return false;
+    const QRect held = handle->geometry();
+    if (std::any_of(asked.begin(), asked.end(), [&](const QRect& r) { return r.topLeft() == held.topLeft(); }))
+        return false;
+    const auto id = xcb_window_t(window.winId());
+    xcb_get_geometry_reply_t* geometry = xcb_get_geometry_reply(x, xcb_get_geometry(x, id), nullptr);
+    xcb_translate_coordinates_reply_t* place =
+        geometry ? xcb_translate_coordinates_reply(x, xcb_translate_coordinates(x, id, geometry->root, 0, 0), nullptr) : nullptr;
+    // The window system counts in the screen's own pixels.
+    const qreal ratio = handle->devicePixelRatio();
+    const QPoint believed(int(std::lround(held.x() * ratio)), int(std::lround(held.y() * ratio)));
+    const bool differs = place && QPoint(place->dst_x, place->dst_y) != believed;
+    if (differs) {
+        // The place with the size the window has: a resize of the program's may still be on its way.
+        xcb_configure_notify_event_t moved = {};
+        moved.response_type = XCB_CONFIGURE_NOTIFY;
+        moved.event = id;
+        moved.window = id;
+        moved.x = place->dst_x;
+        moved.y = place->dst_y;
+        moved.width = uint16_t(std::lround(held.width() * ratio));
+        moved.height = uint16_t(std::lround(held.height() * ratio));
+        moved.border_width = geometry->border_width;
+        // An event sent is 32 bytes long, whatever the structure's size.
+        char event[32] = {};
+        std::memcpy(event, &moved, sizeof moved);
+        xcb_send_event(x, 0, id, XCB_EVENT_MASK_STRUCTURE_NOTIFY, event);
+        xcb_flush(x);
+    }
+    std::free(place);
+    std::free(geometry);
+    return differs;
+}
+
 void ScreenFit::Fit()
 {
     // A fit's resize carries the place the window has, and its move asks for another.
@@ -237,6 +285,7 @@ void ScreenFit::Shown()
     window_.setProperty(kAskedGeometries, QVariant());
     Fit();
     checks_ = 0;
+    placeRead_ = false;
     Watching(true);
 }
 
@@ -256,6 +305,12 @@ void ScreenFit::Check()
     }
     if (!exposed)
         return;
+    if (!placeRead_) {
+        placeRead_ = true;
+        // Told, the window learns its place from its event queue: the next look weighs it.
+        if (TellPlaceFromWindowSystem(window_, asked_))
+            return;
+    }
     // An old request of the program's carried out late has put the frame past the edge: fitted
     // again, whatever asked for its place (a move of the program's that the fit never saw).
     if (TakeReportedGeometry(window_, asked_) || FrameMargins(window_) != fitted_) {

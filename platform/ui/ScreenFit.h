@@ -78,6 +78,17 @@ bool WatchingFrame(const QWidget& window);
 // for the report is an old request carried out late, to be fitted.
 bool TakeReportedGeometry(QWidget& window, const std::vector<QRect>& asked);
 
+// Tells a shown top-level window where the window system has put it, where that differs from the
+// place its Qt window holds and from every place in asked (the program's requests, which may still
+// be on their way): through the window's own event queue, as the window manager tells a window it
+// moved. Qt reads a window's place from the window system when a report of a change comes, and a
+// window manager frames a window with its frame first at the screen's top left: a report read
+// before the window manager moved the frame to its place leaves the window believing it stands at
+// the top left, and nothing tells it otherwise where the window manager placed the frame so that
+// the window itself stayed where it was. True when the window was told. Nothing is asked of a
+// window system other than X.
+bool TellPlaceFromWindowSystem(QWidget& window, const std::vector<QRect>& asked);
+
 // When the window it serves is shown, Shown() fits it (fit; by default FitIntoScreen). A window
 // manager frames a window after it is shown, and the window system tells no event of it; nor is a
 // frame that first shows known to be the one it keeps. From the show until five seconds after the
@@ -90,7 +101,8 @@ bool TakeReportedGeometry(QWidget& window, const std::vector<QRect>& asked);
 // last fit, its frame past the screen's edge, is fitted again. Other moves and resizes of the window
 // (the user's) are never fitted.
 // Each look first takes the window's place and size as the window system last reported them, where
-// they lie past the screen's edge (TakeReportedGeometry).
+// they lie past the screen's edge (TakeReportedGeometry). The first look with the window on the
+// screen asks the window system where the window is (TellPlaceFromWindowSystem).
 class ScreenFit {
 public:
     explicit ScreenFit(QWidget& window, std::function<void()> fit = {});
@@ -112,6 +124,7 @@ private:
     std::function<void()> fit_;
     QTimer check_;
     int checks_ = 0;  // looks while the window was on the screen (exposed)
+    bool placeRead_ = false;  // the window system was asked where the window is since the show
     QMargins fitted_;  // the frame's margins the window was last fitted with
     QRect placed_;     // where and how large the last fit left the window (its client)
     std::vector<QRect> asked_;  // the places and sizes the program asked for since the show

@@ -1225,6 +1225,114 @@ void ReportFramingAtTheTopLeft(const QWidget& window, const QMargins& frame)
     ReportConfigured(window, QRect(QPoint(frame.left(), frame.top()), window.size()));
 }
 
+// A window manager of the test's own on a display without one: it frames the windows it is asked
+// to map the way a reparenting window manager does, step by step, as the test says.
+class OwnWindowManager {
+public:
+    OwnWindowManager() : x_(xcb_connect(nullptr, nullptr))
+    {
+        root_ = xcb_setup_roots_iterator(xcb_get_setup(x_)).data->root;
+        const uint32_t mask[] = {XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT};
+        xcb_generic_error_t* error = xcb_request_check(x_, xcb_change_window_attributes_checked(x_, root_, XCB_CW_EVENT_MASK, mask));
+        managing_ = !error;
+        std::free(error);
+    }
+    ~OwnWindowManager() { xcb_disconnect(x_); }
+    bool Managing() const { return managing_; }
+    // The window the program asks to have mapped, once it asks (0 when it does not).
+    xcb_window_t MapRequested()
+    {
+        xcb_window_t asked = 0;
+        WaitUntil([&] {
+            while (xcb_generic_event_t* event = xcb_poll_for_event(x_)) {
+                if ((event->response_type & 0x7f) == XCB_MAP_REQUEST)
+                    asked = reinterpret_cast<xcb_map_request_event_t*>(event)->window;
+                std::free(event);
+            }
+            return asked != 0;
+        });
+        return asked;
+    }
+    // Puts the window into a new frame at the screen's top left, inside it at the frame's margins
+    // (a move of the window, which it is told of as the window system tells any move).
+    void Frame(xcb_window_t window, const QSize& size, const QMargins& margins)
+    {
+        window_ = window;
+        frame_ = xcb_generate_id(x_);
+        xcb_create_window(x_, XCB_COPY_FROM_PARENT, frame_, root_, 0, 0, uint16_t(size.width() + margins.left() + margins.right()),
+                          uint16_t(size.height() + margins.top() + margins.bottom()), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                          XCB_COPY_FROM_PARENT, 0, nullptr);
+        // Left on the screen should this window manager go first.
+        xcb_change_save_set(x_, XCB_SET_MODE_INSERT, window);
+        xcb_reparent_window(x_, window, frame_, 0, 0);
+        const uint32_t inside[] = {uint32_t(margins.left()), uint32_t(margins.top())};
+        xcb_configure_window(x_, window, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, inside);
+        xcb_flush(x_);
+    }
+    // Moves the frame to place and maps it with the window, telling the window nothing: it stays
+    // where it was on the screen.
+    void PlaceAndMap(const QPoint& place)
+    {
+        const uint32_t at[] = {uint32_t(place.x()), uint32_t(place.y())};
+        xcb_configure_window(x_, frame_, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, at);
+        xcb_map_window(x_, window_);
+        xcb_map_window(x_, frame_);
+        xcb_flush(x_);
+    }
+
+private:
+    xcb_connection_t* x_;
+    xcb_window_t root_ = 0, window_ = 0, frame_ = 0;
+    bool managing_ = false;
+};
+
+// A window that comes on the screen believing it stands elsewhere than where the window system
+// shows it learns where it is, and is not moved. A window manager frames a window with its frame
+// first at the screen's top left, and Qt reads the window's place when a report of a change comes:
+// a report read before the window manager moved the frame to its place, which it does without a
+// word where the window itself stays where it was, left the window believing its frame stood at
+// the top left for good (the technologies window, centred on an 800x600 screen, believed its frame
+// at 0,0, with two cores busy). Here the window manager waits until the window has read its place
+// inside the frame at the top left before it moves the frame.
+TEST_F(OnX, AWindowFramedWithoutAWordWhereItStoodLearnsWhereItIs)
+{
+    OwnWindowManager manager;
+    ASSERT_TRUE(manager.Managing()) << "another window manager runs on the display";
+    const QMargins margins(1, 20, 1, 5);
+    const QPoint topLeft(margins.left(), margins.top());
+    // Each kind of window the program fits: a form and a message box.
+    const auto framed = [&](QWidget& window) {
+        const QRect shown = window.geometry();
+        const xcb_window_t asked = manager.MapRequested();
+        ASSERT_EQ(asked, xcb_window_t(window.winId()));
+        manager.Frame(asked, shown.size(), margins);
+        ASSERT_TRUE(WaitUntil([&] { return window.geometry().topLeft() == topLeft; })) << Describe(window.geometry());
+        manager.PlaceAndMap(shown.topLeft() - topLeft);
+        ASSERT_TRUE(WaitUntil([&] { return platform::OnScreen(window); }));
+        // A message box sizes itself as it comes up: the place is weighed.
+        WaitUntil([&] { return window.geometry().topLeft() == shown.topLeft() || !platform::WatchingFrame(window); });
+        const auto at = [](const QRect& r) { return Describe(QRect(r.topLeft(), QSize())); };
+        EXPECT_EQ(at(window.geometry()), at(shown)) << "the window believes it is elsewhere";
+        EXPECT_EQ(at(ServerGeometry(window)), at(shown)) << "the window was moved";
+    };
+    {
+        SCOPED_TRACE("a form");
+        const QRect available = QApplication::primaryScreen()->availableGeometry();
+        auto* form = new PlainForm;
+        form->Load();
+        form->setGeometry(QRect(available.center() - QPoint(150, 100), QSize(300, 200)));
+        form->Show();
+        framed(*form);
+        form->Unload();
+    }
+    {
+        SCOPED_TRACE("a message box");
+        DriveMessageBox(
+            QStringLiteral("A question"), platform::vbOKOnly, [&](QPointer<QMessageBox>& box) { framed(*box); },
+            QStringLiteral("Title"), ShownByTheProgram);
+    }
+}
+
 // The size the X server holds for a window: the one last carried out, not the one last asked for.
 QSize ServerSize(const QWidget& window)
 {
