@@ -859,6 +859,18 @@ public:
     PlainForm() : Form(QStringLiteral("frmPlain"), nullptr, Qt::Dialog) {}
 };
 
+// Runs check on a plain form shown 300x200 in the middle of the screen, then unloads the form.
+void OnAFormInTheMiddle(const std::function<void(QWidget&)>& check)
+{
+    const QRect available = QApplication::primaryScreen()->availableGeometry();
+    auto* form = new PlainForm;
+    form->Load();
+    form->setGeometry(QRect(available.center() - QPoint(150, 100), QSize(300, 200)));
+    form->Show();
+    check(*form);
+    form->Unload();
+}
+
 // A window the window system puts back past the screen's edge where it last reported it, before
 // the program has read the report of its move, learns where it is: Qt does not pass on a report
 // equal to the one before, and the window went on believing it stood where the program had moved
@@ -887,12 +899,7 @@ TEST_F(OnX, AWindowPutBackPastTheScreensEdgeWhereItWasLastReportedLearnsWhereItI
     };
     {
         SCOPED_TRACE("a form");
-        auto* form = new PlainForm;
-        form->Load();
-        form->setGeometry(QRect(available.center() - QPoint(150, 100), QSize(300, 200)));
-        form->Show();
-        putBack(*form);
-        form->Unload();
+        OnAFormInTheMiddle(putBack);
     }
     {
         SCOPED_TRACE("a message box");
@@ -1317,13 +1324,7 @@ TEST_F(OnX, AWindowFramedWithoutAWordWhereItStoodLearnsWhereItIs)
     };
     {
         SCOPED_TRACE("a form");
-        const QRect available = QApplication::primaryScreen()->availableGeometry();
-        auto* form = new PlainForm;
-        form->Load();
-        form->setGeometry(QRect(available.center() - QPoint(150, 100), QSize(300, 200)));
-        form->Show();
-        framed(*form);
-        form->Unload();
+        OnAFormInTheMiddle(framed);
     }
     {
         SCOPED_TRACE("a message box");
