@@ -1,18 +1,23 @@
 #pragma once
 // Real X input for the in-process tests on a private X server (on_xvfb.sh): bounded waits that
-// let the program's events run, xdotool runs, and clicks at a control's place on the screen.
+// let the program's events run, xdotool runs, and clicks at a control's place on the screen; and
+// where the X server itself holds a window, whatever the program believes of it.
 
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QRect>
+#include <QtGui/qguiapplication_platform.h>
 #include <QProcess>
 #include <QStringList>
 #include <QThread>
 #include <QPoint>
 #include <QWidget>
+#include <cstdlib>
 #include <functional>
 #include <optional>
+#include <xcb/xcb.h>
 
 namespace xinput {
 
@@ -66,6 +71,52 @@ inline bool ClickOn(QWidget* control, int button = 1, std::optional<QPoint> at =
     const QPoint global = control->mapToGlobal(at.value_or(control->rect().center()));
     return Xdotool({QStringLiteral("mousemove"), QString::number(global.x()), QString::number(global.y()),
                     QStringLiteral("click"), QString::number(button)});
+}
+
+// ---- What the X server holds of a window ---------------------------------------------------------
+
+inline xcb_connection_t* XConnection() { return qApp->nativeInterface<QNativeInterface::QX11Application>()->connection(); }
+
+// The place and size the X server holds for a window's client.
+inline QRect ServerGeometry(const QWidget& window)
+{
+    xcb_connection_t* x = XConnection();
+    const xcb_window_t id = xcb_window_t(window.winId());
+    xcb_get_geometry_reply_t* geometry = xcb_get_geometry_reply(x, xcb_get_geometry(x, id), nullptr);
+    xcb_translate_coordinates_reply_t* place =
+        geometry ? xcb_translate_coordinates_reply(x, xcb_translate_coordinates(x, id, geometry->root, 0, 0), nullptr) : nullptr;
+    const QRect rect = place ? QRect(place->dst_x, place->dst_y, geometry->width, geometry->height) : QRect();
+    std::free(place);
+    std::free(geometry);
+    return rect;
+}
+
+// The window's frame as the X server shows it: the window a window manager put the client in (its
+// ancestor just below the root window), borders included; the client itself where no window
+// manager framed it. Empty for a window the server no longer holds.
+inline QRect ServerFrame(const QWidget& window)
+{
+    xcb_connection_t* x = XConnection();
+    xcb_window_t outer = xcb_window_t(window.winId());
+    // A frame lies a few levels deep at most; the bound only guards against a tree that changes
+    // while it is walked.
+    for (int level = 0; level < 16; ++level) {
+        xcb_query_tree_reply_t* tree = xcb_query_tree_reply(x, xcb_query_tree(x, outer), nullptr);
+        if (!tree)
+            return {};
+        const xcb_window_t parent = tree->parent, root = tree->root;
+        std::free(tree);
+        if (parent == root || parent == XCB_NONE)
+            break;
+        outer = parent;
+    }
+    xcb_get_geometry_reply_t* geometry = xcb_get_geometry_reply(x, xcb_get_geometry(x, outer), nullptr);
+    if (!geometry)
+        return {};
+    const int border = geometry->border_width;
+    const QRect rect(geometry->x, geometry->y, geometry->width + 2 * border, geometry->height + 2 * border);
+    std::free(geometry);
+    return rect;
 }
 
 }  // namespace xinput

@@ -840,20 +840,6 @@ void ConfigureOnTheServer(const QWidget& window, const QRect& rect)
     xcb_flush(x);
 }
 
-// The place and size the X server holds for a window's client.
-QRect ServerGeometry(const QWidget& window)
-{
-    xcb_connection_t* x = qApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
-    const xcb_window_t id = xcb_window_t(window.winId());
-    xcb_get_geometry_reply_t* geometry = xcb_get_geometry_reply(x, xcb_get_geometry(x, id), nullptr);
-    xcb_translate_coordinates_reply_t* place =
-        geometry ? xcb_translate_coordinates_reply(x, xcb_translate_coordinates(x, id, geometry->root, 0, 0), nullptr) : nullptr;
-    const QRect rect = place ? QRect(place->dst_x, place->dst_y, geometry->width, geometry->height) : QRect();
-    std::free(place);
-    std::free(geometry);
-    return rect;
-}
-
 class PlainForm : public platform::Form {
 public:
     PlainForm() : Form(QStringLiteral("frmPlain"), nullptr, Qt::Dialog) {}

@@ -1,14 +1,23 @@
 // Every window and dialog a user reaches from the menus, the input tree, the side bar, the set-up
 // window, the load tables' cells and the grids' right-click menu, opened in the running program on
 // a real X server under a window manager (on_xvfb.sh --window-manager, at the screen size
-// XVFB_SCREEN gives) the way a user opens it, with the sample case open. Each window is checked, then closed:
-//   - its frame lies inside the screen (a dialog also centred on the screen or the main window);
+// XVFB_SCREEN gives) the way a user opens it, with the sample case open. Each window is checked,
+// then closed:
+//   - its frame, as the X server holds it, settles inside the screen, where the window believes it
+//     is (a window with no place of its own also centred on the screen or the main window);
 //   - its OK / Close (a child window: its title bar's close box) shows whole;
 //   - no text of a control is cut: a label's, caption's or check box's text fits inside what shows
 //     of the control, and no text is drawn shortened ("...");
 //   - no value is drawn as a row of "#" or in exponent form;
-//   - real Tab presses reach every control that takes the keyboard and never leave the window, and
-//     each control looks different while it has the keyboard.
+//   - real Tab presses, then Shift+Tab presses, reach every control that takes the keyboard and
+//     never leave the window; the control with the keyboard shows on the screen (scrolled into
+//     view) and looks different while it has the keyboard;
+//   - every control and every grid's last cell shows, or its scroll bars bring it into view; the
+//     window opens scrolled to its start;
+//   - what a click changes in it is changed by keys alone (a table of cases, read back from the
+//     case).
+// Then every window is opened a second time, after all the others have been open, and its place
+// checked again.
 
 #include "XInput.h"
 #include "controls/buttons/StdButton.h"
@@ -17,9 +26,20 @@
 #include "controls/chrome/chSideTab.h"
 #include "controls/buttons/GradientButton.h"
 #include "controls/inputs/checkbox/ImageCheck.h"
+#include "controls/inputs/combobox/FlatCombo.h"
+#include "controls/inputs/listbox/OwnerListBox.h"
+#include "editors/setup/CatalogueRules.h"
 #include "editors/setup/ConstraintRules.h"
 #include "editors/setup/TableRules.h"
 #include "editors/setup/frmParameters.h"
+#include "editors/setup/frmPrimaryEnergy.h"
+#include "editors/setup/frmSectors.h"
+#include "editors/setup/frmTableParts.h"
+#include "editors/setup/frmTables.h"
+#include "editors/setup/frmTablesDlg.h"
+#include "editors/setup/frmTablesOther.h"
+#include "editors/setup/frmTablesOtherDlg.h"
+#include "editors/setup/frmTechnologies.h"
 #include "analysis/IndicatorRules.h"
 #include "analysis/frmMCA.h"
 #include "analysis/frmRelevantIndicators.h"
@@ -32,12 +52,13 @@
 #include "platform/ui/Intrinsics.h"
 #include "platform/ui/QtDialogs.h"
 #include "platform/ui/MdiArea.h"
-#include "platform/ui/ScreenFit.h"
+#include "platform/ui/TextBox.h"
 #include "platform/ui/TreeView.h"
 #include "platform/ui/Twips.h"
 #include "results/frmResults.h"
 #include "shell/InputTree.h"
 #include "shell/mdiMain.h"
+#include "shell/frmProperties.h"
 #include "shell/frmSplash.h"
 
 #include <QAbstractButton>
@@ -51,6 +72,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -69,7 +91,10 @@
 #include <gtest/gtest.h>
 #include <iostream>
 #include <memory>
+#include <algorithm>
+#include <optional>
 #include <set>
+#include <vector>
 
 using namespace zeltan;
 using namespace xinput;
@@ -174,6 +199,9 @@ QString Describe(const QRect& r) { return QStringLiteral("%1,%2 %3x%4").arg(r.x(
 QString ControlName(const QWidget* w)
 {
     QString name = w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
+    // A part without a name of its own (a text box's line) is named by the control it belongs to.
+    if (w->objectName().isEmpty() && w->parentWidget() && !w->parentWidget()->objectName().isEmpty() && !w->isWindow())
+        name = w->parentWidget()->objectName() + QStringLiteral("'s ") + name;
     if (auto* b = qobject_cast<const StdButton*>(w))
         name += QStringLiteral(" \"%1\"").arg(b->Caption());
     else if (auto* l = qobject_cast<const platform::Label*>(w))
@@ -194,6 +222,16 @@ QSize TextExtent(const QString& text, const QFont& font, unsigned flags, int wra
     platform::Rect box{0, 0, wrapWidth, 0};
     dc.DrawText(text, box, flags | platform::DT_CALCRECT);
     return {box.Width(), box.Height()};
+}
+
+// The box a label's caption takes in the label, as the drawing layer lays it out.
+QRect CaptionBox(const platform::Label* l)
+{
+    const bool oneLine = l->AutoSize() && !l->WordWrap();
+    const unsigned flags = (oneLine ? 0u : unsigned(platform::DT_WORDBREAK)) | (l->UseMnemonic() ? 0u : unsigned(platform::DT_NOPREFIX));
+    const QSize extent = TextExtent(l->Caption(), l->Font(), flags, l->width());
+    const int x = l->Alignment() == 1 ? l->width() - extent.width() : l->Alignment() == 2 ? (l->width() - extent.width()) / 2 : 0;
+    return QRect(QPoint(x, 0), extent);
 }
 
 // A value drawn as a row of "#", or in exponent form ("8E+02", "1.2\u2026E+11").
@@ -219,12 +257,7 @@ void CheckTexts(QWidget* window, QStringList& findings)
         // Texts the drawing layer lays out: the box the control gives its caption.
         std::optional<QRect> needed;
         if (auto* l = qobject_cast<platform::Label*>(w); l && !l->Caption().isEmpty()) {
-            const bool oneLine = l->AutoSize() && !l->WordWrap();
-            const unsigned flags = (oneLine ? 0u : unsigned(platform::DT_WORDBREAK)) |
-                                   (l->UseMnemonic() ? 0u : unsigned(platform::DT_NOPREFIX));
-            const QSize extent = TextExtent(l->Caption(), l->Font(), flags, l->width());
-            const int x = l->Alignment() == 1 ? l->width() - extent.width() : l->Alignment() == 2 ? (l->width() - extent.width()) / 2 : 0;
-            needed = QRect(QPoint(x, 0), extent);
+            needed = CaptionBox(l);
         } else if (auto* b = qobject_cast<StdButton*>(w); b && !b->Caption().isEmpty()) {
             const platform::Rect cr = b->CaptionRect();
             const QSize extent = TextExtent(QString(b->Caption()).replace(QLatin1Char('|'), QLatin1Char('\n')), b->Font(),
@@ -270,29 +303,198 @@ void CheckTexts(QWidget* window, QStringList& findings)
     }
 }
 
-// ---- The frame and the closing button ------------------------------------------------------------
+// ---- What shows on the screen --------------------------------------------------------------------
 
-// The top-level window's frame, as the program reads it, once the window manager has framed it
-// (when it is framed: the frame holds the window) and it has stayed put for a few looks. The
-// widget's own frame may lag behind the window system's, or be read at an interim 1x1 on a busy
-// machine.
-QRect SettledFrame(QWidget* top, bool framed)
+// A window as the X server shows it: where the client of its top-level window lies and the
+// screen's room, so that a control is looked for where the user sees it, not where the program
+// believes its window stands.
+struct OnScreen {
+    explicit OnScreen(QWidget* window)
+        : top(window->window()), origin(ServerGeometry(*top).topLeft()), screen(top->screen()->availableGeometry())
+    {
+    }
+    // A rectangle of w (in w's pixels) on the screen.
+    QRect Global(const QWidget* w, const QRect& r) const { return r.translated(w->mapTo(top, QPoint(0, 0)) + origin); }
+
+    // A stretch of the screen in one direction; low and high may cross where nothing shows.
+    struct Span {
+        int low, high;
+        int Length() const { return std::max(0, high - low); }
+    };
+    using Spans = std::pair<Span, Span>;
+    // What shows of the part of w (in w's pixels) that holds item, on the screen, each direction on
+    // its own: cut by w's parents (where they scroll, too), by the screen and, for a part of w (a
+    // grid's cell), by w itself.
+    Spans Room(const QWidget* w, const QRect& item) const
+    {
+        Span x{-(1 << 24), 1 << 24}, y{-(1 << 24), 1 << 24};
+        const auto cut = [&](const QRect& r) {
+            x = {std::max(x.low, r.left()), std::min(x.high, r.right() + 1)};
+            y = {std::max(y.low, r.top()), std::min(y.high, r.bottom() + 1)};
+        };
+        for (const QWidget* a = w->parentWidget(); a && w != top; a = a->parentWidget()) {
+            cut(Global(a, a->rect()));
+            if (a == top)
+                break;
+        }
+        if (item != w->rect())
+            cut(Global(w, w->rect()));
+        cut(screen);
+        return {x, y};
+    }
+    // What shows of item (in w's pixels), on the screen, each direction on its own.
+    Spans Visible(const QWidget* w, const QRect& item) const
+    {
+        auto [x, y] = Room(w, item);
+        const QRect at = Global(w, item);
+        return {Span{std::max(x.low, at.left()), std::min(x.high, at.right() + 1)},
+                Span{std::max(y.low, at.top()), std::min(y.high, at.bottom() + 1)}};
+    }
+    // Whether item shows: whole but for its edge, or, in a direction in which it is larger than
+    // what shows of the part holding it, over all of that.
+    bool Shows(const QWidget* w, const QRect& item) const
+    {
+        // What may be cut of an item that shows: a frame's edge, which hides no text.
+        constexpr int kEdge = 4;
+        if (item.isEmpty())
+            return true;
+        const auto [x, y] = Visible(w, item);
+        const auto [roomX, roomY] = Room(w, item);
+        const auto fits = [](int shown, int length, int room) { return shown > 0 && (shown >= length - kEdge || shown >= room); };
+        return fits(x.Length(), item.width(), roomX.Length()) && fits(y.Length(), item.height(), roomY.Length());
+    }
+    // What shows of item, for a finding.
+    QString Describe(const QWidget* w, const QRect& item) const
+    {
+        const auto [x, y] = Visible(w, item);
+        const QRect at = Global(w, item);
+        return QStringLiteral("%1x%2 of %3x%4 at %5,%6")
+            .arg(x.Length())
+            .arg(y.Length())
+            .arg(item.width())
+            .arg(item.height())
+            .arg(at.x())
+            .arg(at.y());
+    }
+
+    QWidget* top;
+    QPoint origin;
+    QRect screen;
+};
+
+// The cell of a grid, in the grid's pixels, where the grid's scroll position puts it (a scrolling
+// row and column).
+QRect CellRect(const platform::FlexGrid* g, int row, int col)
 {
-    QRect last;
-    int same = 0;
-    WaitUntil([&] {
-        const QRect frame = platform::FrameGeometry(*top);
-        same = frame == last ? same + 1 : 0;
-        last = frame;
-        QThread::msleep(30);
-        const QRect window = top->geometry();
-        return same >= 3 && (!framed || (frame != window && frame.contains(window))) && top->windowHandle() &&
-               top->windowHandle()->isExposed();
-    });
-    return last;
+    const auto px = [](int twips) { return platform::TwipsToPixels(twips); };
+    int y = 0;
+    for (int r = 0; r < g->FixedRows(); ++r)
+        y += px(g->RowHeight(r));
+    for (int r = g->TopRow(); r < row; ++r)
+        y += px(g->RowHeight(r));
+    for (int r = row; r < g->TopRow(); ++r)
+        y -= px(g->RowHeight(r));
+    int x = -g->ScrollLeftPx();
+    for (int c = 0; c < col; ++c)
+        x += px(g->ColWidth(c));
+    return QRect(g->viewport()->pos() + QPoint(x, y), QSize(px(g->ColWidth(col)), px(g->RowHeight(row))));
 }
 
-// A dialog is centred on the screen or on the main window, or fills the screen in that direction.
+// What shows that a control has the keyboard: a grid's current cell, else the control.
+QRect FocusItem(QWidget* w)
+{
+    if (auto* g = qobject_cast<platform::FlexGrid*>(w);
+        g && g->Row() >= g->FixedRows() && g->Col() >= g->FixedCols() && g->Row() < g->Rows() && g->Col() < g->Cols())
+        return CellRect(g, g->Row(), g->Col());
+    return w->rect();
+}
+
+// The scroll bars of a window a user can move: shown, enabled and with room to move; the innermost
+// first, so that a control is scrolled into its own part of the window before that part is
+// scrolled into the window.
+QList<QScrollBar*> ScrollBarsOf(QWidget* top)
+{
+    QList<std::pair<int, QScrollBar*>> found;
+    for (QScrollBar* b : top->findChildren<QScrollBar*>())
+        if (b->isVisible() && b->isEnabled() && b->maximum() > b->minimum() && b->window() == top) {
+            int depth = 0;
+            for (QWidget* a = b; a != top; a = a->parentWidget())
+                ++depth;
+            found.append({depth, b});
+        }
+    std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    QList<QScrollBar*> bars;
+    for (const auto& f : found)
+        bars << f.second;
+    return bars;
+}
+
+// Moves the scroll bars, as a user drags them, so that the item (in w's pixels, as item() gives
+// it at the moment) shows; whether it then does. Each bar is tried in turn: how far a step of
+// it moves the item tells how far to move it to bring the item between the edges of what shows.
+bool BringIntoView(const OnScreen& s, QWidget* w, const std::function<QRect()>& item, const QList<QScrollBar*>& bars)
+{
+    for (int pass = 0; pass < 2; ++pass)
+        for (QScrollBar* b : bars) {
+            if (s.Shows(w, item()))
+                return true;
+            const bool vertical = b->orientation() == Qt::Vertical;
+            const auto place = [&] {
+                const QRect at = s.Global(w, item());
+                return vertical ? at.top() : at.left();
+            };
+            const int from = b->value(), before = place();
+            const int probe = from < b->maximum() ? std::min(b->maximum(), from + std::max(1, b->pageStep())) : b->minimum();
+            b->setValue(probe);
+            const double perStep = double(place() - before) / double(probe - from);
+            if (perStep == 0) {
+                b->setValue(from);
+                continue;
+            }
+            // A few tries: a bar that moves by rows moves the item unevenly.
+            for (int tries = 0; tries < 4 && !s.Shows(w, item()); ++tries) {
+                const QRect now = item();
+                const auto [x, y] = s.Room(w, now);
+                const OnScreen::Span room = vertical ? y : x;
+                const int length = vertical ? now.height() : now.width();
+                const int at = place();
+                const int wanted = length <= room.Length() ? std::clamp(at, room.low, room.high - length) : room.low;
+                const int value = std::clamp(b->value() + int(std::lround((wanted - at) / perStep)), b->minimum(), b->maximum());
+                if (value == b->value())
+                    break;
+                b->setValue(value);
+            }
+        }
+    return s.Shows(w, item());
+}
+
+// ---- The frame and the closing button ------------------------------------------------------------
+
+// A top-level window's frame and client as the X server holds them.
+struct ServerPlace {
+    QRect frame, client;
+    bool operator==(const ServerPlace&) const = default;
+};
+
+// The window's place once the window manager has framed it (when it is framed: the frame holds the
+// client), it has stayed put for a few looks and it shows; what the server held at the last look,
+// and whether it settled so.
+std::pair<ServerPlace, bool> SettledPlace(QWidget* top, bool framed)
+{
+    ServerPlace last;
+    int same = 0;
+    const bool settled = WaitUntil([&] {
+        const ServerPlace now{ServerFrame(*top), ServerGeometry(*top)};
+        same = now == last ? same + 1 : 0;
+        last = now;
+        QThread::msleep(30);
+        return same >= 3 && !now.frame.isEmpty() && (!framed || (now.frame != now.client && now.frame.contains(now.client))) &&
+               top->windowHandle() && top->windowHandle()->isExposed();
+    });
+    return {last, settled};
+}
+
+// A window is centred on the screen or on the main window, or fills the screen in that direction.
 bool Centred(const QRect& frame, const QRect& available, const QRect& main)
 {
     constexpr int kSlack = 24;
@@ -335,22 +537,39 @@ QWidget* ClosingButton(QWidget* window, const QString& own = {})
     return nullptr;
 }
 
-void CheckPlace(QWidget* window, bool dialog, const QString& closingName, QStringList& findings)
+// Where a window opens: centred on the screen or on the main window (a window with no place of
+// its own), in the main window's client area (a child window), or where it belongs (a picker at
+// its cell, a menu under its title).
+enum class Place { Centred, Child, Own };
+
+void CheckPlace(QWidget* window, Place place, const QString& closingName, QStringList& findings)
 {
     QWidget* top = window->window();
     const QRect available = top->screen()->availableGeometry();
     // A menu pops up without a window manager's frame.
     const bool frameless = top->windowFlags().testFlag(Qt::FramelessWindowHint) || top->windowType() == Qt::Popup;
-    const QRect frame = SettledFrame(top, !frameless);
-    if (!frameless && frame == top->geometry())
+    // A child window lies in the main window, which the test saw settle before it began.
+    const auto [at, settled] = window != top && top == &mdiMain::instance()
+                                   ? std::pair(ServerPlace{ServerFrame(*top), ServerGeometry(*top)}, true)
+                                   : SettledPlace(top, !frameless);
+    if (!settled) {
+        findings << QStringLiteral("it never settled: at the last look the X server held its frame at %1, its client at %2")
+                        .arg(Describe(at.frame), Describe(at.client));
+        return;
+    }
+    if (!frameless && at.frame == at.client)
         findings << QStringLiteral("the window manager gave it no frame");
-    if (!available.contains(frame))
-        findings << QStringLiteral("its frame %1 is not inside the screen %2").arg(Describe(frame), Describe(available));
-    if (dialog && top != window->parentWidget()) {
-        const QRect main = platform::FrameGeometry(mdiMain::instance());
-        if (!Centred(frame, available, main))
-            findings << QStringLiteral("the dialog's frame %1 is centred neither on the screen %2 nor on the main window %3")
-                            .arg(Describe(frame), Describe(available), Describe(main));
+    // The program fits and centres its windows where it believes they are.
+    if (!WaitUntil([top] { return top->geometry() == ServerGeometry(*top); }, 10000))
+        findings << QStringLiteral("it believes its client stands at %1, the X server holds it at %2")
+                        .arg(Describe(top->geometry()), Describe(ServerGeometry(*top)));
+    if (!available.contains(at.frame))
+        findings << QStringLiteral("its frame %1 is not inside the screen %2").arg(Describe(at.frame), Describe(available));
+    if (place == Place::Centred && top != window->parentWidget()) {
+        const QRect main = ServerFrame(mdiMain::instance());
+        if (!Centred(at.frame, available, main))
+            findings << QStringLiteral("its frame %1 is centred neither on the screen %2 nor on the main window %3")
+                            .arg(Describe(at.frame), Describe(available), Describe(main));
     }
     QWidget* closing = ClosingButton(window, closingName);
     if (!closing) {
@@ -360,11 +579,10 @@ void CheckPlace(QWidget* window, bool dialog, const QString& closingName, QStrin
             findings << QStringLiteral("no OK, Close or close box found");
         return;
     }
-    const QRect shown = ShownPart(closing, top, true);
-    const QRect onScreen(closing->mapToGlobal(QPoint(0, 0)), closing->size());
-    if (!closing->isVisible() || shown != closing->rect() || !available.contains(onScreen))
-        findings << QStringLiteral("%1 shows %2 of %3 (on the screen at %4)")
-                        .arg(ControlName(closing), Describe(shown), Describe(closing->rect()), Describe(onScreen));
+    const OnScreen s(window);
+    const auto [x, y] = s.Visible(closing, closing->rect());
+    if (!closing->isVisible() || x.Length() != closing->width() || y.Length() != closing->height())
+        findings << QStringLiteral("%1 shows %2").arg(ControlName(closing), s.Describe(closing, closing->rect()));
 }
 
 // ---- The keyboard --------------------------------------------------------------------------------
@@ -386,10 +604,94 @@ bool Inside(const QWidget* w, const QWidget* window) { return w && (w == window 
 
 QImage Look(QWidget* w) { return w->grab().toImage(); }
 
-// Tab pressed again and again from the window's first control: every control that takes the
-// keyboard is reached, the keyboard never goes outside the window, and each control looks different
-// while it has the keyboard from how it looks once the keyboard went on.
-void CheckKeyboard(QWidget* window, QStringList& findings)
+// What one round of Tab (or Shift+Tab) presses met.
+struct TabRound {
+    std::set<QWidget*> reached;
+    QList<QWidget*> noMark;
+    QStringList outOfView;          // the controls that had the keyboard where it did not show
+    QWidget* keptBy = nullptr;      // a control that kept the key for itself
+    QWidget* last = nullptr;        // the control with the keyboard at the end
+    bool failed = false;            // the keyboard left the window, or xdotool failed
+};
+
+// Presses key again and again from the control with the keyboard, at most budget times, until the
+// keyboard is back at start (without one: the first control it went on to; a grid moving from
+// cell to cell is sent on to its far end after a few cells). After each press the keyboard must
+// be inside the window and the control with it must show on the screen (the window scrolls it
+// into view); each control must look different while it has the keyboard from how it looks once
+// the keyboard went on.
+TabRound Round(QWidget* window, const QString& key, QWidget*& start, int budget, QStringList& findings)
+{
+    TabRound round;
+    const bool forward = key == QStringLiteral("Tab");
+    QPointer<QWidget> current = QApplication::focusWidget();
+    QImage focusedLook = current ? Look(current) : QImage();
+    std::set<QWidget*> seenOutOfView;
+    // The window scrolls the control with the keyboard into view, at once or on its next turns.
+    const auto inView = [&](QWidget* now) {
+        const auto shows = [now] { return QApplication::focusWidget() != now || OnScreen(now).Shows(now, FocusItem(now)); };
+        if (!seenOutOfView.count(now) && !WaitUntil(shows, 2000) && QApplication::focusWidget() == now &&
+            seenOutOfView.insert(now).second)
+            round.outOfView << QStringLiteral("%1 (shows %2)").arg(ControlName(now), OnScreen(now).Describe(now, FocusItem(now)));
+    };
+    int stays = 0;
+    for (int press = 0; press < budget; ++press) {
+        if (!Key(key)) {
+            findings << QStringLiteral("xdotool failed");
+            round.failed = true;
+            break;
+        }
+        InputHandled();
+        QWidget* now = QApplication::focusWidget();
+        if (!Inside(now, window)) {
+            findings << QStringLiteral("%1 from %2 left the window for %3")
+                            .arg(key, current ? ControlName(current) : QStringLiteral("a control"),
+                                 now ? ControlName(now) + QStringLiteral(" in ") + ControlName(now->window())
+                                     : QStringLiteral("no control"));
+            round.failed = true;
+            break;
+        }
+        inView(now);
+        if (now == current) {
+            // A grid moving from cell to cell: after a few cells, on to its far end, as the keys
+            // that move its current cell take it there. Any other control keeps the key for itself.
+            if (auto* g = qobject_cast<platform::FlexGrid*>(now); g && ++stays == 3) {
+                if (forward)
+                    g->MoveCurrentCell(g->Rows() - 1, g->Cols() - 1);
+                else if (g->Rows() > g->FixedRows() && g->Cols() > g->FixedCols())
+                    g->MoveCurrentCell(g->FixedRows(), g->FixedCols());
+                inView(now);
+            } else if (!g) {
+                round.keptBy = now;
+                break;
+            }
+            continue;
+        }
+        // The control the keyboard left looks as it did with the keyboard: it showed no mark.
+        if (current && Look(current) == focusedLook)
+            round.noMark << current.data();
+        stays = 0;
+        current = now;
+        focusedLook = Look(now);
+        if (now == start)
+            break;
+        if (!start)
+            start = now;
+        round.reached.insert(now);
+    }
+    round.last = current;
+    return round;
+}
+
+// Shift+Tab presses after a round of Tab.
+constexpr int kBackPresses = 8;
+
+// Tab pressed again and again from the window's first control, then Shift+Tab back a few times:
+// every control that takes the keyboard is reached, the keyboard never goes outside the window,
+// the control with it always shows, and each control shows a mark while it has the keyboard. A
+// window with no control that takes Tab is a finding unless the test names it so (noKeyboard,
+// why).
+void CheckKeyboard(QWidget* window, const QString& noKeyboard, QStringList& findings)
 {
     QList<QWidget*> expected;
     int budget = 8;
@@ -401,8 +703,14 @@ void CheckKeyboard(QWidget* window, QStringList& findings)
             if (auto* g = qobject_cast<platform::FlexGrid*>(w))
                 budget += std::min(4, (g->Rows() - g->FixedRows()) * (g->Cols() - g->FixedCols()));
         }
-    if (expected.isEmpty())
+    if (expected.isEmpty()) {
+        if (noKeyboard.isEmpty())
+            findings << QStringLiteral("no control of it takes Tab");
         return;
+    }
+    if (!noKeyboard.isEmpty())
+        findings << QStringLiteral("it is named as a window without a control that takes Tab, but %1 takes it")
+                        .arg(ControlName(expected.front()));
     window->activateWindow();
     if (!Inside(QApplication::focusWidget(), window))
         expected.front()->setFocus(Qt::TabFocusReason);
@@ -412,60 +720,108 @@ void CheckKeyboard(QWidget* window, QStringList& findings)
         findings << QStringLiteral("the window does not take the keyboard");
         return;
     }
-    std::set<QWidget*> reached;
-    QWidget* start = nullptr;
-    if (expected.contains(first)) {
-        reached.insert(first);
-        start = first;
-    }
-    QList<QWidget*> noMark;
-    QPointer<QWidget> current = first;
-    QImage focusedLook = Look(first);
-    int stays = 0;
-    QWidget* keptBy = nullptr;
-    for (int press = 0; press < budget; ++press) {
-        if (!Key(QStringLiteral("Tab"))) {
-            findings << QStringLiteral("xdotool failed");
-            return;
-        }
-        InputHandled();
-        QWidget* now = QApplication::focusWidget();
-        if (!Inside(now, window)) {
-            findings << QStringLiteral("Tab from %1 left the window for %2")
-                            .arg(current ? ControlName(current) : QStringLiteral("a control"),
-                                 now ? ControlName(now) + QStringLiteral(" in ") + ControlName(now->window()) : QStringLiteral("no control"));
-            return;
-        }
-        if (now == current) {
-            // A grid moving from cell to cell: after a few cells, on to its last one. Any other
-            // control keeps Tab for itself.
-            if (auto* g = qobject_cast<platform::FlexGrid*>(now); g && ++stays == 3)
-                g->MoveCurrentCell(g->Rows() - 1, g->Cols() - 1);
-            else if (!g) {
-                keptBy = now;
-                break;
-            }
-            continue;
-        }
-        // The control the keyboard left looks as it did with the keyboard: it showed no mark.
-        if (current && !noMark.contains(current.data()) && Look(current) == focusedLook)
-            noMark << current.data();
-        stays = 0;
-        current = now;
-        focusedLook = Look(now);
-        // Round once: the keyboard is back at the first control it reached.
-        if (now == start)
-            break;
-        if (!start)
-            start = now;
-        reached.insert(now);
-    }
+    // The round starts from the first control that takes Tab to have the keyboard.
+    QWidget* start = expected.contains(first) ? first : nullptr;
+    TabRound tab = Round(window, QStringLiteral("Tab"), start, budget, findings);
+    if (start)
+        tab.reached.insert(start);
     for (QWidget* w : expected)
-        if (!reached.count(w))
-            findings << (keptBy ? QStringLiteral("Tab stays in %1: it does not reach %2").arg(ControlName(keptBy), ControlName(w))
-                                : QStringLiteral("Tab does not reach %1").arg(ControlName(w)));
+        if (!tab.reached.count(w))
+            findings << (tab.keptBy ? QStringLiteral("Tab stays in %1: it does not reach %2").arg(ControlName(tab.keptBy), ControlName(w))
+                                    : QStringLiteral("Tab does not reach %1").arg(ControlName(w)));
+    if (!tab.outOfView.isEmpty())
+        findings << QStringLiteral("after Tab, the keyboard is where it does not show: ") + tab.outOfView.join(QStringLiteral(", "));
+    QList<QWidget*> noMark = tab.noMark;
+    // Shift+Tab back over the last controls of the round (the last ones first): those a window
+    // shows least readily. A short round keeps the test's time.
+    if (!tab.failed && !tab.keptBy) {
+        QWidget* end = tab.last;
+        const TabRound back = Round(window, QStringLiteral("shift+Tab"), end, std::min(budget, kBackPresses), findings);
+        if (back.keptBy)
+            findings << QStringLiteral("Shift+Tab stays in %1").arg(ControlName(back.keptBy));
+        if (!back.outOfView.isEmpty())
+            findings << QStringLiteral("after Shift+Tab, the keyboard is where it does not show: ") +
+                            back.outOfView.join(QStringLiteral(", "));
+        for (QWidget* w : back.noMark)
+            if (!noMark.contains(w))
+                noMark << w;
+    }
     for (QWidget* w : noMark)
         findings << QStringLiteral("%1 shows no mark while it has the keyboard").arg(ControlName(w));
+}
+
+// ---- Every part of a window within reach ---------------------------------------------------------
+
+// A control of the window whose place a user must be able to see: shown, not cut off inside its
+// window by design, not a part of a scroll bar, a combo box or a spin box; a holder of other
+// controls that takes no keyboard is not one itself (its controls are), nor is a line.
+bool IsControl(QWidget* w, QWidget* window)
+{
+    if (!w->isVisible() || w->window() != window->window() || w->width() < 4 || w->height() < 4)
+        return false;
+    if (ShownPart(w, window, false).isEmpty())
+        return false;
+    for (QWidget* a = w; a && a != window; a = a->parentWidget()) {
+        if (qobject_cast<QScrollBar*>(a) || qobject_cast<platform::ScrollBar*>(a))
+            return false;
+        if (a != w && (qobject_cast<QComboBox*>(a) || qobject_cast<QAbstractSpinBox*>(a)))
+            return false;
+        if (auto* area = qobject_cast<QAbstractScrollArea*>(a->parentWidget()); area && area->viewport() == a && a == w)
+            return false;
+    }
+    if (w->focusPolicy() == Qt::NoFocus)
+        for (QObject* c : w->children())
+            if (auto* child = qobject_cast<QWidget*>(c); child && !child->isWindow() && child->isVisible())
+                return false;
+    return true;
+}
+
+// At its first look every scrolled part of the window shows its start (a table its names).
+void CheckFirstLook(QWidget* window, QStringList& findings)
+{
+    QStringList scrolled;
+    for (QScrollBar* b : ScrollBarsOf(window->window()))
+        if (window->isAncestorOf(b) && b->value() != b->minimum())
+            scrolled << QStringLiteral("%1 of %2 %3")
+                            .arg(b->value() - b->minimum())
+                            .arg(b->maximum() - b->minimum())
+                            .arg(ControlName(b->parentWidget()));
+    if (!scrolled.isEmpty())
+        findings << QStringLiteral("it opens scrolled: ") + scrolled.join(QStringLiteral(", "));
+}
+
+// Every control of the window and every grid's last cell shows, or the window's scroll bars bring
+// it into view.
+void CheckReach(QWidget* window, QStringList& findings)
+{
+    const OnScreen s(window);
+    const QList<QScrollBar*> bars = ScrollBarsOf(s.top);
+    QList<int> values;
+    for (QScrollBar* b : bars)
+        values << b->value();
+    QStringList outOfReach;
+    const auto reach = [&](QWidget* w, const std::function<QRect()>& item, const QString& name) {
+        if (s.Shows(w, item()))
+            return;
+        BringIntoView(s, w, item, bars);
+        if (!s.Shows(w, item()))
+            outOfReach << QStringLiteral("%1 (shows %2)").arg(name, s.Describe(w, item()));
+        for (int i = 0; i < bars.size(); ++i)
+            bars[i]->setValue(values[i]);
+    };
+    // A label shows what it must where its text shows.
+    for (QWidget* w : window->findChildren<QWidget*>())
+        if (IsControl(w, window)) {
+            auto* label = qobject_cast<platform::Label*>(w);
+            const auto item = [w, label] { return label && !label->Caption().isEmpty() ? CaptionBox(label) & w->rect() : w->rect(); };
+            reach(w, item, ControlName(w));
+        }
+    for (auto* g : window->findChildren<platform::FlexGrid*>())
+        if (IsControl(g, window) && g->Rows() > g->FixedRows() && g->Cols() > g->FixedCols())
+            reach(g, [g] { return CellRect(g, g->Rows() - 1, g->Cols() - 1); },
+                  QStringLiteral("the last cell of %1").arg(ControlName(g)));
+    if (!outOfReach.isEmpty())
+        findings << QStringLiteral("out of reach: no scroll bar brings into view ") + outOfReach.join(QStringLiteral(", "));
 }
 
 // ---- Reaching the windows ------------------------------------------------------------------------
@@ -715,7 +1071,7 @@ struct Reach {
     QString name;     // the window as the user knows it
     QString how;      // how the user reaches it
     QString window;   // its window class
-    bool dialog;      // a modal dialog (centred), not a child or free-standing window
+    Place place;      // where it opens
     std::function<void(mdiMain&)> open;
     // A window that is none of the program's forms (a message box, a file dialog, a menu): the
     // window once it is up, else nullptr.
@@ -726,6 +1082,8 @@ struct Reach {
     // Closes it as the user does, where that is no button of it (the release of the mouse button
     // that holds it up); by default a form is unloaded, another window closed by its button.
     std::function<void(QWidget*)> close = {};
+    // Why no control of it takes Tab, for a window that has none; empty for any other.
+    QString noKeyboard = {};
 };
 
 // The modal window of class W that shows with this title, once it is up.
@@ -741,32 +1099,33 @@ std::function<QWidget*()> ModalTitled(const QString& title)
 QList<Reach> ReachableWindows()
 {
     QList<Reach> all = {
-        {"Case properties", "File > Properties", "frmProperties", true,
+        {"Case properties", "File > Properties", "frmProperties", Place::Centred,
          [](mdiMain& m) { MenuItem(m, "File", "Properties")->trigger(); }},
-        {"Publish selection", "File > Print", "frmSelectedForPublish", true,
+        {"Publish selection", "File > Print", "frmSelectedForPublish", Place::Centred,
          [](mdiMain& m) { MenuItem(m, "File", "Print")->trigger(); }},
-        {"About box", "Help > About ZELTAN", "frmAbout", false,
-         [](mdiMain& m) { MenuItem(m, "Help", "About ZELTAN")->trigger(); }},
-        {"Case set-up", "side bar, Model Formulation: Inputs", "frmParameters", false, OpenSetUpWindow},
-        {"Data maker", "side bar, Model Formulation: Data generator", "frmDataGenerator", false,
+        {"About box", "Help > About ZELTAN", "frmAbout", Place::Centred,
+         [](mdiMain& m) { MenuItem(m, "Help", "About ZELTAN")->trigger(); }, {}, {}, {},
+         "it shows the program's name and fades away once another window is active; nothing in it is worked"},
+        {"Case set-up", "side bar, Model Formulation: Inputs", "frmParameters", Place::Child, OpenSetUpWindow},
+        {"Data maker", "side bar, Model Formulation: Data generator", "frmDataGenerator", Place::Centred,
          [](mdiMain& m) { PressSideBarButton(m, 1, m.btnDatagenerator); }},
-        {"Results", "side bar, Results: Show", "frmResults", false,
+        {"Results", "side bar, Results: Show", "frmResults", Place::Child,
          [](mdiMain& m) { PressSideBarButton(m, 2, m.cmdResults[0]); }},
-        {"Multi-criteria analysis", "side bar, Results: Multi-criteria analysis", "frmMCA", false,
+        {"Multi-criteria analysis", "side bar, Results: Multi-criteria analysis", "frmMCA", Place::Child,
          [](mdiMain& m) { PressSideBarButton(m, 2, m.cmdResults[1]); }},
-        {"Decimals", "Results window: its \"0.0\" button", "frmFormatDlg", true,
+        {"Decimals", "Results window: its \"0.0\" button", "frmFormatDlg", Place::Centred,
          [](mdiMain& m) {
              PressSideBarButton(m, 2, m.cmdResults[0]);
              if (auto* r = qobject_cast<frmResults*>(ShownForm("frmResults")))
                  Press(r->FormatRslt1, r);
          }},
-        {"Case manager", "Multi-criteria analysis window: ZELTAN Manager", "frmManager", false,
+        {"Case manager", "Multi-criteria analysis window: ZELTAN Manager", "frmManager", Place::Centred,
          [](mdiMain& m) {
              PressSideBarButton(m, 2, m.cmdResults[1]);
              if (auto* w = qobject_cast<frmMCA*>(ShownForm("frmMCA")))
                  Press(w->cmdManager, w);
          }},
-        {"Growth rate", "right click on a series grid: Fill with Growth Rate", "frmGrowthDialogG1", true,
+        {"Growth rate", "right click on a series grid: Fill with Growth Rate", "frmGrowthDialogG1", Place::Centred,
          [](mdiMain& m) { EditMenuItem(m, 7, "f"); }},
     };
     // The set-up window's buttons.
@@ -782,7 +1141,7 @@ QList<Reach> ReachableWindows()
         {"Other loads table", "Other", "frmTablesOther"},
     };
     for (const auto& s : setUp)
-        all << Reach{s.name, QStringLiteral("Case set-up window: %1").arg(s.caption), s.window, true, [caption = QString(s.caption)](mdiMain& m) {
+        all << Reach{s.name, QStringLiteral("Case set-up window: %1").arg(s.caption), s.window, Place::Centred, [caption = QString(s.caption)](mdiMain& m) {
                          OpenSetUpWindow(m);
                          Press(SetUpButton(caption), platform::FindLoadedForm(QStringLiteral("frmParameters")));
                      }};
@@ -790,18 +1149,18 @@ QList<Reach> ReachableWindows()
     // unchanged, then its table: the opener returns only once the modal table has gone.
     const struct {
         const char *name, *caption, *table, *picker;
-        bool centred;
+        Place place;
         bool engine;
     } pickers[] = {
-        {"Electric loads picker", "Electric", "frmTables", "frmTablesDlg", true, false},
-        {"Thermal loads picker", "Thermal", "frmTables", "frmTablesDlg", true, false},
-        {"Other loads picker", "Other", "frmTablesOther", "frmTablesOtherDlg", false, true},
+        {"Electric loads picker", "Electric", "frmTables", "frmTablesDlg", Place::Centred, false},
+        {"Thermal loads picker", "Thermal", "frmTables", "frmTablesDlg", Place::Centred, false},
+        {"Other loads picker", "Other", "frmTablesOther", "frmTablesOtherDlg", Place::Own, true},
     };
     for (const auto& p : pickers) {
         const QString caption(p.caption), table(p.table);
         const bool engine = p.engine;
         all << Reach{p.name, QStringLiteral("Case set-up window: %1, a click on a cell of the table").arg(caption), p.picker,
-                     p.centred,
+                     p.place,
                      [caption, table, engine](mdiMain& m) {
                          OpenTablePicker(m, caption, table, [engine](int row, int col) {
                              return engine ? EngineCellAt(theCase(), row, col).has_value()
@@ -831,7 +1190,7 @@ QList<Reach> ReachableWindows()
         const bool child = page || window.startsWith(QStringLiteral("frmExplanatory1")) || window == QStringLiteral("frmFuelCosts") ||
                            window == QStringLiteral("frmRelevantIndicators");
         all << Reach{page ? QStringLiteral("Constraints, page %1").arg(page) : QString::fromLatin1(node.text),
-                     QStringLiteral("input tree: ") + path, window, !child, [n, window](mdiMain& m) {
+                     QStringLiteral("input tree: ") + path, window, child ? Place::Child : Place::Centred, [n, window](mdiMain& m) {
                          if (window == QStringLiteral("frmDemandLevel"))
                              GiveProductFuel();
                          ClickNode(m, n);
@@ -844,7 +1203,7 @@ QList<Reach> ReachableWindows()
         if (window.isEmpty() || seen.contains(window))
             continue;
         seen << window;
-        all << Reach{QStringLiteral("Indicator input %1").arg(window), QStringLiteral("Sustainability indicators window: the check box of indicator %1").arg(k), window, true,
+        all << Reach{QStringLiteral("Indicator input %1").arg(window), QStringLiteral("Sustainability indicators window: the check box of indicator %1").arg(k), window, Place::Centred,
                      [k](mdiMain& m) {
                          ClickNode(m, 66);
                          auto* w = qobject_cast<frmRelevantIndicators*>(ShownForm("frmRelevantIndicators"));
@@ -878,13 +1237,13 @@ QList<Reach> ReachableWindows()
             MenuItem(m, QStringLiteral("File"), item)->trigger();
         };
     };
-    all << Reach{"Open dialog", "File > Open", "QFileDialog", true, fileCommand("Open", false),
+    all << Reach{"Open dialog", "File > Open", "QFileDialog", Place::Centred, fileCommand("Open", false),
                  ModalTitled<QFileDialog>("Open ZELTAN file")};
-    all << Reach{"Save dialog", "File > Save", "QFileDialog", true, fileCommand("Save", false),
+    all << Reach{"Save dialog", "File > Save", "QFileDialog", Place::Centred, fileCommand("Save", false),
                  ModalTitled<QFileDialog>("Save as ZELTAN file")};
-    all << Reach{"Unsaved changes question", "File > New on a changed case", "QMessageBox", true, fileCommand("New", true),
+    all << Reach{"Unsaved changes question", "File > New on a changed case", "QMessageBox", Place::Centred, fileCommand("New", true),
                  ModalTitled<QMessageBox>("You have made changes on the current document"), "Cancel"};
-    all << Reach{"Overwrite question", "File > Save, the name of a file that exists", "QMessageBox", true,
+    all << Reach{"Overwrite question", "File > Save, the name of a file that exists", "QMessageBox", Place::Centred,
                  [fileCommand](mdiMain& m) {
                      const auto saveDialog = ModalTitled<QFileDialog>("Save as ZELTAN file");
                      When(
@@ -904,7 +1263,7 @@ QList<Reach> ReachableWindows()
                  ModalTitled<QMessageBox>("The file with this name already exists"), "No"};
     // The question before a run of a case changed since it was saved (an input edited), answered
     // Cancel; the input is put back after.
-    all << Reach{"Run question", "Results window: Update Results on a changed case", "QMessageBox", true,
+    all << Reach{"Run question", "Results window: Update Results on a changed case", "QMessageBox", Place::Centred,
                  [](mdiMain& m) {
                      platform::InstallQtDialogs();
                      RememberSavedCase(theCase(), theApp());
@@ -922,7 +1281,7 @@ QList<Reach> ReachableWindows()
                      theCase().DiscountRate -= 1;
                  }};
     // The report of the case: the sections chosen, the viewer that shows it.
-    all << Reach{"Report viewer", "File > Print, OK", "frmHTML", false, [](mdiMain& m) {
+    all << Reach{"Report viewer", "File > Print, OK", "frmHTML", Place::Centred, [](mdiMain& m) {
                      When(
                          [] {
                              QWidget* selection = platform::FindLoadedForm("frmSelectedForPublish");
@@ -937,9 +1296,9 @@ QList<Reach> ReachableWindows()
                  }};
     // The windows of the series grids: the print preview, the details of a technology held up by
     // a press on its name.
-    all << Reach{"Print preview", "right click on a series grid: Print", "frmPrintGrid", false,
+    all << Reach{"Print preview", "right click on a series grid: Print", "frmPrintGrid", Place::Centred,
                  [](mdiMain& m) { EditMenuItem(m, 7, "r"); }};
-    all << Reach{"Technology details", "a press on a technology's name in a series grid", "frmTechDetails", false,
+    all << Reach{"Technology details", "a press on a technology's name in a series grid", "frmTechDetails", Place::Centred,
                  [](mdiMain& m) {
                      ClickNode(m, 7);
                      InputHandled();
@@ -951,8 +1310,9 @@ QList<Reach> ReachableWindows()
                                                                   platform::TwipsToPixels(grid->CellTop() + grid->CellHeight() / 2)));
                      Xdotool({"mousemove", QString::number(name.x()), QString::number(name.y()), "mousedown", "1"});
                  },
-                 {}, {}, [](QWidget*) { Xdotool({"mouseup", "1"}); }};
-    all << Reach{"Pollutant names", "Sustainability indicators window: the \"...\" button of the pollutants", "frmContaminantDlg", true,
+                 {}, {}, [](QWidget*) { Xdotool({"mouseup", "1"}); },
+                 "a tip held up while the mouse button stays pressed on a name: nothing in it is worked"};
+    all << Reach{"Pollutant names", "Sustainability indicators window: the \"...\" button of the pollutants", "frmContaminantDlg", Place::Centred,
                  [](mdiMain& m) {
                      ClickNode(m, 66);
                      auto* w = qobject_cast<frmRelevantIndicators*>(ShownForm("frmRelevantIndicators"));
@@ -961,9 +1321,9 @@ QList<Reach> ReachableWindows()
                      Reveal(w->btnConNames, w);
                      Press(w->btnConNames, w);
                  }};
-    all << Reach{"Help book", "side bar, Model Formulation: Read about ZELTAN", "frmBook", false,
+    all << Reach{"Help book", "side bar, Model Formulation: Read about ZELTAN", "frmBook", Place::Centred,
                  [](mdiMain& m) { PressSideBarButton(m, 1, m.ChkBoxShowBook); }};
-    all << Reach{"Window menu", "Window menu, a series window open", "QMenu", false,
+    all << Reach{"Window menu", "Window menu, a series window open", "QMenu", Place::Own,
                  [](mdiMain& m) {
                      ClickNode(m, 7);
                      ShownForm(QStringLiteral("frmExplanatory1"));
@@ -971,8 +1331,417 @@ QList<Reach> ReachableWindows()
                          if (a->text() == QStringLiteral("&Window"))
                              ClickOn(m.MenuBar, 1, m.MenuBar->actionGeometry(a).center());
                  },
-                 [] { return QApplication::activePopupWidget(); }};
+                 [] { return QApplication::activePopupWidget(); }, {}, {},
+                 "a menu: its items are chosen with the arrow keys and Enter"};
     return all;
+}
+
+// ---- What a click changes, made by keys alone ----------------------------------------------------
+
+// Sends keys with xdotool and returns once the X server has them, before they are handled: a key
+// that opens a modal window opens it from the event loop that runs next, where the next step waits.
+bool SendKeys(const QString& keys)
+{
+    QProcess xdo;
+    xdo.setProcessChannelMode(QProcess::ForwardedChannels);
+    xdo.start(QStringLiteral("xdotool"), {QStringLiteral("key"), keys});
+    return xdo.waitForStarted(kLimitMs) && xdo.waitForFinished(kLimitMs) && xdo.exitStatus() == QProcess::NormalExit &&
+           xdo.exitCode() == 0;
+}
+
+// A step of a change made by keys: act runs once ready holds, from the event loop that runs then
+// (a modal window's own), after the step before has acted.
+struct Step {
+    QString what;
+    std::function<bool()> ready;
+    std::function<void()> act;
+};
+
+// Runs the steps in turn, each from a timer of its own; empty when every step ran, else the
+// step whose moment never came. A step still waiting when the run gives up never acts.
+QString RunSteps(const QList<Step>& steps, int limitMs = 20000)
+{
+    auto list = std::make_shared<QList<Step>>(steps);
+    auto ran = std::make_shared<int>(0);
+    auto over = std::make_shared<bool>(false);
+    auto arm = std::make_shared<std::function<void(int)>>();
+    *arm = [list, ran, over, next = std::weak_ptr<std::function<void(int)>>(arm)](int i) {
+        When([list, over, i] { return !*over && (*list)[i].ready(); },
+             [list, ran, i, next] {
+                 (*list)[i].act();
+                 *ran = i + 1;
+                 if (auto arm = next.lock(); arm && i + 1 < list->size())
+                     (*arm)(i + 1);
+             });
+    };
+    // A window a step opened that never closed is closed at the limit, so that the run ends.
+    QWidget* modalBefore = QApplication::activeModalWidget();
+    QTimer rescue;
+    rescue.setSingleShot(true);
+    QObject::connect(&rescue, &QTimer::timeout, [over, modalBefore] {
+        *over = true;
+        for (int i = 0; i < 5; ++i) {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || modal == modalBefore)
+                break;
+            if (auto* form = qobject_cast<platform::Form*>(modal); form && form->IsLoaded())
+                form->Unload();
+            else
+                modal->close();
+        }
+    });
+    rescue.start(limitMs);
+    if (!list->isEmpty())
+        (*arm)(0);
+    WaitUntil([&] { return *ran == list->size() || *over; }, limitMs + 5000);
+    *over = true;
+    return *ran == list->size() ? QString() : QStringLiteral("it did not come to %1").arg((*list)[*ran].what);
+}
+
+// Gives a control the keyboard as Tab does (the Tab rounds prove that Tab reaches it); empty when
+// it took it.
+QString FocusOn(QWidget* control)
+{
+    if (!control)
+        return QStringLiteral("the control is missing");
+    if (!(control->focusPolicy() & Qt::TabFocus))
+        return QStringLiteral("%1 does not take the keyboard").arg(ControlName(control));
+    control->setFocus(Qt::TabFocusReason);
+    if (!WaitUntil([control] { return control->hasFocus(); }, 5000))
+        return QStringLiteral("%1 did not take the keyboard").arg(ControlName(control));
+    return {};
+}
+
+// Presses keys on a control that has the keyboard, one press at a time; empty when all went.
+QString PressKeys(QWidget* control, const QStringList& keys)
+{
+    QString failed = FocusOn(control);
+    for (const QString& key : keys)
+        if (failed.isEmpty() && !Key(key))
+            failed = QStringLiteral("xdotool failed");
+    InputHandled();
+    return failed;
+}
+
+// A change a click makes in a window, made by keys alone and read back from the case; empty when
+// it held, else what went wrong.
+struct KeyChange {
+    QString window;   // the window's name in the list of windows
+    QString what;     // the change, as the user makes it with the mouse
+    std::function<QString(QWidget*)> make;
+};
+
+// A role of the technologies moved by Space on its picture cell, to the first row that holds none.
+QString MoveRoleByKeys(QWidget* window, TechnologyRole role)
+{
+    auto* w = qobject_cast<frmTechnologies*>(window);
+    CaseModel& m = theCase();
+    int slot = 1;
+    while (slot < MaxTechnologies && SlotHoldsRole(m, slot))
+        ++slot;
+    const QString failed = PressKeys(w->RoleCell(role, slot), {QStringLiteral("space")});
+    if (!failed.isEmpty())
+        return failed;
+    if (RoleSlot(m, role) != slot)
+        return QStringLiteral("Space on its cell in row %1 left it in row %2").arg(slot).arg(RoleSlot(m, role));
+    return {};
+}
+
+// A tag of the sectors moved by Space on its picture cell, to the first sector that holds no tag.
+QString MoveTagByKeys(QWidget* window, SectorTag tag)
+{
+    auto* w = qobject_cast<frmSectors*>(window);
+    CaseModel& m = theCase();
+    int sector = 1;
+    while (sector < MaxSectors && (m.TransportSector == sector || m.DesalinationSector == sector))
+        ++sector;
+    const QString failed = PressKeys(w->TagCell(tag, sector), {QStringLiteral("space")});
+    if (!failed.isEmpty())
+        return failed;
+    if (SectorTagSlot(m, tag) != sector)
+        return QStringLiteral("Space on its cell of sector %1 left it at %2").arg(sector).arg(SectorTagSlot(m, tag));
+    return {};
+}
+
+// A choice of the first primary-energy row's source (column 1) or unit (column 4): Enter on the
+// cell opens its choice, Down steps to the next one (Up from the last), Enter stores it.
+QString ChooseInPrimaryGrid(QWidget* window, int col)
+{
+    auto* w = qobject_cast<frmPrimaryEnergy*>(window);
+    if (w->PEGrid->Rows() < 1)
+        return QStringLiteral("the grid has no row");
+    FlatCombo* combo = col == 1 ? w->cbSource : w->cbUnits;
+    QString failed = FocusOn(w->PEGrid);
+    if (!failed.isEmpty())
+        return failed;
+    w->PEGrid->MoveCurrentCell(0, col);
+    failed = PressKeys(w->PEGrid, {QStringLiteral("Return")});
+    if (!failed.isEmpty())
+        return failed;
+    if (!w->IsLoaded())
+        return QStringLiteral("Enter on the cell closed the window");
+    if (!WaitUntil([combo] { return combo->isVisible(); }, 5000))
+        return QStringLiteral("Enter on the cell opened no choice");
+    const int before = combo->ListIndex();
+    if (!Key(before + 1 < combo->ListCount() ? QStringLiteral("Down") : QStringLiteral("Up")))
+        return QStringLiteral("xdotool failed");
+    InputHandled();
+    const int chosen = combo->ListIndex() + 1;
+    if (chosen == before + 1)
+        return QStringLiteral("Down and Up change no choice");
+    if (!Key(QStringLiteral("Return")))
+        return QStringLiteral("xdotool failed");
+    InputHandled();
+    if (!w->IsLoaded())
+        return QStringLiteral("Enter on the choice closed the window");
+    const PrimarySourceRecord& r = theCase().PrimaryForms(1);
+    const int stored = col == 1 ? r.Source : r.Unit;
+    return stored == chosen ? QString() : QStringLiteral("Enter stored %1, the choice was %2").arg(stored).arg(chosen);
+}
+
+// A number typed into the first primary-energy row's productivity: Enter opens the cell's text
+// box, the typed number replaces its text, Enter stores it.
+QString TypeInPrimaryGrid(QWidget* window)
+{
+    auto* w = qobject_cast<frmPrimaryEnergy*>(window);
+    if (w->PEGrid->Rows() < 1)
+        return QStringLiteral("the grid has no row");
+    QString failed = FocusOn(w->PEGrid);
+    if (!failed.isEmpty())
+        return failed;
+    w->PEGrid->MoveCurrentCell(0, 3);
+    failed = PressKeys(w->PEGrid, {QStringLiteral("Return")});
+    if (!failed.isEmpty())
+        return failed;
+    if (!w->IsLoaded())
+        return QStringLiteral("Enter on the cell closed the window");
+    if (!WaitUntil([w] { return w->txtProductivity->isVisible() && w->txtProductivity->hasFocus(); }, 5000))
+        return QStringLiteral("Enter on the cell opened no text box");
+    const int typed = theCase().PrimaryForms(1).Productivity == 7 ? 8 : 7;
+    for (const QString& key : {QStringLiteral("ctrl+a"), QString::number(typed), QStringLiteral("Return")})
+        if (!Key(key))
+            return QStringLiteral("xdotool failed");
+    InputHandled();
+    const double stored = theCase().PrimaryForms(1).Productivity;
+    return stored == typed ? QString() : QStringLiteral("Enter stored %1, %2 was typed").arg(stored).arg(typed);
+}
+
+// The picker of a load table's cell, opened by a key on the focused cell (`open`), worked by
+// `moves` ("step": Down in the list with the keyboard, Up from its last entry) and closed by
+// `close`. The choices its lists showed at the close (kind and number, -1 none; the engine table's
+// one list as the number), or what went wrong.
+struct Picked {
+    int kind = -1, load = -1;
+    QString failed;
+};
+Picked PickByKeys(platform::FlexGrid* grid, int row, int col, const QString& picker, const QString& open,
+                  const QStringList& moves, const QString& close)
+{
+    Picked picked;
+    picked.failed = FocusOn(grid);
+    if (!picked.failed.isEmpty())
+        return picked;
+    grid->MoveCurrentCell(row, col);
+    const auto handled = [] {
+        InputHandled();
+        return true;
+    };
+    QList<Step> steps = {{QStringLiteral("the press of %1 on the cell").arg(open), [] { return true; }, [open] { SendKeys(open); }}};
+    for (const QString& move : moves)
+        steps << Step{steps.size() == 1 ? QStringLiteral("a picker opened by %1").arg(open) : QStringLiteral("the picker's keys"),
+                      steps.size() == 1 ? std::function<bool()>([picker] {
+                          QWidget* w = platform::FindLoadedForm(picker);
+                          return w && w->isVisible() && w->windowHandle() && w->windowHandle()->isExposed() &&
+                                 Inside(QApplication::focusWidget(), w);
+                      })
+                                        : std::function<bool()>(handled),
+                      [move] {
+                          auto* list = qobject_cast<OwnerListBox*>(QApplication::focusWidget());
+                          const bool last = list && list->ListIndex() + 1 >= list->ListCount();
+                          SendKeys(move != QStringLiteral("step") ? move : last ? QStringLiteral("Up") : QStringLiteral("Down"));
+                      }};
+    steps << Step{QStringLiteral("the picker's choice"), handled, [&picked, picker, close] {
+                      const QList<OwnerListBox*> lists = platform::FindLoadedForm(picker)->findChildren<OwnerListBox*>();
+                      if (lists.size() == 2) {
+                          picked.kind = ChosenEntry(*lists[0]);
+                          picked.load = ChosenEntry(*lists[1]);
+                      } else if (lists.size() == 1) {
+                          picked.load = ChosenEntry(*lists[0]);
+                      }
+                      SendKeys(close);
+                  }};
+    steps << Step{QStringLiteral("the picker closed by %1").arg(close), [picker] { return !platform::FindLoadedForm(picker); }, [] {}};
+    picked.failed = RunSteps(steps);
+    return picked;
+}
+
+// A load of the electric or thermal table's first assignment: Enter on its cell opens the picker,
+// Down changes the kind, Tab and Down the number, Enter stores them; Space opens it again, the same
+// keys and Esc keep what was stored.
+QString AssignByKeys(QWidget* window)
+{
+    auto* w = qobject_cast<frmTables*>(window);
+    const QStringList kMoves = {QStringLiteral("step"), QStringLiteral("Tab"), QStringLiteral("step")};
+    const QString kPicker = QStringLiteral("frmTablesDlg");
+    CaseModel& m = theCase();
+    const int mode = theApp().TablesMode;
+    platform::FlexGrid* grid = w->MSFlexGrid1;
+    for (int row = 0; row < grid->Rows(); ++row)
+        for (int col = 0; col < grid->Cols(); ++col) {
+            const std::optional<TableCell> cell = AssignmentCellAt(m, row, col);
+            if (!cell || cell->col != col)
+                continue;
+            LoadAssignment* a = AssignmentFor(m, mode, cell->technology, cell->sector, cell->powerKind);
+            if (!a)
+                continue;
+            const LoadAssignment before = *a;
+            const Picked stored = PickByKeys(grid, row, col, kPicker, QStringLiteral("Return"), kMoves, QStringLiteral("Return"));
+            if (!stored.failed.isEmpty())
+                return stored.failed;
+            if (*a == before || a->Kind != stored.kind + 1 || a->Load != stored.load + 1)
+                return QStringLiteral("Enter in the picker stored kind %1 load %2 (before %3 %4), the picker showed %5 %6")
+                    .arg(a->Kind).arg(a->Load).arg(before.Kind).arg(before.Load).arg(stored.kind + 1).arg(stored.load + 1);
+            const LoadAssignment kept = *a;
+            const Picked escaped = PickByKeys(grid, row, col, kPicker, QStringLiteral("space"), kMoves, QStringLiteral("Escape"));
+            if (!escaped.failed.isEmpty())
+                return escaped.failed;
+            if (!(*a == kept))
+                return QStringLiteral("Esc in the picker changed kind %1 load %2 into %3 %4")
+                    .arg(kept.Kind)
+                    .arg(kept.Load)
+                    .arg(a->Kind)
+                    .arg(a->Load);
+            return {};
+        }
+    return QStringLiteral("no cell of the table takes an assignment");
+}
+
+// A number of the engine table's first cell that opens the picker: Enter opens it, Down moves the
+// number, Enter stores it; Space opens it again, Down and Esc keep what was stored.
+QString EngineLoadByKeys(QWidget* window)
+{
+    auto* w = qobject_cast<frmTablesOther*>(window);
+    CaseModel& m = theCase();
+    const QString kPicker = QStringLiteral("frmTablesOtherDlg");
+    const QStringList kMoves = {QStringLiteral("step")};
+    platform::FlexGrid* grid = w->MSFlexGrid1;
+    for (int row = 0; row < grid->Rows(); ++row)
+        for (int col = 0; col < grid->Cols(); ++col) {
+            const std::optional<TableCell> cell = EngineCellAt(m, row, col);
+            if (!cell)
+                continue;
+            int* value = EngineValue(m, cell->technology, cell->sector, cell->powerKind);
+            if (!value)
+                continue;
+            const int before = *value;
+            const Picked stored = PickByKeys(grid, row, col, kPicker, QStringLiteral("Return"), kMoves, QStringLiteral("Return"));
+            if (!stored.failed.isEmpty())
+                return stored.failed;
+            if (*value == before || *value != stored.load + 1)
+                return QStringLiteral("Enter in the picker stored %1 (before %2), the picker showed %3")
+                    .arg(*value)
+                    .arg(before)
+                    .arg(stored.load + 1);
+            const int kept = *value;
+            const Picked escaped = PickByKeys(grid, row, col, kPicker, QStringLiteral("space"), kMoves, QStringLiteral("Escape"));
+            if (!escaped.failed.isEmpty())
+                return escaped.failed;
+            return *value == kept ? QString() : QStringLiteral("Esc in the picker changed %1 into %2").arg(kept).arg(*value);
+        }
+    return QStringLiteral("no cell of the table opens the picker");
+}
+
+// The case's region chosen in the list of regions with Down.
+QString RegionByKeys(QWidget* window)
+{
+    auto* w = qobject_cast<frmProperties*>(window);
+    const int before = theCase().CaseRegion;
+    const QString failed = PressKeys(w->lstStates, {QStringLiteral("Down")});
+    if (!failed.isEmpty())
+        return failed;
+    const int chosen = w->lstStates->currentRow() + 1;
+    if (chosen == before)
+        return QStringLiteral("Down chose no other region");
+    if (theCase().CaseRegion != chosen)
+        return QStringLiteral("the list shows region %1, the case holds %2").arg(chosen).arg(theCase().CaseRegion);
+    return {};
+}
+
+// A button of the side bar's Results panel pressed by keys while a child window has the keyboard:
+// Alt+I R opens the panel, Tab (or F6, then Tab) takes the keyboard to the button, Space presses
+// it and its window comes up.
+QString SideBarByKeys(QWidget* child, int button, const QString& window)
+{
+    mdiMain& main = mdiMain::instance();
+    QWidget* target = main.cmdResults[std::size_t(button)];
+    QWidget* first = nullptr;
+    for (QWidget* w : child->findChildren<QWidget*>())
+        if (!first && TakesTab(w, child))
+            first = w;
+    QString failed = FocusOn(first);
+    for (const QString& key : {QStringLiteral("alt+i"), QStringLiteral("r")})
+        if (failed.isEmpty() && !Key(key))
+            failed = QStringLiteral("xdotool failed");
+    if (!failed.isEmpty())
+        return failed;
+    InputHandled();
+    for (const QString& way : {QStringLiteral("Tab"), QStringLiteral("F6")}) {
+        if (way != QStringLiteral("Tab") && !Key(way))
+            return QStringLiteral("xdotool failed");
+        for (int press = 0; press < 12 && QApplication::focusWidget() != target; ++press) {
+            if (!Key(QStringLiteral("Tab")))
+                return QStringLiteral("xdotool failed");
+            InputHandled();
+        }
+        if (QApplication::focusWidget() == target)
+            break;
+    }
+    if (QApplication::focusWidget() != target)
+        return QStringLiteral("neither Tab nor F6 and Tab took the keyboard to %1 (it went to %2)")
+            .arg(ControlName(target), QApplication::focusWidget() ? ControlName(QApplication::focusWidget()) : QStringLiteral("nothing"));
+    if (!Key(QStringLiteral("space")))
+        return QStringLiteral("xdotool failed");
+    if (!WaitUntil([window] {
+            QWidget* w = platform::FindLoadedForm(window);
+            return w && w->isVisible();
+        }, 10000))
+        return QStringLiteral("Space on %1 opened no %2").arg(ControlName(target), window);
+    return {};
+}
+
+QList<KeyChange> KeyChanges()
+{
+    return {
+        {"Technologies", "the Diesel engine's role moved", [](QWidget* w) { return MoveRoleByKeys(w, TechnologyRole::Diesel); }},
+        {"Technologies", "the Photovoltaic role moved", [](QWidget* w) { return MoveRoleByKeys(w, TechnologyRole::Photovoltaic); }},
+        {"Energy sectors", "the Transport tag moved", [](QWidget* w) { return MoveTagByKeys(w, SectorTag::Transport); }},
+        {"Energy sectors", "the Desalination tag moved", [](QWidget* w) { return MoveTagByKeys(w, SectorTag::Desalination); }},
+        {"Primary energy source production", "a source chosen", [](QWidget* w) { return ChooseInPrimaryGrid(w, 1); }},
+        {"Primary energy source production", "a unit chosen", [](QWidget* w) { return ChooseInPrimaryGrid(w, 4); }},
+        {"Primary energy source production", "a productivity typed", TypeInPrimaryGrid},
+        {"Electric loads table", "a load assigned", AssignByKeys},
+        {"Thermal loads table", "a load assigned", AssignByKeys},
+        {"Other loads table", "an engine's load number chosen", EngineLoadByKeys},
+        {"Case properties", "a region chosen in the list", RegionByKeys},
+        {"Case set-up", "Results > Show pressed", [](QWidget* w) { return SideBarByKeys(w, 0, QStringLiteral("frmResults")); }},
+        {"Case set-up", "Results > Multi-criteria analysis pressed",
+         [](QWidget* w) { return SideBarByKeys(w, 1, QStringLiteral("frmMCA")); }},
+    };
+}
+
+bool HasKeyChanges(const QString& name)
+{
+    const QList<KeyChange> all = KeyChanges();
+    return std::any_of(all.begin(), all.end(), [&name](const KeyChange& c) { return c.window == name; });
+}
+
+// Makes the window's changes of the table by keys (the caller puts the case back after).
+void CheckKeyChanges(QWidget* window, const QString& name, QStringList& findings)
+{
+    for (const KeyChange& change : KeyChanges())
+        if (change.window == name)
+            if (const QString failed = change.make(window); !failed.isEmpty())
+                findings << QStringLiteral("by keys alone, %1: %2").arg(change.what, failed);
 }
 
 // ---- The test --------------------------------------------------------------------------------------
@@ -994,11 +1763,13 @@ protected:
     }
 };
 
-// Opens a window as the user reaches it and checks it once it is up; then closes it and every
-// window opened on the way. The findings, empty when it passed.
-QStringList Visit(mdiMain& main, const Reach& r)
+// Opens a window as the user reaches it and checks it once it is up (with placeOnly, its place
+// alone); then closes it and every window opened on the way, and puts back what its changes by
+// keys changed in the case. The findings, empty when it passed.
+QStringList Visit(mdiMain& main, const Reach& r, bool placeOnly)
 {
     QStringList findings;
+    const std::optional<CaseModel> saved = !placeOnly && HasKeyChanges(r.name) ? std::optional<CaseModel>(theCase()) : std::nullopt;
     bool done = false;
     QTimer poll;
     poll.setInterval(20);
@@ -1023,11 +1794,20 @@ QStringList Visit(mdiMain& main, const Reach& r)
         // A window that closes itself (the About box when another window takes the activation)
         // ends its checks.
         const QPointer<QWidget> shown(w);
-        const std::function<void(QWidget*, QStringList&)> checks[] = {
-            [&r](QWidget* window, QStringList& f) { CheckPlace(window, r.dialog, r.closing, f); }, CheckTexts, CheckKeyboard};
+        std::vector<std::function<void(QWidget*, QStringList&)>> checks = {
+            [&r](QWidget* window, QStringList& f) { CheckPlace(window, r.place, r.closing, f); }};
+        if (!placeOnly)
+            checks.insert(checks.end(), {CheckFirstLook, CheckTexts,
+                                         [&r](QWidget* window, QStringList& f) { CheckKeyboard(window, r.noKeyboard, f); }, CheckReach,
+                                         [&r](QWidget* window, QStringList& f) { CheckKeyChanges(window, r.name, f); }});
         for (const auto& check : checks)
-            if (shown)
-                check(shown, findings);
+            if (shown) {
+                try {
+                    check(shown, findings);
+                } catch (const std::exception& e) {
+                    findings << QStringLiteral("a check ended with an error: %1").arg(QString::fromLocal8Bit(e.what()));
+                }
+            }
         if (!shown)
             findings << QStringLiteral("it closed itself while it was checked");
         else if (r.close)
@@ -1053,6 +1833,8 @@ QStringList Visit(mdiMain& main, const Reach& r)
     for (platform::Form* f : QList<platform::Form*>(platform::LoadedForms()))
         if (f != &main && f->Name() != QStringLiteral("frmWelcome") && f->Name() != QStringLiteral("frmBook") && f->IsLoaded())
             f->Unload();
+    if (saved)
+        theCase() = *saved;
     theApp().CaseDirty = false;
     platform::setDialogs(nullptr);
     InputHandled();
@@ -1075,7 +1857,7 @@ bool StillOpen(const QString& screen, const QString& window, const QString& find
 {
     for (int i = 0; kStillOpen[i].window; ++i) {
         const OpenFinding& o = kStillOpen[i];
-        if ((!*o.screen || screen == QLatin1String(o.screen)) && window == QLatin1String(o.window) &&
+        if ((!o.screen || !*o.screen || screen == QLatin1String(o.screen)) && window == QLatin1String(o.window) &&
             finding.startsWith(QLatin1String(o.finding))) {
             seen->insert(i);
             return true;
@@ -1091,29 +1873,43 @@ TEST_F(EveryWindow, EachWindowFitsTheScreenShowsItsTextsAndWorksByKeyboard)
     main.activateWindow();
     ASSERT_TRUE(WaitUntil([&main] { return main.windowHandle() && main.windowHandle()->isExposed() && main.isActiveWindow(); }))
         << "the main window did not come up";
+    ASSERT_TRUE(SettledPlace(&main, true).second) << "the main window's frame never settled";
     // EVERY_WINDOW_ONLY, when set, opens only the windows whose names hold it (a quick look at one).
     const QString only = qEnvironmentVariable("EVERY_WINDOW_ONLY");
     int visited = 0;
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     const QString screenName = QStringLiteral("%1x%2").arg(screen.width()).arg(screen.height());
     std::set<int> openSeen;
-    for (const Reach& r : ReachableWindows()) {
+    const QList<Reach> windows = ReachableWindows();
+    const auto report = [&](const Reach& r, const QStringList& found, const QString& opening) {
+        QStringList findings;
+        for (const QString& finding : found) {
+            if (StillOpen(screenName, r.name, opening + finding, &openSeen))
+                std::cout << "[ OPEN     ] " << (opening + finding).toStdString() << std::endl;
+            else
+                findings << opening + finding;
+        }
+        EXPECT_TRUE(findings.isEmpty()) << r.name.toStdString() << " (" << r.how.toStdString() << "):\n  "
+                                        << findings.join(QStringLiteral("\n  ")).toStdString();
+    };
+    for (const Reach& r : windows) {
         if (!only.isEmpty() && !r.name.contains(only, Qt::CaseInsensitive))
             continue;
         ++visited;
         std::cout << "[ WINDOW   ] " << r.name.toStdString() << " (" << r.how.toStdString() << ")" << std::endl;
-        QStringList findings;
-        for (const QString& finding : Visit(main, r)) {
-            if (StillOpen(screenName, r.name, finding, &openSeen))
-                std::cout << "[ OPEN     ] " << finding.toStdString() << std::endl;
-            else
-                findings << finding;
-        }
-        EXPECT_TRUE(findings.isEmpty()) << r.name.toStdString() << " (" << r.how.toStdString() << "):\n  "
-                                        << findings.join(QStringLiteral("\n  ")).toStdString();
+        report(r, Visit(main, r, false), QString());
+    }
+    ASSERT_GT(visited, 0) << "EVERY_WINDOW_ONLY=" << only.toStdString() << " names no window";
+    // Each window again, after all the others have been open: where it opens the second time. A
+    // child window has no place of its own: the main window's client area gives it its place.
+    for (const Reach& r : windows) {
+        if ((!only.isEmpty() && !r.name.contains(only, Qt::CaseInsensitive)) || r.place == Place::Child)
+            continue;
+        std::cout << "[ AGAIN    ] " << r.name.toStdString() << std::endl;
+        report(r, Visit(main, r, true), QStringLiteral("opened again: "));
     }
     for (int i = 0; only.isEmpty() && kStillOpen[i].window; ++i)
-        if (!openSeen.count(i) && (!*kStillOpen[i].screen || screenName == QLatin1String(kStillOpen[i].screen)))
+        if (!openSeen.count(i) && (!kStillOpen[i].screen || !*kStillOpen[i].screen || screenName == QLatin1String(kStillOpen[i].screen)))
             std::cout << "[ MENDED   ] " << kStillOpen[i].window << ": " << kStillOpen[i].finding << std::endl;
     RecordProperty("windows", visited);
     std::cout << visited << " windows opened and checked on a " << screen.width() << "x" << screen.height() << " screen\n";
