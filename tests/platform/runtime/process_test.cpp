@@ -539,15 +539,15 @@ TEST(Process, TheGuardianEndsTheRunOfAProgramWhoseSessionLeaderIsOutsideItsNames
 namespace {
 
 // Starts command in a process namespace of its own (made: unshare's options), whose first process
-// is a shell that stays once command has ended, so that the namespace lives on until the object's
-// end, which kills it with everything in it. pid is unshare's, 0 when it could not start.
+// is a shell that stays, silent, once command has ended, so that the namespace lives on until the
+// object's end, which kills it with everything in it. pid is unshare's, 0 when it could not start.
 struct InNamespace {
     pid_t pid = 0;
     InNamespace(const QString& unshare, const QStringList& made, const QStringList& command)
     {
         QList<QByteArray> words;
         for (const QString& word : QStringList{unshare} + made +
-                                       QStringList{"--kill-child", "/bin/sh", "-c", "\"$@\" & wait $!; exec sleep 600", "sh"} + command)
+                                       QStringList{"--kill-child", "/bin/sh", "-c", "\"$@\" & exec 2>/dev/null; wait $!; exec sleep 600", "sh"} + command)
             words << QFile::encodeName(word);
         std::vector<char*> argv;
         for (QByteArray& word : words)
@@ -612,6 +612,35 @@ TEST(Process, ARunIsEndedWhereProcShowsAnEnclosingNamespacesNumbers)
         EXPECT_EQ(testfiles::ReadFile(ready), "0");
         ExpectTheRunEndedItsProcessAlone(ids);
     }
+}
+
+// Where /proc shows no process of the program (a namespace of its own whose /proc is not mounted,
+// here one that is empty), no guardian could find the run's processes: a run that ends with the
+// program is refused, saying why, and nothing is started. The test runs itself again in such a
+// namespace.
+TEST(Process, ARunThatEndsWithTheProgramIsRefusedWhereProcShowsNoneOfItsProcesses)
+{
+    if (qEnvironmentVariableIsSet("ZELTAN_TEST_PROC_HIDDEN")) {
+        const QString started = testenv::FreshDir("hidden") + "/started";
+        const ProcessOutcome outcome = Process::Run("/bin/sh", {"-c", ": > \"$1\"", "sh", started}, 10, {}, GuardedGroup());
+        EXPECT_EQ(outcome.end, ProcessOutcome::NotStarted);
+        EXPECT_TRUE(outcome.detail.contains("/proc does not show")) << outcome.detail.toStdString();
+        EXPECT_FALSE(QFile::exists(started));
+        EXPECT_EQ(Process::Run("/bin/sh", {"-c", ": > \"$1\"", "sh", started}, 10, {}).end, ProcessOutcome::Exited)
+            << "a run that does not end with the program was refused too";
+        return;
+    }
+    const QString unshare = QStandardPaths::findExecutable("unshare");
+    const QStringList made = NamespaceOptions(unshare, {"--mount", "--pid", "--fork"});
+    if (made.isEmpty())
+        GTEST_SKIP() << "the system lets no process namespace be made here";
+    const QString self = QFileInfo("/proc/self/exe").symLinkTarget();
+    qputenv("ZELTAN_TEST_PROC_HIDDEN", "1");
+    const int code = Process::ExecuteAndWait(
+        unshare, made + QStringList{"/bin/sh", "-c", "mount -t tmpfs none /proc && exec \"$@\"", "sh", self,
+                                    "--gtest_filter=Process.ARunThatEndsWithTheProgramIsRefusedWhereProcShowsNoneOfItsProcesses"});
+    qunsetenv("ZELTAN_TEST_PROC_HIDDEN");
+    EXPECT_EQ(code, 0) << "a run was not refused where /proc shows none of the program's processes";
 }
 
 // A process of the run's group whose parent left the group after starting it (for a session of
