@@ -4,7 +4,8 @@
 // (each file's identity noted, argument 1) and in the form of earlier versions (size and time only,
 // argument 0). Baseline: the list read in one go and each of its files looked at once (fstatat) in
 // the folder, the least any such clean-up does. The ratios are of CPU time, as the clean-up's
-// system calls cost the kernel's time, which a count of instructions does not show.
+// system calls cost the kernel's time, which a count of instructions does not show; the
+// repetitions interleave.
 // The folder lies in the folder the benchmark runs in: a disk folder, as a user's data folder is.
 #include "RatioReporter.h"
 #include "platform/runtime/Files.h"
@@ -119,5 +120,5 @@ int main(int argc, char** argv)
                       "BM_BaselineReadAndLook/0", Clock::Cpu);
     reporter.AddRatio("clean-up, this version's list / read and look (CPU, medians)", "BM_CleanUp/1",
                       "BM_BaselineReadAndLook/1", Clock::Cpu);
-    return bench::RunWith(reporter, argc, argv);
+    return bench::RunInterleaved(reporter, argc, argv);
 }
