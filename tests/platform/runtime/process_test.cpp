@@ -580,23 +580,24 @@ TEST(Process, ARunIsEndedWhereProcShowsAnEnclosingNamespacesNumbers)
     const QStringList made = NamespaceOptions(unshare, {"--pid", "--fork"});
     if (made.isEmpty())
         GTEST_SKIP() << "the system lets no process namespace be made here";
-    {
-        SCOPED_TRACE("the program killed during its run");
+    // Where the system refuses process descriptors, the guardian holds the processes by their numbers.
+    for (const QString& refused : {QString(), QStringLiteral("ENOSYS")}) {
+        SCOPED_TRACE(refused.isEmpty() ? "the program killed during its run" : "the program killed, without pidfds");
         const QString dir = testenv::FreshDir("enclosingkilled"), ready = dir + "/ready", left = dir + "/left";
-        const InNamespace run(
-            unshare, made,
-            {ZELTAN_GUARDED_PROGRAM, ready, "0",
-             "sh -c 'trap \"\" TERM; read -r p r < /proc/self/stat; echo $p > \"$1.new\"; mv \"$1.new\" \"$1\"; "
-             "exec sleep 600' sh \"$1\" & wait",
-             left});
+        const QStringList program{
+            ZELTAN_GUARDED_PROGRAM, ready, "0",
+            "sh -c 'trap \"\" TERM; read -r p r < /proc/self/stat; echo $p > \"$1.new\"; mv \"$1.new\" \"$1\"; "
+            "exec sleep 600' sh \"$1\" & wait",
+            left};
+        const InNamespace run(unshare, made, refused.isEmpty() ? program : QStringList{ZELTAN_NO_PIDFDS, refused} + program);
         ASSERT_GT(run.pid, 0);
         ASSERT_TRUE(WaitUntil([&] { return QFile::exists(ready) && QFile::exists(left); }, 60000))
             << "the program did not start its run";
-        const qint64 program = testfiles::ReadFile(ready).split(' ').value(2).toLongLong();
+        const qint64 shown = testfiles::ReadFile(ready).split(' ').value(2).toLongLong();
         const qint64 member = QString::fromLatin1(testfiles::ReadFile(left)).trimmed().toLongLong();
-        ASSERT_GT(program, 1);
+        ASSERT_GT(shown, 1);
         ASSERT_TRUE(Running(member));
-        ASSERT_EQ(::kill(pid_t(program), SIGKILL), 0);
+        ASSERT_EQ(::kill(pid_t(shown), SIGKILL), 0);
         EXPECT_TRUE(WaitUntil([&] { return !Running(member); }, 30000)) << "the run outlived the program";
     }
     {
