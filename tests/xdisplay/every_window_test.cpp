@@ -1359,7 +1359,7 @@ struct Step {
 
 // Runs the steps in turn, each from a timer of its own; empty when every step ran, else the
 // step whose moment never came. A step still waiting when the run gives up never acts.
-QString RunSteps(const QList<Step>& steps, int limitMs = 20000)
+QString RunSteps(const QList<Step>& steps, int limitMs = 10000)
 {
     auto list = std::make_shared<QList<Step>>(steps);
     auto ran = std::make_shared<int>(0);
@@ -1431,36 +1431,36 @@ struct KeyChange {
     std::function<QString(QWidget*)> make;
 };
 
-// A role of the technologies moved by Space on its picture cell, to the first row that holds none.
-QString MoveRoleByKeys(QWidget* window, TechnologyRole role)
+// A mark (a technology's role, a sector's tag) moved by Space on its picture cell in the first row
+// free of marks (free(row)); cellOf gives a row's cell, markedRow the row the case holds the mark in.
+QString MoveMarkByKeys(int rows, const std::function<bool(int)>& free, const std::function<QWidget*(int)>& cellOf,
+                       const std::function<int()>& markedRow)
 {
-    auto* w = qobject_cast<frmTechnologies*>(window);
-    CaseModel& m = theCase();
-    int slot = 1;
-    while (slot < MaxTechnologies && SlotHoldsRole(m, slot))
-        ++slot;
-    const QString failed = PressKeys(w->RoleCell(role, slot), {QStringLiteral("space")});
+    int row = 1;
+    while (row < rows && !free(row))
+        ++row;
+    const QString failed = PressKeys(cellOf(row), {QStringLiteral("space")});
     if (!failed.isEmpty())
         return failed;
-    if (RoleSlot(m, role) != slot)
-        return QStringLiteral("Space on its cell in row %1 left it in row %2").arg(slot).arg(RoleSlot(m, role));
+    if (markedRow() != row)
+        return QStringLiteral("Space on its cell in row %1 left it in row %2").arg(row).arg(markedRow());
     return {};
 }
 
-// A tag of the sectors moved by Space on its picture cell, to the first sector that holds no tag.
+QString MoveRoleByKeys(QWidget* window, TechnologyRole role)
+{
+    auto* w = qobject_cast<frmTechnologies*>(window);
+    return MoveMarkByKeys(
+        MaxTechnologies, [](int slot) { return !SlotHoldsRole(theCase(), slot); }, [w, role](int slot) { return w->RoleCell(role, slot); },
+        [role] { return RoleSlot(theCase(), role); });
+}
+
 QString MoveTagByKeys(QWidget* window, SectorTag tag)
 {
     auto* w = qobject_cast<frmSectors*>(window);
-    CaseModel& m = theCase();
-    int sector = 1;
-    while (sector < MaxSectors && (m.TransportSector == sector || m.DesalinationSector == sector))
-        ++sector;
-    const QString failed = PressKeys(w->TagCell(tag, sector), {QStringLiteral("space")});
-    if (!failed.isEmpty())
-        return failed;
-    if (SectorTagSlot(m, tag) != sector)
-        return QStringLiteral("Space on its cell of sector %1 left it at %2").arg(sector).arg(SectorTagSlot(m, tag));
-    return {};
+    return MoveMarkByKeys(
+        MaxSectors, [](int sector) { return theCase().TransportSector != sector && theCase().DesalinationSector != sector; },
+        [w, tag](int sector) { return w->TagCell(tag, sector); }, [tag] { return SectorTagSlot(theCase(), tag); });
 }
 
 // A choice of the first primary-energy row's source (column 1) or unit (column 4): Enter on the
@@ -1575,14 +1575,35 @@ Picked PickByKeys(platform::FlexGrid* grid, int row, int col, const QString& pic
     return picked;
 }
 
-// A load of the electric or thermal table's first assignment: Enter on its cell opens the picker,
-// Down changes the kind, Tab and Down the number, Enter stores them; Space opens it again, the same
-// keys and Esc keep what was stored.
+// A cell's picker worked by keys twice: opened by Enter, moved, and Enter stores what it shows;
+// opened by Space, moved, and Esc keeps what was stored. stored() reads the cell's kind and number
+// from the case (0 for an engine cell's kind).
+QString PickTwiceByKeys(platform::FlexGrid* grid, int row, int col, const QString& picker, const QStringList& moves,
+                        const std::function<std::pair<int, int>()>& stored)
+{
+    const auto text = [](const std::pair<int, int>& p) { return QStringLiteral("kind %1 number %2").arg(p.first).arg(p.second); };
+    const std::pair<int, int> before = stored();
+    const Picked entered = PickByKeys(grid, row, col, picker, QStringLiteral("Return"), moves, QStringLiteral("Return"));
+    if (!entered.failed.isEmpty())
+        return entered.failed;
+    const std::pair<int, int> shown{entered.kind + 1, entered.load + 1};
+    if (stored() == before || stored() != shown)
+        return QStringLiteral("Enter in the picker stored %1 (before %2), the picker showed %3")
+            .arg(text(stored()), text(before), text(shown));
+    const std::pair<int, int> kept = stored();
+    const Picked escaped = PickByKeys(grid, row, col, picker, QStringLiteral("space"), moves, QStringLiteral("Escape"));
+    if (!escaped.failed.isEmpty())
+        return escaped.failed;
+    if (stored() != kept)
+        return QStringLiteral("Esc in the picker changed %1 into %2").arg(text(kept), text(stored()));
+    return {};
+}
+
+// A load of the electric or thermal table's first assignment: the picker's kind moved by Down, its
+// number by Tab and Down.
 QString AssignByKeys(QWidget* window)
 {
     auto* w = qobject_cast<frmTables*>(window);
-    const QStringList kMoves = {QStringLiteral("step"), QStringLiteral("Tab"), QStringLiteral("step")};
-    const QString kPicker = QStringLiteral("frmTablesDlg");
     CaseModel& m = theCase();
     const int mode = theApp().TablesMode;
     platform::FlexGrid* grid = w->MSFlexGrid1;
@@ -1591,63 +1612,26 @@ QString AssignByKeys(QWidget* window)
             const std::optional<TableCell> cell = AssignmentCellAt(m, row, col);
             if (!cell || cell->col != col)
                 continue;
-            LoadAssignment* a = AssignmentFor(m, mode, cell->technology, cell->sector, cell->powerKind);
-            if (!a)
-                continue;
-            const LoadAssignment before = *a;
-            const Picked stored = PickByKeys(grid, row, col, kPicker, QStringLiteral("Return"), kMoves, QStringLiteral("Return"));
-            if (!stored.failed.isEmpty())
-                return stored.failed;
-            if (*a == before || a->Kind != stored.kind + 1 || a->Load != stored.load + 1)
-                return QStringLiteral("Enter in the picker stored kind %1 load %2 (before %3 %4), the picker showed %5 %6")
-                    .arg(a->Kind).arg(a->Load).arg(before.Kind).arg(before.Load).arg(stored.kind + 1).arg(stored.load + 1);
-            const LoadAssignment kept = *a;
-            const Picked escaped = PickByKeys(grid, row, col, kPicker, QStringLiteral("space"), kMoves, QStringLiteral("Escape"));
-            if (!escaped.failed.isEmpty())
-                return escaped.failed;
-            if (!(*a == kept))
-                return QStringLiteral("Esc in the picker changed kind %1 load %2 into %3 %4")
-                    .arg(kept.Kind)
-                    .arg(kept.Load)
-                    .arg(a->Kind)
-                    .arg(a->Load);
-            return {};
+            if (LoadAssignment* a = AssignmentFor(m, mode, cell->technology, cell->sector, cell->powerKind))
+                return PickTwiceByKeys(grid, row, col, QStringLiteral("frmTablesDlg"),
+                                       {QStringLiteral("step"), QStringLiteral("Tab"), QStringLiteral("step")},
+                                       [a] { return std::pair(a->Kind, a->Load); });
         }
     return QStringLiteral("no cell of the table takes an assignment");
 }
 
-// A number of the engine table's first cell that opens the picker: Enter opens it, Down moves the
-// number, Enter stores it; Space opens it again, Down and Esc keep what was stored.
+// A number of the engine table's first cell that opens the picker, moved by Down.
 QString EngineLoadByKeys(QWidget* window)
 {
     auto* w = qobject_cast<frmTablesOther*>(window);
     CaseModel& m = theCase();
-    const QString kPicker = QStringLiteral("frmTablesOtherDlg");
-    const QStringList kMoves = {QStringLiteral("step")};
     platform::FlexGrid* grid = w->MSFlexGrid1;
     for (int row = 0; row < grid->Rows(); ++row)
-        for (int col = 0; col < grid->Cols(); ++col) {
-            const std::optional<TableCell> cell = EngineCellAt(m, row, col);
-            if (!cell)
-                continue;
-            int* value = EngineValue(m, cell->technology, cell->sector, cell->powerKind);
-            if (!value)
-                continue;
-            const int before = *value;
-            const Picked stored = PickByKeys(grid, row, col, kPicker, QStringLiteral("Return"), kMoves, QStringLiteral("Return"));
-            if (!stored.failed.isEmpty())
-                return stored.failed;
-            if (*value == before || *value != stored.load + 1)
-                return QStringLiteral("Enter in the picker stored %1 (before %2), the picker showed %3")
-                    .arg(*value)
-                    .arg(before)
-                    .arg(stored.load + 1);
-            const int kept = *value;
-            const Picked escaped = PickByKeys(grid, row, col, kPicker, QStringLiteral("space"), kMoves, QStringLiteral("Escape"));
-            if (!escaped.failed.isEmpty())
-                return escaped.failed;
-            return *value == kept ? QString() : QStringLiteral("Esc in the picker changed %1 into %2").arg(kept).arg(*value);
-        }
+        for (int col = 0; col < grid->Cols(); ++col)
+            if (const std::optional<TableCell> cell = EngineCellAt(m, row, col))
+                if (int* value = EngineValue(m, cell->technology, cell->sector, cell->powerKind))
+                    return PickTwiceByKeys(grid, row, col, QStringLiteral("frmTablesOtherDlg"), {QStringLiteral("step")},
+                                           [value] { return std::pair(0, *value); });
     return QStringLiteral("no cell of the table opens the picker");
 }
 
