@@ -31,6 +31,7 @@
 #include "editors/setup/CatalogueRules.h"
 #include "editors/setup/ConstraintRules.h"
 #include "editors/setup/TableRules.h"
+#include "editors/setup/frmConstraints.h"
 #include "editors/setup/frmParameters.h"
 #include "editors/setup/frmPrimaryEnergy.h"
 #include "editors/setup/frmSectors.h"
@@ -1635,6 +1636,35 @@ QString EngineLoadByKeys(QWidget* window)
     return QStringLiteral("no cell of the table opens the picker");
 }
 
+// A box of the peak demand page's matrix (does a technology serve a sector's demand) ticked or
+// cleared by Space on the first technology's first box (its rows begin under the two caption
+// rows): exactly one box of the case changes.
+QString TickByKeys(QWidget* window)
+{
+    auto* w = qobject_cast<frmConstraints*>(window);
+    platform::FlexGrid* grid = w->MSFlexGrid1;
+    int col = std::max(1, grid->FixedCols());
+    while (col < grid->Cols() && MatrixColumnOf(col).sector == 0)
+        ++col;
+    if (!grid->isVisible() || grid->Rows() <= 2 || col >= grid->Cols())
+        return QStringLiteral("the page shows no matrix");
+    const VbArray<bool, 3> before = theCase().TechnologyServesDemand;
+    QString failed = FocusOn(grid);
+    if (!failed.isEmpty())
+        return failed;
+    grid->MoveCurrentCell(2, col);
+    failed = PressKeys(grid, {QStringLiteral("space")});
+    if (!failed.isEmpty())
+        return failed;
+    const VbArray<bool, 3>& after = theCase().TechnologyServesDemand;
+    int changed = 0;
+    for (int j = 1; j <= before.UBound(1); ++j)
+        for (int s = 1; s <= before.UBound(2); ++s)
+            for (int k = 1; k <= before.UBound(3); ++k)
+                changed += before(j, s, k) != after(j, s, k);
+    return changed == 1 ? QString() : QStringLiteral("Space on the first box changed %1 boxes").arg(changed);
+}
+
 // The case's region chosen in the list of regions with Down.
 QString RegionByKeys(QWidget* window)
 {
@@ -1707,6 +1737,7 @@ QList<KeyChange> KeyChanges()
         {"Thermal loads table", "a load assigned", AssignByKeys},
         {"Other loads table", "an engine's load number chosen", EngineLoadByKeys},
         {"Case properties", "a region chosen in the list", RegionByKeys},
+        {"Constraints, page 1", "a box of the matrix ticked", TickByKeys},
         {"Case set-up", "Results > Show pressed", [](QWidget* w) { return SideBarByKeys(w, 0, QStringLiteral("frmResults")); }},
         {"Case set-up", "Results > Multi-criteria analysis pressed",
          [](QWidget* w) { return SideBarByKeys(w, 1, QStringLiteral("frmMCA")); }},
