@@ -54,7 +54,9 @@ inline bool Xdotool(const QStringList& args)
     return xdo.exitStatus() == QProcess::NormalExit && xdo.exitCode() == 0;
 }
 
-inline bool Key(const QString& keys) { return Xdotool({QStringLiteral("key"), keys}); }
+// Keys pressed without xdotool's pause between presses: the server keeps their order, and the
+// program reads them in it.
+inline bool Key(const QString& keys) { return Xdotool({QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("0"), keys}); }
 
 // The keys and clicks xdotool sent have been handled: xdotool ends only once the server has taken
 // them, a round trip to the server brings every event the server sent before it, and the events

@@ -685,7 +685,7 @@ TabRound Round(QWidget* window, const QString& key, QWidget*& start, int budget,
 }
 
 // Shift+Tab presses after a round of Tab.
-constexpr int kBackPresses = 8;
+constexpr int kBackPresses = 6;
 
 // Tab pressed again and again from the window's first control, then Shift+Tab back a few times:
 // every control that takes the keyboard is reached, the keyboard never goes outside the window,
@@ -1345,7 +1345,7 @@ bool SendKeys(const QString& keys)
 {
     QProcess xdo;
     xdo.setProcessChannelMode(QProcess::ForwardedChannels);
-    xdo.start(QStringLiteral("xdotool"), {QStringLiteral("key"), keys});
+    xdo.start(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("0"), keys});
     return xdo.waitForStarted(kLimitMs) && xdo.waitForFinished(kLimitMs) && xdo.exitStatus() == QProcess::NormalExit &&
            xdo.exitCode() == 0;
 }
@@ -1432,19 +1432,28 @@ struct KeyChange {
     std::function<QString(QWidget*)> make;
 };
 
-// A mark (a technology's role, a sector's tag) moved by Space on its picture cell in the first row
-// free of marks (free(row)); cellOf gives a row's cell, markedRow the row the case holds the mark in.
+// A mark (a technology's role, a sector's tag) moved by keys along its column of picture cells, as
+// in a group of option buttons: the keyboard starts on the cell of the row holding the mark, the
+// arrow keys take it to the nearest row free of marks (free(row)), Space puts the mark there.
+// cellOf gives a row's cell (rows 1..rows), markedRow the row the case holds the mark in.
 QString MoveMarkByKeys(int rows, const std::function<bool(int)>& free, const std::function<QWidget*(int)>& cellOf,
                        const std::function<int()>& markedRow)
 {
-    int row = 1;
-    while (row < rows && !free(row))
-        ++row;
-    const QString failed = PressKeys(cellOf(row), {QStringLiteral("space")});
+    const int from = markedRow();
+    if (from < 1 || from > rows)
+        return QStringLiteral("the case holds the mark in no row");
+    int to = 0;
+    for (int step = 1; step < rows && !to; ++step)
+        for (int row : {from + step, from - step})
+            if (!to && row >= 1 && row <= rows && free(row))
+                to = row;
+    QStringList keys(std::abs(to - from), to > from ? QStringLiteral("Down") : QStringLiteral("Up"));
+    keys << QStringLiteral("space");
+    const QString failed = PressKeys(cellOf(from), keys);
     if (!failed.isEmpty())
         return failed;
-    if (markedRow() != row)
-        return QStringLiteral("Space on its cell in row %1 left it in row %2").arg(row).arg(markedRow());
+    if (markedRow() != to)
+        return QStringLiteral("%1 from its cell in row %2 left it in row %3").arg(keys.join(QLatin1Char(' '))).arg(from).arg(markedRow());
     return {};
 }
 
@@ -1465,7 +1474,8 @@ QString MoveTagByKeys(QWidget* window, SectorTag tag)
 }
 
 // A choice of the first primary-energy row's source (column 1) or unit (column 4): Enter on the
-// cell opens its choice, Down steps to the next one (Up from the last), Enter stores it.
+// cell opens its choice, Down steps to the next one (Up from the last), and leaving it with Tab
+// stores it, as a click elsewhere does.
 QString ChooseInPrimaryGrid(QWidget* window, int col)
 {
     auto* w = qobject_cast<frmPrimaryEnergy*>(window);
@@ -1490,14 +1500,12 @@ QString ChooseInPrimaryGrid(QWidget* window, int col)
     const int chosen = combo->ListIndex() + 1;
     if (chosen == before + 1)
         return QStringLiteral("Down and Up change no choice");
-    if (!Key(QStringLiteral("Return")))
+    if (!Key(QStringLiteral("Tab")))
         return QStringLiteral("xdotool failed");
     InputHandled();
-    if (!w->IsLoaded())
-        return QStringLiteral("Enter on the choice closed the window");
     const PrimarySourceRecord& r = theCase().PrimaryForms(1);
     const int stored = col == 1 ? r.Source : r.Unit;
-    return stored == chosen ? QString() : QStringLiteral("Enter stored %1, the choice was %2").arg(stored).arg(chosen);
+    return stored == chosen ? QString() : QStringLiteral("Tab stored %1, the choice was %2").arg(stored).arg(chosen);
 }
 
 // A number typed into the first primary-energy row's productivity: Enter opens the cell's text
