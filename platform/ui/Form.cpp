@@ -3,6 +3,7 @@
 #include "platform/runtime/Dialogs.h"
 #include "platform/runtime/RunError.h"
 #include "platform/ui/Dispatch.h"
+#include "platform/ui/FormScroll.h"
 #include "platform/ui/ScreenFit.h"
 #include "platform/ui/SysColors.h"
 #include "platform/ui/Twips.h"
@@ -360,6 +361,7 @@ bool Form::event(QEvent* event)
                 FitIntoScreen(*this);
             });
         screenFit_->Shown();
+        FitControlsInWindow();
     }
     if (event->type() == QEvent::WindowActivate && loaded_ && !unloading_ && isWindow() && LastActive() != this) {
         LastActive() = this;
@@ -379,6 +381,14 @@ void Form::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
     if (loaded_ && !unloading_)
         Dispatch([this] { Form_Resize(); });
+    FitControlsInWindow();
+}
+
+void Form::FitControlsInWindow()
+{
+    // Laid out in its new size, a window smaller than its controls scrolls them.
+    if (isWindow() && isVisible() && !unloading_)
+        FitControlsToWindow(*this);
 }
 
 void Form::closeEvent(QCloseEvent* event)

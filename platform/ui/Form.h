@@ -42,7 +42,9 @@
 // larger, not below its minimum size (a form whose contents cannot shrink shows them in a scroll
 // area), and moved where its frame lies past an edge. Where it is moved after that, it stays. A
 // top-level form whose caption is blank has the program's title in its title bar, so that the
-// window manager's frame names it; Caption() stays as set.
+// window manager's frame names it; Caption() stays as set. A shown top-level form smaller than its
+// controls (a small screen, a resize) scrolls them, the control with the keyboard always in view
+// (FormScroll.h).
 
 #include <QList>
 #include <QPointer>
@@ -147,6 +149,8 @@ protected:
 
 private:
     void ApplyPendingOuterSize();
+    // A shown top-level window smaller than its controls scrolls them (FormScroll.h).
+    void FitControlsInWindow();
     // The title bar's text for the caption: the program's title for a blank one.
     void ShowCaption();
 

@@ -21,6 +21,14 @@
 #include "controls/buttons/GradientButton.h"
 #include "controls/buttons/StdButton.h"
 #include "controls/chrome/chSideBar.h"
+#include "controls/chrome/ScrollPanel.h"
+#include "controls/inputs/checkbox/ImageCheck.h"
+#include "editors/setup/CatalogueRules.h"
+#include "editors/setup/SetupWindows.h"
+#include "editors/setup/frmParameters.h"
+#include "editors/setup/frmPrimaryEnergy.h"
+#include "editors/setup/frmTablesOther.h"
+#include "editors/setup/frmTechnologies.h"
 #include "controls/chrome/chSideTab.h"
 #include "controls/inputs/textbox/FlatText.h"
 #include "editors/series/SeriesDialogs.h"
@@ -39,6 +47,8 @@
 #include "platform/runtime/HostPath.h"
 #include "platform/runtime/Settings.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/FormScroll.h"
+#include "platform/ui/ScrollIntoView.h"
 #include "platform/ui/QtDialogs.h"
 #include "platform/ui/ScreenFit.h"
 #include "platform/ui/TickCount.h"
@@ -1825,6 +1835,204 @@ TEST_F(SmallScreen, TheReportViewerAndTheRunReportShowTheirTitleBars)
     };
     EXPECT_TRUE(DriveModal<frmGAMSReport>(open, inspect));
     EXPECT_TRUE(title.contains(QStringLiteral("\"ZELTAN\""))) << title.toStdString();
+}
+
+// ---- The set-up road on a small screen ---------------------------------------------------------
+
+// What of the control with the keyboard does not show on the screen: its focus mark (a grid's
+// current cell) cut by each widget it lies in, by its window as the X server has it less the
+// window's scroll bars, and by the screen; empty when it shows whole.
+QString HiddenFocus()
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus)
+        return QStringLiteral("no control has the keyboard");
+    const QRect mark = platform::FocusMarkRect(*focus);
+    const QRect whole(focus->mapToGlobal(mark.topLeft()), mark.size());
+    QRect shown = whole;
+    QWidget* window = focus->window();
+    for (QWidget* p = focus->parentWidget(); p && p != window; p = p->parentWidget())
+        shown &= QRect(p->mapToGlobal(QPoint(0, 0)), p->size());
+    QRect view = ServerGeometry(*window);
+    if (const QScrollBar* down = platform::WindowScrollBar(*window, Qt::Vertical))
+        view.setWidth(view.width() - down->width());
+    if (const QScrollBar* across = platform::WindowScrollBar(*window, Qt::Horizontal))
+        view.setHeight(view.height() - across->height());
+    shown &= view & QApplication::primaryScreen()->availableGeometry();
+    if (shown == whole)
+        return {};
+    return QStringLiteral("%1 (%2) shows %3 of %4")
+        .arg(focus->objectName(), QString::fromLatin1(focus->metaObject()->className()),
+             QString::fromStdString(Describe(shown)), QString::fromStdString(Describe(whole)));
+}
+
+// Real Tab keys round the window from the control with the keyboard back to it, then Shift+Tab
+// round again: the stops where the control with the keyboard did not show whole.
+QStringList WalkTheKeyboard(int limit = 100)
+{
+    QStringList hidden;
+    QWidget* first = QApplication::focusWidget();
+    for (const char* key : {"Tab", "shift+Tab"}) {
+        for (int i = 0; i < limit; ++i) {
+            if (!Xdotool({QStringLiteral("key"), QString::fromLatin1(key)}))
+                return hidden << QStringLiteral("xdotool failed");
+            InputHandled();
+            if (const QString h = HiddenFocus(); !h.isEmpty())
+                hidden << QStringLiteral("%1 %2: %3").arg(QString::fromLatin1(key)).arg(i + 1).arg(h);
+            if (QApplication::focusWidget() == first)
+                break;
+        }
+    }
+    return hidden;
+}
+
+// Technologies 1, 2, 3, 5 and the Diesel and Otto engines selected, as the set-up window leaves them.
+void SelectSomeTechnologies()
+{
+    CaseModel& m = theCase();
+    for (int t : {1, 2, 3, 5, m.DieselTechnology, m.OttoTechnology})
+        m.TechnologyTable(t).Selected = true;
+    UpdateCurrentTechnologies(m);
+}
+
+// Whether the technologies' names of a table window show whole in its panel.
+bool TableNamesShow(platform::Form& table)
+{
+    auto* panel = table.findChild<ScrollPanel*>(QStringLiteral("ispContents"));
+    auto* name = table.findChild<platform::Label*>(QStringLiteral("lblTech1"));
+    return panel && name && panel->pView.rect().contains(QRect(name->mapTo(&panel->pView, QPoint(0, 0)), name->size()));
+}
+
+// Each window of the set-up road on the 800x600 screen: framed inside the screen, and the control
+// with the keyboard showing whole after every Tab and Shift+Tab round it (a window higher than the
+// screen scrolls, and the wheel scrolls it too); the tables open with their names in view and keep
+// them after a picker closed by Esc. The set-up window itself, in the main window's client area.
+TEST_F(SmallScreen, TheSetUpRoadsWindowsShowTheControlWithTheKeyboard)
+{
+    const QRect available = QApplication::primaryScreen()->availableGeometry();
+    RegisterSetupWindows();
+    SelectSomeTechnologies();
+    const struct {
+        const char* window;
+        int tablesMode;
+        bool scrolls;   // higher than the screen
+    } windows[] = {
+        {"frmTechnologies", 0, true}, {"frmSectors", 0, false}, {"frmPrimaryEnergy", 0, false},
+        {"frmTables", 1, false},      {"frmTablesOther", 3, false},
+    };
+    for (const auto& w : windows) {
+        SCOPED_TRACE(w.window);
+        theApp().TablesMode = w.tablesMode;
+        OnScreen placed;
+        QStringList hidden, names;
+        int wheeled = -1;
+        const auto open = [&w] { OpenWindow(QString::fromLatin1(w.window), OpenMode::Modal); };
+        const auto drive = [&](platform::Form& form) {
+            placed = FinalPlace(form, [&](const OnScreen& p) { return available.contains(p.frame); });
+            const bool table = w.tablesMode != 0;
+            if (table && !TableNamesShow(form))
+                names << QStringLiteral("at the opening");
+            if (const QString h = HiddenFocus(); !h.isEmpty())
+                hidden << QStringLiteral("at the opening: ") + h;
+            hidden << WalkTheKeyboard();
+            if (w.tablesMode == 3) {
+                auto* grid = form.findChild<platform::FlexGrid*>(QStringLiteral("MSFlexGrid1"));
+                grid->setFocus();
+                grid->MoveCurrentCell(0, 0);
+                Xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+                WaitUntil([] { return IsUp(platform::FindLoadedForm(QStringLiteral("frmTablesOtherDlg"))); });
+                Xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
+                WaitUntil([] { return !platform::FindLoadedForm(QStringLiteral("frmTablesOtherDlg")); });
+                InputHandled();
+                if (!TableNamesShow(form))
+                    names << QStringLiteral("after the picker");
+            }
+            if (QScrollBar* down = platform::WindowScrollBar(form, Qt::Vertical)) {
+                down->setValue(0);
+                const QPoint middle = form.mapToGlobal(form.rect().center());
+                Xdotool({QStringLiteral("mousemove"), QString::number(middle.x()), QString::number(middle.y()),
+                         QStringLiteral("click"), QStringLiteral("5")});
+                InputHandled();
+                wheeled = down->value();
+            }
+            form.Unload();
+        };
+        EXPECT_TRUE(DriveModal<platform::Form>(open, drive));
+        EXPECT_TRUE(available.contains(placed.frame)) << Describe(placed.frame);
+        EXPECT_TRUE(hidden.isEmpty()) << hidden.join(QStringLiteral("\n")).toStdString();
+        EXPECT_TRUE(names.isEmpty()) << "the names do not show " << names.join(QStringLiteral(", ")).toStdString();
+        if (w.scrolls) {
+            EXPECT_GT(wheeled, 0) << "the window does not scroll by the wheel";
+        }
+    }
+
+    mdiMain& main = mdiMain::instance();
+    main.Show();
+    main.activateWindow();
+    ASSERT_TRUE(WaitUntil([&main] { return IsUp(&main); })) << "the main window did not come up";
+    main.cmdInputs_Click();
+    frmParameters* setup = frmParameters::loaded();
+    ASSERT_NE(setup, nullptr);
+    FinalPlace(main, [&](const OnScreen& p) { return available.contains(p.frame); });
+    setup->ckbTechnology[1]->setFocus();
+    InputHandled();
+    const QStringList hidden = WalkTheKeyboard();
+    EXPECT_TRUE(hidden.isEmpty()) << hidden.join(QStringLiteral("\n")).toStdString();
+    main.Unload();
+}
+
+// What the mouse changes in the set-up road's windows, made with real keys alone and read back
+// from the case: a role moved in the technologies window, a number picked in the engine table's
+// picker (framed by no one, it still takes the keys), a productivity typed on a cell of the sources.
+TEST_F(SmallScreen, TheSetUpRoadsChangesAreMadeByKeyboard)
+{
+    RegisterSetupWindows();
+    SelectSomeTechnologies();
+    CaseModel& m = theCase();
+    m.PrimaryFormCount = 1;
+    const int wind = m.WindTechnology;
+    const auto gridAt = [](platform::FlexGrid* grid, int col) {
+        grid->setFocus();
+        grid->MoveCurrentCell(0, col);
+    };
+    const struct {
+        const char* window;
+        int tablesMode;
+        std::function<void(platform::Form&)> start;   // where the keyboard starts
+        QStringList keys;
+        const char* picker;   // a window the first key opens, which takes the others
+        std::function<bool()> changed;
+    } cases[] = {
+        {"frmTechnologies", 0, [wind](platform::Form& f) { static_cast<frmTechnologies&>(f).picWind[wind]->setFocus(); },
+         {"Down", "space"}, nullptr, [wind, &m] { return m.WindTechnology == wind + 1; }},
+        {"frmTablesOther", 3, [&](platform::Form& f) { gridAt(static_cast<frmTablesOther&>(f).MSFlexGrid1, 3); },
+         {"Return", "Down", "Down", "Return"}, "frmTablesOtherDlg",
+         [&m] { return m.OtherAssignment(m.SelectedTechnologyNumbers(1), 2).Load > 0; }},
+        {"frmPrimaryEnergy", 0, [&](platform::Form& f) { gridAt(static_cast<frmPrimaryEnergy&>(f).PEGrid, 3); },
+         {"7", "Return"}, nullptr, [&m] { return m.PrimaryForms(1).Productivity == 7; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.window);
+        theApp().TablesMode = c.tablesMode;
+        bool sent = true, changed = false;
+        const auto open = [&c] { OpenWindow(QString::fromLatin1(c.window), OpenMode::Modal); };
+        const auto drive = [&](platform::Form& form) {
+            c.start(form);
+            InputHandled();
+            for (qsizetype k = 0; k < c.keys.size(); ++k) {
+                sent = sent && Xdotool({QStringLiteral("key"), c.keys[k]});
+                if (k == 0 && c.picker) {
+                    EXPECT_TRUE(WaitUntil([&c] { return IsUp(platform::FindLoadedForm(QString::fromLatin1(c.picker))); }))
+                        << c.picker << " did not come up";
+                }
+            }
+            changed = WaitUntil(c.changed);
+            form.Unload();
+        };
+        EXPECT_TRUE(DriveModal<platform::Form>(open, drive));
+        EXPECT_TRUE(sent) << "xdotool failed";
+        EXPECT_TRUE(changed) << "the keys made no change: " << c.keys.join(QLatin1Char(' ')).toStdString();
+    }
 }
 
 // ---- The desktop's file dialog -----------------------------------------------------------------

@@ -480,6 +480,32 @@ TEST_F(ClientArea, ScrollBarsFollowTheActiveChildsControls)
     EXPECT_EQ(Bars(), "acrossdown");
 }
 
+// In a child larger than the area the control with the keyboard shows whole: after Tab and
+// Shift+Tab, and when the child becomes active again with the keyboard already in it.
+TEST_F(ClientArea, TheControlWithTheKeyboardIsScrolledIntoView)
+{
+    const auto inView = [this](const QWidget* w) {
+        return area->viewport()->rect().contains(QRect(w->mapTo(area->viewport(), QPoint(0, 0)), w->size()));
+    };
+    Child* tall = Add("frmTall", QPoint(600, 500));
+    ASSERT_EQ(Bars(), "acrossdown");
+    tall->first->setFocus();
+    Send(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+    ASSERT_EQ(QApplication::focusWidget(), tall->second);
+    EXPECT_TRUE(inView(tall->second)) << "Tab left the keyboard below the area";
+    Send(QEvent::KeyPress, Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_EQ(QApplication::focusWidget(), tall->first);
+    EXPECT_TRUE(inView(tall->first));
+
+    // Another child comes forward; a click back on the far box activates the tall one again,
+    // whose fit starts at its top left.
+    Child* other = Add("frmOther");
+    ASSERT_EQ(area->ActiveChild(), other);
+    tall->second->setFocus(Qt::MouseFocusReason);
+    ASSERT_EQ(area->ActiveChild(), tall);
+    EXPECT_TRUE(inView(tall->second));
+}
+
 // A child that lays out its right edge (a close box at its top right) and reaches below the area:
 // the bar down takes its room from the child, which is laid out again in the narrower width, so
 // that what sits at its right edge shows whole; no bar across comes with it.

@@ -1,6 +1,7 @@
 // Forms: the registry, the load/unload life cycle, twips geometry and modal showing.
 #include "platform/runtime/RunError.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/FormScroll.h"
 #include "platform/ui/QtDialogs.h"
 #include "platform/ui/ScreenFit.h"
 #include "platform/ui/Twips.h"
@@ -15,9 +16,11 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -565,4 +568,81 @@ TEST_F(FormTest, ABlankCaptionShowsTheProgramsTitleInTheTitleBar)
     form.SetCaption(QString());
     EXPECT_EQ(form.windowTitle(), AppTitle());
     EXPECT_EQ(form.Caption(), QString());
+}
+
+// A window smaller than its controls scrolls them: they move onto a page with a scroll bar, the
+// control with the keyboard shows whole after every Tab and Shift+Tab (in the order Tab had before),
+// the wheel over the window scrolls, and a control the window makes later scrolls with the others.
+// A window whose controls fit is left as it was, and one made large enough again shows no bar.
+TEST_F(FormTest, AWindowSmallerThanItsControlsScrollsThemAndKeepsTheKeyboardInView)
+{
+    class Rows : public Form {
+    public:
+        Rows() : Form(QStringLiteral("frmRows"), nullptr, Qt::Dialog)
+        {
+            for (int i = 0; i < 12; ++i) {
+                auto* box = new QLineEdit(this);
+                box->setObjectName(QStringLiteral("box%1").arg(i));
+                box->setGeometry(10, 10 + 60 * i, 120, 20);
+                boxes << box;
+            }
+        }
+        QList<QLineEdit*> boxes;
+    };
+    // Where the controls fit, nothing changes.
+    auto* fits = new Rows;
+    fits->Load();
+    fits->resize(300, 700);
+    fits->Show();
+    EXPECT_EQ(fits->boxes[11]->parentWidget(), fits);
+    EXPECT_EQ(WindowScrollBar(*fits, Qt::Vertical), nullptr);
+    fits->Unload();
+
+    auto* form = new Rows;
+    form->Load();
+    form->resize(300, 200);
+    form->Show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    QScrollBar* down = WindowScrollBar(*form, Qt::Vertical);
+    ASSERT_NE(down, nullptr) << "no scroll bar: the lower boxes cannot be reached";
+    EXPECT_EQ(WindowScrollBar(*form, Qt::Horizontal), nullptr);
+    const auto shown = [&](QWidget* w) {
+        const QRect view(0, 0, form->width() - down->width(), form->height());
+        return view.contains(QRect(w->mapTo(form, QPoint(0, 0)), w->size()));
+    };
+    form->boxes[0]->setFocus();
+    for (int i = 1; i < 12; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), form->boxes[i]);
+        EXPECT_TRUE(shown(form->boxes[i])) << i;
+    }
+    for (int i = 10; i >= 0; --i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        ASSERT_EQ(QApplication::focusWidget(), form->boxes[i]);
+        EXPECT_TRUE(shown(form->boxes[i])) << i;
+    }
+
+    // The wheel turned towards the user over the window (where no control takes it; the window
+    // system's wheel goes on from a control that does not) scrolls down.
+    down->setValue(0);
+    const QPoint at(form->width() - 40, 20);
+    QWheelEvent wheel(at, form->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(form, &wheel);
+    EXPECT_GT(down->value(), 0);
+
+    // A box made later scrolls with the others and into view.
+    auto* late = new QLineEdit(form);
+    late->setGeometry(10, 800, 120, 20);
+    late->show();
+    QCoreApplication::processEvents();
+    EXPECT_NE(late->parentWidget(), form);
+    late->setFocus();
+    EXPECT_TRUE(shown(late));
+
+    form->resize(300, 900);
+    EXPECT_EQ(WindowScrollBar(*form, Qt::Vertical), nullptr);
+    EXPECT_EQ(form->boxes[0]->mapTo(form, QPoint(0, 0)), QPoint(10, 10));
+    form->Unload();
 }
