@@ -155,6 +155,15 @@ void MdiArea::Fit(Form* form)
     // not from what the form shows at its right or bottom edge.
     form->setGeometry(QRect(QPoint(0, 0), room));
     form->setGeometry(QRect(QPoint(0, 0), ControlsExtent(*form).expandedTo(room)));
+    // Containers laid out with the form (inset from its edges) have followed it: where they still
+    // cut a control at their right or bottom edge, the form takes that much more room, unless the
+    // container keeps its size whatever the form's (and so cuts the control all the same).
+    if (const QSize cut = ControlsCut(*form); !cut.isNull()) {
+        const QSize fitted = form->size();
+        form->setGeometry(QRect(QPoint(0, 0), fitted + cut));
+        if (ControlsCut(*form) == cut)
+            form->setGeometry(QRect(QPoint(0, 0), fitted));
+    }
 }
 
 void MdiArea::FitAll()

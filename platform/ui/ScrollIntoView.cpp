@@ -11,6 +11,7 @@
 #include <QScrollBar>
 #include <QWidget>
 #include <algorithm>
+#include <optional>
 
 namespace platform {
 
@@ -89,11 +90,22 @@ bool ScrollsItsContent(const QWidget* w)
 
 }  // namespace
 
-QSize ControlsExtent(const QWidget& holder)
+namespace {
+
+// How far the controls reach inside holder (ControlsExtent), and how far they reach past the right
+// and bottom edges of the containers that hold them (ControlsCut).
+struct ControlsReach {
+    QSize extent;
+    QSize cut;
+};
+
+ControlsReach ReachOf(const QWidget& holder)
 {
-    int right = 0;
-    int bottom = 0;
-    const auto walk = [&](const auto& self, const QWidget* parent, QPoint offset) -> void {
+    ControlsReach reach;
+    int right = 0, bottom = 0, cutRight = 0, cutBottom = 0;
+    // shown: what the containers between holder and parent show of parent's children (holder's
+    // coordinates); none at the holder itself.
+    const auto walk = [&](const auto& self, const QWidget* parent, QPoint offset, std::optional<QRect> shown) -> void {
         for (QObject* o : parent->children()) {
             auto* w = qobject_cast<QWidget*>(o);
             if (!w || w->isWindow() || w->isHidden())
@@ -108,13 +120,31 @@ QSize ControlsExtent(const QWidget& holder)
             if (counts) {
                 right = std::max(right, r.x() + r.width());
                 bottom = std::max(bottom, r.y() + r.height());
+                if (shown) {
+                    cutRight = std::max(cutRight, r.x() + r.width() - (shown->x() + shown->width()));
+                    cutBottom = std::max(cutBottom, r.y() + r.height() - (shown->y() + shown->height()));
+                }
             }
             if (!scrolls)
-                self(self, w, r.topLeft());
+                self(self, w, r.topLeft(), shown ? *shown & r : r);
         }
     };
-    walk(walk, &holder, QPoint());
-    return {right, bottom};
+    walk(walk, &holder, QPoint(), std::nullopt);
+    reach.extent = {right, bottom};
+    reach.cut = {std::max(cutRight, 0), std::max(cutBottom, 0)};
+    return reach;
+}
+
+}  // namespace
+
+QSize ControlsExtent(const QWidget& holder)
+{
+    return ReachOf(holder).extent;
+}
+
+QSize ControlsCut(const QWidget& holder)
+{
+    return ReachOf(holder).cut;
 }
 
 }  // namespace platform

@@ -50,5 +50,8 @@ int ShiftIntoView(int from, int to, int view);
 // it, since it scrolls in whatever room it is given (a page view set a little past its frame's
 // edges, to hide its border, needs no scrolling of the window).
 QSize ControlsExtent(const QWidget& holder);
+// How far those controls reach past the right and bottom edges of the containers holding them
+// inside holder (a container laid out inset from the holder's edges cuts what lies at its edge).
+QSize ControlsCut(const QWidget& holder);
 
 }  // namespace platform

@@ -1891,8 +1891,7 @@ void SelectSomeTechnologies()
 {
     CaseModel& m = theCase();
     for (int t : {1, 2, 3, 5, m.DieselTechnology, m.OttoTechnology})
-        m.TechnologyTable(t).Selected = true;
-    UpdateCurrentTechnologies(m);
+        SetTechnologySelected(m, theApp(), t, true);
 }
 
 // Whether the technologies' names of a table window show whole in its panel.
@@ -1901,6 +1900,29 @@ bool TableNamesShow(platform::Form& table)
     auto* panel = table.findChild<ScrollPanel*>(QStringLiteral("ispContents"));
     auto* name = table.findChild<platform::Label*>(QStringLiteral("lblTech1"));
     return panel && name && panel->pView.rect().contains(QRect(name->mapTo(&panel->pView, QPoint(0, 0)), name->size()));
+}
+
+// A real key that opens a modal picker, then the keys given to the picker once it is up (from its
+// own modal loop, which the opening key runs). True when every key went out and the picker is gone.
+bool KeysThroughPicker(const QString& opener, const char* picker, const QStringList& keys)
+{
+    bool up = false, sent = true;
+    QTimer look;
+    look.setInterval(20);
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        if (!IsUp(platform::FindLoadedForm(QString::fromLatin1(picker))))
+            return;
+        look.stop();
+        up = true;
+        for (const QString& key : keys)
+            sent = Xdotool({QStringLiteral("key"), key}) && sent;
+    });
+    look.start();
+    sent = Xdotool({QStringLiteral("key"), opener}) && sent;
+    const bool closed = WaitUntil([&] { return up && !platform::FindLoadedForm(QString::fromLatin1(picker)); });
+    look.stop();
+    EXPECT_TRUE(up) << picker << " did not come up";
+    return sent && closed;
 }
 
 // Each window of the set-up road on the 800x600 screen: framed inside the screen, and the control
@@ -1939,10 +1961,7 @@ TEST_F(SmallScreen, TheSetUpRoadsWindowsShowTheControlWithTheKeyboard)
                 auto* grid = form.findChild<platform::FlexGrid*>(QStringLiteral("MSFlexGrid1"));
                 grid->setFocus();
                 grid->MoveCurrentCell(0, 0);
-                Xdotool({QStringLiteral("key"), QStringLiteral("Return")});
-                WaitUntil([] { return IsUp(platform::FindLoadedForm(QStringLiteral("frmTablesOtherDlg"))); });
-                Xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
-                WaitUntil([] { return !platform::FindLoadedForm(QStringLiteral("frmTablesOtherDlg")); });
+                EXPECT_TRUE(KeysThroughPicker(QStringLiteral("Return"), "frmTablesOtherDlg", {QStringLiteral("Escape")}));
                 InputHandled();
                 if (!TableNamesShow(form))
                     names << QStringLiteral("after the picker");
@@ -2000,11 +2019,11 @@ TEST_F(SmallScreen, TheSetUpRoadsChangesAreMadeByKeyboard)
         int tablesMode;
         std::function<void(platform::Form&)> start;   // where the keyboard starts
         QStringList keys;
-        const char* picker;   // a window the first key opens, which takes the others
+        const char* picker;   // a picker the first key opens, which takes the others
         std::function<bool()> changed;
     } cases[] = {
         {"frmTechnologies", 0, [wind](platform::Form& f) { static_cast<frmTechnologies&>(f).picWind[wind]->setFocus(); },
-         {"Down", "space"}, nullptr, [wind, &m] { return m.WindTechnology == wind + 1; }},
+         {"Up", "space"}, nullptr, [wind, &m] { return m.WindTechnology == wind - 1; }},
         {"frmTablesOther", 3, [&](platform::Form& f) { gridAt(static_cast<frmTablesOther&>(f).MSFlexGrid1, 3); },
          {"Return", "Down", "Down", "Return"}, "frmTablesOtherDlg",
          [&m] { return m.OtherAssignment(m.SelectedTechnologyNumbers(1), 2).Load > 0; }},
@@ -2019,18 +2038,17 @@ TEST_F(SmallScreen, TheSetUpRoadsChangesAreMadeByKeyboard)
         const auto drive = [&](platform::Form& form) {
             c.start(form);
             InputHandled();
-            for (qsizetype k = 0; k < c.keys.size(); ++k) {
-                sent = sent && Xdotool({QStringLiteral("key"), c.keys[k]});
-                if (k == 0 && c.picker) {
-                    EXPECT_TRUE(WaitUntil([&c] { return IsUp(platform::FindLoadedForm(QString::fromLatin1(c.picker))); }))
-                        << c.picker << " did not come up";
-                }
+            if (c.picker) {
+                sent = KeysThroughPicker(c.keys.front(), c.picker, c.keys.mid(1));
+            } else {
+                for (const QString& key : c.keys)
+                    sent = Xdotool({QStringLiteral("key"), key}) && sent;
             }
             changed = WaitUntil(c.changed);
             form.Unload();
         };
         EXPECT_TRUE(DriveModal<platform::Form>(open, drive));
-        EXPECT_TRUE(sent) << "xdotool failed";
+        EXPECT_TRUE(sent) << "xdotool failed, or the picker stayed";
         EXPECT_TRUE(changed) << "the keys made no change: " << c.keys.join(QLatin1Char(' ')).toStdString();
     }
 }

@@ -504,6 +504,30 @@ TEST_F(ClientArea, TheControlWithTheKeyboardIsScrolledIntoView)
     tall->second->setFocus(Qt::MouseFocusReason);
     ASSERT_EQ(area->ActiveChild(), tall);
     EXPECT_TRUE(inView(tall->second));
+
+    // A control at the bottom of a container that the child lays out inset from its own edges
+    // shows whole too: the child is made as large as the container needs to hold it.
+    class Inset : public Form {
+    public:
+        Inset() : Form(QStringLiteral("frmInset"))
+        {
+            body = new QWidget(this);
+            last = new QLineEdit(body);
+            last->setGeometry(10, 480, 80, 20);
+        }
+        QWidget* body;
+        QLineEdit* last;
+
+    protected:
+        void Form_Resize() override { body->setGeometry(4, 4, width() - 8, height() - 8); }
+    };
+    auto* inset = new Inset;
+    area->AddChild(inset);
+    inset->last->setFocus();
+    const QRect shown = QRect(inset->last->mapTo(area->viewport(), QPoint(0, 0)), inset->last->size()) &
+                        QRect(inset->body->mapTo(area->viewport(), QPoint(0, 0)), inset->body->size()) &
+                        area->viewport()->rect();
+    EXPECT_EQ(shown.size(), inset->last->size()) << "the box shows " << shown.height() << " of its 20 pixels";
 }
 
 // A child that lays out its right edge (a close box at its top right) and reaches below the area:
