@@ -1,5 +1,6 @@
 #include "platform/ui/FormScroll.h"
 
+#include "platform/ui/MdiArea.h"
 #include "platform/ui/ScrollIntoView.h"
 
 #include <QApplication>
@@ -233,6 +234,10 @@ void FitControlsToWindow(QWidget& window)
     if (!page) {
         const QSize need = ControlsExtent(window);
         if (need.width() <= window.width() && need.height() <= window.height())
+            return;
+        // The main window lays out what it holds in its own size, and its client area scrolls the
+        // child windows.
+        if (window.findChild<MdiArea*>())
             return;
         page = new WindowPage(window);
     }

@@ -5,7 +5,8 @@
 // bars at its right and bottom edges, the wheel anywhere over it, and the control with the
 // keyboard scrolled into view (ScrollIntoView.h). A control the window makes later goes onto the
 // page too. Once made, the page stays until the window goes, the bars shown only while needed.
-// A child window (in the main window's client area) is scrolled by the area instead.
+// A child window (in the main window's client area) is scrolled by the area instead; the main
+// window, which lays out what it holds in its own size, gets no page.
 
 #include <Qt>
 
