@@ -37,11 +37,12 @@ protected:
 
 private:
     bool Own(const QObject* o) const { return o == this || o == across_ || o == down_ || o == corner_; }
-    // Moves a control of the window onto the page where it lies, shown as it was.
+    // Moves a control of the window onto the page where it lies, shown as it was; every control
+    // the window holds.
     void Adopt(QWidget* control);
+    void AdoptAll();
     // Once the events of the moment have run: takes the controls the window made since (their
-    // making is under way when the window hears of them) / fits the page again.
-    void AdoptLater();
+    // making is under way when the window hears of them) and fits the page again.
     void FitLater();
     // The page where the bars put it.
     void Place() { move(-across_->value(), -down_->value()); }
@@ -53,7 +54,6 @@ private:
     QSize view_;   // the part of the window the page shows in
     bool fitting_ = false;
     bool fitPending_ = false;
-    bool adoptPending_ = false;
 };
 
 WindowPage::WindowPage(QWidget& window)
@@ -76,9 +76,7 @@ WindowPage::WindowPage(QWidget& window)
     if (focus && !window.isAncestorOf(focus))
         focus = nullptr;
     QPointer<QWidget> last = window.focusWidget();
-    const QObjectList controls = window.children();   // bottom to top: the stacking order is kept
-    for (QObject* o : controls)
-        Adopt(qobject_cast<QWidget*>(o));
+    AdoptAll();
     lower();
     show();
     if (focus)
@@ -103,21 +101,11 @@ void WindowPage::Adopt(QWidget* control)
     control->installEventFilter(this);
 }
 
-void WindowPage::AdoptLater()
+void WindowPage::AdoptAll()
 {
-    if (adoptPending_)
-        return;
-    adoptPending_ = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            adoptPending_ = false;
-            const QObjectList controls = window_.children();
-            for (QObject* o : controls)
-                Adopt(qobject_cast<QWidget*>(o));
-            Fit();
-        },
-        Qt::QueuedConnection);
+    const QObjectList controls = window_.children();   // bottom to top: the stacking order is kept
+    for (QObject* o : controls)
+        Adopt(qobject_cast<QWidget*>(o));
 }
 
 void WindowPage::FitLater()
@@ -129,6 +117,7 @@ void WindowPage::FitLater()
         this,
         [this] {
             fitPending_ = false;
+            AdoptAll();
             Fit();
         },
         Qt::QueuedConnection);
@@ -191,7 +180,7 @@ bool WindowPage::eventFilter(QObject* watched, QEvent* event)
         if (event->type() == QEvent::ChildAdded) {
             QObject* child = static_cast<QChildEvent*>(event)->child();
             if (child->isWidgetType() && !Own(child))
-                AdoptLater();
+                FitLater();
         } else if (event->type() == QEvent::Wheel) {
             // The wheel anywhere over the window that no control took scrolls the page: down the
             // bar down, across the bar across (or the only bar there is).
