@@ -462,7 +462,7 @@ TEST_F(Tables, TheTablesAndTheirPickersTakeTheKeyboard)
         grid->setFocus();
         for (const Qt::Key opener : {Qt::Key_Return, Qt::Key_Space}) {
             grid->MoveCurrentCell(2, 5);
-            Later([&] {
+            QTimer::singleShot(0, &t, [&] {
                 seen << (platform::FindLoadedForm("frmTablesDlg") ? "picker" : "no picker");
                 frmTablesDlg::instance().close();
             });
@@ -490,7 +490,7 @@ TEST_F(Tables, TheTablesAndTheirPickersTakeTheKeyboard)
         const auto at = [grid] { return QString::number(grid->Row()) + "," + QString::number(grid->Col()); };
         // Esc keeps the 5 of sector 2's first column; Down and Enter store into its second.
         grid->MoveCurrentCell(0, 2);
-        Later([&] {
+        QTimer::singleShot(0, &t, [&] {
             frmTablesOtherDlg& d = frmTablesOtherDlg::instance();
             QApplication::setActiveWindow(&d);
             key(Qt::Key_Down, d.ListVal);
@@ -500,7 +500,7 @@ TEST_F(Tables, TheTablesAndTheirPickersTakeTheKeyboard)
         seen << Cell(grid, 0, 2);
         grid->setFocus();
         grid->MoveCurrentCell(0, 3);
-        Later([&] {
+        QTimer::singleShot(0, &t, [&] {
             frmTablesOtherDlg& d = frmTablesOtherDlg::instance();
             QApplication::setActiveWindow(&d);
             key(Qt::Key_Down, d.ListVal);
@@ -586,7 +586,7 @@ TEST_F(Tables, ThePickersChosenNumberReads)
     std::vector<std::pair<std::string, double>> contrasts;
     Later([&] {
         frmTables& t = frmTables::instance();
-        Later([&] {
+        QTimer::singleShot(0, &t, [&] {
             frmTablesDlg& d = frmTablesDlg::instance();
             QApplication::setActiveWindow(&d);
             contrasts.emplace_back("load kinds", ChosenRowContrast(*d.Val1));
@@ -600,7 +600,7 @@ TEST_F(Tables, ThePickersChosenNumberReads)
     OpenWindow(QStringLiteral("frmTables"), OpenMode::Modal);
     Later([&] {
         frmTablesOther& t = frmTablesOther::instance();
-        Later([&] {
+        QTimer::singleShot(0, &t, [&] {
             frmTablesOtherDlg& d = frmTablesOtherDlg::instance();
             QApplication::setActiveWindow(&d);
             contrasts.emplace_back("engine numbers", ChosenRowContrast(*d.ListVal));
@@ -643,7 +643,7 @@ TEST_F(Tables, TheTablesKeepTheirNamesAndTheCurrentCellInView)
             grid->setFocus();
             look("when it opened");
             grid->MoveCurrentCell(0, 0);
-            Later([] { QTest::keyClick(QApplication::activeModalWidget(), Qt::Key_Escape); });
+            QTimer::singleShot(0, &t, [] { QTest::keyClick(QApplication::activeModalWidget(), Qt::Key_Escape); });
             QTest::keyClick(grid, Qt::Key_Return);
             look("after the picker");
             QApplication::setActiveWindow(&t);
