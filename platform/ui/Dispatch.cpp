@@ -8,6 +8,8 @@
 #include <QWidget>
 #include <QtGlobal>
 #include <new>
+#include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -32,6 +34,33 @@ QString MessageOf(std::exception_ptr error)
     }
 }
 
+// The events of the thread being handled, one inside another, and what waits until none is.
+thread_local int handlingDepth = 0;
+thread_local std::vector<std::function<void()>> afterHandling;
+
+// Counts an event as handled for its time in notify(); the end of the outermost runs what waits.
+class Handling {
+public:
+    explicit Handling(const QEvent* event) : counts_(event->type() != QEvent::DeferredDelete)
+    {
+        if (counts_)
+            ++handlingDepth;
+    }
+    ~Handling()
+    {
+        if (!counts_ || --handlingDepth > 0)
+            return;
+        // What runs may ask to wait again; it waits for the next outermost handling.
+        for (const auto& done : std::exchange(afterHandling, {}))
+            done();
+    }
+    Handling(const Handling&) = delete;
+    Handling& operator=(const Handling&) = delete;
+
+private:
+    const bool counts_;
+};
+
 }  // namespace
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv)
@@ -41,6 +70,7 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv)
 
 bool Application::notify(QObject* receiver, QEvent* event)
 {
+    const Handling handling(event);
     try {
         return QApplication::notify(receiver, event);
     } catch (...) {
@@ -73,6 +103,19 @@ bool Dispatch(const std::function<void()>& handler)
         Application::HandleException(std::current_exception());
         return false;
     }
+}
+
+bool HandlingEvents()
+{
+    return handlingDepth > 0;
+}
+
+void AfterHandling(std::function<void()> done)
+{
+    if (handlingDepth > 0)
+        afterHandling.push_back(std::move(done));
+    else
+        done();
 }
 
 namespace {
