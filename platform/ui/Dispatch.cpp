@@ -48,9 +48,9 @@ public:
     }
     ~Handling()
     {
-        if (!counts_ || --handlingDepth > 0)
+        if (!counts_ || --handlingDepth > 0 || afterHandling.empty())
             return;
-        // What runs may ask to wait again; it waits for the next outermost handling.
+        // Taken out first: what runs may ask for more, which runs at once.
         for (const auto& done : std::exchange(afterHandling, {}))
             done();
     }
