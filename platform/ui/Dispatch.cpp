@@ -5,9 +5,11 @@
 #include "platform/ui/KeyboardReturn.h"
 #include "platform/ui/Pointer.h"
 
+#include <QSet>
 #include <QWidget>
 #include <QtGlobal>
 #include <new>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -34,24 +36,39 @@ QString MessageOf(std::exception_ptr error)
     }
 }
 
-// The events of the thread being handled, one inside another, and what waits until none is.
-thread_local int handlingDepth = 0;
-thread_local std::vector<std::function<void()>> afterHandling;
+// The receivers of the events of the thread being handled, outermost first: a handler that waits in
+// an event loop (a message box, a dialog, a menu, DoEvents) stays below the events that loop
+// delivers. A receiver deleted during its event stays listed until the event returns: the
+// pointers are compared, never followed.
+thread_local std::vector<const QObject*> handled;
+// What waits for the handling at a depth of that list to return, with that depth.
+thread_local std::vector<std::pair<std::size_t, std::function<void()>>> afterHandling;
 
-// Counts an event as handled for its time in notify(); the end of the outermost runs what waits.
+// Lists an event's receiver for its time in notify(); its end runs what waited for it.
 class Handling {
 public:
-    explicit Handling(const QEvent* event) : counts_(event->type() != QEvent::DeferredDelete)
+    Handling(const QObject* receiver, const QEvent* event) : counts_(event->type() != QEvent::DeferredDelete)
     {
         if (counts_)
-            ++handlingDepth;
+            handled.push_back(receiver);
     }
     ~Handling()
     {
-        if (!counts_ || --handlingDepth > 0 || afterHandling.empty())
+        if (!counts_)
             return;
-        // Taken out first: what runs may ask for more, which runs at once.
-        for (const auto& done : std::exchange(afterHandling, {}))
+        handled.pop_back();
+        if (afterHandling.empty())
+            return;
+        // Taken out first: what runs may ask to wait again.
+        std::vector<std::function<void()>> due;
+        for (auto it = afterHandling.begin(); it != afterHandling.end();)
+            if (it->first >= handled.size()) {
+                due.push_back(std::move(it->second));
+                it = afterHandling.erase(it);
+            } else {
+                ++it;
+            }
+        for (const auto& done : due)
             done();
     }
     Handling(const Handling&) = delete;
@@ -60,6 +77,20 @@ public:
 private:
     const bool counts_;
 };
+
+// The depth of the outermost event being handled whose receiver is object or lies inside it.
+std::optional<std::size_t> OutermostHandlingOf(const QObject& object)
+{
+    if (handled.empty())
+        return std::nullopt;
+    QSet<const QObject*> inside{&object};
+    for (const QObject* child : object.findChildren<QObject*>())
+        inside.insert(child);
+    for (std::size_t depth = 0; depth < handled.size(); ++depth)
+        if (inside.contains(handled[depth]))
+            return depth;
+    return std::nullopt;
+}
 
 }  // namespace
 
@@ -70,7 +101,7 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv)
 
 bool Application::notify(QObject* receiver, QEvent* event)
 {
-    const Handling handling(event);
+    const Handling handling(receiver, event);
     try {
         return QApplication::notify(receiver, event);
     } catch (...) {
@@ -105,15 +136,15 @@ bool Dispatch(const std::function<void()>& handler)
     }
 }
 
-bool HandlingEvents()
+bool HandlingEventsOf(const QObject& object)
 {
-    return handlingDepth > 0;
+    return OutermostHandlingOf(object).has_value();
 }
 
-void AfterHandling(std::function<void()> done)
+void AfterHandlingOf(const QObject& object, std::function<void()> done)
 {
-    if (handlingDepth > 0)
-        afterHandling.push_back(std::move(done));
+    if (const std::optional<std::size_t> depth = OutermostHandlingOf(object))
+        afterHandling.emplace_back(*depth, std::move(done));
     else
         done();
 }

@@ -594,6 +594,30 @@ TEST_F(FormTest, AWindowUnloadedInALoopItsHandlerWaitsInStaysUntilTheHandlerRetu
     main->Unload();
 }
 
+// A window unloaded in its own handling while a handler of another window waits (a picker shown
+// modally from a table's handler, opened and closed again and again) goes once its own handling
+// has returned: only that holds it, and no window piles up while the other handler runs.
+TEST_F(FormTest, AWindowUnloadedWhileAnotherWindowsHandlerWaitsGoesOnceItsOwnHandlingReturns)
+{
+    frmAlpha& table = frmAlpha::instance();
+    table.Show();
+    int left = 0;
+    QMetaObject::invokeMethod(
+        &table,
+        [&] {
+            for (int open = 0; open < 200; ++open) {
+                QPointer<frmBeta> picker = &frmBeta::instance();
+                QTimer::singleShot(0, picker, [picker] { picker->Unload(); });
+                picker->Show(vbModal);
+                DeleteUnloaded();
+                left += picker.isNull() ? 0 : 1;
+            }
+        },
+        Qt::QueuedConnection);
+    QCoreApplication::sendPostedEvents(&table, QEvent::MetaCall);
+    EXPECT_EQ(left, 0) << "pickers left while the table's handler ran";
+}
+
 // The window that had the keyboard has it again once a window shown over it closes, however that
 // window closed, also where the window system hands it to none of the program's windows (on X, a
 // window closed before the window manager gave it the keyboard): else no key reaches the program
