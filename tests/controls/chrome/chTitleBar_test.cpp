@@ -301,7 +301,7 @@ TEST(chTitleBar, AHostThatTakesTheBarAwayInsideAnEventEndsTheBarsHandling)
         int ups = 0;
         QObject::connect(bar, &chTitleBar::CloseMouseUp, [&] { ++ups; });
         // The window and its bar are gone before the handler returns. An unloaded window waits
-        // until no event is handled; deleted outright, it goes at once.
+        // while an event of its own is handled; deleted outright, it goes at once.
         const auto unloadAtOnce = [&] {
             host.form->Unload();
             host.form->deleteLater();
