@@ -6,6 +6,7 @@
 #include "platform/ui/Pointer.h"
 
 #include <QSet>
+#include <QThread>
 #include <QWidget>
 #include <QtGlobal>
 #include <new>
@@ -36,18 +37,26 @@ QString MessageOf(std::exception_ptr error)
     }
 }
 
-// The receivers of the events of the thread being handled, outermost first: a handler that waits in
-// an event loop (a message box, a dialog, a menu, DoEvents) stays below the events that loop
+// The application's thread, the windows' own: only its events are listed.
+Qt::HANDLE guiThread = nullptr;
+// The receivers of the events being handled in it, outermost first: a handler that waits in an
+// event loop (a message box, a dialog, a menu, DoEvents) stays below the events that loop
 // delivers. A receiver deleted during its event stays listed until the event returns: the
 // pointers are compared, never followed.
-thread_local std::vector<const QObject*> handled;
+std::vector<const QObject*> handled;
 // What waits for the handling at a depth of that list to return, with that depth.
-thread_local std::vector<std::pair<std::size_t, std::function<void()>>> afterHandling;
+std::vector<std::pair<std::size_t, std::function<void()>>> afterHandling;
+
+bool InGuiThread()
+{
+    return guiThread && QThread::currentThreadId() == guiThread;
+}
 
 // Lists an event's receiver for its time in notify(); its end runs what waited for it.
 class Handling {
 public:
-    Handling(const QObject* receiver, const QEvent* event) : counts_(event->type() != QEvent::DeferredDelete)
+    Handling(const QObject* receiver, const QEvent* event)
+        : counts_(event->type() != QEvent::DeferredDelete && InGuiThread())
     {
         if (counts_)
             handled.push_back(receiver);
@@ -81,7 +90,7 @@ private:
 // The depth of the outermost event being handled whose receiver is object or lies inside it.
 std::optional<std::size_t> OutermostHandlingOf(const QObject& object)
 {
-    if (handled.empty())
+    if (!InGuiThread() || handled.empty())
         return std::nullopt;
     QSet<const QObject*> inside{&object};
     for (const QObject* child : object.findChildren<QObject*>())
@@ -96,6 +105,7 @@ std::optional<std::size_t> OutermostHandlingOf(const QObject& object)
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv)
 {
+    guiThread = QThread::currentThreadId();
     ReturnKeyboardOnClose();
 }
 

@@ -33,10 +33,11 @@ public:
 // Runs handler; returns true when it completed, false when it threw (the error has been shown).
 bool Dispatch(const std::function<void()>& handler);
 
-// Whether an event to object, or to an object inside it, is being handled in this thread: a
-// handler that waits in an event loop (a message box, a dialog, a menu) or in DoEvents is still
-// being handled while that loop delivers other events. A deferred deletion being delivered is no
-// handling. Only a platform::Application counts; under another QApplication this is false.
+// Whether an event to object, or to an object inside it, is being handled in the application's
+// thread (the windows' own): a handler that waits in an event loop (a message box, a dialog, a
+// menu) or in DoEvents is still being handled while that loop delivers other events. A deferred
+// deletion being delivered is no handling. Only a platform::Application's events count; under
+// another QApplication, and in another thread, this is false.
 bool HandlingEventsOf(const QObject& object);
 // Runs done once no event to object or to an object inside it is being handled: when the
 // outermost such handling returns, or at once when there is none (done must not throw).
