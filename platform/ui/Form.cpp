@@ -70,11 +70,11 @@ private:
 // a handler of the form waits in (a message box, a dialog, a menu, DoEvents) comes while that
 // handler is still on the stack below the loop, whoever the loop's window belongs to (a message
 // box over a child window takes the main window): the form goes once that handling has returned.
-// A message box, dialog or menu that took the form (or
-// one of its controls) for its parent may be running a loop of its own from its caller's stack,
-// which deleting the form with its children would free. Other windows of its own go with it as
-// before. The deletion is this object's own deferred delete, so it never runs inside the form's
-// event handling, where a window class goes on reading its members after the base class returns.
+// A message box, dialog or menu that took the form (or one of its controls) for its parent may be
+// running a loop of its own from its caller's stack, which deleting the form with its children
+// would free. Other windows of its own go with it as before. The deletion is this object's own
+// deferred delete, so it never runs inside the form's event handling, where a window class goes on
+// reading its members after the base class returns.
 class UnloadedFormDeleter : public QObject {
 public:
     static void Post(Form* form) { (new UnloadedFormDeleter(form))->deleteLater(); }
