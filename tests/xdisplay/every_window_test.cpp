@@ -56,6 +56,7 @@
 #include "platform/ui/TextBox.h"
 #include "platform/ui/TreeView.h"
 #include "platform/ui/Twips.h"
+#include "results/frmHTML.h"
 #include "results/frmResults.h"
 #include "shell/InputTree.h"
 #include "shell/mdiMain.h"
@@ -1282,19 +1283,35 @@ QList<Reach> ReachableWindows()
                      theCase().DiscountRate -= 1;
                  }};
     // The report of the case: the sections chosen, the viewer that shows it.
-    all << Reach{"Report viewer", "File > Print, OK", "frmHTML", Place::Centred, [](mdiMain& m) {
+    const auto openViewer = [](mdiMain& m) {
+        When(
+            [] {
+                QWidget* selection = platform::FindLoadedForm("frmSelectedForPublish");
+                return selection && selection->isVisible() && selection->windowHandle() && selection->windowHandle()->isExposed();
+            },
+            [] {
+                QWidget* selection = platform::FindLoadedForm("frmSelectedForPublish");
+                Press(ButtonNamed(selection, "OK"), selection);
+            });
+        MenuItem(m, "File", "Print")->trigger();
+    };
+    all << Reach{"Report viewer", "File > Print, OK", "frmHTML", Place::Centred, openViewer};
+    all << Reach{"HTML save dialog", "File > Print, OK, the report viewer's Save as HTML", "QFileDialog", Place::Centred,
+                 [openViewer](mdiMain& m) {
+                     platform::InstallQtDialogs();
                      When(
                          [] {
-                             QWidget* selection = platform::FindLoadedForm("frmSelectedForPublish");
-                             return selection && selection->isVisible() && selection->windowHandle() &&
-                                    selection->windowHandle()->isExposed();
+                             auto* viewer = qobject_cast<frmHTML*>(platform::FindLoadedForm("frmHTML"));
+                             return viewer && viewer->isVisible() && viewer->windowHandle() && viewer->windowHandle()->isExposed() &&
+                                    viewer->cmdSaveAsHTML->isEnabled();
                          },
                          [] {
-                             QWidget* selection = platform::FindLoadedForm("frmSelectedForPublish");
-                             Press(ButtonNamed(selection, "OK"), selection);
+                             auto* viewer = qobject_cast<frmHTML*>(platform::FindLoadedForm("frmHTML"));
+                             Press(viewer->cmdSaveAsHTML, viewer);
                          });
-                     MenuItem(m, "File", "Print")->trigger();
-                 }};
+                     openViewer(m);
+                 },
+                 ModalTitled<QFileDialog>("Save as HTML file")};
     // The windows of the series grids: the print preview, the details of a technology held up by
     // a press on its name.
     all << Reach{"Print preview", "right click on a series grid: Print", "frmPrintGrid", Place::Centred,
