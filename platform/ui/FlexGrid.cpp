@@ -655,6 +655,12 @@ bool FlexGrid::CellAt(const QPoint& pos, int& row, int& col) const
     return true;
 }
 
+bool FlexGrid::CellUnder(const QPoint& pos, int& row, int& col) const
+{
+    return viewport()->rect().contains(pos) && CellAt(pos, row, col) && pos.x() < ColX(col) + ColPx(col) &&
+           pos.y() < RowY(row) + RowPx(row);
+}
+
 int FlexGrid::MaxTopRow() const
 {
     const int available = viewport()->height() - FixedRowsPx();
@@ -1318,7 +1324,7 @@ bool FlexGrid::viewportEvent(QEvent* event)
     if (event->type() == QEvent::ToolTip) {
         const QPoint pos = static_cast<QHelpEvent*>(event)->pos();
         int r = 0, c = 0;
-        if (CellAt(pos, r, c) && pos.x() < ColX(c) + ColPx(c) && pos.y() < RowY(r) + RowPx(r)) {
+        if (CellUnder(pos, r, c)) {
             const QString& text = text_[std::size_t(r) * cols_ + c];
             const int width = ColPx(c) - 1 - 2 * kTextMargin;
             if (!text.isEmpty() && FittedCellText(text, QFontMetrics(CellQFont(r, c)), width) != text) {
@@ -1435,14 +1441,16 @@ void FlexGrid::mousePressEvent(QMouseEvent* event)
 {
     const QPoint pos = event->position().toPoint();
     int r = 0, c = 0;
-    const bool onCell = CellAt(pos, r, c);
-    if (onCell) {
+    if (CellAt(pos, r, c)) {
         mouseRow_ = r;
         mouseCol_ = c;
     }
+    // Only a cell under the pointer is pressed: the empty area past the last row or column
+    // presses none.
+    const bool valueCell = PressOn(pos, r, c);
     if (!hasFocus())
         setFocus(Qt::MouseFocusReason);
-    if (onCell && event->button() == Qt::LeftButton && r >= fixedRows_ && c >= fixedCols_) {
+    if (valueCell && event->button() == Qt::LeftButton) {
         if (event->modifiers() & Qt::ShiftModifier) {
             rowSel_ = r;
             colSel_ = c;
@@ -1454,7 +1462,7 @@ void FlexGrid::mousePressEvent(QMouseEvent* event)
     }
     // A right press makes the cell under it current, so that a popup menu opened by MouseDown acts
     // on that cell; inside a selection of several cells it keeps the selection.
-    if (onCell && event->button() == Qt::RightButton && r >= fixedRows_ && c >= fixedCols_) {
+    if (valueCell && event->button() == Qt::RightButton) {
         const bool inSelection = r >= std::min(row_, rowSel_) && r <= std::max(row_, rowSel_) &&
                                  c >= std::min(col_, colSel_) && c <= std::max(col_, colSel_);
         if (!inSelection)
@@ -1470,6 +1478,14 @@ void FlexGrid::mousePressEvent(QMouseEvent* event)
                 sink_->GridMouseDown(button, shift, x, y);
         });
     event->accept();
+}
+
+bool FlexGrid::PressOn(const QPoint& pos, int& row, int& col)
+{
+    const bool valueCell = CellUnder(pos, row, col) && row >= fixedRows_ && col >= fixedCols_;
+    pressRow_ = valueCell ? row : -1;
+    pressCol_ = valueCell ? col : -1;
+    return valueCell;
 }
 
 void FlexGrid::mouseMoveEvent(QMouseEvent* event)
@@ -1503,6 +1519,12 @@ void FlexGrid::mouseReleaseEvent(QMouseEvent* event)
         mouseRow_ = r;
         mouseCol_ = c;
     }
+    // A click: the release lies on the value cell the press was on, and that cell is the current
+    // one the handlers work on (a Shift press or a right press inside a selection left another).
+    const bool click = pressRow_ >= 0 && CellUnder(pos, r, c) && r == pressRow_ && c == pressCol_ && r == row_ &&
+                       c == col_;
+    if (event->buttons() == Qt::NoButton)
+        pressRow_ = pressCol_ = -1;
     float x = float(PixelsToTwips(pos.x() + viewport()->x())), y = float(PixelsToTwips(pos.y() + viewport()->y()));
     if (dragging_) {
         dragging_ = false;
@@ -1518,13 +1540,16 @@ void FlexGrid::mouseReleaseEvent(QMouseEvent* event)
     int button = MouseButtonCode(event->button());
     int shift = ShiftCode(event->modifiers());
     Fire([&] { emit MouseUp(button, shift, x, y); });
-    if (viewport()->rect().contains(pos))
+    if (click)
         Fire([&] { emit Click(); });
     event->accept();
 }
 
 void FlexGrid::mouseDoubleClickEvent(QMouseEvent* event)
 {
+    // The second press of a double click presses its cell too: its release clicks again.
+    int r = 0, c = 0;
+    PressOn(event->position().toPoint(), r, c);
     Fire([&] { emit DblClick(); });
     event->accept();
 }

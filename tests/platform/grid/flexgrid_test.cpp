@@ -578,7 +578,7 @@ TEST(FlexGridInput, MouseAndKeysMoveTheCurrentCellAndTheSelection)
     g.SetColSel(2);
     Click(g, {45, 60}, Qt::RightButton);  // cell (3, 1)
     EXPECT_EQ(pressCell.back(), (std::array<int, 4>{1, 1, 3, 2}));
-    Click(g, {45, 80}, Qt::RightButton);  // cell (4, 1)
+    Click(g, {45, 70}, Qt::RightButton);  // cell (4, 1)
     EXPECT_EQ(pressCell.back(), (std::array<int, 4>{4, 1, 4, 1}));
 
     // A drag selects a rectangle; Shift+arrows extend it; a plain arrow collapses it.
@@ -620,6 +620,81 @@ TEST(FlexGridInput, MouseAndKeysMoveTheCurrentCellAndTheSelection)
     g.setFocus();
     QTest::keyClick(&g, Qt::Key_Backtab, Qt::ShiftModifier);
     EXPECT_TRUE(before.hasFocus());
+}
+
+// Click is raised for a release on the value cell its press was on, that cell being the current
+// one; a press on the empty area past the last row or column makes no cell current. MouseDown and
+// MouseUp come for every press and release, with the cell nearest the pointer as MouseRow and
+// MouseCol, and a drag past the last row still selects down to it.
+TEST(FlexGridInput, AClickIsAPressAndAReleaseOnOneValueCell)
+{
+    QWidget window;
+    FlexGrid g(&window);
+    SmallGrid(g);
+    g.SetRows(5);   // cells end at x 90 and y 80: the rest of the grid is empty area
+    g.resize(150, 120);
+    window.resize(200, 200);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QWidget* v = g.viewport();
+    int clicks = 0, ups = 0;
+    QObject::connect(&g, &FlexGrid::Click, [&] { ++clicks; });
+    QObject::connect(&g, &FlexGrid::MouseUp, [&](int&, int&, float&, float&) { ++ups; });
+    const auto drag = [v](QPoint from, QPoint to, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers mods = {}) {
+        QTest::mousePress(v, button, mods, from);
+        QMouseEvent move(QEvent::MouseMove, QPointF(to), QPointF(v->mapToGlobal(to)), Qt::NoButton, button, mods);
+        QApplication::sendEvent(v, &move);
+        QTest::mouseRelease(v, button, mods, to);
+    };
+    const QPoint cell21(45, 40), cell31(45, 56), below(45, 100), right(120, 40), fixed20(5, 40);
+    const struct {
+        const char* gesture;
+        std::function<void()> act;
+        int clicks;
+        std::array<int, 4> after;   // Row, Col, RowSel, ColSel
+    } cases[] = {
+        {"a click on a value cell", [&] { drag(cell21, cell21); }, 1, {2, 1, 2, 1}},
+        {"a click below the last row", [&] { drag(below, below); }, 0, {3, 2, 3, 2}},
+        {"a click right of the last column", [&] { drag(right, right); }, 0, {3, 2, 3, 2}},
+        {"a press on a fixed cell released on a value cell", [&] { drag(fixed20, cell21); }, 0, {3, 2, 3, 2}},
+        {"a press on one cell released on another", [&] { drag(cell21, cell31); }, 0, {2, 1, 3, 1}},
+        {"a drag past the last row", [&] { drag(cell21, below); }, 0, {2, 1, 4, 1}},
+        {"a drag back onto the cell pressed", [&] { drag(cell21, cell21); }, 1, {2, 1, 2, 1}},
+        {"a Shift click on another cell", [&] { drag(cell31, cell31, Qt::LeftButton, Qt::ShiftModifier); }, 0, {3, 2, 3, 1}},
+        {"a right click on a single cell", [&] { drag(cell21, cell21, Qt::RightButton); }, 1, {2, 1, 2, 1}},
+        // As the window system sends one: its second press comes as a double click.
+        {"a double click", [&] {
+             drag(cell21, cell21);
+             QMouseEvent second(QEvent::MouseButtonDblClick, QPointF(cell21), QPointF(v->mapToGlobal(cell21)), Qt::LeftButton,
+                                Qt::LeftButton, Qt::NoModifier);
+             QApplication::sendEvent(v, &second);
+             QTest::mouseRelease(v, Qt::LeftButton, {}, cell21);
+         }, 2, {2, 1, 2, 1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.gesture);
+        g.SetRow(3);
+        g.SetCol(2);
+        clicks = ups = 0;
+        c.act();
+        EXPECT_EQ(clicks, c.clicks);
+        EXPECT_EQ((std::array<int, 4>{g.Row(), g.Col(), g.RowSel(), g.ColSel()}), c.after);
+        EXPECT_GE(ups, 1);
+    }
+    // A right click on a cell of a selection of several keeps the selection, and the current
+    // cell is not the one clicked: no Click.
+    g.SetRow(1);
+    g.SetCol(1);
+    g.SetRowSel(3);
+    g.SetColSel(2);
+    clicks = 0;
+    drag(cell31, cell31, Qt::RightButton);
+    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ((std::array<int, 4>{g.Row(), g.Col(), g.RowSel(), g.ColSel()}), (std::array<int, 4>{1, 1, 3, 2}));
+    // The pointer past the cells still names the nearest one.
+    drag(below, below);
+    EXPECT_EQ(g.MouseRow(), 4);
+    EXPECT_EQ(g.MouseCol(), 1);
 }
 
 // A grid in a shown window, w x h pixels without a border, 20-pixel rows and the columns given.
