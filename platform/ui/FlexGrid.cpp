@@ -18,6 +18,7 @@
 #include <QStyle>
 #include <QToolTip>
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace platform {
@@ -256,6 +257,7 @@ void FlexGrid::SetCols(int cols)
             next[std::size_t(r) * cols + c] = std::move(text_[std::size_t(r) * cols_ + c]);
     text_ = std::move(next);
     colWidth_.resize(std::size_t(cols), -1);
+    ColumnsChanged();
     colAlignment_.resize(std::size_t(cols), 9);
     mergeCol_.resize(std::size_t(cols), 0);
     if (cols < cols_)
@@ -405,7 +407,11 @@ void FlexGrid::SetColWidth(int col, int twips)
 {
     if (col < 0 || col >= cols_)
         BadIndex();
+    const int before = ColPx(col);
     colWidth_[std::size_t(col)] = twips < 0 ? -1 : twips;
+    if (const int change = ColPx(col) - before; change != 0 && !colTree_.empty())
+        for (std::size_t i = std::size_t(col) + 1; i < colTree_.size(); i += i & (~i + 1))
+            colTree_[i] += change;
     LayoutChanged();
 }
 
@@ -455,6 +461,7 @@ void FlexGrid::SetColPosition(int col, int pos)
             std::rotate(first + pos, first + col, first + col + 1);
     }
     MoveElement(colWidth_, col, pos);
+    ColumnsChanged();
     MoveElement(colAlignment_, col, pos);
     MoveElement(mergeCol_, col, pos);
     // Cell styles follow their column.
@@ -685,12 +692,25 @@ int FlexGrid::MaxLeftCol() const
     return std::max(fixedCols_, std::min(left, cols_ - 1));
 }
 
+int FlexGrid::PrefixPx(int col) const
+{
+    if (colTree_.empty()) {
+        colTree_.assign(std::size_t(cols_) + 1, 0);
+        for (std::size_t i = 1; i < colTree_.size(); ++i) {
+            colTree_[i] += ColPx(int(i) - 1);
+            if (const std::size_t up = i + (i & (~i + 1)); up < colTree_.size())
+                colTree_[up] += colTree_[i];
+        }
+    }
+    int x = 0;
+    for (std::size_t i = std::size_t(col); i > 0; i &= i - 1)
+        x += colTree_[i];
+    return x;
+}
+
 int FlexGrid::ColStartPx(int col) const
 {
-    int x = 0;
-    for (int c = fixedCols_; c < col; ++c)
-        x += ColPx(c);
-    return x;
+    return col > fixedCols_ ? PrefixPx(col) - PrefixPx(fixedCols_) : 0;
 }
 
 int FlexGrid::MaxLeftPx() const
@@ -739,10 +759,20 @@ void FlexGrid::UpdateScrollBars()
 
 void FlexGrid::LeftAtOffset(int offset, int& col, int& cut) const
 {
+    // The first column from the first scrolling one whose right edge lies past the offset (the
+    // last column at most): the last partial sum not past it, found down the tree.
     col = fixedCols_;
-    while (col < cols_ - 1 && offset >= ColPx(col)) {
-        offset -= ColPx(col);
-        ++col;
+    if (col < cols_ - 1 && offset >= 0) {
+        const int target = PrefixPx(fixedCols_) + offset;
+        std::size_t at = 0;
+        int sum = 0;
+        for (std::size_t step = std::bit_floor(colTree_.size() - 1); step > 0; step >>= 1)
+            if (at + step < colTree_.size() && sum + colTree_[at + step] <= target) {
+                at += step;
+                sum += colTree_[at];
+            }
+        col = std::clamp(int(at), fixedCols_, cols_ - 1);
+        offset = target - PrefixPx(col);
     }
     cut = col < cols_ ? std::clamp(offset, 0, std::max(ColPx(col) - 1, 0)) : 0;
 }

@@ -284,6 +284,12 @@ private:
     void LeftAtOffset(int offset, int& col, int& cut) const;
     // Pixels from the first scrolling column to the left edge of col.
     int ColStartPx(int col) const;
+    // Pixels from the grid's left edge to the left edge of col (the widths of columns 0 to col - 1),
+    // from a tree of partial sums of the widths, built when first asked for after the columns
+    // changed and kept up by SetColWidth: a width set and the scroll bars' ranges cost the log of
+    // the columns, not all of them.
+    int PrefixPx(int col) const;
+    void ColumnsChanged() { colTree_.clear(); }
     int MaxLeftPx() const;
 
     int RowPx(int row) const;
@@ -332,6 +338,7 @@ private:
     bool scrolling_ = false;
     std::vector<QString> text_;
     std::vector<int> colWidth_, rowHeight_, colAlignment_;  // twips; -1 default
+    mutable std::vector<int> colTree_;   // partial sums of the columns' pixels (PrefixPx), 1-based
     std::vector<char> mergeCol_, mergeRow_;
     QHash<quint64, CellStyle> styles_;
     QFont font_;

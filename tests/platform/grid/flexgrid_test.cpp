@@ -858,3 +858,42 @@ TEST(FlexGridScroll, ScrollingAcrossToAPixelAndAMergedCaptionPartlyOut)
     ASSERT_LT(last0, 139);
     EXPECT_EQ(captionInk(narrow.g, 139), std::make_pair(first0, last0));
 }
+
+// The range across and the place a position across scrolls to follow every change of the columns
+// (a width, none, the default again, a column moved, columns added and taken away, more fixed
+// ones): after each, as in a grid given the same columns from the start.
+TEST(FlexGridScroll, TheRangeAcrossFollowsEveryChangeOfTheColumns)
+{
+    ScrollGrid r(200, 100, 3, {40, 30, 50, 20, 60, 10, 45, 35});
+    const auto same = [&r](const char* change) {
+        SCOPED_TRACE(change);
+        std::vector<int> px;
+        for (int c = 0; c < r.g.Cols(); ++c)
+            px.push_back(r.g.ColWidth(c) / 15);
+        ScrollGrid fresh(200, 100, 3, px, r.g.FixedCols());
+        ASSERT_EQ(r.g.horizontalScrollBar()->maximum(), fresh.g.horizontalScrollBar()->maximum());
+        for (int at = 0; at <= r.g.horizontalScrollBar()->maximum() + 30; at += 7) {
+            r.g.SetScrollLeftPx(at);
+            fresh.g.SetScrollLeftPx(at);
+            ASSERT_EQ(std::make_pair(r.g.LeftCol(), r.g.ScrollLeftPx()), std::make_pair(fresh.g.LeftCol(), fresh.g.ScrollLeftPx())) << at;
+        }
+        r.g.SetScrollLeftPx(0);
+    };
+    same("as built");
+    r.g.SetColWidth(3, 90 * 15);
+    same("a column wider");
+    r.g.SetColWidth(5, 0);
+    r.g.SetColWidth(6, 0);
+    same("two columns of no width");
+    r.g.SetColWidth(2, -1);
+    same("the default width again");
+    r.g.SetColPosition(1, 6);
+    same("a column moved");
+    r.g.SetCols(11);
+    r.g.SetColWidth(10, 70 * 15);
+    same("columns added");
+    r.g.SetCols(5);
+    same("columns taken away");
+    r.g.SetFixedCols(2);
+    same("two fixed columns");
+}
