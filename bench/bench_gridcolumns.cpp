@@ -14,14 +14,13 @@
 // --benchmark_filter='BM_SeriesKeystroke/320$' --benchmark_min_time=0 counts one iteration's
 // keystrokes (the window is built outside them); likewise for /10, the constraint page's, and
 // with '*::Repaint(*' for the repaints.
+#include "OffscreenApplication.h"
 #include "RatioReporter.h"
 #include "platform/ui/FlexGrid.h"
 
 #include <QApplication>
 #include <QImage>
 #include <benchmark/benchmark.h>
-#include <cstdlib>
-#include <memory>
 #include <string>
 
 namespace {
@@ -114,10 +113,22 @@ void Repaints(benchmark::State& state, const Shape& shape)
     }
 }
 
-void BM_SeriesKeystroke(benchmark::State& state) { Keystrokes(state, kSeriesEditor); }
-void BM_ConstraintKeystroke(benchmark::State& state) { Keystrokes(state, kConstraintPage); }
-void BM_SeriesRepaint(benchmark::State& state) { Repaints(state, kSeriesEditor); }
-void BM_ConstraintRepaint(benchmark::State& state) { Repaints(state, kConstraintPage); }
+void BM_SeriesKeystroke(benchmark::State& state)
+{
+    Keystrokes(state, kSeriesEditor);
+}
+void BM_ConstraintKeystroke(benchmark::State& state)
+{
+    Keystrokes(state, kConstraintPage);
+}
+void BM_SeriesRepaint(benchmark::State& state)
+{
+    Repaints(state, kSeriesEditor);
+}
+void BM_ConstraintRepaint(benchmark::State& state)
+{
+    Repaints(state, kConstraintPage);
+}
 
 void Columns(benchmark::internal::Benchmark* b)
 {
@@ -135,15 +146,16 @@ BENCHMARK(BM_ConstraintRepaint)->Apply(Columns);
 
 int main(int argc, char** argv)
 {
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
+    bench::OffscreenApplication app(argc, argv);
     bench::RatioReporter reporter;
-    for (const char* name : {"BM_SeriesKeystroke", "BM_ConstraintKeystroke", "BM_SeriesRepaint", "BM_ConstraintRepaint"}) {
+    for (const char* name :
+         {"BM_SeriesKeystroke", "BM_ConstraintKeystroke", "BM_SeriesRepaint", "BM_ConstraintRepaint"}) {
         const std::string base = std::string(name) + "/";
-        reporter.AddRatio(std::string(name) + " 320 / 10 columns", base + "320", base + "10", bench::RatioReporter::Clock::Cpu);
+        reporter.AddRatio(std::string(name) + " 320 / 10 columns", base + "320", base + "10",
+                          bench::RatioReporter::Clock::Cpu);
         for (std::size_t i = 1; i < std::size(kColumns); ++i)
-            reporter.AddRatio(std::string(name) + " " + std::to_string(kColumns[i]) + " / " + std::to_string(kColumns[i - 1]) + " columns",
+            reporter.AddRatio(std::string(name) + " " + std::to_string(kColumns[i]) + " / " +
+                                  std::to_string(kColumns[i - 1]) + " columns",
                               base + std::to_string(kColumns[i]), base + std::to_string(kColumns[i - 1]),
                               bench::RatioReporter::Clock::Cpu);
     }

@@ -114,7 +114,7 @@ void ReleaseAt(QWindow* window, const Spot& s)
 struct Scene {
     Spot a, b;
     std::optional<Spot> caption;
-    std::optional<Spot> below, right;   // the empty area below the last row, right of the last column
+    std::optional<Spot> below, right;  // the empty area below the last row, right of the last column
     // Entries "what=value" of everything the window's clicks may change.
     std::function<QStringList()> state;
     // The entries a plain click on `a` changes; none where a click selects only (a series grid).
@@ -210,21 +210,6 @@ public:
     }
 };
 
-// The technologies selected, in slot order, as the set-up window selects them.
-void SelectSlots(CaseModel& m, const QList<int>& picked)
-{
-    for (int t = 1; t <= MaxTechnologies; ++t)
-        m.TechnologyTable(t).Selected = picked.contains(t);
-    m.SelectedTechnologyCount = int(picked.size());
-    SizeSelectionArrays(m);
-    for (int i = 1; i <= m.SelectedTechnologyCount; ++i) {
-        m.SelectedTechnologyNumbers(i) = picked[i - 1];
-        m.SelectedTechnologyNames(i) = m.TechnologyTable(picked[i - 1]).Name;
-    }
-    m.DieselSelIndex = int(picked.indexOf(m.DieselTechnology)) + 1;
-    m.OttoSelIndex = int(picked.indexOf(m.OttoTechnology)) + 1;
-}
-
 // The tables list the fixture's technologies, a third one and both engines.
 const QList<int> kTableSlots = {1, 3, 4, 16, 17};
 
@@ -248,6 +233,15 @@ struct Row {
     const char* window;
     std::function<void(mdiMain&, const Body&)> with;
 };
+
+// A window opened by its name as a separate window.
+template <class F>
+F& Modeless(const char* name)
+{
+    OpenWindow(QString::fromLatin1(name), OpenMode::Modeless);
+    Settle();
+    return F::instance();
+}
 
 // A modal window the next input opens, driven by `drive` at the first turn of its loop.
 void InModal(const std::function<void()>& open, const std::function<void(platform::Form&)>& drive)
@@ -296,6 +290,14 @@ QStringList Entries(const QString& name, int first, int last, const std::functio
     return out;
 }
 
+// A flag of the case for each of first to last.
+std::function<QStringList()> Flags(const char* name, int first, int last, const std::function<bool(int)>& flag)
+{
+    return [=] {
+        return Entries(QString::fromLatin1(name), first, last, [&flag](int i) { return QString::number(flag(i)); });
+    };
+}
+
 QStringList FuelUse()
 {
     QStringList out;
@@ -330,12 +332,30 @@ Spot Tick(QTreeWidget* list, int row)
     return {list->viewport(), box.center()};
 }
 
+// An assignment table, opened by its name as the set-up window opens it, driven while it is up.
+void InTable(const char* name, const std::function<void(platform::Form&)>& drive)
+{
+    InModal([name] { OpenWindow(QString::fromLatin1(name), OpenMode::Modal); }, drive);
+}
+
+// A table's grid: its first cell and another, a sector's caption over them, its cells and the
+// case; what a click on the first cell changes.
+Scene TableScene(FlexGrid* grid, QWidget* caption, int rowB, int colB, QStringList changedByA)
+{
+    Scene s;
+    GridCells(s, grid, 0, 0, rowB, colB);
+    s.caption = Middle(caption);
+    s.state = GridAndCase(grid);
+    s.changedByA = std::move(changedByA);
+    return s;
+}
+
 const Row kRows[] = {
     {"constraint pages, page 1: the demand matrix",
      [](mdiMain& main, const Body& body) {
          // Two technologies, both with a place in the case file, and room below them.
          ASSERT_GE(theCase().GamsTechnologyCount, 2);
-         SelectSlots(theCase(), {1, 2});
+         fixtures::SelectSlots(theCase(), {1, 2});
          main.TreeViewExplanatoryG1->ClickNode(20);
          Settle();
          FlexGrid* g = frmConstraints::loaded()->MSFlexGrid1;
@@ -346,8 +366,11 @@ const Row kRows[] = {
              for (int t = 1; t <= MaxTechnologies; ++t)
                  for (int sector = 1; sector <= MaxSectors; ++sector)
                      for (int kind = 1; kind <= 3; ++kind)
-                         out << QStringLiteral("serves %1 %2 %3=%4").arg(t).arg(sector).arg(kind).arg(
-                             theCase().TechnologyServesDemand(t, sector, kind));
+                         out << QStringLiteral("serves %1 %2 %3=%4")
+                                    .arg(t)
+                                    .arg(sector)
+                                    .arg(kind)
+                                    .arg(theCase().TechnologyServesDemand(t, sector, kind));
              return out;
          };
          int slotA = 0;
@@ -363,10 +386,12 @@ const Row kRows[] = {
          Settle();
          frmConstraints& f = *frmConstraints::loaded();
          theCase().WindConstraintSign = 1;
-         body(Boxes(f.ImageCheckInclC8, f.cmdC8[2], [] {
-             return QStringList{QStringLiteral("switch=%1").arg(theCase().WindConstraintOn),
-                                QStringLiteral("sign=%1").arg(theCase().WindConstraintSign)};
-         }, {"file", "switch"}));
+         body(Boxes(f.ImageCheckInclC8, f.cmdC8[2],
+                    [] {
+                        return QStringList{QStringLiteral("switch=%1").arg(theCase().WindConstraintOn),
+                                           QStringLiteral("sign=%1").arg(theCase().WindConstraintSign)};
+                    },
+                    {"file", "switch"}));
      }},
     {"set-up window: the technology boxes",
      [](mdiMain& main, const Body& body) {
@@ -374,135 +399,127 @@ const Row kRows[] = {
          controlinput::RunDeferredDeletes();
          Settle();
          frmParameters& p = *frmParameters::loaded();
-         body(Boxes(p.ckbTechnology[3], p.ckbTechnology[5], [] {
-             return Entries("selected", 1, MaxTechnologies, [](int t) { return QString::number(theCase().TechnologyTable(t).Selected); });
-         }, {"file", "selected 3"}));
+         body(Boxes(p.ckbTechnology[3], p.ckbTechnology[5],
+                    Flags("selected", 1, MaxTechnologies, [](int t) { return theCase().TechnologyTable(t).Selected; }),
+                    {"file", "selected 3"}));
      }},
     {"technology catalogue: the role cells",
      [](mdiMain&, const Body& body) {
-         OpenWindow(QStringLiteral("frmTechnologies"), OpenMode::Modeless);
-         Settle();
-         frmTechnologies& t = frmTechnologies::instance();
+         frmTechnologies& t = Modeless<frmTechnologies>("frmTechnologies");
          std::vector<int> free;
          for (int slot = 1; slot <= MaxTechnologies; ++slot)
              if (!SlotHoldsRole(theCase(), slot))
                  free.push_back(slot);
          ASSERT_GE(free.size(), 2u);
-         Scene s = Boxes(t.picWind[free[0]], t.picSolar[free[1]], [] {
-             QStringList out;
-             for (TechnologyRole role : AllRoles)
-                 out << QStringLiteral("role %1=%2").arg(int(role)).arg(RoleSlot(theCase(), role));
-             return out;
-         }, {"file", QStringLiteral("role %1").arg(int(TechnologyRole::Wind))});
+         Scene s = Boxes(t.picWind[free[0]], t.picSolar[free[1]],
+                         [] {
+                             QStringList out;
+                             for (TechnologyRole role : AllRoles)
+                                 out << QStringLiteral("role %1=%2").arg(int(role)).arg(RoleSlot(theCase(), role));
+                             return out;
+                         },
+                         {"file", QStringLiteral("role %1").arg(int(TechnologyRole::Wind))});
          s.caption = Middle(t.Label1[free[0]]);
          body(s);
      }},
     {"technology catalogue: the Renewable boxes",
      [](mdiMain&, const Body& body) {
-         OpenWindow(QStringLiteral("frmTechnologies"), OpenMode::Modeless);
-         Settle();
-         frmTechnologies& t = frmTechnologies::instance();
-         body(Boxes(t.cbRES[2], t.cbRES[3], [] {
-             return Entries("renewable", 1, MaxTechnologies, [](int k) { return QString::number(theCase().TechnologyTable(k).Renewable); });
-         }, {"file", "renewable 2"}));
+         frmTechnologies& t = Modeless<frmTechnologies>("frmTechnologies");
+         body(
+             Boxes(t.cbRES[2], t.cbRES[3],
+                   Flags("renewable", 1, MaxTechnologies, [](int t) { return theCase().TechnologyTable(t).Renewable; }),
+                   {"file", "renewable 2"}));
      }},
     {"sector catalogue: the Transport and Desalination cells",
      [](mdiMain&, const Body& body) {
-         OpenWindow(QStringLiteral("frmSectors"), OpenMode::Modeless);
-         Settle();
-         frmSectors& f = frmSectors::instance();
-         Scene s = Boxes(f.Picture1[7], f.Picture2[8], [] {
-             return QStringList{QStringLiteral("transport=%1").arg(SectorTagSlot(theCase(), SectorTag::Transport)),
-                                QStringLiteral("desalination=%1").arg(SectorTagSlot(theCase(), SectorTag::Desalination))};
-         }, {"file", "transport"});
+         frmSectors& f = Modeless<frmSectors>("frmSectors");
+         Scene s =
+             Boxes(f.Picture1[7], f.Picture2[8],
+                   [] {
+                       return QStringList{
+                           QStringLiteral("transport=%1").arg(SectorTagSlot(theCase(), SectorTag::Transport)),
+                           QStringLiteral("desalination=%1").arg(SectorTagSlot(theCase(), SectorTag::Desalination))};
+                   },
+                   {"file", "transport"});
          s.caption = Middle(f.Label1[7]);
          body(s);
      }},
     {"fuel catalogue: the Biofuel boxes",
      [](mdiMain&, const Body& body) {
-         OpenWindow(QStringLiteral("frmFuelsOverview"), OpenMode::Modeless);
-         Settle();
-         frmFuelsOverview& f = frmFuelsOverview::instance();
-         body(Boxes(f.cbRES[1], f.cbRES[2], [] {
-             return Entries("biofuel", 1, MaxFuels, [](int k) { return QString::number(theCase().FuelIsBiofuel(k)); });
-         }, {"file", "biofuel 1"}));
+         frmFuelsOverview& f = Modeless<frmFuelsOverview>("frmFuelsOverview");
+         body(Boxes(f.cbRES[1], f.cbRES[2],
+                    Flags("biofuel", 1, MaxFuels, [](int f) { return theCase().FuelIsBiofuel(f); }),
+                    {"file", "biofuel 1"}));
      }},
     {"electric assignment table",
      [](mdiMain&, const Body& body) {
-         SelectSlots(theCase(), kTableSlots);
+         fixtures::SelectSlots(theCase(), kTableSlots);
          theCase().ElectricAssignment(1, 1, 1) = {0, 0};
          theApp().TablesMode = 1;
-         InModal([] { OpenWindow(QStringLiteral("frmTables"), OpenMode::Modal); }, [&body](platform::Form& f) {
+         InTable("frmTables", [&body](platform::Form& f) {
              auto& t = static_cast<frmTables&>(f);
              PickerAnswers answers;
-             Scene s;
-             GridCells(s, t.MSFlexGrid1, 0, 0, 2, 2);
-             s.caption = Middle(t.lblSector[1]);
-             s.state = GridAndCase(t.MSFlexGrid1);
-             s.changedByA = {"file", CellKey(0, 0), CellKey(0, 1)};
-             body(s);
+             body(TableScene(t.MSFlexGrid1, t.lblSector[1], 2, 2, {"file", CellKey(0, 0), CellKey(0, 1)}));
          });
      }},
     {"electric assignment table > its picker's buttons",
      [](mdiMain&, const Body& body) {
-         SelectSlots(theCase(), kTableSlots);
+         fixtures::SelectSlots(theCase(), kTableSlots);
          theCase().ElectricAssignment(1, 1, 1) = {1, 1};
          theApp().TablesMode = 1;
-         InModal([] { OpenWindow(QStringLiteral("frmTables"), OpenMode::Modal); }, [&body](platform::Form& f) {
+         InTable("frmTables", [&body](platform::Form& f) {
              FlexGrid* grid = static_cast<frmTables&>(f).MSFlexGrid1;
-             InModal([grid] { userinput::ClickCell(grid, 0, 0); }, [&body, grid](platform::Form& p) {
-                 auto& d = static_cast<frmTablesDlg&>(p);
-                 Scene s = Boxes(d.cmdDeselect, d.cmdOK, [] { return QStringList(); }, {"file", CellKey(0, 0), CellKey(0, 1)});
-                 s.state = GridAndCase(grid);
-                 body(s);
-             });
+             InModal([grid] { userinput::ClickCell(grid, 0, 0); },
+                     [&body, grid](platform::Form& p) {
+                         auto& d = static_cast<frmTablesDlg&>(p);
+                         Scene s = Boxes(d.cmdDeselect, d.cmdOK, [] { return QStringList(); },
+                                         {"file", CellKey(0, 0), CellKey(0, 1)});
+                         s.state = GridAndCase(grid);
+                         body(s);
+                     });
          });
      }},
     {"engine assignment table",
      [](mdiMain&, const Body& body) {
-         SelectSlots(theCase(), kTableSlots);
-         InModal([] { OpenWindow(QStringLiteral("frmTablesOther"), OpenMode::Modal); }, [&body](platform::Form& f) {
+         fixtures::SelectSlots(theCase(), kTableSlots);
+         InTable("frmTablesOther", [&body](platform::Form& f) {
              auto& t = static_cast<frmTablesOther&>(f);
              PickerAnswers answers;
-             Scene s;
-             GridCells(s, t.MSFlexGrid1, 0, 0, 1, 2);
-             s.caption = Middle(t.lblSector[1]);
-             s.state = GridAndCase(t.MSFlexGrid1);
-             s.changedByA = {"file", CellKey(0, 0)};
-             body(s);
+             body(TableScene(t.MSFlexGrid1, t.lblSector[1], 1, 2, {"file", CellKey(0, 0)}));
          });
      }},
     {"engine assignment table: the Diesel switches",
      [](mdiMain&, const Body& body) {
-         SelectSlots(theCase(), kTableSlots);
-         InModal([] { OpenWindow(QStringLiteral("frmTablesOther"), OpenMode::Modal); }, [&body](platform::Form& f) {
+         fixtures::SelectSlots(theCase(), kTableSlots);
+         InTable("frmTablesOther", [&body](platform::Form& f) {
              auto& t = static_cast<frmTablesOther&>(f);
-             Scene s = Boxes(t.picMaskH1[1], t.picMaskH1[2], [] {
-                 return Entries("diesel", 1, MaxSectors, [](int k) { return QString::number(theCase().SectorHasDiesel(k)); });
-             }, {"file", "diesel 1"});
+             Scene s = Boxes(t.picMaskH1[1], t.picMaskH1[2],
+                             Flags("diesel", 1, MaxSectors, [](int j) { return theCase().SectorHasDiesel(j); }),
+                             {"file", "diesel 1"});
              s.caption = Middle(t.lblSector[1]);
              body(s);
          });
      }},
     {"engine assignment table > its picker's list",
      [](mdiMain&, const Body& body) {
-         SelectSlots(theCase(), kTableSlots);
-         theCase().OtherAssignment(1, 1) = {5, 0};   // preselected in the picker
-         InModal([] { OpenWindow(QStringLiteral("frmTablesOther"), OpenMode::Modal); }, [&body](platform::Form& f) {
+         fixtures::SelectSlots(theCase(), kTableSlots);
+         theCase().OtherAssignment(1, 1) = {5, 0};  // preselected in the picker
+         InTable("frmTablesOther", [&body](platform::Form& f) {
              FlexGrid* grid = static_cast<frmTablesOther&>(f).MSFlexGrid1;
-             InModal([grid] { userinput::ClickCell(grid, 0, 0); }, [&body, grid](platform::Form& p) {
-                 auto& d = static_cast<frmTablesOtherDlg&>(p);
-                 OwnerListBox* list = d.ListVal;
-                 Scene s;
-                 s.a = Entry(list, 2);
-                 s.b = Entry(list, 4);
-                 s.caption = Middle(d.cmdDeselect);
-                 if (list->ListCount() * list->height() / std::max(list->VisibleRows(), 1) < list->height() - 4)
-                     s.below = Spot{list, QPoint(list->width() / 2, list->height() - 3)};
-                 s.state = GridAndCase(grid);
-                 s.changedByA = {"file", CellKey(0, 0)};
-                 body(s);
-             });
+             InModal([grid] { userinput::ClickCell(grid, 0, 0); },
+                     [&body, grid](platform::Form& p) {
+                         auto& d = static_cast<frmTablesOtherDlg&>(p);
+                         OwnerListBox* list = d.ListVal;
+                         Scene s;
+                         s.a = Entry(list, 2);
+                         s.b = Entry(list, 4);
+                         s.caption = Middle(d.cmdDeselect);
+                         if (list->ListCount() * list->height() / std::max(list->VisibleRows(), 1) < list->height() - 4)
+                             s.below = Spot{list, QPoint(list->width() / 2, list->height() - 3)};
+                         s.state = GridAndCase(grid);
+                         s.changedByA = {"file", CellKey(0, 0)};
+                         body(s);
+                     });
          });
      }},
     {"fuels of one technology",
@@ -538,19 +555,22 @@ const Row kRows[] = {
     {"primary-energy sources",
      [](mdiMain&, const Body& body) {
          theCase().PrimaryFormCount = 3;
-         InModal([] { OpenWindow(QStringLiteral("frmPrimaryEnergy"), OpenMode::Modal); }, [&body](platform::Form& f) {
+         InTable("frmPrimaryEnergy", [&body](platform::Form& f) {
              auto& w = static_cast<frmPrimaryEnergy&>(f);
              Scene s;
              GridCells(s, w.PEGrid, 0, 1, 1, 2);
              // The editor a click opens, and the record it edits.
              s.state = [&w] {
                  QString editor = QStringLiteral("none");
-                 const std::pair<QWidget*, const char*> editors[] = {
-                     {w.cbSource, "source"}, {w.cbProduct, "product"}, {w.txtProductivity, "productivity"}, {w.cbUnits, "units"}};
+                 const std::pair<QWidget*, const char*> editors[] = {{w.cbSource, "source"},
+                                                                     {w.cbProduct, "product"},
+                                                                     {w.txtProductivity, "productivity"},
+                                                                     {w.cbUnits, "units"}};
                  for (const auto& [box, name] : editors)
                      if (box->isVisible())
                          editor = QString::fromLatin1(name);
-                 return QStringList{"file=" + CaseFileBytes(), QStringLiteral("editor=%1 of record %2").arg(editor).arg(w.CurrentRow())};
+                 return QStringList{"file=" + CaseFileBytes(),
+                                    QStringLiteral("editor=%1 of record %2").arg(editor).arg(w.CurrentRow())};
              };
              s.changedByA = {"editor"};
              body(s);
@@ -562,14 +582,14 @@ const Row kRows[] = {
          controlinput::RunDeferredDeletes();
          Settle();
          frmRelevantIndicators& w = frmRelevantIndicators::instance();
-         std::vector<int> plain;   // boxes that open no input window
+         std::vector<int> plain;  // boxes that open no input window
          for (int n = 1; n <= MaxIndicators; ++n)
              if (IndicatorInputWindow(n).isEmpty())
                  plain.push_back(n);
          ASSERT_GE(plain.size(), 2u);
-         Scene s = Boxes(w.chG1[std::size_t(plain[0])], w.chG1[std::size_t(plain[1])], [] {
-             return Entries("indicator", 1, MaxIndicators, [](int n) { return QString::number(theCase().IndicatorChosen(n)); });
-         }, {"file", QStringLiteral("indicator %1").arg(plain[0])});
+         Scene s = Boxes(w.chG1[std::size_t(plain[0])], w.chG1[std::size_t(plain[1])],
+                         Flags("indicator", 1, MaxIndicators, [](int n) { return theCase().IndicatorChosen(n); }),
+                         {"file", QStringLiteral("indicator %1").arg(plain[0])});
          s.caption = Middle(w.GroupLabel[0]);
          body(s);
      }},
@@ -616,69 +636,56 @@ const Row kRows[] = {
 };
 
 enum class Expect {
-    Nothing,          // nothing changes, and a grid's current cell stays
-    NothingInCase,    // nothing changes in the case (the press may make its cell current)
-    CellAChanged,     // what the click on `a` changes, and nothing else
+    Nothing,        // nothing changes, and a grid's current cell stays
+    NothingInCase,  // nothing changes in the case (the press may make its cell current)
+    CellAChanged,   // what the click on `a` changes, and nothing else
 };
+
+// A gesture: the pointer pressed on the first spot, moved over the others and released on the
+// last; none where the scene has no such spots.
+using Path = std::vector<Spot>;
+
+void Drive(const Path& path)
+{
+    QWindow* window = WindowOf(path.front());
+    PressAt(path.front());
+    for (std::size_t i = 1; i < path.size(); ++i)
+        MoveTo(window, path[i]);
+    ReleaseAt(window, path.back());
+}
 
 struct Gesture {
     const char* what;
     Expect expect;
-    // False: the gesture does not apply to the scene.
-    std::function<bool(Scene&)> make;
+    std::function<Path(const Scene&)> path;
 };
 
+Path Twice(const std::optional<Spot>& spot)
+{
+    return spot ? Path{*spot, *spot} : Path{};
+}
+
 const Gesture kGestures[] = {
-    {"a click on the empty area below the last row", Expect::Nothing,
-     [](Scene& s) {
-         if (!s.below)
-             return false;
-         PressAt(*s.below);
-         ReleaseAt(WindowOf(*s.below), *s.below);
-         return true;
-     }},
+    {"a click on the empty area below the last row", Expect::Nothing, [](const Scene& s) { return Twice(s.below); }},
     {"a click on the empty area right of the last column", Expect::Nothing,
-     [](Scene& s) {
-         if (!s.right)
-             return false;
-         PressAt(*s.right);
-         ReleaseAt(WindowOf(*s.right), *s.right);
-         return true;
-     }},
+     [](const Scene& s) { return Twice(s.right); }},
     {"a press on a caption released over a value cell", Expect::Nothing,
-     [](Scene& s) {
-         if (!s.caption)
-             return false;
-         QWindow* w = WindowOf(*s.caption);
-         PressAt(*s.caption);
-         MoveTo(w, s.a);
-         ReleaseAt(w, s.a);
-         return true;
+     [](const Scene& s) {
+         return s.caption ? Path{*s.caption, s.a} : Path{};
      }},
     {"a press on one cell released on another", Expect::NothingInCase,
-     [](Scene& s) {
-         QWindow* w = WindowOf(s.a);
-         PressAt(s.a);
-         MoveTo(w, s.b);
-         ReleaseAt(w, s.b);
-         return true;
+     [](const Scene& s) {
+         return Path{s.a, s.b};
      }},
+    // Out over the empty area, else over the window beside the control.
     {"a drag across", Expect::NothingInCase,
-     [](Scene& s) {
-         QWindow* w = WindowOf(s.a);
-         PressAt(s.a);
-         MoveTo(w, s.b);
-         // Out over the empty area, else over the window beside the control.
-         const Spot end = s.below ? *s.below : s.right ? *s.right : Spot{s.a.w->window(), QPoint(2, s.a.w->window()->height() - 2)};
-         MoveTo(w, end);
-         ReleaseAt(w, end);
-         return true;
+     [](const Scene& s) {
+         QWidget* window = s.a.w->window();
+         return Path{s.a, s.b, s.below ? *s.below : s.right ? *s.right : Spot{window, QPoint(2, window->height() - 2)}};
      }},
     {"a plain click on a value cell", Expect::CellAChanged,
-     [](Scene& s) {
-         PressAt(s.a);
-         ReleaseAt(WindowOf(s.a), s.a);
-         return true;
+     [](const Scene& s) {
+         return Path{s.a, s.a};
      }},
 };
 
@@ -714,27 +721,30 @@ TEST_F(ShellWindows, AClickChangesOnlyWhatLiesUnderBothItsPressAndItsRelease)
                 theApp().CaseDirty = false;
                 const QStringList before = s.state();
                 const QString current = s.grid ? Cell(s.grid) : QString();
-                if (!gesture.make(s))
+                const Path path = gesture.path(s);
+                if (path.empty())
                     return;
+                Drive(path);
                 Settle();
                 const QStringList changed = Changed(before, s.state());
                 switch (gesture.expect) {
-                case Expect::Nothing:
-                    if (s.grid) {
-                        EXPECT_EQ(Cell(s.grid).toStdString(), current.toStdString()) << "the current cell";
-                    }
-                    [[fallthrough]];
-                case Expect::NothingInCase:
-                    EXPECT_EQ(changed.join(", ").toStdString(), "");
-                    EXPECT_FALSE(theApp().CaseDirty);
-                    break;
-                case Expect::CellAChanged:
-                    EXPECT_EQ(changed.join(", ").toStdString(), s.changedByA.join(", ").toStdString());
-                    // A grid whose click only selects: the clicked cell is the one typing edits.
-                    if (s.grid && s.changedByA.isEmpty()) {
-                        EXPECT_EQ(Cell(s.grid).toStdString(), QStringLiteral("%1,%2").arg(s.rowA).arg(s.colA).toStdString());
-                    }
-                    break;
+                    case Expect::Nothing:
+                        if (s.grid) {
+                            EXPECT_EQ(Cell(s.grid).toStdString(), current.toStdString()) << "the current cell";
+                        }
+                        [[fallthrough]];
+                    case Expect::NothingInCase:
+                        EXPECT_EQ(changed.join(", ").toStdString(), "");
+                        EXPECT_FALSE(theApp().CaseDirty);
+                        break;
+                    case Expect::CellAChanged:
+                        EXPECT_EQ(changed.join(", ").toStdString(), s.changedByA.join(", ").toStdString());
+                        // A grid whose click only selects: the clicked cell is the one typing edits.
+                        if (s.grid && s.changedByA.isEmpty()) {
+                            EXPECT_EQ(Cell(s.grid).toStdString(),
+                                      QStringLiteral("%1,%2").arg(s.rowA).arg(s.colA).toStdString());
+                        }
+                        break;
                 }
             });
             platform::UnloadAllForms();

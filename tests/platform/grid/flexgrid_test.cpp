@@ -640,7 +640,8 @@ TEST(FlexGridInput, AClickIsAPressAndAReleaseOnOneValueCell)
     int clicks = 0, ups = 0;
     QObject::connect(&g, &FlexGrid::Click, [&] { ++clicks; });
     QObject::connect(&g, &FlexGrid::MouseUp, [&](int&, int&, float&, float&) { ++ups; });
-    const auto drag = [v](QPoint from, QPoint to, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers mods = {}) {
+    const auto drag = [v](QPoint from, QPoint to, Qt::MouseButton button = Qt::LeftButton,
+                          Qt::KeyboardModifiers mods = {}) {
         QTest::mousePress(v, button, mods, from);
         QMouseEvent move(QEvent::MouseMove, QPointF(to), QPointF(v->mapToGlobal(to)), Qt::NoButton, button, mods);
         QApplication::sendEvent(v, &move);
@@ -660,13 +661,14 @@ TEST(FlexGridInput, AClickIsAPressAndAReleaseOnOneValueCell)
         {"a press on one cell released on another", [&] { drag(cell21, cell31); }, 0, {2, 1, 3, 1}},
         {"a drag past the last row", [&] { drag(cell21, below); }, 0, {2, 1, 4, 1}},
         {"a drag back onto the cell pressed", [&] { drag(cell21, cell21); }, 1, {2, 1, 2, 1}},
-        {"a Shift click on another cell", [&] { drag(cell31, cell31, Qt::LeftButton, Qt::ShiftModifier); }, 0, {3, 2, 3, 1}},
+        {"a Shift click on another cell", [&] { drag(cell31, cell31, Qt::LeftButton, Qt::ShiftModifier); }, 0,
+         {3, 2, 3, 1}},
         {"a right click on a single cell", [&] { drag(cell21, cell21, Qt::RightButton); }, 1, {2, 1, 2, 1}},
         // As the window system sends one: its second press comes as a double click.
         {"a double click", [&] {
              drag(cell21, cell21);
-             QMouseEvent second(QEvent::MouseButtonDblClick, QPointF(cell21), QPointF(v->mapToGlobal(cell21)), Qt::LeftButton,
-                                Qt::LeftButton, Qt::NoModifier);
+             QMouseEvent second(QEvent::MouseButtonDblClick, QPointF(cell21), QPointF(v->mapToGlobal(cell21)),
+                                Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
              QApplication::sendEvent(v, &second);
              QTest::mouseRelease(v, Qt::LeftButton, {}, cell21);
          }, 2, {2, 1, 2, 1}},
@@ -875,7 +877,9 @@ TEST(FlexGridScroll, TheRangeAcrossFollowsEveryChangeOfTheColumns)
         for (int at = 0; at <= r.g.horizontalScrollBar()->maximum() + 30; at += 7) {
             r.g.SetScrollLeftPx(at);
             fresh.g.SetScrollLeftPx(at);
-            ASSERT_EQ(std::make_pair(r.g.LeftCol(), r.g.ScrollLeftPx()), std::make_pair(fresh.g.LeftCol(), fresh.g.ScrollLeftPx())) << at;
+            ASSERT_EQ(std::make_pair(r.g.LeftCol(), r.g.ScrollLeftPx()),
+                      std::make_pair(fresh.g.LeftCol(), fresh.g.ScrollLeftPx()))
+                << at;
         }
         r.g.SetScrollLeftPx(0);
     };
