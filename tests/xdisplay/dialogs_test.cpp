@@ -1265,6 +1265,7 @@ public:
     void Frame(xcb_window_t window, const QSize& size, const QMargins& margins)
     {
         window_ = window;
+        margins_ = margins;
         frame_ = xcb_generate_id(x_);
         xcb_create_window(x_, XCB_COPY_FROM_PARENT, frame_, root_, 0, 0, uint16_t(size.width() + margins.left() + margins.right()),
                           uint16_t(size.height() + margins.top() + margins.bottom()), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
@@ -1286,11 +1287,50 @@ public:
         xcb_map_window(x_, frame_);
         xcb_flush(x_);
     }
+    // Resizes the window and its frame, as a window manager carries out the user's resize (the
+    // window is told as the window system tells any resize); returns once the X server has done it.
+    void Resize(const QSize& size)
+    {
+        const uint32_t outer[] = {uint32_t(size.width() + margins_.left() + margins_.right()),
+                                  uint32_t(size.height() + margins_.top() + margins_.bottom())};
+        xcb_configure_window(x_, frame_, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, outer);
+        const uint32_t inner[] = {uint32_t(size.width()), uint32_t(size.height())};
+        xcb_configure_window(x_, window_, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, inner);
+        std::free(xcb_get_input_focus_reply(x_, xcb_get_input_focus(x_), nullptr));
+    }
 
 private:
     xcb_connection_t* x_;
     xcb_window_t root_ = 0, window_ = 0, frame_ = 0;
+    QMargins margins_;
     bool managing_ = false;
+};
+
+// Runs act once, just before the screen fit's first look at the window while the window is on the
+// screen (the fit looks every 50 ms): at that look's timer event, before the program has read
+// anything more the window system sent.
+class BeforeTheFirstLook : public QObject {
+public:
+    BeforeTheFirstLook(const QWidget& window, std::function<void()> act) : window_(window), act_(std::move(act))
+    {
+        qApp->installEventFilter(this);
+    }
+    bool Done() const { return done_; }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (done_ || event->type() != QEvent::Timer || !platform::OnScreen(window_))
+            return false;
+        if (auto* timer = qobject_cast<QTimer*>(watched); timer && timer->interval() == 50) {
+            done_ = true;
+            act_();
+        }
+        return false;
+    }
+
+private:
+    const QWidget& window_;
+    std::function<void()> act_;
+    bool done_ = false;
 };
 
 // A window that comes on the screen believing it stands elsewhere than where the window system
@@ -1300,37 +1340,54 @@ private:
 // word where the window itself stays where it was, left the window believing its frame stood at
 // the top left for good (the technologies window, centred on an 800x600 screen, believed its frame
 // at 0,0, with two cores busy). Here the window manager waits until the window has read its place
-// inside the frame at the top left before it moves the frame.
+// inside the frame at the top left before it moves the frame. A window resized meanwhile (the
+// user's resize carried out just before the fit's look, not yet read by the program) keeps the
+// size the X server holds: told its place with the size it still held, a 300x200 window resized to
+// 500x350 believed it was 300x200.
 TEST_F(OnX, AWindowFramedWithoutAWordWhereItStoodLearnsWhereItIs)
 {
     OwnWindowManager manager;
     ASSERT_TRUE(manager.Managing()) << "another window manager runs on the display";
     const QMargins margins(1, 20, 1, 5);
     const QPoint topLeft(margins.left(), margins.top());
-    // Each kind of window the program fits: a form and a message box.
-    const auto framed = [&](QWidget& window) {
-        const QRect shown = window.geometry();
-        const xcb_window_t asked = manager.MapRequested();
-        ASSERT_EQ(asked, xcb_window_t(window.winId()));
-        manager.Frame(asked, shown.size(), margins);
-        ASSERT_TRUE(WaitUntil([&] { return window.geometry().topLeft() == topLeft; })) << Describe(window.geometry());
-        manager.PlaceAndMap(shown.topLeft() - topLeft);
-        ASSERT_TRUE(WaitUntil([&] { return platform::OnScreen(window); }));
-        // A message box sizes itself as it comes up: the place is weighed.
-        WaitUntil([&] { return window.geometry().topLeft() == shown.topLeft() || !platform::WatchingFrame(window); });
-        const auto at = [](const QRect& r) { return Describe(QRect(r.topLeft(), QSize())); };
-        EXPECT_EQ(at(window.geometry()), at(shown)) << "the window believes it is elsewhere";
-        EXPECT_EQ(at(ServerGeometry(window)), at(shown)) << "the window was moved";
-    };
-    {
-        SCOPED_TRACE("a form");
-        OnAFormInTheMiddle(framed);
-    }
-    {
-        SCOPED_TRACE("a message box");
-        DriveMessageBox(
-            QStringLiteral("A question"), platform::vbOKOnly, [&](QPointer<QMessageBox>& box) { framed(*box); },
-            QStringLiteral("Title"), ShownByTheProgram);
+    for (const bool resized : {false, true}) {
+        SCOPED_TRACE(resized ? "resized just before the fit's first look" : "placed without a word");
+        // Each kind of window the program fits: a form and a message box.
+        const auto framed = [&](QWidget& window) {
+            const QRect shown = window.geometry();
+            const xcb_window_t asked = manager.MapRequested();
+            ASSERT_EQ(asked, xcb_window_t(window.winId()));
+            manager.Frame(asked, shown.size(), margins);
+            ASSERT_TRUE(WaitUntil([&] { return window.geometry().topLeft() == topLeft; })) << Describe(window.geometry());
+            const QSize larger = shown.size() + QSize(200, 150);
+            BeforeTheFirstLook resize(window, [&] {
+                if (resized)
+                    manager.Resize(larger);
+            });
+            manager.PlaceAndMap(shown.topLeft() - topLeft);
+            ASSERT_TRUE(WaitUntil([&] { return platform::OnScreen(window) && resize.Done(); }));
+            if (resized) {
+                // What the window comes to believe once the fit is done with it.
+                WaitUntil([&] { return !platform::WatchingFrame(window); });
+                EXPECT_EQ(Describe(window.geometry()), Describe(ServerGeometry(window))) << "the window believes another size";
+                EXPECT_EQ(ServerGeometry(window).size(), larger);
+            }
+            // A message box sizes itself as it comes up: the place is weighed.
+            WaitUntil([&] { return window.geometry().topLeft() == shown.topLeft() || !platform::WatchingFrame(window); });
+            const auto at = [](const QRect& r) { return Describe(QRect(r.topLeft(), QSize())); };
+            EXPECT_EQ(at(window.geometry()), at(shown)) << "the window believes it is elsewhere";
+            EXPECT_EQ(at(ServerGeometry(window)), at(shown)) << "the window was moved";
+        };
+        {
+            SCOPED_TRACE("a form");
+            OnAFormInTheMiddle(framed);
+        }
+        {
+            SCOPED_TRACE("a message box");
+            DriveMessageBox(
+                QStringLiteral("A question"), platform::vbOKOnly, [&](QPointer<QMessageBox>& box) { framed(*box); },
+                QStringLiteral("Title"), ShownByTheProgram);
+        }
     }
 }
 
