@@ -9,7 +9,7 @@
 //   drawn, scrolled to its last column; one per run.
 // The ratios are each run's CPU time at 320 columns to its time at 10 (and at each doubling to the
 // one before): 1 when the cost per column (keystroke) or per repaint does not grow with the
-// columns.
+// columns. With --benchmark_repetitions=5 they are of the medians, the repetitions interleaved.
 // In instructions: valgrind --tool=callgrind --toggle-collect='*::Keystroke(*' bench_gridcolumns
 // --benchmark_filter='BM_SeriesKeystroke/320$' --benchmark_min_time=0 counts one iteration's
 // keystrokes (the window is built outside them); likewise for /10, the constraint page's, and
@@ -159,5 +159,5 @@ int main(int argc, char** argv)
                               base + std::to_string(kColumns[i]), base + std::to_string(kColumns[i - 1]),
                               bench::RatioReporter::Clock::Cpu);
     }
-    return bench::RunWith(reporter, argc, argv);
+    return bench::RunInterleaved(reporter, argc, argv);
 }
