@@ -39,7 +39,7 @@ frmTablesOtherDlg::frmTablesOtherDlg()
     cmdDeselect->Move(0, kListHeight, kWidth, kHeight - kListHeight);
     ListVal->installEventFilter(this);
     cmdDeselect->installEventFilter(this);
-    connect(ListVal, &OwnerListBox::MouseUp, this, [this](int&, int&, float&, float&) { ListMouseUp(); });
+    connect(ListVal, &OwnerListBox::ItemClick, this, [this] { ListItemClick(); });
     connect(cmdDeselect, &StdButton::Click, this, [this] { DeselectClick(); });
 }
 
@@ -91,13 +91,9 @@ void frmTablesOtherDlg::StoreValue(int value)
     Unload();
 }
 
-void frmTablesOtherDlg::ListMouseUp()
+void frmTablesOtherDlg::ListItemClick()
 {
-    // A release with no chosen number (nothing preselected, nothing clicked) does nothing.
-    const int chosen = ChosenEntry(*ListVal);
-    if (chosen < 0)
-        return;
-    StoreValue(chosen + 1);
+    StoreValue(ListVal->ListIndex() + 1);
 }
 
 void frmTablesOtherDlg::DeselectClick()
