@@ -121,9 +121,11 @@ bool frmTablesOtherDlg::eventFilter(QObject* watched, QEvent* event)
         Unload();
         return true;
     }
-    // Enter in the list stores the number marked there, as a release of the mouse over it does.
+    // Enter in the list stores the number marked there, as a click on it does; with no number
+    // marked it does nothing.
     if (watched == ListVal && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
-        ListMouseUp();
+        if (const int chosen = ChosenEntry(*ListVal); chosen >= 0)
+            StoreValue(chosen + 1);
         return true;
     }
     return Form::eventFilter(watched, event);
