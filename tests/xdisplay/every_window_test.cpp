@@ -69,6 +69,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -933,14 +934,23 @@ bool Settled(QWidget* control, QWidget* top, bool whole)
 }
 
 // Presses a button of a window: a click where it shows whole, else Space once it has the keyboard
-// (a child window wider than the client area hides its right part).
+// (a child window wider than the client area hides its right part). A click where the one before
+// landed waits for the double-click time to pass, so that the two never make a double click (a
+// window opened again quickly shows its button where it was).
 void Press(QWidget* button, QWidget* window)
 {
+    static QPoint lastAt;
+    static QElapsedTimer lastClick;
     if (!button)
         return;
     Settled(button, window->window(), false);
     if (ShownPart(button, window->window(), true) == button->rect()) {
+        const QPoint at = button->mapToGlobal(button->rect().center());
+        if (lastClick.isValid() && (at - lastAt).manhattanLength() <= QApplication::startDragDistance())
+            WaitUntil([] { return lastClick.elapsed() > QApplication::doubleClickInterval(); });
         ClickOn(button);
+        lastAt = at;
+        lastClick.start();
         return;
     }
     button->setFocus(Qt::TabFocusReason);
