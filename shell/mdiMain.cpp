@@ -251,9 +251,9 @@ void mdiMain::BuildMenus()
 
     QMenu* inputs = MenuBar->addMenu(QStringLiteral("&Inputs"));
     connect(inputs->addAction(QStringLiteral("&Model Formulation")), &QAction::triggered, this,
-            [this] { Dispatch([this] { chtListOption[1]->HideExpand(); }); });
+            [this] { Dispatch([this] { mnuInputs_Click(0); }); });
     connect(inputs->addAction(QStringLiteral("&Results")), &QAction::triggered, this,
-            [this] { Dispatch([this] { chtListOption[2]->HideExpand(); }); });
+            [this] { Dispatch([this] { mnuInputs_Click(1); }); });
 
     QMenu* window = MenuBar->addMenu(QStringLiteral("&Window"));
     connect(window, &QMenu::aboutToShow, this, [this, window] {
@@ -850,13 +850,17 @@ void mdiMain::MarkFocus(QWidget* now)
     focusMark_->show();
 }
 
+std::array<QWidget*, 6> mdiMain::PanelStops() const
+{
+    return {cmdInputs, btnDatagenerator, ChkBoxShowBook, TreeViewExplanatoryG1, cmdResults[0], cmdResults[1]};
+}
+
 void mdiMain::PanelTabStops()
 {
     // A control its panel cuts off (a contracted panel, a short one) shows nothing: Tab passes it
     // by, so that the keyboard never goes where the user cannot see it. The window's own focus
     // control counts also while another window is active: it gets the keyboard back later.
-    const std::array<QWidget*, 6> stops{cmdInputs, btnDatagenerator, ChkBoxShowBook, TreeViewExplanatoryG1,
-                                        cmdResults[0], cmdResults[1]};
+    const std::array<QWidget*, 6> stops = PanelStops();
     QWidget* focus = focusWidget();
     int cutOff = -1;
     for (int i = 0; i < int(stops.size()); ++i)
@@ -892,15 +896,43 @@ void mdiMain::PanelTabStops()
 
 void mdiMain::SwitchPane()
 {
+    // The keys moved the keyboard: the control it lands on draws its focus mark, as after Tab.
+    setAttribute(Qt::WA_KeyboardFocusChange);
     QWidget* focus = QApplication::focusWidget();
     if (Client_->ActiveChild() && !(focus && Client_->viewport()->isAncestorOf(focus))) {
         Client_->FocusActiveChild();
+        return;
+    }
+    // The side bar's open panel: the Results panel's first button, else the input tree (its
+    // panel opened when no panel is).
+    if (chtListOption[2]->Expanded() && !chtListOption[1]->Expanded()) {
+        FocusPanel(2);
         return;
     }
     if (!chtListOption[1]->Expanded())
         chtListOption[1]->SetExpanded(true);
     if (TreeViewExplanatoryG1->focusPolicy() != Qt::NoFocus)
         TreeViewExplanatoryG1->setFocus(Qt::ShortcutFocusReason);
+}
+
+void mdiMain::mnuInputs_Click(int index)
+{
+    // The entry opens its panel, or leaves it open, and gives it the keyboard.
+    chSideTab* panel = chtListOption[std::size_t(index) + 1];
+    if (!panel->Expanded())
+        panel->HideExpand();
+    if (panel->Expanded())
+        FocusPanel(index + 1);
+}
+
+void mdiMain::FocusPanel(int i)
+{
+    for (QWidget* w : PanelStops())
+        if (w && w->parentWidget() == chtListOption[std::size_t(i)] && w->focusPolicy() != Qt::NoFocus &&
+            w->isVisible() && w->isEnabled()) {
+            w->setFocus(Qt::ShortcutFocusReason);
+            return;
+        }
 }
 
 bool mdiMain::eventFilter(QObject* watched, QEvent* event)
@@ -1428,9 +1460,18 @@ void mdiMain::SetBusy(bool busy)
     // While the modelling system runs, window events go on, but nothing may change or replace
     // the case: only the stop control takes input.
     busy_ = busy;
+    // Disabled, the control with the keyboard loses it; it gets it back after the run, so that the
+    // keyboard is where the user left it, not on the window's first control.
+    if (busy) {
+        QWidget* focus = QApplication::focusWidget();
+        keyboardBeforeRun_ = focus && isAncestorOf(focus) ? focus : nullptr;
+    }
     for (QWidget* w : {static_cast<QWidget*>(MenuBar), bgTool, bgTabBack, static_cast<QWidget*>(SideBar),
                        static_cast<QWidget*>(Client_), Picture1})
         w->setEnabled(!busy);
+    if (!busy && keyboardBeforeRun_ && keyboardBeforeRun_->isVisible() && keyboardBeforeRun_->isEnabled() &&
+        keyboardBeforeRun_->focusPolicy() != Qt::NoFocus)
+        keyboardBeforeRun_->setFocus(Qt::OtherFocusReason);
     // The tool buttons draw their own disabled look, which only their own state switches.
     for (chToolButton* b : {cmdNew, cmdOpen, cmdSave})
         b->SetEnabled(!busy);

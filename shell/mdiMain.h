@@ -61,9 +61,13 @@ public:
     platform::Form* ActiveChild() const override;
     // Ctrl+F4: closes the active child window as its close box does.
     void CloseActiveChild();
-    // F6: from a child window the keyboard goes to the input tree (its panel opened when
-    // contracted); from anywhere else in the main window back into the active child window.
+    // F6: from a child window the keyboard goes to the side bar's open panel (the Results panel's
+    // first button, else the input tree, whose panel opens when no panel is), which stays the one
+    // open; from anywhere else in the main window back into the active child window.
     void SwitchPane();
+    // Inputs > Model Formulation (0) and Results (1): the panel opens, or stays open, and its first
+    // control takes the keyboard.
+    void mnuInputs_Click(int index);
     platform::MdiArea* Client() const { return Client_; }
 
     // ---- Tab strip ----
@@ -237,6 +241,10 @@ private:
     // Tab goes to the side bar's controls that their panels show, and the focus mark follows the
     // panels' picture buttons, whose flat look shows no focus.
     void PanelTabStops();
+    // The side bar's controls that Tab reaches, in order.
+    std::array<QWidget*, 6> PanelStops() const;
+    // The keyboard to the first control of panel i that shows.
+    void FocusPanel(int i);
     void MarkFocus(QWidget* now);
     // The analysis window's own answers, when it is loaded: whether its analysis has unsaved
     // changes, and its question before the program ends (true when the program may end).
@@ -257,6 +265,8 @@ private:
     // A model runs (SetBusy); whether Export and Print are enabled apart from a run.
     bool busy_ = false;
     bool exportPrintEnabled_ = true;
+    // The control that had the keyboard when the run began.
+    QPointer<QWidget> keyboardBeforeRun_;
     // The window has not yet been fitted with the frame the window manager gives it.
     bool fitFrame_ = false;
     QPointer<QWidget> focusMark_;

@@ -355,9 +355,10 @@ TEST_F(ShellWindows, TheInputTreeHandsOnTheKeyboardWhenItsPanelNoLongerShowsIt)
     EXPECT_EQ(tree->currentItem(), current);
 }
 
-// F6 takes the keyboard from a child window to the input tree and back to where it was in the
-// window, opening the tree's panel when it is contracted; in a series editor's grid Tab past its
-// last cell keeps the keyboard in the window.
+// F6 takes the keyboard from a child window to the side bar's open panel (the input tree, or the
+// Results panel's first button) and back to where it was in the window, opening the tree's panel
+// when no panel is open; in a series editor's grid Tab past its last cell keeps the keyboard in the
+// window.
 TEST_F(ShellWindows, F6TakesTheKeyboardBetweenAChildWindowAndTheInputTree)
 {
     // The sample case, whose technologies fill the series editor's grid.
@@ -399,11 +400,20 @@ TEST_F(ShellWindows, F6TakesTheKeyboardBetweenAChildWindowAndTheInputTree)
     press(Qt::Key_F6);
     EXPECT_EQ(QApplication::focusWidget(), grid);
 
-    // The Results panel open: F6 opens Model Formulation again for the tree.
+    // The Results panel open: F6 goes to its first button and leaves the panel open.
     main.chtListOption[2]->SetExpanded(true);
     for (int i = 0; i < 200 && main.chtListOption[1]->Expanded(); ++i)
         Settle();
     ASSERT_EQ(QApplication::focusWidget(), grid);
+    press(Qt::Key_F6);
+    EXPECT_TRUE(main.chtListOption[2]->Expanded());
+    EXPECT_FALSE(main.chtListOption[1]->Expanded());
+    EXPECT_EQ(QApplication::focusWidget(), main.cmdResults[0]);
+    press(Qt::Key_F6);
+    ASSERT_EQ(QApplication::focusWidget(), grid);
+    // With no panel open, F6 opens Model Formulation for the tree.
+    main.chtListOption[2]->SetExpanded(false);
+    Settle();
     press(Qt::Key_F6);
     EXPECT_TRUE(main.chtListOption[1]->Expanded());
     EXPECT_TRUE(tree->hasFocus());

@@ -380,8 +380,8 @@ TEST_F(MainOnX, TheKeyboardMovesBetweenThePanesAndNeverStaysWhereItCannotBeSeen)
     EXPECT_EQ(OnTop(area), editor);
 
     // The tree has the keyboard; the Results panel opened from the Inputs menu takes the tree's
-    // room, and the keyboard goes on to a control that shows (the window worked in, which stays
-    // in front, while the Results panel's buttons do not show yet).
+    // room, and the keyboard goes to the panel's first button, the window worked in staying in
+    // front.
     ASSERT_TRUE(Key("F6"));
     ASSERT_TRUE(WaitUntil([tree] { return tree->hasFocus(); }));
     QTreeWidgetItem* current = tree->currentItem();
@@ -391,9 +391,8 @@ TEST_F(MainOnX, TheKeyboardMovesBetweenThePanesAndNeverStaysWhereItCannotBeSeen)
     ASSERT_TRUE(WaitUntil([&main] { return !main.chtListOption[1]->Expanded() && main.chtListOption[2]->Expanded(); }));
     EXPECT_FALSE(tree->hasFocus());
     EXPECT_EQ(area->ActiveChild(), editor);
-    QWidget* now = QApplication::focusWidget();
-    EXPECT_TRUE(editor->isAncestorOf(now) || now == main.cmdResults[0] || now == main.cmdResults[1])
-        << "the keyboard went where it does not show";
+    EXPECT_TRUE(WaitUntil([&main] { return QApplication::focusWidget() == main.cmdResults[0]; }))
+        << "the keyboard is not on the Results panel's first button";
     ASSERT_TRUE(Key("Down"));
     InputHandled();
     EXPECT_EQ(tree->currentItem(), current);
@@ -456,7 +455,8 @@ TEST_F(MainOnX, TheDecimalsButtonClickedRightAfterShowOpensItsDialog)
     main.Unload();
 }
 
-// The indicators window worked by the keyboard beside the results window: F6 brings the keyboard
+// The indicators window worked by the keyboard beside the results window: F6, pressed after a click
+// took the keyboard out of it, brings the keyboard
 // into it, Tab goes round every control of it and stays in it, each control scrolled into view and
 // drawn with its focus mark.
 TEST_F(MainOnX, TabGoesRoundTheIndicatorsWindowShowingTheFocusOnEachControl)
@@ -469,9 +469,11 @@ TEST_F(MainOnX, TabGoesRoundTheIndicatorsWindowShowingTheFocusOnEachControl)
     platform::Form* window = platform::FindLoadedForm(QStringLiteral("frmRelevantIndicators"));
     ASSERT_NE(window, nullptr);
     ASSERT_EQ(area->ActiveChild(), window);
-    // The keyboard in the input tree, out of the window: its controls drawn without the focus.
-    ASSERT_TRUE(Key("F6"));
-    ASSERT_TRUE(WaitUntil([&main] { return main.TreeViewExplanatoryG1->hasFocus(); }));
+    // The keyboard taken out of the window by a click on the side bar, as a mouse user leaves it:
+    // its controls drawn without the focus.
+    const QPoint bar(main.SideBar->width() / 2, main.SideBar->height() - 10);
+    ASSERT_TRUE(ClickOn(main.SideBar, 1, bar));
+    ASSERT_TRUE(WaitUntil([&main] { return main.SideBar->hasFocus(); }));
     QList<QWidget*> stops;
     QHash<QWidget*, QImage> unfocused;
     for (QWidget* w : window->findChildren<QWidget*>())
@@ -491,6 +493,8 @@ TEST_F(MainOnX, TabGoesRoundTheIndicatorsWindowShowingTheFocusOnEachControl)
         ASSERT_TRUE(window->isAncestorOf(now)) << "Tab " << step << " left the window for "
                                                << (now ? now->metaObject()->className() : "nothing");
         ASSERT_EQ(area->ActiveChild(), window);
+        ASSERT_TRUE(stops.contains(now)) << "Tab " << step << " went to a " << now->metaObject()->className()
+                                         << ", which Tab does not reach";
         reached.insert(now);
         SCOPED_TRACE(QStringLiteral("%1 %2").arg(QString::fromLatin1(now->metaObject()->className()), now->objectName()).toStdString());
         // Wholly in view: inside each of its parents up to the client area.
@@ -503,6 +507,90 @@ TEST_F(MainOnX, TabGoesRoundTheIndicatorsWindowShowingTheFocusOnEachControl)
         InputHandled();
     }
     EXPECT_EQ(reached.size(), stops.size()) << "Tab did not reach every control";
+    main.Unload();
+}
+
+// What a control of the side bar shows around itself while it has the keyboard is other than
+// without it: its place in its panel, a few pixels wider, as the panel draws it.
+QImage AroundInPanel(QWidget* control)
+{
+    return control->parentWidget()->grab(control->geometry().adjusted(-3, -3, 3, 3)).toImage();
+}
+
+// With a child window open and the keyboard in it, the side bar's panels are reached by keys
+// alone: Alt+I R opens the Results panel (also when it is open already) with the keyboard on Show,
+// drawn with its mark; F6 goes between the open panel and the child without switching the panel;
+// Enter on Show opens the results; Alt+I M opens Model Formulation with the keyboard on its first
+// button, and F6 then goes between the input tree and the child.
+TEST_F(MainOnX, TheSideBarsPanelsAreReachedByKeysWithAChildWindowOpen)
+{
+    mdiMain& main = ShowSample();
+    ASSERT_FALSE(HasFailure());
+    platform::TreeView* tree = main.TreeViewExplanatoryG1;
+    tree->ClickNode(7);
+    QCoreApplication::processEvents();
+    platform::Form* editor = platform::FindLoadedForm(QStringLiteral("frmExplanatory1"));
+    ASSERT_NE(editor, nullptr);
+    ASSERT_EQ(main.ActiveChild(), editor);
+    platform::FlexGrid* grid = editor->findChild<platform::FlexGrid*>();
+    ASSERT_NE(grid, nullptr);
+    grid->setFocus();
+    ASSERT_TRUE(WaitUntil([grid] { return grid->hasFocus(); }));
+    // The buttons as they look without the keyboard, once the Results panel shows them.
+    main.chtListOption[2]->SetExpanded(true);
+    ASSERT_TRUE(WaitUntil([&main] { return main.chtListOption[2]->Expanded() && main.cmdResults[1]->isVisible(); }));
+    const QImage showPlain = AroundInPanel(main.cmdResults[0]);
+    const QImage analysisPlain = AroundInPanel(main.cmdResults[1]);
+    main.chtListOption[1]->SetExpanded(true);
+    ASSERT_TRUE(WaitUntil([&main] { return main.chtListOption[1]->Expanded() && !main.chtListOption[2]->Expanded(); }));
+    ASSERT_TRUE(WaitUntil([editor] { return editor->isAncestorOf(QApplication::focusWidget()); }));
+
+    const auto choose = [](const char* letter) {
+        ASSERT_TRUE(Key("alt+i"));
+        ASSERT_TRUE(WaitUntil([] { return QApplication::activePopupWidget() != nullptr; })) << "the Inputs menu did not open";
+        ASSERT_TRUE(Key(letter));
+    };
+    const auto resultsOpen = [&main] { return main.chtListOption[2]->Expanded() && !main.chtListOption[1]->Expanded(); };
+    const auto on = [](QWidget* w) { return WaitUntil([w] { return QApplication::focusWidget() == w; }); };
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round == 1 ? "Alt+I R" : "Alt+I R with the Results panel open");
+        choose("r");
+        InputHandled();
+        ASSERT_TRUE(WaitUntil(resultsOpen)) << "the Results panel is not the one open";
+        EXPECT_TRUE(on(main.cmdResults[0])) << "the keyboard is not on Show";
+        EXPECT_TRUE(WaitUntil([&] { return AroundInPanel(main.cmdResults[0]) != showPlain; })) << "Show shows no mark";
+    }
+    ASSERT_TRUE(Key("Tab"));
+    EXPECT_TRUE(on(main.cmdResults[1]));
+    EXPECT_TRUE(WaitUntil([&] { return AroundInPanel(main.cmdResults[1]) != analysisPlain; })) << "the analysis button shows no mark";
+    ASSERT_TRUE(Key("shift+Tab"));
+    EXPECT_TRUE(on(main.cmdResults[0]));
+
+    // F6 into the child and back to the panel, which stays the one open.
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(Key("F6"));
+        EXPECT_TRUE(WaitUntil([editor] { return editor->isAncestorOf(QApplication::focusWidget()); }))
+            << "F6 did not take the keyboard into the child";
+        ASSERT_TRUE(Key("F6"));
+        EXPECT_TRUE(on(main.cmdResults[0])) << "F6 did not take the keyboard back to the panel";
+        InputHandled();
+        EXPECT_TRUE(resultsOpen()) << "F6 switched the side bar's panel";
+    }
+    // Enter on Show shows the results.
+    ASSERT_TRUE(Key("Return"));
+    EXPECT_TRUE(WaitUntil([&main] { return main.ActiveChild() && main.ActiveChild()->Name() == QLatin1String("frmResults"); }))
+        << "Enter on Show did not show the results";
+
+    // Model Formulation by its menu entry: the keyboard on its first button; F6 then goes between
+    // the tree and the child.
+    choose("m");
+    ASSERT_TRUE(WaitUntil([&main] { return main.chtListOption[1]->Expanded() && !main.chtListOption[2]->Expanded(); }));
+    EXPECT_TRUE(on(main.cmdInputs)) << "the keyboard is not on the case set-up button";
+    ASSERT_TRUE(Key("F6"));
+    EXPECT_TRUE(WaitUntil([&main] { return main.ActiveChild()->isAncestorOf(QApplication::focusWidget()); }));
+    ASSERT_TRUE(Key("F6"));
+    EXPECT_TRUE(on(tree));
     main.Unload();
 }
 
@@ -1106,6 +1194,107 @@ TEST_F(Framed, TheRankingOutcomeOfARunStartedByKeyShowsTheFocusOnItsOk)
             << "the outcome did not come up";
         EXPECT_TRUE(focused) << "OK has no focus";
         EXPECT_TRUE(marked) << "OK shows no focus mark";
+    }
+    McaCalls() = calls;
+    theScenarios().SetRows({});
+    main.Unload();
+    QCoreApplication::processEvents();
+    SplashDone() = false;
+}
+
+// The control with the keyboard draws its mark: it looks other than once the keyboard left it. It
+// has the keyboard again after.
+bool ShowsItsMark(QWidget* control)
+{
+    const QImage marked = control->grab().toImage();
+    control->clearFocus();
+    const bool differs = WaitUntil([&] { return control->grab().toImage() != marked; }, 10000);
+    control->setFocus(Qt::TabFocusReason);
+    WaitUntil([control] { return control->hasFocus(); }, 10000);
+    return differs;
+}
+
+// After a run by keys, Enter on its button and Enter on the OK of what the run shows after (the
+// ranking's outcome; the run report of Update Results, by the modelling system's stand-in), the
+// keyboard is on a control of the window that shows its mark, and each Tab from there marks a
+// control of the window. (A run disables the window under the control with the keyboard.)
+TEST_F(Framed, AfterARunByKeysTheKeyboardIsOnAMarkedControlOfItsWindow)
+{
+    NewCase(theCase(), theApp());
+    mdiMain& main = ShowSample();
+    ASSERT_FALSE(HasFailure());
+    const McaActions calls = McaCalls();
+    McaCalls().ReadMaTable = [] { theApp().IndicatorValuesRead = true; };
+    McaCalls().RunMultiCriteria = [&main] {
+        main.Runner().SetBusy(true);
+        platform::Pause(200, true);
+        main.Runner().SetBusy(false);
+        ReadTheirRanking();
+        OpenWindow(QStringLiteral("frmMAok"), OpenMode::Modal);
+    };
+    struct Run {
+        const char* name;
+        std::function<QWidget*()> open;   // the run's button, in its window shown
+        const char* outcome;               // the window shown after the run, whose OK Enter presses
+    };
+    const Run runs[] = {
+        {"ranking",
+         [] {
+             OpenWindow(QStringLiteral("frmMCA"), OpenMode::Child);
+             TwoScenarios();
+             theApp().WeightsAssignable = true;
+             return frmMCA::loaded() ? frmMCA::loaded()->cmdRun : nullptr;
+         },
+         "frmMAok"},
+        {"update results",
+         [] {
+             OpenWindow(QStringLiteral("frmResults"), OpenMode::Child);
+             return frmResults::loaded() ? frmResults::loaded()->cmdUpdateResults : nullptr;
+         },
+         "frmGAMSReport"},
+    };
+    for (const Run& run : runs) {
+        SCOPED_TRACE(run.name);
+        QWidget* button = run.open();
+        ASSERT_NE(button, nullptr);
+        QWidget* window = button->window() == &main ? static_cast<QWidget*>(main.ActiveChild()) : nullptr;
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(window->isAncestorOf(button));
+        bool answered = false;
+        QTimer look;
+        look.setInterval(20);
+        QObject::connect(&look, &QTimer::timeout, [&] {
+            auto* outcome = qobject_cast<platform::Form*>(QApplication::activeModalWidget());
+            if (answered || !IsUp(outcome) || outcome->Name() != QLatin1String(run.outcome) ||
+                !outcome->isAncestorOf(QApplication::focusWidget()))
+                return;
+            answered = true;
+            look.stop();
+            Key(QStringLiteral("Return"));
+        });
+        look.start();
+        button->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(WaitUntil([button] { return button->hasFocus(); }));
+        ASSERT_TRUE(Key(QStringLiteral("Return")));
+        ASSERT_TRUE(WaitUntil([&] { return answered && !platform::FindLoadedForm(QString::fromLatin1(run.outcome)); }, 300000))
+            << "the run's outcome did not come up and close by Enter";
+        ASSERT_TRUE(WaitUntil([&main] { return main.isActiveWindow(); }));
+        for (int tab = 0; tab <= 6; ++tab) {
+            SCOPED_TRACE(tab);
+            QWidget* now = nullptr;
+            EXPECT_TRUE(WaitUntil([&] {
+                now = QApplication::focusWidget();
+                return now && window->isAncestorOf(now);
+            })) << "the keyboard is on " << (now ? now->metaObject()->className() : "nothing") << ", out of the window";
+            if (!now || !window->isAncestorOf(now))
+                break;
+            EXPECT_TRUE(now->isVisible() && now->isEnabled() && (now->focusPolicy() & Qt::TabFocus) == Qt::TabFocus)
+                << now->metaObject()->className() << " " << now->objectName().toStdString() << " is no control Tab reaches";
+            EXPECT_TRUE(ShowsItsMark(now)) << now->objectName().toStdString() << " shows no mark";
+            ASSERT_TRUE(Key(QStringLiteral("Tab")));
+            InputHandled();
+        }
+        static_cast<platform::Form*>(window)->Unload();
     }
     McaCalls() = calls;
     theScenarios().SetRows({});
