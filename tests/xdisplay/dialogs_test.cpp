@@ -49,6 +49,7 @@
 #include "platform/ui/TreeView.h"
 #include "platform/ui/Twips.h"
 #include "shell/InputTree.h"
+#include "shell/frmProperties.h"
 #include "shell/frmSplash.h"
 #include "shell/mdiMain.h"
 
@@ -61,6 +62,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QListView>
+#include <QListWidget>
 #include <QTreeWidget>
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -258,6 +260,48 @@ TEST_F(OnX, AValueTypedIntoTheSingleValueDialogReplacesTheStoredOne)
         EXPECT_TRUE(closed) << "the dialog stayed open";
         EXPECT_EQ(*SingleValue(theCase(), c.variable), 2.0) << "the box opened on \"" << shown.toStdString() << "\"";
     }
+}
+
+// ---- A choice made with the keys ---------------------------------------------------------------
+
+// In the case properties, a region chosen in the list with the arrow keys is taken as a click's
+// is: the map shows it red on the screen, the case holds it, and the dialog reopens with it. Esc
+// closes the dialog.
+TEST_F(OnX, ARegionChosenWithTheArrowKeysIsTheCasesRegion)
+{
+    theCase().CaseRegion = 2;   // Italy
+    const QPoint italy(109, 208), serbia(215, 235), albania(206, 274);
+    const auto onScreen = [](QWidget* map, QPoint p) {
+        const QPoint at = map->mapToGlobal(p);
+        return QColor(QGuiApplication::primaryScreen()->grabWindow(0, at.x(), at.y(), 1, 1).toImage().pixel(0, 0)).rgb() &
+               0xFFFFFF;
+    };
+    const QRgb red = 0xFF0000;
+    bool chosen = false;
+    const auto chooseByKeys = [&](frmProperties& dlg) {
+        for (int tab = 0; tab < 5 && !dlg.lstStates->hasFocus(); ++tab) {
+            Key(QStringLiteral("Tab"));
+            InputHandled();
+        }
+        ASSERT_TRUE(dlg.lstStates->hasFocus()) << "Tab did not reach the list of regions";
+        ASSERT_EQ(dlg.lstStates->currentRow(), 1);
+        ASSERT_TRUE(Key(QStringLiteral("Down")));   // Serbia
+        ASSERT_TRUE(Key(QStringLiteral("Down")));   // Albania
+        chosen = WaitUntil([&] { return dlg.lstStates->currentRow() == 3; });
+        EXPECT_EQ(theCase().CaseRegion, 4);
+        EXPECT_TRUE(WaitUntil([&] { return onScreen(dlg.picVisible, albania) == red; }, 10000)) << "the map does not show Albania red";
+        EXPECT_NE(onScreen(dlg.picVisible, italy), red);
+        EXPECT_NE(onScreen(dlg.picVisible, serbia), red);
+        Key(QStringLiteral("Escape"));
+    };
+    EXPECT_TRUE(DriveModal<frmProperties>([] { frmProperties::instance().Show(platform::vbModal); }, chooseByKeys))
+        << "Esc did not close the dialog";
+    EXPECT_TRUE(chosen);
+    EXPECT_EQ(theCase().CaseRegion, 4);
+    frmProperties& again = frmProperties::instance();
+    EXPECT_EQ(again.lstStates->currentRow(), 3);
+    EXPECT_EQ(again.picVisible->Image.Pixel(albania.x(), albania.y()), kRegionRedRgb);
+    again.Unload();
 }
 
 // ---- Access letters -----------------------------------------------------------------------------
