@@ -10,12 +10,15 @@
 #include "platform/runtime/Events.h"
 #include "platform/runtime/Files.h"
 #include "platform/runtime/HostPath.h"
+#include "platform/ui/FocusRect.h"
 #include "platform/ui/Intrinsics.h"
 #include "platform/ui/RichText.h"
 #include "platform/ui/Twips.h"
 #include "utils/MainServices.h"
 #include "utils/modFunction.h"
 #include "utils/modUtils.h"
+
+#include <QPainter>
 
 #include <algorithm>
 
@@ -50,6 +53,33 @@ bool HasOperationTime(const CaseModel& m)
     return false;
 }
 
+// The model's log: read-only, so it shows no text cursor; with the keyboard (Tab reaches it, and
+// the arrows scroll it) a focus rectangle goes around its text.
+class LogBox : public RichText {
+public:
+    using RichText::RichText;
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        RichText::paintEvent(event);
+        if (!hasFocus())
+            return;
+        QPainter painter(viewport());
+        DrawKeyboardFocusRect(*this, painter, viewport()->rect().adjusted(1, 1, -1, -1));
+    }
+    void focusInEvent(QFocusEvent* event) override
+    {
+        RichText::focusInEvent(event);
+        viewport()->update();
+    }
+    void focusOutEvent(QFocusEvent* event) override
+    {
+        RichText::focusOutEvent(event);
+        viewport()->update();
+    }
+};
+
 }  // namespace
 
 frmGAMSReport::frmGAMSReport() : Form(QStringLiteral("frmGAMSReport"), nullptr, Qt::Dialog) {}
@@ -71,7 +101,7 @@ void frmGAMSReport::Form_Load()
     lblSolution->SetFont(tahoma);
     lblSolution->SetBackStyle(0);
     lblSolution->SetWordWrap(true);
-    RTF = new RichText(this);
+    RTF = new LogBox(this);
     RTF->setReadOnly(true);
     // Lines longer than the box scroll sideways.
     RTF->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);

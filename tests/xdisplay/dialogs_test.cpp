@@ -46,6 +46,7 @@
 #include "platform/ui/Gdi.h"
 #include "platform/ui/Intrinsics.h"
 #include "platform/ui/MdiArea.h"
+#include "platform/ui/RichText.h"
 #include "platform/ui/TreeView.h"
 #include "platform/ui/Twips.h"
 #include "shell/InputTree.h"
@@ -54,6 +55,7 @@
 #include "shell/mdiMain.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QFile>
@@ -102,6 +104,18 @@ bool IsUp(QWidget* dialog)
 {
     return dialog && dialog->isVisible() && dialog->windowHandle() && dialog->windowHandle()->isExposed() &&
            dialog->isActiveWindow();
+}
+
+// The control with the keyboard draws its mark: it looks other than once the keyboard left it. It
+// has the keyboard again after.
+bool ShowsItsMark(QWidget* control)
+{
+    const QImage marked = control->grab().toImage();
+    control->clearFocus();
+    const bool differs = WaitUntil([&] { return control->grab().toImage() != marked; }, 10000);
+    control->setFocus(Qt::TabFocusReason);
+    WaitUntil([control] { return control->hasFocus(); }, 10000);
+    return differs;
 }
 
 // show() opens a modal dialog of class F as the program does; drive() runs on it once it is up,
@@ -302,6 +316,25 @@ TEST_F(OnX, ARegionChosenWithTheArrowKeysIsTheCasesRegion)
     EXPECT_EQ(again.lstStates->currentRow(), 3);
     EXPECT_EQ(again.picVisible->Image.Pixel(albania.x(), albania.y()), kRegionRedRgb);
     again.Unload();
+}
+
+// The run report's log, reached by Tab, shows its mark.
+TEST_F(OnX, TheRunReportsLogShowsItsMarkWhenTabReachesIt)
+{
+    bool reached = false, marked = false;
+    const auto tabToTheLog = [&](frmGAMSReport& report) {
+        for (int tab = 0; tab < 5 && !report.RTF->hasFocus(); ++tab) {
+            Key(QStringLiteral("Tab"));
+            InputHandled();
+        }
+        reached = report.RTF->hasFocus();
+        if (reached)
+            marked = ShowsItsMark(report.RTF);
+        report.Unload();
+    };
+    EXPECT_TRUE(DriveModal<frmGAMSReport>([] { frmGAMSReport::instance().Show(platform::vbModal); }, tabToTheLog));
+    EXPECT_TRUE(reached) << "Tab did not reach the log";
+    EXPECT_TRUE(marked) << "the log shows no mark";
 }
 
 // ---- Access letters -----------------------------------------------------------------------------
@@ -635,6 +668,26 @@ TEST_F(MainOnX, TheSideBarsPanelsAreReachedByKeysWithAChildWindowOpen)
     EXPECT_TRUE(WaitUntil([&main] { return main.ActiveChild()->isAncestorOf(QApplication::focusWidget()); }));
     ASSERT_TRUE(Key("F6"));
     EXPECT_TRUE(on(tree));
+    main.Unload();
+}
+
+// The help book, opened by its box in the side bar, closes with Esc as by its close box: the box
+// shows it closed.
+TEST_F(MainOnX, EscClosesTheHelpBook)
+{
+    mdiMain& main = ShowSample();
+    ASSERT_FALSE(HasFailure());
+    main.ChkBoxShowBook->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(WaitUntil([&main] { return main.ChkBoxShowBook->hasFocus(); }));
+    ASSERT_TRUE(Key("space"));
+    platform::Form* book = nullptr;
+    ASSERT_TRUE(WaitUntil([&book] {
+        book = platform::FindLoadedForm(QStringLiteral("frmBook"));
+        return IsUp(book);
+    })) << "the help book did not come up with the keyboard";
+    ASSERT_TRUE(Key("Escape"));
+    EXPECT_TRUE(WaitUntil([] { return !platform::FindLoadedForm(QStringLiteral("frmBook")); }, 10000)) << "Esc left the book open";
+    EXPECT_FALSE(main.ChkBoxShowBook->isChecked());
     main.Unload();
 }
 
@@ -1244,18 +1297,6 @@ TEST_F(Framed, TheRankingOutcomeOfARunStartedByKeyShowsTheFocusOnItsOk)
     main.Unload();
     QCoreApplication::processEvents();
     SplashDone() = false;
-}
-
-// The control with the keyboard draws its mark: it looks other than once the keyboard left it. It
-// has the keyboard again after.
-bool ShowsItsMark(QWidget* control)
-{
-    const QImage marked = control->grab().toImage();
-    control->clearFocus();
-    const bool differs = WaitUntil([&] { return control->grab().toImage() != marked; }, 10000);
-    control->setFocus(Qt::TabFocusReason);
-    WaitUntil([control] { return control->hasFocus(); }, 10000);
-    return differs;
 }
 
 // After a run by keys, Enter on its button and Enter on the OK of what the run shows after (the
