@@ -34,6 +34,7 @@
 #include "utils/modUtils.h"
 #include "utils/modUtilsForms.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -45,6 +46,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QShortcut>
 #include <QStyle>
@@ -52,6 +54,9 @@
 #include <QSessionManager>
 #include <QTimer>
 #include <QWindow>
+#include <QtGui/qguiapplication_platform.h>
+#include <cstdlib>
+#include <xcb/xcb.h>
 
 namespace zeltan {
 
@@ -203,6 +208,62 @@ void TellLaunchFailed(const QString& what)
 
 }  // namespace
 
+namespace {
+
+const char* const kRunKeepsWindow = "The model is running, and the window stays open until the run has ended. Wait for "
+                                    "the run to end, or stop it with \"Stop the run\"; then close the window.";
+
+// The X server's number of an atom; 0 when there is none.
+xcb_atom_t Atom(xcb_connection_t* x, const QByteArray& name)
+{
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(x, xcb_intern_atom(x, 0, quint16(name.size()), name.constData()), nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : 0;
+    std::free(reply);
+    return atom;
+}
+
+}  // namespace
+
+// The window manager's request to close the main window (its close box, Alt+F4) while a modal
+// window of the program is up (the run report, a ranking's outcome, a dialog): Qt drops it without
+// a word, since the modal window blocks the main window. The main window is told of it.
+class mdiMain::BlockedCloseWatch : public QAbstractNativeEventFilter {
+public:
+    explicit BlockedCloseWatch(mdiMain& main) : main_(main)
+    {
+        auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+        x_ = x11 ? x11->connection() : nullptr;
+        if (x_) {
+            protocols_ = Atom(x_, "WM_PROTOCOLS");
+            delete_ = Atom(x_, "WM_DELETE_WINDOW");
+        }
+    }
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+    {
+        if (!x_ || type != "xcb_generic_event_t" ||
+            (static_cast<xcb_generic_event_t*>(message)->response_type & 0x7F) != XCB_CLIENT_MESSAGE)
+            return false;
+        const auto* event = static_cast<xcb_client_message_event_t*>(message);
+        QWindow* modal = QGuiApplication::modalWindow();
+        if (event->format == 32 && event->type == protocols_ && event->data.data32[0] == delete_ && modal &&
+            main_.windowHandle() && modal != main_.windowHandle() && main_.internalWinId() &&
+            event->window == xcb_window_t(main_.internalWinId())) {
+            QPointer<mdiMain> main(&main_);
+            QTimer::singleShot(0, &main_, [main] {
+                if (main)
+                    Dispatch([main] { main->TellWhyTheWindowStays(); });
+            });
+        }
+        return false;
+    }
+
+private:
+    mdiMain& main_;
+    xcb_connection_t* x_ = nullptr;
+    xcb_atom_t protocols_ = 0;
+    xcb_atom_t delete_ = 0;
+};
+
 mdiMain::mdiMain() : Form(QStringLiteral("mdiMain"))
 {
     commands_ = std::make_unique<CaseCommands>(theCase(), theApp(), *this);
@@ -212,6 +273,8 @@ mdiMain::mdiMain() : Form(QStringLiteral("mdiMain"))
 
 mdiMain::~mdiMain()
 {
+    if (closeWatch_)
+        qApp->removeNativeEventFilter(closeWatch_.get());
     // The focus changes while the controls go no longer reach the window.
     disconnect(qApp, &QApplication::focusChanged, this, nullptr);
     theApp().StatusTextChanged = nullptr;
@@ -636,6 +699,8 @@ void mdiMain::Form_Load()
     connect(switchPane, &QShortcut::activated, this, [this] { Dispatch([this] { SwitchPane(); }); });
     RegisterBuiltWindows();
 
+    closeWatch_ = std::make_unique<BlockedCloseWatch>(*this);
+    qApp->installNativeEventFilter(closeWatch_.get());
     // The desktop ending its session asks what the close box asks.
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
         class Session : public SessionEnd {
@@ -735,6 +800,22 @@ void mdiMain::Form_Resize()
     RedrawFormTabs();
 }
 
+void mdiMain::TellWhyTheWindowStays()
+{
+    if (tellingWhy_ || ending_)
+        return;
+    QPointer<QWindow> modal = QGuiApplication::modalWindow();
+    {
+        const QScopedValueRollback<bool> telling(tellingWhy_, true);
+        MsgBox(ModelRunActive() ? QString::fromLatin1(kRunKeepsWindow)
+                                : QStringLiteral("The window stays open while a dialog of the program is open. Close "
+                                                 "the dialog first; then close the window."),
+               vbOKOnly + vbExclamation);
+    }
+    if (modal && modal->isVisible())
+        modal->requestActivate();
+}
+
 void mdiMain::Form_QueryUnload(int& cancel, int unloadMode)
 {
     if (ending_)
@@ -744,9 +825,7 @@ void mdiMain::Form_QueryUnload(int& cancel, int unloadMode)
     if (ModelRunActive()) {
         cancel = 1;
         if (unloadMode != vbFormCode)
-            MsgBox(QStringLiteral("The model is running, and the window stays open until the run has ended. Wait for "
-                                  "the run to end, or stop it with \"Stop the run\"; then close the window."),
-                   vbOKOnly + vbExclamation);
+            TellWhyTheWindowStays();
         return;
     }
     // The program unloads its main window itself only once the user was asked (File > Exit) or

@@ -246,6 +246,10 @@ private:
     // The keyboard to the first control of panel i that shows.
     void FocusPanel(int i);
     void MarkFocus(QWidget* now);
+    // A close request the window does not take (a model runs, a modal window is up): the user is
+    // told why the window stays (and how to end a run), once while the message shows, and a modal
+    // window gets the keyboard back.
+    void TellWhyTheWindowStays();
     // The analysis window's own answers, when it is loaded: whether its analysis has unsaved
     // changes, and its question before the program ends (true when the program may end).
     bool AnalysisChanged() const;
@@ -265,6 +269,10 @@ private:
     // A model runs (SetBusy); whether Export and Print are enabled apart from a run.
     bool busy_ = false;
     bool exportPrintEnabled_ = true;
+    // The window manager asked to close the window while a modal window blocked it.
+    class BlockedCloseWatch;
+    std::unique_ptr<BlockedCloseWatch> closeWatch_;
+    bool tellingWhy_ = false;
     // The control that had the keyboard when the run began.
     QPointer<QWidget> keyboardBeforeRun_;
     // The window has not yet been fitted with the frame the window manager gives it.

@@ -1388,6 +1388,100 @@ TEST_F(Framed, AfterARunByKeysTheKeyboardIsOnAMarkedControlOfItsWindow)
     SplashDone() = false;
 }
 
+// Asks the window manager to close the window, as its close box does (_NET_CLOSE_WINDOW, which
+// it turns into the window's WM_DELETE_WINDOW).
+void CloseByTheWindowManager(const QWidget& window)
+{
+    xcb_connection_t* x = qApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+    const QByteArray name("_NET_CLOSE_WINDOW");
+    xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(x, xcb_intern_atom(x, 0, uint16_t(name.size()), name.constData()), nullptr);
+    ASSERT_NE(atom, nullptr);
+    xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(x)).data;
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = xcb_window_t(window.winId());
+    message.type = atom->atom;
+    message.data.data32[0] = XCB_CURRENT_TIME;
+    message.data.data32[1] = 2;   // from a pager or the user's tool
+    std::free(atom);
+    xcb_send_event(x, 0, screen->root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char*>(&message));
+    xcb_flush(x);
+}
+
+// The main window's close box pressed while a model runs, and while the run report shows after
+// it: the window stays, and a message says why (and how to stop the run).
+TEST_F(Framed, TheCloseBoxDuringARunAndItsReportSaysWhyTheWindowStays)
+{
+    NewCase(theCase(), theApp());
+    mdiMain& main = ShowSample();
+    ASSERT_FALSE(HasFailure());
+    const QString dir = testenv::FreshDir(QStringLiteral("slowrun"));
+    testfiles::WriteFile(dir + QStringLiteral("/gams"), "#!/bin/sh\nexec sleep 120\n");
+    QFile::setPermissions(dir + QStringLiteral("/gams"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const QString savedExe = theApp().GamsExePath;
+    theApp().GamsExePath = dir + QStringLiteral("\\gams.exe");
+    OpenWindow(QStringLiteral("frmResults"), OpenMode::Child);
+    frmResults* results = frmResults::loaded();
+    ASSERT_NE(results, nullptr);
+    // The program's message boxes, shown.
+    platform::QtDialogs shown;
+    platform::Dialogs* before = platform::setDialogs(&shown);
+    // Each message, once up, is read and answered (its loop runs inside the close request's).
+    QStringList told;
+    QTimer answer;
+    answer.setInterval(50);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!IsUp(box))
+            return;
+        told << box->text();
+        box->defaultButton()->click();
+    });
+    answer.start();
+    const auto closeBox = [&main, &told] {
+        const qsizetype seen = told.size();
+        CloseByTheWindowManager(main);
+        WaitUntil([&] { return told.size() > seen; }, 15000);
+        return main.IsLoaded() && main.isVisible();
+    };
+    bool duringRun = false, stayedInRun = false, duringReport = false, stayedInReport = false;
+    QTimer during;
+    during.setInterval(50);
+    QObject::connect(&during, &QTimer::timeout, [&] {
+        if (!duringRun) {
+            if (!main.cmdStopRun->isVisible() || !main.cmdStopRun->isEnabled())
+                return;
+            duringRun = true;
+            stayedInRun = closeBox() && main.cmdStopRun->isVisible();
+            main.cmdStopRun->click();
+            return;
+        }
+        auto* report = qobject_cast<platform::Form*>(QApplication::activeModalWidget());
+        if (duringReport || !IsUp(report) || report->Name() != QLatin1String("frmGAMSReport"))
+            return;
+        duringReport = true;
+        during.stop();
+        stayedInReport = closeBox() && report->IsLoaded();
+        report->Unload();
+    });
+    during.start();
+    results->cmdUpdateResults_Click();
+    platform::setDialogs(before);
+    theApp().GamsExePath = savedExe;
+    ASSERT_TRUE(duringRun) << "the run did not start";
+    EXPECT_TRUE(duringReport) << "the run report did not come up";
+    EXPECT_TRUE(stayedInRun) << "the window closed, or the run ended";
+    EXPECT_TRUE(stayedInReport) << "the window or the report closed";
+    ASSERT_EQ(told.size(), 2) << told.join(QStringLiteral(" / ")).toStdString();
+    EXPECT_TRUE(told[0].contains(QStringLiteral("The model is running"))) << told[0].toStdString();
+    EXPECT_TRUE(told[1].contains(QStringLiteral("stays open"))) << told[1].toStdString();
+    main.Unload();
+    QCoreApplication::processEvents();
+    SplashDone() = false;
+}
+
 // The display's window manager (on_xvfb.sh names its process) held stopped, as one busy elsewhere:
 // it frames and maps the windows shown meanwhile only once it goes on. It goes on when released,
 // and at the latest when this ends.
