@@ -64,6 +64,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QListView>
+#include <QLabel>
 #include <QListWidget>
 #include <QTreeWidget>
 #include <QFontDatabase>
@@ -1169,6 +1170,57 @@ TEST_F(Framed, MessageBoxesWithLongPathsStayInsideTheScreenFrameAndAll)
         EXPECT_EQ(placed.window.size(), laidOut)
             << "shown " << placed.window.width() << "x" << placed.window.height() << ", laid out for "
             << laidOut.width() << "x" << laidOut.height();
+    }
+}
+
+// The rows of ink of a picture of text (dark pixels), as the leftmost column of each.
+QList<int> InkRowStarts(const QImage& text)
+{
+    QList<int> starts;
+    bool inRow = false;
+    int left = 0;
+    for (int y = 0; y < text.height(); ++y) {
+        int first = -1;
+        for (int x = 0; x < text.width() && first < 0; ++x) {
+            const QColor c = text.pixelColor(x, y);
+            if (c.red() + c.green() + c.blue() < 300)
+                first = x;
+        }
+        if (first >= 0) {
+            left = inRow ? std::min(left, first) : first;
+            inRow = true;
+        } else if (inRow) {
+            starts << left;
+            inRow = false;
+        }
+    }
+    if (inRow)
+        starts << left;
+    return starts;
+}
+
+// The question about unsaved changes, whose first line the program pads with blanks on both sides:
+// shown as one sentence on one row, starting where the question below it starts (not indented, no
+// "!!!" alone on a row of its own). The "File already exists" question is padded the same way.
+TEST_F(Framed, APaddedFirstLineOfAQuestionReadsAsOneSentence)
+{
+    const QString prompts[] = {
+        QStringLiteral("           You have made changes on the current document, but you have not saved them !!!  \r\r"
+                       "Would you like to save current document?"),
+        QStringLiteral("           File already exists !!!  \r\rWould you like to replace the existing file?"),
+    };
+    for (const QString& prompt : prompts) {
+        SCOPED_TRACE(prompt.left(50).toStdString());
+        QList<int> rows;
+        DriveMessageBox(prompt, platform::vbYesNoCancel + platform::vbExclamation, [&rows](QPointer<QMessageBox>& box) {
+            auto* text = box->findChild<QLabel*>(QStringLiteral("platform_msgbox_text"));
+            if (!text)
+                text = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+            ASSERT_NE(text, nullptr);
+            rows = InkRowStarts(text->grab().toImage());
+        });
+        ASSERT_EQ(rows.size(), 2) << "the text shows on " << rows.size() << " rows";
+        EXPECT_LE(std::abs(rows[0] - rows[1]), 2) << "the first row starts at " << rows[0] << ", the question at " << rows[1];
     }
 }
 
