@@ -94,6 +94,10 @@ constexpr int kMinimumHeight = 480;
 constexpr QSize kOpeningSize(1024, 740);
 // The least the Model Formulation panel and its tree keep in a low window.
 constexpr double kSmallestModelPanel = 3600;
+// The Info panel's full height, and the least it keeps in a low window: its picture, its
+// description and the first line of its tip.
+constexpr double kInfoPanelHeight = 2805;
+constexpr double kSmallestInfoPanel = 1500;
 constexpr double kSmallestTree = 900;
 
 void Paint(QWidget* w, quint32 ole)
@@ -530,7 +534,7 @@ void mdiMain::BuildSideBar()
 
     const char* captions[] = {"Info", "Model Formulation", "Results"};
     const double tops[] = {0, 360, 1640};
-    const qint16 maxHeights[] = {2805, 5500, 3000};
+    const qint16 maxHeights[] = {qint16(kInfoPanelHeight), 5500, 3000};
     for (int i = 0; i < 3; ++i) {
         auto* tab = new chSideTab(SideBar);
         tab->InitProperties();
@@ -1324,6 +1328,10 @@ void mdiMain::PanelExpanded(int i)
     if (i == 1)
         chtListOption[1]->SetEnabled(true);
     LastExpandedTab = i;
+    // In a low bar the panels share its room so that every header stays in view.
+    FitInfoPanel();
+    FitModelPanel();
+    SettleSideBar();
 }
 
 void mdiMain::PanelContracted(int i)
@@ -1332,9 +1340,33 @@ void mdiMain::PanelContracted(int i)
         SideBar->MoveDownControls(Int16(-chtListOption[0]->Top()));
     if (i == 0)
         chtListOption[0]->SetForeColor(chtListOption[0]->ContractedForeColor());
-    // The room a closed panel leaves goes back to the Model Formulation panel.
+    // The room a closed panel leaves goes back to the other panels.
+    FitInfoPanel();
     FitModelPanel();
     SettleSideBar();
+}
+
+void mdiMain::FitInfoPanel()
+{
+    // The Info panel (the active window's picture, description and tip) takes its full height as
+    // far as the bar leaves room beside the other panels' headers and the open one at the least it
+    // keeps (the Model Formulation panel with its buttons and a short tree; the Results panel
+    // whole), so that in a low bar no header is scrolled out of view. A panel opening counts as open.
+    const double caption = PixelsToTwips(23);
+    const double pixel = PixelsToTwips(1);
+    double others = 0;
+    for (int k : {1, 2}) {
+        const chSideTab* t = chtListOption[std::size_t(k)];
+        others += t->Height() <= caption
+                      ? caption
+                      : AnimatedExpansionEnd(caption, k == 1 ? kSmallestModelPanel : t->MaxHeight(), pixel);
+    }
+    const double room = SideBar->Height() - others + 2 * pixel;   // the panels overlap by a pixel
+    const double height = std::clamp(LargestMaxHeightWithin(caption, room, pixel), kSmallestInfoPanel, kInfoPanelHeight);
+    chtListOption[0]->SetMaxHeight(Int16(height));
+    const double end = AnimatedExpansionEnd(caption, height, pixel);
+    if (chtListOption[0]->Expanded() && chtListOption[0]->Height() != end)
+        chtListOption[0]->Move(chtListOption[0]->Left(), chtListOption[0]->Top(), chtListOption[0]->Width(), end);
 }
 
 void mdiMain::PanelResized(int i)
@@ -1393,6 +1425,7 @@ void mdiMain::SideBarResize()
 {
     if (!chtListOption[2])
         return;
+    FitInfoPanel();
     FitModelPanel();
     const int shift = SideBarResizeShift(Panels(), LastExpandedTab, SideBar->Height());
     if (shift > 0)

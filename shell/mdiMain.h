@@ -109,6 +109,8 @@ public:
     void SettleSideBar();
     // Fits the Model Formulation panel's height and its tree into the room the bar leaves.
     void FitModelPanel();
+    // Fits the Info panel's height into the room the bar leaves beside the other panels.
+    void FitInfoPanel();
     // Splitter: a release d twips right of the splitter's left edge.
     void SplitterRelease(double d);
     double SplitterMove(double pointerX);

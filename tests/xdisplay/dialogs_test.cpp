@@ -692,6 +692,48 @@ TEST_F(MainOnX, EscClosesTheHelpBook)
     main.Unload();
 }
 
+// In the smallest main window (700x480) every header of the side bar's panels shows, and the open
+// panels end inside the bar, whichever panels are open; the results window shows its decimals
+// button whole.
+TEST_F(MainOnX, TheSmallestMainWindowShowsEveryPanelHeaderAndTheDecimalsButton)
+{
+    mdiMain& main = ShowSample();
+    ASSERT_FALSE(HasFailure());
+    main.resize(main.minimumSize());
+    ASSERT_EQ(main.minimumSize(), QSize(700, 480));
+    ASSERT_TRUE(WaitUntil([&main] { return main.size() == QSize(700, 480); }));
+    OpenWindow(QStringLiteral("frmResults"), OpenMode::Child);
+    frmResults* results = frmResults::loaded();
+    ASSERT_NE(results, nullptr);
+    InputHandled();
+    const QRect button(results->FormatRslt1->mapTo(results, QPoint(0, 0)), results->FormatRslt1->size());
+    EXPECT_TRUE(results->rect().contains(button)) << "the decimals button ends at x " << button.right() << " in a window "
+                                                  << results->width() << " wide";
+    EXPECT_TRUE(main.Client()->viewport()->rect().contains(QRect(results->mapTo(main.Client()->viewport(), button.topLeft()), button.size())));
+
+    const std::pair<const char*, std::function<void()>> steps[] = {
+        {"as it starts", [] {}},
+        {"Info opened", [&main] { main.chtListOption[0]->HideExpand(); }},
+        {"Results opened", [&main] { main.mnuInputs_Click(1); }},
+        {"Model Formulation opened", [&main] { main.mnuInputs_Click(0); }},
+        {"Info closed", [&main] { main.chtListOption[0]->HideExpand(); }},
+        {"Results opened again", [&main] { main.mnuInputs_Click(1); }},
+    };
+    for (const auto& [name, step] : steps) {
+        SCOPED_TRACE(name);
+        step();
+        InputHandled();
+        const int bar = main.SideBar->height();
+        for (const chSideTab* panel : main.chtListOption) {
+            EXPECT_GE(panel->y(), 0) << panel->Caption().toStdString() << "'s header is above the bar";
+            EXPECT_LE(panel->y() + 23, bar) << panel->Caption().toStdString() << "'s header is below the bar";
+        }
+        const chSideTab* last = main.chtListOption[2];
+        EXPECT_LE(last->y() + last->height(), bar + 1) << "the panels end below the bar";
+    }
+    main.Unload();
+}
+
 // The classic faces taken away while it lives, as on a machine without them: the program then
 // draws Tahoma and MS Sans Serif in DejaVu Sans. The faces and their substitutes come back after.
 class WithoutClassicFaces {
