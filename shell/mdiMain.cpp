@@ -39,6 +39,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCursor>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
@@ -554,6 +555,8 @@ void mdiMain::BuildSideBar()
         connect(tab, &chSideTab::Resize, this, [this, i] { PanelResized(i); });
     }
     connect(chtListOption[0], &chSideTab::CaptionMouseUp, this, [this](int&, int&, float&, float&) { chtListOption[0]->HideExpand(); });
+    // Tab reaches the Info panel's caption, where Space or Enter opens and closes it as a click does.
+    chtListOption[0]->setFocusPolicy(Qt::TabFocus);
 
     // Info.
     imgInfoIcon = new Image(chtListOption[0]);
@@ -923,6 +926,14 @@ void mdiMain::MarkFocus(QWidget* now)
 {
     if (!focusMark_)
         return;
+    if (now == chtListOption[0]) {
+        // The Info panel's caption bar, inside the panel, so that it moves with it.
+        focusMark_->setParent(now);
+        focusMark_->setGeometry(1, 1, now->width() - 2, 21);
+        focusMark_->raise();
+        focusMark_->show();
+        return;
+    }
     if (now != cmdInputs && now != cmdResults[0] && now != cmdResults[1]) {
         focusMark_->hide();
         return;
@@ -1020,8 +1031,20 @@ void mdiMain::FocusPanel(int i)
 
 bool mdiMain::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::Resize && qobject_cast<chSideTab*>(watched))
+    if (event->type() == QEvent::Resize && qobject_cast<chSideTab*>(watched)) {
         PanelTabStops();
+        if (watched == chtListOption[0] && watched == QApplication::focusWidget())
+            MarkFocus(chtListOption[0]);
+    }
+    if (watched == chtListOption[0] && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Space || key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+            (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            if (!key->isAutoRepeat())
+                Dispatch([this] { chtListOption[0]->HideExpand(); });
+            return true;
+        }
+    }
     // Work in the program after the user agreed to the session's end: the logout did not happen.
     if (sessionAgreed_ && (event->type() == QEvent::KeyPress || event->type() == QEvent::MouseButtonPress)) {
         sessionAgreed_ = false;

@@ -241,7 +241,7 @@ private:
     std::vector<PanelBox> Panels() const;
     void ApplySideBarWidth(double width);
     // Tab goes to the side bar's controls that their panels show, and the focus mark follows the
-    // panels' picture buttons, whose flat look shows no focus.
+    // panels' picture buttons and the Info panel's caption, whose flat look shows no focus.
     void PanelTabStops();
     // The side bar's controls that Tab reaches, in order.
     std::array<QWidget*, 6> PanelStops() const;

@@ -230,10 +230,10 @@ TEST_F(ShellWindows, CtrlTabInTheOnlyChildLeavesItsGridAsItWas)
     EXPECT_EQ(userinput::Column(*grid, 2), before);
 }
 
-// Tab goes from the welcome page through the side bar's controls that show, each showing that it
-// has the keyboard, to the input tree, where the arrows then work; the tool buttons, the tab
-// strip, the bar and its panels (which show no focus) and the controls a contracted panel cuts off
-// are passed by.
+// Tab goes from the welcome page through the side bar's controls that show (the Info panel's
+// caption first), each showing that it has the keyboard, to the input tree, where the arrows then
+// work; the tool buttons, the tab strip, the bar, the other panels' captions (which the Inputs
+// menu opens) and the controls a contracted panel cuts off are passed by.
 TEST_F(ShellWindows, TabReachesTheInputTreeThroughControlsThatShowTheKeyboard)
 {
     const QString sample = ProgramFolder() + "/samples/Sample.zeltan";
@@ -243,16 +243,21 @@ TEST_F(ShellWindows, TabReachesTheInputTreeThroughControlsThatShowTheKeyboard)
     Settle();
     ASSERT_NE(main.ActiveChild(), nullptr);
     const std::vector<std::pair<QWidget*, QString>> controls{
-        {main.ActiveChild(), "welcome page"}, {main.cmdInputs, "set-up"},   {main.btnDatagenerator, "data maker"},
-        {main.ChkBoxShowBook, "book"},        {main.TreeViewExplanatoryG1, "tree"}, {main.cmdResults[0], "show"},
-        {main.cmdResults[1], "analysis"}};
-    EXPECT_EQ(userinput::TabStops(main, main.ActiveChild(), controls, 9).join(", ").toStdString(),
-              "welcome page, set-up, data maker, book, tree, set-up, data maker, book, tree");
+        {main.ActiveChild(), "welcome page"}, {main.chtListOption[0], "info"},   {main.cmdInputs, "set-up"},
+        {main.btnDatagenerator, "data maker"}, {main.ChkBoxShowBook, "book"},   {main.TreeViewExplanatoryG1, "tree"},
+        {main.cmdResults[0], "show"},          {main.cmdResults[1], "analysis"}};
+    EXPECT_EQ(userinput::TabStops(main, main.ActiveChild(), controls, 11).join(", ").toStdString(),
+              "welcome page, info, set-up, data maker, book, tree, info, set-up, data maker, book, tree");
 
-    // The flat picture button shows a frame while it has the keyboard, and only then.
+    // The Info panel's caption and the flat picture button show a frame while they have the
+    // keyboard, and only then.
     QWidget* mark = main.findChild<QWidget*>("focusMark", Qt::FindChildrenRecursively);
     ASSERT_NE(mark, nullptr);
     userinput::TabStops(main, main.TreeViewExplanatoryG1, controls, 1);
+    ASSERT_EQ(QApplication::focusWidget(), main.chtListOption[0]);
+    EXPECT_TRUE(mark->isVisible());
+    EXPECT_EQ(mark->parentWidget(), main.chtListOption[0]);
+    userinput::Key(main.chtListOption[0], Qt::Key_Tab);
     ASSERT_EQ(QApplication::focusWidget(), main.cmdInputs);
     EXPECT_TRUE(mark->isVisible());
     EXPECT_TRUE(mark->geometry().contains(main.cmdInputs->geometry()));
@@ -272,8 +277,8 @@ TEST_F(ShellWindows, TabReachesTheInputTreeThroughControlsThatShowTheKeyboard)
     for (int i = 0; i < 200 && main.chtListOption[1]->Expanded(); ++i)
         Settle();
     Settle();
-    EXPECT_EQ(userinput::TabStops(main, main.ActiveChild(), controls, 4).join(", ").toStdString(),
-              "welcome page, show, analysis, show");
+    EXPECT_EQ(userinput::TabStops(main, main.ActiveChild(), controls, 5).join(", ").toStdString(),
+              "welcome page, info, show, analysis, info");
     main.cmdResults[1]->setFocus();
     EXPECT_TRUE(mark->isVisible());
     EXPECT_EQ(mark->parentWidget(), main.cmdResults[1]->parentWidget());

@@ -669,6 +669,25 @@ TEST_F(MainOnX, TheSideBarsPanelsAreReachedByKeysWithAChildWindowOpen)
     EXPECT_TRUE(WaitUntil([&main] { return main.ActiveChild()->isAncestorOf(QApplication::focusWidget()); }));
     ASSERT_TRUE(Key("F6"));
     EXPECT_TRUE(on(tree));
+
+    // The Info panel's caption, reached by Shift+Tab from the first button, shows its mark; Space
+    // opens and closes the panel as a click does.
+    ASSERT_TRUE(Key("alt+i"));
+    ASSERT_TRUE(WaitUntil([] { return QApplication::activePopupWidget() != nullptr; }));
+    ASSERT_TRUE(Key("m"));
+    ASSERT_TRUE(on(main.cmdInputs));
+    chSideTab* info = main.chtListOption[0];
+    const auto caption = [info] { return info->grab(QRect(0, 0, info->width(), 23)).toImage(); };
+    const QImage plain = caption();
+    ASSERT_TRUE(Key("shift+Tab"));
+    EXPECT_TRUE(on(info)) << "Shift+Tab did not reach the Info panel's caption";
+    EXPECT_TRUE(WaitUntil([&] { return caption() != plain; })) << "the caption shows no mark";
+    const bool open = info->Expanded();
+    ASSERT_TRUE(Key("space"));
+    EXPECT_TRUE(WaitUntil([&] { return info->Expanded() != open; })) << "Space did not open or close the panel";
+    ASSERT_TRUE(Key("space"));
+    EXPECT_TRUE(WaitUntil([&] { return info->Expanded() == open; }));
+    EXPECT_TRUE(on(info));
     main.Unload();
 }
 
