@@ -18,8 +18,6 @@
 #include "utils/modFunction.h"
 #include "utils/modUtils.h"
 
-#include <QPainter>
-
 #include <algorithm>
 
 namespace zeltan {
@@ -55,30 +53,7 @@ bool HasOperationTime(const CaseModel& m)
 
 // The model's log: read-only, so it shows no text cursor; with the keyboard (Tab reaches it, and
 // the arrows scroll it) a focus rectangle goes around its text.
-class LogBox : public RichText {
-public:
-    using RichText::RichText;
-
-protected:
-    void paintEvent(QPaintEvent* event) override
-    {
-        RichText::paintEvent(event);
-        if (!hasFocus())
-            return;
-        QPainter painter(viewport());
-        DrawKeyboardFocusRect(*this, painter, viewport()->rect().adjusted(1, 1, -1, -1));
-    }
-    void focusInEvent(QFocusEvent* event) override
-    {
-        RichText::focusInEvent(event);
-        viewport()->update();
-    }
-    void focusOutEvent(QFocusEvent* event) override
-    {
-        RichText::focusOutEvent(event);
-        viewport()->update();
-    }
-};
+using LogBox = KeyboardFramed<RichText>;
 
 }  // namespace
 

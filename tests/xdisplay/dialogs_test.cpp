@@ -1353,6 +1353,34 @@ TEST_F(Framed, TheOverwriteQuestionIsWideEnoughForItsTitle)
     EXPECT_TRUE(available.contains(placed.frame)) << Describe(placed.frame);
 }
 
+// For its life, the analysis window's run is the program's: the runner holds the main window while
+// the model works, then the ranking of TwoScenarios is read and its outcome shown. The list is
+// emptied after.
+class RankingStandIn {
+public:
+    explicit RankingStandIn(mdiMain& main) : calls_(McaCalls())
+    {
+        McaCalls().ReadMaTable = [] { theApp().IndicatorValuesRead = true; };
+        McaCalls().RunMultiCriteria = [&main] {
+            main.Runner().SetBusy(true);
+            platform::Pause(200, true);
+            main.Runner().SetBusy(false);
+            ReadTheirRanking();
+            OpenWindow(QStringLiteral("frmMAok"), OpenMode::Modal);
+        };
+    }
+    ~RankingStandIn()
+    {
+        McaCalls() = calls_;
+        theScenarios().SetRows({});
+    }
+    RankingStandIn(const RankingStandIn&) = delete;
+    RankingStandIn& operator=(const RankingStandIn&) = delete;
+
+private:
+    McaActions calls_;
+};
+
 // A ranking started from the analysis window by the keyboard alone, in the main window framed by a
 // window manager: the run's busy main window takes the keyboard from the Run button, and the
 // outcome opens with its OK focused and drawn with its focus mark, so that the user sees what
@@ -1367,17 +1395,7 @@ TEST_F(Framed, TheRankingOutcomeOfARunStartedByKeyShowsTheFocusOnItsOk)
     ASSERT_NE(analysis, nullptr);
     TwoScenarios();   // a new analysis window starts with none
     theApp().WeightsAssignable = true;
-    const McaActions calls = McaCalls();
-    McaCalls().ReadMaTable = [] { theApp().IndicatorValuesRead = true; };
-    // The run as the program's runner holds the main window while the model works, then the
-    // ranking read and its outcome shown.
-    McaCalls().RunMultiCriteria = [&main] {
-        main.Runner().SetBusy(true);
-        platform::Pause(200, true);
-        main.Runner().SetBusy(false);
-        ReadTheirRanking();
-        OpenWindow(QStringLiteral("frmMAok"), OpenMode::Modal);
-    };
+    const RankingStandIn ranking(main);
     for (const char* key : {"space", "Return"}) {
         SCOPED_TRACE(key);
         bool seen = false, focused = false, marked = false;
@@ -1405,8 +1423,6 @@ TEST_F(Framed, TheRankingOutcomeOfARunStartedByKeyShowsTheFocusOnItsOk)
         EXPECT_TRUE(focused) << "OK has no focus";
         EXPECT_TRUE(marked) << "OK shows no focus mark";
     }
-    McaCalls() = calls;
-    theScenarios().SetRows({});
     main.Unload();
     QCoreApplication::processEvents();
     SplashDone() = false;
@@ -1421,15 +1437,7 @@ TEST_F(Framed, AfterARunByKeysTheKeyboardIsOnAMarkedControlOfItsWindow)
     NewCase(theCase(), theApp());
     mdiMain& main = ShowSample();
     ASSERT_FALSE(HasFailure());
-    const McaActions calls = McaCalls();
-    McaCalls().ReadMaTable = [] { theApp().IndicatorValuesRead = true; };
-    McaCalls().RunMultiCriteria = [&main] {
-        main.Runner().SetBusy(true);
-        platform::Pause(200, true);
-        main.Runner().SetBusy(false);
-        ReadTheirRanking();
-        OpenWindow(QStringLiteral("frmMAok"), OpenMode::Modal);
-    };
+    const RankingStandIn ranking(main);
     struct Run {
         const char* name;
         std::function<QWidget*()> open;   // the run's button, in its window shown
@@ -1494,8 +1502,6 @@ TEST_F(Framed, AfterARunByKeysTheKeyboardIsOnAMarkedControlOfItsWindow)
         }
         static_cast<platform::Form*>(window)->Unload();
     }
-    McaCalls() = calls;
-    theScenarios().SetRows({});
     main.Unload();
     QCoreApplication::processEvents();
     SplashDone() = false;
