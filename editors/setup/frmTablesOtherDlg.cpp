@@ -123,7 +123,7 @@ bool frmTablesOtherDlg::eventFilter(QObject* watched, QEvent* event)
     }
     // Enter in the list stores the number marked there, as a release of the mouse over it does.
     if (watched == ListVal && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
-        ListMouseUp();
+        ListItemClick();
         return true;
     }
     return Form::eventFilter(watched, event);
