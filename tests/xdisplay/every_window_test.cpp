@@ -861,16 +861,26 @@ QAction* MenuItem(mdiMain& main, const QString& menu, const QString& item)
     return nullptr;
 }
 
-// The window once it is loaded and on the screen; nullptr when it does not come.
+// Set while the window being visited has been checked and closed (or given up on): an opener
+// still waiting for a window on its way stops waiting, as the window it waits for may be the one
+// visited, closed already (the set-up window waited 60 s for itself).
+bool& VisitOver()
+{
+    static bool over = false;
+    return over;
+}
+
+// The window once it is loaded and on the screen; nullptr when it does not come, or the visit is
+// over.
 platform::Form* ShownForm(const QString& name)
 {
     platform::Form* w = nullptr;
     WaitUntil([&] {
         w = platform::FindLoadedForm(name);
-        return w && w->isVisible() && w->window()->windowHandle() && w->window()->windowHandle()->isExposed();
+        return VisitOver() || (w && w->isVisible() && w->window()->windowHandle() && w->window()->windowHandle()->isExposed());
     });
     InputHandled();
-    return w;
+    return VisitOver() ? nullptr : platform::FindLoadedForm(name);
 }
 
 // Clicks a node of the input tree as the user does (the tree shows the node's window).
@@ -1820,7 +1830,8 @@ QStringList Visit(mdiMain& main, const Reach& r, bool placeOnly)
 {
     QStringList findings;
     const std::optional<CaseModel> saved = !placeOnly && HasKeyChanges(r.name) ? std::optional<CaseModel>(theCase()) : std::nullopt;
-    bool done = false;
+    bool& done = VisitOver();
+    done = false;
     QTimer poll;
     poll.setInterval(20);
     QDeadlineTimer deadline(kLimitMs);
