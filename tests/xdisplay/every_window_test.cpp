@@ -1008,13 +1008,13 @@ platform::FlexGrid* ValueGrid(const QString& window)
     return best;
 }
 
-// The Edit menu of a series grid, popped up by a right click on its first value, and one of its
-// items chosen by its access letter.
-void EditMenuItem(mdiMain& main, int node, const QString& letter)
+// The Edit menu of a series grid (of the window the input tree's node opens), popped up by a right
+// click on its first value, and one of its items chosen by its access letter.
+void EditMenuItem(mdiMain& main, int node, const QString& letter, const QString& window = QStringLiteral("frmExplanatory1"))
 {
     ClickNode(main, node);
     InputHandled();
-    platform::FlexGrid* grid = ValueGrid(QStringLiteral("frmExplanatory1"));
+    platform::FlexGrid* grid = ValueGrid(window);
     if (!grid)
         return;
     grid->MoveCurrentCell(grid->FixedRows(), grid->FixedCols());
@@ -1149,6 +1149,8 @@ QList<Reach> ReachableWindows()
          }},
         {"Growth rate", "right click on a series grid: Fill with Growth Rate", "frmGrowthDialogG1", Place::Centred,
          [](mdiMain& m) { EditMenuItem(m, 7, "f"); }},
+        {"Fuel growth rate", "right click on the fuel cost grid: Fill with Growth Rate", "frmGrowthDialogF1", Place::Centred,
+         [](mdiMain& m) { EditMenuItem(m, 10, "f", "frmFuelCosts"); }},
     };
     // The set-up window's buttons.
     const struct {
