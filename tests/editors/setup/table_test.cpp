@@ -32,6 +32,7 @@
 
 #include <QApplication>
 #include <QListWidget>
+#include <QPointer>
 #include <QPainter>
 #include <QTest>
 #include <QTimer>
@@ -1060,6 +1061,73 @@ TEST_F(Tables, SourcesCombosOpenAndChooseByKeys)
                                  "Olive|Rape"}));
     EXPECT_EQ(m.PrimaryForms(1).Source, 2);
     EXPECT_EQ(m.PrimaryForms(2).Source, 3);
+}
+
+// In an open source, product or unit combo Enter stores the choice and Esc keeps the cell as it
+// was; either closes the combo, gives the keyboard back to the grid and leaves the window open.
+TEST_F(Tables, SourcesCombosStoreByEnterAndKeepByEsc)
+{
+    RegisterSetupWindows();
+    CaseModel& m = theCase();
+    SizeSourceNames(m, 3);
+    m.SourceNames(1) = "Sunflower";
+    m.SourceNames(2) = "Olive";
+    m.SourceNames(3) = "Rape";
+    m.FuelCount = 16;
+    m.PrimaryFormCount = 1;
+    m.PrimaryForms(1) = {1, 1, 0, 1};
+
+    QStringList seen;
+    Later([&] {
+        frmPrimaryEnergy& w = frmPrimaryEnergy::instance();
+        w.activateWindow();
+        QApplication::processEvents();
+        FlexGrid* grid = w.PEGrid;
+        const struct {
+            int col;
+            FlatCombo* combo;
+            Qt::Key key;
+        } cases[] = {
+            {1, w.cbSource, Qt::Key_Escape}, {1, w.cbSource, Qt::Key_Return}, {2, w.cbProduct, Qt::Key_Escape},
+            {2, w.cbProduct, Qt::Key_Return}, {4, w.cbUnits, Qt::Key_Escape}, {4, w.cbUnits, Qt::Key_Return},
+        };
+        for (const auto& c : cases) {
+            grid->setFocus();
+            grid->MoveCurrentCell(0, c.col);
+            theApp().CaseDirty = false;
+            QTest::keyClick(grid, Qt::Key_Return);
+            QWidget* keys = QApplication::focusWidget();
+            if (keys != c.combo->JTexto->Edit()) {
+                seen << "combo has no keys";
+                continue;
+            }
+            QTest::keyClick(keys, Qt::Key_Down);
+            const QPointer<QWidget> window(&w);
+            QTest::keyClick(keys, c.key);
+            QApplication::processEvents();
+            if (!window || !w.isVisible()) {
+                seen << "window closed";
+                return;
+            }
+            seen << QStringLiteral("%1 %2: %3 %4 %5 %6")
+                        .arg(c.col)
+                        .arg(c.key == Qt::Key_Return ? "Enter" : "Esc")
+                        .arg(Cell(grid, 0, c.col))
+                        .arg(theApp().CaseDirty ? "changed" : "unchanged")
+                        .arg(c.combo->isVisible() ? "open" : "closed")
+                        .arg(QApplication::focusWidget() == grid ? "grid" : "elsewhere");
+        }
+        seen << (w.isVisible() ? "window open" : "window closed");
+        w.close();
+    });
+    OpenWindow(QStringLiteral("frmPrimaryEnergy"), OpenMode::Modal);
+
+    EXPECT_EQ(seen, (QStringList{"1 Esc: Sunflower unchanged closed grid", "1 Enter: Olive changed closed grid",
+                                 "2 Esc: " + m.PrimaryProducts(1) + " unchanged closed grid",
+                                 "2 Enter: " + m.PrimaryProducts(2) + " changed closed grid",
+                                 "4 Esc: " + m.ProductUnits(1) + " unchanged closed grid",
+                                 "4 Enter: " + m.ProductUnits(2) + " changed closed grid", "window open"}));
+    EXPECT_EQ(m.PrimaryForms(1), (PrimarySourceRecord{2, 2, 0, 2}));
 }
 
 // ---- Pictures: each window with its picker open ---------------------------------------------------
