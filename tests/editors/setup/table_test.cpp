@@ -32,8 +32,8 @@
 
 #include <QApplication>
 #include <QListWidget>
-#include <QPointer>
 #include <QPainter>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 #include <cmath>
