@@ -21,6 +21,7 @@
 #include "controls/inputs/combobox/FlatCombo.h"
 #include "controls/inputs/listbox/OwnerListBox.h"
 #include "editors/series/frmExplanatory1.h"
+#include "editors/series/frmFactors1.h"
 #include "editors/setup/CatalogueRules.h"
 #include "editors/setup/frmConstraints.h"
 #include "editors/setup/frmFuels.h"
@@ -42,6 +43,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QListWidget>
+#include <QMenu>
 #include <QPointer>
 #include <QStyle>
 #include <QStyleOptionViewItem>
@@ -817,6 +819,66 @@ TEST_F(ShellWindows, TheKeyboardMakesEveryChangeAClickMakes)
                         s.cellAfterA.isEmpty() ? QStringLiteral("%1,%2").arg(s.rowA).arg(s.colA) : s.cellAfterA;
                     EXPECT_EQ(Cell(s.grid).toStdString(), after.toStdString()) << "the current cell";
                 }
+            });
+        }
+    }
+}
+
+// The menu key and Shift+F10 on a grid's current cell open the popup menu a right press opens,
+// at that cell: in a constraint page, a series editor and a series dialog.
+TEST_F(ShellWindows, TheMenuKeyOpensAGridsPopupAtItsCurrentCell)
+{
+    const auto fromTree = [](int node, std::function<FlexGrid*()> grid) {
+        return [node, grid](mdiMain& main, const Body& body) {
+            main.TreeViewExplanatoryG1_NodeClick(node);
+            controlinput::RunDeferredDeletes();
+            Settle();
+            Scene s;
+            s.grid = grid();
+            body(s);
+        };
+    };
+    const struct {
+        Row row;
+        const char* menu;  // its first item
+    } cases[] = {
+        {{"constraint page 3", fromTree(22, [] { return frmConstraints::loaded()->msfConstraint3Y; })}, "Fill with Growth Rate"},
+        {{"constraint page 8", fromTree(46, [] { return frmConstraints::loaded()->msfConstraint8; })}, "Fill with Growth Rate"},
+        {{"series editor", fromTree(7, [] { return frmExplanatory1::instance().msfExplanatoryVariables1T; })},
+         "Fill with Growth Rate"},
+        {{"series dialog",
+          [](mdiMain& main, const Body& body) {
+              InModal([&main] { main.TreeViewExplanatoryG1->ClickNode(56); },
+                      [&body](platform::Form&) {
+                          Scene s;
+                          s.grid = frmFactors1::instance().MSFlexGridOTF;
+                          body(s);
+                      });
+          }},
+         "Copy"},
+    };
+    for (const auto& c : cases) {
+        for (const bool menuKey : {true, false}) {
+            WithWindow(Main(), c.row, menuKey ? "the menu key" : "Shift+F10", [&](Scene s) {
+                FlexGrid* g = s.grid;
+                g->MoveCurrentCell(g->FixedRows(), g->FixedCols());
+                g->setFocus();
+                Settle();
+                const QPoint cell =
+                    g->mapToGlobal(QPoint(platform::TwipsToPixels(g->CellLeft() + g->CellWidth() / 2),
+                                          platform::TwipsToPixels(g->CellTop() + g->CellHeight() / 2)));
+                if (menuKey)
+                    userinput::Key(g, Qt::Key_Menu);
+                else
+                    userinput::Key(g, Qt::Key_F10, {}, Qt::ShiftModifier);
+                Settle();
+                QString seen = QStringLiteral("no popup");
+                if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                    seen = menu->actions().value(0)->text().remove(QLatin1Char('&')) +
+                           ((menu->pos() - cell).manhattanLength() <= 2 ? " at the cell" : " elsewhere");
+                    menu->close();
+                }
+                EXPECT_EQ(seen.toStdString(), std::string(c.menu) + " at the cell");
             });
         }
     }
