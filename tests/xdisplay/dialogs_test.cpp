@@ -599,6 +599,56 @@ TEST_F(MainOnX, TabGoesRoundTheIndicatorsWindowShowingTheFocusOnEachControl)
     main.Unload();
 }
 
+// Enter on the indicators window's node in the input tree hands the keyboard to a control of the
+// window, which shows its mark at once, not to the window itself, where nothing showed it until the first Tab: when the node opens
+// the window and when it brings back the window already open and active. The mark is told by the
+// control's look before and after Tab takes the keyboard on.
+TEST_F(MainOnX, EnterOnATreeNodeGivesTheKeyboardToAControlOfItsWindowThatShowsIt)
+{
+    mdiMain& main = ShowSample();
+    ASSERT_FALSE(HasFailure());
+    platform::TreeView* tree = main.TreeViewExplanatoryG1;
+    QTreeWidgetItem* node = nullptr;
+    for (int i = 0; i < tree->topLevelItemCount() && !node; ++i)
+        if (tree->topLevelItem(i)->text(0) == QStringLiteral("Sustainability indicators (criteria)"))
+            node = tree->topLevelItem(i);
+    ASSERT_NE(node, nullptr);
+    // First the tree reached by Tab, the node chosen with the arrows; then the node clicked, which
+    // brings the window back and leaves the keyboard in the tree.
+    for (const bool clicked : {false, true}) {
+        SCOPED_TRACE(clicked ? "the window open already" : "the window opened");
+        tree->scrollToItem(node);
+        QCoreApplication::processEvents();
+        if (clicked) {
+            ASSERT_TRUE(ClickOn(tree->viewport(), 1, tree->visualItemRect(node).center()));
+        } else {
+            main.cmdInputs->setFocus(Qt::TabFocusReason);
+            for (int k = 0; k < 6 && !tree->hasFocus(); ++k) {
+                ASSERT_TRUE(Key("Tab"));
+                InputHandled();
+            }
+            tree->setCurrentItem(tree->itemAbove(node));
+            ASSERT_TRUE(Key("Down"));
+        }
+        ASSERT_TRUE(WaitUntil([tree, node] { return tree->hasFocus() && tree->currentItem() == node; }));
+        InputHandled();
+        ASSERT_TRUE(Key("Return"));
+        ASSERT_TRUE(WaitUntil([] {
+            platform::Form* w = platform::FindLoadedForm(QStringLiteral("frmRelevantIndicators"));
+            return w && w->isVisible() && w->isAncestorOf(QApplication::focusWidget());
+        })) << "Enter did not give the keyboard to a control of the window";
+        InputHandled();
+        QWidget* control = QApplication::focusWidget();
+        ASSERT_TRUE(control->focusPolicy() & Qt::TabFocus) << control->metaObject()->className() << " takes no Tab";
+        const QImage marked = control->grab().toImage();
+        ASSERT_TRUE(Key("Tab"));
+        ASSERT_TRUE(WaitUntil([control] { return !control->hasFocus(); }));
+        InputHandled();
+        EXPECT_NE(control->grab().toImage(), marked) << control->metaObject()->className() << " showed no mark";
+    }
+    main.Unload();
+}
+
 // What a control of the side bar shows around itself while it has the keyboard is other than
 // without it: its place in its panel, a few pixels wider, as the panel draws it.
 QImage AroundInPanel(QWidget* control)
