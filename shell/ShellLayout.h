@@ -16,6 +16,8 @@ inline constexpr double kLargestSideBarWidth = 6150;
 inline constexpr double kStandardPanelWidth = 2970;
 inline constexpr double kStandardTreeWidth = 2775;
 inline constexpr double kStandardImageDownLeft = 2640;
+// How far Left or Right moves the splitter that has the keyboard.
+inline constexpr double kSplitterKeyStep = 150;
 
 qint16 Int16(double x);
 

@@ -464,6 +464,13 @@ void mdiMain::BuildTopBar()
         if (button == 1)
             ImageUpDown(true);
     });
+    // Tab reaches the two arrows, which show their mark; Space or Enter press them (SideBarKey).
+    ImageUP->setAccessibleName(QStringLiteral("Shorter input tree"));
+    ImageDOWN->setAccessibleName(QStringLiteral("Longer input tree"));
+    for (Image* arrow : {ImageUP, ImageDOWN}) {
+        arrow->setFocusPolicy(Qt::TabFocus);
+        arrow->installEventFilter(this);
+    }
 }
 
 namespace {
@@ -648,7 +655,16 @@ void mdiMain::BuildSideBar()
     Picture1 = new QWidget(this);
     Paint(Picture1, 0xC0C0C0);
     Picture1->setCursor(Qt::SplitHCursor);
+    // Tab reaches the splitter after the arrows; it shows its mark, and Left, Right, Home and End
+    // set the side bar's width (SideBarKey).
+    Picture1->setFocusPolicy(Qt::TabFocus);
+    Picture1->setAccessibleName(QStringLiteral("Side bar width"));
     Picture1->installEventFilter(this);
+    // The controls that size the side bar come after its panels' controls, so that Tab from a
+    // child window still goes to the Info panel's caption first.
+    setTabOrder(cmdResults[1], ImageUP);
+    setTabOrder(ImageUP, ImageDOWN);
+    setTabOrder(ImageDOWN, Picture1);
 }
 
 void mdiMain::BuildTree()
@@ -926,20 +942,24 @@ void mdiMain::MarkFocus(QWidget* now)
 {
     if (!focusMark_)
         return;
-    if (now == chtListOption[0]) {
+    QWidget* parent = now ? now->parentWidget() : nullptr;
+    QRect frame;
+    if (now && now == chtListOption[0]) {
         // The Info panel's caption bar, inside the panel, so that it moves with it.
-        focusMark_->setParent(now);
-        focusMark_->setGeometry(1, 1, now->width() - 2, 21);
-        focusMark_->raise();
-        focusMark_->show();
-        return;
-    }
-    if (now != cmdInputs && now != cmdResults[0] && now != cmdResults[1]) {
+        parent = now;
+        frame = QRect(1, 1, now->width() - 2, 21);
+    } else if (now && now == Picture1) {
+        // The splitter is one pixel wide: a strip two pixels wider on each side, its full height.
+        frame = now->geometry().adjusted(-2, 0, 2, 0);
+    } else if (now && (now == cmdInputs || now == cmdResults[0] || now == cmdResults[1] || now == ImageUP ||
+                       now == ImageDOWN)) {
+        frame = now->geometry().adjusted(-2, -2, 2, 2);
+    } else {
         focusMark_->hide();
         return;
     }
-    focusMark_->setParent(now->parentWidget());
-    focusMark_->setGeometry(now->geometry().adjusted(-2, -2, 2, 2));
+    focusMark_->setParent(parent);
+    focusMark_->setGeometry(frame);
     focusMark_->raise();
     focusMark_->show();
 }
@@ -1029,6 +1049,45 @@ void mdiMain::FocusPanel(int i)
         }
 }
 
+bool mdiMain::SideBarKey(QObject* control, const QKeyEvent& key)
+{
+    if ((key.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return false;
+    // Space or Enter on the Info panel's caption or an arrow: as a click on it.
+    if (control == chtListOption[0] || control == ImageUP || control == ImageDOWN) {
+        if (key.key() != Qt::Key_Space && key.key() != Qt::Key_Return && key.key() != Qt::Key_Enter)
+            return false;
+        if (!key.isAutoRepeat())
+            Dispatch([this, control] {
+                if (control == chtListOption[0])
+                    chtListOption[0]->HideExpand();
+                else
+                    ImageUpDown(control == ImageDOWN);
+            });
+        return true;
+    }
+    // On the splitter: Left and Right move it a step, End to the widest side bar, Home back to the
+    // standard width, as the double click above the bar does.
+    if (control != Picture1)
+        return false;
+    switch (key.key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Right: {
+        const double d = key.key() == Qt::Key_Right ? kSplitterKeyStep : -kSplitterKeyStep;
+        Dispatch([this, d] { SplitterStep(d); });
+        return true;
+    }
+    case Qt::Key_End:
+        Dispatch([this] { SplitterStep(kLargestSideBarWidth - SideBar->Width()); });
+        return true;
+    case Qt::Key_Home:
+        Dispatch([this] { Image1_DblClick(); });
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool mdiMain::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::Resize && qobject_cast<chSideTab*>(watched)) {
@@ -1036,15 +1095,13 @@ bool mdiMain::eventFilter(QObject* watched, QEvent* event)
         if (watched == chtListOption[0] && watched == QApplication::focusWidget())
             MarkFocus(chtListOption[0]);
     }
-    if (watched == chtListOption[0] && event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if ((key->key() == Qt::Key_Space || key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
-            (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-            if (!key->isAutoRepeat())
-                Dispatch([this] { chtListOption[0]->HideExpand(); });
-            return true;
-        }
-    }
+    // A marked control that moves (the splitter and the arrows follow the side bar's width and the
+    // status lines) takes its mark along.
+    if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && watched == QApplication::focusWidget() &&
+        (watched == Picture1 || watched == ImageUP || watched == ImageDOWN))
+        MarkFocus(static_cast<QWidget*>(watched));
+    if (event->type() == QEvent::KeyPress && SideBarKey(watched, *static_cast<QKeyEvent*>(event)))
+        return true;
     // Work in the program after the user agreed to the session's end: the logout did not happen.
     if (sessionAgreed_ && (event->type() == QEvent::KeyPress || event->type() == QEvent::MouseButtonPress)) {
         sessionAgreed_ = false;
@@ -1503,6 +1560,11 @@ void mdiMain::SplitterRelease(double d)
         Form1->deleteLater();
         Form1 = nullptr;
     }
+    SplitterStep(d);
+}
+
+void mdiMain::SplitterStep(double d)
+{
     ApplySideBarWidth(SideBar->Width() + SplitterDelta(SideBar->Width(), d));
 }
 

@@ -19,6 +19,7 @@
 
 class QAction;
 class QCheckBox;
+class QKeyEvent;
 class QMenu;
 class QMenuBar;
 class QPushButton;
@@ -113,6 +114,8 @@ public:
     void FitInfoPanel();
     // Splitter: a release d twips right of the splitter's left edge.
     void SplitterRelease(double d);
+    // The side bar d twips wider (narrower when negative), within its range.
+    void SplitterStep(double d);
     double SplitterMove(double pointerX);
     void Image1_DblClick();
     void ImageUpDown(bool down);
@@ -248,6 +251,9 @@ private:
     // The keyboard to the first control of panel i that shows.
     void FocusPanel(int i);
     void MarkFocus(QWidget* now);
+    // A key on a side-bar control that takes it in place of the mouse (the Info panel's caption,
+    // the panel height arrows, the splitter): true when it was taken.
+    bool SideBarKey(QObject* control, const QKeyEvent& key);
     // A close request the window does not take (a model runs, a modal window is up): the user is
     // told why the window stays (and how to end a run), once while the message shows, and a modal
     // window gets the keyboard back.

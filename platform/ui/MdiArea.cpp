@@ -203,7 +203,10 @@ void MdiArea::AddChild(Form* form)
     form->show();
     emit ChildrenChanged();
     Activate(form, true);
-    form->setFocus();
+    // Also when it was active already: the keyboard to its control, not to the window itself,
+    // where no control would show it until the first Tab.
+    if (isEnabled())
+        FocusInto(form);
 }
 
 void MdiArea::RefitAndActivate(Form* form)
@@ -214,7 +217,8 @@ void MdiArea::RefitAndActivate(Form* form)
     Fit(form);
     form->show();
     Activate(form, true);
-    form->setFocus();
+    if (isEnabled())
+        FocusInto(form);
 }
 
 Form* MdiArea::ActiveChild() const { return FormOf(active_); }

@@ -232,8 +232,9 @@ TEST_F(ShellWindows, CtrlTabInTheOnlyChildLeavesItsGridAsItWas)
 
 // Tab goes from the welcome page through the side bar's controls that show (the Info panel's
 // caption first), each showing that it has the keyboard, to the input tree, where the arrows then
-// work; the tool buttons, the tab strip, the bar, the other panels' captions (which the Inputs
-// menu opens) and the controls a contracted panel cuts off are passed by.
+// work, and on to the two arrows over the bar and the splitter; the tool buttons, the tab strip,
+// the bar, the other panels' captions (which the Inputs menu opens) and the controls a contracted
+// panel cuts off are passed by.
 TEST_F(ShellWindows, TabReachesTheInputTreeThroughControlsThatShowTheKeyboard)
 {
     const QString sample = ProgramFolder() + "/samples/Sample.zeltan";
@@ -245,15 +246,16 @@ TEST_F(ShellWindows, TabReachesTheInputTreeThroughControlsThatShowTheKeyboard)
     const std::vector<std::pair<QWidget*, QString>> controls{
         {main.ActiveChild(), "welcome page"}, {main.chtListOption[0], "info"},   {main.cmdInputs, "set-up"},
         {main.btnDatagenerator, "data maker"}, {main.ChkBoxShowBook, "book"},   {main.TreeViewExplanatoryG1, "tree"},
-        {main.cmdResults[0], "show"},          {main.cmdResults[1], "analysis"}};
+        {main.cmdResults[0], "show"},          {main.cmdResults[1], "analysis"},
+        {main.ImageUP, "shorter tree"},       {main.ImageDOWN, "longer tree"}, {main.Picture1, "splitter"}};
     EXPECT_EQ(userinput::TabStops(main, main.ActiveChild(), controls, 11).join(", ").toStdString(),
-              "welcome page, info, set-up, data maker, book, tree, info, set-up, data maker, book, tree");
+              "welcome page, info, set-up, data maker, book, tree, shorter tree, longer tree, splitter, info, set-up");
 
     // The Info panel's caption and the flat picture button show a frame while they have the
     // keyboard, and only then.
     QWidget* mark = main.findChild<QWidget*>("focusMark", Qt::FindChildrenRecursively);
     ASSERT_NE(mark, nullptr);
-    userinput::TabStops(main, main.TreeViewExplanatoryG1, controls, 1);
+    userinput::TabStops(main, main.Picture1, controls, 1);
     ASSERT_EQ(QApplication::focusWidget(), main.chtListOption[0]);
     EXPECT_TRUE(mark->isVisible());
     EXPECT_EQ(mark->parentWidget(), main.chtListOption[0]);
@@ -277,8 +279,8 @@ TEST_F(ShellWindows, TabReachesTheInputTreeThroughControlsThatShowTheKeyboard)
     for (int i = 0; i < 200 && main.chtListOption[1]->Expanded(); ++i)
         Settle();
     Settle();
-    EXPECT_EQ(userinput::TabStops(main, main.ActiveChild(), controls, 5).join(", ").toStdString(),
-              "welcome page, info, show, analysis, info");
+    EXPECT_EQ(userinput::TabStops(main, main.ActiveChild(), controls, 8).join(", ").toStdString(),
+              "welcome page, info, show, analysis, shorter tree, longer tree, splitter, info");
     main.cmdResults[1]->setFocus();
     EXPECT_TRUE(mark->isVisible());
     EXPECT_EQ(mark->parentWidget(), main.cmdResults[1]->parentWidget());

@@ -60,6 +60,7 @@
 #include "platform/ui/TreeView.h"
 #include "platform/ui/Twips.h"
 #include "shell/InputTree.h"
+#include "shell/ShellLayout.h"
 #include "shell/frmProperties.h"
 #include "shell/frmSplash.h"
 #include "shell/mdiMain.h"
@@ -598,6 +599,56 @@ TEST_F(MainOnX, TabGoesRoundTheIndicatorsWindowShowingTheFocusOnEachControl)
     main.Unload();
 }
 
+// Enter on the indicators window's node in the input tree hands the keyboard to a control of the
+// window, which shows its mark at once, not to the window itself, where nothing showed it until the first Tab: when the node opens
+// the window and when it brings back the window already open and active. The mark is told by the
+// control's look before and after Tab takes the keyboard on.
+TEST_F(MainOnX, EnterOnATreeNodeGivesTheKeyboardToAControlOfItsWindowThatShowsIt)
+{
+    mdiMain& main = ShowSample();
+    ASSERT_FALSE(HasFailure());
+    platform::TreeView* tree = main.TreeViewExplanatoryG1;
+    QTreeWidgetItem* node = nullptr;
+    for (int i = 0; i < tree->topLevelItemCount() && !node; ++i)
+        if (tree->topLevelItem(i)->text(0) == QStringLiteral("Sustainability indicators (criteria)"))
+            node = tree->topLevelItem(i);
+    ASSERT_NE(node, nullptr);
+    // First the tree reached by Tab, the node chosen with the arrows; then the node clicked, which
+    // brings the window back and leaves the keyboard in the tree.
+    for (const bool clicked : {false, true}) {
+        SCOPED_TRACE(clicked ? "the window open already" : "the window opened");
+        tree->scrollToItem(node);
+        QCoreApplication::processEvents();
+        if (clicked) {
+            ASSERT_TRUE(ClickOn(tree->viewport(), 1, tree->visualItemRect(node).center()));
+        } else {
+            main.cmdInputs->setFocus(Qt::TabFocusReason);
+            for (int k = 0; k < 6 && !tree->hasFocus(); ++k) {
+                ASSERT_TRUE(Key("Tab"));
+                InputHandled();
+            }
+            tree->setCurrentItem(tree->itemAbove(node));
+            ASSERT_TRUE(Key("Down"));
+        }
+        ASSERT_TRUE(WaitUntil([tree, node] { return tree->hasFocus() && tree->currentItem() == node; }));
+        InputHandled();
+        ASSERT_TRUE(Key("Return"));
+        ASSERT_TRUE(WaitUntil([] {
+            platform::Form* w = platform::FindLoadedForm(QStringLiteral("frmRelevantIndicators"));
+            return w && w->isVisible() && w->isAncestorOf(QApplication::focusWidget());
+        })) << "Enter did not give the keyboard to a control of the window";
+        InputHandled();
+        QWidget* control = QApplication::focusWidget();
+        ASSERT_TRUE(control->focusPolicy() & Qt::TabFocus) << control->metaObject()->className() << " takes no Tab";
+        const QImage marked = control->grab().toImage();
+        ASSERT_TRUE(Key("Tab"));
+        ASSERT_TRUE(WaitUntil([control] { return !control->hasFocus(); }));
+        InputHandled();
+        EXPECT_NE(control->grab().toImage(), marked) << control->metaObject()->className() << " showed no mark";
+    }
+    main.Unload();
+}
+
 // What a control of the side bar shows around itself while it has the keyboard is other than
 // without it: its place in its panel, a few pixels wider, as the panel draws it.
 QImage AroundInPanel(QWidget* control)
@@ -698,6 +749,94 @@ TEST_F(MainOnX, TheSideBarsPanelsAreReachedByKeysWithAChildWindowOpen)
     ASSERT_TRUE(Key("space"));
     EXPECT_TRUE(WaitUntil([&] { return info->Expanded() == open; }));
     EXPECT_TRUE(on(info));
+    main.Unload();
+}
+
+// What the mouse changes in the side bar, the keys change: the splitter (its drag and the double
+// click above the bar) and the two arrows that shrink and enlarge the Model Formulation panel are
+// each reached by Tab or Shift+Tab and show their mark while they have the keyboard; Space or Enter
+// press an arrow; on the splitter Left and Right move it a step, End to the widest side bar and
+// Home back to the standard width. Each key's change is read back from the window.
+TEST_F(MainOnX, TheSideBarsWidthAndPanelHeightAreSetByKeysAlone)
+{
+    mdiMain& main = ShowSample();
+    ASSERT_FALSE(HasFailure());
+    ASSERT_TRUE(WaitUntil([&main] { return main.chtListOption[1]->Expanded(); }));
+    chSideTab* model = main.chtListOption[1];
+    platform::TreeView* tree = main.TreeViewExplanatoryG1;
+    const int shortTree = tree->height();
+    const int shortPanel = model->height();
+    const auto* mark = main.findChild<QWidget*>(QStringLiteral("focusMark"), Qt::FindChildrenRecursively);
+    ASSERT_NE(mark, nullptr);
+    // What shows of the window around a control (the whole height of the splitter's strip).
+    const auto around = [&main](QWidget* w) {
+        const QRect r(w->mapTo(&main, QPoint(0, 0)), w->size());
+        return main.grab(w == main.Picture1 ? r.adjusted(-4, 0, 4, 0) : r.adjusted(-3, -3, 3, 3)).toImage();
+    };
+    const auto marks = [&main, mark](QWidget* w) {
+        return mark->isVisible() && QRect(mark->mapTo(&main, QPoint(0, 0)), mark->size()).contains(QRect(w->mapTo(&main, QPoint(0, 0)), w->size()));
+    };
+    const auto width = [&main](double twips) {
+        return [&main, twips] {
+            return main.SideBar->Width() == twips && main.Client()->x() == main.Picture1->x() + 1 &&
+                   main.Picture1->x() == platform::TwipsToPixels(twips);
+        };
+    };
+    const auto modelPanel = [model, tree](bool tall, int shortTree, int shortPanel) {
+        return [=] {
+            return model->Expanded() && (tall ? tree->height() > shortTree && model->height() > shortPanel
+                                              : tree->height() == shortTree && model->height() == shortPanel);
+        };
+    };
+    struct Press {
+        const char* keys;
+        std::function<bool()> done;
+    };
+    struct Way {
+        const char* control;
+        QWidget* w;
+        const char* tab;   // the key that goes to it from the set-up button
+        std::vector<Press> presses;
+    };
+    const Way ways[] = {
+        {"the enlarging arrow", main.ImageDOWN, "shift+Tab", {{"space", modelPanel(true, shortTree, shortPanel)}}},
+        {"the shrinking arrow", main.ImageUP, "shift+Tab", {{"Return", modelPanel(false, shortTree, shortPanel)}}},
+        {"the splitter",
+         main.Picture1,
+         "Tab",
+         {{"Right", width(3300)},
+          {"Right", width(3450)},
+          {"Left", width(3300)},
+          {"End", width(6150)},
+          {"Right", width(6150)},
+          {"Home", width(3150)},
+          {"Left", width(3150)}}},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.control);
+        const QImage plain = around(way.w);
+        main.cmdInputs->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(WaitUntil([&main] { return main.cmdInputs->hasFocus(); }));
+        for (int k = 0; k < 8 && !way.w->hasFocus(); ++k) {
+            ASSERT_TRUE(Key(way.tab));
+            InputHandled();
+        }
+        if (!way.w->hasFocus()) {
+            ADD_FAILURE() << way.tab << " does not reach " << way.control;
+            continue;
+        }
+        EXPECT_TRUE(WaitUntil([&] { return around(way.w) != plain; })) << way.control << " shows no mark";
+        for (const Press& p : way.presses) {
+            SCOPED_TRACE(p.keys);
+            ASSERT_TRUE(Key(p.keys));
+            EXPECT_TRUE(WaitUntil(p.done)) << p.keys << " did not make its change";
+            EXPECT_TRUE(way.w->hasFocus());
+            EXPECT_TRUE(WaitUntil([&] { return marks(way.w); })) << "the mark is not where the control is";
+        }
+    }
+    // The standard width by keys is the double click's: panels and tree at their standard widths.
+    EXPECT_EQ(model->Width(), kStandardPanelWidth);
+    EXPECT_EQ(tree->width(), platform::TwipsToPixels(kStandardTreeWidth));
     main.Unload();
 }
 

@@ -300,6 +300,9 @@ TEST_F(ClientArea, CtrlTabLeavesTheKeyboardWhereCtrlFoundIt)
     Child* a = Add("frmA");
     OpensOnCtrl opener(a->second);
     a->first->installEventFilter(&opener);
+    // The area watches the keys of the control the keyboard comes to; the opener stands for the
+    // control's own handling of the key, which comes after that watch: the keyboard comes anew.
+    a->first->clearFocus();
     a->first->setFocus();
     QuickCtrlTab(Qt::Key_Tab, Qt::ControlModifier);
     EXPECT_EQ(area->ActiveChild(), a);
