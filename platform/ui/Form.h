@@ -41,8 +41,10 @@
 // shown and once more when the window manager has framed it (ScreenFit.h): shrunk where it is
 // larger, not below its minimum size (a form whose contents cannot shrink shows them in a scroll
 // area), and moved where its frame lies past an edge. Where it is moved after that, it stays. A
-// top-level form whose caption is blank has the program's title in its title bar, so that the
-// window manager's frame names it; Caption() stays as set.
+// top-level form the program gave no place (a Move to where it stands only sizes a window not
+// shown yet) opens centred on the screen. A top-level form whose caption is blank has the
+// program's title in its title bar, so that the window manager's frame names it; Caption() stays
+// as set.
 
 #include <QList>
 #include <QPointer>
@@ -94,6 +96,10 @@ public:
     // Whether Esc closes the form as its close box does (see above): dialogs, tool windows and
     // modal forms; a window of its own that closes on Esc too says so by overriding this.
     virtual bool ClosesOnEscape() const;
+    // Whether the window, shown with no place given by the program, opens centred on the screen
+    // (see above); the program's main window, which the window manager places as it places any
+    // program's, says no.
+    virtual bool OpensCentred() const { return true; }
 
     QString Caption() const;
     void SetCaption(const QString& caption);
@@ -147,6 +153,9 @@ protected:
 
 private:
     void ApplyPendingOuterSize();
+    // The outer size given while the frame was not known, the part not given as the window has it
+    // with the frame it has or is expected to get; nullopt when none was given.
+    std::optional<QSize> PendingOuterSize() const;
     // The title bar's text for the caption: the program's title for a blank one.
     void ShowCaption();
 

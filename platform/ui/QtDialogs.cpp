@@ -554,6 +554,13 @@ protected:
     void showEvent(QShowEvent* event) override
     {
         QFileDialog::showEvent(event);
+        // Centred on the window it belongs to (else on the screen's free area) by the frame it has
+        // or is expected to get: Qt's own place for a dialog counts a frame's height twice.
+        if (!event->spontaneous() && screen() && IsQtOwnFileDialog(*this)) {
+            const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
+            CentreFrameOn(*this, owner && owner->isVisible() && owner->screen() == screen() ? FrameGeometry(*owner)
+                                                                                             : screen()->availableGeometry());
+        }
         if (auto* places = findChild<QListView*>(QStringLiteral("sidebar"));
             places && !places->findChild<QWidget*>(QStringLiteral("placesFocusMark")))
             new PlacesFocusMark(*places);

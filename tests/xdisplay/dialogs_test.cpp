@@ -53,6 +53,7 @@
 #include "shell/mdiMain.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QFile>
@@ -1266,9 +1267,11 @@ public:
     {
         window_ = window;
         frame_ = xcb_generate_id(x_);
+        // The window's own requests to move or resize come to this window manager.
+        const uint32_t redirect[] = {XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT};
         xcb_create_window(x_, XCB_COPY_FROM_PARENT, frame_, root_, 0, 0, uint16_t(size.width() + margins.left() + margins.right()),
                           uint16_t(size.height() + margins.top() + margins.bottom()), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
-                          XCB_COPY_FROM_PARENT, 0, nullptr);
+                          XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, redirect);
         // Left on the screen should this window manager go first.
         xcb_change_save_set(x_, XCB_SET_MODE_INSERT, window);
         xcb_reparent_window(x_, window, frame_, 0, 0);
@@ -1287,10 +1290,26 @@ public:
         xcb_flush(x_);
     }
 
+    // The places on the screen the framed window asked to be moved to so far (a window asks for
+    // a place with each move and resize it makes), none of them carried out.
+    std::vector<QPoint> PlacesAskedFor()
+    {
+        xcb_flush(x_);
+        while (xcb_generic_event_t* event = xcb_poll_for_event(x_)) {
+            const auto* asked = reinterpret_cast<xcb_configure_request_event_t*>(event);
+            if ((event->response_type & 0x7f) == XCB_CONFIGURE_REQUEST && asked->window == window_ &&
+                (asked->value_mask & (XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y)))
+                asked_.emplace_back(asked->x, asked->y);
+            std::free(event);
+        }
+        return asked_;
+    }
+
 private:
     xcb_connection_t* x_;
     xcb_window_t root_ = 0, window_ = 0, frame_ = 0;
     bool managing_ = false;
+    std::vector<QPoint> asked_;
 };
 
 // A window that comes on the screen believing it stands elsewhere than where the window system
@@ -1332,6 +1351,44 @@ TEST_F(OnX, AWindowFramedWithoutAWordWhereItStoodLearnsWhereItIs)
             QStringLiteral("A question"), platform::vbOKOnly, [&](QPointer<QMessageBox>& box) { framed(*box); },
             QStringLiteral("Title"), ShownByTheProgram);
     }
+}
+
+// A window given its outer size before it is shown sets it once its frame is known. Told, while
+// framed at the screen's top left, that it stands there, and activated as soon as it is on the
+// screen in its place, it asks for no place but its own: the report viewer, activated before it
+// read the report of its frame's move to the centre, set its outer size with a resize that carried
+// it to the top left, now and then after other windows had been open.
+TEST_F(OnX, AWindowActivatedOnTheScreenBeforeItLearnsItsPlaceAsksForNoOther)
+{
+    OwnWindowManager manager;
+    ASSERT_TRUE(manager.Managing()) << "another window manager runs on the display";
+    const QMargins margins(1, 20, 1, 5);
+    const QPoint topLeft(margins.left(), margins.top());
+    const QRect available = QApplication::primaryScreen()->availableGeometry();
+    PlainForm form;
+    form.Load();
+    form.Move(platform::PixelsToTwips(available.center().x() - 150), platform::PixelsToTwips(available.center().y() - 100),
+              platform::PixelsToTwips(300), platform::PixelsToTwips(200));
+    form.Show();
+    const QRect shown = form.geometry();
+    const xcb_window_t asked = manager.MapRequested();
+    ASSERT_EQ(asked, xcb_window_t(form.winId()));
+    manager.Frame(asked, shown.size(), margins);
+    ASSERT_TRUE(WaitUntil([&] { return form.geometry().topLeft() == topLeft; })) << Describe(form.geometry());
+    manager.PlaceAndMap(shown.topLeft() - topLeft);
+    QEvent activate(QEvent::WindowActivate);
+    ASSERT_TRUE(WaitUntil([&] {
+        if (!platform::OnScreen(form))
+            return false;
+        QApplication::sendEvent(&form, &activate);
+        return true;
+    }));
+    WaitUntil([&] { return !platform::WatchingFrame(form); }, 2000);
+    // Its outer size is set, once its frame is known, by a resize that asks for its place.
+    WaitUntil([&] { return !manager.PlacesAskedFor().empty(); }, 2000);
+    EXPECT_FALSE(manager.PlacesAskedFor().empty()) << "the outer size was never set";
+    for (const QPoint& place : manager.PlacesAskedFor())
+        EXPECT_EQ(Describe(QRect(place, QSize())), Describe(QRect(shown.topLeft(), QSize()))) << "a place asked for";
 }
 
 // The size the X server holds for a window: the one last carried out, not the one last asked for.
@@ -1825,6 +1882,197 @@ TEST_F(SmallScreen, TheReportViewerAndTheRunReportShowTheirTitleBars)
     };
     EXPECT_TRUE(DriveModal<frmGAMSReport>(open, inspect));
     EXPECT_TRUE(title.contains(QStringLiteral("\"ZELTAN\""))) << title.toStdString();
+}
+
+// ---- Where windows first open -------------------------------------------------------------------
+
+// Run under a window manager at several screen sizes (XVFB_SCREEN), with no place of any window
+// saved at the start.
+class Places : public Framed {
+protected:
+    void SetUp() override
+    {
+        Framed::SetUp();
+        NewCase(theCase(), theApp());
+        platform::DeleteSetting(platform::AppTitle());
+    }
+    void TearDown() override
+    {
+        platform::UnloadAllForms();
+        QCoreApplication::processEvents();
+        SplashDone() = false;
+        platform::DeleteSetting(platform::AppTitle());
+    }
+};
+
+// The program's form of that name, once shown.
+QWidget* ShownForm(const char* name)
+{
+    platform::Form* f = platform::FindLoadedForm(QString::fromLatin1(name));
+    return f && f->isVisible() ? f : nullptr;
+}
+
+// A window as the user opens it from the main window: open() shows it, window() finds it once it
+// is shown, close() closes it as the user does.
+struct Opening {
+    const char* name;
+    std::function<void(mdiMain&)> open;
+    std::function<QWidget*()> window;
+    std::function<void(QWidget*)> close = [](QWidget* w) {
+        if (auto* f = qobject_cast<platform::Form*>(w))
+            f->Unload();
+    };
+};
+
+// The report viewer with a page, its buttons enabled.
+frmHTML* ShowReportViewer()
+{
+    if (HtmlViewer* viewer = ShowHtmlViewer()) {
+        viewer->SetDocument(QStringLiteral("<p>page</p>"));
+        viewer->SetQuitEnabled(true);
+        viewer->SetSaveEnabled(true);
+    }
+    return static_cast<frmHTML*>(platform::FindLoadedForm(QStringLiteral("frmHTML")));
+}
+
+// The report viewer's save dialog, opened by a real click on Save as HTML once the viewer is up
+// (the dialog runs its own loop: the test goes on from a timer inside it).
+void OpenTheViewersSaveDialog()
+{
+    frmHTML* viewer = ShowReportViewer();
+    if (!viewer || !WaitUntil([viewer] { return viewer->windowHandle() && viewer->windowHandle()->isExposed(); }))
+        return;
+    FinalPlace(*viewer);
+    platform::InstallQtDialogs();
+    ClickOn(viewer->cmdSaveAsHTML);
+}
+
+std::vector<Opening> WindowsOpenedFromTheMainWindow()
+{
+    return {
+        {"data maker", [](mdiMain& m) { m.btnDatagenerator->click(); }, [] { return ShownForm("frmDataGenerator"); }},
+        {"print preview", [](mdiMain&) { OpenWindow(QStringLiteral("frmPrintGrid"), OpenMode::Modeless); },
+         [] { return ShownForm("frmPrintGrid"); }},
+        {"case manager", [](mdiMain&) { OpenWindow(QStringLiteral("frmManager"), OpenMode::Modeless); },
+         [] { return ShownForm("frmManager"); }},
+        {"help book", [](mdiMain& m) { m.ChkBoxShowBook->setChecked(true); }, [] { return ShownForm("frmBook"); },
+         [](QWidget*) { mdiMain::instance().ChkBoxShowBook->setChecked(false); }},
+        {"report viewer", [](mdiMain&) { ShowReportViewer(); }, [] { return ShownForm("frmHTML"); }},
+        {"report viewer's save dialog", [](mdiMain&) { OpenTheViewersSaveDialog(); },
+         []() -> QWidget* {
+             auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+             return d && d->isVisible() ? d : nullptr;
+         },
+         [](QWidget* d) {
+             static_cast<QFileDialog*>(d)->reject();
+             if (platform::Form* viewer = platform::FindLoadedForm(QStringLiteral("frmHTML")))
+                 viewer->Unload();
+         }},
+    };
+}
+
+// Where a window opened: empty when its frame lies inside the screen, centred on the screen or on
+// the main window, else what is wrong.
+std::string PlaceFinding(const QRect& frame, const QRect& available, const QRect& main)
+{
+    constexpr int kSlack = 16;
+    const auto centredOn = [&](const QRect& r) {
+        return std::abs(frame.center().x() - r.center().x()) <= kSlack && std::abs(frame.center().y() - r.center().y()) <= kSlack;
+    };
+    if (!available.contains(frame))
+        return "its frame " + Describe(frame) + " is not inside the screen " + Describe(available);
+    if (!centredOn(available) && !centredOn(main))
+        return "its frame " + Describe(frame) + " is centred neither on the screen " + Describe(available) +
+               " nor on the main window " + Describe(main);
+    return {};
+}
+
+// Each window opened from the main window opens centred on the screen or the main window, its
+// frame inside the screen, the first time and again after all the others and the weight dialog
+// have been open. (A window given no place opened at the screen's top left; the report viewer,
+// told where it was by the window manager while being framed, now and then too, and its save
+// dialog with it.)
+TEST_F(Places, EachWindowOpensCentredTheFirstTimeAndAfterOthersHaveBeenOpen)
+{
+    const QRect available = QApplication::primaryScreen()->availableGeometry();
+    mdiMain& main = ShowSample();
+    const QRect mainFrame = SettledPlace(main).frame;
+    for (const int round : {1, 2}) {
+        if (round == 2) {
+            for (int i : {2, 26})
+                theApp().IndicatorSelected(i) = true;
+            DriveModal<frmWeightFactors>([] { OpenWindow(QStringLiteral("frmWeightFactors"), OpenMode::Modal); },
+                                         [](frmWeightFactors& w) {
+                                             FinalPlace(w);
+                                             w.Unload();
+                                         });
+        }
+        for (const Opening& w : WindowsOpenedFromTheMainWindow()) {
+            SCOPED_TRACE(std::string(w.name) + ", open " + std::to_string(round));
+            // A window with a loop of its own (the save dialog) is looked at from a timer inside it.
+            QRect frame;
+            bool looked = false;
+            QTimer look;
+            look.setInterval(50);
+            QObject::connect(&look, &QTimer::timeout, [&] {
+                QWidget* shown = w.window();
+                if (looked || !shown)
+                    return;
+                looked = true;
+                look.stop();
+                frame = (qobject_cast<platform::Form*>(shown) ? FinalPlace(*shown) : SettledPlace(*shown)).frame;
+                w.close(shown);
+            });
+            look.start();
+            w.open(main);
+            ASSERT_TRUE(WaitUntil([&] { return looked && !w.window(); })) << "it did not open, or did not close";
+            EXPECT_EQ(PlaceFinding(frame, available, mainFrame), "");
+        }
+    }
+}
+
+// A window that restores the place it was closed at opens there, the screen's top left included
+// (give or take its frame: near an edge the window is fitted before the window manager has framed
+// it, with the frame it is expected to get); one saved off the screen (on a larger screen) is
+// brought onto it.
+TEST_F(Places, ARestoredPlaceIsKeptAndLiesOnTheScreen)
+{
+    const QRect available = QApplication::primaryScreen()->availableGeometry();
+    mdiMain& main = ShowSample();
+    const struct {
+        const char* name;
+        const char* form;
+        std::function<void()> open, close;
+    } windows[] = {
+        {"data maker", "frmDataGenerator", [&main] { main.btnDatagenerator->click(); },
+         [] { platform::FindLoadedForm(QStringLiteral("frmDataGenerator"))->Unload(); }},
+        {"help book", "frmBook", [&main] { main.ChkBoxShowBook->setChecked(true); },
+         [&main] { main.ChkBoxShowBook->setChecked(false); }},
+    };
+    const QPoint offTheScreen = available.bottomRight() + QPoint(400, 300);
+    for (const auto& w : windows)
+        for (const QPoint saved : {available.topLeft(), available.topLeft() + QPoint(37, 21), offTheScreen}) {
+            SCOPED_TRACE(std::string(w.name) + " saved at " + std::to_string(saved.x()) + "," + std::to_string(saved.y()));
+            const QString name = QString::fromLatin1(w.form);
+            const auto save = [](const QString& section, const QString& key, double twips) {
+                platform::SaveSetting(platform::AppTitle(), section, key, QString::number(twips));
+            };
+            save(QStringLiteral("Position"), name + QStringLiteral("_X"), platform::PixelsToTwips(saved.x()));
+            save(QStringLiteral("Position"), name + QStringLiteral("_Y"), platform::PixelsToTwips(saved.y()));
+            save(QStringLiteral("Dimensions"), name + QStringLiteral("_Width"), 7000);
+            save(QStringLiteral("Dimensions"), name + QStringLiteral("_Height"), 8000);
+            w.open();
+            QWidget* shown = nullptr;
+            ASSERT_TRUE(WaitUntil([&] { return (shown = ShownForm(w.form)) != nullptr; }));
+            const OnScreen placed = FinalPlace(*shown, [&](const OnScreen& p) { return available.contains(p.frame); });
+            w.close();
+            EXPECT_TRUE(available.contains(placed.frame)) << Describe(placed.frame);
+            if (saved != offTheScreen) {
+                const QPoint off = placed.frame.topLeft() - saved;
+                EXPECT_LE(std::abs(off.x()), placed.frame.width() - placed.window.width()) << Describe(placed.frame);
+                EXPECT_LE(std::abs(off.y()), placed.frame.height() - placed.window.height()) << Describe(placed.frame);
+            }
+        }
 }
 
 // ---- The desktop's file dialog -----------------------------------------------------------------
