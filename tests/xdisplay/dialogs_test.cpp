@@ -26,6 +26,7 @@
 #include "editors/series/SeriesDialogs.h"
 #include "editors/series/SeriesRules.h"
 #include "editors/series/SeriesWindows.h"
+#include "editors/series/frmDataGenerator.h"
 #include "editors/series/frmFactors.h"
 #include "planning/ModelRunner.h"
 #include "planning/frmGAMSReport.h"
@@ -45,6 +46,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Gdi.h"
 #include "platform/ui/Intrinsics.h"
+#include "platform/ui/ListControls.h"
 #include "platform/ui/MdiArea.h"
 #include "platform/ui/TreeView.h"
 #include "platform/ui/Twips.h"
@@ -54,6 +56,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QFile>
@@ -281,6 +284,27 @@ TEST_F(OnX, AltCInTheCaseManagerCollectsTheFolder)
     ASSERT_TRUE(Xdotool({QStringLiteral("key"), QStringLiteral("alt+c")}));
     EXPECT_TRUE(WaitUntil([w] { return w->lstFiles->topLevelItemCount() == 1; }));
     EXPECT_EQ(w->txtDir->text().toStdString(), folder.toStdString());
+    w->Unload();
+}
+
+// In the data maker, Enter typed into the formula box calculates the range, as "=" does.
+TEST_F(OnX, EnterInTheDataMakersFormulaBoxCalculates)
+{
+    RegisterSeriesWindows();
+    OpenWindow(QStringLiteral("frmDataGenerator"), OpenMode::Modeless);
+    auto* w = static_cast<frmDataGenerator*>(platform::FindLoadedForm(QStringLiteral("frmDataGenerator")));
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(WaitUntil([w] { return IsUp(w); })) << "the data maker did not come up on the X server";
+    QLineEdit* formula = w->cboEquation->Widget()->lineEdit();
+    ASSERT_TRUE(ClickOn(formula));
+    ASSERT_TRUE(WaitUntil([formula] { return formula->hasFocus(); }));
+    ASSERT_TRUE(Xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a"), QStringLiteral("BackSpace"), QStringLiteral("type"),
+                         QStringLiteral("2*x")}));
+    ASSERT_TRUE(WaitUntil([formula] { return formula->text() == QStringLiteral("2*x"); })) << formula->text().toStdString();
+    ASSERT_TRUE(Xdotool({QStringLiteral("key"), QStringLiteral("Return")}));
+    EXPECT_TRUE(WaitUntil([w] { return w->PEGrid->TextMatrix(9, 1) == QStringLiteral("20"); }))
+        << "row 10 shows \"" << w->PEGrid->TextMatrix(9, 1).toStdString() << "\"";
+    EXPECT_EQ(w->PEGrid->TextMatrix(0, 1).toStdString(), "2");
     w->Unload();
 }
 
