@@ -543,9 +543,11 @@ private:
 };
 
 // Qt's own file dialog opens the columns of its detail view at widths of its own, which may shorten
-// the files' sizes and dates: shown, and again each time a folder's listing has loaded, it widens
-// the columns after the name to their values. Its list of places gets a focus mark
-// (PlacesFocusMark). A dialog of the desktop that stands in for it has neither.
+// the files' sizes and dates or put them past the view's edge: shown, and again each time a
+// folder's listing has loaded, it widens the columns after the name to their values, widens
+// itself (up to the screen's free area) where the names need more room beside them, and gives the
+// names the room left, so that the sizes, types and dates show whole in view. Its list of places
+// gets a focus mark (PlacesFocusMark). A dialog of the desktop that stands in for it has neither.
 class FileDialog : public QFileDialog {
 public:
     using QFileDialog::QFileDialog;
@@ -577,10 +579,43 @@ protected:
 private:
     void FitColumns()
     {
-        for (QTreeView* view : findChildren<QTreeView*>())
-            for (int column = 1; view->header() && column < view->header()->count(); ++column)
+        for (QTreeView* view : findChildren<QTreeView*>()) {
+            QHeaderView* header = view->header();
+            if (!header || header->count() < 2)
+                continue;
+            int others = 0;
+            for (int column = 1; column < header->count(); ++column) {
                 view->resizeColumnToContents(column);
+                if (!header->isSectionHidden(column))
+                    others += header->sectionSize(column);
+            }
+            if (!view->isVisible())
+                continue;
+            const int names = static_cast<QAbstractItemView*>(view)->sizeHintForColumn(0);
+            int room = view->viewport()->width() - others;
+            if (names > room)
+                room += Widen(names - room);
+            header->resizeSection(0, std::max(kLeastNameWidth, room));
+        }
     }
+
+    // Widens the shown dialog by up to `more` pixels, as far as the screen's free area allows, its
+    // centre kept; the pixels it grew by.
+    int Widen(int more)
+    {
+        if (!isVisible() || !screen())
+            return 0;
+        const QRect frame = FrameGeometry(*this);
+        const int grown = std::max(0, std::min(more, screen()->availableGeometry().width() - frame.width()));
+        if (grown > 0) {
+            ResizeWindow(*this, size() + QSize(grown, 0));
+            CentreFrameOn(*this, frame);
+        }
+        return grown;
+    }
+
+    // The names give way no further than this, in pixels.
+    static constexpr int kLeastNameWidth = 120;
 
     bool watching_ = false;
 };

@@ -85,6 +85,10 @@
 #include <QTimer>
 #include <QWindow>
 #include <functional>
+#include <QTreeView>
+#include <QHeaderView>
+#include <QStyle>
+#include <QDir>
 #include <gtest/gtest.h>
 #include <optional>
 #include <utility>
@@ -2097,6 +2101,84 @@ TEST_F(Places, ARestoredPlaceIsKeptAndLiesOnTheScreen)
                 EXPECT_LE(std::abs(off.y()), placed.frame.height() - placed.window.height()) << Describe(placed.frame);
             }
         }
+}
+
+// What of a file dialog's list of files is not whole in view: the columns after the name (size,
+// type, date), each to be wide enough for its texts and inside the list's view, and, where the
+// dialog's frame leaves the screen room to widen it, the names too.
+QStringList CutColumns(const QFileDialog& dialog)
+{
+    QStringList cut;
+    auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    if (!view || !view->isVisible())
+        return {QStringLiteral("no list of files in detail")};
+    const QHeaderView* header = view->header();
+    const int margins = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
+    const QRect available = dialog.screen()->availableGeometry();
+    const bool room = platform::FrameGeometry(dialog).width() < available.width();
+    for (int c = 0; c < header->count(); ++c) {
+        const int at = header->sectionViewportPosition(c), width = header->sectionSize(c);
+        if (header->isSectionHidden(c) || (c == 0 && !room))
+            continue;
+        const QString name = view->model()->headerData(c, Qt::Horizontal).toString();
+        if (at < 0 || at + width > view->viewport()->width())
+            cut << QStringLiteral("%1 lies at %2, %3 wide, in a view %4 wide").arg(name).arg(at).arg(width).arg(view->viewport()->width());
+        for (int r = 0; r < view->model()->rowCount(view->rootIndex()); ++r) {
+            const QModelIndex index = view->model()->index(r, c, view->rootIndex());
+            const QString text = index.data().toString();
+            const int need = view->fontMetrics().horizontalAdvance(text) + margins +
+                             (c == 0 ? view->iconSize().width() + margins : 0);
+            if (need > width)
+                cut << QStringLiteral("\"%1\" needs %2 of %3").arg(text).arg(need).arg(width);
+        }
+    }
+    return cut;
+}
+
+// A file dialog's list shows the sizes, types and dates of the files whole and in view, and the
+// names too where the screen has room (the dialog widens for them), open, save and folder, on each
+// screen: on a 1280x1024 screen the date was cut at the list's right edge ("17 Dec 2026 18:00:2").
+TEST_F(Places, AFileDialogsListShowsItsColumnsWhole)
+{
+    const QString dir = testenv::FreshDir(QStringLiteral("columns"));
+    testfiles::WriteFile(dir + QStringLiteral("/Sample.zeltan"), "x");
+    testfiles::WriteFile(dir + QStringLiteral("/A case with a rather long name of its own.zeltan"), "xy");
+    QDir(dir).mkdir(QStringLiteral("Cases of the second region"));
+    platform::FileDialogRequest request;
+    request.initialDir = dir;
+    request.fileMustExist = false;
+    platform::QtDialogs dialogs;
+    const std::vector<std::pair<const char*, std::function<void()>>> shows = {
+        {"open", [&] { dialogs.OpenFile(request); }},
+        {"save", [&] { dialogs.SaveFile(request); }},
+        {"folder", [&] { dialogs.BrowseFolder(QStringLiteral("Folder"), dir); }},
+    };
+    for (const auto& [name, show] : shows) {
+        SCOPED_TRACE(name);
+        QStringList cut = {QStringLiteral("the dialog did not come up")};
+        QTimer driver;
+        driver.setSingleShot(true);
+        QObject::connect(&driver, &QTimer::timeout, [&] {
+            QPointer<QFileDialog> dialog;
+            WaitUntil([&] {
+                dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+                return IsUp(dialog);
+            });
+            if (!dialog)
+                return;
+            // The listing loads, the dates come, and the dialog fits its columns to them.
+            WaitUntil([&] {
+                auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+                const int rows = view ? view->model()->rowCount(view->rootIndex()) : 0;
+                cut = CutColumns(*dialog);
+                return rows > 0 && cut.isEmpty();
+            }, 10000);
+            dialog->reject();
+        });
+        driver.start(0);
+        show();
+        EXPECT_TRUE(cut.isEmpty()) << cut.join(QStringLiteral("; ")).toStdString();
+    }
 }
 
 // ---- The desktop's file dialog -----------------------------------------------------------------
