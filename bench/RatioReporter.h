@@ -89,4 +89,14 @@ inline int RunWith(RatioReporter& reporter, int argc, char** argv)
     return 0;
 }
 
+// RunWith with the repetitions of every benchmark interleaved, so that a change in the machine's
+// load moves every side of a ratio alike (a flag given on the command line still wins).
+inline int RunInterleaved(RatioReporter& reporter, int argc, char** argv)
+{
+    std::vector<char*> args(argv, argv + argc);
+    char interleave[] = "--benchmark_enable_random_interleaving=true";
+    args.insert(args.begin() + 1, interleave);
+    return RunWith(reporter, static_cast<int>(args.size()), args.data());
+}
+
 }  // namespace bench

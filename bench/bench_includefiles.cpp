@@ -199,17 +199,12 @@ int main(int argc, char** argv)
     TheFixture();
     // The ratios are of CPU time: the wall time of 583 files created and truncated is mostly the
     // file system's wait, which swings by several times between runs. The repetitions of the
-    // three interleave, so that a change in the machine's load moves every side alike (a flag
-    // given on the command line still wins).
-    std::vector<char*> args(argv, argv + argc);
-    char interleave[] = "--benchmark_enable_random_interleaving=true";
-    args.insert(args.begin() + 1, interleave);
-    int count = static_cast<int>(args.size());
+    // three interleave.
     bench::RatioReporter reporter;
     using Clock = bench::RatioReporter::Clock;
     reporter.AddRatio("include files / to_chars and fwrite (CPU, medians)", "BM_WriteGamsInputFiles",
                       "BM_BaselineToCharsFwrite", Clock::Cpu);
     reporter.AddRatio("include files / fwrite of formatted bytes (CPU, medians)", "BM_WriteGamsInputFiles",
                       "BM_BaselineOneFwritePerFile", Clock::Cpu);
-    return bench::RunWith(reporter, count, args.data());
+    return bench::RunInterleaved(reporter, argc, argv);
 }

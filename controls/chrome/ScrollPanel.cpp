@@ -4,7 +4,6 @@
 #include "platform/runtime/VbText.h"
 #include "platform/ui/Twips.h"
 
-#include <QApplication>
 
 #include <algorithm>
 #include <functional>
@@ -26,7 +25,8 @@ ScrollPanel::ScrollPanel(QWidget* parent)
 {
     UserControl::SetScaleMode(vbPixels);
     UserControl::SetBackColor(kButtonFace);
-    // The panel takes no keys itself: Tab goes to the content's controls, each scrolled into view.
+    // The panel takes no keys itself: Tab goes to the content's controls, each scrolled into view
+    // (BringIntoView).
     SetCanGetFocus(false);
 
     VScroll.SetName(QStringLiteral("VScroll"));
@@ -49,27 +49,19 @@ ScrollPanel::ScrollPanel(QWidget* parent)
         connect(bar, &ScrollBar::Change, this, [this] { UpdatePos(); });
         connect(bar, &ScrollBar::Scroll, this, [this] { UpdatePos(); });
     }
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { ShowFocused(now); });
 }
 
-// A control of the content that takes the keyboard is scrolled into the view, so that it shows
-// where the focus is.
-void ScrollPanel::ShowFocused(QWidget* focus)
+void ScrollPanel::BringIntoView(const QWidget& control, const QRect& target)
 {
-    if (!m_Content || !focus || !m_Content->isAncestorOf(focus) || m_Dragging)
+    if (!m_Content || !m_Content->isAncestorOf(&control) || m_Dragging)
         return;
-    const QRect r(focus->mapTo(&pView, QPoint(0, 0)), focus->size());
-    const auto bring = [](ScrollBar& bar, int from, int to, int view) {
-        int shift = 0;
-        if (to > view)
-            shift = to - view;
-        if (from - shift < 0)
-            shift = from;
+    const QRect r(pView.mapFromGlobal(target.topLeft()), target.size());
+    const auto bring = [](ScrollBar& bar, int shift) {
         if (shift != 0 && bar.Visible())
             bar.SetValue(std::clamp(bar.Value() + shift, bar.Min(), bar.Max()));
     };
-    bring(VScroll, r.top(), r.bottom() + 1, pView.height());
-    bring(HScroll, r.left(), r.right() + 1, pView.width());
+    bring(VScroll, ShiftIntoView(r.top(), r.bottom() + 1, pView.height()));
+    bring(HScroll, ShiftIntoView(r.left(), r.right() + 1, pView.width()));
 }
 
 ScrollPanel::~ScrollPanel()

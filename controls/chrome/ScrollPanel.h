@@ -1,15 +1,17 @@
 #pragma once
 // ScrollPanel: a scrolling viewport for a host's large picture box. Attach takes the picture box's
 // window into the viewport; two scroll bars and a left-button drag move it; Detach gives it back.
+// The control of the content with the keyboard (a grid: its current cell) is scrolled into view.
 
 #include "platform/ui/Intrinsics.h"
+#include "platform/ui/ScrollIntoView.h"
 #include "platform/ui/UserControl.h"
 
 #include <QPointer>
 
 namespace zeltan {
 
-class ScrollPanel : public platform::UserControl {
+class ScrollPanel : public platform::UserControl, public platform::ScrollsIntoView {
     Q_OBJECT
 public:
     explicit ScrollPanel(QWidget* parent = nullptr);
@@ -34,6 +36,9 @@ public:
     void Detach();
     // Moves the content to the scroll bars' values and raises Scroll (not during a drag).
     void UpdatePos();
+    // A control of the content (not while the content is dragged).
+    void BringIntoView(const QWidget& control, const QRect& target) override;
+    const QWidget* View() const override { return &pView; }
 
     // Working state that tests look at.
     platform::PictureBox* Content() const { return m_Content; }
@@ -59,7 +64,6 @@ protected:
 
 private:
     void Layout();
-    void ShowFocused(QWidget* focus);
     void Place(int mx, int my);
     void ContentMouseDown(int Button, float X, float Y);
     void ContentMouseMove(int Button, float X, float Y);

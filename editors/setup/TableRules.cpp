@@ -107,6 +107,24 @@ std::optional<TableCell> EngineCellAt(const CaseModel& m, int row, int col)
     return cell;
 }
 
+bool EngineCellCovered(const CaseModel& m, int rows, int row, int col)
+{
+    const auto engineRow = [rows, row](int selIndex) { return selIndex >= 1 && selIndex <= rows && row == selIndex - 1; };
+    const bool transport = m.TransportSector >= 1 && m.TransportSector <= MaxSectors &&
+                           (col == KindColumn(m.TransportSector) || col == KindColumn(m.TransportSector) + 1);
+    return transport || engineRow(m.DieselSelIndex) || engineRow(m.OttoSelIndex);
+}
+
+std::optional<std::pair<int, int>> NextOpenEngineCell(const CaseModel& m, int rows, int row, int col, int dRow, int dCol)
+{
+    if (dRow == 0 && dCol == 0)
+        return std::nullopt;
+    for (int r = row + dRow, c = col + dCol; r >= 0 && r < rows && c >= 0 && c < 2 * MaxSectors; r += dRow, c += dCol)
+        if (!EngineCellCovered(m, rows, r, c))
+            return std::pair(r, c);
+    return std::nullopt;
+}
+
 int* EngineValue(CaseModel& m, int technology, int sector, int powerKind)
 {
     if (!m.OtherAssignment.InBounds(technology, sector))

@@ -12,6 +12,7 @@
 
 #include <QString>
 #include <optional>
+#include <utility>
 
 namespace zeltan {
 
@@ -64,6 +65,13 @@ std::optional<TableCell> EngineCellAt(const CaseModel& m, int row, int col);
 int* EngineValue(CaseModel& m, int technology, int sector, int powerKind);
 // A load number as an engine cell shows it: empty for 0 and for anything outside 1..10.
 QString EngineValueText(int value);
+// Whether the engine cell at grid (row, col) of a table of `rows` rows lies under a box, which takes
+// its clicks: the Transport sector's pair in every row, and the rows of switches of the Diesel and
+// Otto engines.
+bool EngineCellCovered(const CaseModel& m, int rows, int row, int col);
+// The first cell not covered from (row, col) on, stepping by (dRow, dCol) (the start not counted),
+// inside the table of `rows` rows; nothing when a step leaves the table first.
+std::optional<std::pair<int, int>> NextOpenEngineCell(const CaseModel& m, int rows, int row, int col, int dRow, int dCol);
 
 // Where the engine table's picker opens, all in twips: h the picker's height, H the table
 // window's height, L and T its left and top on the screen, X and Y the clicked cell's left and

@@ -15,6 +15,7 @@
 #include "utils/ProgramPictures.h"
 #include "utils/modFunction.h"
 
+#include <QLocale>
 #include <algorithm>
 
 namespace zeltan {
@@ -96,6 +97,25 @@ frmPrimaryEnergy::frmPrimaryEnergy()
         StoreProductivity();
     });
     connect(PEGrid, &platform::FlexGrid::Click, this, [this] { GridClick(); });
+    // The keyboard opens the current cell's editor as a click does: Enter, F2 or Space; the start
+    // of a number typed on a productivity cell opens its box with that start as its text.
+    connect(PEGrid, &platform::FlexGrid::KeyDown, this, [this](int& KeyCode, int& Shift) {
+        if (Shift == 0 && (KeyCode == 13 || KeyCode == 113 || KeyCode == 32)) {
+            KeyCode = 0;
+            GridClick();
+        }
+    });
+    connect(PEGrid, &platform::FlexGrid::KeyPress, this, [this](int& KeyAscii) {
+        const QString typed = QString(QChar(char16_t(KeyAscii)));
+        if (PEGrid->Col() != 3 || !(typed[0].isDigit() || typed == QStringLiteral("-") || typed == QLocale().decimalPoint()))
+            return;
+        KeyAscii = 0;
+        GridClick();
+        if (!productivityOpen_)
+            return;
+        txtProductivity->SetText(typed);
+        txtProductivity->SetSelStart(int(typed.size()));
+    });
     connect(PEGrid, &platform::FlexGrid::Scroll, this, [this] { HideSourceEditors(); });
     for (FlatCombo* combo : {cbSource, cbProduct, cbUnits}) {
         connect(combo, &FlatCombo::Change, this, [this, combo] {

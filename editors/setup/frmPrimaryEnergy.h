@@ -1,7 +1,8 @@
 #pragma once
 // frmPrimaryEnergy: the primary-energy source rows of the case: source, product fuel,
-// productivity and its unit, up to 50 rows. Floating editors over the grid store into the row
-// last clicked; the row count moves with "<" and ">" (by 10 with the right button). However the
+// productivity and its unit, up to 50 rows. Floating editors over the grid, opened by a click on a
+// cell or by Enter, F2, Space or a typed number on the current one, store into the row last
+// opened; the row count moves with "<" and ">" (by 10 with the right button). However the
 // window closes, the distinct product fuels of the rows are derived again.
 
 #include "platform/ui/Form.h"

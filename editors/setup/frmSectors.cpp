@@ -3,6 +3,7 @@
 #include "casemodel/CaseModel.h"
 #include "controls/inputs/textbox/FlatText.h"
 #include "platform/ui/Intrinsics.h"
+#include "platform/ui/PictureCells.h"
 #include "utils/ProgramPictures.h"
 #include "utils/modFunction.h"
 
@@ -89,21 +90,30 @@ void frmSectors::Form_Load()
         heading->SetCaption(QString::fromLatin1(h.text));
         heading->Move(Px(h.left), Px(10), Px(h.width), Px(14));
     }
+    // Tab reaches the Transport column, the names, then the Desalination column, each column at
+    // the sector that carries its tag.
+    const auto tagColumn = [this](SectorTag tag) {
+        const bool transport = tag == SectorTag::Transport;
+        QList<PictureBox*> cells;
+        for (int i = 1; i <= MaxSectors; ++i) {
+            auto* cell = new PictureBox(this);
+            cell->setObjectName(QStringLiteral("%1%2").arg(transport ? "Picture1_" : "Picture2_").arg(i));
+            cell->SetBackColor(0xFFFFFF);
+            cell->Move(Px(transport ? kTransportLeft : kDesalinationLeft), Px(kRowTop + (i - 1) * kRowStep), Px(kCellSide),
+                       Px(kCellSide));
+            (transport ? Picture1 : Picture2)[i] = cell;
+            connect(cell, &PictureBox::Click, this, [this, tag, i] { TagCell_Click(tag, i); });
+            cells << cell;
+        }
+        (transport ? transportKeys_ : desalinationKeys_) = new PictureCellGroup(cells, Qt::Vertical, this);
+    };
+    tagColumn(SectorTag::Transport);
     for (int i = 1; i <= MaxSectors; ++i) {
         const int top = kRowTop + (i - 1) * kRowStep;
         Label1[i] = new Label(this);
         Label1[i]->SetFont(font);
         Label1[i]->SetBackStyle(0);
         Label1[i]->Move(Px(12), Px(top + 5), Px(64), Px(14));
-        for (SectorTag tag : {SectorTag::Transport, SectorTag::Desalination}) {
-            auto* cell = new PictureBox(this);
-            const bool transport = tag == SectorTag::Transport;
-            cell->setObjectName(QStringLiteral("%1%2").arg(transport ? "Picture1_" : "Picture2_").arg(i));
-            cell->SetBackColor(0xFFFFFF);
-            cell->Move(Px(transport ? kTransportLeft : kDesalinationLeft), Px(top), Px(kCellSide), Px(kCellSide));
-            (transport ? Picture1 : Picture2)[i] = cell;
-            connect(cell, &PictureBox::Click, this, [this, tag, i] { TagCell_Click(tag, i); });
-        }
         txtSector1[i] = new FlatText(this);
         txtSector1[i]->setObjectName(QStringLiteral("txtSector1_%1").arg(i));
         txtSector1[i]->InitProperties();
@@ -111,6 +121,7 @@ void frmSectors::Form_Load()
         txtSector1[i]->Move(Px(kNameLeft), Px(top), Px(kNameWidth), Px(24));
         connect(txtSector1[i], &FlatText::Change, this, [this, i] { txtSector1_Change(i); });
     }
+    tagColumn(SectorTag::Desalination);
     Move(Left(), Top(), Px(kDesalinationLeft + kCellSide + 40), Px(kRowTop + MaxSectors * kRowStep + 40));
     CenterForm(*this);
 
@@ -130,6 +141,9 @@ void frmSectors::ShowTag(SectorTag tag)
     const int sector = SectorTagSlot(theCase(), tag);
     for (int i = 1; i <= MaxSectors; ++i)
         TagCell(tag, i)->SetPicture(i == sector ? marker : Picture());
+    // Tab reaches the tag where it is.
+    if (sector >= 1 && sector <= MaxSectors)
+        (tag == SectorTag::Transport ? transportKeys_ : desalinationKeys_)->SetStop(sector - 1);
 }
 
 void frmSectors::TagCell_Click(SectorTag tag, int sector)

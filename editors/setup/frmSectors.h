@@ -1,7 +1,7 @@
 #pragma once
 // The sector catalogue: the names of the ten energy sectors and which sector carries the
 // Transport tag and which the Desalination tag. A modal dialog closed by its close box; every
-// edit goes into the case at once.
+// edit goes into the case at once. The tag cells take the keyboard too (PictureCells.h).
 
 #include "editors/setup/CatalogueRules.h"
 #include "platform/ui/Form.h"
@@ -12,6 +12,7 @@
 namespace platform {
 class Label;
 class PictureBox;
+class PictureCellGroup;
 }  // namespace platform
 
 namespace zeltan {
@@ -45,6 +46,11 @@ private:
     // Shows the tag's marker in the row of its sector and empties its other cells; a sector
     // outside 1..10 shows it nowhere.
     void ShowTag(SectorTag tag);
+
+    // The keyboard in each tag's column: Tab reaches the tag's cell, Up and Down move along the
+    // column, Space or Enter moves the tag as a click.
+    platform::PictureCellGroup* transportKeys_ = nullptr;
+    platform::PictureCellGroup* desalinationKeys_ = nullptr;
 };
 
 }  // namespace zeltan

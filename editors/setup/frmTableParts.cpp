@@ -74,11 +74,11 @@ void BuildTableFrame(platform::Form& form, QList<platform::Label*>& lblSector, Q
     panel->Move(0, kHeaderBottom + kBarThickness, kTableInnerWidth,
                 kTableInnerHeight - kHeaderBottom - kBarThickness - 16);
     // The header above the panel follows the table sideways; the bar under it spans the window.
-    QObject::connect(panel, &ScrollPanel::Scroll, &form, [&form, panel, bar = horLine1, shown = 0]() mutable {
+    QObject::connect(panel, &ScrollPanel::Scroll, &form, [panel, bar = horLine1, shown = 0]() mutable {
         const int offset = panel->Content() ? panel->Content()->x() : 0;
         if (offset == shown)
             return;
-        for (QWidget* child : form.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        for (QWidget* child : panel->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
             if (child != panel && child != bar && child != panel->Content())
                 child->move(child->x() + offset - shown, child->y());
         shown = offset;
@@ -171,8 +171,11 @@ int ChosenEntry(const OwnerListBox& list)
 
 void FillPickerList(OwnerListBox& list, const QStringList& items, int preselect)
 {
-    // Plain text rows; a bar only when the rows do not fit.
+    // Plain text rows; a bar only when the rows do not fit. The chosen row is drawn pale (its
+    // selection style), on which the list's white text for it would hardly read: it keeps the
+    // list's own text colour.
     list.SetShowIcon(false);
+    list.SetSelForeColor(list.ForeColor());
     list.SetAutoHideScrollBars(true);
     list.Clear();
     for (const QString& item : items)

@@ -29,6 +29,13 @@ frmTables::frmTables()
     BuildTableFrame(*this, lblSector, vLineHeader, horLine1, ispContents, Picture1, lblTech, horLine, verLine,
                     MSFlexGrid1);
     connect(MSFlexGrid1, &platform::FlexGrid::Click, this, [this] { GridClick(); });
+    // Enter and Space on the current cell open its picker as a click does.
+    connect(MSFlexGrid1, &platform::FlexGrid::KeyDown, this, [this](int& KeyCode, int& Shift) {
+        if (Shift == 0 && (KeyCode == 13 || KeyCode == 32)) {
+            KeyCode = 0;
+            GridClick();
+        }
+    });
 }
 
 void frmTables::Form_Load()

@@ -1,8 +1,9 @@
 #pragma once
 // frmTables: the electric or thermal assignment table of the case set-up. Two rows per selected
 // technology (its first and second assignment), two columns per sector (load kind and load
-// number). A click on a cell opens the picker frmTablesDlg for that pair; the rows of the Diesel
-// and Otto engines do not react here (their loads are set in the engine table).
+// number). A click on a cell, or Enter or Space on it, opens the picker frmTablesDlg for that
+// pair; the rows of the Diesel and Otto engines do not react here (their loads are set in the
+// engine table).
 
 #include "platform/ui/Form.h"
 

@@ -7,6 +7,7 @@
 #include "editors/setup/frmTablesOtherDlg.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Intrinsics.h"
+#include "platform/ui/PictureCells.h"
 #include "platform/ui/Twips.h"
 #include "utils/ProgramPictures.h"
 
@@ -66,7 +67,12 @@ frmTablesOther::frmTablesOther()
         picMaskH2 << Box(Picture1, QStringLiteral("picMaskH2_%1").arg(j), 0x00FFFFFF);
         connect(picMaskH2[j], &platform::PictureBox::Click, this, [this, j] { ToggleSwitch(j, false); });
     }
+    // The switches of an engine row take the keyboard: one stop of Tab, Left and Right along the
+    // row, Space or Enter switch as a click.
+    for (const QList<platform::PictureBox*>* row : {&picMaskH1, &picMaskH2})
+        new platform::PictureCellGroup(row->mid(1), Qt::Horizontal, this);
     connect(MSFlexGrid1, &platform::FlexGrid::Click, this, [this] { GridClick(); });
+    connect(MSFlexGrid1, &platform::FlexGrid::KeyDown, this, [this](int& KeyCode, int& Shift) { GridKeyDown(KeyCode, Shift); });
 }
 
 void frmTablesOther::Form_Load()
@@ -144,7 +150,14 @@ void frmTablesOther::BuildEngineGrid()
     for (platform::PictureBox* bar : verLine)
         bar->raise();
     for (platform::PictureBox* bar : horLine)
-        bar->raise();
+        bar->raise();    // The current cell starts on the first cell not under a box, where its mark shows.
+    if (rows > 0 && EngineCellCovered(m, rows, grid.Row(), grid.Col()))
+        for (int r = 0; r < rows; ++r)
+            if (const auto open = NextOpenEngineCell(m, rows, r, -1, 0, 1)) {
+                grid.SetRow(open->first);
+                grid.SetCol(open->second);
+                break;
+            }
 }
 
 void frmTablesOther::LoadData()
@@ -232,6 +245,38 @@ void frmTablesOther::GridClick()
     frmTablesOtherDlg& picker = frmTablesOtherDlg::instance();
     picker.SetData();
     picker.Show(platform::vbModal);
+}
+
+void frmTablesOther::GridKeyDown(int& KeyCode, int Shift)
+{
+    platform::FlexGrid& grid = *MSFlexGrid1;
+    const CaseModel& m = theCase();
+    const int rows = grid.Rows();
+    if (Shift != 0 || rows == 0)
+        return;
+    // Enter and Space work the cell as a click does; a cell under a box takes no click.
+    if (KeyCode == 13 || KeyCode == 32) {
+        KeyCode = 0;
+        if (!EngineCellCovered(m, rows, grid.Row(), grid.Col()))
+            GridClick();
+        return;
+    }
+    // The movement keys pass over the cells under a box, where the cell's mark would not show.
+    int r = grid.Row(), c = grid.Col(), dr = 0, dc = 0;
+    switch (KeyCode) {
+    case 37: dc = -1; break;
+    case 39: dc = 1; break;
+    case 38: dr = -1; break;
+    case 40: dr = 1; break;
+    case 36: c = -1; dc = 1; break;            // Home: the row's first open cell
+    case 35: c = grid.Cols(); dc = -1; break;  // End: its last
+    case 33: r = -1; dr = 1; break;            // Page Up: the column's first open cell
+    case 34: r = rows; dr = -1; break;         // Page Down: its last
+    default: return;
+    }
+    KeyCode = 0;
+    if (const auto next = NextOpenEngineCell(m, rows, r, c, dr, dc))
+        grid.MoveCurrentCell(next->first, next->second);
 }
 
 void frmTablesOther::Form_Resize()

@@ -2,7 +2,8 @@
 // frmTablesOther: the engine assignment table. One row per selected technology, two load numbers
 // per sector. The Transport sector's pair is covered in every row; the Diesel and Otto engines'
 // rows carry a switch per sector (does the sector have that engine's demand). A click on any other
-// cell opens the small picker frmTablesOtherDlg at the cell.
+// cell opens the small picker frmTablesOtherDlg at the cell, as Enter or Space on it does; the
+// switches take the keyboard too.
 
 #include "platform/ui/Form.h"
 
@@ -58,6 +59,8 @@ private:
     void ShowSwitch(platform::PictureBox& box, bool on);
     void ToggleSwitch(int sector, bool diesel);
     void GridClick();
+    // The keyboard on the grid: Enter or Space as a click, the movement keys past the boxes.
+    void GridKeyDown(int& KeyCode, int Shift);
 };
 
 }  // namespace zeltan

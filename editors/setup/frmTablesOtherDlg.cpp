@@ -118,8 +118,16 @@ void frmTablesOtherDlg::keyPressEvent(QKeyEvent* event)
 
 bool frmTablesOtherDlg::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+    if (event->type() != QEvent::KeyPress)
+        return Form::eventFilter(watched, event);
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Escape) {
         Unload();
+        return true;
+    }
+    // Enter in the list stores the number marked there, as a release of the mouse over it does.
+    if (watched == ListVal && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+        ListMouseUp();
         return true;
     }
     return Form::eventFilter(watched, event);

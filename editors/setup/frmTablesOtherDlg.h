@@ -1,7 +1,7 @@
 #pragma once
 // frmTablesOtherDlg: the borderless picker of the engine table, opened at the clicked cell: the
-// load numbers 1 to 10 and a Deselect button. A release over the list stores the chosen number;
-// Esc closes it unchanged.
+// load numbers 1 to 10 and a Deselect button. A release over the list, or Enter in it, stores the
+// chosen number; Esc closes it unchanged.
 
 #include "platform/ui/Form.h"
 

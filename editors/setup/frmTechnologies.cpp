@@ -6,6 +6,7 @@
 #include "editors/setup/frmParameters.h"
 #include "controls/inputs/checkbox/ImageCheck.h"
 #include "platform/ui/Intrinsics.h"
+#include "platform/ui/PictureCells.h"
 #include "utils/ProgramPictures.h"
 #include "utils/modFunction.h"
 
@@ -128,22 +129,29 @@ void frmTechnologies::Form_Load()
     renewable->SetCaption(QStringLiteral("Renewable"));
     renewable->Move(Px(kResLeft - 20), Px(10), Px(70), Px(14));
 
+    // The role cells first, a column at a time: Tab reaches each role's column, then the names
+    // and flags row by row.
+    std::array<PictureBox*, 21>* columns[] = {&picDiesel, &picOtto, &picWind, &picSolar, &picPhotovoltaic};
+    for (int r = 0; r < 5; ++r) {
+        const TechnologyRole role = AllRoles[r];
+        QList<PictureBox*> cells;
+        for (int i = 1; i <= MaxTechnologies; ++i) {
+            auto* cell = new PictureBox(this);
+            cell->setObjectName(QStringLiteral("%1%2").arg(QString::fromLatin1(kRoleHeadings[r])).arg(i));
+            cell->SetBackColor(0xFFFFFF);
+            cell->Move(Px(kCellLeft + r * kCellStep), Px(kRowTop + (i - 1) * kRowStep), Px(kCellSide), Px(kCellSide));
+            (*columns[r])[i] = cell;
+            connect(cell, &PictureBox::Click, this, [this, role, i] { RoleCell_Click(role, i); });
+            cells << cell;
+        }
+        roleKeys_[r] = new PictureCellGroup(cells, Qt::Vertical, this);
+    }
     for (int i = 1; i <= MaxTechnologies; ++i) {
         const int top = kRowTop + (i - 1) * kRowStep;
         Label1[i] = new Label(this);
         Label1[i]->SetFont(font);
         Label1[i]->SetBackStyle(0);
         Label1[i]->Move(Px(12), Px(top + 5), Px(88), Px(14));
-        std::array<PictureBox*, 21>* columns[] = {&picDiesel, &picOtto, &picWind, &picSolar, &picPhotovoltaic};
-        for (int r = 0; r < 5; ++r) {
-            auto* cell = new PictureBox(this);
-            cell->setObjectName(QStringLiteral("%1%2").arg(QString::fromLatin1(kRoleHeadings[r])).arg(i));
-            cell->SetBackColor(0xFFFFFF);
-            cell->Move(Px(kCellLeft + r * kCellStep), Px(top), Px(kCellSide), Px(kCellSide));
-            (*columns[r])[i] = cell;
-            const TechnologyRole role = AllRoles[r];
-            connect(cell, &PictureBox::Click, this, [this, role, i] { RoleCell_Click(role, i); });
-        }
         txtTech[i] = new FlatText(this);
         txtTech[i]->setObjectName(QStringLiteral("txtTech%1").arg(i));
         txtTech[i]->InitProperties();
@@ -177,6 +185,9 @@ void frmTechnologies::ShowRole(TechnologyRole role)
     const int slot = RoleSlot(theCase(), role);
     for (int i = 1; i <= MaxTechnologies; ++i)
         RoleCell(role, i)->SetPicture(i == slot ? marker : Picture());
+    // Tab reaches the role where it is.
+    if (slot >= 1 && slot <= MaxTechnologies)
+        roleKeys_[static_cast<int>(role)]->SetStop(slot - 1);
 }
 
 void frmTechnologies::RoleCell_Click(TechnologyRole role, int slot)

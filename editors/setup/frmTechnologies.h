@@ -2,6 +2,7 @@
 // The technology catalogue: the names and Renewable flags of the 20 base-technology slots and the
 // slot of each of the five technology roles (Diesel engine, Otto engine, Wind, Solar collectors,
 // Photovoltaic). A modal dialog closed by its close box; every edit goes into the case at once.
+// The role cells take the keyboard too, a column at a time (PictureCells.h).
 
 #include "editors/setup/CatalogueRules.h"
 #include "platform/ui/Form.h"
@@ -12,6 +13,7 @@
 namespace platform {
 class Label;
 class PictureBox;
+class PictureCellGroup;
 }  // namespace platform
 
 namespace zeltan {
@@ -47,6 +49,10 @@ private:
     // Shows the role's marker in the row of its slot and empties its other cells; a slot outside
     // 1..20 shows it nowhere.
     void ShowRole(TechnologyRole role);
+
+    // The keyboard in each role's column of cells, in the order of AllRoles: Tab reaches the
+    // role's cell, Up and Down move along the column, Space or Enter moves the role as a click.
+    std::array<platform::PictureCellGroup*, 5> roleKeys_{};
 };
 
 }  // namespace zeltan

@@ -15,6 +15,9 @@
 // leader did (the table gives the leader's start time and session), every process of it started
 // after that and is of the run's session; a process found later is taken only while one already
 // held still runs in the group, which keeps the number the group's.
+// Processes are looked for by the numbers /proc shows, and signalled by those of the guardian's
+// own process namespace: where /proc is an enclosing namespace's (a namespace made without a /proc
+// of its own), a process's own number is read from its status.
 // It leaves the program's session, so that a terminal's signals to the program's processes do
 // not reach it, and ignores the signals that end the program.
 #include "platform/runtime/ProcessGroup.h"
@@ -46,7 +49,8 @@ constexpr int kMostHeld = 4096;
 
 struct Held {
     int fd;       // the process's pidfd; -1 where the system gives none
-    pid_t pid;
+    pid_t pid;    // in the guardian's process namespace
+    pid_t shown;  // as /proc shows it
     int slot;     // of the table
     long long start;  // the process's start time, which tells it from a later one with its number
     bool ended;
@@ -59,13 +63,15 @@ int heldCount = 0;
 // The processes a look found, held only once the whole look has been made. Plain numbers, so that
 // the array costs nothing until a look fills it.
 struct Candidate {
-    pid_t pid;
+    pid_t pid;  // as /proc shows it
     int slot;
     long long start;
 };
 Candidate candidates[kMostHeld];
 // Per slot: no process of it is taken any more (its number is another group's, or it has ended).
 bool closed[kGuardianSlots];
+// How many namespaces the guardian's own lies below /proc's (platform::ProcLevel).
+int level = 0;
 
 // The stat of the process pid; false when it is gone.
 bool StatOf(pid_t pid, ProcessStat* stat)
@@ -83,7 +89,7 @@ bool Ended(Held& h)
             h.ended = ::poll(&exited, 1, 0) != 0;
         } else {
             ProcessStat now;
-            h.ended = !StatOf(h.pid, &now) || now.start != h.start || now.state == 'Z' || now.state == 'X';
+            h.ended = !StatOf(h.shown, &now) || now.start != h.start || now.state == 'Z' || now.state == 'X';
         }
     }
     return h.ended;
@@ -106,33 +112,39 @@ bool SlotHeldRuns(int k)
     for (int i = 0; i < heldCount; ++i)
         if (held[i].slot == k && !Ended(held[i])) {
             ProcessStat stat;
-            if (StatOf(held[i].pid, &stat) && stat.group == table.groups[k] && !Ended(held[i]))
+            if (StatOf(held[i].shown, &stat) && stat.group == table.shownGroups[k] && !Ended(held[i]))
                 return true;
         }
     return false;
 }
 
-bool IsHeld(pid_t pid)
+bool IsHeld(pid_t shown)
 {
     for (int i = 0; i < heldCount; ++i)
-        if (held[i].pid == pid && !Ended(held[i]))
+        if (held[i].shown == shown && !Ended(held[i]))
             return true;
     return false;
 }
 
 // Holds the process of slot k that the look found, and sends it signal: only while it is the same
-// process (the slot's group, the same start, and it has not ended since). Where the system gives
-// no pidfd it is held by its number and start.
+// process (the slot's group, the same start, and it has not ended since), which then had the number
+// of the guardian's namespace read before it was held. Where the system gives no pidfd it is held
+// by its numbers and start.
 void Hold(const Candidate& found, int signal)
 {
     if (heldCount == kMostHeld)
         return;
-    const int fd = int(::syscall(SYS_pidfd_open, found.pid, 0u));
+    char status[platform::kProcessStatusBytes];
+    const pid_t own = platform::OwnNumber(found.pid, level, status, sizeof status);
+    if (own <= 0)
+        return;
+    const int fd = int(::syscall(SYS_pidfd_open, own, 0u));
     if (fd < 0 && errno == ESRCH)
         return;
     ProcessStat now;
-    Held h{fd, found.pid, found.slot, found.start, false};
-    if (!StatOf(found.pid, &now) || now.group != table.groups[found.slot] || now.start != found.start || Ended(h)) {
+    Held h{fd, own, found.pid, found.slot, found.start, false};
+    if (!StatOf(found.pid, &now) || now.group != table.shownGroups[found.slot] || now.start != found.start ||
+        Ended(h)) {
         if (fd >= 0)
             ::close(fd);
         return;
@@ -180,11 +192,11 @@ void Look(bool first, int signal)
                 const pid_t pid = pid_t(std::strtol(name, nullptr, 10));
                 for (int o = 0; o < openCount; ++o) {
                     const int k = open[o];
-                    if (stat.group != table.groups[k])
+                    if (stat.group != table.shownGroups[k])
                         continue;
                     // The process with the group's number is its leader, or the group is another's;
                     // so is a group of another session, whose leader may have ended.
-                    if ((pid == table.groups[k] && stat.start != table.starts[k]) || stat.start < table.starts[k] ||
+                    if ((pid == table.shownGroups[k] && stat.start != table.starts[k]) || stat.start < table.starts[k] ||
                         stat.session != table.sessions[k]) {
                         foreign[k] = true;
                         continue;
@@ -272,8 +284,18 @@ int main()
     // A slot without a group, or whose leader's start or session is not known, names no run to end.
     // Session 0 is known: it is how the system gives a session whose leader is outside the
     // process's namespace (a program started into a container), and all its processes show it.
-    for (int k = 0; k < count; ++k)
-        closed[k] = table.groups[k] <= 1 || table.starts[k] <= 0 || table.sessions[k] < 0;
+    bool any = false;
+    for (int k = 0; k < count; ++k) {
+        closed[k] = table.groups[k] <= 1 || table.shownGroups[k] <= 1 || table.starts[k] <= 0 || table.sessions[k] < 0;
+        any = any || !closed[k];
+    }
+    // Where /proc does not tell the numbers of the guardian's namespace, no process is held.
+    if (any) {
+        char status[platform::kProcessStatusBytes];
+        level = platform::ProcLevel(status, sizeof status);
+        if (level < 0)
+            count = 0;
+    }
 
     // Every group is asked at once; each gets what is left of the one grace.
     Look(true, SIGTERM);

@@ -108,6 +108,18 @@ bool GuardianTableReady(Guardian& g, QString* why)
 
 void WatchGuardian();
 
+// Whether /proc shows this program's processes so that the guardian can find them: under the
+// numbers of the program's own process namespace, or of an enclosing one that tells this one's.
+// Read once for the program's life.
+bool ProcShowsOwnProcesses()
+{
+    static const bool shows = [] {
+        char text[kProcessStatusBytes];
+        return ProcLevel(text, sizeof text) >= 0;
+    }();
+    return shows;
+}
+
 // The guardian's end of the socket, the guardian started when there is none or the one there was
 // has gone (someone ended it); -1 with *why when it cannot be started. Called with its mutex held.
 int GuardianLink(Guardian& g, QString* why)
@@ -222,6 +234,7 @@ int TakeSlot(Guardian& g, QString* why)
         if (!g.taken[slot]) {
             g.taken[slot] = true;
             __atomic_store_n(&g.groups->groups[slot], 0, __ATOMIC_SEQ_CST);
+            __atomic_store_n(&g.groups->shownGroups[slot], 0, __ATOMIC_SEQ_CST);
             return slot;
         }
     *why = QStringLiteral("%1 runs are in progress, as many as their guardian can end with the program").arg(kGuardianSlots);
@@ -310,11 +323,13 @@ Process::~Process()
     ReleaseGuardian();
 }
 
-void Process::GuardGroup(qint64 group)
+void Process::GuardGroup(qint64 group, qint64 shown)
 {
     if (slot_ >= 0) {
         Guardian& g = TheGuardian();
         const std::lock_guard<std::mutex> hold(g.mutex);
+        if (group != 0)
+            __atomic_store_n(&g.groups->shownGroups[slot_], std::int32_t(shown), __ATOMIC_SEQ_CST);
         __atomic_store_n(&g.groups->groups[slot_], std::int32_t(group), __ATOMIC_SEQ_CST);
     }
 }
@@ -348,22 +363,34 @@ namespace {
 // the group's number is given to no other process, whatever the group's own processes do and
 // whoever reaps its leader, so that a signal to the group by its number reaches only its own. It
 // sends no signal at its end, so that only a wait that asks for such children (__WALL) sees it:
-// the look for what is left of the group does not. 0 when it could not join the group.
-pid_t HoldGroupNumber(pid_t group)
+// the look for what is left of the group does not. 0 when it could not join the group. With shown,
+// the group's number as /proc shows it is read there (0 when it cannot be).
+pid_t HoldGroupNumber(pid_t group, qint64* shown = nullptr)
 {
-    // The parent waits until the child has ended, which does nothing but join the group on a
-    // stack of its own; no signal handler runs in the child, which shares this program's memory.
+    // The parent waits until the child has ended, which does nothing but join the group (and read
+    // its own stat) on a stack of its own; no signal handler runs in the child, which shares this
+    // program's memory.
     struct Join {
-        static int Run(void* group)
+        pid_t group;
+        qint64* shown;
+        static int Run(void* what)
         {
-            return ::setpgid(0, *static_cast<pid_t*>(group)) == 0 ? 0 : 1;
+            Join& join = *static_cast<Join*>(what);
+            if (::setpgid(0, join.group) != 0)
+                return 1;
+            if (join.shown) {
+                ProcessStat own;
+                *join.shown = ReadProcessStat("/proc/self/stat", &own) ? own.group : 0;
+            }
+            return 0;
         }
     };
+    Join join{group, shown};
     alignas(16) char stack[16 * 1024];
     sigset_t all, before;
     sigfillset(&all);
     ::pthread_sigmask(SIG_SETMASK, &all, &before);
-    const pid_t holder = ::clone(&Join::Run, stack + sizeof stack, CLONE_VM | CLONE_VFORK, &group);
+    const pid_t holder = ::clone(&Join::Run, stack + sizeof stack, CLONE_VM | CLONE_VFORK, &join);
     ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
     if (holder <= 0)
         return 0;
@@ -392,15 +419,24 @@ bool Process::Start(const QString& program, const QStringList& args, const Proce
     std::int32_t* slot = nullptr;
     std::int64_t* slotStart = nullptr;
     std::int32_t* slotSession = nullptr;
+    std::int32_t* slotShown = nullptr;
     if (ties.ownGroup) {
         Guardian& g = TheGuardian();
         std::unique_lock<std::mutex> lock(g.mutex);
         if (ties.endWithProgram) {
+            // A guardian that could not find the run's processes would end nothing with the program.
+            if (!ProcShowsOwnProcesses()) {
+                failure_ = QStringLiteral("the run could not be ended with the program: /proc does not show this "
+                                          "program's processes (it is not mounted, or it belongs to another process "
+                                          "namespace that does not tell this one's numbers)");
+                return false;
+            }
             if (GuardianLink(g, &failure_) < 0 || (slot_ = TakeSlot(g, &failure_)) < 0)
                 return false;
             slot = &g.groups->groups[slot_];
             slotStart = &g.groups->starts[slot_];
             slotSession = &g.groups->sessions[slot_];
+            slotShown = &g.groups->shownGroups[slot_];
             if (!statText_)
                 statText_ = std::make_unique<char[]>(kProcessStatBytes);
         }
@@ -414,21 +450,24 @@ bool Process::Start(const QString& program, const QStringList& args, const Proce
     if (ties.endWithProgram || ties.ownGroup || !ties.inherited.empty() || ties.errorOutput >= 0) {
         // Runs in the child between fork and exec: only calls that are safe there.
         process_->setChildProcessModifier([end = ties.endWithProgram, group = ties.ownGroup, parent = ::getpid(),
-                                           slot, slotStart, slotSession, text = statText_.get(), fds = ties.inherited,
+                                           slot, slotStart, slotSession, slotShown, text = statText_.get(),
+                                           fds = ties.inherited,
                                            errors = ties.errorOutput] {
             if (errors >= 0)
                 ::dup2(errors, STDERR_FILENO);
             if (group)
                 ::setpgid(0, 0);
-            // The guardian's table holds the group, after its leader's start and session, before
-            // the program runs. Until then this process holds the program's end of the guardian's
-            // socket, so that the guardian reads the table only after this. A start that cannot
-            // be read is 0 and a session -1, which the guardian takes for no run it may end.
+            // The guardian's table holds the group, after its leader's start, session and number
+            // as /proc shows them (this process's own), before the program runs. Until then this
+            // process holds the program's end of the guardian's socket, so that the guardian reads
+            // the table only after this. A start that cannot be read is 0 and a session -1, which
+            // the guardian takes for no run it may end.
             if (slot) {
                 ProcessStat own;
                 const bool read = ReadProcessStat("/proc/self/stat", &own, text, kProcessStatBytes);
                 __atomic_store_n(slotStart, std::int64_t(read ? own.start : 0), __ATOMIC_SEQ_CST);
                 __atomic_store_n(slotSession, std::int32_t(read ? own.session : -1), __ATOMIC_SEQ_CST);
+                __atomic_store_n(slotShown, std::int32_t(read ? own.pid : 0), __ATOMIC_SEQ_CST);
                 __atomic_store_n(slot, std::int32_t(::getpid()), __ATOMIC_SEQ_CST);
             }
             if (end) {
@@ -470,11 +509,11 @@ bool Process::OthersOfGroupRun()
 {
     const pid_t group = pid_t(group_);
     if (others_)
-        return GroupRuns(group);
+        return GroupRuns(group, pid_t(shownGroup_));
     // While the holder keeps the number, a look for the group's processes by it finds the holder
     // too: the guardian lets the group go and the holder is reaped first. A group that then has no
     // process has gone for good; one that has keeps its number for them.
-    GuardGroup(0);
+    GuardGroup(0, 0);
     if (holder_ > 0) {
         ::waitpid(pid_t(holder_), nullptr, __WALL);
         holder_ = 0;
@@ -484,11 +523,15 @@ bool Process::OthersOfGroupRun()
     // A process with the group's number is not its leader, which has been reaped: the number went
     // to another group in between. A group of another session is not this program's either: the
     // holder cannot join it.
-    if (::kill(group, 0) == 0 || errno != ESRCH || (holder_ = HoldGroupNumber(group)) == 0)
+    // The holder reads the number /proc shows the group under, by which its processes are looked
+    // for: where it cannot, /proc is taken for this namespace's own.
+    if (::kill(group, 0) == 0 || errno != ESRCH || (holder_ = HoldGroupNumber(group, &shownGroup_)) == 0)
         return false;
-    GuardGroup(group);
+    if (shownGroup_ <= 0)
+        shownGroup_ = group;
+    GuardGroup(group, shownGroup_);
     others_ = true;
-    return GroupRuns(group);
+    return GroupRuns(group, pid_t(shownGroup_));
 }
 
 bool Process::WaitForFinished(int ms)

@@ -154,8 +154,9 @@ private:
     // does: one whose parent left the group after starting it is not adopted by the program. Found
     // by the group's number, and then held by it again and looked for among every process.
     bool OthersOfGroupRun();
-    // Names group in the guardian's slot of the process (0: none), while its number is held.
-    void GuardGroup(qint64 group);
+    // Names group in the guardian's slot of the process (0: none), while its number is held, with
+    // the number /proc shows it under (shown).
+    void GuardGroup(qint64 group, qint64 shown);
     // Lets the group go once it has been ended here: the guardian's slot is freed, and then the
     // group's number, which the holder kept from other processes.
     void ReleaseGuardian();
@@ -167,6 +168,7 @@ private:
     int holder_ = 0;  // a process of ours in the group, ended and not reaped, that keeps its number; 0: none
     bool adopting_ = false;  // the program adopts orphans for this process's group
     bool others_ = false;  // processes of the group that are no children of the program were found
+    qint64 shownGroup_ = 0;  // with others_: the group's number as /proc shows it
     std::unique_ptr<char[]> statText_;  // where the process reads its start, off its small stack
     QString failure_;  // why the last Start failed, when the process layer cannot tell
 };

@@ -42,6 +42,30 @@ long ReadNumber(const char** at)
     return n;
 }
 
+// The numbers of the line "NSpid:" of a status text: the process's number in /proc's namespace,
+// then in each namespace below it down to its own. *count is how many there are; the one at
+// index want is returned (0 when there are not as many).
+long NamespaceNumber(const char* text, int want, int* count)
+{
+    *count = 0;
+    const char* line = std::strstr(text, "\nNSpid:");
+    if (!line)
+        return 0;
+    const char* p = line + 7;
+    long wanted = 0;
+    for (;;) {
+        while (*p == '\t' || *p == ' ')
+            ++p;
+        const long n = ReadNumber(&p);
+        if (n < 0)
+            break;
+        if (*count == want)
+            wanted = n;
+        ++*count;
+    }
+    return wanted;
+}
+
 // Whether the process of /proc/<name> belongs to group and has not ended.
 bool LiveMemberOf(const char* name, pid_t group)
 {
@@ -69,8 +93,10 @@ bool ReadProcessStat(const char* path, ProcessStat* stat, char* text, size_t siz
     // "pid (name) state ppid pgrp session tty tpgid flags minflt cminflt majflt cmajflt utime
     // stime cutime cstime priority nice threads itrealvalue starttime ...": the name may hold
     // anything but ends at the last ')'.
+    const char* first = text;
+    stat->pid = ReadNumber(&first);
     const char* p = std::strrchr(text, ')');
-    if (!p || p[1] != ' ' || !p[2])
+    if (stat->pid <= 0 || !p || p[1] != ' ' || !p[2])
         return false;
     stat->state = p[2];
     p += 3;
@@ -99,7 +125,43 @@ long MonotonicMs()
     return long(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
 }
 
-bool GroupRuns(pid_t group)
+int ProcLevel(char* text, size_t size)
+{
+    if (ReadSmallFile("/proc/self/status", text, size) <= 0)
+        return -1;
+    int count = 0;
+    NamespaceNumber(text, 0, &count);
+    if (count == 0) {
+        // A system without process namespaces: /proc is this one's, when it shows this process.
+        char link[24] = {};
+        const ssize_t n = ::readlink("/proc/self", link, sizeof link - 1);
+        const char* at = link;
+        return n > 0 && ReadNumber(&at) == ::getpid() && *at == '\0' ? 0 : -1;
+    }
+    // The last number is this process's in its own namespace.
+    return NamespaceNumber(text, count - 1, &count) == ::getpid() ? count - 1 : -1;
+}
+
+pid_t OwnNumber(pid_t shown, int level, char* text, size_t size)
+{
+    if (level == 0)
+        return shown;
+    char path[32] = "/proc/";
+    char* at = path + 6;
+    char digits[16];
+    int n = 0;
+    for (long v = shown; v > 0 && n < 15; v /= 10)
+        digits[n++] = char('0' + v % 10);
+    while (n > 0)
+        *at++ = digits[--n];
+    std::memcpy(at, "/status", 8);
+    if (shown <= 0 || level < 0 || ReadSmallFile(path, text, size) <= 0)
+        return 0;
+    int count = 0;
+    return pid_t(NamespaceNumber(text, level, &count));
+}
+
+bool GroupRuns(pid_t group, pid_t shown)
 {
     if (::kill(-group, 0) != 0 && errno == ESRCH)
         return false;  // the common case at a run's end: nothing is left
@@ -118,7 +180,7 @@ bool GroupRuns(pid_t group)
             std::memcpy(&length, entries + at + 16, sizeof length);
             const char* name = entries + at + 19;
             if (name[0] >= '1' && name[0] <= '9')
-                runs = LiveMemberOf(name, group);
+                runs = LiveMemberOf(name, shown);
             at += length ? length : n;
         }
     }

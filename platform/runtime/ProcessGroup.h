@@ -23,16 +23,21 @@ inline constexpr int kKilledWaitMs = 10000;
 // Beside each group the start time of its leader (clock ticks after the system's start) and its
 // session, written before the group: once the group has gone its number may be another's, whose
 // leader started later, and whose processes, when it is a job of another terminal, are of another
-// session even once that leader has ended.
+// session even once that leader has ended. The group is noted twice: by the number the program's
+// own process namespace gives it (which the program signals), and by the number /proc shows it
+// under (which the guardian looks for), as is the session. The two differ where /proc is an
+// enclosing namespace's (a namespace made without a /proc of its own).
 inline constexpr int kGuardianSlots = 1024;
 struct GuardianTable {
     std::int32_t groups[kGuardianSlots];
     std::int64_t starts[kGuardianSlots];
     std::int32_t sessions[kGuardianSlots];
+    std::int32_t shownGroups[kGuardianSlots];
 };
 
-// What /proc/<pid>/stat tells of a process.
+// What /proc/<pid>/stat tells of a process, in the numbers /proc shows.
 struct ProcessStat {
+    long pid = -1;
     char state = 0;
     long group = -1;
     long session = -1;
@@ -46,12 +51,25 @@ inline constexpr size_t kProcessStatBytes = 1024;
 // The same with text on the stack.
 bool ReadProcessStat(const char* path, ProcessStat* stat);
 
+// How many process namespaces this process's own lies below the one whose numbers /proc shows: 0
+// where /proc is its own namespace's, more where it is an enclosing one's (a namespace made without
+// a /proc of its own, or given the host's), whose numbers are then not the ones this process signals;
+// -1 where that cannot be told (no /proc, or a system that does not give each namespace's numbers).
+// Read from /proc/self/status into text (size bytes).
+int ProcLevel(char* text, size_t size);
+// The number the process shown in /proc as shown has in the namespace level levels below /proc's
+// (ProcLevel), read from its status into text (size bytes); 0 when it is gone or has none there.
+pid_t OwnNumber(pid_t shown, int level, char* text, size_t size);
+inline constexpr size_t kProcessStatusBytes = 4096;
+
 // The monotonic clock in milliseconds.
 long MonotonicMs();
 // Whether any process of group still runs, looked for among every process of the system: for a
-// group that is not this program's own. A process that has ended stays in its group until it
-// is reaped, which for one whose parent is gone is up to the system, and it holds nothing then.
-bool GroupRuns(pid_t group);
+// group that is not this program's own. shown is the group's number as /proc shows it, where that
+// is not group (ProcLevel). A process that has ended stays in its group until it is reaped, which
+// for one whose parent is gone is up to the system, and it holds nothing then.
+bool GroupRuns(pid_t group, pid_t shown);
+inline bool GroupRuns(pid_t group) { return GroupRuns(group, group); }
 // Waits at most ms until no process of group runs, looking every 10 ms; whether none does.
 bool WaitForGroupEnd(pid_t group, int ms);
 

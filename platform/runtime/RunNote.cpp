@@ -194,6 +194,14 @@ void RemoveRunNote(const QString& lockPath)
 
 std::optional<OrphanedRun> FindOrphanedRun(const QString& lockPath)
 {
+    // The note holds the numbers of the program's process namespace: where /proc shows another's
+    // (ProcLevel), its processes cannot be told by them.
+    static const bool ownNumbers = [] {
+        char text[kProcessStatusBytes];
+        return ProcLevel(text, sizeof text) == 0;
+    }();
+    if (!ownNumbers)
+        return std::nullopt;
     qint64 programStart = 0;
     const std::optional<OrphanedRun> run = ReadNote(lockPath, &programStart);
     if (!run || StartTime(run->program) == programStart)

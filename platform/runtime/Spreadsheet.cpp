@@ -776,8 +776,10 @@ namespace {
 
 // The list of the files this user's program wrote into the exports folder, kept in that folder:
 // a line of each, "<device>:<inode> <size> <modification time in nanoseconds since 1970> <name>"
-// (earlier versions wrote "<size> <time> <name>", which is still read). Each user of a shared
-// data folder has his own, which no other user's export or start-up reads or replaces.
+// (earlier versions wrote "<size> <time> <name>", which is still read). A line of another form
+// (another version's, sharing the data folder) is kept as it is whenever the list is written. Each
+// user of a shared data folder has his own, which no other user's export or start-up reads or
+// replaces.
 QString ExportListName()
 {
     return QStringLiteral(".exports.%1").arg(::geteuid());
@@ -798,6 +800,8 @@ struct ExportEntry {
     // The file's identity, when the line noted it (all but those of earlier versions).
     std::optional<std::pair<dev_t, ino_t>> identity;
     uid_t owner = 0;  // of the file in the folder; not noted
+    // A line of the list that is not read as an entry, without its line end: written back as it is.
+    std::optional<QByteArray> unread;
 };
 
 // The names the program writes into the list: a file name of the folder itself, nothing that
@@ -818,15 +822,17 @@ std::optional<ExportEntry> ExportEntryOf(int folderFd, const QString& name)
         !S_ISREG(st.st_mode))
         return std::nullopt;
     return ExportEntry{qint64(st.st_size), qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec, name,
-                       std::pair{st.st_dev, st.st_ino}, st.st_uid};
+                       std::pair{st.st_dev, st.st_ino}, st.st_uid, std::nullopt};
 }
 
-// Whether current, the file in the folder now, is still the file the entry noted: this user's own,
-// of the size and time noted, and the same file when the entry noted which.
-bool StillAsNoted(const ExportEntry& noted, const ExportEntry& current)
+// Whether current, the file in the folder now, is still the file the entry noted: the user's (me)
+// own, of the size and time noted, and the same file when the entry noted which. The file is told
+// by its inode: the device number a file system is given may change from one mount to the next
+// (a network or user-space file system), and the file is looked at in the folder it was noted in.
+bool StillAsNoted(const ExportEntry& noted, const ExportEntry& current, uid_t me)
 {
-    return current.owner == ::geteuid() && current.size == noted.size && current.modified == noted.modified &&
-           (!noted.identity || noted.identity == current.identity);
+    return current.owner == me && current.size == noted.size && current.modified == noted.modified &&
+           (!noted.identity || (current.identity && noted.identity->second == current.identity->second));
 }
 
 // The entry of a line of the list (without its line end); nullopt for a line that is none.
@@ -864,8 +870,9 @@ std::optional<ExportEntry> ParseExportLine(QByteArrayView line)
     return e;
 }
 
-// The first kExportListMost whole lines of the list in the folder open as folderFd that name a
-// file of the folder; other lines are skipped, and the rest of a longer list is not read. Only
+// The first kExportListMost whole lines of the list in the folder open as folderFd: those that name
+// a file of the folder as entries, every other line as it is (unread); the rest of a longer list is
+// not read. Only
 // this user's own regular file at the list's name is his list: it is opened in the folder without
 // following a link and without waiting (a FIFO another user put there would hold the start-up up),
 // and anything else is no list.
@@ -894,6 +901,8 @@ QList<ExportEntry> ReadExportList(int folderFd)
             break;
         if (std::optional<ExportEntry> e = ParseExportLine(rest.first(end)))
             list.append(std::move(*e));
+        else
+            list.append(ExportEntry{0, 0, QString(), std::nullopt, 0, rest.first(end).toByteArray()});
         rest = rest.sliced(end + 1);
     }
     return list;
@@ -909,6 +918,10 @@ void WriteExportList(const QString& folder, const QList<ExportEntry>& list)
         bytes.append(digits, end - digits).append(after);
     };
     for (const ExportEntry& e : list) {
+        if (e.unread) {
+            bytes.append(*e.unread).append('\n');
+            continue;
+        }
         if (e.identity) {
             number(quint64(e.identity->first), ':');
             number(quint64(e.identity->second), ' ');
@@ -933,10 +946,15 @@ void RemoveNotedExports(const QString& folder, int folderFd, qint64 limit)
         return;
     const QList<ExportEntry> list = ReadExportList(folderFd);
     QList<ExportEntry> kept;
+    const uid_t me = ::geteuid();
     for (const ExportEntry& e : list) {
+        if (e.unread) {
+            kept.append(e);  // another version's, which that version looks after
+            continue;
+        }
         // A file gone, changed or replaced since the program wrote it is no longer the program's.
         const std::optional<ExportEntry> current = ExportEntryOf(folderFd, e.name);
-        if (!current || !StillAsNoted(e, *current))
+        if (!current || !StillAsNoted(e, *current, me))
             continue;
         if (e.modified >= limit || ::unlinkat(folderFd, QFile::encodeName(e.name).constData(), 0) != 0)
             kept.append(e);  // too new, or it could not go: the next start-up looks again
@@ -983,7 +1001,7 @@ bool ChangeExportList(const QString& folder, int waitMs, int heldFolder = -1)
             continue;
         }
         QList<ExportEntry> list = ReadExportList(folderFd);
-        list.removeIf([&](const ExportEntry& e) { return e.name == change.noted->name; });
+        list.removeIf([&](const ExportEntry& e) { return !e.unread && e.name == change.noted->name; });
         if (list.size() >= kExportListMost)
             list.remove(0, list.size() - kExportListMost + 1);  // the oldest stay in the folder, unnoted
         list.append(*change.noted);

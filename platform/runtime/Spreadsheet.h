@@ -196,14 +196,15 @@ QString ViewerPagePath();
 // the way.
 QString ExportRefusal(const QString& path = {});
 
-// The most files the list of exports notes and its reader reads: a file noted past it (the
-// oldest go first) is left in the folder.
+// The most lines the list of exports holds and its reader reads: a file noted past it (the
+// oldest lines go first) is left in the folder.
 inline constexpr int kExportListMost = 4096;
 
 // Notes the file at path, which the program has just written into SpreadsheetTempFolder() (a
 // workbook, a page for the viewer), as its own, with its identity (device and inode), size and
-// time of change, in this user's list (ExportListPath). A file elsewhere is not noted. The list is changed under its lock, as it
-// is then; while another copy of the program holds the lock, or no lock can be had at all (its
+// time of change, in this user's list (ExportListPath). A file elsewhere is not noted. A line of
+// the list that this version does not read (another version's) is kept as it is. The list is
+// changed under its lock, as it is then; while another copy of the program holds the lock, or no lock can be had at all (its
 // file cannot be made or opened), the note (and the removal below) waits in memory and is made
 // once the lock can be had (KeepUntilUnlocked); the program's end names a note never made, with
 // the lock's failure (FinishLockedWrites). A lock file of another user is locked read-only.
@@ -214,7 +215,9 @@ void RecordExport(const QString& path);
 // and the temporary files
 // of its own saves that never ended when left more than a day before now. The list is read only
 // when it is this user's own regular file (opened without following a link or waiting for a
-// writer), and a noted file goes only while it is still his own and the very file noted. Every
+// writer), and a noted file goes only while it is still his own and the very file noted (its inode:
+// the file system's device number may change from one mount to the next); lines it does not read
+// stay as they are. Every
 // other file, a noted file changed or replaced since (a workbook edited and saved in place) and
 // other users' temporaries among them, and folders and links stay; a failure leaves the file. The
 // folder is reached as the writers reach it, once: past another user's link nothing is removed.

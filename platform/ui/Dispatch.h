@@ -4,9 +4,9 @@
 // as "Run-time error n: description" and the program goes on with its state as the handler left it.
 //
 // The program's QApplication is a platform::Application, whose notify() guards every event Qt
-// delivers, and which hands the keyboard back when a window closes (KeyboardReturn.h). Code
-// entered from elsewhere (a timer lambda, a queued call, a hook run outside an event) wraps itself
-// in Dispatch().
+// delivers and keeps the list of the events being handled (HandlingEventsOf), and which hands the
+// keyboard back when a window closes (KeyboardReturn.h). Code entered from elsewhere (a timer
+// lambda, a queued call, a hook run outside an event) wraps itself in Dispatch().
 
 #include <QApplication>
 #include <exception>
@@ -32,6 +32,16 @@ public:
 
 // Runs handler; returns true when it completed, false when it threw (the error has been shown).
 bool Dispatch(const std::function<void()>& handler);
+
+// Whether an event to object, or to an object inside it, is being handled in the application's
+// thread (the windows' own): a handler that waits in an event loop (a message box, a dialog, a
+// menu) or in DoEvents is still being handled while that loop delivers other events. A deferred
+// deletion being delivered is no handling. Only a platform::Application's events count; under
+// another QApplication, and in another thread, this is false.
+bool HandlingEventsOf(const QObject& object);
+// Runs done once no event to object or to an object inside it is being handled: when the
+// outermost such handling returns, or at once when there is none (done must not throw).
+void AfterHandlingOf(const QObject& object, std::function<void()> done);
 
 // A window or control being unloaded or destroyed is marked, so that the focus Qt takes from its
 // children on the way out raises no event into handlers of objects already half gone.

@@ -3,6 +3,7 @@
 #include "platform/runtime/RunError.h"
 #include "platform/runtime/VbText.h"
 #include "platform/ui/Dispatch.h"
+#include "platform/ui/ScrollIntoView.h"
 #include "platform/ui/SysColors.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/UserControl.h"
@@ -795,6 +796,10 @@ void FlexGrid::EnsureVisible(int row, int col)
         }
     }
     SetTopLeft(top, left, cut, true);
+    // A grid larger than what shows of it (inside a scrolling panel or window) has its current
+    // cell brought into view there as well.
+    if (hasFocus())
+        ShowFocusInView(*this);
 }
 
 void FlexGrid::SetScrollLeftPx(int pixels)

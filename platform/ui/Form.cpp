@@ -3,6 +3,7 @@
 #include "platform/runtime/Dialogs.h"
 #include "platform/runtime/RunError.h"
 #include "platform/ui/Dispatch.h"
+#include "platform/ui/FormScroll.h"
 #include "platform/ui/ScreenFit.h"
 #include "platform/ui/SysColors.h"
 #include "platform/ui/Twips.h"
@@ -65,19 +66,28 @@ private:
 };
 
 // Deletes an unloaded form once the event loop that unloaded it has returned (deleteLater's
-// rule), and only when no modal window or pop-up of the form's own is showing: a message box,
-// dialog or menu that took the form (or one of its controls) for its parent may be running a loop
-// of its own from its caller's stack, which deleting the form with its children would free. Other
-// windows of its own go with it as before. The deletion is this object's own deferred delete, so
-// it never runs inside the form's event handling, where a window class goes on reading its
-// members after the base class returns.
+// rule), once no event to the form or to anything inside it is being handled, and only when no
+// modal window or pop-up of the form's own is showing. An unload that comes in an event loop that
+// a handler of the form waits in (a message box, a dialog, a menu, DoEvents) comes while that
+// handler is still on the stack below the loop, whoever the loop's window belongs to (a message
+// box over a child window takes the main window): the form goes once that handling has returned.
+// A message box, dialog or menu that took the form (or one of its controls) for its parent may be
+// running a loop of its own from its caller's stack, which deleting the form with its children
+// would free. Other windows of its own go with it as before. The deletion is this object's own
+// deferred delete, so it never runs inside the form's event handling, where a window class goes on
+// reading its members after the base class returns.
 class UnloadedFormDeleter : public QObject {
 public:
     static void Post(Form* form) { (new UnloadedFormDeleter(form))->deleteLater(); }
 
     bool event(QEvent* event) override
     {
-        if (event->type() == QEvent::DeferredDelete && form_) {
+        if (event->type() == QEvent::DeferredDelete && form_ && HandlingEventsOf(*form_)) {
+            AfterHandlingOf(*form_, [form = form_] {
+                if (form)
+                    Post(form);
+            });
+        } else if (event->type() == QEvent::DeferredDelete && form_) {
             bool waiting = false;
             for (QWidget* w : form_->findChildren<QWidget*>())
                 if (RunsALoop(*w)) {
@@ -381,6 +391,7 @@ bool Form::event(QEvent* event)
                 FitIntoScreen(*this);
             });
         screenFit_->Shown();
+        FitControlsInWindow();
     }
     if (event->type() == QEvent::WindowActivate && loaded_ && !unloading_ && isWindow() && LastActive() != this) {
         LastActive() = this;
@@ -400,6 +411,14 @@ void Form::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
     if (loaded_ && !unloading_)
         Dispatch([this] { Form_Resize(); });
+    FitControlsInWindow();
+}
+
+void Form::FitControlsInWindow()
+{
+    // Laid out in its new size, a window smaller than its controls scrolls them.
+    if (isWindow() && isVisible() && !unloading_)
+        FitControlsToWindow(*this);
 }
 
 void Form::closeEvent(QCloseEvent* event)

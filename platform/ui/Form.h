@@ -22,13 +22,15 @@
 // Life cycle: Load() registers the form and runs Form_Load (instance() does this on first use).
 // Show() loads when needed and shows; Hide() hides and keeps it loaded; Unload() asks
 // Form_QueryUnload and Form_Unload (either may cancel), then hides the form, removes it from the
-// registry and deletes it later: once the event loop it was unloaded from has returned, and not
-// while a modal window or pop-up that took it for its parent (a message box, a dialog, a menu) is
-// still showing, whose loop may run on its caller's stack. Closing the window from its title bar
-// (or close()) is an Unload with unload mode vbFormControlMenu. Esc in a dialog (a top-level
-// window of type Qt::Dialog or Qt::Tool, or any form shown modally) closes it the same way, when
-// no control took the key: a grid's cell editor or a control whose key handler set the code to 0
-// keeps it.
+// registry and deletes it later: once the event loop it was unloaded from has returned, once no
+// event to it or to its controls is being handled (unloaded inside a message box, dialog, menu or
+// DoEvents that a handler of its own waits in, it waits for that handler to return, whichever
+// window the loop belongs to), and not while a modal window or pop-up that took it for its parent
+// (a message box, a dialog, a menu) is still showing, whose loop may run on its caller's stack.
+// Closing the window from its title bar (or close()) is an Unload with unload mode
+// vbFormControlMenu. Esc in a dialog (a top-level window of type Qt::Dialog or Qt::Tool, or any
+// form shown modally) closes it the same way, when no control took the key: a grid's cell editor
+// or a control whose key handler set the code to 0 keeps it.
 //
 // Errors: hooks run from code (Load, Show, Unload) pass exceptions to the caller; hooks run from
 // window-system events (activation, resize, title-bar close) are entered through Dispatch, so an
@@ -44,7 +46,8 @@
 // top-level form the program gave no place (a Move to where it stands only sizes a window not
 // shown yet) opens centred on the screen. A top-level form whose caption is blank has the
 // program's title in its title bar, so that the window manager's frame names it; Caption() stays
-// as set.
+// as set. A shown top-level form smaller than its controls (a small screen, a resize) scrolls
+// them, the control with the keyboard always in view (FormScroll.h).
 
 #include <QList>
 #include <QPointer>
@@ -156,6 +159,8 @@ private:
     // The outer size given while the frame was not known, the part not given as the window has it
     // with the frame it has or is expected to get; nullopt when none was given.
     std::optional<QSize> PendingOuterSize() const;
+    // A shown top-level window smaller than its controls scrolls them (FormScroll.h).
+    void FitControlsInWindow();
     // The title bar's text for the caption: the program's title for a blank one.
     void ShowCaption();
 

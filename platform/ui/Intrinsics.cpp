@@ -1,4 +1,5 @@
 #include "platform/ui/Intrinsics.h"
+#include "platform/ui/FocusRect.h"
 
 #include <QPointer>
 
@@ -929,6 +930,9 @@ void PictureBox::paintEvent(QPaintEvent*)
         painter.drawImage(0, 0, frame.Image());
     }
     painter.drawImage(Inset(), Inset(), surface_.Image());
+    // A picture box that takes the keyboard (a cell clicked to choose) shows where it is.
+    if (hasFocus())
+        DrawKeyboardFocusRect(*this, painter, rect().adjusted(1, 1, -1, -1));
 }
 
 // ---- Scroll bars ------------------------------------------------------------------------------

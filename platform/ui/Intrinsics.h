@@ -360,7 +360,8 @@ private:
 // AutoRedraw what is drawn stays until drawn over or cleared; without it each paint clears the
 // surface to BackColor, draws the Picture and raises Paint. Cls clears to BackColor and draws the
 // Picture at the top-left corner, unscaled; setting Picture or BackColor does the same. ForeColor
-// is the colour of text and of the selected one-pixel pen. The picture box takes no focus.
+// is the colour of text and of the selected one-pixel pen. The picture box takes no focus unless
+// its host gives it a focus policy (PictureCells.h); with the keyboard it shows a focus rectangle.
 class PictureBox : public IntrinsicControl {
     Q_OBJECT
 public:

@@ -1,6 +1,6 @@
 #include "platform/ui/MdiArea.h"
 
-#include "platform/ui/Intrinsics.h"
+#include "platform/ui/ScrollIntoView.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -19,51 +19,6 @@
 namespace platform {
 
 namespace {
-
-// Whether w scrolls what it holds: a scroll area, or a control with a scroll bar of its own.
-bool ScrollsItsContent(const QWidget* w)
-{
-    if (qobject_cast<const QAbstractScrollArea*>(w))
-        return true;
-    for (QObject* o : w->children())
-        if (qobject_cast<QScrollBar*>(o) || qobject_cast<ScrollBar*>(o))
-            return true;
-    return false;
-}
-
-// The size the form's visible controls need: the farthest right and bottom edges of the controls
-// a user operates (those that take the keyboard focus), and at least the form's own size. Labels,
-// frames and pictures often reach past what they show, so they do not count. A scrolling control
-// counts with its frame only, what it holds scrolls; inside a container it counts only as far as
-// the container shows it, since it scrolls in whatever room it is given (a page view set a little
-// past its frame's edges, to hide its border, needs no scrolling of the form).
-QSize ContentExtent(const QWidget* form)
-{
-    int right = form->width();
-    int bottom = form->height();
-    const auto walk = [&](const auto& self, const QWidget* parent, QPoint offset) -> void {
-        for (QObject* o : parent->children()) {
-            auto* w = qobject_cast<QWidget*>(o);
-            if (!w || w->isWindow() || w->isHidden())
-                continue;
-            const bool scrolls = ScrollsItsContent(w);
-            QRect r = w->geometry().translated(offset);
-            bool counts = w->focusPolicy() != Qt::NoFocus;
-            if (scrolls && parent != form) {
-                r &= QRect(offset, parent->size());
-                counts = counts && !r.isEmpty();
-            }
-            if (counts) {
-                right = std::max(right, r.x() + r.width());
-                bottom = std::max(bottom, r.y() + r.height());
-            }
-            if (!scrolls)
-                self(self, w, r.topLeft());
-        }
-    };
-    walk(walk, form, QPoint());
-    return {right, bottom};
-}
 
 // Whether children covering first..last (extent pixels) one way need a scroll bar in a viewport
 // of room pixels that way.
@@ -184,7 +139,7 @@ void MdiArea::Fit(Form* form)
     if (form != active_ || !form->isVisible())
         return;
     // Laid out in the area's size, the form shows what it cannot fit.
-    const QSize need = ContentExtent(form);
+    const QSize need = ControlsExtent(*form).expandedTo(form->size());
     bool across = need.width() > area.width();
     bool down = need.height() > area.height();
     if (!across && !down)
@@ -199,7 +154,16 @@ void MdiArea::Fit(Form* form)
     // The form is laid out again in the room the bars leave: a bar takes its room from the form,
     // not from what the form shows at its right or bottom edge.
     form->setGeometry(QRect(QPoint(0, 0), room));
-    form->setGeometry(QRect(QPoint(0, 0), ContentExtent(form).expandedTo(room)));
+    form->setGeometry(QRect(QPoint(0, 0), ControlsExtent(*form).expandedTo(room)));
+    // Containers laid out with the form (inset from its edges) have followed it: where they still
+    // cut a control at their right or bottom edge, the form takes that much more room, unless the
+    // container keeps its size whatever the form's (and so cuts the control all the same).
+    if (const QSize cut = ControlsCut(*form); !cut.isNull()) {
+        const QSize fitted = form->size();
+        form->setGeometry(QRect(QPoint(0, 0), fitted + cut));
+        if (ControlsCut(*form) == cut)
+            form->setGeometry(QRect(QPoint(0, 0), fitted));
+    }
 }
 
 void MdiArea::FitAll()
@@ -281,6 +245,10 @@ void MdiArea::Activate(Form* form, bool moveFocus)
     if (IsChild(before))
         Fit(before);
     Fit(now);
+    // The fit starts the scroll position again at the top left: a control of the child that has
+    // the keyboard already (it moved there by a click or Tab) is brought back into view.
+    if (QWidget* focus = QApplication::focusWidget(); focus && now->isAncestorOf(focus))
+        ShowFocusInView(*focus);
     QPointer<Form> shown(now);
     emit ActiveChildChanged(now, before);
     if (shown)
@@ -294,6 +262,18 @@ void MdiArea::FocusActiveChild()
 {
     if (active_ && isEnabled())
         FocusInto(FormOf(active_));
+}
+
+void MdiArea::BringIntoView(const QWidget&, const QRect& target)
+{
+    const QRect shown(viewport()->mapFromGlobal(target.topLeft()), target.size());
+    const int across = ShiftIntoView(shown.left(), shown.right() + 1, viewport()->width());
+    const int down = ShiftIntoView(shown.top(), shown.bottom() + 1, viewport()->height());
+    // Right to left, the children move the other way as the bar across goes up (scrollContentsBy).
+    if (across != 0)
+        horizontalScrollBar()->setValue(horizontalScrollBar()->value() + (isLeftToRight() ? across : -across));
+    if (down != 0)
+        verticalScrollBar()->setValue(verticalScrollBar()->value() + down);
 }
 
 void MdiArea::FocusInto(Form* form)

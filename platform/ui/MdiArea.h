@@ -16,9 +16,10 @@
 // Ctrl (a grid opening its cell editor) gets it back with the Tab, so the keys open nothing in the
 // child, also where there is no other child to go to. The marking ends when the keyboard leaves the children
 // (a dialog comes up, a click outside the area), and the children lie again in the order they had
-// before it began.
+// before it began. The control with the keyboard in a child is scrolled into view.
 
 #include "platform/ui/Form.h"
+#include "platform/ui/ScrollIntoView.h"
 
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
@@ -30,7 +31,7 @@ class QRubberBand;
 
 namespace platform {
 
-class MdiArea : public QAbstractScrollArea {
+class MdiArea : public QAbstractScrollArea, public ScrollsIntoView {
     Q_OBJECT
 public:
     explicit MdiArea(QWidget* parent = nullptr);
@@ -50,6 +51,9 @@ public:
     // The keyboard goes back into the active child: where it was last in it, else to the child's
     // focus proxy, else to its first control that takes it.
     void FocusActiveChild();
+
+    void BringIntoView(const QWidget& control, const QRect& target) override;
+    const QWidget* View() const override { return viewport(); }
 
 signals:
     // The active child changed (either may be nullptr).

@@ -222,23 +222,35 @@ bool TellPlaceFromWindowSystem(QWidget& window, const std::vector<QRect>& asked)
     if (std::any_of(asked.begin(), asked.end(), [&](const QRect& r) { return r.topLeft() == held.topLeft(); }))
         return false;
     const auto id = xcb_window_t(window.winId());
-    xcb_get_geometry_reply_t* geometry = xcb_get_geometry_reply(x, xcb_get_geometry(x, id), nullptr);
-    xcb_translate_coordinates_reply_t* place =
-        geometry ? xcb_translate_coordinates_reply(x, xcb_translate_coordinates(x, id, geometry->root, 0, 0), nullptr) : nullptr;
+    // Both questions go out before the first answer is waited for. The place is asked against the
+    // first screen's root, which is every window's on a display of one screen; a window on another
+    // screen's root is asked again against its own.
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(x)).data->root;
+    const xcb_get_geometry_cookie_t geometryAsked = xcb_get_geometry(x, id);
+    const xcb_translate_coordinates_cookie_t placeAsked = xcb_translate_coordinates(x, id, root, 0, 0);
+    xcb_get_geometry_reply_t* geometry = xcb_get_geometry_reply(x, geometryAsked, nullptr);
+    xcb_translate_coordinates_reply_t* place = xcb_translate_coordinates_reply(x, placeAsked, nullptr);
+    if (geometry && geometry->root != root) {
+        std::free(place);
+        place = xcb_translate_coordinates_reply(x, xcb_translate_coordinates(x, id, geometry->root, 0, 0), nullptr);
+    }
     // The window system counts in the screen's own pixels.
     const qreal ratio = handle->devicePixelRatio();
     const QPoint believed(int(std::lround(held.x() * ratio)), int(std::lround(held.y() * ratio)));
-    const bool differs = place && QPoint(place->dst_x, place->dst_y) != believed;
+    const bool differs = geometry && place && QPoint(place->dst_x, place->dst_y) != believed;
     if (differs) {
-        // The place with the size the window has: a resize of the program's may still be on its way.
+        // The place with the size the window system holds, from the same answer: a resize the
+        // window is still to be told of (the window manager's, the user's) came before it, and the
+        // window would otherwise take back the size it held. A resize of the program's still on its
+        // way comes after, and is told as it is carried out.
         xcb_configure_notify_event_t moved = {};
         moved.response_type = XCB_CONFIGURE_NOTIFY;
         moved.event = id;
         moved.window = id;
         moved.x = place->dst_x;
         moved.y = place->dst_y;
-        moved.width = uint16_t(std::lround(held.width() * ratio));
-        moved.height = uint16_t(std::lround(held.height() * ratio));
+        moved.width = geometry->width;
+        moved.height = geometry->height;
         moved.border_width = geometry->border_width;
         // An event sent is 32 bytes long, whatever the structure's size.
         char event[32] = {};

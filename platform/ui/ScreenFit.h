@@ -83,10 +83,11 @@ bool WatchingFrame(const QWidget& window);
 // for the report is an old request carried out late, to be fitted.
 bool TakeReportedGeometry(QWidget& window, const std::vector<QRect>& asked);
 
-// Tells a shown top-level window where the window system has put it, where that differs from the
-// place its Qt window holds and from every place in asked (the program's requests, which may still
-// be on their way): through the window's own event queue, as the window manager tells a window it
-// moved. Qt reads a window's place from the window system when a report of a change comes, and a
+// Tells a shown top-level window where the window system has put it, and at what size, where the
+// place differs from the one its Qt window holds and from every place in asked (the program's
+// requests, which may still be on their way): through the window's own event queue, as the window
+// manager tells a window it moved. The size told is the one the window system holds, so that a
+// resize reported before and not yet handled is not undone. Qt reads a window's place from the window system when a report of a change comes, and a
 // window manager frames a window with its frame first at the screen's top left: a report read
 // before the window manager moved the frame to its place leaves the window believing it stands at
 // the top left, and nothing tells it otherwise where the window manager placed the frame so that

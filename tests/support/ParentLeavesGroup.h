@@ -13,11 +13,14 @@
 
 // The parent, a script for sh with the ids' path as its first argument: it starts the process,
 // which ignores the request to end and notes its id at "<ids>.child", waits until it has, leaves
-// for a session of its own and then notes its own id at <ids>.
+// for a session of its own and then notes its own id at <ids>. The ids are the numbers /proc shows
+// (read from /proc/self/stat), so that a test outside a process namespace of the run's own can
+// tell them.
 inline constexpr char kParentLeavingTheGroup[] =
-    "sh -c 'trap \"\" TERM; echo $$ > \"$0.child\"; exec sleep 600' \"$1\" &\n"
+    "sh -c 'trap \"\" TERM; read -r p r < /proc/self/stat; echo $p > \"$0.child\"; exec sleep 600' \"$1\" &\n"
     "while [ ! -s \"$1.child\" ]; do sleep 0.01; done\n"
-    "exec setsid sh -c 'echo $$ > \"$1.new\"; mv \"$1.new\" \"$1\"; exec sleep 600' sh \"$1\"\n";
+    "exec setsid sh -c 'read -r p r < /proc/self/stat; echo $p > \"$1.new\"; mv \"$1.new\" \"$1\"; exec sleep 600' sh "
+    "\"$1\"\n";
 
 // Once the run has ended: its process has ended, the parent that left the group has not. Both are
 // ended here.

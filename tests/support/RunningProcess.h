@@ -63,11 +63,18 @@ inline QByteArray ProcessName(qint64 pid)
     return comm.open(QIODevice::ReadOnly) ? comm.readAll().trimmed() : QByteArray();
 }
 
+// The number /proc shows this process under: its own, unless /proc is an enclosing process
+// namespace's.
+inline qint64 ShownNumberOfSelf()
+{
+    return QFile::symLinkTarget("/proc/self").section('/', -1).toLongLong();
+}
+
 // The guardian of this process's guarded runs (its running child of that name), once a guarded run
-// has started it; 0 when there is none.
+// has started it, as /proc shows it; 0 when there is none.
 inline qint64 TheGuardian()
 {
-    for (const qint64 child : ChildProcesses(::getpid()))
+    for (const qint64 child : ChildProcesses(ShownNumberOfSelf()))
         if (ProcessName(child) == "zeltan-guardian")
             return child;
     return 0;

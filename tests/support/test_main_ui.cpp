@@ -1,9 +1,9 @@
-// Main of the test programs of windows: a QApplication on the offscreen platform, with a desktop's
-// screen, in a temporary environment.
+// Main of the test programs of windows: the program's own application (its event dispatcher, and
+// the keyboard handed on as in the program) on the offscreen platform, with a desktop's screen, in
+// a temporary environment.
 #include "TestEnv.h"
-#include "platform/ui/KeyboardReturn.h"
+#include "platform/ui/Dispatch.h"
 
-#include <QApplication>
 #include <QLocale>
 #include <gtest/gtest.h>
 
@@ -11,9 +11,7 @@ int main(int argc, char** argv)
 {
     testenv::SetUp();
     testenv::UseOffscreenDesktop();
-    QApplication app(argc, argv);
-    // The program's windows hand the keyboard on as in the program.
-    platform::ReturnKeyboardOnClose();
+    platform::Application app(argc, argv);
     QLocale::setDefault(QLocale::c());
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

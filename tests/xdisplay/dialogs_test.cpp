@@ -21,6 +21,14 @@
 #include "controls/buttons/GradientButton.h"
 #include "controls/buttons/StdButton.h"
 #include "controls/chrome/chSideBar.h"
+#include "controls/chrome/ScrollPanel.h"
+#include "controls/inputs/checkbox/ImageCheck.h"
+#include "editors/setup/CatalogueRules.h"
+#include "editors/setup/SetupWindows.h"
+#include "editors/setup/frmParameters.h"
+#include "editors/setup/frmPrimaryEnergy.h"
+#include "editors/setup/frmTablesOther.h"
+#include "editors/setup/frmTechnologies.h"
 #include "controls/chrome/chSideTab.h"
 #include "controls/inputs/textbox/FlatText.h"
 #include "editors/series/SeriesDialogs.h"
@@ -40,6 +48,8 @@
 #include "platform/runtime/HostPath.h"
 #include "platform/runtime/Settings.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/FormScroll.h"
+#include "platform/ui/ScrollIntoView.h"
 #include "platform/ui/QtDialogs.h"
 #include "platform/ui/ScreenFit.h"
 #include "platform/ui/TickCount.h"
@@ -1294,6 +1304,7 @@ public:
     void Frame(xcb_window_t window, const QSize& size, const QMargins& margins)
     {
         window_ = window;
+        margins_ = margins;
         frame_ = xcb_generate_id(x_);
         // The window's own requests to move or resize come to this window manager.
         const uint32_t redirect[] = {XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT};
@@ -1317,6 +1328,17 @@ public:
         xcb_map_window(x_, frame_);
         xcb_flush(x_);
     }
+    // Resizes the window and its frame, as a window manager carries out the user's resize (the
+    // window is told as the window system tells any resize); returns once the X server has done it.
+    void Resize(const QSize& size)
+    {
+        const uint32_t outer[] = {uint32_t(size.width() + margins_.left() + margins_.right()),
+                                  uint32_t(size.height() + margins_.top() + margins_.bottom())};
+        xcb_configure_window(x_, frame_, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, outer);
+        const uint32_t inner[] = {uint32_t(size.width()), uint32_t(size.height())};
+        xcb_configure_window(x_, window_, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, inner);
+        std::free(xcb_get_input_focus_reply(x_, xcb_get_input_focus(x_), nullptr));
+    }
 
     // The places on the screen the framed window asked to be moved to so far (a window asks for
     // a place with each move and resize it makes), none of them carried out.
@@ -1336,8 +1358,36 @@ public:
 private:
     xcb_connection_t* x_;
     xcb_window_t root_ = 0, window_ = 0, frame_ = 0;
+    QMargins margins_;
     bool managing_ = false;
     std::vector<QPoint> asked_;
+};
+
+// Runs act once, just before the screen fit's first look at the window while the window is on the
+// screen (the fit looks every 50 ms): at that look's timer event, before the program has read
+// anything more the window system sent.
+class BeforeTheFirstLook : public QObject {
+public:
+    BeforeTheFirstLook(const QWidget& window, std::function<void()> act) : window_(window), act_(std::move(act))
+    {
+        qApp->installEventFilter(this);
+    }
+    bool Done() const { return done_; }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (done_ || event->type() != QEvent::Timer || !platform::OnScreen(window_))
+            return false;
+        if (auto* timer = qobject_cast<QTimer*>(watched); timer && timer->interval() == 50) {
+            done_ = true;
+            act_();
+        }
+        return false;
+    }
+
+private:
+    const QWidget& window_;
+    std::function<void()> act_;
+    bool done_ = false;
 };
 
 // A window that comes on the screen believing it stands elsewhere than where the window system
@@ -1347,37 +1397,54 @@ private:
 // word where the window itself stays where it was, left the window believing its frame stood at
 // the top left for good (the technologies window, centred on an 800x600 screen, believed its frame
 // at 0,0, with two cores busy). Here the window manager waits until the window has read its place
-// inside the frame at the top left before it moves the frame.
+// inside the frame at the top left before it moves the frame. A window resized meanwhile (the
+// user's resize carried out just before the fit's look, not yet read by the program) keeps the
+// size the X server holds: told its place with the size it still held, a 300x200 window resized to
+// 500x350 believed it was 300x200.
 TEST_F(OnX, AWindowFramedWithoutAWordWhereItStoodLearnsWhereItIs)
 {
     OwnWindowManager manager;
     ASSERT_TRUE(manager.Managing()) << "another window manager runs on the display";
     const QMargins margins(1, 20, 1, 5);
     const QPoint topLeft(margins.left(), margins.top());
-    // Each kind of window the program fits: a form and a message box.
-    const auto framed = [&](QWidget& window) {
-        const QRect shown = window.geometry();
-        const xcb_window_t asked = manager.MapRequested();
-        ASSERT_EQ(asked, xcb_window_t(window.winId()));
-        manager.Frame(asked, shown.size(), margins);
-        ASSERT_TRUE(WaitUntil([&] { return window.geometry().topLeft() == topLeft; })) << Describe(window.geometry());
-        manager.PlaceAndMap(shown.topLeft() - topLeft);
-        ASSERT_TRUE(WaitUntil([&] { return platform::OnScreen(window); }));
-        // A message box sizes itself as it comes up: the place is weighed.
-        WaitUntil([&] { return window.geometry().topLeft() == shown.topLeft() || !platform::WatchingFrame(window); });
-        const auto at = [](const QRect& r) { return Describe(QRect(r.topLeft(), QSize())); };
-        EXPECT_EQ(at(window.geometry()), at(shown)) << "the window believes it is elsewhere";
-        EXPECT_EQ(at(ServerGeometry(window)), at(shown)) << "the window was moved";
-    };
-    {
-        SCOPED_TRACE("a form");
-        OnAFormInTheMiddle(framed);
-    }
-    {
-        SCOPED_TRACE("a message box");
-        DriveMessageBox(
-            QStringLiteral("A question"), platform::vbOKOnly, [&](QPointer<QMessageBox>& box) { framed(*box); },
-            QStringLiteral("Title"), ShownByTheProgram);
+    for (const bool resized : {false, true}) {
+        SCOPED_TRACE(resized ? "resized just before the fit's first look" : "placed without a word");
+        // Each kind of window the program fits: a form and a message box.
+        const auto framed = [&](QWidget& window) {
+            const QRect shown = window.geometry();
+            const xcb_window_t asked = manager.MapRequested();
+            ASSERT_EQ(asked, xcb_window_t(window.winId()));
+            manager.Frame(asked, shown.size(), margins);
+            ASSERT_TRUE(WaitUntil([&] { return window.geometry().topLeft() == topLeft; })) << Describe(window.geometry());
+            const QSize larger = shown.size() + QSize(200, 150);
+            BeforeTheFirstLook resize(window, [&] {
+                if (resized)
+                    manager.Resize(larger);
+            });
+            manager.PlaceAndMap(shown.topLeft() - topLeft);
+            ASSERT_TRUE(WaitUntil([&] { return platform::OnScreen(window) && resize.Done(); }));
+            if (resized) {
+                // What the window comes to believe once the fit is done with it.
+                WaitUntil([&] { return !platform::WatchingFrame(window); });
+                EXPECT_EQ(Describe(window.geometry()), Describe(ServerGeometry(window))) << "the window believes another size";
+                EXPECT_EQ(ServerGeometry(window).size(), larger);
+            }
+            // A message box sizes itself as it comes up: the place is weighed.
+            WaitUntil([&] { return window.geometry().topLeft() == shown.topLeft() || !platform::WatchingFrame(window); });
+            const auto at = [](const QRect& r) { return Describe(QRect(r.topLeft(), QSize())); };
+            EXPECT_EQ(at(window.geometry()), at(shown)) << "the window believes it is elsewhere";
+            EXPECT_EQ(at(ServerGeometry(window)), at(shown)) << "the window was moved";
+        };
+        {
+            SCOPED_TRACE("a form");
+            OnAFormInTheMiddle(framed);
+        }
+        {
+            SCOPED_TRACE("a message box");
+            DriveMessageBox(
+                QStringLiteral("A question"), platform::vbOKOnly, [&](QPointer<QMessageBox>& box) { framed(*box); },
+                QStringLiteral("Title"), ShownByTheProgram);
+        }
     }
 }
 
@@ -2178,6 +2245,222 @@ TEST_F(Places, AFileDialogsListShowsItsColumnsWhole)
         driver.start(0);
         show();
         EXPECT_TRUE(cut.isEmpty()) << cut.join(QStringLiteral("; ")).toStdString();
+    }
+}
+
+// ---- The set-up road on a small screen ---------------------------------------------------------
+
+// What of the control with the keyboard does not show on the screen: its focus mark (a grid's
+// current cell) cut by each widget it lies in, by its window as the X server has it less the
+// window's scroll bars, and by the screen; empty when it shows whole.
+QString HiddenFocus()
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus)
+        return QStringLiteral("no control has the keyboard");
+    const QRect mark = platform::FocusMarkRect(*focus);
+    const QRect whole(focus->mapToGlobal(mark.topLeft()), mark.size());
+    QRect shown = whole;
+    QWidget* window = focus->window();
+    for (QWidget* p = focus->parentWidget(); p && p != window; p = p->parentWidget())
+        shown &= QRect(p->mapToGlobal(QPoint(0, 0)), p->size());
+    QRect view = ServerGeometry(*window);
+    if (const QScrollBar* down = platform::WindowScrollBar(*window, Qt::Vertical))
+        view.setWidth(view.width() - down->width());
+    if (const QScrollBar* across = platform::WindowScrollBar(*window, Qt::Horizontal))
+        view.setHeight(view.height() - across->height());
+    shown &= view & QApplication::primaryScreen()->availableGeometry();
+    if (shown == whole)
+        return {};
+    return QStringLiteral("%1 (%2) shows %3 of %4")
+        .arg(focus->objectName(), QString::fromLatin1(focus->metaObject()->className()),
+             QString::fromStdString(Describe(shown)), QString::fromStdString(Describe(whole)));
+}
+
+// Real Tab keys round the window from the control with the keyboard back to it, then Shift+Tab
+// round again: the stops where the control with the keyboard did not show whole.
+QStringList WalkTheKeyboard(int limit = 100)
+{
+    QStringList hidden;
+    QWidget* first = QApplication::focusWidget();
+    for (const char* key : {"Tab", "shift+Tab"}) {
+        for (int i = 0; i < limit; ++i) {
+            if (!Xdotool({QStringLiteral("key"), QString::fromLatin1(key)}))
+                return hidden << QStringLiteral("xdotool failed");
+            InputHandled();
+            if (const QString h = HiddenFocus(); !h.isEmpty())
+                hidden << QStringLiteral("%1 %2: %3").arg(QString::fromLatin1(key)).arg(i + 1).arg(h);
+            if (QApplication::focusWidget() == first)
+                break;
+        }
+    }
+    return hidden;
+}
+
+// Technologies 1, 2, 3, 5 and the Diesel and Otto engines selected, as the set-up window leaves them.
+void SelectSomeTechnologies()
+{
+    CaseModel& m = theCase();
+    for (int t : {1, 2, 3, 5, m.DieselTechnology, m.OttoTechnology})
+        SetTechnologySelected(m, theApp(), t, true);
+}
+
+// Whether the technologies' names of a table window show whole in its panel.
+bool TableNamesShow(platform::Form& table)
+{
+    auto* panel = table.findChild<ScrollPanel*>(QStringLiteral("ispContents"));
+    auto* name = table.findChild<platform::Label*>(QStringLiteral("lblTech1"));
+    return panel && name && panel->pView.rect().contains(QRect(name->mapTo(&panel->pView, QPoint(0, 0)), name->size()));
+}
+
+// A real key that opens a modal picker, then the keys given to the picker once it is up (from its
+// own modal loop, which the opening key runs). True when every key went out and the picker is gone.
+bool KeysThroughPicker(const QString& opener, const char* picker, const QStringList& keys)
+{
+    bool up = false, sent = true;
+    QTimer look;
+    look.setInterval(20);
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        if (!IsUp(platform::FindLoadedForm(QString::fromLatin1(picker))))
+            return;
+        look.stop();
+        up = true;
+        for (const QString& key : keys)
+            sent = Xdotool({QStringLiteral("key"), key}) && sent;
+    });
+    look.start();
+    sent = Xdotool({QStringLiteral("key"), opener}) && sent;
+    const bool closed = WaitUntil([&] { return up && !platform::FindLoadedForm(QString::fromLatin1(picker)); });
+    look.stop();
+    EXPECT_TRUE(up) << picker << " did not come up";
+    return sent && closed;
+}
+
+// Each window of the set-up road on the 800x600 screen: framed inside the screen, and the control
+// with the keyboard showing whole after every Tab and Shift+Tab round it (a window higher than the
+// screen scrolls, and the wheel scrolls it too); the tables open with their names in view and keep
+// them after a picker closed by Esc. The set-up window itself, in the main window's client area.
+TEST_F(SmallScreen, TheSetUpRoadsWindowsShowTheControlWithTheKeyboard)
+{
+    const QRect available = QApplication::primaryScreen()->availableGeometry();
+    RegisterSetupWindows();
+    SelectSomeTechnologies();
+    const struct {
+        const char* window;
+        int tablesMode;
+        bool scrolls;   // higher than the screen
+    } windows[] = {
+        {"frmTechnologies", 0, true}, {"frmSectors", 0, false}, {"frmPrimaryEnergy", 0, false},
+        {"frmTables", 1, false},      {"frmTablesOther", 3, false},
+    };
+    for (const auto& w : windows) {
+        SCOPED_TRACE(w.window);
+        theApp().TablesMode = w.tablesMode;
+        OnScreen placed;
+        QStringList hidden, names;
+        int wheeled = -1;
+        const auto open = [&w] { OpenWindow(QString::fromLatin1(w.window), OpenMode::Modal); };
+        const auto drive = [&](platform::Form& form) {
+            placed = FinalPlace(form, [&](const OnScreen& p) { return available.contains(p.frame); });
+            const bool table = w.tablesMode != 0;
+            if (table && !TableNamesShow(form))
+                names << QStringLiteral("at the opening");
+            if (const QString h = HiddenFocus(); !h.isEmpty())
+                hidden << QStringLiteral("at the opening: ") + h;
+            hidden << WalkTheKeyboard();
+            if (w.tablesMode == 3) {
+                auto* grid = form.findChild<platform::FlexGrid*>(QStringLiteral("MSFlexGrid1"));
+                grid->setFocus();
+                grid->MoveCurrentCell(0, 0);
+                EXPECT_TRUE(KeysThroughPicker(QStringLiteral("Return"), "frmTablesOtherDlg", {QStringLiteral("Escape")}));
+                InputHandled();
+                if (!TableNamesShow(form))
+                    names << QStringLiteral("after the picker");
+            }
+            if (QScrollBar* down = platform::WindowScrollBar(form, Qt::Vertical)) {
+                down->setValue(0);
+                const QPoint middle = form.mapToGlobal(form.rect().center());
+                Xdotool({QStringLiteral("mousemove"), QString::number(middle.x()), QString::number(middle.y()),
+                         QStringLiteral("click"), QStringLiteral("5")});
+                InputHandled();
+                wheeled = down->value();
+            }
+            form.Unload();
+        };
+        EXPECT_TRUE(DriveModal<platform::Form>(open, drive));
+        EXPECT_TRUE(available.contains(placed.frame)) << Describe(placed.frame);
+        EXPECT_TRUE(hidden.isEmpty()) << hidden.join(QStringLiteral("\n")).toStdString();
+        EXPECT_TRUE(names.isEmpty()) << "the names do not show " << names.join(QStringLiteral(", ")).toStdString();
+        if (w.scrolls) {
+            EXPECT_GT(wheeled, 0) << "the window does not scroll by the wheel";
+        }
+    }
+
+    mdiMain& main = mdiMain::instance();
+    main.Show();
+    main.activateWindow();
+    ASSERT_TRUE(WaitUntil([&main] { return IsUp(&main); })) << "the main window did not come up";
+    main.cmdInputs_Click();
+    frmParameters* setup = frmParameters::loaded();
+    ASSERT_NE(setup, nullptr);
+    FinalPlace(main, [&](const OnScreen& p) { return available.contains(p.frame); });
+    setup->ckbTechnology[1]->setFocus();
+    InputHandled();
+    const QStringList hidden = WalkTheKeyboard();
+    EXPECT_TRUE(hidden.isEmpty()) << hidden.join(QStringLiteral("\n")).toStdString();
+    main.Unload();
+}
+
+// What the mouse changes in the set-up road's windows, made with real keys alone and read back
+// from the case: a role moved in the technologies window, a number picked in the engine table's
+// picker (framed by no one, it still takes the keys), a productivity typed on a cell of the sources.
+TEST_F(SmallScreen, TheSetUpRoadsChangesAreMadeByKeyboard)
+{
+    RegisterSetupWindows();
+    SelectSomeTechnologies();
+    CaseModel& m = theCase();
+    m.PrimaryFormCount = 1;
+    const int wind = m.WindTechnology;
+    const auto gridAt = [](platform::FlexGrid* grid, int col) {
+        grid->setFocus();
+        grid->MoveCurrentCell(0, col);
+    };
+    const struct {
+        const char* window;
+        int tablesMode;
+        std::function<void(platform::Form&)> start;   // where the keyboard starts
+        QStringList keys;
+        const char* picker;   // a picker the first key opens, which takes the others
+        std::function<bool()> changed;
+    } cases[] = {
+        {"frmTechnologies", 0, [wind](platform::Form& f) { static_cast<frmTechnologies&>(f).picWind[wind]->setFocus(); },
+         {"Up", "space"}, nullptr, [wind, &m] { return m.WindTechnology == wind - 1; }},
+        {"frmTablesOther", 3, [&](platform::Form& f) { gridAt(static_cast<frmTablesOther&>(f).MSFlexGrid1, 3); },
+         {"Return", "Down", "Down", "Return"}, "frmTablesOtherDlg",
+         [&m] { return m.OtherAssignment(m.SelectedTechnologyNumbers(1), 2).Load > 0; }},
+        {"frmPrimaryEnergy", 0, [&](platform::Form& f) { gridAt(static_cast<frmPrimaryEnergy&>(f).PEGrid, 3); },
+         {"7", "Return"}, nullptr, [&m] { return m.PrimaryForms(1).Productivity == 7; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.window);
+        theApp().TablesMode = c.tablesMode;
+        bool sent = true, changed = false;
+        const auto open = [&c] { OpenWindow(QString::fromLatin1(c.window), OpenMode::Modal); };
+        const auto drive = [&](platform::Form& form) {
+            c.start(form);
+            InputHandled();
+            if (c.picker) {
+                sent = KeysThroughPicker(c.keys.front(), c.picker, c.keys.mid(1));
+            } else {
+                for (const QString& key : c.keys)
+                    sent = Xdotool({QStringLiteral("key"), key}) && sent;
+            }
+            changed = WaitUntil(c.changed);
+            form.Unload();
+        };
+        EXPECT_TRUE(DriveModal<platform::Form>(open, drive));
+        EXPECT_TRUE(sent) << "xdotool failed, or the picker stayed";
+        EXPECT_TRUE(changed) << "the keys made no change: " << c.keys.join(QLatin1Char(' ')).toStdString();
     }
 }
 

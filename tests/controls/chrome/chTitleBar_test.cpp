@@ -300,9 +300,12 @@ TEST(chTitleBar, AHostThatTakesTheBarAwayInsideAnEventEndsTheBarsHandling)
         const QPointer<chTitleBar> bar = host.bar;
         int ups = 0;
         QObject::connect(bar, &chTitleBar::CloseMouseUp, [&] { ++ups; });
+        // The window and its bar are gone before the handler returns. An unloaded window waits
+        // while an event of its own is handled; deleted outright, it goes at once.
         const auto unloadAtOnce = [&] {
             host.form->Unload();
-            RunDeferredDeletes();   // the window and its bar are gone before the handler returns
+            host.form->deleteLater();
+            RunDeferredDeletes();
         };
         if (handler == Down)
             QObject::connect(bar, &chTitleBar::CloseMouseDown, unloadAtOnce);

@@ -27,6 +27,7 @@
 #include "platform/runtime/Files.h"
 #include "platform/runtime/HostPath.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/FormScroll.h"
 #include "platform/ui/Intrinsics.h"
 #include "platform/ui/TextBox.h"
 #include "shell/ShellFixture.h"
@@ -451,6 +452,93 @@ TEST_F(CatalogueWindows, SectorsMoveTheirTagsAndRename)
         ClickWith(s.Picture2[2]);
         EXPECT_EQ(m.DesalinationSector, 2);
         EXPECT_FALSE(Empty(s.Picture2[2]));
+    });
+    ClickWith(p.cmdEnergySectors);
+    EXPECT_TRUE(ran);
+}
+
+// The role and tag cells take the keyboard: Tab reaches each column at the cell that holds its role
+// or tag, Up and Down move along the column, Space and Enter move the role or tag there as a click
+// does (and not onto a row that holds another); the cell with the keyboard shows a mark. Lower than
+// its rows, the technologies window scrolls, and its last name box shows once Tab reaches it.
+TEST_F(CatalogueWindows, RolesAndTagsMoveByKeyboard)
+{
+    mdiMain& main = Main();
+    frmParameters& p = OpenSetup(main);
+    CaseModel& m = theCase();
+    const auto press = [](Qt::Key k, int times = 1) {
+        for (int i = 0; i < times; ++i)
+            QTest::keyClick(QApplication::focusWidget(), k, k == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+    };
+    const auto focused = [] { return QApplication::focusWidget(); };
+    bool ran = false;
+    WhenModal([&](platform::Form* f) {
+        auto& t = *qobject_cast<frmTechnologies*>(f);
+        ran = true;
+        QApplication::setActiveWindow(&t);
+        // After the last control Tab goes round to the roles, each where it is, then the names.
+        t.cbRES[20]->setFocus();
+        QList<QWidget*> stops;
+        for (int i = 0; i < 6; ++i) {
+            press(Qt::Key_Tab);
+            stops << focused();
+        }
+        EXPECT_EQ(stops, (QList<QWidget*>{t.picDiesel[16], t.picOtto[17], t.picWind[4], t.picSolar[9],
+                                          t.picPhotovoltaic[5], EditOf(t.txtTech[1])}));
+        // Wind down to the free slot 12 by Space; onto the slot of PV by Enter: nothing.
+        t.picWind[4]->setFocus();
+        press(Qt::Key_Down, 8);
+        ASSERT_EQ(focused(), t.picWind[12]);
+        press(Qt::Key_Space);
+        EXPECT_EQ(m.WindTechnology, 12);
+        EXPECT_FALSE(Empty(t.picWind[12]));
+        EXPECT_TRUE(Empty(t.picWind[4]));
+        press(Qt::Key_Up, 7);
+        ASSERT_EQ(focused(), t.picWind[5]);
+        press(Qt::Key_Return);
+        EXPECT_EQ(m.WindTechnology, 12);
+        // The cell with the keyboard is marked.
+        const QImage marked = t.picWind[5]->grab().toImage();
+        press(Qt::Key_Up);
+        EXPECT_NE(t.picWind[5]->grab().toImage(), marked) << "no focus mark";
+        // Shift+Tab from the names comes back to the role where it now is.
+        EditOf(t.txtTech[1])->setFocus();
+        press(Qt::Key_Backtab, 3);
+        EXPECT_EQ(focused(), t.picWind[12]);
+        // Lower than its rows (a small screen), the window scrolls, and the last row shows with
+        // the keyboard.
+        t.resize(t.width(), 400);
+        EXPECT_NE(platform::WindowScrollBar(t, Qt::Vertical), nullptr);
+        QWidget* last = EditOf(t.txtTech[20]);
+        last->setFocus();
+        EXPECT_TRUE(t.rect().contains(QRect(last->mapTo(&t, QPoint(0, 0)), last->size())))
+            << "the last name box lies below the window";
+    });
+    ClickWith(p.cmdTechnologies);
+    EXPECT_TRUE(ran);
+
+    ran = false;
+    WhenModal([&](platform::Form* f) {
+        auto& s = *qobject_cast<frmSectors*>(f);
+        ran = true;
+        QApplication::setActiveWindow(&s);
+        EditOf(s.txtSector1[1])->setFocus();
+        press(Qt::Key_Backtab);
+        ASSERT_EQ(focused(), s.Picture1[4]);
+        press(Qt::Key_Down, 3);
+        press(Qt::Key_Return);
+        EXPECT_EQ(m.TransportSector, 7);
+        EditOf(s.txtSector1[10])->setFocus();
+        press(Qt::Key_Tab);
+        ASSERT_EQ(focused(), s.Picture2[5]);
+        press(Qt::Key_Up);
+        press(Qt::Key_Space);
+        EXPECT_EQ(m.DesalinationSector, 4);
+        press(Qt::Key_Down, 3);   // the Transport sector
+        press(Qt::Key_Space);
+        EXPECT_EQ(std::pair(m.TransportSector, m.DesalinationSector), std::pair(7, 4));
+        EXPECT_FALSE(Empty(s.Picture1[7]));
+        EXPECT_FALSE(Empty(s.Picture2[4]));
     });
     ClickWith(p.cmdEnergySectors);
     EXPECT_TRUE(ran);

@@ -8,6 +8,7 @@
 #include "casemodel/CaseFile.h"
 #include "casemodel/NewCase.h"
 #include "controls/buttons/StdButton.h"
+#include "controls/chrome/ScrollPanel.h"
 #include "controls/inputs/combobox/FlatCombo.h"
 #include "controls/inputs/listbox/OwnerListBox.h"
 #include "controls/inputs/textbox/FlatText.h"
@@ -23,6 +24,7 @@
 #include "editors/setup/frmTablesOtherDlg.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Intrinsics.h"
+#include "platform/ui/SysColors.h"
 #include "platform/ui/TextBox.h"
 #include "platform/ui/Twips.h"
 #include "utils/WindowOpeners.h"
@@ -32,6 +34,7 @@
 #include <QPainter>
 #include <QTest>
 #include <QTimer>
+#include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -435,6 +438,269 @@ TEST_F(Tables, EnterInThePickerPressesOk)
     EXPECT_EQ(seen, (QStringList{"closed", "distributed|2", "closed", "distributed|3"}));
     EXPECT_EQ(m.ElectricAssignment(5, 3, 1), (LoadAssignment{2, 3}));
     EXPECT_TRUE(theApp().CaseDirty);
+}
+
+// Enter and Space on a cell of a table open its picker as a click does; the engine table's picker
+// stores the number marked by the arrows on Enter and keeps the cell's value on Esc; the engine
+// table's movement keys pass over the cells under a box (the mark would not show there), where
+// Enter opens nothing; its switches are one Tab stop a row, Left and Right along it, Space and Enter
+// switch.
+TEST_F(Tables, TheTablesAndTheirPickersTakeTheKeyboard)
+{
+    RegisterSetupWindows();
+    CaseModel& m = theCase();
+    AppState& app = theApp();
+    // A key to the control with the keyboard, or to the control given.
+    const auto key = [](Qt::Key k, QWidget* to = nullptr) { QTest::keyClick(to ? to : QApplication::focusWidget(), k); };
+
+    SelectSlots(m, {2, 5, 16});
+    QStringList seen;
+    Later([&] {
+        frmTables& t = frmTables::instance();
+        FlexGrid* grid = t.MSFlexGrid1;
+        QApplication::setActiveWindow(&t);
+        grid->setFocus();
+        for (const Qt::Key opener : {Qt::Key_Return, Qt::Key_Space}) {
+            grid->MoveCurrentCell(2, 5);
+            QTimer::singleShot(0, &t, [&] {
+                seen << (platform::FindLoadedForm("frmTablesDlg") ? "picker" : "no picker");
+                frmTablesDlg::instance().close();
+            });
+            key(opener, grid);
+            seen << QString::number(app.TablesDlgRow) + "," + QString::number(app.TablesDlgCol);
+        }
+        t.close();
+    });
+    app.TablesMode = 1;
+    OpenWindow(QStringLiteral("frmTables"), OpenMode::Modal);
+    EXPECT_EQ(seen, (QStringList{"picker", "2,4", "picker", "2,4"}));
+
+    QList<int> picked;
+    for (int t = 1; t <= 17; ++t)
+        picked << t;   // the Diesel (16) and Otto (17) engines last, Transport on sector 4
+    SelectSlots(m, picked);
+    m.OtherAssignment(1, 2) = {5, 0};
+    seen.clear();
+    int marked = -1;
+    Later([&] {
+        frmTablesOther& t = frmTablesOther::instance();
+        FlexGrid* grid = t.MSFlexGrid1;
+        QApplication::setActiveWindow(&t);
+        grid->setFocus();
+        const auto at = [grid] { return QString::number(grid->Row()) + "," + QString::number(grid->Col()); };
+        // Esc keeps the 5 of sector 2's first column; Down and Enter store into its second.
+        grid->MoveCurrentCell(0, 2);
+        QTimer::singleShot(0, &t, [&] {
+            frmTablesOtherDlg& d = frmTablesOtherDlg::instance();
+            QApplication::setActiveWindow(&d);
+            key(Qt::Key_Down, d.ListVal);
+            key(Qt::Key_Escape, d.ListVal);
+        });
+        key(Qt::Key_Return, grid);
+        seen << Cell(grid, 0, 2);
+        grid->setFocus();
+        grid->MoveCurrentCell(0, 3);
+        QTimer::singleShot(0, &t, [&] {
+            frmTablesOtherDlg& d = frmTablesOtherDlg::instance();
+            QApplication::setActiveWindow(&d);
+            key(Qt::Key_Down, d.ListVal);
+            key(Qt::Key_Down, d.ListVal);
+            marked = ChosenEntry(*d.ListVal);
+            key(Qt::Key_Return, d.ListVal);
+            seen << (platform::FindLoadedForm("frmTablesOtherDlg") ? "stays" : "closed");
+        });
+        key(Qt::Key_Space, grid);
+        seen << Cell(grid, 0, 3);
+        // Past the Transport pair, and not onto the engines' rows.
+        grid->MoveCurrentCell(0, 5);
+        for (const Qt::Key k : {Qt::Key_Right, Qt::Key_Left}) {
+            key(k, grid);
+            seen << at();
+        }
+        grid->MoveCurrentCell(14, 9);
+        for (const Qt::Key k : {Qt::Key_Down, Qt::Key_End, Qt::Key_Home}) {
+            key(k, grid);
+            seen << at();
+        }
+        // A cell under a box opens nothing.
+        grid->MoveCurrentCell(3, 6);
+        key(Qt::Key_Return, grid);
+        seen << (platform::FindLoadedForm("frmTablesOtherDlg") ? "picker" : "no picker");
+        // The Diesel switches, then the Otto switches.
+        QApplication::setActiveWindow(&t);
+        grid->setFocus();
+        key(Qt::Key_Tab);
+        seen << QApplication::focusWidget()->objectName();
+        key(Qt::Key_Space);
+        key(Qt::Key_Right);
+        key(Qt::Key_Right);
+        key(Qt::Key_Return);
+        key(Qt::Key_Tab);
+        seen << QApplication::focusWidget()->objectName();
+        t.close();
+    });
+    OpenWindow(QStringLiteral("frmTablesOther"), OpenMode::Modal);
+    ASSERT_GE(marked, 0) << "Down marked no number";
+    EXPECT_EQ(seen, (QStringList{"5", "closed", QString::number(marked + 1), "0,8", "0,5", "14,9", "14,19", "14,0",
+                                 "no picker", "picMaskH1_1", "picMaskH2_1"}));
+    EXPECT_EQ(m.OtherAssignment(1, 2), (LoadAssignment{5, marked + 1}));
+    EXPECT_TRUE(m.SectorHasDiesel(1));
+    EXPECT_TRUE(m.SectorHasDiesel(3));
+    EXPECT_FALSE(m.SectorHasDiesel(2));
+}
+
+namespace {
+
+// The contrast of two colours as the accessibility guidelines reckon it (1 to 21).
+double Contrast(QColor a, QColor b)
+{
+    const auto luminance = [](QColor c) {
+        const auto linear = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The contrast of the list's chosen row: its text colour on the fill drawn at the row's right end.
+double ChosenRowContrast(OwnerListBox& list)
+{
+    list.setFocus();
+    list.PaintList();
+    const QImage& shown = list.Client().Image();
+    const double pitch = double(shown.height()) / std::max(list.VisibleRows(), 1);
+    const int y = int((list.ListIndex() - list.TopRow() + 0.5) * pitch);
+    return Contrast(QColor(shown.pixel(shown.width() - 4, y)), platform::ToQColor(list.SelForeColor()));
+}
+
+}  // namespace
+
+// The number chosen in a picker reads clearly on its marking.
+TEST_F(Tables, ThePickersChosenNumberReads)
+{
+    RegisterSetupWindows();
+    CaseModel& m = theCase();
+    SelectSlots(m, {2, 5});
+    m.ElectricAssignment(5, 3, 1) = {1, 4};
+    m.OtherAssignment(2, 1) = {6, 0};
+    std::vector<std::pair<std::string, double>> contrasts;
+    Later([&] {
+        frmTables& t = frmTables::instance();
+        QTimer::singleShot(0, &t, [&] {
+            frmTablesDlg& d = frmTablesDlg::instance();
+            QApplication::setActiveWindow(&d);
+            contrasts.emplace_back("load kinds", ChosenRowContrast(*d.Val1));
+            contrasts.emplace_back("load numbers", ChosenRowContrast(*d.Val2));
+            d.close();
+        });
+        ClickCell(t.MSFlexGrid1, 2, 5);
+        t.close();
+    });
+    theApp().TablesMode = 1;
+    OpenWindow(QStringLiteral("frmTables"), OpenMode::Modal);
+    Later([&] {
+        frmTablesOther& t = frmTablesOther::instance();
+        QTimer::singleShot(0, &t, [&] {
+            frmTablesOtherDlg& d = frmTablesOtherDlg::instance();
+            QApplication::setActiveWindow(&d);
+            contrasts.emplace_back("engine numbers", ChosenRowContrast(*d.ListVal));
+            d.close();
+        });
+        ClickCell(t.MSFlexGrid1, 0, 0);
+        t.close();
+    });
+    OpenWindow(QStringLiteral("frmTablesOther"), OpenMode::Modal);
+    ASSERT_EQ(contrasts.size(), 3u);
+    for (const auto& [list, contrast] : contrasts)
+        EXPECT_GE(contrast, 4.5) << list;
+}
+
+// Narrower than designed (a small screen), the tables show the technologies' names when they open,
+// and keep them in view after a picker closed by Esc; the current cell moved by the keyboard past
+// the right edge is scrolled into view.
+TEST_F(Tables, TheTablesKeepTheirNamesAndTheCurrentCellInView)
+{
+    RegisterSetupWindows();
+    SelectSlots(theCase(), {2, 5, 7});
+    for (const char* window : {"frmTables", "frmTablesOther"}) {
+        SCOPED_TRACE(window);
+        QStringList notShown;
+        Later([&] {
+            auto& t = *qobject_cast<platform::Form*>(QApplication::activeModalWidget());
+            ScrollPanel* panel = t.findChild<ScrollPanel*>(QStringLiteral("ispContents"));
+            FlexGrid* grid = t.findChild<FlexGrid*>(QStringLiteral("MSFlexGrid1"));
+            auto* name = t.findChild<platform::Label*>(QStringLiteral("lblTech1"));
+            const auto inView = [panel](QWidget* w, QRect r) {
+                return panel->pView.rect().contains(QRect(w->mapTo(&panel->pView, r.topLeft()), r.size()));
+            };
+            const auto look = [&](const QString& when) {
+                if (!inView(name, name->rect()))
+                    notShown << "the names " + when;
+            };
+            // As narrow as on a small screen.
+            t.resize(700, 500);
+            QApplication::setActiveWindow(&t);
+            grid->setFocus();
+            look("when it opened");
+            grid->MoveCurrentCell(0, 0);
+            QTimer::singleShot(0, &t, [] { QTest::keyClick(QApplication::activeModalWidget(), Qt::Key_Escape); });
+            QTest::keyClick(grid, Qt::Key_Return);
+            look("after the picker");
+            QApplication::setActiveWindow(&t);
+            grid->setFocus();
+            QTest::keyClick(grid, Qt::Key_End);
+            const QRect cell(platform::TwipsToPixels(grid->CellLeft()), platform::TwipsToPixels(grid->CellTop()),
+                             platform::TwipsToPixels(grid->CellWidth()), platform::TwipsToPixels(grid->CellHeight()));
+            if (!inView(grid, cell))
+                notShown << QStringLiteral("the last column's cell");
+            t.close();
+        });
+        theApp().TablesMode = QString(window) == "frmTables" ? 1 : 3;
+        OpenWindow(QString::fromLatin1(window), OpenMode::Modal);
+        EXPECT_TRUE(notShown.isEmpty()) << notShown.join(", ").toStdString();
+    }
+}
+
+// On the current cell of the sources' grid Enter, F2 and Space open the cell's editor as a click
+// does, and a typed digit opens the productivity's box with the digit as its text.
+TEST_F(Tables, TheSourcesCellsOpenTheirEditorsByKeyboard)
+{
+    RegisterSetupWindows();
+    CaseModel& m = theCase();
+    SizeSourceNames(m, 2);
+    m.SourceNames(1) = "Sunflower";
+    m.SourceNames(2) = "Olive";
+    m.PrimaryFormCount = 2;
+    m.PrimaryForms(1) = {1, 0, 3, 0};
+    QStringList seen;
+    Later([&] {
+        frmPrimaryEnergy& w = frmPrimaryEnergy::instance();
+        QApplication::setActiveWindow(&w);
+        FlexGrid* grid = w.PEGrid;
+        const struct {
+            Qt::Key key;
+            int col;
+            QWidget* editor;
+        } cases[] = {
+            {Qt::Key_Return, 1, w.cbSource->JTexto->Edit()},
+            {Qt::Key_F2, 2, w.cbProduct->JTexto->Edit()},
+            {Qt::Key_Space, 4, w.cbUnits->JTexto->Edit()},
+            {Qt::Key_F2, 3, w.txtProductivity->Edit()},
+            {Qt::Key_7, 3, w.txtProductivity->Edit()},
+        };
+        for (const auto& c : cases) {
+            grid->setFocus();
+            grid->MoveCurrentCell(0, c.col);
+            QTest::keyClick(grid, c.key);
+            seen << QString::number(QApplication::focusWidget() == c.editor && c.editor->isVisible());
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        seen << Cell(grid, 0, 3);
+        w.close();
+    });
+    OpenWindow(QStringLiteral("frmPrimaryEnergy"), OpenMode::Modal);
+    EXPECT_EQ(seen, (QStringList{"1", "1", "1", "1", "1", "7"}));
+    EXPECT_EQ(m.PrimaryForms(1).Productivity, 7);
 }
 
 TEST_F(Tables, HeadersShowNamesWithAnAmpersandAsTheyAre)

@@ -480,6 +480,56 @@ TEST_F(ClientArea, ScrollBarsFollowTheActiveChildsControls)
     EXPECT_EQ(Bars(), "acrossdown");
 }
 
+// In a child larger than the area the control with the keyboard shows whole: after Tab and
+// Shift+Tab, and when the child becomes active again with the keyboard already in it.
+TEST_F(ClientArea, TheControlWithTheKeyboardIsScrolledIntoView)
+{
+    const auto inView = [this](const QWidget* w) {
+        return area->viewport()->rect().contains(QRect(w->mapTo(area->viewport(), QPoint(0, 0)), w->size()));
+    };
+    Child* tall = Add("frmTall", QPoint(600, 500));
+    ASSERT_EQ(Bars(), "acrossdown");
+    tall->first->setFocus();
+    Send(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+    ASSERT_EQ(QApplication::focusWidget(), tall->second);
+    EXPECT_TRUE(inView(tall->second)) << "Tab left the keyboard below the area";
+    Send(QEvent::KeyPress, Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_EQ(QApplication::focusWidget(), tall->first);
+    EXPECT_TRUE(inView(tall->first));
+
+    // Another child comes forward; a click back on the far box activates the tall one again,
+    // whose fit starts at its top left.
+    Child* other = Add("frmOther");
+    ASSERT_EQ(area->ActiveChild(), other);
+    tall->second->setFocus(Qt::MouseFocusReason);
+    ASSERT_EQ(area->ActiveChild(), tall);
+    EXPECT_TRUE(inView(tall->second));
+
+    // A control at the bottom of a container that the child lays out inset from its own edges
+    // shows whole too: the child is made as large as the container needs to hold it.
+    class Inset : public Form {
+    public:
+        Inset() : Form(QStringLiteral("frmInset"))
+        {
+            body = new QWidget(this);
+            last = new QLineEdit(body);
+            last->setGeometry(10, 480, 80, 20);
+        }
+        QWidget* body;
+        QLineEdit* last;
+
+    protected:
+        void Form_Resize() override { body->setGeometry(4, 4, width() - 8, height() - 8); }
+    };
+    auto* inset = new Inset;
+    area->AddChild(inset);
+    inset->last->setFocus();
+    const QRect shown = QRect(inset->last->mapTo(area->viewport(), QPoint(0, 0)), inset->last->size()) &
+                        QRect(inset->body->mapTo(area->viewport(), QPoint(0, 0)), inset->body->size()) &
+                        area->viewport()->rect();
+    EXPECT_EQ(shown.size(), inset->last->size()) << "the box shows " << shown.height() << " of its 20 pixels";
+}
+
 // A child that lays out its right edge (a close box at its top right) and reaches below the area:
 // the bar down takes its room from the child, which is laid out again in the narrower width, so
 // that what sits at its right edge shows whole; no bar across comes with it.

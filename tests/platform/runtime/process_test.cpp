@@ -19,6 +19,7 @@
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 using namespace platform;
 
@@ -496,17 +497,30 @@ TEST(Process, TheGuardianEndsTheRunWhereTheSystemRefusesProcessDescriptors)
 // started into a container from outside it), the system gives the session as 0: the guardian still
 // ends a killed program's run there. The guardian's tests run again in a namespace of their own,
 // where the system lets one be made; where it does not, the test says so.
+namespace {
+
+// The options with which unshare makes a process namespace here: made, or, for a user that is not
+// root, made inside a user namespace of its own; empty where the system lets none be made.
+QStringList NamespaceOptions(const QString& unshare, const QStringList& made)
+{
+    const auto makes = [&](const QStringList& how) {
+        return !unshare.isEmpty() && Process::ExecuteAndWait(unshare, how + QStringList{"/bin/true"}) == 0;
+    };
+    if (makes(made))
+        return made;
+    const QStringList asUser = QStringList{"--user", "--map-root-user"} + made;
+    return makes(asUser) ? asUser : QStringList();
+}
+
+}  // namespace
+
 TEST(Process, TheGuardianEndsTheRunOfAProgramWhoseSessionLeaderIsOutsideItsNamespace)
 {
     if (qEnvironmentVariableIsSet("ZELTAN_TEST_IN_NAMESPACE"))
         GTEST_SKIP() << "already in a namespace of its own";
     const QString unshare = QStandardPaths::findExecutable("unshare");
-    // A user that is not root may make one inside a user namespace of its own.
-    QStringList made{"--pid", "--fork", "--mount-proc"};
-    const auto makes = [&](const QStringList& how) {
-        return !unshare.isEmpty() && Process::ExecuteAndWait(unshare, how + QStringList{"/bin/true"}) == 0;
-    };
-    if (!makes(made) && !makes(made = QStringList{"--user", "--map-root-user"} + made))
+    const QStringList made = NamespaceOptions(unshare, {"--pid", "--fork", "--mount-proc"});
+    if (made.isEmpty())
         GTEST_SKIP() << "the system lets no process namespace be made here";
     // The shell is the namespace's first process, so that the tests run as they do elsewhere.
     const QString self = QFileInfo("/proc/self/exe").symLinkTarget();
@@ -520,6 +534,114 @@ TEST(Process, TheGuardianEndsTheRunOfAProgramWhoseSessionLeaderIsOutsideItsNames
     qunsetenv("ZELTAN_TEST_IN_NAMESPACE");
     EXPECT_EQ(testfiles::ReadFile(session).trimmed(), "0") << "the session was not given as 0";
     EXPECT_EQ(code, 0) << "the guardian's tests failed where the session is given as 0";
+}
+
+namespace {
+
+// Starts command in a process namespace of its own (made: unshare's options), whose first process
+// is a shell that stays, silent, once command has ended, so that the namespace lives on until the
+// object's end, which kills it with everything in it. pid is unshare's, 0 when it could not start.
+struct InNamespace {
+    pid_t pid = 0;
+    InNamespace(const QString& unshare, const QStringList& made, const QStringList& command)
+    {
+        QList<QByteArray> words;
+        for (const QString& word : QStringList{unshare} + made +
+                                       QStringList{"--kill-child", "/bin/sh", "-c", "\"$@\" & exec 2>/dev/null; wait $!; exec sleep 600", "sh"} + command)
+            words << QFile::encodeName(word);
+        std::vector<char*> argv;
+        for (QByteArray& word : words)
+            argv.push_back(word.data());
+        argv.push_back(nullptr);
+        if (::posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
+            pid = 0;
+    }
+    InNamespace(const InNamespace&) = delete;
+    InNamespace& operator=(const InNamespace&) = delete;
+    ~InNamespace()
+    {
+        if (pid > 0) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+        }
+    }
+};
+
+}  // namespace
+
+// Where the program's process namespace has no /proc of its own and /proc shows an enclosing
+// namespace's numbers (a namespace made without one, a sandbox given the host's), the run's
+// processes are found by the numbers /proc shows: the guardian ends what the run of a killed
+// program left, and the end of a run that ends by itself ends a process of its group whose parent
+// left the group; both processes ignore the request to end. Watched from outside the namespace.
+TEST(Process, ARunIsEndedWhereProcShowsAnEnclosingNamespacesNumbers)
+{
+    const QString unshare = QStandardPaths::findExecutable("unshare");
+    const QStringList made = NamespaceOptions(unshare, {"--pid", "--fork"});
+    if (made.isEmpty())
+        GTEST_SKIP() << "the system lets no process namespace be made here";
+    // Where the system refuses process descriptors, the guardian holds the processes by their numbers.
+    for (const QString& refused : {QString(), QStringLiteral("ENOSYS")}) {
+        SCOPED_TRACE(refused.isEmpty() ? "the program killed during its run" : "the program killed, without pidfds");
+        const QString dir = testenv::FreshDir("enclosingkilled"), ready = dir + "/ready", left = dir + "/left";
+        const QStringList program{
+            ZELTAN_GUARDED_PROGRAM, ready, "0",
+            "sh -c 'trap \"\" TERM; read -r p r < /proc/self/stat; echo $p > \"$1.new\"; mv \"$1.new\" \"$1\"; "
+            "exec sleep 600' sh \"$1\" & wait",
+            left};
+        const InNamespace run(unshare, made, refused.isEmpty() ? program : QStringList{ZELTAN_NO_PIDFDS, refused} + program);
+        ASSERT_GT(run.pid, 0);
+        ASSERT_TRUE(WaitUntil([&] { return QFile::exists(ready) && QFile::exists(left); }, 60000))
+            << "the program did not start its run";
+        const qint64 shown = testfiles::ReadFile(ready).split(' ').value(2).toLongLong();
+        const qint64 member = QString::fromLatin1(testfiles::ReadFile(left)).trimmed().toLongLong();
+        ASSERT_GT(shown, 1);
+        ASSERT_TRUE(Running(member));
+        ASSERT_EQ(::kill(pid_t(shown), SIGKILL), 0);
+        EXPECT_TRUE(WaitUntil([&] { return !Running(member); }, 30000)) << "the run outlived the program";
+    }
+    {
+        SCOPED_TRACE("the run ended by itself");
+        const QString dir = testenv::FreshDir("enclosingended"), ready = dir + "/ready", ids = dir + "/ids";
+        const InNamespace run(unshare, made,
+                              {ZELTAN_GUARDED_PROGRAM, ready, "end",
+                               "sh -c \"$2\" sh \"$1\" &\n"
+                               "for i in $(seq 6000); do [ -e \"$1\" ] && break; sleep 0.01; done\nexit 0",
+                               ids, QString::fromLatin1(kParentLeavingTheGroup)});
+        ASSERT_GT(run.pid, 0);
+        ASSERT_TRUE(WaitUntil([&] { return QFile::exists(ready); }, 120000)) << "the run did not end";
+        EXPECT_EQ(testfiles::ReadFile(ready), "0");
+        ExpectTheRunEndedItsProcessAlone(ids);
+    }
+}
+
+// Where /proc shows no process of the program (a namespace of its own whose /proc is not mounted,
+// here one that is empty), no guardian could find the run's processes: a run that ends with the
+// program is refused, saying why, and nothing is started. The test runs itself again in such a
+// namespace.
+TEST(Process, ARunThatEndsWithTheProgramIsRefusedWhereProcShowsNoneOfItsProcesses)
+{
+    if (qEnvironmentVariableIsSet("ZELTAN_TEST_PROC_HIDDEN")) {
+        const QString started = testenv::FreshDir("hidden") + "/started";
+        const ProcessOutcome outcome = Process::Run("/bin/sh", {"-c", ": > \"$1\"", "sh", started}, 10, {}, GuardedGroup());
+        EXPECT_EQ(outcome.end, ProcessOutcome::NotStarted);
+        EXPECT_TRUE(outcome.detail.contains("/proc does not show")) << outcome.detail.toStdString();
+        EXPECT_FALSE(QFile::exists(started));
+        EXPECT_EQ(Process::Run("/bin/sh", {"-c", ": > \"$1\"", "sh", started}, 10, {}).end, ProcessOutcome::Exited)
+            << "a run that does not end with the program was refused too";
+        return;
+    }
+    const QString unshare = QStandardPaths::findExecutable("unshare");
+    const QStringList made = NamespaceOptions(unshare, {"--mount", "--pid", "--fork"});
+    if (made.isEmpty())
+        GTEST_SKIP() << "the system lets no process namespace be made here";
+    const QString self = QFileInfo("/proc/self/exe").symLinkTarget();
+    qputenv("ZELTAN_TEST_PROC_HIDDEN", "1");
+    const int code = Process::ExecuteAndWait(
+        unshare, made + QStringList{"/bin/sh", "-c", "mount -t tmpfs none /proc && exec \"$@\"", "sh", self,
+                                    "--gtest_filter=Process.ARunThatEndsWithTheProgramIsRefusedWhereProcShowsNoneOfItsProcesses"});
+    qunsetenv("ZELTAN_TEST_PROC_HIDDEN");
+    EXPECT_EQ(code, 0) << "a run was not refused where /proc shows none of the program's processes";
 }
 
 // A process of the run's group whose parent left the group after starting it (for a session of

@@ -591,6 +591,71 @@ TEST(Spreadsheet, ExportListRemovesOnlyFilesOfItsOwnFolder)
     QDir(folder).removeRecursively();
 }
 
+// A data folder shared with another version of the program: the lines of the list of exports that
+// this version does not read (the other version's form) stay, byte for byte and in their place,
+// when an export is noted and when the start-up removes the old exports; this version's own lines
+// are handled as ever, and the other version's files stay.
+TEST(Spreadsheet, LinesOfTheListItDoesNotReadAreKeptAsTheyAre)
+{
+    const QString folder = SpreadsheetTempFolder();
+    QDir(folder).removeRecursively();
+    ASSERT_TRUE(MakeSpreadsheetTempFolder());
+    const QByteArray first = "v3 fs=1a2b:c3d4 1024 1700000000000000000 Newer.xlsx\n", last = "\x01\xff other form\n";
+    ASSERT_TRUE(SaveFileAtomic(folder + "/Newer.xlsx", "the other version's"));
+    ASSERT_TRUE(SaveFileAtomic(folder + "/Old.xlsx", "this version's"));
+    RecordExport(folder + "/Old.xlsx");
+    const QByteArray old = ReadFileBytes(ExportListPath()).value_or("");
+    ASSERT_TRUE(old.endsWith(" Old.xlsx\n")) << old.constData();
+    ASSERT_TRUE(SaveFileAtomic(ExportListPath(), first + old + last));
+    ASSERT_TRUE(SaveFileAtomic(folder + "/New.xlsx", "this version's"));
+    RecordExport(folder + "/New.xlsx");
+    const QByteArray noted = ReadFileBytes(ExportListPath()).value_or("");
+    ASSERT_TRUE(noted.startsWith(first + old + last)) << noted.constData();
+    const QByteArray added = noted.mid(first.size() + old.size() + last.size());
+    EXPECT_TRUE(added.endsWith(" New.xlsx\n") && added.count('\n') == 1) << added.constData();
+    RemoveOldExports(QDateTime::currentDateTime().addDays(2));
+    EXPECT_EQ(ReadFileBytes(ExportListPath()).value_or(""), first + last);
+    EXPECT_FALSE(QFileInfo::exists(folder + "/Old.xlsx"));
+    EXPECT_FALSE(QFileInfo::exists(folder + "/New.xlsx"));
+    EXPECT_TRUE(QFileInfo::exists(folder + "/Newer.xlsx"));
+    QDir(folder).removeRecursively();
+}
+
+// The device number of a file system may change from one mount to the next (a network or user-space
+// file system mounted again): an export noted under another device number, but still the very file
+// noted (its inode, size and time, the user's own), goes at the start-up; one noted under another
+// inode is not the file noted and stays.
+TEST(Spreadsheet, ANotedExportIsToldByItsInodeThoughItsDeviceNumberChanged)
+{
+    const QString folder = SpreadsheetTempFolder();
+    const struct {
+        const char* what;
+        quint64 otherDevice, otherInode;
+        bool stays;
+    } cases[] = {
+        {"another device number", 1, 0, false},
+        {"another inode", 0, 1, true},
+        {"both another", 1, 1, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(folder).removeRecursively();
+        ASSERT_TRUE(MakeSpreadsheetTempFolder());
+        ASSERT_TRUE(SaveFileAtomic(folder + "/Book.xlsx", "the program's"));
+        RecordExport(folder + "/Book.xlsx");
+        const QByteArray line = ReadFileBytes(ExportListPath()).value_or("");
+        const qsizetype colon = line.indexOf(':'), blank = line.indexOf(' ');
+        ASSERT_TRUE(colon > 0 && blank > colon) << line.constData();
+        const QByteArray moved = QByteArray::number(line.left(colon).toULongLong() + c.otherDevice) + ':' +
+                                 QByteArray::number(line.mid(colon + 1, blank - colon - 1).toULongLong() + c.otherInode) +
+                                 line.mid(blank);
+        ASSERT_TRUE(SaveFileAtomic(ExportListPath(), moved));
+        RemoveOldExports(QDateTime::currentDateTime().addDays(2));
+        EXPECT_EQ(QFileInfo::exists(folder + "/Book.xlsx"), c.stays);
+    }
+    QDir(folder).removeRecursively();
+}
+
 // A workbook takes the user's umask, as every other file the program writes does; one that
 // replaces a file of the user's own keeps that file's mode.
 TEST(Spreadsheet, AWorkbookTakesTheUmask)

@@ -1,9 +1,13 @@
 // Forms: the registry, the load/unload life cycle, twips geometry and modal showing.
+#include "platform/runtime/Events.h"
 #include "platform/runtime/RunError.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/FormScroll.h"
+#include "platform/ui/MdiArea.h"
 #include "platform/ui/QtDialogs.h"
 #include "platform/ui/ScreenFit.h"
 #include "platform/ui/Twips.h"
+#include "shell/frmAbout.h"
 
 #include "ControlInput.h"
 #include "ScriptedDialogs.h"
@@ -15,9 +19,11 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -453,6 +459,168 @@ TEST_F(FormTest, AFormUnloadedUnderAModalWindowOfItsOwnGoesOnceThatWindowClosed)
     }
 }
 
+// A window unloaded from inside an event loop that a handler of its own waits in (a message box, a
+// menu, DoEvents), whose window is another's (the main window's, active while the handler ran),
+// stays until the handler has returned: the loop delivers the unload (every window unloaded as the
+// welcome page's activation does, the About box's own fade) while the handler is on the stack
+// below it, and the handler goes on with its window once the loop returns. Each kind of window,
+// in each kind of loop.
+TEST_F(FormTest, AWindowUnloadedInALoopItsHandlerWaitsInStaysUntilTheHandlerReturns)
+{
+    struct Window {
+        const char* what;
+        // Opens the window; the main window is made the active one afterwards.
+        std::function<Form*(Form& main, MdiArea& area)> open;
+        // Unloads it, from inside the loop.
+        std::function<void(Form& main, Form& window)> unload;
+    };
+    // Every window but the main window, as the welcome page's activation unloads them.
+    const auto unloadAll = [](Form& main, Form&) { UnloadAllForms(&main); };
+    const Window windows[] = {
+        {"a child window of the main window",
+         [](Form&, MdiArea& area) {
+             auto* child = new Form(QStringLiteral("frmChild"));
+             child->Load();
+             area.AddChild(child);
+             return child;
+         },
+         unloadAll},
+        {"a dialog",
+         [](Form&, MdiArea&) {
+             auto* dialog = new Form(QStringLiteral("frmDialog"), nullptr, Qt::Dialog);
+             dialog->Show();
+             return dialog;
+         },
+         unloadAll},
+        {"the About box",
+         [](Form&, MdiArea&) -> Form* {
+             zeltan::frmAbout& about = zeltan::frmAbout::instance();
+             about.ShowAbout();
+             EXPECT_TRUE(QTest::qWaitForWindowActive(&about));
+             return &about;
+         },
+         // Left, it fades and unloads itself.
+         [](Form&, Form& f) {
+             auto& about = static_cast<zeltan::frmAbout&>(f);
+             for (int tick = 0; tick < 10 && about.IsLoaded(); ++tick)
+                 about.Timer1.Fire();
+         }},
+    };
+    QtDialogs qtDialogs;
+    struct Loop {
+        const char* what;
+        // Waits in the loop; unload runs in it.
+        std::function<void(Form& main, const std::function<void()>& unload)> wait;
+    };
+    const Loop loops[] = {
+        {"a message box",
+         [&](Form& main, const std::function<void()>& unload) {
+             controlinput::InModalLoop({
+                 [&](QWidget& box) {
+                     EXPECT_EQ(box.parentWidget(), &main);
+                     unload();
+                 },
+                 [&](QWidget& box) {
+                     // The deferred deletes posted in the box's loop are due there.
+                     DeleteUnloaded();
+                     static_cast<QMessageBox&>(box).button(QMessageBox::Ok)->click();
+                 },
+             });
+             qtDialogs.MsgBox(QStringLiteral("Working on it."), vbOKOnly, {});
+         }},
+        {"a menu",
+         [](Form& main, const std::function<void()>& unload) {
+             QMenu menu(&main);
+             menu.addAction(QStringLiteral("Copy"));
+             controlinput::InModalLoop({
+                 [&](QWidget&) { unload(); },
+                 [&](QWidget& up) {
+                     DeleteUnloaded();
+                     up.close();
+                 },
+             });
+             menu.exec(main.mapToGlobal(QPoint(10, 10)));
+         }},
+        {"DoEvents",
+         [](Form&, const std::function<void()>& unload) {
+             bool unloaded = false;
+             QTimer::singleShot(0, qApp, [&] {
+                 unload();
+                 unloaded = true;
+             });
+             for (int turn = 0; turn < 1000 && !unloaded; ++turn)
+                 DoEvents();
+             DoEvents();
+         }},
+    };
+    // The About box fades by the test's ticks alone.
+    struct ManualTimers {
+        ManualTimers() { Timer::SetManualMode(true); }
+        ~ManualTimers() { Timer::SetManualMode(false); }
+    } manualTimers;
+    QPointer<Form> main = new Form(QStringLiteral("frmMain"));
+    auto* area = new MdiArea(main);
+    main->Load();
+    main->resize(640, 480);
+    area->resize(main->size());
+    main->Show();
+    for (const Window& w : windows)
+        for (const Loop& l : loops) {
+            SCOPED_TRACE(std::string(w.what) + " in " + l.what);
+            QPointer<Form> window = w.open(*main, *area);
+            main->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+            if (auto* about = qobject_cast<zeltan::frmAbout*>(window)) {
+                ASSERT_TRUE(QTest::qWaitFor([&] { return about->Timer1.Enabled(); }, 5000)) << "the About box did not begin to fade";
+            }
+            bool handled = false, kept = false;
+            // A handler of the window's own: a call it was sent.
+            QMetaObject::invokeMethod(
+                window,
+                [&] {
+                    l.wait(*main, [&] { w.unload(*main, *window); });
+                    kept = !window.isNull();
+                    // It goes on with its window, which is unloaded and still whole.
+                    if (kept) {
+                        EXPECT_FALSE(window->IsLoaded());
+                    }
+                    handled = true;
+                },
+                Qt::QueuedConnection);
+            QCoreApplication::sendPostedEvents(window, QEvent::MetaCall);
+            EXPECT_TRUE(handled);
+            EXPECT_TRUE(kept) << "the window was deleted under its own handler";
+            DeleteUnloaded();
+            EXPECT_TRUE(window.isNull()) << "the window was left once its handler returned";
+            EXPECT_EQ(LoadedForms(), QList<Form*>{main.data()});
+        }
+    main->Unload();
+}
+
+// A window unloaded in its own handling while a handler of another window waits (a picker shown
+// modally from a table's handler, opened and closed again and again) goes once its own handling
+// has returned: only that holds it, and no window piles up while the other handler runs.
+TEST_F(FormTest, AWindowUnloadedWhileAnotherWindowsHandlerWaitsGoesOnceItsOwnHandlingReturns)
+{
+    frmAlpha& table = frmAlpha::instance();
+    table.Show();
+    int left = 0;
+    QMetaObject::invokeMethod(
+        &table,
+        [&] {
+            for (int open = 0; open < 200; ++open) {
+                QPointer<frmBeta> picker = &frmBeta::instance();
+                QTimer::singleShot(0, picker, [picker] { picker->Unload(); });
+                picker->Show(vbModal);
+                DeleteUnloaded();
+                left += picker.isNull() ? 0 : 1;
+            }
+        },
+        Qt::QueuedConnection);
+    QCoreApplication::sendPostedEvents(&table, QEvent::MetaCall);
+    EXPECT_EQ(left, 0) << "pickers left while the table's handler ran";
+}
+
 // The window that had the keyboard has it again once a window shown over it closes, however that
 // window closed, also where the window system hands it to none of the program's windows (on X, a
 // window closed before the window manager gave it the keyboard): else no key reaches the program
@@ -565,4 +733,81 @@ TEST_F(FormTest, ABlankCaptionShowsTheProgramsTitleInTheTitleBar)
     form.SetCaption(QString());
     EXPECT_EQ(form.windowTitle(), AppTitle());
     EXPECT_EQ(form.Caption(), QString());
+}
+
+// A window smaller than its controls scrolls them: they move onto a page with a scroll bar, the
+// control with the keyboard shows whole after every Tab and Shift+Tab (in the order Tab had before),
+// the wheel over the window scrolls, and a control the window makes later scrolls with the others.
+// A window whose controls fit is left as it was, and one made large enough again shows no bar.
+TEST_F(FormTest, AWindowSmallerThanItsControlsScrollsThemAndKeepsTheKeyboardInView)
+{
+    class Rows : public Form {
+    public:
+        Rows() : Form(QStringLiteral("frmRows"), nullptr, Qt::Dialog)
+        {
+            for (int i = 0; i < 12; ++i) {
+                auto* box = new QLineEdit(this);
+                box->setObjectName(QStringLiteral("box%1").arg(i));
+                box->setGeometry(10, 10 + 60 * i, 120, 20);
+                boxes << box;
+            }
+        }
+        QList<QLineEdit*> boxes;
+    };
+    // Where the controls fit, nothing changes.
+    auto* fits = new Rows;
+    fits->Load();
+    fits->resize(300, 700);
+    fits->Show();
+    EXPECT_EQ(fits->boxes[11]->parentWidget(), fits);
+    EXPECT_EQ(WindowScrollBar(*fits, Qt::Vertical), nullptr);
+    fits->Unload();
+
+    auto* form = new Rows;
+    form->Load();
+    form->resize(300, 200);
+    form->Show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    QScrollBar* down = WindowScrollBar(*form, Qt::Vertical);
+    ASSERT_NE(down, nullptr) << "no scroll bar: the lower boxes cannot be reached";
+    EXPECT_EQ(WindowScrollBar(*form, Qt::Horizontal), nullptr);
+    const auto shown = [&](QWidget* w) {
+        const QRect view(0, 0, form->width() - down->width(), form->height());
+        return view.contains(QRect(w->mapTo(form, QPoint(0, 0)), w->size()));
+    };
+    form->boxes[0]->setFocus();
+    for (int i = 1; i < 12; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), form->boxes[i]);
+        EXPECT_TRUE(shown(form->boxes[i])) << i;
+    }
+    for (int i = 10; i >= 0; --i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        ASSERT_EQ(QApplication::focusWidget(), form->boxes[i]);
+        EXPECT_TRUE(shown(form->boxes[i])) << i;
+    }
+
+    // The wheel turned towards the user over the window (where no control takes it; the window
+    // system's wheel goes on from a control that does not) scrolls down.
+    down->setValue(0);
+    const QPoint at(form->width() - 40, 20);
+    QWheelEvent wheel(at, form->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(form, &wheel);
+    EXPECT_GT(down->value(), 0);
+
+    // A box made later scrolls with the others and into view.
+    auto* late = new QLineEdit(form);
+    late->setGeometry(10, 800, 120, 20);
+    late->show();
+    QCoreApplication::processEvents();
+    EXPECT_NE(late->parentWidget(), form);
+    late->setFocus();
+    EXPECT_TRUE(shown(late));
+
+    form->resize(300, 900);
+    EXPECT_EQ(WindowScrollBar(*form, Qt::Vertical), nullptr);
+    EXPECT_EQ(form->boxes[0]->mapTo(form, QPoint(0, 0)), QPoint(10, 10));
+    form->Unload();
 }
