@@ -634,11 +634,11 @@ TEST_F(OnX, AltOClosesTheDemandDialog)
 
 // ---- The file dialogs ----------------------------------------------------------------------------
 
-// Each file dialog, open, save and folder, marks its list of places while the list has the
-// keyboard: the list looks other than it did while the name box had the keyboard.
-TEST_F(OnX, EachFileDialogsListOfPlacesShowsTheKeyboardFocus)
+// Shows each file dialog of the program, open, save and folder, on the folder dir, and runs drive
+// on it inside its loop once it is up on the X server; the dialog is then closed. A dialog that
+// does not come up fails.
+void OnEachFileDialog(const QString& dir, const std::function<void(QFileDialog&)>& drive)
 {
-    const QString dir = testenv::FreshDir(QStringLiteral("places-focus"));
     platform::FileDialogRequest request;
     request.initialDir = dir;
     request.fileMustExist = false;
@@ -650,33 +650,42 @@ TEST_F(OnX, EachFileDialogsListOfPlacesShowsTheKeyboardFocus)
     };
     for (const auto& [name, show] : shows) {
         SCOPED_TRACE(name);
-        bool up = false, marked = false;
         QTimer driver;
         driver.setSingleShot(true);
         QObject::connect(&driver, &QTimer::timeout, [&] {
             QPointer<QFileDialog> dialog;
-            QListView* places = nullptr;
-            up = WaitUntil([&] {
+            EXPECT_TRUE(WaitUntil([&] {
                 dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-                places = IsUp(dialog) ? dialog->findChild<QListView*>(QStringLiteral("sidebar")) : nullptr;
-                return places && places->isVisible();
-            });
-            if (up) {
-                if (auto* nameBox = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
-                    nameBox->setFocus(Qt::TabFocusReason);
-                WaitUntil([&] { return !places->hasFocus(); });
-                const QImage without = places->grab().toImage();
-                places->setFocus(Qt::TabFocusReason);
-                marked = WaitUntil([&] { return places->hasFocus() && places->grab().toImage() != without; });
-            }
+                return IsUp(dialog);
+            })) << "the dialog did not come up";
+            if (dialog)
+                drive(*dialog);
             if (dialog)
                 dialog->reject();
         });
         driver.start(0);
         show();
-        EXPECT_TRUE(up) << "the dialog with its list of places did not come up";
-        EXPECT_TRUE(marked) << "the list of places shows no mark while it has the keyboard";
     }
+}
+
+// Each file dialog, open, save and folder, marks its list of places while the list has the
+// keyboard: the list looks other than it did while the name box had the keyboard.
+TEST_F(OnX, EachFileDialogsListOfPlacesShowsTheKeyboardFocus)
+{
+    OnEachFileDialog(testenv::FreshDir(QStringLiteral("places-focus")), [](QFileDialog& dialog) {
+        QListView* places = nullptr;
+        ASSERT_TRUE(WaitUntil([&] {
+            places = dialog.findChild<QListView*>(QStringLiteral("sidebar"));
+            return places && places->isVisible();
+        })) << "the dialog shows no list of places";
+        if (auto* nameBox = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+            nameBox->setFocus(Qt::TabFocusReason);
+        WaitUntil([&] { return !places->hasFocus(); });
+        const QImage without = places->grab().toImage();
+        places->setFocus(Qt::TabFocusReason);
+        EXPECT_TRUE(WaitUntil([&] { return places->hasFocus() && places->grab().toImage() != without; }))
+            << "the list of places shows no mark while it has the keyboard";
+    });
 }
 
 // ---- Where dialogs open ------------------------------------------------------------------------
@@ -2211,41 +2220,17 @@ TEST_F(Places, AFileDialogsListShowsItsColumnsWhole)
     testfiles::WriteFile(dir + QStringLiteral("/Sample.zeltan"), "x");
     testfiles::WriteFile(dir + QStringLiteral("/A case with a rather long name of its own.zeltan"), "xy");
     QDir(dir).mkdir(QStringLiteral("Cases of the second region"));
-    platform::FileDialogRequest request;
-    request.initialDir = dir;
-    request.fileMustExist = false;
-    platform::QtDialogs dialogs;
-    const std::vector<std::pair<const char*, std::function<void()>>> shows = {
-        {"open", [&] { dialogs.OpenFile(request); }},
-        {"save", [&] { dialogs.SaveFile(request); }},
-        {"folder", [&] { dialogs.BrowseFolder(QStringLiteral("Folder"), dir); }},
-    };
-    for (const auto& [name, show] : shows) {
-        SCOPED_TRACE(name);
-        QStringList cut = {QStringLiteral("the dialog did not come up")};
-        QTimer driver;
-        driver.setSingleShot(true);
-        QObject::connect(&driver, &QTimer::timeout, [&] {
-            QPointer<QFileDialog> dialog;
-            WaitUntil([&] {
-                dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-                return IsUp(dialog);
-            });
-            if (!dialog)
-                return;
-            // The listing loads, the dates come, and the dialog fits its columns to them.
-            WaitUntil([&] {
-                auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
-                const int rows = view ? view->model()->rowCount(view->rootIndex()) : 0;
-                cut = CutColumns(*dialog);
-                return rows > 0 && cut.isEmpty();
-            }, 10000);
-            dialog->reject();
-        });
-        driver.start(0);
-        show();
+    OnEachFileDialog(dir, [](QFileDialog& dialog) {
+        // The listing loads, the dates come, and the dialog fits its columns to them.
+        QStringList cut;
+        WaitUntil([&] {
+            auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+            const int rows = view ? view->model()->rowCount(view->rootIndex()) : 0;
+            cut = CutColumns(dialog);
+            return rows > 0 && cut.isEmpty();
+        }, 10000);
         EXPECT_TRUE(cut.isEmpty()) << cut.join(QStringLiteral("; ")).toStdString();
-    }
+    });
 }
 
 // ---- The set-up road on a small screen ---------------------------------------------------------
