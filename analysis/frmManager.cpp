@@ -5,6 +5,7 @@
 #include "controls/buttons/GradientButton.h"
 #include "platform/runtime/Dialogs.h"
 #include "platform/runtime/Shell.h"
+#include "platform/ui/FocusRect.h"
 #include "utils/modUtilsForms.h"
 
 #include <QAction>
@@ -49,29 +50,12 @@ public:
 
 // The file list: with the keyboard and no current row to mark (an empty list), a focus rectangle
 // goes around the rows' area.
-class FileList : public QTreeWidget {
+class FileList : public platform::KeyboardFramed<QTreeWidget> {
 public:
-    using QTreeWidget::QTreeWidget;
+    using KeyboardFramed::KeyboardFramed;
 
 protected:
-    void paintEvent(QPaintEvent* event) override
-    {
-        QTreeWidget::paintEvent(event);
-        if (!hasFocus() || currentIndex().isValid())
-            return;
-        QPainter painter(viewport());
-        DrawKeyboardFocusRect(*this, painter, viewport()->rect().adjusted(1, 1, -1, -1));
-    }
-    void focusInEvent(QFocusEvent* event) override
-    {
-        QTreeWidget::focusInEvent(event);
-        viewport()->update();
-    }
-    void focusOutEvent(QFocusEvent* event) override
-    {
-        QTreeWidget::focusOutEvent(event);
-        viewport()->update();
-    }
+    bool Marked() const override { return !currentIndex().isValid(); }
 };
 
 // Rows of solved cases are bold. The bold face of the list's font carries no more ink than the

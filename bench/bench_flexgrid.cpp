@@ -1,15 +1,14 @@
 // The grid control against QTableWidget: 2000 rows of 10 cells ("#######.000" texts, one fixed
 // column) filled with redrawing off and painted once at 800 x 600 into an image.
+#include "OffscreenApplication.h"
 #include "RatioReporter.h"
 #include "platform/runtime/VbText.h"
 #include "platform/ui/FlexGrid.h"
 
-#include <QApplication>
 #include <QHeaderView>
 #include <QImage>
 #include <QTableWidget>
 #include <benchmark/benchmark.h>
-#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -78,9 +77,7 @@ BENCHMARK(BM_FlexGrid)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 int main(int argc, char** argv)
 {
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
+    bench::OffscreenApplication app(argc, argv);
     bench::RatioReporter reporter;
     reporter.AddRatio("grid control / QTableWidget (medians)", "BM_FlexGrid", "BM_QTableWidget");
     return bench::RunWith(reporter, argc, argv);

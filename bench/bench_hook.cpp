@@ -1,6 +1,7 @@
 // The cost of the message hook for messages nobody listed: a million mouse moves sent to a widget
 // whose subclass lists 32 other messages before and after, against the same moves to a widget
 // without a hook. Five repetitions each; prints the ratio of the medians at the end.
+#include "OffscreenApplication.h"
 #include "RatioReporter.h"
 #include "platform/ui/Subclasser.h"
 #include "platform/ui/Window.h"
@@ -10,7 +11,6 @@
 #include <QWidget>
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 
 namespace {
 
@@ -64,9 +64,7 @@ BENCHMARK(BM_MovesHookedForOtherMessages)->Unit(benchmark::kMillisecond)->MinTim
 
 int main(int argc, char** argv)
 {
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
+    bench::OffscreenApplication app(argc, argv);
     bench::RatioReporter reporter;
     reporter.AddRatio("ratio hooked / without hook (medians)", "BM_MovesHookedForOtherMessages", "BM_MovesWithoutHook");
     return bench::RunWith(reporter, argc, argv);

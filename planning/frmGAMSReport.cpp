@@ -10,6 +10,7 @@
 #include "platform/runtime/Events.h"
 #include "platform/runtime/Files.h"
 #include "platform/runtime/HostPath.h"
+#include "platform/ui/FocusRect.h"
 #include "platform/ui/Intrinsics.h"
 #include "platform/ui/RichText.h"
 #include "platform/ui/Twips.h"
@@ -50,6 +51,10 @@ bool HasOperationTime(const CaseModel& m)
     return false;
 }
 
+// The model's log: read-only, so it shows no text cursor; with the keyboard (Tab reaches it, and
+// the arrows scroll it) a focus rectangle goes around its text.
+using LogBox = KeyboardFramed<RichText>;
+
 }  // namespace
 
 frmGAMSReport::frmGAMSReport() : Form(QStringLiteral("frmGAMSReport"), nullptr, Qt::Dialog) {}
@@ -71,7 +76,7 @@ void frmGAMSReport::Form_Load()
     lblSolution->SetFont(tahoma);
     lblSolution->SetBackStyle(0);
     lblSolution->SetWordWrap(true);
-    RTF = new RichText(this);
+    RTF = new LogBox(this);
     RTF->setReadOnly(true);
     // Lines longer than the box scroll sideways.
     RTF->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);

@@ -349,11 +349,13 @@ void frmResults::Form_Resize()
     CaptionFrame& frame = *FrameTotalCapacity;
     // The frame leaves the window's right part free while its columns and its caption fit; a
     // narrower window gives it that part too, as far as they need (the caption is centred left of
-    // the decimals button, which covers the frame's last 10 pixels).
+    // the decimals button, which covers the frame's last 10 pixels and stands out right of it, and
+    // ends inside the window).
     const double needs = columnNeeds_[0] + columnNeeds_[1] + columnNeeds_[2];
+    const int buttonOut = std::max(0, FormatRslt1->width() - 10);
     const double frameWidth = std::max(
         PixelsToTwips(B - 220),
-        std::min(PixelsToTwips(B - 34 - 4), std::max(needs + kGridChrome + 50, PixelsToTwips(captionNeed_ + 2 * 10 + 2))));
+        std::min(PixelsToTwips(B - 34 - buttonOut - 4), std::max(needs + kGridChrome + 50, PixelsToTwips(captionNeed_ + 2 * 10 + 2))));
     // As high as designed where the window has room; in a lower window it ends above the window's
     // bottom, and the grid scrolls its rows.
     const double frameTop = pbBGButton->Top() + pbBGButton->Height() + kFrameGap;

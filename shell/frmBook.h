@@ -16,6 +16,8 @@ public:
     frmBook();
     static frmBook& instance();
     void Navigate(const QString& address);
+    // Esc closes the book as its close box does.
+    bool ClosesOnEscape() const override { return true; }
 
     platform::HtmlView* RTB = nullptr;
 

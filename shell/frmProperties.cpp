@@ -9,6 +9,7 @@
 
 #include <QEvent>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -33,6 +34,26 @@ void RegionMap::mousePressEvent(QMouseEvent* event)
 {
     const QPoint p = event->position().toPoint();
     emit Pressed(p.x(), p.y());
+}
+
+namespace {
+
+// The row of the list's selected entry; -1 when none is selected. (Ctrl with an arrow moves the
+// current row away from the selected one.)
+int SelectedRow(const QListWidget& list)
+{
+    const QList<QListWidgetItem*> selected = list.selectedItems();
+    return selected.isEmpty() ? -1 : list.row(selected.first());
+}
+
+}  // namespace
+
+void RegionList::keyPressEvent(QKeyEvent* event)
+{
+    const int chosen = SelectedRow(*this);
+    QListWidget::keyPressEvent(event);
+    if (SelectedRow(*this) != chosen)
+        emit ChosenByKey();
 }
 
 frmProperties::frmProperties() : Form(QStringLiteral("frmProperties"), nullptr, Qt::Dialog) {}
@@ -72,7 +93,8 @@ void frmProperties::Form_Load()
     // Tab goes on to the list of regions, as from any other box, and types no tab into the comments.
     Comments->setTabChangesFocus(true);
     Comments->setGeometry(12, 78, 330, 150);
-    lstStates = new QListWidget(this);
+    auto* regions = new RegionList(this);
+    lstStates = regions;
     lstStates->setGeometry(12, 240, 330, 140);
     lstStates->viewport()->installEventFilter(this);
     picVisible = new RegionMap(this);
@@ -104,6 +126,7 @@ void frmProperties::Form_Load()
     Comments->SetText(m.CaseComments);
     if (!m.CaseDescription.isEmpty() || !m.CaseComments.isEmpty())
         app.CaseDirty = true;
+    connect(regions, &RegionList::ChosenByKey, this, [this] { Dispatch([this] { lstStates_KeyChoice(); }); });
     connect(txtDescription, &FlatText::Change, this, [] { theApp().CaseDirty = true; });
     connect(Comments, &QTextEdit::textChanged, this, [] { theApp().CaseDirty = true; });
 }
@@ -118,12 +141,19 @@ bool frmProperties::eventFilter(QObject* watched, QEvent* event)
     return Form::eventFilter(watched, event);
 }
 
-void frmProperties::lstStates_MouseUp()
+void frmProperties::lstStates_MouseUp() { ChooseListedRegion(); }
+
+// A choice made with the keys is taken as a release of the mouse over the new entry is. (It is
+// always a change: a release over the entry already chosen, which leaves the map without red, has
+// no key of its own.)
+void frmProperties::lstStates_KeyChoice() { ChooseListedRegion(); }
+
+void frmProperties::ChooseListedRegion()
 {
     CaseModel& m = theCase();
     theApp().CaseDirty = true;
     picVisible->Image = picHidden;
-    const int selected = lstStates->selectedItems().isEmpty() ? -1 : lstStates->currentRow();
+    const int selected = SelectedRow(*lstStates);
     const int region = selected + 1;
     if (region != m.CaseRegion) {
         if (m.CaseRegion != -1)

@@ -5,7 +5,7 @@
 #include "platform/ui/Form.h"
 #include "shell/modFileProperties.h"
 
-class QListWidget;
+#include <QListWidget>
 
 namespace platform {
 class RichText;
@@ -27,6 +27,8 @@ public:
 
     // The user's actions (tests drive them).
     void lstStates_MouseUp();
+    // The keys moved the list's choice (an arrow, a letter, Ctrl+Space).
+    void lstStates_KeyChoice();
     void picVisible_MouseDown(int x, int y);
 
     FlatText* txtDescription = nullptr;
@@ -40,6 +42,23 @@ protected:
     void Form_Load() override;
     void Form_Unload(int& cancel) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // The region of the list's selected entry becomes the case's and shows red.
+    void ChooseListedRegion();
+};
+
+// The list of regions: tells when a key moved its choice.
+class RegionList : public QListWidget {
+    Q_OBJECT
+public:
+    using QListWidget::QListWidget;
+
+signals:
+    void ChosenByKey();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 };
 
 // The visible map: shows a raster and reports presses in its pixels.

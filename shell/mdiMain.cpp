@@ -34,10 +34,12 @@
 #include "utils/modUtils.h"
 #include "utils/modUtilsForms.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCursor>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
@@ -45,6 +47,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QShortcut>
 #include <QStyle>
@@ -52,6 +55,9 @@
 #include <QSessionManager>
 #include <QTimer>
 #include <QWindow>
+#include <QtGui/qguiapplication_platform.h>
+#include <cstdlib>
+#include <xcb/xcb.h>
 
 namespace zeltan {
 
@@ -89,6 +95,10 @@ constexpr int kMinimumHeight = 480;
 constexpr QSize kOpeningSize(1024, 740);
 // The least the Model Formulation panel and its tree keep in a low window.
 constexpr double kSmallestModelPanel = 3600;
+// The Info panel's full height, and the least it keeps in a low window: its picture, its
+// description and the first line of its tip.
+constexpr double kInfoPanelHeight = 2805;
+constexpr double kSmallestInfoPanel = 1500;
 constexpr double kSmallestTree = 900;
 
 void Paint(QWidget* w, quint32 ole)
@@ -203,6 +213,62 @@ void TellLaunchFailed(const QString& what)
 
 }  // namespace
 
+namespace {
+
+const char* const kRunKeepsWindow = "The model is running, and the window stays open until the run has ended. Wait for "
+                                    "the run to end, or stop it with \"Stop the run\"; then close the window.";
+
+// The X server's number of an atom; 0 when there is none.
+xcb_atom_t Atom(xcb_connection_t* x, const QByteArray& name)
+{
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(x, xcb_intern_atom(x, 0, quint16(name.size()), name.constData()), nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : 0;
+    std::free(reply);
+    return atom;
+}
+
+}  // namespace
+
+// The window manager's request to close the main window (its close box, Alt+F4) while a modal
+// window of the program is up (the run report, a ranking's outcome, a dialog): Qt drops it without
+// a word, since the modal window blocks the main window. The main window is told of it.
+class mdiMain::BlockedCloseWatch : public QAbstractNativeEventFilter {
+public:
+    explicit BlockedCloseWatch(mdiMain& main) : main_(main)
+    {
+        auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+        x_ = x11 ? x11->connection() : nullptr;
+        if (x_) {
+            protocols_ = Atom(x_, "WM_PROTOCOLS");
+            delete_ = Atom(x_, "WM_DELETE_WINDOW");
+        }
+    }
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+    {
+        if (!x_ || type != "xcb_generic_event_t" ||
+            (static_cast<xcb_generic_event_t*>(message)->response_type & 0x7F) != XCB_CLIENT_MESSAGE)
+            return false;
+        const auto* event = static_cast<xcb_client_message_event_t*>(message);
+        QWindow* modal = QGuiApplication::modalWindow();
+        if (event->format == 32 && event->type == protocols_ && event->data.data32[0] == delete_ && modal &&
+            main_.windowHandle() && modal != main_.windowHandle() && main_.internalWinId() &&
+            event->window == xcb_window_t(main_.internalWinId())) {
+            QPointer<mdiMain> main(&main_);
+            QTimer::singleShot(0, &main_, [main] {
+                if (main)
+                    Dispatch([main] { main->TellWhyTheWindowStays(); });
+            });
+        }
+        return false;
+    }
+
+private:
+    mdiMain& main_;
+    xcb_connection_t* x_ = nullptr;
+    xcb_atom_t protocols_ = 0;
+    xcb_atom_t delete_ = 0;
+};
+
 mdiMain::mdiMain() : Form(QStringLiteral("mdiMain"))
 {
     commands_ = std::make_unique<CaseCommands>(theCase(), theApp(), *this);
@@ -212,6 +278,8 @@ mdiMain::mdiMain() : Form(QStringLiteral("mdiMain"))
 
 mdiMain::~mdiMain()
 {
+    if (closeWatch_)
+        qApp->removeNativeEventFilter(closeWatch_.get());
     // The focus changes while the controls go no longer reach the window.
     disconnect(qApp, &QApplication::focusChanged, this, nullptr);
     theApp().StatusTextChanged = nullptr;
@@ -251,9 +319,9 @@ void mdiMain::BuildMenus()
 
     QMenu* inputs = MenuBar->addMenu(QStringLiteral("&Inputs"));
     connect(inputs->addAction(QStringLiteral("&Model Formulation")), &QAction::triggered, this,
-            [this] { Dispatch([this] { chtListOption[1]->HideExpand(); }); });
+            [this] { Dispatch([this] { mnuInputs_Click(0); }); });
     connect(inputs->addAction(QStringLiteral("&Results")), &QAction::triggered, this,
-            [this] { Dispatch([this] { chtListOption[2]->HideExpand(); }); });
+            [this] { Dispatch([this] { mnuInputs_Click(1); }); });
 
     QMenu* window = MenuBar->addMenu(QStringLiteral("&Window"));
     connect(window, &QMenu::aboutToShow, this, [this, window] {
@@ -467,7 +535,7 @@ void mdiMain::BuildSideBar()
 
     const char* captions[] = {"Info", "Model Formulation", "Results"};
     const double tops[] = {0, 360, 1640};
-    const qint16 maxHeights[] = {2805, 5500, 3000};
+    const qint16 maxHeights[] = {qint16(kInfoPanelHeight), 5500, 3000};
     for (int i = 0; i < 3; ++i) {
         auto* tab = new chSideTab(SideBar);
         tab->InitProperties();
@@ -487,6 +555,8 @@ void mdiMain::BuildSideBar()
         connect(tab, &chSideTab::Resize, this, [this, i] { PanelResized(i); });
     }
     connect(chtListOption[0], &chSideTab::CaptionMouseUp, this, [this](int&, int&, float&, float&) { chtListOption[0]->HideExpand(); });
+    // Tab reaches the Info panel's caption, where Space or Enter opens and closes it as a click does.
+    chtListOption[0]->setFocusPolicy(Qt::TabFocus);
 
     // Info.
     imgInfoIcon = new Image(chtListOption[0]);
@@ -636,6 +706,8 @@ void mdiMain::Form_Load()
     connect(switchPane, &QShortcut::activated, this, [this] { Dispatch([this] { SwitchPane(); }); });
     RegisterBuiltWindows();
 
+    closeWatch_ = std::make_unique<BlockedCloseWatch>(*this);
+    qApp->installNativeEventFilter(closeWatch_.get());
     // The desktop ending its session asks what the close box asks.
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
         class Session : public SessionEnd {
@@ -735,6 +807,22 @@ void mdiMain::Form_Resize()
     RedrawFormTabs();
 }
 
+void mdiMain::TellWhyTheWindowStays()
+{
+    if (tellingWhy_ || ending_)
+        return;
+    QPointer<QWindow> modal = QGuiApplication::modalWindow();
+    {
+        const QScopedValueRollback<bool> telling(tellingWhy_, true);
+        MsgBox(ModelRunActive() ? QString::fromLatin1(kRunKeepsWindow)
+                                : QStringLiteral("The window stays open while a dialog of the program is open. Close "
+                                                 "the dialog first; then close the window."),
+               vbOKOnly + vbExclamation);
+    }
+    if (modal && modal->isVisible())
+        modal->requestActivate();
+}
+
 void mdiMain::Form_QueryUnload(int& cancel, int unloadMode)
 {
     if (ending_)
@@ -744,9 +832,7 @@ void mdiMain::Form_QueryUnload(int& cancel, int unloadMode)
     if (ModelRunActive()) {
         cancel = 1;
         if (unloadMode != vbFormCode)
-            MsgBox(QStringLiteral("The model is running, and the window stays open until the run has ended. Wait for "
-                                  "the run to end, or stop it with \"Stop the run\"; then close the window."),
-                   vbOKOnly + vbExclamation);
+            TellWhyTheWindowStays();
         return;
     }
     // The program unloads its main window itself only once the user was asked (File > Exit) or
@@ -840,6 +926,14 @@ void mdiMain::MarkFocus(QWidget* now)
 {
     if (!focusMark_)
         return;
+    if (now == chtListOption[0]) {
+        // The Info panel's caption bar, inside the panel, so that it moves with it.
+        focusMark_->setParent(now);
+        focusMark_->setGeometry(1, 1, now->width() - 2, 21);
+        focusMark_->raise();
+        focusMark_->show();
+        return;
+    }
     if (now != cmdInputs && now != cmdResults[0] && now != cmdResults[1]) {
         focusMark_->hide();
         return;
@@ -850,13 +944,17 @@ void mdiMain::MarkFocus(QWidget* now)
     focusMark_->show();
 }
 
+std::array<QWidget*, 6> mdiMain::PanelStops() const
+{
+    return {cmdInputs, btnDatagenerator, ChkBoxShowBook, TreeViewExplanatoryG1, cmdResults[0], cmdResults[1]};
+}
+
 void mdiMain::PanelTabStops()
 {
     // A control its panel cuts off (a contracted panel, a short one) shows nothing: Tab passes it
     // by, so that the keyboard never goes where the user cannot see it. The window's own focus
     // control counts also while another window is active: it gets the keyboard back later.
-    const std::array<QWidget*, 6> stops{cmdInputs, btnDatagenerator, ChkBoxShowBook, TreeViewExplanatoryG1,
-                                        cmdResults[0], cmdResults[1]};
+    const std::array<QWidget*, 6> stops = PanelStops();
     QWidget* focus = focusWidget();
     int cutOff = -1;
     for (int i = 0; i < int(stops.size()); ++i)
@@ -892,9 +990,17 @@ void mdiMain::PanelTabStops()
 
 void mdiMain::SwitchPane()
 {
+    // The keys moved the keyboard: the control it lands on draws its focus mark, as after Tab.
+    setAttribute(Qt::WA_KeyboardFocusChange);
     QWidget* focus = QApplication::focusWidget();
     if (Client_->ActiveChild() && !(focus && Client_->viewport()->isAncestorOf(focus))) {
         Client_->FocusActiveChild();
+        return;
+    }
+    // The side bar's open panel: the Results panel's first button, else the input tree (its
+    // panel opened when no panel is).
+    if (chtListOption[2]->Expanded() && !chtListOption[1]->Expanded()) {
+        FocusPanel(2);
         return;
     }
     if (!chtListOption[1]->Expanded())
@@ -903,10 +1009,42 @@ void mdiMain::SwitchPane()
         TreeViewExplanatoryG1->setFocus(Qt::ShortcutFocusReason);
 }
 
+void mdiMain::mnuInputs_Click(int index)
+{
+    // The entry opens its panel, or leaves it open, and gives it the keyboard.
+    chSideTab* panel = chtListOption[std::size_t(index) + 1];
+    if (!panel->Expanded())
+        panel->HideExpand();
+    if (panel->Expanded())
+        FocusPanel(index + 1);
+}
+
+void mdiMain::FocusPanel(int i)
+{
+    for (QWidget* w : PanelStops())
+        if (w && w->parentWidget() == chtListOption[std::size_t(i)] && w->focusPolicy() != Qt::NoFocus &&
+            w->isVisible() && w->isEnabled()) {
+            w->setFocus(Qt::ShortcutFocusReason);
+            return;
+        }
+}
+
 bool mdiMain::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::Resize && qobject_cast<chSideTab*>(watched))
+    if (event->type() == QEvent::Resize && qobject_cast<chSideTab*>(watched)) {
         PanelTabStops();
+        if (watched == chtListOption[0] && watched == QApplication::focusWidget())
+            MarkFocus(chtListOption[0]);
+    }
+    if (watched == chtListOption[0] && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Space || key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+            (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            if (!key->isAutoRepeat())
+                Dispatch([this] { chtListOption[0]->HideExpand(); });
+            return true;
+        }
+    }
     // Work in the program after the user agreed to the session's end: the logout did not happen.
     if (sessionAgreed_ && (event->type() == QEvent::KeyPress || event->type() == QEvent::MouseButtonPress)) {
         sessionAgreed_ = false;
@@ -1213,6 +1351,10 @@ void mdiMain::PanelExpanded(int i)
     if (i == 1)
         chtListOption[1]->SetEnabled(true);
     LastExpandedTab = i;
+    // In a low bar the panels share its room so that every header stays in view.
+    FitInfoPanel();
+    FitModelPanel();
+    SettleSideBar();
 }
 
 void mdiMain::PanelContracted(int i)
@@ -1221,9 +1363,33 @@ void mdiMain::PanelContracted(int i)
         SideBar->MoveDownControls(Int16(-chtListOption[0]->Top()));
     if (i == 0)
         chtListOption[0]->SetForeColor(chtListOption[0]->ContractedForeColor());
-    // The room a closed panel leaves goes back to the Model Formulation panel.
+    // The room a closed panel leaves goes back to the other panels.
+    FitInfoPanel();
     FitModelPanel();
     SettleSideBar();
+}
+
+void mdiMain::FitInfoPanel()
+{
+    // The Info panel (the active window's picture, description and tip) takes its full height as
+    // far as the bar leaves room beside the other panels' headers and the open one at the least it
+    // keeps (the Model Formulation panel with its buttons and a short tree; the Results panel
+    // whole), so that in a low bar no header is scrolled out of view. A panel opening counts as open.
+    const double caption = PixelsToTwips(23);
+    const double pixel = PixelsToTwips(1);
+    double others = 0;
+    for (int k : {1, 2}) {
+        const chSideTab* t = chtListOption[std::size_t(k)];
+        others += t->Height() <= caption
+                      ? caption
+                      : AnimatedExpansionEnd(caption, k == 1 ? kSmallestModelPanel : t->MaxHeight(), pixel);
+    }
+    const double room = SideBar->Height() - others + 2 * pixel;   // the panels overlap by a pixel
+    const double height = std::clamp(LargestMaxHeightWithin(caption, room, pixel), kSmallestInfoPanel, kInfoPanelHeight);
+    chtListOption[0]->SetMaxHeight(Int16(height));
+    const double end = AnimatedExpansionEnd(caption, height, pixel);
+    if (chtListOption[0]->Expanded() && chtListOption[0]->Height() != end)
+        chtListOption[0]->Move(chtListOption[0]->Left(), chtListOption[0]->Top(), chtListOption[0]->Width(), end);
 }
 
 void mdiMain::PanelResized(int i)
@@ -1282,6 +1448,7 @@ void mdiMain::SideBarResize()
 {
     if (!chtListOption[2])
         return;
+    FitInfoPanel();
     FitModelPanel();
     const int shift = SideBarResizeShift(Panels(), LastExpandedTab, SideBar->Height());
     if (shift > 0)
@@ -1428,9 +1595,18 @@ void mdiMain::SetBusy(bool busy)
     // While the modelling system runs, window events go on, but nothing may change or replace
     // the case: only the stop control takes input.
     busy_ = busy;
+    // Disabled, the control with the keyboard loses it; it gets it back after the run, so that the
+    // keyboard is where the user left it, not on the window's first control.
+    if (busy) {
+        QWidget* focus = QApplication::focusWidget();
+        keyboardBeforeRun_ = focus && isAncestorOf(focus) ? focus : nullptr;
+    }
     for (QWidget* w : {static_cast<QWidget*>(MenuBar), bgTool, bgTabBack, static_cast<QWidget*>(SideBar),
                        static_cast<QWidget*>(Client_), Picture1})
         w->setEnabled(!busy);
+    if (!busy && keyboardBeforeRun_ && keyboardBeforeRun_->isVisible() && keyboardBeforeRun_->isEnabled() &&
+        keyboardBeforeRun_->focusPolicy() != Qt::NoFocus)
+        keyboardBeforeRun_->setFocus(Qt::OtherFocusReason);
     // The tool buttons draw their own disabled look, which only their own state switches.
     for (chToolButton* b : {cmdNew, cmdOpen, cmdSave})
         b->SetEnabled(!busy);

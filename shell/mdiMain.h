@@ -61,9 +61,13 @@ public:
     platform::Form* ActiveChild() const override;
     // Ctrl+F4: closes the active child window as its close box does.
     void CloseActiveChild();
-    // F6: from a child window the keyboard goes to the input tree (its panel opened when
-    // contracted); from anywhere else in the main window back into the active child window.
+    // F6: from a child window the keyboard goes to the side bar's open panel (the Results panel's
+    // first button, else the input tree, whose panel opens when no panel is), which stays the one
+    // open; from anywhere else in the main window back into the active child window.
     void SwitchPane();
+    // Inputs > Model Formulation (0) and Results (1): the panel opens, or stays open, and its first
+    // control takes the keyboard.
+    void mnuInputs_Click(int index);
     platform::MdiArea* Client() const { return Client_; }
 
     // ---- Tab strip ----
@@ -105,6 +109,8 @@ public:
     void SettleSideBar();
     // Fits the Model Formulation panel's height and its tree into the room the bar leaves.
     void FitModelPanel();
+    // Fits the Info panel's height into the room the bar leaves beside the other panels.
+    void FitInfoPanel();
     // Splitter: a release d twips right of the splitter's left edge.
     void SplitterRelease(double d);
     double SplitterMove(double pointerX);
@@ -237,9 +243,17 @@ private:
     std::vector<PanelBox> Panels() const;
     void ApplySideBarWidth(double width);
     // Tab goes to the side bar's controls that their panels show, and the focus mark follows the
-    // panels' picture buttons, whose flat look shows no focus.
+    // panels' picture buttons and the Info panel's caption, whose flat look shows no focus.
     void PanelTabStops();
+    // The side bar's controls that Tab reaches, in order.
+    std::array<QWidget*, 6> PanelStops() const;
+    // The keyboard to the first control of panel i that shows.
+    void FocusPanel(int i);
     void MarkFocus(QWidget* now);
+    // A close request the window does not take (a model runs, a modal window is up): the user is
+    // told why the window stays (and how to end a run), once while the message shows, and a modal
+    // window gets the keyboard back.
+    void TellWhyTheWindowStays();
     // The analysis window's own answers, when it is loaded: whether its analysis has unsaved
     // changes, and its question before the program ends (true when the program may end).
     bool AnalysisChanged() const;
@@ -259,6 +273,12 @@ private:
     // A model runs (SetBusy); whether Export and Print are enabled apart from a run.
     bool busy_ = false;
     bool exportPrintEnabled_ = true;
+    // The window manager asked to close the window while a modal window blocked it.
+    class BlockedCloseWatch;
+    std::unique_ptr<BlockedCloseWatch> closeWatch_;
+    bool tellingWhy_ = false;
+    // The control that had the keyboard when the run began.
+    QPointer<QWidget> keyboardBeforeRun_;
     // The window has not yet been fitted with the frame the window manager gives it.
     bool fitFrame_ = false;
     QPointer<QWidget> focusMark_;

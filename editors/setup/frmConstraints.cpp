@@ -1079,10 +1079,6 @@ void frmConstraints::MatrixClick()
     const int row = g.Row(), col = g.Col();
     if (row <= 1 || col == 0 || row - 2 >= int(matrixSlots_.size()))
         return;
-    // A click on a caption or on a technology's name (a fixed cell while the sectors scroll
-    // across) leaves the current cell where it was: it toggles nothing.
-    if (g.MouseRow() < g.FixedRows() || g.MouseCol() < g.FixedCols())
-        return;
     CaseModel& m = theCase();
     const int slot = matrixSlots_[std::size_t(row - 2)];
     // A slot without a place in the case file stays as it is (the note says why).

@@ -39,7 +39,7 @@ frmTablesOtherDlg::frmTablesOtherDlg()
     cmdDeselect->Move(0, kListHeight, kWidth, kHeight - kListHeight);
     ListVal->installEventFilter(this);
     cmdDeselect->installEventFilter(this);
-    connect(ListVal, &OwnerListBox::MouseUp, this, [this](int&, int&, float&, float&) { ListMouseUp(); });
+    connect(ListVal, &OwnerListBox::ItemClick, this, [this] { ListItemClick(); });
     connect(cmdDeselect, &StdButton::Click, this, [this] { DeselectClick(); });
 }
 
@@ -91,13 +91,9 @@ void frmTablesOtherDlg::StoreValue(int value)
     Unload();
 }
 
-void frmTablesOtherDlg::ListMouseUp()
+void frmTablesOtherDlg::ListItemClick()
 {
-    // A release with no chosen number (nothing preselected, nothing clicked) does nothing.
-    const int chosen = ChosenEntry(*ListVal);
-    if (chosen < 0)
-        return;
-    StoreValue(chosen + 1);
+    StoreValue(ListVal->ListIndex() + 1);
 }
 
 void frmTablesOtherDlg::DeselectClick()
@@ -125,9 +121,11 @@ bool frmTablesOtherDlg::eventFilter(QObject* watched, QEvent* event)
         Unload();
         return true;
     }
-    // Enter in the list stores the number marked there, as a release of the mouse over it does.
+    // Enter in the list stores the number marked there, as a click on it does; with no number
+    // marked it does nothing.
     if (watched == ListVal && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
-        ListMouseUp();
+        if (const int chosen = ChosenEntry(*ListVal); chosen >= 0)
+            StoreValue(chosen + 1);
         return true;
     }
     return Form::eventFilter(watched, event);

@@ -32,7 +32,7 @@ protected:
 
 private:
     void PlacePicker();
-    void ListMouseUp();
+    void ListItemClick();
     void DeselectClick();
     void StoreValue(int value);
 

@@ -19,6 +19,7 @@
 #include <QStyle>
 #include <QToolTip>
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace platform {
@@ -257,6 +258,7 @@ void FlexGrid::SetCols(int cols)
             next[std::size_t(r) * cols + c] = std::move(text_[std::size_t(r) * cols_ + c]);
     text_ = std::move(next);
     colWidth_.resize(std::size_t(cols), -1);
+    ColumnsChanged();
     colAlignment_.resize(std::size_t(cols), 9);
     mergeCol_.resize(std::size_t(cols), 0);
     if (cols < cols_)
@@ -406,7 +408,11 @@ void FlexGrid::SetColWidth(int col, int twips)
 {
     if (col < 0 || col >= cols_)
         BadIndex();
+    const int before = ColPx(col);
     colWidth_[std::size_t(col)] = twips < 0 ? -1 : twips;
+    if (const int change = ColPx(col) - before; change != 0 && !colTree_.empty())
+        for (std::size_t i = std::size_t(col) + 1; i < colTree_.size(); i += i & (~i + 1))
+            colTree_[i] += change;
     LayoutChanged();
 }
 
@@ -456,6 +462,7 @@ void FlexGrid::SetColPosition(int col, int pos)
             std::rotate(first + pos, first + col, first + col + 1);
     }
     MoveElement(colWidth_, col, pos);
+    ColumnsChanged();
     MoveElement(colAlignment_, col, pos);
     MoveElement(mergeCol_, col, pos);
     // Cell styles follow their column.
@@ -656,6 +663,12 @@ bool FlexGrid::CellAt(const QPoint& pos, int& row, int& col) const
     return true;
 }
 
+bool FlexGrid::CellUnder(const QPoint& pos, int& row, int& col) const
+{
+    return viewport()->rect().contains(pos) && CellAt(pos, row, col) && pos.x() < ColX(col) + ColPx(col) &&
+           pos.y() < RowY(row) + RowPx(row);
+}
+
 int FlexGrid::MaxTopRow() const
 {
     const int available = viewport()->height() - FixedRowsPx();
@@ -680,12 +693,25 @@ int FlexGrid::MaxLeftCol() const
     return std::max(fixedCols_, std::min(left, cols_ - 1));
 }
 
+int FlexGrid::PrefixPx(int col) const
+{
+    if (colTree_.empty()) {
+        colTree_.assign(std::size_t(cols_) + 1, 0);
+        for (std::size_t i = 1; i < colTree_.size(); ++i) {
+            colTree_[i] += ColPx(int(i) - 1);
+            if (const std::size_t up = i + (i & (~i + 1)); up < colTree_.size())
+                colTree_[up] += colTree_[i];
+        }
+    }
+    int x = 0;
+    for (std::size_t i = std::size_t(col); i > 0; i &= i - 1)
+        x += colTree_[i];
+    return x;
+}
+
 int FlexGrid::ColStartPx(int col) const
 {
-    int x = 0;
-    for (int c = fixedCols_; c < col; ++c)
-        x += ColPx(c);
-    return x;
+    return col > fixedCols_ ? PrefixPx(col) - PrefixPx(fixedCols_) : 0;
 }
 
 int FlexGrid::MaxLeftPx() const
@@ -734,10 +760,20 @@ void FlexGrid::UpdateScrollBars()
 
 void FlexGrid::LeftAtOffset(int offset, int& col, int& cut) const
 {
+    // The first column from the first scrolling one whose right edge lies past the offset (the
+    // last column at most): the last partial sum not past it, found down the tree.
     col = fixedCols_;
-    while (col < cols_ - 1 && offset >= ColPx(col)) {
-        offset -= ColPx(col);
-        ++col;
+    if (col < cols_ - 1 && offset >= 0) {
+        const int target = PrefixPx(fixedCols_) + offset;
+        std::size_t at = 0;
+        int sum = 0;
+        for (std::size_t step = std::bit_floor(colTree_.size() - 1); step > 0; step >>= 1)
+            if (at + step < colTree_.size() && sum + colTree_[at + step] <= target) {
+                at += step;
+                sum += colTree_[at];
+            }
+        col = std::clamp(int(at), fixedCols_, cols_ - 1);
+        offset = target - PrefixPx(col);
     }
     cut = col < cols_ ? std::clamp(offset, 0, std::max(ColPx(col) - 1, 0)) : 0;
 }
@@ -1323,7 +1359,7 @@ bool FlexGrid::viewportEvent(QEvent* event)
     if (event->type() == QEvent::ToolTip) {
         const QPoint pos = static_cast<QHelpEvent*>(event)->pos();
         int r = 0, c = 0;
-        if (CellAt(pos, r, c) && pos.x() < ColX(c) + ColPx(c) && pos.y() < RowY(r) + RowPx(r)) {
+        if (CellUnder(pos, r, c)) {
             const QString& text = text_[std::size_t(r) * cols_ + c];
             const int width = ColPx(c) - 1 - 2 * kTextMargin;
             if (!text.isEmpty() && FittedCellText(text, QFontMetrics(CellQFont(r, c)), width) != text) {
@@ -1440,14 +1476,16 @@ void FlexGrid::mousePressEvent(QMouseEvent* event)
 {
     const QPoint pos = event->position().toPoint();
     int r = 0, c = 0;
-    const bool onCell = CellAt(pos, r, c);
-    if (onCell) {
+    if (CellAt(pos, r, c)) {
         mouseRow_ = r;
         mouseCol_ = c;
     }
+    // Only a cell under the pointer is pressed: the empty area past the last row or column
+    // presses none.
+    const bool valueCell = PressOn(pos, r, c);
     if (!hasFocus())
         setFocus(Qt::MouseFocusReason);
-    if (onCell && event->button() == Qt::LeftButton && r >= fixedRows_ && c >= fixedCols_) {
+    if (valueCell && event->button() == Qt::LeftButton) {
         if (event->modifiers() & Qt::ShiftModifier) {
             rowSel_ = r;
             colSel_ = c;
@@ -1459,7 +1497,7 @@ void FlexGrid::mousePressEvent(QMouseEvent* event)
     }
     // A right press makes the cell under it current, so that a popup menu opened by MouseDown acts
     // on that cell; inside a selection of several cells it keeps the selection.
-    if (onCell && event->button() == Qt::RightButton && r >= fixedRows_ && c >= fixedCols_) {
+    if (valueCell && event->button() == Qt::RightButton) {
         const bool inSelection = r >= std::min(row_, rowSel_) && r <= std::max(row_, rowSel_) &&
                                  c >= std::min(col_, colSel_) && c <= std::max(col_, colSel_);
         if (!inSelection)
@@ -1475,6 +1513,14 @@ void FlexGrid::mousePressEvent(QMouseEvent* event)
                 sink_->GridMouseDown(button, shift, x, y);
         });
     event->accept();
+}
+
+bool FlexGrid::PressOn(const QPoint& pos, int& row, int& col)
+{
+    const bool valueCell = CellUnder(pos, row, col) && row >= fixedRows_ && col >= fixedCols_;
+    pressRow_ = valueCell ? row : -1;
+    pressCol_ = valueCell ? col : -1;
+    return valueCell;
 }
 
 void FlexGrid::mouseMoveEvent(QMouseEvent* event)
@@ -1508,6 +1554,12 @@ void FlexGrid::mouseReleaseEvent(QMouseEvent* event)
         mouseRow_ = r;
         mouseCol_ = c;
     }
+    // A click: the release lies on the value cell the press was on, and that cell is the current
+    // one the handlers work on (a Shift press or a right press inside a selection left another).
+    const bool click = pressRow_ >= 0 && CellUnder(pos, r, c) && r == pressRow_ && c == pressCol_ && r == row_ &&
+                       c == col_;
+    if (event->buttons() == Qt::NoButton)
+        pressRow_ = pressCol_ = -1;
     float x = float(PixelsToTwips(pos.x() + viewport()->x())), y = float(PixelsToTwips(pos.y() + viewport()->y()));
     if (dragging_) {
         dragging_ = false;
@@ -1523,13 +1575,16 @@ void FlexGrid::mouseReleaseEvent(QMouseEvent* event)
     int button = MouseButtonCode(event->button());
     int shift = ShiftCode(event->modifiers());
     Fire([&] { emit MouseUp(button, shift, x, y); });
-    if (viewport()->rect().contains(pos))
+    if (click)
         Fire([&] { emit Click(); });
     event->accept();
 }
 
 void FlexGrid::mouseDoubleClickEvent(QMouseEvent* event)
 {
+    // The second press of a double click presses its cell too: its release clicks again.
+    int r = 0, c = 0;
+    PressOn(event->position().toPoint(), r, c);
     Fire([&] { emit DblClick(); });
     event->accept();
 }

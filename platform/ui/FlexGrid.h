@@ -11,7 +11,9 @@
 // The user moves the current cell with the mouse and the movement keys and extends the selection
 // by dragging or with Shift; the user cannot make a fixed cell current (code can); a right press
 // on a cell makes it current before MouseDown is raised, unless it lies inside a selection of
-// several cells, which it keeps; Enter stays in the grid (its meaning is the attached editor's), Tab
+// several cells, which it keeps; a press on the empty area past the last row or column makes no
+// cell current; Click is raised for a release on the value cell the press was on, when that cell
+// is the current one, and for no other release; Enter stays in the grid (its meaning is the attached editor's), Tab
 // stays only when a handler took it (the editor moving the cell) and else moves the focus on, Esc
 // goes on to the window unless a handler took it. Redraw False paints nothing until it is True again, which repaints once. In a column
 // flagged with MergeCol (a row flagged with MergeRow) equal adjacent texts are drawn as one cell,
@@ -282,6 +284,12 @@ private:
     void LeftAtOffset(int offset, int& col, int& cut) const;
     // Pixels from the first scrolling column to the left edge of col.
     int ColStartPx(int col) const;
+    // Pixels from the grid's left edge to the left edge of col (the widths of columns 0 to col - 1),
+    // from a tree of partial sums of the widths, built when first asked for after the columns
+    // changed and kept up by SetColWidth: a width set and the scroll bars' ranges cost the log of
+    // the columns, not all of them.
+    int PrefixPx(int col) const;
+    void ColumnsChanged() { colTree_.clear(); }
     int MaxLeftPx() const;
 
     int RowPx(int row) const;
@@ -293,6 +301,11 @@ private:
     int ColX(int col) const;
     // The cell under a viewport point, clamped into the grid; false when the grid has no cells.
     bool CellAt(const QPoint& pos, int& row, int& col) const;
+    // The cell whose area holds a viewport point; false for the empty area past the last row or
+    // column and for a point outside the viewport.
+    bool CellUnder(const QPoint& pos, int& row, int& col) const;
+    // Notes the value cell (not a fixed one) under a press, which it returns; false for none.
+    bool PressOn(const QPoint& pos, int& row, int& col);
     bool MergesDown(int row, int col) const;
     bool MergesRight(int row, int col) const;
     int MaxTopRow() const;
@@ -313,6 +326,8 @@ private:
     bool updatingBars_ = false;
     bool keyTaken_ = false;   // a KeyDown handler set the last key's code to 0
     int mouseRow_ = 0, mouseCol_ = 0;
+    // The value cell under the last press, which a release on it clicks; -1 for none.
+    int pressRow_ = -1, pressCol_ = -1;
     int mergeCells_ = 0;
     int borderStyle_ = 1;
     bool redraw_ = true;
@@ -323,6 +338,7 @@ private:
     bool scrolling_ = false;
     std::vector<QString> text_;
     std::vector<int> colWidth_, rowHeight_, colAlignment_;  // twips; -1 default
+    mutable std::vector<int> colTree_;   // partial sums of the columns' pixels (PrefixPx), 1-based
     std::vector<char> mergeCol_, mergeRow_;
     QHash<quint64, CellStyle> styles_;
     QFont font_;

@@ -159,8 +159,9 @@ public:
         const QMargins m = Frame();
         return LaidOut(width - m.left() - m.right()).height + m.top() + m.bottom();
     }
-    // As wide as the longest line, up to some 80 characters or the widest run when wider (a path
-    // is never broken), and up to the most the screen leaves.
+    // As wide as the longest line, up to some 80 characters (more for a line that would leave a
+    // short tail on a row of its own) or the widest run when wider (a path is never broken), and
+    // up to the most the screen leaves.
     QSize minimumSizeHint() const override
     {
         const QMargins m = Frame();
@@ -190,7 +191,8 @@ protected:
 
 private:
     // What the text measures in the font: its lines, the widths of its widest line and of its
-    // widest run, and the usual width of a box's text (some 80 characters).
+    // widest run, and the usual width of a box's text (some 80 characters, or a line's that would
+    // leave a short tail on a row of its own).
     struct Measure {
         QString text;
         QFont font;
@@ -212,12 +214,34 @@ private:
             return *measure_;
         static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
         Measure measured{text(), font(), text().split(lineEnd)};
+        // A line padded with blanks at both ends (a heading the text centred by hand for a box of
+        // another width) shows without them, so that its padding neither indents it nor breaks it.
+        for (QString& line : measured.lines) {
+            qsizetype start = 0, end = line.size();
+            while (start < end && IsBlank(line[start]))
+                ++start;
+            while (end > start && IsBlank(line[end - 1]))
+                --end;
+            if (start > 0 && end < line.size() && start < end)
+                line = line.mid(start, end - start);
+        }
         const QFontMetricsF metrics(font());
         for (const QString& line : measured.lines) {
             measured.natural = std::max(measured.natural, metrics.horizontalAdvance(line));
             measured.run = std::max(measured.run, WidestRun(line, metrics));
         }
         measured.usual = QFontMetrics(font()).averageCharWidth() * 80;
+        // A line the usual width would break into a row and a short tail (a fifth of a row at
+        // most: its last word or two) is kept whole, so that it reads as one sentence.
+        const qreal usual = std::max(measured.run, measured.usual);
+        for (const QString& line : measured.lines) {
+            const qreal natural = metrics.horizontalAdvance(line);
+            if (natural <= usual)
+                continue;
+            const QStringList rows = MessageRows(line, metrics, usual);
+            if (rows.size() == 2 && metrics.horizontalAdvance(rows.back()) <= usual / 5)
+                measured.usual = std::max(measured.usual, natural);
+        }
         measure_ = std::move(measured);
         laid_.clear();
         return *measure_;

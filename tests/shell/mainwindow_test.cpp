@@ -414,16 +414,24 @@ TEST_F(ShellWindows, TheHelpBookFollowsTheTreeAndCloses)
 TEST_F(ShellWindows, SideBarPanelsAndWidth)
 {
     mdiMain& main = Main();
+    QAction* modelFormulation = nullptr;
     QAction* results = nullptr;
     for (QAction* menu : main.MenuBar->actions())
-        if (menu->text() == "&Inputs")
+        if (menu->text() == "&Inputs") {
+            modelFormulation = menu->menu()->actions().value(0);
             results = menu->menu()->actions().value(1);
+        }
     ASSERT_NE(results, nullptr);
     results->trigger();
     EXPECT_TRUE(main.chtListOption[2]->Expanded());
     EXPECT_FALSE(main.chtListOption[1]->Expanded());   // panels with AutoExpand contract each other
+    // Chosen again, the entry leaves its panel open (contracting it would leave no panel open).
     results->trigger();
+    EXPECT_TRUE(main.chtListOption[2]->Expanded());
+    modelFormulation->trigger();
+    EXPECT_TRUE(main.chtListOption[1]->Expanded());
     EXPECT_FALSE(main.chtListOption[2]->Expanded());
+    results->trigger();
     // Everything fits: no scroll arrow, which would scroll the panels out of view.
     main.resize(1100, 760);
     Settle();

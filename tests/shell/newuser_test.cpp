@@ -230,10 +230,10 @@ TEST_F(ShellWindows, CtrlTabInTheOnlyChildLeavesItsGridAsItWas)
     EXPECT_EQ(userinput::Column(*grid, 2), before);
 }
 
-// Tab goes from the welcome page through the side bar's controls that show, each showing that it
-// has the keyboard, to the input tree, where the arrows then work; the tool buttons, the tab
-// strip, the bar and its panels (which show no focus) and the controls a contracted panel cuts off
-// are passed by.
+// Tab goes from the welcome page through the side bar's controls that show (the Info panel's
+// caption first), each showing that it has the keyboard, to the input tree, where the arrows then
+// work; the tool buttons, the tab strip, the bar, the other panels' captions (which the Inputs
+// menu opens) and the controls a contracted panel cuts off are passed by.
 TEST_F(ShellWindows, TabReachesTheInputTreeThroughControlsThatShowTheKeyboard)
 {
     const QString sample = ProgramFolder() + "/samples/Sample.zeltan";
@@ -243,16 +243,21 @@ TEST_F(ShellWindows, TabReachesTheInputTreeThroughControlsThatShowTheKeyboard)
     Settle();
     ASSERT_NE(main.ActiveChild(), nullptr);
     const std::vector<std::pair<QWidget*, QString>> controls{
-        {main.ActiveChild(), "welcome page"}, {main.cmdInputs, "set-up"},   {main.btnDatagenerator, "data maker"},
-        {main.ChkBoxShowBook, "book"},        {main.TreeViewExplanatoryG1, "tree"}, {main.cmdResults[0], "show"},
-        {main.cmdResults[1], "analysis"}};
-    EXPECT_EQ(userinput::TabStops(main, main.ActiveChild(), controls, 9).join(", ").toStdString(),
-              "welcome page, set-up, data maker, book, tree, set-up, data maker, book, tree");
+        {main.ActiveChild(), "welcome page"}, {main.chtListOption[0], "info"},   {main.cmdInputs, "set-up"},
+        {main.btnDatagenerator, "data maker"}, {main.ChkBoxShowBook, "book"},   {main.TreeViewExplanatoryG1, "tree"},
+        {main.cmdResults[0], "show"},          {main.cmdResults[1], "analysis"}};
+    EXPECT_EQ(userinput::TabStops(main, main.ActiveChild(), controls, 11).join(", ").toStdString(),
+              "welcome page, info, set-up, data maker, book, tree, info, set-up, data maker, book, tree");
 
-    // The flat picture button shows a frame while it has the keyboard, and only then.
+    // The Info panel's caption and the flat picture button show a frame while they have the
+    // keyboard, and only then.
     QWidget* mark = main.findChild<QWidget*>("focusMark", Qt::FindChildrenRecursively);
     ASSERT_NE(mark, nullptr);
     userinput::TabStops(main, main.TreeViewExplanatoryG1, controls, 1);
+    ASSERT_EQ(QApplication::focusWidget(), main.chtListOption[0]);
+    EXPECT_TRUE(mark->isVisible());
+    EXPECT_EQ(mark->parentWidget(), main.chtListOption[0]);
+    userinput::Key(main.chtListOption[0], Qt::Key_Tab);
     ASSERT_EQ(QApplication::focusWidget(), main.cmdInputs);
     EXPECT_TRUE(mark->isVisible());
     EXPECT_TRUE(mark->geometry().contains(main.cmdInputs->geometry()));
@@ -272,8 +277,8 @@ TEST_F(ShellWindows, TabReachesTheInputTreeThroughControlsThatShowTheKeyboard)
     for (int i = 0; i < 200 && main.chtListOption[1]->Expanded(); ++i)
         Settle();
     Settle();
-    EXPECT_EQ(userinput::TabStops(main, main.ActiveChild(), controls, 4).join(", ").toStdString(),
-              "welcome page, show, analysis, show");
+    EXPECT_EQ(userinput::TabStops(main, main.ActiveChild(), controls, 5).join(", ").toStdString(),
+              "welcome page, info, show, analysis, info");
     main.cmdResults[1]->setFocus();
     EXPECT_TRUE(mark->isVisible());
     EXPECT_EQ(mark->parentWidget(), main.cmdResults[1]->parentWidget());
@@ -355,9 +360,10 @@ TEST_F(ShellWindows, TheInputTreeHandsOnTheKeyboardWhenItsPanelNoLongerShowsIt)
     EXPECT_EQ(tree->currentItem(), current);
 }
 
-// F6 takes the keyboard from a child window to the input tree and back to where it was in the
-// window, opening the tree's panel when it is contracted; in a series editor's grid Tab past its
-// last cell keeps the keyboard in the window.
+// F6 takes the keyboard from a child window to the side bar's open panel (the input tree, or the
+// Results panel's first button) and back to where it was in the window, opening the tree's panel
+// when no panel is open; in a series editor's grid Tab past its last cell keeps the keyboard in the
+// window.
 TEST_F(ShellWindows, F6TakesTheKeyboardBetweenAChildWindowAndTheInputTree)
 {
     // The sample case, whose technologies fill the series editor's grid.
@@ -399,11 +405,20 @@ TEST_F(ShellWindows, F6TakesTheKeyboardBetweenAChildWindowAndTheInputTree)
     press(Qt::Key_F6);
     EXPECT_EQ(QApplication::focusWidget(), grid);
 
-    // The Results panel open: F6 opens Model Formulation again for the tree.
+    // The Results panel open: F6 goes to its first button and leaves the panel open.
     main.chtListOption[2]->SetExpanded(true);
     for (int i = 0; i < 200 && main.chtListOption[1]->Expanded(); ++i)
         Settle();
     ASSERT_EQ(QApplication::focusWidget(), grid);
+    press(Qt::Key_F6);
+    EXPECT_TRUE(main.chtListOption[2]->Expanded());
+    EXPECT_FALSE(main.chtListOption[1]->Expanded());
+    EXPECT_EQ(QApplication::focusWidget(), main.cmdResults[0]);
+    press(Qt::Key_F6);
+    ASSERT_EQ(QApplication::focusWidget(), grid);
+    // With no panel open, F6 opens Model Formulation for the tree.
+    main.chtListOption[2]->SetExpanded(false);
+    Settle();
     press(Qt::Key_F6);
     EXPECT_TRUE(main.chtListOption[1]->Expanded());
     EXPECT_TRUE(tree->hasFocus());

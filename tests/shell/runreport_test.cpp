@@ -496,16 +496,21 @@ TEST_F(ShellWindows, DuringARunTheStopControlCoversNothingAndTheToolButtonsAreDi
 }
 
 // The main window disables its windows while the model runs; once the run report is closed with
-// Escape, "Update Results" is enabled and drawn as it was before the run.
+// Escape, "Update Results" is enabled, has the keyboard again (the click gave it), and is drawn as
+// it was before the run.
 TEST_F(ShellWindows, UpdateResultsIsDrawnEnabledAfterTheRunReportClosesWithEscape)
 {
-    Main();
+    mdiMain& main = Main();
     fixtures::FillFixtureCase(theCase());
     const QString dir = testenv::FreshDir("escapereport");
     const ModelStandIn model(dir, "#!/bin/sh\nexit 0\n");
     frmResults::instance().ShowForm();
+    main.activateWindow();
     Settle();
     StdButton* update = frmResults::instance().cmdUpdateResults;
+    update->setFocus(Qt::MouseFocusReason);
+    Settle();
+    ASSERT_TRUE(update->hasFocus());
     const QImage before = update->Surface().Image();
 
     bool escaped = false;
@@ -524,5 +529,6 @@ TEST_F(ShellWindows, UpdateResultsIsDrawnEnabledAfterTheRunReportClosesWithEscap
     EXPECT_FALSE(IsFormLoaded("frmGAMSReport"));
     Settle();
     EXPECT_TRUE(update->isEnabled());
+    EXPECT_TRUE(update->hasFocus());
     EXPECT_TRUE(update->Surface().Image() == before);
 }

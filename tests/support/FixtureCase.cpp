@@ -48,4 +48,18 @@ void FillFixtureCase(CaseModel& m)
     }
 }
 
+void SelectSlots(CaseModel& m, const QList<int>& picked)
+{
+    for (int t = 1; t <= MaxTechnologies; ++t)
+        m.TechnologyTable(t).Selected = picked.contains(t);
+    m.SelectedTechnologyCount = int(picked.size());
+    SizeSelectionArrays(m);
+    for (int i = 1; i <= m.SelectedTechnologyCount; ++i) {
+        m.SelectedTechnologyNumbers(i) = picked[i - 1];
+        m.SelectedTechnologyNames(i) = m.TechnologyTable(picked[i - 1]).Name;
+    }
+    m.DieselSelIndex = int(picked.indexOf(m.DieselTechnology)) + 1;
+    m.OttoSelIndex = int(picked.indexOf(m.OttoTechnology)) + 1;
+}
+
 }  // namespace fixtures

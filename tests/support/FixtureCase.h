@@ -5,9 +5,15 @@
 
 #include "casemodel/CaseModel.h"
 
+#include <QList>
+
 namespace fixtures {
 
 // Puts the fixture's data into m, a new case (NewCase) of the standard configuration.
 void FillFixtureCase(zeltan::CaseModel& m);
+
+// Selects the slots given (ascending) and no other, as the set-up window does: the selection
+// lists and the engines' positions in them follow.
+void SelectSlots(zeltan::CaseModel& m, const QList<int>& picked);
 
 }  // namespace fixtures

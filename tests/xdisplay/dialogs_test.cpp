@@ -58,9 +58,11 @@
 #include "platform/ui/Intrinsics.h"
 #include "platform/ui/ListControls.h"
 #include "platform/ui/MdiArea.h"
+#include "platform/ui/RichText.h"
 #include "platform/ui/TreeView.h"
 #include "platform/ui/Twips.h"
 #include "shell/InputTree.h"
+#include "shell/frmProperties.h"
 #include "shell/frmSplash.h"
 #include "shell/mdiMain.h"
 
@@ -75,6 +77,8 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QListView>
+#include <QLabel>
+#include <QListWidget>
 #include <QTreeWidget>
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -118,6 +122,18 @@ bool IsUp(QWidget* dialog)
 {
     return dialog && dialog->isVisible() && dialog->windowHandle() && dialog->windowHandle()->isExposed() &&
            dialog->isActiveWindow();
+}
+
+// The control with the keyboard draws its mark: it looks other than once the keyboard left it. It
+// has the keyboard again after.
+bool ShowsItsMark(QWidget* control)
+{
+    const QImage marked = control->grab().toImage();
+    control->clearFocus();
+    const bool differs = WaitUntil([&] { return control->grab().toImage() != marked; }, 10000);
+    control->setFocus(Qt::TabFocusReason);
+    WaitUntil([control] { return control->hasFocus(); }, 10000);
+    return differs;
 }
 
 // show() opens a modal dialog of class F as the program does; drive() runs on it once it is up,
@@ -278,6 +294,67 @@ TEST_F(OnX, AValueTypedIntoTheSingleValueDialogReplacesTheStoredOne)
     }
 }
 
+// ---- A choice made with the keys ---------------------------------------------------------------
+
+// In the case properties, a region chosen in the list with the arrow keys is taken as a click's
+// is: the map shows it red on the screen, the case holds it, and the dialog reopens with it. Esc
+// closes the dialog.
+TEST_F(OnX, ARegionChosenWithTheArrowKeysIsTheCasesRegion)
+{
+    theCase().CaseRegion = 2;   // Italy
+    const QPoint italy(109, 208), serbia(215, 235), albania(206, 274);
+    const auto onScreen = [](QWidget* map, QPoint p) {
+        const QPoint at = map->mapToGlobal(p);
+        return QColor(QGuiApplication::primaryScreen()->grabWindow(0, at.x(), at.y(), 1, 1).toImage().pixel(0, 0)).rgb() &
+               0xFFFFFF;
+    };
+    const QRgb red = 0xFF0000;
+    bool chosen = false;
+    const auto chooseByKeys = [&](frmProperties& dlg) {
+        for (int tab = 0; tab < 5 && !dlg.lstStates->hasFocus(); ++tab) {
+            Key(QStringLiteral("Tab"));
+            InputHandled();
+        }
+        ASSERT_TRUE(dlg.lstStates->hasFocus()) << "Tab did not reach the list of regions";
+        ASSERT_EQ(dlg.lstStates->currentRow(), 1);
+        ASSERT_TRUE(Key(QStringLiteral("Down")));   // Serbia
+        ASSERT_TRUE(Key(QStringLiteral("Down")));   // Albania
+        chosen = WaitUntil([&] { return dlg.lstStates->currentRow() == 3; });
+        EXPECT_EQ(theCase().CaseRegion, 4);
+        EXPECT_TRUE(WaitUntil([&] { return onScreen(dlg.picVisible, albania) == red; }, 10000)) << "the map does not show Albania red";
+        EXPECT_NE(onScreen(dlg.picVisible, italy), red);
+        EXPECT_NE(onScreen(dlg.picVisible, serbia), red);
+        Key(QStringLiteral("Escape"));
+    };
+    EXPECT_TRUE(DriveModal<frmProperties>([] { frmProperties::instance().Show(platform::vbModal); }, chooseByKeys))
+        << "Esc did not close the dialog";
+    EXPECT_TRUE(chosen);
+    EXPECT_EQ(theCase().CaseRegion, 4);
+    frmProperties& again = frmProperties::instance();
+    EXPECT_EQ(again.lstStates->currentRow(), 3);
+    EXPECT_EQ(again.picVisible->Image.Pixel(albania.x(), albania.y()), kRegionRedRgb);
+    again.Unload();
+}
+
+// The run report's log, reached by Tab, shows its mark.
+TEST_F(OnX, TheRunReportsLogShowsItsMarkWhenTabReachesIt)
+{
+    bool reached = false, marked = false;
+    const auto tabToTheLog = [&](frmGAMSReport& report) {
+        for (int tab = 0; tab < 5 && !report.RTF->hasFocus(); ++tab) {
+            Key(QStringLiteral("Tab"));
+            InputHandled();
+        }
+        reached = report.RTF->hasFocus();
+        if (reached)
+            marked = ShowsItsMark(report.RTF);
+        report.Unload();
+    };
+    EXPECT_TRUE(DriveModal<frmGAMSReport>([] { frmGAMSReport::instance().Show(platform::vbModal); }, tabToTheLog));
+    EXPECT_TRUE(reached) << "Tab did not reach the log";
+    EXPECT_TRUE(marked) << "the log shows no mark";
+}
+
 // ---- Access letters -----------------------------------------------------------------------------
 
 // In the case manager, Alt+C pressed while the folder box has the keyboard collects the folder's
@@ -419,8 +496,8 @@ TEST_F(MainOnX, TheKeyboardMovesBetweenThePanesAndNeverStaysWhereItCannotBeSeen)
     EXPECT_EQ(OnTop(area), editor);
 
     // The tree has the keyboard; the Results panel opened from the Inputs menu takes the tree's
-    // room, and the keyboard goes on to a control that shows (the window worked in, which stays
-    // in front, while the Results panel's buttons do not show yet).
+    // room, and the keyboard goes to the panel's first button, the window worked in staying in
+    // front.
     ASSERT_TRUE(Key("F6"));
     ASSERT_TRUE(WaitUntil([tree] { return tree->hasFocus(); }));
     QTreeWidgetItem* current = tree->currentItem();
@@ -430,9 +507,8 @@ TEST_F(MainOnX, TheKeyboardMovesBetweenThePanesAndNeverStaysWhereItCannotBeSeen)
     ASSERT_TRUE(WaitUntil([&main] { return !main.chtListOption[1]->Expanded() && main.chtListOption[2]->Expanded(); }));
     EXPECT_FALSE(tree->hasFocus());
     EXPECT_EQ(area->ActiveChild(), editor);
-    QWidget* now = QApplication::focusWidget();
-    EXPECT_TRUE(editor->isAncestorOf(now) || now == main.cmdResults[0] || now == main.cmdResults[1])
-        << "the keyboard went where it does not show";
+    EXPECT_TRUE(WaitUntil([&main] { return QApplication::focusWidget() == main.cmdResults[0]; }))
+        << "the keyboard is not on the Results panel's first button";
     ASSERT_TRUE(Key("Down"));
     InputHandled();
     EXPECT_EQ(tree->currentItem(), current);
@@ -495,7 +571,8 @@ TEST_F(MainOnX, TheDecimalsButtonClickedRightAfterShowOpensItsDialog)
     main.Unload();
 }
 
-// The indicators window worked by the keyboard beside the results window: F6 brings the keyboard
+// The indicators window worked by the keyboard beside the results window: F6, pressed after a click
+// took the keyboard out of it, brings the keyboard
 // into it, Tab goes round every control of it and stays in it, each control scrolled into view and
 // drawn with its focus mark.
 TEST_F(MainOnX, TabGoesRoundTheIndicatorsWindowShowingTheFocusOnEachControl)
@@ -508,9 +585,11 @@ TEST_F(MainOnX, TabGoesRoundTheIndicatorsWindowShowingTheFocusOnEachControl)
     platform::Form* window = platform::FindLoadedForm(QStringLiteral("frmRelevantIndicators"));
     ASSERT_NE(window, nullptr);
     ASSERT_EQ(area->ActiveChild(), window);
-    // The keyboard in the input tree, out of the window: its controls drawn without the focus.
-    ASSERT_TRUE(Key("F6"));
-    ASSERT_TRUE(WaitUntil([&main] { return main.TreeViewExplanatoryG1->hasFocus(); }));
+    // The keyboard taken out of the window by a click on the side bar, as a mouse user leaves it:
+    // its controls drawn without the focus.
+    const QPoint bar(main.SideBar->width() / 2, main.SideBar->height() - 10);
+    ASSERT_TRUE(ClickOn(main.SideBar, 1, bar));
+    ASSERT_TRUE(WaitUntil([&main] { return main.SideBar->hasFocus(); }));
     QList<QWidget*> stops;
     QHash<QWidget*, QImage> unfocused;
     for (QWidget* w : window->findChildren<QWidget*>())
@@ -530,6 +609,8 @@ TEST_F(MainOnX, TabGoesRoundTheIndicatorsWindowShowingTheFocusOnEachControl)
         ASSERT_TRUE(window->isAncestorOf(now)) << "Tab " << step << " left the window for "
                                                << (now ? now->metaObject()->className() : "nothing");
         ASSERT_EQ(area->ActiveChild(), window);
+        ASSERT_TRUE(stops.contains(now)) << "Tab " << step << " went to a " << now->metaObject()->className()
+                                         << ", which Tab does not reach";
         reached.insert(now);
         SCOPED_TRACE(QStringLiteral("%1 %2").arg(QString::fromLatin1(now->metaObject()->className()), now->objectName()).toStdString());
         // Wholly in view: inside each of its parents up to the client area.
@@ -542,6 +623,171 @@ TEST_F(MainOnX, TabGoesRoundTheIndicatorsWindowShowingTheFocusOnEachControl)
         InputHandled();
     }
     EXPECT_EQ(reached.size(), stops.size()) << "Tab did not reach every control";
+    main.Unload();
+}
+
+// What a control of the side bar shows around itself while it has the keyboard is other than
+// without it: its place in its panel, a few pixels wider, as the panel draws it.
+QImage AroundInPanel(QWidget* control)
+{
+    return control->parentWidget()->grab(control->geometry().adjusted(-3, -3, 3, 3)).toImage();
+}
+
+// With a child window open and the keyboard in it, the side bar's panels are reached by keys
+// alone: Alt+I R opens the Results panel (also when it is open already) with the keyboard on Show,
+// drawn with its mark; F6 goes between the open panel and the child without switching the panel;
+// Enter on Show opens the results; Alt+I M opens Model Formulation with the keyboard on its first
+// button, and F6 then goes between the input tree and the child.
+TEST_F(MainOnX, TheSideBarsPanelsAreReachedByKeysWithAChildWindowOpen)
+{
+    mdiMain& main = ShowSample();
+    ASSERT_FALSE(HasFailure());
+    platform::TreeView* tree = main.TreeViewExplanatoryG1;
+    tree->ClickNode(7);
+    QCoreApplication::processEvents();
+    platform::Form* editor = platform::FindLoadedForm(QStringLiteral("frmExplanatory1"));
+    ASSERT_NE(editor, nullptr);
+    ASSERT_EQ(main.ActiveChild(), editor);
+    platform::FlexGrid* grid = editor->findChild<platform::FlexGrid*>();
+    ASSERT_NE(grid, nullptr);
+    grid->setFocus();
+    ASSERT_TRUE(WaitUntil([grid] { return grid->hasFocus(); }));
+    // The buttons as they look without the keyboard, once the Results panel shows them.
+    main.chtListOption[2]->SetExpanded(true);
+    ASSERT_TRUE(WaitUntil([&main] { return main.chtListOption[2]->Expanded() && main.cmdResults[1]->isVisible(); }));
+    const QImage showPlain = AroundInPanel(main.cmdResults[0]);
+    const QImage analysisPlain = AroundInPanel(main.cmdResults[1]);
+    main.chtListOption[1]->SetExpanded(true);
+    ASSERT_TRUE(WaitUntil([&main] { return main.chtListOption[1]->Expanded() && !main.chtListOption[2]->Expanded(); }));
+    ASSERT_TRUE(WaitUntil([editor] { return editor->isAncestorOf(QApplication::focusWidget()); }));
+
+    const auto choose = [](const char* letter) {
+        ASSERT_TRUE(Key("alt+i"));
+        ASSERT_TRUE(WaitUntil([] { return QApplication::activePopupWidget() != nullptr; })) << "the Inputs menu did not open";
+        ASSERT_TRUE(Key(letter));
+    };
+    const auto resultsOpen = [&main] { return main.chtListOption[2]->Expanded() && !main.chtListOption[1]->Expanded(); };
+    const auto on = [](QWidget* w) { return WaitUntil([w] { return QApplication::focusWidget() == w; }); };
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round == 1 ? "Alt+I R" : "Alt+I R with the Results panel open");
+        choose("r");
+        InputHandled();
+        ASSERT_TRUE(WaitUntil(resultsOpen)) << "the Results panel is not the one open";
+        EXPECT_TRUE(on(main.cmdResults[0])) << "the keyboard is not on Show";
+        EXPECT_TRUE(WaitUntil([&] { return AroundInPanel(main.cmdResults[0]) != showPlain; })) << "Show shows no mark";
+    }
+    ASSERT_TRUE(Key("Tab"));
+    EXPECT_TRUE(on(main.cmdResults[1]));
+    EXPECT_TRUE(WaitUntil([&] { return AroundInPanel(main.cmdResults[1]) != analysisPlain; })) << "the analysis button shows no mark";
+    ASSERT_TRUE(Key("shift+Tab"));
+    EXPECT_TRUE(on(main.cmdResults[0]));
+
+    // F6 into the child and back to the panel, which stays the one open.
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(Key("F6"));
+        EXPECT_TRUE(WaitUntil([editor] { return editor->isAncestorOf(QApplication::focusWidget()); }))
+            << "F6 did not take the keyboard into the child";
+        ASSERT_TRUE(Key("F6"));
+        EXPECT_TRUE(on(main.cmdResults[0])) << "F6 did not take the keyboard back to the panel";
+        InputHandled();
+        EXPECT_TRUE(resultsOpen()) << "F6 switched the side bar's panel";
+    }
+    // Enter on Show shows the results.
+    ASSERT_TRUE(Key("Return"));
+    EXPECT_TRUE(WaitUntil([&main] { return main.ActiveChild() && main.ActiveChild()->Name() == QLatin1String("frmResults"); }))
+        << "Enter on Show did not show the results";
+
+    // Model Formulation by its menu entry: the keyboard on its first button; F6 then goes between
+    // the tree and the child.
+    choose("m");
+    ASSERT_TRUE(WaitUntil([&main] { return main.chtListOption[1]->Expanded() && !main.chtListOption[2]->Expanded(); }));
+    EXPECT_TRUE(on(main.cmdInputs)) << "the keyboard is not on the case set-up button";
+    ASSERT_TRUE(Key("F6"));
+    EXPECT_TRUE(WaitUntil([&main] { return main.ActiveChild()->isAncestorOf(QApplication::focusWidget()); }));
+    ASSERT_TRUE(Key("F6"));
+    EXPECT_TRUE(on(tree));
+
+    // The Info panel's caption, reached by Shift+Tab from the first button, shows its mark; Space
+    // opens and closes the panel as a click does.
+    ASSERT_TRUE(Key("alt+i"));
+    ASSERT_TRUE(WaitUntil([] { return QApplication::activePopupWidget() != nullptr; }));
+    ASSERT_TRUE(Key("m"));
+    ASSERT_TRUE(on(main.cmdInputs));
+    chSideTab* info = main.chtListOption[0];
+    const auto caption = [info] { return info->grab(QRect(0, 0, info->width(), 23)).toImage(); };
+    const QImage plain = caption();
+    ASSERT_TRUE(Key("shift+Tab"));
+    EXPECT_TRUE(on(info)) << "Shift+Tab did not reach the Info panel's caption";
+    EXPECT_TRUE(WaitUntil([&] { return caption() != plain; })) << "the caption shows no mark";
+    const bool open = info->Expanded();
+    ASSERT_TRUE(Key("space"));
+    EXPECT_TRUE(WaitUntil([&] { return info->Expanded() != open; })) << "Space did not open or close the panel";
+    ASSERT_TRUE(Key("space"));
+    EXPECT_TRUE(WaitUntil([&] { return info->Expanded() == open; }));
+    EXPECT_TRUE(on(info));
+    main.Unload();
+}
+
+// The help book, opened by its box in the side bar, closes with Esc as by its close box: the box
+// shows it closed.
+TEST_F(MainOnX, EscClosesTheHelpBook)
+{
+    mdiMain& main = ShowSample();
+    ASSERT_FALSE(HasFailure());
+    main.ChkBoxShowBook->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(WaitUntil([&main] { return main.ChkBoxShowBook->hasFocus(); }));
+    ASSERT_TRUE(Key("space"));
+    platform::Form* book = nullptr;
+    ASSERT_TRUE(WaitUntil([&book] {
+        book = platform::FindLoadedForm(QStringLiteral("frmBook"));
+        return IsUp(book);
+    })) << "the help book did not come up with the keyboard";
+    ASSERT_TRUE(Key("Escape"));
+    EXPECT_TRUE(WaitUntil([] { return !platform::FindLoadedForm(QStringLiteral("frmBook")); }, 10000)) << "Esc left the book open";
+    EXPECT_FALSE(main.ChkBoxShowBook->isChecked());
+    main.Unload();
+}
+
+// In the smallest main window (700x480) every header of the side bar's panels shows, and the open
+// panels end inside the bar, whichever panels are open; the results window shows its decimals
+// button whole.
+TEST_F(MainOnX, TheSmallestMainWindowShowsEveryPanelHeaderAndTheDecimalsButton)
+{
+    mdiMain& main = ShowSample();
+    ASSERT_FALSE(HasFailure());
+    main.resize(main.minimumSize());
+    ASSERT_EQ(main.minimumSize(), QSize(700, 480));
+    ASSERT_TRUE(WaitUntil([&main] { return main.size() == QSize(700, 480); }));
+    OpenWindow(QStringLiteral("frmResults"), OpenMode::Child);
+    frmResults* results = frmResults::loaded();
+    ASSERT_NE(results, nullptr);
+    InputHandled();
+    const QRect button(results->FormatRslt1->mapTo(results, QPoint(0, 0)), results->FormatRslt1->size());
+    EXPECT_TRUE(results->rect().contains(button)) << "the decimals button ends at x " << button.right() << " in a window "
+                                                  << results->width() << " wide";
+    EXPECT_TRUE(main.Client()->viewport()->rect().contains(QRect(results->mapTo(main.Client()->viewport(), button.topLeft()), button.size())));
+
+    const std::pair<const char*, std::function<void()>> steps[] = {
+        {"as it starts", [] {}},
+        {"Info opened", [&main] { main.chtListOption[0]->HideExpand(); }},
+        {"Results opened", [&main] { main.mnuInputs_Click(1); }},
+        {"Model Formulation opened", [&main] { main.mnuInputs_Click(0); }},
+        {"Info closed", [&main] { main.chtListOption[0]->HideExpand(); }},
+        {"Results opened again", [&main] { main.mnuInputs_Click(1); }},
+    };
+    for (const auto& [name, step] : steps) {
+        SCOPED_TRACE(name);
+        step();
+        InputHandled();
+        const int bar = main.SideBar->height();
+        for (const chSideTab* panel : main.chtListOption) {
+            EXPECT_GE(panel->y(), 0) << panel->Caption().toStdString() << "'s header is above the bar";
+            EXPECT_LE(panel->y() + 23, bar) << panel->Caption().toStdString() << "'s header is below the bar";
+        }
+        const chSideTab* last = main.chtListOption[2];
+        EXPECT_LE(last->y() + last->height(), bar + 1) << "the panels end below the bar";
+    }
     main.Unload();
 }
 
@@ -1035,6 +1281,57 @@ TEST_F(Framed, MessageBoxesWithLongPathsStayInsideTheScreenFrameAndAll)
     }
 }
 
+// The rows of ink of a picture of text (dark pixels), as the leftmost column of each.
+QList<int> InkRowStarts(const QImage& text)
+{
+    QList<int> starts;
+    bool inRow = false;
+    int left = 0;
+    for (int y = 0; y < text.height(); ++y) {
+        int first = -1;
+        for (int x = 0; x < text.width() && first < 0; ++x) {
+            const QColor c = text.pixelColor(x, y);
+            if (c.red() + c.green() + c.blue() < 300)
+                first = x;
+        }
+        if (first >= 0) {
+            left = inRow ? std::min(left, first) : first;
+            inRow = true;
+        } else if (inRow) {
+            starts << left;
+            inRow = false;
+        }
+    }
+    if (inRow)
+        starts << left;
+    return starts;
+}
+
+// The question about unsaved changes, whose first line the program pads with blanks on both sides:
+// shown as one sentence on one row, starting where the question below it starts (not indented, no
+// "!!!" alone on a row of its own). The "File already exists" question is padded the same way.
+TEST_F(Framed, APaddedFirstLineOfAQuestionReadsAsOneSentence)
+{
+    const QString prompts[] = {
+        QStringLiteral("           You have made changes on the current document, but you have not saved them !!!  \r\r"
+                       "Would you like to save current document?"),
+        QStringLiteral("           File already exists !!!  \r\rWould you like to replace the existing file?"),
+    };
+    for (const QString& prompt : prompts) {
+        SCOPED_TRACE(prompt.left(50).toStdString());
+        QList<int> rows;
+        DriveMessageBox(prompt, platform::vbYesNoCancel + platform::vbExclamation, [&rows](QPointer<QMessageBox>& box) {
+            auto* text = box->findChild<QLabel*>(QStringLiteral("platform_msgbox_text"));
+            if (!text)
+                text = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+            ASSERT_NE(text, nullptr);
+            rows = InkRowStarts(text->grab().toImage());
+        });
+        ASSERT_EQ(rows.size(), 2) << "the text shows on " << rows.size() << " rows";
+        EXPECT_LE(std::abs(rows[0] - rows[1]), 2) << "the first row starts at " << rows[0] << ", the question at " << rows[1];
+    }
+}
+
 // The span of the columns of the window's title bar, between its icon and its three buttons at the
 // right, that hold a pixel of the title's light text (the active bar's ground is darker).
 int TitleTextSpan(const OnScreen& placed)
@@ -1103,6 +1400,34 @@ TEST_F(Framed, TheOverwriteQuestionIsWideEnoughForItsTitle)
     EXPECT_TRUE(available.contains(placed.frame)) << Describe(placed.frame);
 }
 
+// For its life, the analysis window's run is the program's: the runner holds the main window while
+// the model works, then the ranking of TwoScenarios is read and its outcome shown. The list is
+// emptied after.
+class RankingStandIn {
+public:
+    explicit RankingStandIn(mdiMain& main) : calls_(McaCalls())
+    {
+        McaCalls().ReadMaTable = [] { theApp().IndicatorValuesRead = true; };
+        McaCalls().RunMultiCriteria = [&main] {
+            main.Runner().SetBusy(true);
+            platform::Pause(200, true);
+            main.Runner().SetBusy(false);
+            ReadTheirRanking();
+            OpenWindow(QStringLiteral("frmMAok"), OpenMode::Modal);
+        };
+    }
+    ~RankingStandIn()
+    {
+        McaCalls() = calls_;
+        theScenarios().SetRows({});
+    }
+    RankingStandIn(const RankingStandIn&) = delete;
+    RankingStandIn& operator=(const RankingStandIn&) = delete;
+
+private:
+    McaActions calls_;
+};
+
 // A ranking started from the analysis window by the keyboard alone, in the main window framed by a
 // window manager: the run's busy main window takes the keyboard from the Run button, and the
 // outcome opens with its OK focused and drawn with its focus mark, so that the user sees what
@@ -1117,17 +1442,7 @@ TEST_F(Framed, TheRankingOutcomeOfARunStartedByKeyShowsTheFocusOnItsOk)
     ASSERT_NE(analysis, nullptr);
     TwoScenarios();   // a new analysis window starts with none
     theApp().WeightsAssignable = true;
-    const McaActions calls = McaCalls();
-    McaCalls().ReadMaTable = [] { theApp().IndicatorValuesRead = true; };
-    // The run as the program's runner holds the main window while the model works, then the
-    // ranking read and its outcome shown.
-    McaCalls().RunMultiCriteria = [&main] {
-        main.Runner().SetBusy(true);
-        platform::Pause(200, true);
-        main.Runner().SetBusy(false);
-        ReadTheirRanking();
-        OpenWindow(QStringLiteral("frmMAok"), OpenMode::Modal);
-    };
+    const RankingStandIn ranking(main);
     for (const char* key : {"space", "Return"}) {
         SCOPED_TRACE(key);
         bool seen = false, focused = false, marked = false;
@@ -1155,8 +1470,179 @@ TEST_F(Framed, TheRankingOutcomeOfARunStartedByKeyShowsTheFocusOnItsOk)
         EXPECT_TRUE(focused) << "OK has no focus";
         EXPECT_TRUE(marked) << "OK shows no focus mark";
     }
-    McaCalls() = calls;
-    theScenarios().SetRows({});
+    main.Unload();
+    QCoreApplication::processEvents();
+    SplashDone() = false;
+}
+
+// After a run by keys, Enter on its button and Enter on the OK of what the run shows after (the
+// ranking's outcome; the run report of Update Results, by the modelling system's stand-in), the
+// keyboard is on a control of the window that shows its mark, and each Tab from there marks a
+// control of the window. (A run disables the window under the control with the keyboard.)
+TEST_F(Framed, AfterARunByKeysTheKeyboardIsOnAMarkedControlOfItsWindow)
+{
+    NewCase(theCase(), theApp());
+    mdiMain& main = ShowSample();
+    ASSERT_FALSE(HasFailure());
+    const RankingStandIn ranking(main);
+    struct Run {
+        const char* name;
+        std::function<QWidget*()> open;   // the run's button, in its window shown
+        const char* outcome;               // the window shown after the run, whose OK Enter presses
+    };
+    const Run runs[] = {
+        {"ranking",
+         [] {
+             OpenWindow(QStringLiteral("frmMCA"), OpenMode::Child);
+             TwoScenarios();
+             theApp().WeightsAssignable = true;
+             return frmMCA::loaded() ? frmMCA::loaded()->cmdRun : nullptr;
+         },
+         "frmMAok"},
+        {"update results",
+         [] {
+             OpenWindow(QStringLiteral("frmResults"), OpenMode::Child);
+             return frmResults::loaded() ? frmResults::loaded()->cmdUpdateResults : nullptr;
+         },
+         "frmGAMSReport"},
+    };
+    for (const Run& run : runs) {
+        SCOPED_TRACE(run.name);
+        QWidget* button = run.open();
+        ASSERT_NE(button, nullptr);
+        QWidget* window = button->window() == &main ? static_cast<QWidget*>(main.ActiveChild()) : nullptr;
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(window->isAncestorOf(button));
+        bool answered = false;
+        QTimer look;
+        look.setInterval(20);
+        QObject::connect(&look, &QTimer::timeout, [&] {
+            auto* outcome = qobject_cast<platform::Form*>(QApplication::activeModalWidget());
+            if (answered || !IsUp(outcome) || outcome->Name() != QLatin1String(run.outcome) ||
+                !outcome->isAncestorOf(QApplication::focusWidget()))
+                return;
+            answered = true;
+            look.stop();
+            Key(QStringLiteral("Return"));
+        });
+        look.start();
+        button->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(WaitUntil([button] { return button->hasFocus(); }));
+        ASSERT_TRUE(Key(QStringLiteral("Return")));
+        ASSERT_TRUE(WaitUntil([&] { return answered && !platform::FindLoadedForm(QString::fromLatin1(run.outcome)); }, 300000))
+            << "the run's outcome did not come up and close by Enter";
+        ASSERT_TRUE(WaitUntil([&main] { return main.isActiveWindow(); }));
+        for (int tab = 0; tab <= 6; ++tab) {
+            SCOPED_TRACE(tab);
+            QWidget* now = nullptr;
+            EXPECT_TRUE(WaitUntil([&] {
+                now = QApplication::focusWidget();
+                return now && window->isAncestorOf(now);
+            })) << "the keyboard is on " << (now ? now->metaObject()->className() : "nothing") << ", out of the window";
+            if (!now || !window->isAncestorOf(now))
+                break;
+            EXPECT_TRUE(now->isVisible() && now->isEnabled() && (now->focusPolicy() & Qt::TabFocus) == Qt::TabFocus)
+                << now->metaObject()->className() << " " << now->objectName().toStdString() << " is no control Tab reaches";
+            EXPECT_TRUE(ShowsItsMark(now)) << now->objectName().toStdString() << " shows no mark";
+            ASSERT_TRUE(Key(QStringLiteral("Tab")));
+            InputHandled();
+        }
+        static_cast<platform::Form*>(window)->Unload();
+    }
+    main.Unload();
+    QCoreApplication::processEvents();
+    SplashDone() = false;
+}
+
+// Asks the window manager to close the window, as its close box does (_NET_CLOSE_WINDOW, which
+// it turns into the window's WM_DELETE_WINDOW).
+void CloseByTheWindowManager(const QWidget& window)
+{
+    xcb_connection_t* x = qApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+    const QByteArray name("_NET_CLOSE_WINDOW");
+    xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(x, xcb_intern_atom(x, 0, uint16_t(name.size()), name.constData()), nullptr);
+    ASSERT_NE(atom, nullptr);
+    xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(x)).data;
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = xcb_window_t(window.winId());
+    message.type = atom->atom;
+    message.data.data32[0] = XCB_CURRENT_TIME;
+    message.data.data32[1] = 2;   // from a pager or the user's tool
+    std::free(atom);
+    xcb_send_event(x, 0, screen->root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char*>(&message));
+    xcb_flush(x);
+}
+
+// The main window's close box pressed while a model runs, and while the run report shows after
+// it: the window stays, and a message says why (and how to stop the run).
+TEST_F(Framed, TheCloseBoxDuringARunAndItsReportSaysWhyTheWindowStays)
+{
+    NewCase(theCase(), theApp());
+    mdiMain& main = ShowSample();
+    ASSERT_FALSE(HasFailure());
+    const QString dir = testenv::FreshDir(QStringLiteral("slowrun"));
+    testfiles::WriteFile(dir + QStringLiteral("/gams"), "#!/bin/sh\nexec sleep 120\n");
+    QFile::setPermissions(dir + QStringLiteral("/gams"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const QString savedExe = theApp().GamsExePath;
+    theApp().GamsExePath = dir + QStringLiteral("\\gams.exe");
+    OpenWindow(QStringLiteral("frmResults"), OpenMode::Child);
+    frmResults* results = frmResults::loaded();
+    ASSERT_NE(results, nullptr);
+    // The program's message boxes, shown.
+    platform::QtDialogs shown;
+    platform::Dialogs* before = platform::setDialogs(&shown);
+    // Each message, once up, is read and answered (its loop runs inside the close request's).
+    QStringList told;
+    QTimer answer;
+    answer.setInterval(50);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!IsUp(box))
+            return;
+        told << box->text();
+        box->defaultButton()->click();
+    });
+    answer.start();
+    const auto closeBox = [&main, &told] {
+        const qsizetype seen = told.size();
+        CloseByTheWindowManager(main);
+        WaitUntil([&] { return told.size() > seen; }, 15000);
+        return main.IsLoaded() && main.isVisible();
+    };
+    bool duringRun = false, stayedInRun = false, duringReport = false, stayedInReport = false;
+    QTimer during;
+    during.setInterval(50);
+    QObject::connect(&during, &QTimer::timeout, [&] {
+        if (!duringRun) {
+            if (!main.cmdStopRun->isVisible() || !main.cmdStopRun->isEnabled())
+                return;
+            duringRun = true;
+            stayedInRun = closeBox() && main.cmdStopRun->isVisible();
+            main.cmdStopRun->click();
+            return;
+        }
+        auto* report = qobject_cast<platform::Form*>(QApplication::activeModalWidget());
+        if (duringReport || !IsUp(report) || report->Name() != QLatin1String("frmGAMSReport"))
+            return;
+        duringReport = true;
+        during.stop();
+        stayedInReport = closeBox() && report->IsLoaded();
+        report->Unload();
+    });
+    during.start();
+    results->cmdUpdateResults_Click();
+    platform::setDialogs(before);
+    theApp().GamsExePath = savedExe;
+    ASSERT_TRUE(duringRun) << "the run did not start";
+    EXPECT_TRUE(duringReport) << "the run report did not come up";
+    EXPECT_TRUE(stayedInRun) << "the window closed, or the run ended";
+    EXPECT_TRUE(stayedInReport) << "the window or the report closed";
+    ASSERT_EQ(told.size(), 2) << told.join(QStringLiteral(" / ")).toStdString();
+    EXPECT_TRUE(told[0].contains(QStringLiteral("The model is running"))) << told[0].toStdString();
+    EXPECT_TRUE(told[1].contains(QStringLiteral("stays open"))) << told[1].toStdString();
     main.Unload();
     QCoreApplication::processEvents();
     SplashDone() = false;

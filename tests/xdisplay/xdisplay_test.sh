@@ -240,9 +240,9 @@ start_program "$sample"
 wait_for 180 "the main window with the sample" has_window ZELTAN 800
 wait_for 60 "the set-up button" pixel_is 97 190 34,44,128
 
-# Tab from the welcome page: each stop shows that it has the keyboard (the set-up button, the data
-# maker's button, the book's check box), the fourth is the input tree, whose Down key then moves
-# on from its first node.
+# Tab from the welcome page: each stop shows that it has the keyboard (the Info panel's caption, the
+# set-up button, the data maker's button, the book's check box), the fifth is the input tree, whose
+# Down key then moves on from its first node.
 area_changed() {
   grab || return 1
   convert "$work/screen.png" -crop "$1" +repage "png:$work/after.png"
@@ -254,6 +254,7 @@ tab_shows() {
   wait_for 30 "$1 showing the keyboard" area_changed "$2"
 }
 xdotool mousemove 600 40 click 1
+tab_shows "the Info panel's caption" 190x19+8+97
 tab_shows "the set-up button" 41x57+76+158
 tab_shows "the data maker's button" 30x24+6+255
 tab_shows "the book's check box" 140x20+50+257

@@ -6,7 +6,9 @@
 #include "platform/ui/Twips.h"
 #include "platform/ui/Window.h"
 
+#include <QPointer>
 #include <cmath>
+#include <utility>
 
 namespace zeltan {
 
@@ -544,7 +546,17 @@ void OwnerListBox::UserControl_MouseDown(int Button, int Shift, float X, float Y
     const QRect cr = ClientRect();
     if (Button & 1)
         leftDown_ = true;
+    pressItem_ = store_.Count() == 0 ? -1 : ItemAt(X - cr.left(), Y - cr.top());
     Press(Button, Shift, X - cr.left(), Y - cr.top(), Shift);
+}
+
+int OwnerListBox::ItemAt(float X, float Y) const
+{
+    const QRect cr = ClientRect();
+    if (visibleRows_ <= 0 || X < 0 || Y < 0 || X >= cr.width() || Y >= cr.height())
+        return -1;
+    const int index = scroll_.pos + int(std::floor(Y / Pitch()));
+    return index < store_.Count() ? index : -1;
 }
 
 int OwnerListBox::DragCandidate(int index, bool& outside)
@@ -627,6 +639,7 @@ void OwnerListBox::UserControl_MouseMove(int Button, int Shift, float X, float Y
 
 void OwnerListBox::UserControl_MouseUp(int Button, int Shift, float X, float Y)
 {
+    const int pressed = std::exchange(pressItem_, -1);
     if (Button & 1) {
         leftDown_ = false;
         StopDrag();
@@ -636,9 +649,14 @@ void OwnerListBox::UserControl_MouseUp(int Button, int Shift, float X, float Y)
     const QRect cr = ClientRect();
     X -= cr.left();
     Y -= cr.top();
+    const bool itemClick = pressed >= 0 && pressed == ItemAt(X, Y) && pressed == store_.current;
     if (multiSelect_)
         emit SelChange();
+    // A MouseUp handler may close the list's window and the list with it.
+    const QPointer<OwnerListBox> self(this);
     emit MouseUp(Button, Shift, X, Y);
+    if (itemClick && self)
+        emit ItemClick();
 }
 
 void OwnerListBox::UserControl_Hide()

@@ -139,6 +139,9 @@ signals:
     void MouseUp(int& Button, int& Shift, float& X, float& Y);      // event 6
     void MouseMove(int& Button, int& Shift, float& X, float& Y);    // event 7
     void MouseDown(int& Button, int& Shift, float& X, float& Y);    // event 8
+    // After MouseUp, when the press and the release lay on the same item (ListIndex): the one
+    // mouse action that picks an item.
+    void ItemClick();
 
 protected:
     void UserControl_InitProperties() override;
@@ -170,6 +173,8 @@ private:
     void DrawItemIcon(const QImage& picture, int x, int y, int width, int height);
     void PaintGradient(int x, int y, int width, int height, quint32 color1, quint32 color2, int direction);
     void Press(int Button, int Shift, float X, float Y, int keys);
+    // The item under a point of the client area; -1 for none.
+    int ItemAt(float X, float Y) const;
     int DragCandidate(int index, bool& outside);
     bool DragPass(float Y);
     void StopDrag();
@@ -220,6 +225,7 @@ private:
     bool hasFocus_ = false;
     int anchor_ = 0;
     int lastIndex_ = 0;
+    int pressItem_ = -1;   // the item under the last mouse press, -1 for none
     bool pointerInside_ = false;
     bool tracked_ = false;
     int tipRow_ = -100;

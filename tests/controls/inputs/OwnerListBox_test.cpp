@@ -43,6 +43,7 @@ struct Placed {
         QObject::connect(list, &OwnerListBox::MouseEnter, list, [this] { events << QStringLiteral("MouseEnter"); });
         QObject::connect(list, &OwnerListBox::MouseLeave, list, [this] { events << QStringLiteral("MouseLeave"); });
         QObject::connect(list, &OwnerListBox::MouseClick, list, [this] { events << QStringLiteral("MouseClick"); });
+        QObject::connect(list, &OwnerListBox::ItemClick, list, [this] { events << QStringLiteral("ItemClick"); });
     }
     // A press (and release) on view row r.
     void Press(int row, Qt::KeyboardModifiers keys = Qt::NoModifier, bool release = true)
@@ -270,13 +271,40 @@ TEST(OwnerListBox, ScrollRangeWheelAndKeys)
     EXPECT_FALSE(s.list->VerticalBar().shown);
 }
 
+// ItemClick follows a release on the item the press was on, and no other release: not one on
+// another item, below the last item or outside the list.
+TEST(OwnerListBox, AnItemClickIsAPressAndAReleaseOnOneItem)
+{
+    Placed p(200, 100, 3);
+    const auto gesture = [&p](QPoint from, QPoint to) {
+        p.events.clear();
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(from), QPointF(p.list->mapToGlobal(from)), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(p.list, &press);
+        QMouseEvent move(QEvent::MouseMove, QPointF(to), QPointF(p.list->mapToGlobal(to)), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(p.list, &move);
+        QMouseEvent up(QEvent::MouseButtonRelease, QPointF(to), QPointF(p.list->mapToGlobal(to)), Qt::LeftButton,
+                       Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(p.list, &up);
+        return int(p.events.count(QStringLiteral("ItemClick")));
+    };
+    const QPoint item0(50, 5), item2(50, 55), belowLast(50, 85), outside(250, 30);
+    EXPECT_EQ(gesture(item2, item2), 1);
+    EXPECT_EQ(p.list->ListIndex(), 2);
+    EXPECT_EQ(gesture(item0, item2), 0);
+    EXPECT_EQ(gesture(belowLast, belowLast), 0);
+    EXPECT_EQ(gesture(item0, outside), 0);
+    EXPECT_EQ(gesture(item0, belowLast), 0);
+}
+
 TEST(OwnerListBox, PressesSelectionAndEventOrder)
 {
     Placed p(200, 100, 3);
     p.list->SetMultiSelect(true);
     p.events.clear();
     p.Press(0);
-    EXPECT_EQ(p.events.join(',').toStdString(), "SelChange,MouseDown 1 50,SelChange,MouseUp,MouseClick");
+    EXPECT_EQ(p.events.join(',').toStdString(), "SelChange,MouseDown 1 50,SelChange,MouseUp,ItemClick,MouseClick");
     p.Press(2, Qt::ShiftModifier);
     EXPECT_EQ(p.list->SelCount(), 3);
     p.Press(1, Qt::ControlModifier);   // a selected item leaves the selection but stays current

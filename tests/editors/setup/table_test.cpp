@@ -2,6 +2,7 @@
 // then each window opened by name as the set-up window's buttons open it and driven with mouse and
 // key events; pictures of each window with its picker open.
 #include "ControlInput.h"
+#include "FixtureCase.h"
 #include "ScriptedDialogs.h"
 #include "ShownText.h"
 #include "TestEnv.h"
@@ -51,20 +52,7 @@ using platform::FlexGrid;
 
 namespace {
 
-// Ticks the picked given (ascending) as the set-up window does.
-void SelectSlots(CaseModel& m, const QList<int>& picked)
-{
-    for (int t = 1; t <= MaxTechnologies; ++t)
-        m.TechnologyTable(t).Selected = picked.contains(t);
-    m.SelectedTechnologyCount = int(picked.size());
-    SizeSelectionArrays(m);
-    for (int i = 1; i <= m.SelectedTechnologyCount; ++i) {
-        m.SelectedTechnologyNumbers(i) = picked[i - 1];
-        m.SelectedTechnologyNames(i) = m.TechnologyTable(picked[i - 1]).Name;
-    }
-    m.DieselSelIndex = int(picked.indexOf(m.DieselTechnology)) + 1;
-    m.OttoSelIndex = int(picked.indexOf(m.OttoTechnology)) + 1;
-}
+using fixtures::SelectSlots;
 
 class Tables : public ::testing::Test {
 protected:

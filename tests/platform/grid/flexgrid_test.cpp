@@ -578,7 +578,7 @@ TEST(FlexGridInput, MouseAndKeysMoveTheCurrentCellAndTheSelection)
     g.SetColSel(2);
     Click(g, {45, 60}, Qt::RightButton);  // cell (3, 1)
     EXPECT_EQ(pressCell.back(), (std::array<int, 4>{1, 1, 3, 2}));
-    Click(g, {45, 80}, Qt::RightButton);  // cell (4, 1)
+    Click(g, {45, 70}, Qt::RightButton);  // cell (4, 1)
     EXPECT_EQ(pressCell.back(), (std::array<int, 4>{4, 1, 4, 1}));
 
     // A drag selects a rectangle; Shift+arrows extend it; a plain arrow collapses it.
@@ -620,6 +620,83 @@ TEST(FlexGridInput, MouseAndKeysMoveTheCurrentCellAndTheSelection)
     g.setFocus();
     QTest::keyClick(&g, Qt::Key_Backtab, Qt::ShiftModifier);
     EXPECT_TRUE(before.hasFocus());
+}
+
+// Click is raised for a release on the value cell its press was on, that cell being the current
+// one; a press on the empty area past the last row or column makes no cell current. MouseDown and
+// MouseUp come for every press and release, with the cell nearest the pointer as MouseRow and
+// MouseCol, and a drag past the last row still selects down to it.
+TEST(FlexGridInput, AClickIsAPressAndAReleaseOnOneValueCell)
+{
+    QWidget window;
+    FlexGrid g(&window);
+    SmallGrid(g);
+    g.SetRows(5);   // cells end at x 90 and y 80: the rest of the grid is empty area
+    g.resize(150, 120);
+    window.resize(200, 200);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QWidget* v = g.viewport();
+    int clicks = 0, ups = 0;
+    QObject::connect(&g, &FlexGrid::Click, [&] { ++clicks; });
+    QObject::connect(&g, &FlexGrid::MouseUp, [&](int&, int&, float&, float&) { ++ups; });
+    const auto drag = [v](QPoint from, QPoint to, Qt::MouseButton button = Qt::LeftButton,
+                          Qt::KeyboardModifiers mods = {}) {
+        QTest::mousePress(v, button, mods, from);
+        QMouseEvent move(QEvent::MouseMove, QPointF(to), QPointF(v->mapToGlobal(to)), Qt::NoButton, button, mods);
+        QApplication::sendEvent(v, &move);
+        QTest::mouseRelease(v, button, mods, to);
+    };
+    const QPoint cell21(45, 40), cell31(45, 56), below(45, 100), right(120, 40), fixed20(5, 40);
+    const struct {
+        const char* gesture;
+        std::function<void()> act;
+        int clicks;
+        std::array<int, 4> after;   // Row, Col, RowSel, ColSel
+    } cases[] = {
+        {"a click on a value cell", [&] { drag(cell21, cell21); }, 1, {2, 1, 2, 1}},
+        {"a click below the last row", [&] { drag(below, below); }, 0, {3, 2, 3, 2}},
+        {"a click right of the last column", [&] { drag(right, right); }, 0, {3, 2, 3, 2}},
+        {"a press on a fixed cell released on a value cell", [&] { drag(fixed20, cell21); }, 0, {3, 2, 3, 2}},
+        {"a press on one cell released on another", [&] { drag(cell21, cell31); }, 0, {2, 1, 3, 1}},
+        {"a drag past the last row", [&] { drag(cell21, below); }, 0, {2, 1, 4, 1}},
+        {"a drag back onto the cell pressed", [&] { drag(cell21, cell21); }, 1, {2, 1, 2, 1}},
+        {"a Shift click on another cell", [&] { drag(cell31, cell31, Qt::LeftButton, Qt::ShiftModifier); }, 0,
+         {3, 2, 3, 1}},
+        {"a right click on a single cell", [&] { drag(cell21, cell21, Qt::RightButton); }, 1, {2, 1, 2, 1}},
+        // As the window system sends one: its second press comes as a double click.
+        {"a double click", [&] {
+             drag(cell21, cell21);
+             QMouseEvent second(QEvent::MouseButtonDblClick, QPointF(cell21), QPointF(v->mapToGlobal(cell21)),
+                                Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+             QApplication::sendEvent(v, &second);
+             QTest::mouseRelease(v, Qt::LeftButton, {}, cell21);
+         }, 2, {2, 1, 2, 1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.gesture);
+        g.SetRow(3);
+        g.SetCol(2);
+        clicks = ups = 0;
+        c.act();
+        EXPECT_EQ(clicks, c.clicks);
+        EXPECT_EQ((std::array<int, 4>{g.Row(), g.Col(), g.RowSel(), g.ColSel()}), c.after);
+        EXPECT_GE(ups, 1);
+    }
+    // A right click on a cell of a selection of several keeps the selection, and the current
+    // cell is not the one clicked: no Click.
+    g.SetRow(1);
+    g.SetCol(1);
+    g.SetRowSel(3);
+    g.SetColSel(2);
+    clicks = 0;
+    drag(cell31, cell31, Qt::RightButton);
+    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ((std::array<int, 4>{g.Row(), g.Col(), g.RowSel(), g.ColSel()}), (std::array<int, 4>{1, 1, 3, 2}));
+    // The pointer past the cells still names the nearest one.
+    drag(below, below);
+    EXPECT_EQ(g.MouseRow(), 4);
+    EXPECT_EQ(g.MouseCol(), 1);
 }
 
 // A grid in a shown window, w x h pixels without a border, 20-pixel rows and the columns given.
@@ -782,4 +859,45 @@ TEST(FlexGridScroll, ScrollingAcrossToAPixelAndAMergedCaptionPartlyOut)
     merged(narrow.g);
     ASSERT_LT(last0, 139);
     EXPECT_EQ(captionInk(narrow.g, 139), std::make_pair(first0, last0));
+}
+
+// The range across and the place a position across scrolls to follow every change of the columns
+// (a width, none, the default again, a column moved, columns added and taken away, more fixed
+// ones): after each, as in a grid given the same columns from the start.
+TEST(FlexGridScroll, TheRangeAcrossFollowsEveryChangeOfTheColumns)
+{
+    ScrollGrid r(200, 100, 3, {40, 30, 50, 20, 60, 10, 45, 35});
+    const auto same = [&r](const char* change) {
+        SCOPED_TRACE(change);
+        std::vector<int> px;
+        for (int c = 0; c < r.g.Cols(); ++c)
+            px.push_back(r.g.ColWidth(c) / 15);
+        ScrollGrid fresh(200, 100, 3, px, r.g.FixedCols());
+        ASSERT_EQ(r.g.horizontalScrollBar()->maximum(), fresh.g.horizontalScrollBar()->maximum());
+        for (int at = 0; at <= r.g.horizontalScrollBar()->maximum() + 30; at += 7) {
+            r.g.SetScrollLeftPx(at);
+            fresh.g.SetScrollLeftPx(at);
+            ASSERT_EQ(std::make_pair(r.g.LeftCol(), r.g.ScrollLeftPx()),
+                      std::make_pair(fresh.g.LeftCol(), fresh.g.ScrollLeftPx()))
+                << at;
+        }
+        r.g.SetScrollLeftPx(0);
+    };
+    same("as built");
+    r.g.SetColWidth(3, 90 * 15);
+    same("a column wider");
+    r.g.SetColWidth(5, 0);
+    r.g.SetColWidth(6, 0);
+    same("two columns of no width");
+    r.g.SetColWidth(2, -1);
+    same("the default width again");
+    r.g.SetColPosition(1, 6);
+    same("a column moved");
+    r.g.SetCols(11);
+    r.g.SetColWidth(10, 70 * 15);
+    same("columns added");
+    r.g.SetCols(5);
+    same("columns taken away");
+    r.g.SetFixedCols(2);
+    same("two fixed columns");
 }

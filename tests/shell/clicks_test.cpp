@@ -1,0 +1,754 @@
+// A click changes only what lies under both its press and its release. In every window whose
+// click changes the case (its grids, picture cells, boxes and lists), a click on the empty area of
+// a grid or list, a press on a caption or a fixed cell released over a value cell, a press on one
+// cell released on another and a drag across change nothing in the case (nor mark it changed); a
+// plain click on a value cell changes that cell alone. The mouse goes the window system's way: to
+// the window, which gives the press to the control under it and the release to the control
+// pressed.
+#include "FixtureCase.h"
+#include "ScriptedDialogs.h"
+#include "ShellFixture.h"
+#include "TestEnv.h"
+#include "TestFiles.h"
+#include "UserInput.h"
+#include "analysis/IndicatorRules.h"
+#include "analysis/frmManager.h"
+#include "analysis/frmRelevantIndicators.h"
+#include "casemodel/CaseFile.h"
+#include "controls/buttons/StdButton.h"
+#include "controls/inputs/checkbox/CheckBox.h"
+#include "controls/inputs/checkbox/ImageCheck.h"
+#include "controls/inputs/combobox/FlatCombo.h"
+#include "controls/inputs/listbox/OwnerListBox.h"
+#include "editors/series/frmExplanatory1.h"
+#include "editors/setup/CatalogueRules.h"
+#include "editors/setup/frmConstraints.h"
+#include "editors/setup/frmFuels.h"
+#include "editors/setup/frmFuelsOverview.h"
+#include "editors/setup/frmParameters.h"
+#include "editors/setup/frmPrimaryEnergy.h"
+#include "editors/setup/frmSectors.h"
+#include "editors/setup/frmSpecificFuelConsumption.h"
+#include "editors/setup/frmTables.h"
+#include "editors/setup/frmTablesDlg.h"
+#include "editors/setup/frmTablesOther.h"
+#include "editors/setup/frmTablesOtherDlg.h"
+#include "editors/setup/frmTechnologies.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/Intrinsics.h"
+#include "platform/ui/Twips.h"
+#include "utils/WindowOpeners.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QListWidget>
+#include <QPointer>
+#include <QStyle>
+#include <QStyleOptionViewItem>
+#include <QTest>
+#include <QTreeWidget>
+#include <functional>
+#include <optional>
+#include <vector>
+
+using namespace zeltan;
+using platform::FlexGrid;
+
+namespace clicks {
+
+// A point of a widget.
+struct Spot {
+    QPointer<QWidget> w;
+    QPoint at;
+};
+
+// A point where the window gives the mouse to w (a control shaped to what it draws takes it
+// only there), the one nearest its middle.
+Spot Middle(QWidget* w)
+{
+    const QPoint middle(w->width() / 2, w->height() / 2);
+    QWidget* top = w->window();
+    std::optional<QPoint> best;
+    for (int y = 0; y < w->height(); ++y)
+        for (int x = 0; x < w->width(); ++x) {
+            const QPoint p(x, y);
+            if (best && (p - middle).manhattanLength() >= (*best - middle).manhattanLength())
+                continue;
+            QWidget* under = top->childAt(w->mapTo(top, p));
+            if (under && (under == w || w->isAncestorOf(under)))
+                best = p;
+        }
+    EXPECT_TRUE(best.has_value()) << w->objectName().toStdString();
+    return {w, best.value_or(middle)};
+}
+
+// The mouse through the window: the window's own routing decides who gets each event.
+QPoint InWindow(const Spot& s)
+{
+    return s.w->mapTo(s.w->window(), s.at);
+}
+
+QWindow* WindowOf(const Spot& s)
+{
+    return s.w->window()->windowHandle();
+}
+
+void PressAt(const Spot& s)
+{
+    QTest::mousePress(WindowOf(s), Qt::LeftButton, {}, InWindow(s));
+}
+
+void MoveTo(QWindow* window, const Spot& s)
+{
+    QTest::mouseMove(window, InWindow(s));
+}
+
+void ReleaseAt(QWindow* window, const Spot& s)
+{
+    QTest::mouseRelease(window, Qt::LeftButton, {}, InWindow(s));
+}
+
+// What one window offers the gestures: two value cells or items, a caption or fixed cell beside
+// them, the empty area of its grid or list (none where the cells fill it), and the case as the
+// window shows it.
+struct Scene {
+    Spot a, b;
+    std::optional<Spot> caption;
+    std::optional<Spot> below, right;  // the empty area below the last row, right of the last column
+    // Entries "what=value" of everything the window's clicks may change.
+    std::function<QStringList()> state;
+    // The entries a plain click on `a` changes; none where a click selects only (a series grid).
+    QStringList changedByA;
+    // A grid's current cell, which a click on no cell leaves where it is.
+    FlexGrid* grid = nullptr;
+    int rowA = 0, colA = 0, rowB = 0, colB = 0;
+};
+
+// The middle of cell (row, col) of a grid at its first scroll position.
+Spot CellSpot(FlexGrid* g, int row, int col)
+{
+    EXPECT_EQ(g->ScrollLeftPx(), 0);
+    EXPECT_EQ(g->TopRow(), std::min(g->FixedRows(), g->Rows() - 1));
+    int x = 0, y = 0;
+    for (int c = 0; c < col; ++c)
+        x += platform::TwipsToPixels(g->ColWidth(c));
+    for (int r = 0; r < row; ++r)
+        y += platform::TwipsToPixels(g->RowHeight(r));
+    return {g->viewport(), QPoint(x + platform::TwipsToPixels(g->ColWidth(col)) / 2,
+                                  y + platform::TwipsToPixels(g->RowHeight(row)) / 2)};
+}
+
+// The grid's empty area below its last row and right of its last column, where it has any.
+void GridEmpty(Scene& s, FlexGrid* g, int row, int col)
+{
+    int w = 0, h = 0;
+    for (int c = 0; c < g->Cols(); ++c)
+        w += platform::TwipsToPixels(g->ColWidth(c));
+    for (int r = 0; r < g->Rows(); ++r)
+        h += platform::TwipsToPixels(g->RowHeight(r));
+    const Spot cell = CellSpot(g, row, col);
+    if (h + 4 < g->viewport()->height())
+        s.below = Spot{g->viewport(), QPoint(cell.at.x(), (h + g->viewport()->height()) / 2)};
+    if (w + 4 < g->viewport()->width())
+        s.right = Spot{g->viewport(), QPoint((w + g->viewport()->width()) / 2, cell.at.y())};
+}
+
+void GridCells(Scene& s, FlexGrid* g, int rowA, int colA, int rowB, int colB)
+{
+    s.grid = g;
+    s.rowA = rowA;
+    s.colA = colA;
+    s.rowB = rowB;
+    s.colB = colB;
+    s.a = CellSpot(g, rowA, colA);
+    s.b = CellSpot(g, rowB, colB);
+    if (g->FixedRows() > 0)
+        s.caption = CellSpot(g, 0, colA);
+    else if (g->FixedCols() > 0)
+        s.caption = CellSpot(g, rowA, 0);
+    GridEmpty(s, g, rowA, colA);
+}
+
+QString Cell(const FlexGrid* g)
+{
+    return QStringLiteral("%1,%2").arg(g->Row()).arg(g->Col());
+}
+
+// The case as its file holds it.
+QString CaseFileBytes()
+{
+    QByteArray bytes;
+    EXPECT_TRUE(BuildCaseBytes(theCase(), &bytes));
+    return QString::number(qHash(bytes), 16);
+}
+
+void Settle()
+{
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+}
+
+// Answers each picker a table opens while it lives, as the user does: the electric table's with a
+// kind, a load and OK, the engine table's with a load number.
+class PickerAnswers : public QObject {
+public:
+    PickerAnswers() { qApp->installEventFilter(this); }
+    ~PickerAnswers() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Show)
+            return false;
+        if (auto* d = qobject_cast<frmTablesDlg*>(watched))
+            QTimer::singleShot(0, d, [d] {
+                userinput::ClickEntry(d->Val1, 1);
+                userinput::ClickEntry(d->Val2, 2);
+                userinput::Press(d->cmdOK);
+            });
+        if (auto* d = qobject_cast<frmTablesOtherDlg*>(watched))
+            QTimer::singleShot(0, d, [d] { userinput::ClickEntry(d->ListVal, 2); });
+        return false;
+    }
+};
+
+// The tables list the fixture's technologies, a third one and both engines.
+const QList<int> kTableSlots = {1, 3, 4, 16, 17};
+
+QStringList GridTexts(const FlexGrid* g)
+{
+    QStringList out;
+    for (int r = 0; r < g->Rows(); ++r)
+        for (int c = 0; c < g->Cols(); ++c)
+            out << QStringLiteral("cell %1,%2=%3").arg(r).arg(c).arg(g->TextMatrix(r, c));
+    return out;
+}
+
+QString CellKey(int row, int col)
+{
+    return QStringLiteral("cell %1,%2").arg(row).arg(col);
+}
+
+// A window opened on the fixture case, its scene built; `body` runs while it is up.
+using Body = std::function<void(Scene)>;
+struct Row {
+    const char* window;
+    std::function<void(mdiMain&, const Body&)> with;
+};
+
+// A window opened by its name as a separate window.
+template <class F>
+F& Modeless(const char* name)
+{
+    OpenWindow(QString::fromLatin1(name), OpenMode::Modeless);
+    Settle();
+    return F::instance();
+}
+
+// A modal window the next input opens, driven by `drive` at the first turn of its loop.
+void InModal(const std::function<void()>& open, const std::function<void(platform::Form&)>& drive)
+{
+    userinput::WhenModal(drive);
+    open();
+    Settle();
+}
+
+// A point of the widget's parent beside it that lies on no other control: the window's bare
+// ground next to the box.
+Spot Beside(QWidget* w)
+{
+    QWidget* parent = w->parentWidget();
+    const QRect near = w->geometry().adjusted(-40, -20, 40, 20) & parent->rect().adjusted(1, 1, -1, -1);
+    std::optional<QPoint> best;
+    for (int y = near.top(); y <= near.bottom(); ++y)
+        for (int x = near.left(); x <= near.right(); ++x)
+            if (!parent->childAt(x, y)) {
+                const QPoint p(x, y);
+                const QPoint centre = w->geometry().center();
+                if (!best || (p - centre).manhattanLength() < (*best - centre).manhattanLength())
+                    best = p;
+            }
+    EXPECT_TRUE(best.has_value());
+    return {parent, best.value_or(QPoint())};
+}
+
+// Two boxes of a window and the ground beside them; state() lists entries name=value.
+Scene Boxes(QWidget* a, QWidget* b, std::function<QStringList()> state, QStringList changedByA)
+{
+    Scene s;
+    s.a = Middle(a);
+    s.b = Middle(b);
+    s.caption = Beside(a);
+    s.state = [state] { return QStringList{"file=" + CaseFileBytes()} + state(); };
+    s.changedByA = std::move(changedByA);
+    return s;
+}
+
+QStringList Entries(const QString& name, int first, int last, const std::function<QString(int)>& value)
+{
+    QStringList out;
+    for (int i = first; i <= last; ++i)
+        out << QStringLiteral("%1 %2=%3").arg(name).arg(i).arg(value(i));
+    return out;
+}
+
+// A flag of the case for each of first to last.
+std::function<QStringList()> Flags(const char* name, int first, int last, const std::function<bool(int)>& flag)
+{
+    return [=] {
+        return Entries(QString::fromLatin1(name), first, last, [&flag](int i) { return QString::number(flag(i)); });
+    };
+}
+
+QStringList FuelUse()
+{
+    QStringList out;
+    const auto& use = theCase().TechnologyFuel;
+    for (int j = 1; j <= use.UBound(1); ++j)
+        for (int f = 1; f <= use.UBound(2); ++f)
+            out << QStringLiteral("fuel %1 %2=%3").arg(j).arg(f).arg(use(j, f).Used);
+    return out;
+}
+
+// A grid's cells and the case.
+std::function<QStringList()> GridAndCase(FlexGrid* g)
+{
+    return [g] { return QStringList{"file=" + CaseFileBytes()} + GridTexts(g); };
+}
+
+// The middle of entry k of an owner-drawn list, counted from its first visible row.
+Spot Entry(OwnerListBox* list, int k)
+{
+    return {list, QPoint(list->width() / 2, int((k + 0.5) * list->height() / std::max(list->VisibleRows(), 1)))};
+}
+
+// The check box of a row of a list view.
+Spot Tick(QTreeWidget* list, int row)
+{
+    QStyleOptionViewItem option;
+    option.initFrom(list->viewport());
+    option.rect = list->visualRect(list->model()->index(row, 0));
+    option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+    option.text = list->topLevelItem(row)->text(0);
+    const QRect box = list->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, list);
+    return {list->viewport(), box.center()};
+}
+
+// An assignment table, opened by its name as the set-up window opens it, driven while it is up.
+void InTable(const char* name, const std::function<void(platform::Form&)>& drive)
+{
+    InModal([name] { OpenWindow(QString::fromLatin1(name), OpenMode::Modal); }, drive);
+}
+
+// A table's grid: its first cell and another, a sector's caption over them, its cells and the
+// case; what a click on the first cell changes.
+Scene TableScene(FlexGrid* grid, QWidget* caption, int rowB, int colB, QStringList changedByA)
+{
+    Scene s;
+    GridCells(s, grid, 0, 0, rowB, colB);
+    s.caption = Middle(caption);
+    s.state = GridAndCase(grid);
+    s.changedByA = std::move(changedByA);
+    return s;
+}
+
+const Row kRows[] = {
+    {"constraint pages, page 1: the demand matrix",
+     [](mdiMain& main, const Body& body) {
+         // Two technologies, both with a place in the case file, and room below them.
+         ASSERT_GE(theCase().GamsTechnologyCount, 2);
+         fixtures::SelectSlots(theCase(), {1, 2});
+         main.TreeViewExplanatoryG1->ClickNode(20);
+         Settle();
+         FlexGrid* g = frmConstraints::loaded()->MSFlexGrid1;
+         Scene s;
+         GridCells(s, g, 2, 1, 3, 2);
+         s.state = [] {
+             QStringList out{"file=" + CaseFileBytes()};
+             for (int t = 1; t <= MaxTechnologies; ++t)
+                 for (int sector = 1; sector <= MaxSectors; ++sector)
+                     for (int kind = 1; kind <= 3; ++kind)
+                         out << QStringLiteral("serves %1 %2 %3=%4")
+                                    .arg(t)
+                                    .arg(sector)
+                                    .arg(kind)
+                                    .arg(theCase().TechnologyServesDemand(t, sector, kind));
+             return out;
+         };
+         int slotA = 0;
+         for (int t = 1; t <= MaxTechnologies; ++t)
+             if (theCase().TechnologyTable(t).Name == g->TextMatrix(2, 0).trimmed())
+                 slotA = t;
+         s.changedByA = QStringList{"file", QStringLiteral("serves %1 1 1").arg(slotA)};
+         body(s);
+     }},
+    {"constraint pages, page 8: the wind constraint's switch and sign",
+     [](mdiMain& main, const Body& body) {
+         main.TreeViewExplanatoryG1->ClickNode(46);
+         Settle();
+         frmConstraints& f = *frmConstraints::loaded();
+         theCase().WindConstraintSign = 1;
+         body(Boxes(f.ImageCheckInclC8, f.cmdC8[2],
+                    [] {
+                        return QStringList{QStringLiteral("switch=%1").arg(theCase().WindConstraintOn),
+                                           QStringLiteral("sign=%1").arg(theCase().WindConstraintSign)};
+                    },
+                    {"file", "switch"}));
+     }},
+    {"set-up window: the technology boxes",
+     [](mdiMain& main, const Body& body) {
+         main.cmdInputs_Click();
+         controlinput::RunDeferredDeletes();
+         Settle();
+         frmParameters& p = *frmParameters::loaded();
+         body(Boxes(p.ckbTechnology[3], p.ckbTechnology[5],
+                    Flags("selected", 1, MaxTechnologies, [](int t) { return theCase().TechnologyTable(t).Selected; }),
+                    {"file", "selected 3"}));
+     }},
+    {"technology catalogue: the role cells",
+     [](mdiMain&, const Body& body) {
+         frmTechnologies& t = Modeless<frmTechnologies>("frmTechnologies");
+         std::vector<int> free;
+         for (int slot = 1; slot <= MaxTechnologies; ++slot)
+             if (!SlotHoldsRole(theCase(), slot))
+                 free.push_back(slot);
+         ASSERT_GE(free.size(), 2u);
+         Scene s = Boxes(t.picWind[free[0]], t.picSolar[free[1]],
+                         [] {
+                             QStringList out;
+                             for (TechnologyRole role : AllRoles)
+                                 out << QStringLiteral("role %1=%2").arg(int(role)).arg(RoleSlot(theCase(), role));
+                             return out;
+                         },
+                         {"file", QStringLiteral("role %1").arg(int(TechnologyRole::Wind))});
+         s.caption = Middle(t.Label1[free[0]]);
+         body(s);
+     }},
+    {"technology catalogue: the Renewable boxes",
+     [](mdiMain&, const Body& body) {
+         frmTechnologies& t = Modeless<frmTechnologies>("frmTechnologies");
+         body(
+             Boxes(t.cbRES[2], t.cbRES[3],
+                   Flags("renewable", 1, MaxTechnologies, [](int t) { return theCase().TechnologyTable(t).Renewable; }),
+                   {"file", "renewable 2"}));
+     }},
+    {"sector catalogue: the Transport and Desalination cells",
+     [](mdiMain&, const Body& body) {
+         frmSectors& f = Modeless<frmSectors>("frmSectors");
+         Scene s =
+             Boxes(f.Picture1[7], f.Picture2[8],
+                   [] {
+                       return QStringList{
+                           QStringLiteral("transport=%1").arg(SectorTagSlot(theCase(), SectorTag::Transport)),
+                           QStringLiteral("desalination=%1").arg(SectorTagSlot(theCase(), SectorTag::Desalination))};
+                   },
+                   {"file", "transport"});
+         s.caption = Middle(f.Label1[7]);
+         body(s);
+     }},
+    {"fuel catalogue: the Biofuel boxes",
+     [](mdiMain&, const Body& body) {
+         frmFuelsOverview& f = Modeless<frmFuelsOverview>("frmFuelsOverview");
+         body(Boxes(f.cbRES[1], f.cbRES[2],
+                    Flags("biofuel", 1, MaxFuels, [](int f) { return theCase().FuelIsBiofuel(f); }),
+                    {"file", "biofuel 1"}));
+     }},
+    {"electric assignment table",
+     [](mdiMain&, const Body& body) {
+         fixtures::SelectSlots(theCase(), kTableSlots);
+         theCase().ElectricAssignment(1, 1, 1) = {0, 0};
+         theApp().TablesMode = 1;
+         InTable("frmTables", [&body](platform::Form& f) {
+             auto& t = static_cast<frmTables&>(f);
+             PickerAnswers answers;
+             body(TableScene(t.MSFlexGrid1, t.lblSector[1], 2, 2, {"file", CellKey(0, 0), CellKey(0, 1)}));
+         });
+     }},
+    {"electric assignment table > its picker's buttons",
+     [](mdiMain&, const Body& body) {
+         fixtures::SelectSlots(theCase(), kTableSlots);
+         theCase().ElectricAssignment(1, 1, 1) = {1, 1};
+         theApp().TablesMode = 1;
+         InTable("frmTables", [&body](platform::Form& f) {
+             FlexGrid* grid = static_cast<frmTables&>(f).MSFlexGrid1;
+             InModal([grid] { userinput::ClickCell(grid, 0, 0); },
+                     [&body, grid](platform::Form& p) {
+                         auto& d = static_cast<frmTablesDlg&>(p);
+                         Scene s = Boxes(d.cmdDeselect, d.cmdOK, [] { return QStringList(); },
+                                         {"file", CellKey(0, 0), CellKey(0, 1)});
+                         s.state = GridAndCase(grid);
+                         body(s);
+                     });
+         });
+     }},
+    {"engine assignment table",
+     [](mdiMain&, const Body& body) {
+         fixtures::SelectSlots(theCase(), kTableSlots);
+         InTable("frmTablesOther", [&body](platform::Form& f) {
+             auto& t = static_cast<frmTablesOther&>(f);
+             PickerAnswers answers;
+             body(TableScene(t.MSFlexGrid1, t.lblSector[1], 1, 2, {"file", CellKey(0, 0)}));
+         });
+     }},
+    {"engine assignment table: the Diesel switches",
+     [](mdiMain&, const Body& body) {
+         fixtures::SelectSlots(theCase(), kTableSlots);
+         InTable("frmTablesOther", [&body](platform::Form& f) {
+             auto& t = static_cast<frmTablesOther&>(f);
+             Scene s = Boxes(t.picMaskH1[1], t.picMaskH1[2],
+                             Flags("diesel", 1, MaxSectors, [](int j) { return theCase().SectorHasDiesel(j); }),
+                             {"file", "diesel 1"});
+             s.caption = Middle(t.lblSector[1]);
+             body(s);
+         });
+     }},
+    {"engine assignment table > its picker's list",
+     [](mdiMain&, const Body& body) {
+         fixtures::SelectSlots(theCase(), kTableSlots);
+         theCase().OtherAssignment(1, 1) = {5, 0};  // preselected in the picker
+         InTable("frmTablesOther", [&body](platform::Form& f) {
+             FlexGrid* grid = static_cast<frmTablesOther&>(f).MSFlexGrid1;
+             InModal([grid] { userinput::ClickCell(grid, 0, 0); },
+                     [&body, grid](platform::Form& p) {
+                         auto& d = static_cast<frmTablesOtherDlg&>(p);
+                         OwnerListBox* list = d.ListVal;
+                         Scene s;
+                         s.a = Entry(list, 2);
+                         s.b = Entry(list, 4);
+                         s.caption = Middle(d.cmdDeselect);
+                         if (list->ListCount() * list->height() / std::max(list->VisibleRows(), 1) < list->height() - 4)
+                             s.below = Spot{list, QPoint(list->width() / 2, list->height() - 3)};
+                         s.state = GridAndCase(grid);
+                         s.changedByA = {"file", CellKey(0, 0)};
+                         body(s);
+                     });
+         });
+     }},
+    {"fuels of one technology",
+     [](mdiMain&, const Body& body) {
+         frmFuels& w = frmFuels::instance();
+         w.FillTable(1);
+         w.show();
+         Settle();
+         Scene s;
+         GridCells(s, w.msfFuels, 0, 0, 1, 0);
+         s.caption = Middle(w.lblTechnology);
+         s.state = [] { return QStringList{"file=" + CaseFileBytes()} + FuelUse(); };
+         s.changedByA = {"file", "fuel 1 1"};
+         body(s);
+     }},
+    {"specific fuel consumption",
+     [](mdiMain& main, const Body& body) {
+         InModal([&main] { main.TreeViewExplanatoryG1_NodeClick(30); },
+                 [&body](platform::Form& f) {
+                     auto& d = static_cast<frmSpecificFuelConsumption&>(f);
+                     for (int node = 1; node <= d.trTech->Count() && d.ShownElement < 1; ++node)
+                         userinput::ClickNode(d.trTech, node);
+                     ASSERT_GE(d.ShownElement, 1);
+                     Settle();
+                     Scene s;
+                     GridCells(s, d.msfFuels, 0, 0, 1, 0);
+                     s.caption = Middle(d.lblFuel);
+                     s.state = [] { return QStringList{"file=" + CaseFileBytes()} + FuelUse(); };
+                     s.changedByA = {"file", QStringLiteral("fuel %1 1").arg(d.ShownElement)};
+                     body(s);
+                 });
+     }},
+    {"primary-energy sources",
+     [](mdiMain&, const Body& body) {
+         theCase().PrimaryFormCount = 3;
+         InTable("frmPrimaryEnergy", [&body](platform::Form& f) {
+             auto& w = static_cast<frmPrimaryEnergy&>(f);
+             Scene s;
+             GridCells(s, w.PEGrid, 0, 1, 1, 2);
+             // The editor a click opens, and the record it edits.
+             s.state = [&w] {
+                 QString editor = QStringLiteral("none");
+                 const std::pair<QWidget*, const char*> editors[] = {{w.cbSource, "source"},
+                                                                     {w.cbProduct, "product"},
+                                                                     {w.txtProductivity, "productivity"},
+                                                                     {w.cbUnits, "units"}};
+                 for (const auto& [box, name] : editors)
+                     if (box->isVisible())
+                         editor = QString::fromLatin1(name);
+                 return QStringList{"file=" + CaseFileBytes(),
+                                    QStringLiteral("editor=%1 of record %2").arg(editor).arg(w.CurrentRow())};
+             };
+             s.changedByA = {"editor"};
+             body(s);
+         });
+     }},
+    {"indicators",
+     [](mdiMain& main, const Body& body) {
+         main.TreeViewExplanatoryG1_NodeClick(66);
+         controlinput::RunDeferredDeletes();
+         Settle();
+         frmRelevantIndicators& w = frmRelevantIndicators::instance();
+         std::vector<int> plain;  // boxes that open no input window
+         for (int n = 1; n <= MaxIndicators; ++n)
+             if (IndicatorInputWindow(n).isEmpty())
+                 plain.push_back(n);
+         ASSERT_GE(plain.size(), 2u);
+         Scene s = Boxes(w.chG1[std::size_t(plain[0])], w.chG1[std::size_t(plain[1])],
+                         Flags("indicator", 1, MaxIndicators, [](int n) { return theCase().IndicatorChosen(n); }),
+                         {"file", QStringLiteral("indicator %1").arg(plain[0])});
+         s.caption = Middle(w.GroupLabel[0]);
+         body(s);
+     }},
+    {"series editor by technology and year",
+     [](mdiMain& main, const Body& body) {
+         main.TreeViewExplanatoryG1_NodeClick(7);
+         controlinput::RunDeferredDeletes();
+         Settle();
+         FlexGrid* g = frmExplanatory1::instance().msfExplanatoryVariables1T;
+         Scene s;
+         GridCells(s, g, g->FixedRows(), g->Cols() - 1, g->FixedRows() + 1, g->Cols() - 1);
+         s.state = [] { return QStringList{"file=" + CaseFileBytes()}; };
+         body(s);
+     }},
+    {"case manager: the ticks of the cases",
+     [](mdiMain&, const Body& body) {
+         const QString folder = testenv::FreshDir("clicks-manager");
+         QByteArray bytes;
+         ASSERT_TRUE(BuildCaseBytes(theCase(), &bytes));
+         for (const char* name : {"/a.zeltan", "/b.zeltan", "/c.zeltan"})
+             testfiles::WriteFile(folder + QLatin1String(name), bytes);
+         frmManager& w = frmManager::instance();
+         w.Show();
+         w.cmbProjectPath->setEditText(folder);
+         w.btnCollect_Click();
+         Settle();
+         QTreeWidget* list = w.lstFiles;
+         ASSERT_EQ(list->topLevelItemCount(), 3);
+         Scene s;
+         s.a = Tick(list, 0);
+         s.b = Tick(list, 1);
+         const QRect header = list->header()->geometry();
+         s.caption = Spot{list, QPoint(s.a.w->mapTo(list, s.a.at).x(), header.center().y())};
+         const QRect last = list->visualRect(list->model()->index(2, 0));
+         if (last.bottom() + 8 < list->viewport()->height())
+             s.below = Spot{list->viewport(), QPoint(s.a.at.x(), (last.bottom() + list->viewport()->height()) / 2)};
+         s.state = [list] {
+             return Entries("tick", 0, list->topLevelItemCount() - 1,
+                            [list](int r) { return QString::number(list->topLevelItem(r)->checkState(0)); });
+         };
+         s.changedByA = {"tick 0"};
+         body(s);
+     }},
+};
+
+enum class Expect {
+    Nothing,        // nothing changes, and a grid's current cell stays
+    NothingInCase,  // nothing changes in the case (the press may make its cell current)
+    CellAChanged,   // what the click on `a` changes, and nothing else
+};
+
+// A gesture: the pointer pressed on the first spot, moved over the others and released on the
+// last; none where the scene has no such spots.
+using Path = std::vector<Spot>;
+
+void Drive(const Path& path)
+{
+    QWindow* window = WindowOf(path.front());
+    PressAt(path.front());
+    for (std::size_t i = 1; i < path.size(); ++i)
+        MoveTo(window, path[i]);
+    ReleaseAt(window, path.back());
+}
+
+struct Gesture {
+    const char* what;
+    Expect expect;
+    std::function<Path(const Scene&)> path;
+};
+
+Path Twice(const std::optional<Spot>& spot)
+{
+    return spot ? Path{*spot, *spot} : Path{};
+}
+
+const Gesture kGestures[] = {
+    {"a click on the empty area below the last row", Expect::Nothing, [](const Scene& s) { return Twice(s.below); }},
+    {"a click on the empty area right of the last column", Expect::Nothing,
+     [](const Scene& s) { return Twice(s.right); }},
+    {"a press on a caption released over a value cell", Expect::Nothing,
+     [](const Scene& s) {
+         return s.caption ? Path{*s.caption, s.a} : Path{};
+     }},
+    {"a press on one cell released on another", Expect::NothingInCase,
+     [](const Scene& s) {
+         return Path{s.a, s.b};
+     }},
+    // Out over the empty area, else over the window beside the control.
+    {"a drag across", Expect::NothingInCase,
+     [](const Scene& s) {
+         QWidget* window = s.a.w->window();
+         return Path{s.a, s.b, s.below ? *s.below : s.right ? *s.right : Spot{window, QPoint(2, window->height() - 2)}};
+     }},
+    {"a plain click on a value cell", Expect::CellAChanged,
+     [](const Scene& s) {
+         return Path{s.a, s.a};
+     }},
+};
+
+// The entries of `after` that differ from `before`, by their names.
+QStringList Changed(const QStringList& before, const QStringList& after)
+{
+    QStringList names;
+    for (int i = 0; i < std::max(before.size(), after.size()); ++i)
+        if (i >= before.size() || i >= after.size() || before[i] != after[i])
+            names << (i < after.size() ? after[i] : before[i]).section(QLatin1Char('='), 0, 0);
+    return names;
+}
+
+}  // namespace clicks
+
+using namespace clicks;
+
+TEST_F(ShellWindows, AClickChangesOnlyWhatLiesUnderBothItsPressAndItsRelease)
+{
+    for (const Row& row : kRows) {
+        for (const Gesture& gesture : kGestures) {
+            SCOPED_TRACE(std::string(row.window) + ": " + gesture.what);
+            mdiMain& main = Main();
+            ScriptedDialogs dialogs;
+            theApp().CaseDirty = false;
+            main.cmdNew_Click();
+            fixtures::FillFixtureCase(theCase());
+            row.with(main, [&](Scene s) {
+                Settle();
+                // The cell clicked before: where a click reported on no cell would act.
+                if (s.grid)
+                    s.grid->MoveCurrentCell(s.rowB, s.colB);
+                theApp().CaseDirty = false;
+                const QStringList before = s.state();
+                const QString current = s.grid ? Cell(s.grid) : QString();
+                const Path path = gesture.path(s);
+                if (path.empty())
+                    return;
+                Drive(path);
+                Settle();
+                const QStringList changed = Changed(before, s.state());
+                switch (gesture.expect) {
+                    case Expect::Nothing:
+                        if (s.grid) {
+                            EXPECT_EQ(Cell(s.grid).toStdString(), current.toStdString()) << "the current cell";
+                        }
+                        [[fallthrough]];
+                    case Expect::NothingInCase:
+                        EXPECT_EQ(changed.join(", ").toStdString(), "");
+                        EXPECT_FALSE(theApp().CaseDirty);
+                        break;
+                    case Expect::CellAChanged:
+                        EXPECT_EQ(changed.join(", ").toStdString(), s.changedByA.join(", ").toStdString());
+                        // A grid whose click only selects: the clicked cell is the one typing edits.
+                        if (s.grid && s.changedByA.isEmpty()) {
+                            EXPECT_EQ(Cell(s.grid).toStdString(),
+                                      QStringLiteral("%1,%2").arg(s.rowA).arg(s.colA).toStdString());
+                        }
+                        break;
+                }
+            });
+            platform::UnloadAllForms();
+            Settle();
+        }
+    }
+}
