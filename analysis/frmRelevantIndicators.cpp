@@ -139,7 +139,9 @@ void frmRelevantIndicators::Form_Load()
     btnConNames->InitProperties();
     btnConNames->SetCaption(QStringLiteral("..."));
     btnConNames->SetToolTipText(QStringLiteral("Names of the contaminants"));
-    btnConNames->Move(120, 8820, 315, 795);
+    // One row high beside the first contaminant: whole wherever that row shows, never a grey
+    // piece of a taller button without its caption at the panel's edge.
+    btnConNames->Move(120, kGroups[3].firstBoxTop + (23 - kGroups[3].first) * kBoxStep, 315, kBoxHeight);
     connect(btnConNames, &StdButton::Click, this,
             [] { frmContaminantDlg::instance().Show(platform::vbModal); });
 

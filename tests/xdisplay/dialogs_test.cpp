@@ -574,7 +574,8 @@ TEST_F(MainOnX, TheDecimalsButtonClickedRightAfterShowOpensItsDialog)
 // The indicators window worked by the keyboard beside the results window: F6, pressed after a click
 // took the keyboard out of it, brings the keyboard
 // into it, Tab goes round every control of it and stays in it, each control scrolled into view and
-// drawn with its focus mark.
+// drawn with its focus mark. (At 800x600 the contaminants' names button, as high as three rows,
+// showed as a grey square without its caption beside the first contaminant at the panel's bottom.)
 TEST_F(MainOnX, TabGoesRoundTheIndicatorsWindowShowingTheFocusOnEachControl)
 {
     mdiMain& main = ShowSample();
@@ -604,6 +605,16 @@ TEST_F(MainOnX, TabGoesRoundTheIndicatorsWindowShowingTheFocusOnEachControl)
         << "F6 did not bring the keyboard into the window";
     QSet<QWidget*> reached;
     QWidget* viewport = area->viewport();
+    // What shows of a control: its part inside each of its parents up to the client area.
+    const auto ShownOf = [viewport](QWidget* control) {
+        QRect shown = control->rect();
+        for (QWidget* w = control; w != viewport; w = w->parentWidget())
+            shown = shown.translated(w->pos()) & w->parentWidget()->rect();
+        return shown;
+    };
+    QWidget* firstContaminant = window->findChild<QWidget*>(QStringLiteral("chG1_23"));
+    QWidget* names = window->findChild<QWidget*>(QStringLiteral("btnConNames"));
+    ASSERT_TRUE(firstContaminant && names);
     for (qsizetype step = 0; step <= stops.size(); ++step) {
         QWidget* now = QApplication::focusWidget();
         ASSERT_TRUE(window->isAncestorOf(now)) << "Tab " << step << " left the window for "
@@ -613,11 +624,12 @@ TEST_F(MainOnX, TabGoesRoundTheIndicatorsWindowShowingTheFocusOnEachControl)
                                          << ", which Tab does not reach";
         reached.insert(now);
         SCOPED_TRACE(QStringLiteral("%1 %2").arg(QString::fromLatin1(now->metaObject()->className()), now->objectName()).toStdString());
-        // Wholly in view: inside each of its parents up to the client area.
-        QRect shown = now->rect();
-        for (QWidget* w = now; w != viewport; w = w->parentWidget())
-            shown = shown.translated(w->pos()) & w->parentWidget()->rect();
-        EXPECT_EQ(shown.size(), now->size()) << "the control with the keyboard is out of view";
+        EXPECT_EQ(ShownOf(now).size(), now->size()) << "the control with the keyboard is out of view";
+        // The contaminants' names button beside them shows whole with the first of them, not as
+        // a grey piece without its caption.
+        if (ShownOf(firstContaminant).size() == firstContaminant->size()) {
+            EXPECT_EQ(ShownOf(names).size(), names->size()) << "the names button shows cut beside its contaminant";
+        }
         EXPECT_NE(now->grab().toImage(), unfocused.value(now)) << "the control shows no focus";
         ASSERT_TRUE(Key("Tab"));
         InputHandled();
