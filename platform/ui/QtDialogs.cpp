@@ -515,21 +515,23 @@ QString WithExtension(const QString& path, const QString& extension)
     return path + QLatin1Char('.') + extension;
 }
 
-// The list of places in Qt's own file dialog looks the same with the keyboard as without: it
-// marks no current item (the folder shown is only selected). While the list has the keyboard, a
-// frame over its items (the pointer goes through it) draws the focus rectangle around its current
-// item, else its selected one, else (none of them in view) around its items' whole area.
-class PlacesFocusMark : public QWidget {
+// The views of Qt's own file dialog may look the same with the keyboard as without: its list of
+// places marks no current item (the folder shown is only selected), and a folder's files, as a
+// list or as details, show nothing while the folder holds none of the chosen type. While a view
+// has the keyboard, a frame over its items (the pointer goes through it) draws the focus rectangle
+// around its current item, else its selected one, else (none of them in view) around its items'
+// whole area.
+class ViewFocusMark : public QWidget {
 public:
-    explicit PlacesFocusMark(QListView& places) : QWidget(places.viewport()), places_(places)
+    explicit ViewFocusMark(QAbstractItemView& view) : QWidget(view.viewport()), view_(view)
     {
-        setObjectName(QStringLiteral("placesFocusMark"));
+        setObjectName(QStringLiteral("viewFocusMark"));
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setFocusPolicy(Qt::NoFocus);
-        places.installEventFilter(this);
-        places.viewport()->installEventFilter(this);
+        view.installEventFilter(this);
+        view.viewport()->installEventFilter(this);
         // The mark may move to another item or from the whole area to one.
-        if (QItemSelectionModel* selection = places.selectionModel()) {
+        if (QItemSelectionModel* selection = view.selectionModel()) {
             connect(selection, &QItemSelectionModel::currentChanged, this, [this] { update(); });
             connect(selection, &QItemSelectionModel::selectionChanged, this, [this] { update(); });
         }
@@ -546,32 +548,32 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         const QRect area = rect();
-        QModelIndex item = places_.currentIndex();
-        if (!item.isValid() && places_.selectionModel() && !places_.selectionModel()->selectedIndexes().isEmpty())
-            item = places_.selectionModel()->selectedIndexes().front();
-        const QRect itemRect = item.isValid() ? places_.visualRect(item) : QRect();
+        QModelIndex item = view_.currentIndex();
+        if (!item.isValid() && view_.selectionModel() && !view_.selectionModel()->selectedIndexes().isEmpty())
+            item = view_.selectionModel()->selectedIndexes().front();
+        const QRect itemRect = item.isValid() ? view_.visualRect(item) : QRect();
         QPainter painter(this);
-        DrawKeyboardFocusRect(places_, painter, itemRect.intersects(area) ? itemRect : area.adjusted(1, 1, -1, -1));
+        DrawKeyboardFocusRect(view_, painter, itemRect.intersects(area) ? itemRect : area.adjusted(1, 1, -1, -1));
     }
 
 private:
-    // Covers the list's items while the list has the keyboard, else hidden.
+    // Covers the view's items while the view has the keyboard, else hidden.
     void Follow()
     {
-        setGeometry(places_.viewport()->rect());
-        setVisible(places_.hasFocus());
+        setGeometry(view_.viewport()->rect());
+        setVisible(view_.hasFocus());
         update();
     }
 
-    QListView& places_;
+    QAbstractItemView& view_;
 };
 
 // Qt's own file dialog opens the columns of its detail view at widths of its own, which may shorten
 // the files' sizes and dates or put them past the view's edge: shown, and again each time a
 // folder's listing has loaded, it widens the columns after the name to their values, widens
 // itself (up to the screen's free area) where the names need more room beside them, and gives the
-// names the room left, so that the sizes, types and dates show whole in view. Its list of places
-// gets a focus mark (PlacesFocusMark). A dialog of the desktop that stands in for it has neither.
+// names the room left, so that the sizes, types and dates show whole in view. Its views get a
+// focus mark (ViewFocusMark). A dialog of the desktop that stands in for it has neither.
 class FileDialog : public QFileDialog {
 public:
     using QFileDialog::QFileDialog;
@@ -587,9 +589,10 @@ protected:
             CentreFrameOn(*this, owner && owner->isVisible() && owner->screen() == screen() ? FrameGeometry(*owner)
                                                                                              : screen()->availableGeometry());
         }
-        if (auto* places = findChild<QListView*>(QStringLiteral("sidebar"));
-            places && !places->findChild<QWidget*>(QStringLiteral("placesFocusMark")))
-            new PlacesFocusMark(*places);
+        for (const char* name : {"sidebar", "listView", "treeView"})
+            if (auto* view = findChild<QAbstractItemView*>(QString::fromLatin1(name));
+                view && !view->findChild<QWidget*>(QStringLiteral("viewFocusMark")))
+                new ViewFocusMark(*view);
         auto* model = findChild<QFileSystemModel*>();
         if (!model)
             return;

@@ -926,24 +926,39 @@ void OnEachFileDialog(const QString& dir, const std::function<void(QFileDialog&)
     }
 }
 
-// Each file dialog, open, save and folder, marks its list of places while the list has the
-// keyboard: the list looks other than it did while the name box had the keyboard.
-TEST_F(OnX, EachFileDialogsListOfPlacesShowsTheKeyboardFocus)
+// Each file dialog, open, save and folder, marks each of its views while it has the keyboard: the
+// list of places, and the folder's files as a list and as details, on an empty folder and on one
+// with files; each looks other than it did while the name box had the keyboard. (The empty file
+// list showed nothing when Tab reached it.)
+TEST_F(OnX, EachFileDialogsViewsShowTheKeyboardFocus)
 {
-    OnEachFileDialog(testenv::FreshDir(QStringLiteral("places-focus")), [](QFileDialog& dialog) {
-        QListView* places = nullptr;
-        ASSERT_TRUE(WaitUntil([&] {
-            places = dialog.findChild<QListView*>(QStringLiteral("sidebar"));
-            return places && places->isVisible();
-        })) << "the dialog shows no list of places";
-        if (auto* nameBox = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
-            nameBox->setFocus(Qt::TabFocusReason);
-        WaitUntil([&] { return !places->hasFocus(); });
-        const QImage without = places->grab().toImage();
-        places->setFocus(Qt::TabFocusReason);
-        EXPECT_TRUE(WaitUntil([&] { return places->hasFocus() && places->grab().toImage() != without; }))
-            << "the list of places shows no mark while it has the keyboard";
-    });
+    const QString empty = testenv::FreshDir(QStringLiteral("views-focus-empty"));
+    const QString full = testenv::FreshDir(QStringLiteral("views-focus-full"));
+    testfiles::WriteFile(full + QStringLiteral("/a.txt"), "a");
+    QDir(full).mkdir(QStringLiteral("sub"));
+    for (const QString& dir : {empty, full}) {
+        SCOPED_TRACE(dir == empty ? "empty folder" : "folder with files");
+        OnEachFileDialog(dir, [](QFileDialog& dialog) {
+            for (const QFileDialog::ViewMode mode : {QFileDialog::Detail, QFileDialog::List}) {
+                dialog.setViewMode(mode);
+                for (const char* name : {"sidebar", "treeView", "listView"}) {
+                    auto* view = dialog.findChild<QAbstractItemView*>(QString::fromLatin1(name));
+                    if (!view || (view->objectName() != QLatin1String("sidebar") &&
+                                  (view->objectName() == QLatin1String("treeView")) != (mode == QFileDialog::Detail)))
+                        continue;
+                    SCOPED_TRACE(name);
+                    ASSERT_TRUE(WaitUntil([view] { return view->isVisible(); })) << "the view does not show";
+                    if (auto* nameBox = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                        nameBox->setFocus(Qt::TabFocusReason);
+                    WaitUntil([&] { return !view->hasFocus(); });
+                    const QImage without = view->grab().toImage();
+                    view->setFocus(Qt::TabFocusReason);
+                    EXPECT_TRUE(WaitUntil([&] { return view->hasFocus() && view->grab().toImage() != without; }))
+                        << "the view shows no mark while it has the keyboard";
+                }
+            }
+        });
+    }
 }
 
 // ---- Where dialogs open ------------------------------------------------------------------------
