@@ -139,9 +139,12 @@ void frmRelevantIndicators::Form_Load()
     btnConNames->InitProperties();
     btnConNames->SetCaption(QStringLiteral("..."));
     btnConNames->SetToolTipText(QStringLiteral("Names of the contaminants"));
-    // One row high beside the first contaminant: whole wherever that row shows, never a grey
-    // piece of a taller button without its caption at the panel's edge.
-    btnConNames->Move(120, kGroups[3].firstBoxTop + (23 - kGroups[3].first) * kBoxStep, 315, kBoxHeight);
+    // Beside the first contaminant, centred on its row and no higher than its caption needs: its
+    // caption shows wherever that row shows whole, never a grey piece of a taller button at the
+    // panel's edge.
+    constexpr double kNamesHeight = 330;
+    btnConNames->Move(120, kGroups[3].firstBoxTop + (23 - kGroups[3].first) * kBoxStep - (kNamesHeight - kBoxHeight) / 2, 315,
+                      kNamesHeight);
     connect(btnConNames, &StdButton::Click, this,
             [] { frmContaminantDlg::instance().Show(platform::vbModal); });
 

@@ -613,7 +613,7 @@ TEST_F(MainOnX, TabGoesRoundTheIndicatorsWindowShowingTheFocusOnEachControl)
         return shown;
     };
     QWidget* firstContaminant = window->findChild<QWidget*>(QStringLiteral("chG1_23"));
-    QWidget* names = window->findChild<QWidget*>(QStringLiteral("btnConNames"));
+    auto* names = window->findChild<StdButton*>(QStringLiteral("btnConNames"));
     ASSERT_TRUE(firstContaminant && names);
     for (qsizetype step = 0; step <= stops.size(); ++step) {
         QWidget* now = QApplication::focusWidget();
@@ -625,10 +625,12 @@ TEST_F(MainOnX, TabGoesRoundTheIndicatorsWindowShowingTheFocusOnEachControl)
         reached.insert(now);
         SCOPED_TRACE(QStringLiteral("%1 %2").arg(QString::fromLatin1(now->metaObject()->className()), now->objectName()).toStdString());
         EXPECT_EQ(ShownOf(now).size(), now->size()) << "the control with the keyboard is out of view";
-        // The contaminants' names button beside them shows whole with the first of them, not as
-        // a grey piece without its caption.
+        // The contaminants' names button beside them shows its caption with the first of them,
+        // not as a grey piece without it.
         if (ShownOf(firstContaminant).size() == firstContaminant->size()) {
-            EXPECT_EQ(ShownOf(names).size(), names->size()) << "the names button shows cut beside its contaminant";
+            const platform::Rect c = names->CaptionRect();
+            const QRect caption = QRect(c.left, c.top, c.Width(), c.Height()).translated(names->mapTo(viewport, QPoint()));
+            EXPECT_TRUE(ShownOf(names).contains(caption)) << "the names button shows without its caption beside its contaminant";
         }
         EXPECT_NE(now->grab().toImage(), unfocused.value(now)) << "the control shows no focus";
         ASSERT_TRUE(Key("Tab"));
