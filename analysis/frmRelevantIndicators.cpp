@@ -22,7 +22,6 @@
 #include "utils/modUtilsForms.h"
 
 #include <QEvent>
-#include <QKeyEvent>
 #include <QPointer>
 
 #include <algorithm>
@@ -161,22 +160,12 @@ void frmRelevantIndicators::Form_Load()
 
 bool frmRelevantIndicators::eventFilter(QObject* watched, QEvent* event)
 {
-    const bool release = event->type() == QEvent::MouseButtonRelease;
-    const bool space = event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space;
-    if (release || space)
-        for (int n = 1; n <= MaxIndicators; ++n) {
-            ImageCheck* box = chG1[std::size_t(n)];
-            if (watched != box)
-                continue;
-            if (release) {
+    if (event->type() == QEvent::MouseButtonRelease)
+        for (int n = 1; n <= MaxIndicators; ++n)
+            if (watched == chG1[std::size_t(n)]) {
                 ShowTopic(theApp().IndicatorHelpKeys(n));
                 break;
             }
-            // Space on the focused box switches it as a click does.
-            box->Setvalue(short(box->value() != 1 ? 1 : 0));
-            chG1_Click(n);
-            return true;
-        }
     return Form::eventFilter(watched, event);
 }
 

@@ -15,6 +15,7 @@
 #include "platform/runtime/HostPath.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/Dispatch.h"
+#include "platform/ui/FlexGrid.h"
 #include "platform/ui/Gdi.h"
 #include "platform/ui/Intrinsics.h"
 #include "platform/ui/MdiArea.h"
@@ -38,7 +39,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
-#include <QCursor>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QMenu>
@@ -1535,10 +1535,10 @@ void mdiMain::ImageUpDown(bool down)
 void mdiMain::PopupEditMenu()
 {
     mnuEditItems[3]->setEnabled(!Clipboard::GetText().isEmpty());
-    mnuEdit->popup(QCursor::pos());
+    mnuEdit->popup(platform::FlexGrid::PopupPoint());
 }
 
-void mdiMain::PopupEdit1Menu() { PopupEdit1At(QCursor::pos()); }
+void mdiMain::PopupEdit1Menu() { PopupEdit1At(platform::FlexGrid::PopupPoint()); }
 
 void mdiMain::PopupEdit1At(const QPoint& globalPos)
 {

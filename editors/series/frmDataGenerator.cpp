@@ -195,7 +195,7 @@ frmDataGenerator::frmDataGenerator() : Form(QStringLiteral("frmDataGenerator"), 
     connect(btnDown, &GradientButton::MouseDown, this,
             [this](int& button, int&, float&, float&) { btnDown_MouseDown(button); });
     connect(PEGrid, &platform::FlexGrid::MouseDown, this,
-            [this](int& button, int&, float&, float&) { PEGrid_MouseDown(button, QCursor::pos()); });
+            [this](int& button, int&, float&, float&) { PEGrid_MouseDown(button, platform::FlexGrid::PopupPoint()); });
     connect(txtNP, &platform::TextBox::Validate, this, [this](bool&) {
         const RowCountEntry entry = NormaliseRowCount(txtNP->Text());
         txtNP->SetText(entry.text);

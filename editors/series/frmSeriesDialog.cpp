@@ -11,7 +11,6 @@
 #include "platform/ui/TextBox.h"
 #include "utils/MainServices.h"
 
-#include <QCursor>
 #include <QMenu>
 #include <QPointer>
 
@@ -70,7 +69,7 @@ void frmSeriesDialog::BuildPattern(platform::FlexGrid* grid)
     });
     connect(grid, &platform::FlexGrid::MouseDown, this, [this](int& Button, int&, float&, float&) {
         if (Button == 2)
-            GridRightPress(QCursor::pos());
+            GridRightPress(platform::FlexGrid::PopupPoint());
     });
     connect(txtEditar, &platform::TextBox::KeyDown, this, [this](int& KeyCode, int&) {
         KeyRule();

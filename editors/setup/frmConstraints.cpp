@@ -354,6 +354,13 @@ void frmConstraints::BuildPageControls()
     }
     txtEditar = MakeEditor(MSFlexGrid2, QStringLiteral("txtEditar"));
     connect(MSFlexGrid1, &FlexGrid::Click, this, [this] { MatrixClick(); });
+    // Space and Enter on the current cell tick or untick its box as a click does.
+    connect(MSFlexGrid1, &FlexGrid::KeyDown, this, [this](int& KeyCode, int& Shift) {
+        if (Shift == 0 && (KeyCode == 13 || KeyCode == 32)) {
+            KeyCode = 0;
+            MatrixClick();
+        }
+    });
     connect(MSFlexGrid1, &FlexGrid::Scroll, this, [this] { ScrollSectorsWith(*MSFlexGrid1, *MSFlexGrid2); });
     connect(MSFlexGrid2, &FlexGrid::Scroll, this, [this] { ScrollSectorsWith(*MSFlexGrid2, *MSFlexGrid1); });
     connect(MSFlexGrid2, &FlexGrid::KeyDown, this, [this](int& KeyCode, int&) {

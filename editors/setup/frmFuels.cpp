@@ -147,6 +147,13 @@ void frmFuels::Form_Load()
     txtEditar_F->SetVisible(false);
     txtEditar_F->raise();
     connect(msfFuels, &FlexGrid::Click, this, [this] { msfFuels_Click(); });
+    // Space on a fuel's name ticks or unticks it as a click does; Enter moves down as elsewhere.
+    connect(msfFuels, &FlexGrid::KeyDown, this, [this](int& KeyCode, int& Shift) {
+        if (Shift == 0 && KeyCode == 32 && msfFuels->Col() == 0) {
+            KeyCode = 0;
+            msfFuels_Click();
+        }
+    });
     connect(msfFuels, &FlexGrid::KeyPress, this, [this](int&) {
         // Typing opens the cell editor everywhere but in the name column.
         editor_->AllowEditCells = msfFuels->Col() != 0;

@@ -128,6 +128,18 @@ frmPrimaryEnergy::frmPrimaryEnergy()
             if (changed_ == combo && !combo->JCombo->IsOpen())
                 StoreCombo(*combo);
         });
+        // Enter stores the choice, Esc leaves the cell as it was; either closes the combo and
+        // gives the keyboard back to the grid. Esc does not go on to close the window.
+        connect(combo, &FlatCombo::KeyDown, this, [this, combo](int& KeyCode, int& Shift) {
+            if (Shift != 0 || (KeyCode != 13 && KeyCode != 27))
+                return;
+            if (KeyCode == 27 && changed_ == combo)
+                changed_ = nullptr;
+            KeyCode = 0;
+            PEGrid->SetFocus();
+            StorePendingCombos();
+            HideSourceEditors();
+        });
     }
     connect(txtProductivity, &platform::TextBox::LostFocus, this, [this] { StoreProductivity(); });
     // Enter commits the productivity, as it does in a grid's cell editor; the grid takes the focus.

@@ -84,9 +84,14 @@ frmSpecificFuelConsumption::frmSpecificFuelConsumption()
     txtEditar_F->SetVisible(false);
     txtEditar_F->raise();
 
-    connect(msfFuels, &platform::FlexGrid::KeyDown, this, [this](int&, int&) {
-        // Only the consumption column is typed into or emptied; the names hold the ticks.
+    connect(msfFuels, &platform::FlexGrid::KeyDown, this, [this](int& KeyCode, int& Shift) {
+        // Only the consumption column is typed into or emptied; the names hold the ticks, which
+        // Space turns as a click does.
         const bool values = msfFuels->Col() != 0;
+        if (!values && Shift == 0 && KeyCode == 32) {
+            KeyCode = 0;
+            msfFuels_Click();
+        }
         if (const auto& editor = theApp().FuelGridHelper) {
             editor->AllowEditCells = values;
             editor->AllowKeyDel = values;

@@ -9,6 +9,7 @@
 #include "platform/ui/UserControl.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QFontMetrics>
 #include <QHelpEvent>
 #include <QKeyEvent>
@@ -21,6 +22,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <optional>
 
 namespace platform {
 
@@ -1386,8 +1388,50 @@ QImage FlexGrid::Snapshot()
 
 // ---- Keyboard ----------------------------------------------------------------------------------
 
+namespace {
+
+// The point of the current cell while the menu key's right press is raised.
+std::optional<QPoint> keyPopupPoint;
+
+bool IsMenuKey(const QKeyEvent* event)
+{
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    return (event->key() == Qt::Key_Menu && mods == Qt::NoModifier) ||
+           (event->key() == Qt::Key_F10 && mods == Qt::ShiftModifier);
+}
+
+}  // namespace
+
+QPoint FlexGrid::PopupPoint()
+{
+    return keyPopupPoint.value_or(QCursor::pos());
+}
+
+void FlexGrid::RightPressByKey()
+{
+    if (rows_ <= 0 || cols_ <= 0)
+        return;
+    EnsureVisible(row_, col_);
+    mouseRow_ = row_;
+    mouseCol_ = col_;
+    const QPoint middle(ColX(col_) + ColPx(col_) / 2, RowY(row_) + RowPx(row_) / 2);
+    int button = 2, shift = 0;
+    float x = float(PixelsToTwips(middle.x() + viewport()->x())), y = float(PixelsToTwips(middle.y() + viewport()->y()));
+    // The window's handlers only: the attached editor's press begins a column's move, which no
+    // key does.
+    keyPopupPoint = viewport()->mapToGlobal(middle);
+    Fire([&] { emit MouseDown(button, shift, x, y); });
+    keyPopupPoint.reset();
+}
+
 void FlexGrid::keyPressEvent(QKeyEvent* event)
 {
+    if (IsMenuKey(event)) {
+        event->accept();
+        if (!event->isAutoRepeat())
+            RightPressByKey();
+        return;
+    }
     int keyCode = KeyCodeOf(event);
     int shift = ShiftCode(event->modifiers());
     if (keyCode) {

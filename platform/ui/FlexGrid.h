@@ -13,7 +13,9 @@
 // on a cell makes it current before MouseDown is raised, unless it lies inside a selection of
 // several cells, which it keeps; a press on the empty area past the last row or column makes no
 // cell current; Click is raised for a release on the value cell the press was on, when that cell
-// is the current one, and for no other release; Enter stays in the grid (its meaning is the attached editor's), Tab
+// is the current one, and for no other release; the menu key and Shift+F10 raise MouseDown with
+// the right button on the current cell, as a right press there does, and a popup menu it opens
+// comes at that cell (PopupPoint); Enter stays in the grid (its meaning is the attached editor's), Tab
 // stays only when a handler took it (the editor moving the cell) and else moves the focus on, Esc
 // goes on to the window unless a handler took it. Redraw False paints nothing until it is True again, which repaints once. In a column
 // flagged with MergeCol (a row flagged with MergeRow) equal adjacent texts are drawn as one cell,
@@ -222,6 +224,10 @@ public:
     // The grid as it looks now, drawn into an image of its size (for pictures of windows).
     QImage Snapshot();
 
+    // Where a popup menu opened by a right press's MouseDown goes (screen pixels): at the current
+    // cell while the keyboard raises it, else under the pointer.
+    static QPoint PopupPoint();
+
 signals:
     void KeyDown(int& KeyCode, int& Shift);
     void KeyPress(int& KeyAscii);
@@ -277,6 +283,8 @@ private:
     void LayoutChanged();
     void UpdateScrollBars();
     void SetCurrent(int row, int col, bool collapse, bool fromUser);
+    // The menu key's right press on the current cell.
+    void RightPressByKey();
     void EnsureVisible(int row, int col);
     // cut: pixels of the column LeftCol scrolled out on the left.
     void SetTopLeft(int top, int left, int cut, bool fromUser);

@@ -21,6 +21,7 @@
 #include "controls/inputs/combobox/FlatCombo.h"
 #include "controls/inputs/listbox/OwnerListBox.h"
 #include "editors/series/frmExplanatory1.h"
+#include "editors/series/frmFactors1.h"
 #include "editors/setup/CatalogueRules.h"
 #include "editors/setup/frmConstraints.h"
 #include "editors/setup/frmFuels.h"
@@ -42,6 +43,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QListWidget>
+#include <QMenu>
 #include <QPointer>
 #include <QStyle>
 #include <QStyleOptionViewItem>
@@ -122,6 +124,13 @@ struct Scene {
     // A grid's current cell, which a click on no cell leaves where it is.
     FlexGrid* grid = nullptr;
     int rowA = 0, colA = 0, rowB = 0, colB = 0;
+    // The keyboard's way to what a click on `a` changes: brings the keyboard to `a` as a user
+    // does and names the control that has it, and the keys each of which then makes the click's
+    // change. Unset: a grid's current cell moved to `a` with Space and Enter; a box with Space.
+    std::function<QWidget*()> keysToA;
+    std::vector<Qt::Key> keys;
+    // Where the change leaves a grid's current cell, when not on `a` ("row,col").
+    QString cellAfterA;
 };
 
 // The middle of cell (row, col) of a grid at its first scroll position.
@@ -459,7 +468,9 @@ const Row kRows[] = {
          InTable("frmTables", [&body](platform::Form& f) {
              auto& t = static_cast<frmTables&>(f);
              PickerAnswers answers;
-             body(TableScene(t.MSFlexGrid1, t.lblSector[1], 2, 2, {"file", CellKey(0, 0), CellKey(0, 1)}));
+             Scene s = TableScene(t.MSFlexGrid1, t.lblSector[1], 2, 2, {"file", CellKey(0, 0), CellKey(0, 1)});
+             s.cellAfterA = QStringLiteral("0,1");  // the partner of the cell picked for
+             body(s);
          });
      }},
     {"electric assignment table > its picker's buttons",
@@ -518,6 +529,14 @@ const Row kRows[] = {
                              s.below = Spot{list, QPoint(list->width() / 2, list->height() - 3)};
                          s.state = GridAndCase(grid);
                          s.changedByA = {"file", CellKey(0, 0)};
+                         // The arrows mark the entry, Enter takes it.
+                         const int entry = list->TopRow() + 2;
+                         s.keysToA = [list, entry] {
+                             for (int i = 0; i < 20 && list->ListIndex() != entry; ++i)
+                                 userinput::Key(list, list->ListIndex() < entry ? Qt::Key_Down : Qt::Key_Up);
+                             return list;
+                         };
+                         s.keys = {Qt::Key_Return};
                          body(s);
                      });
          });
@@ -533,6 +552,7 @@ const Row kRows[] = {
          s.caption = Middle(w.lblTechnology);
          s.state = [] { return QStringList{"file=" + CaseFileBytes()} + FuelUse(); };
          s.changedByA = {"file", "fuel 1 1"};
+         s.keys = {Qt::Key_Space};  // Enter moves down, as after a typed value
          body(s);
      }},
     {"specific fuel consumption",
@@ -549,6 +569,7 @@ const Row kRows[] = {
                      s.caption = Middle(d.lblFuel);
                      s.state = [] { return QStringList{"file=" + CaseFileBytes()} + FuelUse(); };
                      s.changedByA = {"file", QStringLiteral("fuel %1 1").arg(d.ShownElement)};
+                     s.keys = {Qt::Key_Space};  // Enter moves down, as after a typed value
                      body(s);
                  });
      }},
@@ -631,6 +652,10 @@ const Row kRows[] = {
                             [list](int r) { return QString::number(list->topLevelItem(r)->checkState(0)); });
          };
          s.changedByA = {"tick 0"};
+         s.keysToA = [list] {
+             userinput::Key(list, Qt::Key_Home);
+             return list;
+         };
          body(s);
      }},
 };
@@ -699,6 +724,22 @@ QStringList Changed(const QStringList& before, const QStringList& after)
     return names;
 }
 
+// Opens the window of `row` on a fresh fixture case and runs `check` while it is up.
+void WithWindow(mdiMain& main, const Row& row, const std::string& what, const Body& check)
+{
+    SCOPED_TRACE(std::string(row.window) + ": " + what);
+    ScriptedDialogs dialogs;
+    theApp().CaseDirty = false;
+    main.cmdNew_Click();
+    fixtures::FillFixtureCase(theCase());
+    row.with(main, [&](Scene s) {
+        Settle();
+        check(std::move(s));
+    });
+    platform::UnloadAllForms();
+    Settle();
+}
+
 }  // namespace clicks
 
 using namespace clicks;
@@ -707,14 +748,7 @@ TEST_F(ShellWindows, AClickChangesOnlyWhatLiesUnderBothItsPressAndItsRelease)
 {
     for (const Row& row : kRows) {
         for (const Gesture& gesture : kGestures) {
-            SCOPED_TRACE(std::string(row.window) + ": " + gesture.what);
-            mdiMain& main = Main();
-            ScriptedDialogs dialogs;
-            theApp().CaseDirty = false;
-            main.cmdNew_Click();
-            fixtures::FillFixtureCase(theCase());
-            row.with(main, [&](Scene s) {
-                Settle();
+            WithWindow(Main(), row, gesture.what, [&](Scene s) {
                 // The cell clicked before: where a click reported on no cell would act.
                 if (s.grid)
                     s.grid->MoveCurrentCell(s.rowB, s.colB);
@@ -747,8 +781,105 @@ TEST_F(ShellWindows, AClickChangesOnlyWhatLiesUnderBothItsPressAndItsRelease)
                         break;
                 }
             });
-            platform::UnloadAllForms();
+        }
+    }
+}
+
+// What a click on a cell, box, tag or list entry changes, a key on it changes too, the control
+// with the keyboard staying where it was.
+TEST_F(ShellWindows, TheKeyboardMakesEveryChangeAClickMakes)
+{
+    for (const Row& row : kRows) {
+        for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return}) {
+            const char* name = key == Qt::Key_Space ? "Space" : "Enter";
+            WithWindow(Main(), row, name, [&](Scene s) {
+                if (s.changedByA.isEmpty())
+                    return;  // a click that only selects
+                std::vector<Qt::Key> keys = s.keys;
+                if (keys.empty())
+                    keys = s.grid ? std::vector{Qt::Key_Space, Qt::Key_Return} : std::vector{Qt::Key_Space};
+                if (std::find(keys.begin(), keys.end(), key) == keys.end())
+                    return;
+                QWidget* target = s.a.w;
+                if (s.keysToA) {
+                    target = s.keysToA();
+                } else if (s.grid) {
+                    s.grid->MoveCurrentCell(s.rowA, s.colA);
+                    target = s.grid;
+                }
+                target->setFocus();
+                Settle();
+                theApp().CaseDirty = false;
+                const QStringList before = s.state();
+                userinput::Key(target, key, key == Qt::Key_Space ? QStringLiteral(" ") : QStringLiteral("\r"));
+                Settle();
+                EXPECT_EQ(Changed(before, s.state()).join(", ").toStdString(), s.changedByA.join(", ").toStdString());
+                if (s.grid) {
+                    const QString after =
+                        s.cellAfterA.isEmpty() ? QStringLiteral("%1,%2").arg(s.rowA).arg(s.colA) : s.cellAfterA;
+                    EXPECT_EQ(Cell(s.grid).toStdString(), after.toStdString()) << "the current cell";
+                }
+            });
+        }
+    }
+}
+
+// The menu key and Shift+F10 on a grid's current cell open the popup menu a right press opens,
+// at that cell: in a constraint page, a series editor and a series dialog.
+TEST_F(ShellWindows, TheMenuKeyOpensAGridsPopupAtItsCurrentCell)
+{
+    const auto fromTree = [](int node, std::function<FlexGrid*()> grid) {
+        return [node, grid](mdiMain& main, const Body& body) {
+            main.TreeViewExplanatoryG1_NodeClick(node);
+            controlinput::RunDeferredDeletes();
             Settle();
+            Scene s;
+            s.grid = grid();
+            body(s);
+        };
+    };
+    const struct {
+        Row row;
+        const char* menu;  // its first item
+    } cases[] = {
+        {{"constraint page 3", fromTree(22, [] { return frmConstraints::loaded()->msfConstraint3Y; })}, "Fill with Growth Rate"},
+        {{"constraint page 8", fromTree(46, [] { return frmConstraints::loaded()->msfConstraint8; })}, "Fill with Growth Rate"},
+        {{"series editor", fromTree(7, [] { return frmExplanatory1::instance().msfExplanatoryVariables1T; })},
+         "Fill with Growth Rate"},
+        {{"series dialog",
+          [](mdiMain& main, const Body& body) {
+              InModal([&main] { main.TreeViewExplanatoryG1->ClickNode(56); },
+                      [&body](platform::Form&) {
+                          Scene s;
+                          s.grid = frmFactors1::instance().MSFlexGridOTF;
+                          body(s);
+                      });
+          }},
+         "Copy"},
+    };
+    for (const auto& c : cases) {
+        for (const bool menuKey : {true, false}) {
+            WithWindow(Main(), c.row, menuKey ? "the menu key" : "Shift+F10", [&](Scene s) {
+                FlexGrid* g = s.grid;
+                g->MoveCurrentCell(g->FixedRows(), g->FixedCols());
+                g->setFocus();
+                Settle();
+                const QPoint cell =
+                    g->mapToGlobal(QPoint(platform::TwipsToPixels(g->CellLeft() + g->CellWidth() / 2),
+                                          platform::TwipsToPixels(g->CellTop() + g->CellHeight() / 2)));
+                if (menuKey)
+                    userinput::Key(g, Qt::Key_Menu);
+                else
+                    userinput::Key(g, Qt::Key_F10, {}, Qt::ShiftModifier);
+                Settle();
+                QString seen = QStringLiteral("no popup");
+                if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                    seen = menu->actions().value(0)->text().remove(QLatin1Char('&')) +
+                           ((menu->pos() - cell).manhattanLength() <= 2 ? " at the cell" : " elsewhere");
+                    menu->close();
+                }
+                EXPECT_EQ(seen.toStdString(), std::string(c.menu) + " at the cell");
+            });
         }
     }
 }

@@ -1,8 +1,10 @@
 #include "controls/inputs/checkbox/ImageCheck.h"
 
+#include "platform/ui/Dispatch.h"
 #include "platform/ui/MaskRegion.h"
 #include "platform/ui/Twips.h"
 
+#include <QKeyEvent>
 #include <algorithm>
 
 namespace zeltan {
@@ -224,6 +226,18 @@ void ImageCheck::UserControl_Resize()
 void ImageCheck::UserControl_GotFocus() { Redraw(); }
 
 void ImageCheck::UserControl_LostFocus() { Redraw(); }
+
+// Space flips the box as a click does, once for a key held down.
+void ImageCheck::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() != Qt::Key_Space || (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
+        UserControl::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    if (!event->isAutoRepeat())
+        platform::Dispatch([this] { UserControl_Click(); });
+}
 
 void ImageCheck::UserControl_Click()
 {

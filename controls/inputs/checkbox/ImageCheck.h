@@ -1,6 +1,7 @@
 #pragma once
 // ImageCheck: a two-state check box drawn from stock images, a box at the top-left corner and a
-// caption to its right. A click flips its value between 0 and 1 and raises Click. Only the image
+// caption to its right. A click, or Space while it has the keyboard, flips its value between 0
+// and 1 and raises Click. Only the image
 // and the caption show: every pixel in the mask colour lets the host show through.
 
 #include "platform/ui/Picture.h"
@@ -47,6 +48,7 @@ protected:
     // The caption shows the focus rectangle while the box has the keyboard.
     void UserControl_GotFocus() override;
     void UserControl_LostFocus() override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void LoadTick();

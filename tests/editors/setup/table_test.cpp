@@ -33,6 +33,7 @@
 #include <QApplication>
 #include <QListWidget>
 #include <QPainter>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 #include <cmath>
@@ -919,16 +920,38 @@ TEST_F(Tables, ProductivityTypedOverIsReplacedAndEnterCommitsIt)
     EXPECT_EQ(seen, (QStringList{"0", "2", "2"}));
 }
 
-TEST_F(Tables, SourcesComboStoresIntoTheRowClickedBeforeAndCloseBoxDerivesProducts)
+// The set-up windows known and a case with the sources Sunflower, Olive and Rape.
+CaseModel& CaseWithThreeSources()
 {
     RegisterSetupWindows();
-    ScriptedDialogs dialogs;
     CaseModel& m = theCase();
-    AppState& app = theApp();
     SizeSourceNames(m, 3);
     m.SourceNames(1) = "Sunflower";
     m.SourceNames(2) = "Olive";
     m.SourceNames(3) = "Rape";
+    return m;
+}
+
+// The sources window open and active while `body` runs; closed after it, unless it closed.
+void InActiveSourcesWindow(const std::function<void(frmPrimaryEnergy&)>& body)
+{
+    Later([&] {
+        frmPrimaryEnergy& w = frmPrimaryEnergy::instance();
+        w.activateWindow();
+        QApplication::processEvents();
+        const QPointer<QWidget> open(&w);
+        body(w);
+        if (open)
+            w.close();
+    });
+    OpenWindow(QStringLiteral("frmPrimaryEnergy"), OpenMode::Modal);
+}
+
+TEST_F(Tables, SourcesComboStoresIntoTheRowClickedBeforeAndCloseBoxDerivesProducts)
+{
+    ScriptedDialogs dialogs;
+    CaseModel& m = CaseWithThreeSources();
+    AppState& app = theApp();
     m.FuelCount = 16;
     m.PrimaryFormCount = 5;
     m.PrimaryForms(1) = {1, 7, 1.5, 1};
@@ -1010,30 +1033,20 @@ TEST_F(Tables, SourcesComboStoresIntoTheRowClickedBeforeAndCloseBoxDerivesProduc
 
 TEST_F(Tables, SourcesCombosOpenAndChooseByKeys)
 {
-    RegisterSetupWindows();
-    CaseModel& m = theCase();
-    SizeSourceNames(m, 3);
-    m.SourceNames(1) = "Sunflower";
-    m.SourceNames(2) = "Olive";
-    m.SourceNames(3) = "Rape";
+    CaseModel& m = CaseWithThreeSources();
     m.PrimaryFormCount = 2;
     m.PrimaryForms(1) = {1, 0, 0, 0};
     m.PrimaryForms(2) = {1, 0, 0, 0};
 
     QStringList seen;
-    Later([&] {
-        frmPrimaryEnergy& w = frmPrimaryEnergy::instance();
-        w.activateWindow();
-        QApplication::processEvents();
+    InActiveSourcesWindow([&](frmPrimaryEnergy& w) {
         FlexGrid* grid = w.PEGrid;
         // Row 1: the shown combo takes the keys; Down steps on and stops at the last source.
         ClickCell(grid, 0, 1);
         QWidget* keys = QApplication::focusWidget();
         seen << (keys == w.cbSource->JTexto->Edit() ? "combo has the keys" : "combo has no keys");
-        if (!keys) {
-            w.close();
+        if (!keys)
             return;
-        }
         for (int k = 0; k < 3; ++k) {
             QTest::keyClick(keys, Qt::Key_Down);
             seen << w.cbSource->Text();
@@ -1052,14 +1065,69 @@ TEST_F(Tables, SourcesCombosOpenAndChooseByKeys)
         seen << (w.cbSource->JCombo->IsOpen() ? "open" : "closed") << w.cbSource->Text();
         ClickCell(grid, 0, 0);
         seen << Cell(grid, 0, 1) + "|" + Cell(grid, 1, 1);
-        w.close();
     });
-    OpenWindow(QStringLiteral("frmPrimaryEnergy"), OpenMode::Modal);
 
     EXPECT_EQ(seen, (QStringList{"combo has the keys", "Olive", "Rape", "Rape", "Olive", "open", "closed", "Rape",
                                  "Olive|Rape"}));
     EXPECT_EQ(m.PrimaryForms(1).Source, 2);
     EXPECT_EQ(m.PrimaryForms(2).Source, 3);
+}
+
+// In an open source, product or unit combo Enter stores the choice and Esc keeps the cell as it
+// was; either closes the combo, gives the keyboard back to the grid and leaves the window open.
+TEST_F(Tables, SourcesCombosStoreByEnterAndKeepByEsc)
+{
+    CaseModel& m = CaseWithThreeSources();
+    m.FuelCount = 16;
+    m.PrimaryFormCount = 1;
+    m.PrimaryForms(1) = {1, 1, 0, 1};
+
+    QStringList seen;
+    InActiveSourcesWindow([&](frmPrimaryEnergy& w) {
+        FlexGrid* grid = w.PEGrid;
+        const struct {
+            int col;
+            FlatCombo* combo;
+            Qt::Key key;
+        } cases[] = {
+            {1, w.cbSource, Qt::Key_Escape}, {1, w.cbSource, Qt::Key_Return}, {2, w.cbProduct, Qt::Key_Escape},
+            {2, w.cbProduct, Qt::Key_Return}, {4, w.cbUnits, Qt::Key_Escape}, {4, w.cbUnits, Qt::Key_Return},
+        };
+        for (const auto& c : cases) {
+            grid->setFocus();
+            grid->MoveCurrentCell(0, c.col);
+            theApp().CaseDirty = false;
+            QTest::keyClick(grid, Qt::Key_Return);
+            QWidget* keys = QApplication::focusWidget();
+            if (keys != c.combo->JTexto->Edit()) {
+                seen << "combo has no keys";
+                continue;
+            }
+            QTest::keyClick(keys, Qt::Key_Down);
+            const QPointer<QWidget> open(&w);
+            QTest::keyClick(keys, c.key);
+            QApplication::processEvents();
+            if (!open || !w.isVisible()) {
+                seen << "window closed";
+                return;
+            }
+            seen << QStringLiteral("%1 %2: %3 %4 %5 %6")
+                        .arg(c.col)
+                        .arg(c.key == Qt::Key_Return ? "Enter" : "Esc")
+                        .arg(Cell(grid, 0, c.col))
+                        .arg(theApp().CaseDirty ? "changed" : "unchanged")
+                        .arg(c.combo->isVisible() ? "open" : "closed")
+                        .arg(QApplication::focusWidget() == grid ? "grid" : "elsewhere");
+        }
+        seen << (w.isVisible() ? "window open" : "window closed");
+    });
+
+    EXPECT_EQ(seen, (QStringList{"1 Esc: Sunflower unchanged closed grid", "1 Enter: Olive changed closed grid",
+                                 "2 Esc: " + m.PrimaryProducts(1) + " unchanged closed grid",
+                                 "2 Enter: " + m.PrimaryProducts(2) + " changed closed grid",
+                                 "4 Esc: " + m.ProductUnits(1) + " unchanged closed grid",
+                                 "4 Enter: " + m.ProductUnits(2) + " changed closed grid", "window open"}));
+    EXPECT_EQ(m.PrimaryForms(1), (PrimarySourceRecord{2, 2, 0, 2}));
 }
 
 // ---- Pictures: each window with its picker open ---------------------------------------------------
