@@ -32,17 +32,20 @@ QString IndicatorInputWindow(int n)
     }
 }
 
-QString ContaminantCaption(int k, const QString& name)
+QString ContaminantCaption(int k, const QString& name, const QString& unit)
 {
-    return QStringLiteral("Contaminant ") + QString::number(k) + QStringLiteral(" - ") + name +
-           QStringLiteral(" - (kg/MWh)");
+    // A contaminant not yet named shows no empty place between two dashes.
+    const QString named = name.trimmed().isEmpty() ? QString() : name + QStringLiteral(" - ");
+    return QStringLiteral("Contaminant ") + QString::number(k) + QStringLiteral(" - ") + named + QStringLiteral("(") +
+           unit + QStringLiteral(")");
 }
 
 QString IndicatorBoxCaption(const CaseModel& m, int n)
 {
     if (n >= 23 && n <= 25) {
         const int k = n - 22;
-        return ContaminantCaption(k, k <= m.ContaminantName.UBound(1) ? m.ContaminantName(k) : QString());
+        return ContaminantCaption(k, k <= m.ContaminantName.UBound(1) ? m.ContaminantName(k) : QString(),
+                                  QStringLiteral("kg/MWh"));
     }
     return IndicatorCaption(n);
 }

@@ -19,8 +19,9 @@ QString IndicatorGroupTopic(int group);
 // The input window indicator n opens when it becomes relevant; empty for none.
 QString IndicatorInputWindow(int n);
 
-// "Contaminant k - name - (kg/MWh)", k as a plain integer.
-QString ContaminantCaption(int k, const QString& name);
+// "Contaminant k - name - (unit)", k as a plain integer; "Contaminant k - (unit)" while the name is
+// empty or blank.
+QString ContaminantCaption(int k, const QString& name, const QString& unit);
 // The caption of indicator box n: the contaminant caption for 23..25, else the table's caption.
 QString IndicatorBoxCaption(const CaseModel& m, int n);
 

@@ -138,7 +138,12 @@ void frmRelevantIndicators::Form_Load()
     btnConNames->InitProperties();
     btnConNames->SetCaption(QStringLiteral("..."));
     btnConNames->SetToolTipText(QStringLiteral("Names of the contaminants"));
-    btnConNames->Move(120, 8820, 315, 795);
+    // Beside the first contaminant, centred on its row and no higher than its caption needs: its
+    // caption shows wherever that row shows whole, never a grey piece of a taller button at the
+    // panel's edge.
+    constexpr double kNamesHeight = 330;
+    btnConNames->Move(120, kGroups[3].firstBoxTop + (23 - kGroups[3].first) * kBoxStep - (kNamesHeight - kBoxHeight) / 2, 315,
+                      kNamesHeight);
     connect(btnConNames, &StdButton::Click, this,
             [] { frmContaminantDlg::instance().Show(platform::vbModal); });
 

@@ -1,6 +1,7 @@
 #include "analysis/frmWeightFactors.h"
 
 #include "analysis/AnalysisModel.h"
+#include "analysis/IndicatorRules.h"
 #include "analysis/WeightModel.h"
 #include "casemodel/CaseModel.h"
 #include "casemodel/IndicatorTable.h"
@@ -227,7 +228,7 @@ void frmWeightFactors::Form_Load()
     Option1_Click(DialogMethod(app.MAMethod));
     // 3. The contaminants' own names.
     for (int n = 1; n <= 3; ++n)
-        chG1[22 + n]->SetCaption(QStringLiteral("Contaminant %1 - %2 - (kg)").arg(n).arg(theCase().ContaminantName(n)));
+        chG1[22 + n]->SetCaption(ContaminantCaption(n, theCase().ContaminantName(n), QStringLiteral("kg")));
     // 4. The rows: boxes of the taking-part indicators, with the stored values in "." text.
     selectedCount_ = 0;
     for (int i = 1; i <= MaxIndicators; ++i) {

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <utility>
 
 namespace zeltan {
 
@@ -109,6 +111,51 @@ void CopyGridToTablePrint(clsTablePrint& tp, TableGridSource& grid, double scale
         tp.SetMergeCol(k, grid.MergeCol(k));
         tp.SetMergeHeaderCol(k, grid.MergeCol(k));
     }
+}
+
+void WidenColumnsToTexts(clsTablePrint& tp, platform::DrawTarget& target)
+{
+    const FontRef own = target.Font();
+    const int unit = target.ScaleMode();
+    const double offset = target.ScaleX(tp.CellXOffset(), unit, platform::dsPixels);
+    // The width of each text measured once for each font.
+    std::map<std::pair<const FontObject*, QString>, int> measured;
+    const auto width = [&](const FontRef& font, const QString& text) {
+        if (text.isEmpty() || !font)
+            return 0;
+        auto [at, fresh] = measured.try_emplace({font.get(), text}, 0);
+        if (fresh) {
+            if (target.Font().get() != font.get())
+                target.SetFont(font);
+            platform::PixelRect rect{};
+            target.DrawText(text, rect, platform::TF_CALCRECT | platform::TF_NOPREFIX);
+            at->second = rect.Right - rect.Left;
+        }
+        return at->second;
+    };
+    // A cell joined with its right neighbour into one box spans more than its column.
+    const auto joined = [&](bool merging, const QString& text, int k, const QString& next) {
+        return merging && k < tp.Cols() - 1 && next == text;
+    };
+    for (int k = 0; k < tp.Cols(); ++k) {
+        int widest = 0;
+        for (int r = 0; r < tp.HeaderRows(); ++r)
+            if (!joined(tp.MergeHeaderRow(r), tp.HeaderText(r, k), k, k + 1 < tp.Cols() ? tp.HeaderText(r, k + 1) : QString()) &&
+                !(k > 0 && joined(tp.MergeHeaderRow(r), tp.HeaderText(r, k), k - 1, tp.HeaderText(r, k - 1))))
+                widest = std::max(widest, width(tp.HeaderFont(r, k), tp.HeaderText(r, k)));
+        for (int r = 0; r < tp.Rows(); ++r)
+            if (!joined(tp.MergeRow(r), tp.TextMatrix(r, k), k, k + 1 < tp.Cols() ? tp.TextMatrix(r, k + 1) : QString()) &&
+                !(k > 0 && joined(tp.MergeRow(r), tp.TextMatrix(r, k), k - 1, tp.TextMatrix(r, k - 1))))
+                widest = std::max(widest, width(tp.FontMatrix(r, k), tp.TextMatrix(r, k)));
+        if (tp.HasFooter())
+            widest = std::max(widest, width(tp.FooterFont(k), tp.FooterText(k)));
+        // A pixel more for the rounding of the column's edges to whole pixels.
+        const double need = target.ScaleX(widest + 2 * offset + 1, platform::dsPixels, unit);
+        if (widest > 0 && tp.ColWidth(k) < need)
+            tp.SetColWidth(k, need);
+    }
+    if (target.Font().get() != own.get())
+        target.SetFont(own);
 }
 
 QStringList PrintKindCaptions(int kind)

@@ -48,6 +48,12 @@ public:
 // A grid without fixed rows raises error 380; a positive scale with columns of no width error 11.
 void CopyGridToTablePrint(clsTablePrint& tp, TableGridSource& grid, double scale);
 
+// Widens each column of tp to the widest of its texts on the target, each in its cell's font, with
+// the cell offset on either side, so that no value is printed shortened: the widths copied from a
+// grid follow the grid's window, which the screen sizes. A text that a merged run of a row spans
+// is left out. The target's font is left as it was.
+void WidenColumnsToTexts(clsTablePrint& tp, platform::DrawTarget& target);
+
 // The captions a print kind writes into the heading row, from column 0 on (none for an unknown kind).
 QStringList PrintKindCaptions(int kind);
 

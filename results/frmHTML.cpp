@@ -364,7 +364,7 @@ void frmHTML::cmdSaveAsHTML_Click()
     AppState& app = theApp();
     FileDialogRequest request;
     request.title = QStringLiteral("Save as HTML file");
-    request.filter = QStringLiteral("ZELTAN files (*.html)|*.html|All Files (*.*)|*.*");
+    request.filter = QStringLiteral("HTML files (*.html)|*.html|All Files (*.*)|*.*");
     request.defaultExt = QStringLiteral("html");
     request.fileMustExist = false;
     request.overwritePrompt = false;  // the window asks itself

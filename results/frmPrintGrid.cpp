@@ -221,10 +221,13 @@ void frmPrintGrid::UpdateScrollBars()
 int frmPrintGrid::PreviewTop() const { return -vscScroll->value() * kPreviewScrollStep; }
 int frmPrintGrid::PreviewLeft() const { return -hscScroll->value() * kPreviewScrollStep; }
 
-void frmPrintGrid::FillTable(double targetWidth)
+void frmPrintGrid::FillTable(DrawTarget& target)
 {
     GridSource source(*fxgSrc);
-    CopyGridToTablePrint(*cTP, source, chkColWidth->isChecked() ? targetWidth - kSideMargins : -1);
+    CopyGridToTablePrint(*cTP, source, chkColWidth->isChecked() ? target.ScaleWidth() - kSideMargins : -1);
+    // The copy's widths are the grid's, which its window's width gives: every value is printed
+    // whole, whatever the screen.
+    WidenColumnsToTexts(*cTP, target);
     cTP->SetMarginBottom(kMargin);
     cTP->SetMarginLeft(kMargin);
     cTP->SetMarginTop(kMargin);
@@ -232,7 +235,7 @@ void frmPrintGrid::FillTable(double targetWidth)
 
 void frmPrintGrid::cmdRefresh_Click()
 {
-    FillTable(pages_->ScaleWidth());
+    FillTable(*pages_);
     // Each drawing starts again from one page, so a shorter table leaves no empty pages behind.
     pages_->Clear();
     pages_->SetCurrentY(cTP->MarginTop());
@@ -303,7 +306,7 @@ void frmPrintGrid::cmdPrint_Click()
         }
         pdf = path;
     }
-    FillTable(printer.ScaleWidth());
+    FillTable(printer);
     printer.SetCurrentY(cTP->MarginTop());
     printing_ = &printer;
     try {

@@ -75,9 +75,10 @@ private:
     void ArrangeControls();
     void UpdateScrollBars();
     void cTP_NewPage(platform::DrawTarget& Target, bool& TopSet);
-    // Copies the hidden grid into the table and sets the margins; width of the target for
-    // spreading the columns when the (hidden) check box is ticked.
-    void FillTable(double targetWidth);
+    // Copies the hidden grid into the table for the target (whose width spreads the columns when
+    // the hidden check box is ticked, and on which the columns are widened to their texts) and
+    // sets the margins.
+    void FillTable(platform::DrawTarget& target);
 
     std::unique_ptr<clsTablePrint> cTP;
     std::unique_ptr<platform::PreviewPages> pages_;

@@ -24,6 +24,7 @@ void frmBook::Form_Load()
     setWindowIcon(AppIcon());
     RTB = new HtmlView(this);
     resize(520, 600);
+    LoadFormSettings(*this, true, true, false, false);
     SetTopMost(*this, true);
     RTB->Navigate(HostPath(theApp().HelpPagePath));
 }
@@ -42,17 +43,6 @@ void frmBook::Form_Unload(int&)
         main->ChkBoxShowBook->setChecked(false);
     }
     SaveFormSettings(*this, true, true, false, false);
-}
-
-void frmBook::showEvent(QShowEvent* event)
-{
-    Form::showEvent(event);
-    // The outer size stored is restored once the window has its frame, so that it reopens at
-    // exactly the size it was closed with.
-    if (!placed_) {
-        placed_ = true;
-        LoadFormSettings(*this, true, true, false, false);
-    }
 }
 
 void frmBook::Navigate(const QString& address) { RTB->Navigate(address); }

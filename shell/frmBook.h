@@ -25,10 +25,6 @@ protected:
     void Form_Load() override;
     void Form_Resize() override;
     void Form_Unload(int& cancel) override;
-    void showEvent(QShowEvent* event) override;
-
-private:
-    bool placed_ = false;
 };
 
 }  // namespace zeltan

@@ -232,6 +232,8 @@ protected:
     void Form_Unload(int& cancel) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool event(QEvent* event) override;
+    // The main window opens where the window manager places it.
+    bool OpensCentred() const override { return false; }
 
 private:
     void BuildMenus();

@@ -140,6 +140,8 @@ void LoadFormSettings(platform::Form& form, bool width, bool height, bool colors
         form.SetCaption(text);
     }
     form.Move(*x, *y, w, h);
+    // The place restored is the window's own, also where it is the one the window stands at.
+    form.setAttribute(Qt::WA_Moved);
 }
 
 bool IsFormLoaded(const QString& name)

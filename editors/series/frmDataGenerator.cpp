@@ -8,6 +8,7 @@
 #include "editors/series/DataMakerRules.h"
 #include "editors/series/GridEditor.h"
 #include "editors/series/GrowthFill.h"
+#include "platform/ui/Dispatch.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Intrinsics.h"
 #include "platform/ui/ListControls.h"
@@ -16,6 +17,8 @@
 #include "utils/modUtilsForms.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
 #include <QTimer>
@@ -181,6 +184,9 @@ frmDataGenerator::frmDataGenerator() : Form(QStringLiteral("frmDataGenerator"), 
     btnScale->Move(1320, 420, 855, 375);
 
     connect(btnCal, &StdButton::Click, this, [this] { btnCal_Click(); });
+    // Enter in the formula box calculates, as the button beside it does.
+    connect(cboEquation->Widget()->lineEdit(), &QLineEdit::returnPressed, this,
+            [this] { platform::Dispatch([this] { btnCal_Click(); }); });
     connect(btnWholeRange, &StdButton::Click, this, [this] { btnWholeRange_Click(); });
     connect(btnGrRate_NEW, &StdButton::Click, this, [this] { btnGrRate_NEW_Click(); });
     connect(btnScale, &StdButton::Click, this, [this] { btnScale_Click(); });

@@ -300,8 +300,20 @@ void Form::Move(double left, std::optional<double> top, std::optional<double> wi
         pendingOuter_ = QSize(width ? TwipsToPixels(*width) : -1, height ? TwipsToPixels(*height) : -1);
     else if (width || height)
         pendingOuter_.reset();
-    MoveFrameTo(*this, QPoint(x, y));
+    // A window given no place yet that is only sized (moved to where it stands) keeps having none,
+    // and opens centred (event).
+    if (isVisible() || testAttribute(Qt::WA_Moved) || QPoint(x, y) != frame.topLeft())
+        MoveFrameTo(*this, QPoint(x, y));
     ResizeWindow(*this, QSize(std::max(w, 0), std::max(h, 0)));
+}
+
+std::optional<QSize> Form::PendingOuterSize() const
+{
+    if (!pendingOuter_)
+        return std::nullopt;
+    const QSize outer = QWidget::size().grownBy(KnownOrExpectedFrameMargins(*this));
+    return QSize(pendingOuter_->width() >= 0 ? pendingOuter_->width() : outer.width(),
+                 pendingOuter_->height() >= 0 ? pendingOuter_->height() : outer.height());
 }
 
 void Form::ApplyPendingOuterSize()
@@ -354,16 +366,25 @@ bool Form::event(QEvent* event)
     const bool result = QWidget::event(event);
     // Shown, the window is where the program put it; from then until the window manager has put
     // a top-level window on the screen, its place as reported is one the window manager passes
-    // through (OnScreen), which a resize would carry. A child window has no such place.
+    // through (OnScreen), which a resize would carry. A place reported while the window manager
+    // frames the window (its frame at the screen's top left) may still be read after the window
+    // is on the screen: while the screen fit looks at a top-level window's frame, the fit, which
+    // first asks the window system where the window is, sets the outer size. A child window has
+    // no such place.
     if (pendingOuter_ && (event->type() == QEvent::Show ||
                           ((event->type() == QEvent::Move || event->type() == QEvent::Resize ||
                             event->type() == QEvent::WindowActivate) &&
-                           (!isWindow() || OnScreen(*this)))))
+                           (!isWindow() || (OnScreen(*this) && !WatchingFrame(*this))))))
         ApplyPendingOuterSize();
     if (event->type() == QEvent::Show && !event->spontaneous() && isWindow()) {
         // Shown on its own, a form is named in its title bar.
         caption_ = Caption();
         ShowCaption();
+        // A window the program gave no place (none restored, none moved to) opens centred on
+        // the screen, with the outer size it is to have, not at the window manager's first free
+        // place or wherever the fit would put the screen's top left.
+        if (!testAttribute(Qt::WA_Moved) && OpensCentred() && screen())
+            CentreFrameOn(*this, screen()->availableGeometry(), PendingOuterSize());
         if (!screenFit_)
             screenFit_ = std::make_unique<ScreenFit>(*this, [this] {
                 ApplyPendingOuterSize();

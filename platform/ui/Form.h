@@ -43,10 +43,11 @@
 // shown and once more when the window manager has framed it (ScreenFit.h): shrunk where it is
 // larger, not below its minimum size (a form whose contents cannot shrink shows them in a scroll
 // area), and moved where its frame lies past an edge. Where it is moved after that, it stays. A
-// top-level form whose caption is blank has the program's title in its title bar, so that the
-// window manager's frame names it; Caption() stays as set. A shown top-level form smaller than its
-// controls (a small screen, a resize) scrolls them, the control with the keyboard always in view
-// (FormScroll.h).
+// top-level form the program gave no place (a Move to where it stands only sizes a window not
+// shown yet) opens centred on the screen. A top-level form whose caption is blank has the
+// program's title in its title bar, so that the window manager's frame names it; Caption() stays
+// as set. A shown top-level form smaller than its controls (a small screen, a resize) scrolls
+// them, the control with the keyboard always in view (FormScroll.h).
 
 #include <QList>
 #include <QPointer>
@@ -98,6 +99,10 @@ public:
     // Whether Esc closes the form as its close box does (see above): dialogs, tool windows and
     // modal forms; a window of its own that closes on Esc too says so by overriding this.
     virtual bool ClosesOnEscape() const;
+    // Whether the window, shown with no place given by the program, opens centred on the screen
+    // (see above); the program's main window, which the window manager places as it places any
+    // program's, says no.
+    virtual bool OpensCentred() const { return true; }
 
     QString Caption() const;
     void SetCaption(const QString& caption);
@@ -151,6 +156,9 @@ protected:
 
 private:
     void ApplyPendingOuterSize();
+    // The outer size given while the frame was not known, the part not given as the window has it
+    // with the frame it has or is expected to get; nullopt when none was given.
+    std::optional<QSize> PendingOuterSize() const;
     // A shown top-level window smaller than its controls scrolls them (FormScroll.h).
     void FitControlsInWindow();
     // The title bar's text for the caption: the program's title for a blank one.

@@ -515,21 +515,23 @@ QString WithExtension(const QString& path, const QString& extension)
     return path + QLatin1Char('.') + extension;
 }
 
-// The list of places in Qt's own file dialog looks the same with the keyboard as without: it
-// marks no current item (the folder shown is only selected). While the list has the keyboard, a
-// frame over its items (the pointer goes through it) draws the focus rectangle around its current
-// item, else its selected one, else (none of them in view) around its items' whole area.
-class PlacesFocusMark : public QWidget {
+// The views of Qt's own file dialog may look the same with the keyboard as without: its list of
+// places marks no current item (the folder shown is only selected), and a folder's files, as a
+// list or as details, show nothing while the folder holds none of the chosen type. While a view
+// has the keyboard, a frame over its items (the pointer goes through it) draws the focus rectangle
+// around its current item, else its selected one, else (none of them in view) around its items'
+// whole area.
+class ViewFocusMark : public QWidget {
 public:
-    explicit PlacesFocusMark(QListView& places) : QWidget(places.viewport()), places_(places)
+    explicit ViewFocusMark(QAbstractItemView& view) : QWidget(view.viewport()), view_(view)
     {
-        setObjectName(QStringLiteral("placesFocusMark"));
+        setObjectName(QStringLiteral("viewFocusMark"));
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setFocusPolicy(Qt::NoFocus);
-        places.installEventFilter(this);
-        places.viewport()->installEventFilter(this);
+        view.installEventFilter(this);
+        view.viewport()->installEventFilter(this);
         // The mark may move to another item or from the whole area to one.
-        if (QItemSelectionModel* selection = places.selectionModel()) {
+        if (QItemSelectionModel* selection = view.selectionModel()) {
             connect(selection, &QItemSelectionModel::currentChanged, this, [this] { update(); });
             connect(selection, &QItemSelectionModel::selectionChanged, this, [this] { update(); });
         }
@@ -546,30 +548,32 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         const QRect area = rect();
-        QModelIndex item = places_.currentIndex();
-        if (!item.isValid() && places_.selectionModel() && !places_.selectionModel()->selectedIndexes().isEmpty())
-            item = places_.selectionModel()->selectedIndexes().front();
-        const QRect itemRect = item.isValid() ? places_.visualRect(item) : QRect();
+        QModelIndex item = view_.currentIndex();
+        if (!item.isValid() && view_.selectionModel() && !view_.selectionModel()->selectedIndexes().isEmpty())
+            item = view_.selectionModel()->selectedIndexes().front();
+        const QRect itemRect = item.isValid() ? view_.visualRect(item) : QRect();
         QPainter painter(this);
-        DrawKeyboardFocusRect(places_, painter, itemRect.intersects(area) ? itemRect : area.adjusted(1, 1, -1, -1));
+        DrawKeyboardFocusRect(view_, painter, itemRect.intersects(area) ? itemRect : area.adjusted(1, 1, -1, -1));
     }
 
 private:
-    // Covers the list's items while the list has the keyboard, else hidden.
+    // Covers the view's items while the view has the keyboard, else hidden.
     void Follow()
     {
-        setGeometry(places_.viewport()->rect());
-        setVisible(places_.hasFocus());
+        setGeometry(view_.viewport()->rect());
+        setVisible(view_.hasFocus());
         update();
     }
 
-    QListView& places_;
+    QAbstractItemView& view_;
 };
 
 // Qt's own file dialog opens the columns of its detail view at widths of its own, which may shorten
-// the files' sizes and dates: shown, and again each time a folder's listing has loaded, it widens
-// the columns after the name to their values. Its list of places gets a focus mark
-// (PlacesFocusMark). A dialog of the desktop that stands in for it has neither.
+// the files' sizes and dates or put them past the view's edge: shown, and again each time a
+// folder's listing has loaded, it widens the columns after the name to their values, widens
+// itself (up to the screen's free area) where the names need more room beside them, and gives the
+// names the room left, so that the sizes, types and dates show whole in view. Its views get a
+// focus mark (ViewFocusMark). A dialog of the desktop that stands in for it has neither.
 class FileDialog : public QFileDialog {
 public:
     using QFileDialog::QFileDialog;
@@ -578,9 +582,17 @@ protected:
     void showEvent(QShowEvent* event) override
     {
         QFileDialog::showEvent(event);
-        if (auto* places = findChild<QListView*>(QStringLiteral("sidebar"));
-            places && !places->findChild<QWidget*>(QStringLiteral("placesFocusMark")))
-            new PlacesFocusMark(*places);
+        // Centred on the window it belongs to (else on the screen's free area) by the frame it has
+        // or is expected to get: Qt's own place for a dialog counts a frame's height twice.
+        if (!event->spontaneous() && screen() && IsQtOwnFileDialog(*this)) {
+            const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
+            CentreFrameOn(*this, owner && owner->isVisible() && owner->screen() == screen() ? FrameGeometry(*owner)
+                                                                                             : screen()->availableGeometry());
+        }
+        for (const char* name : {"sidebar", "listView", "treeView"})
+            if (auto* view = findChild<QAbstractItemView*>(QString::fromLatin1(name));
+                view && !view->findChild<QWidget*>(QStringLiteral("viewFocusMark")))
+                new ViewFocusMark(*view);
         auto* model = findChild<QFileSystemModel*>();
         if (!model)
             return;
@@ -594,10 +606,43 @@ protected:
 private:
     void FitColumns()
     {
-        for (QTreeView* view : findChildren<QTreeView*>())
-            for (int column = 1; view->header() && column < view->header()->count(); ++column)
+        for (QTreeView* view : findChildren<QTreeView*>()) {
+            QHeaderView* header = view->header();
+            if (!header || header->count() < 2)
+                continue;
+            int others = 0;
+            for (int column = 1; column < header->count(); ++column) {
                 view->resizeColumnToContents(column);
+                if (!header->isSectionHidden(column))
+                    others += header->sectionSize(column);
+            }
+            if (!view->isVisible())
+                continue;
+            const int names = static_cast<QAbstractItemView*>(view)->sizeHintForColumn(0);
+            int room = view->viewport()->width() - others;
+            if (names > room)
+                room += Widen(names - room);
+            header->resizeSection(0, std::max(kLeastNameWidth, room));
+        }
     }
+
+    // Widens the shown dialog by up to `more` pixels, as far as the screen's free area allows, its
+    // centre kept; the pixels it grew by.
+    int Widen(int more)
+    {
+        if (!isVisible() || !screen())
+            return 0;
+        const QRect frame = FrameGeometry(*this);
+        const int grown = std::max(0, std::min(more, screen()->availableGeometry().width() - frame.width()));
+        if (grown > 0) {
+            ResizeWindow(*this, size() + QSize(grown, 0));
+            CentreFrameOn(*this, frame);
+        }
+        return grown;
+    }
+
+    // The names give way no further than this, in pixels.
+    static constexpr int kLeastNameWidth = 120;
 
     bool watching_ = false;
 };

@@ -119,6 +119,19 @@ QMargins KnownOrExpectedFrameMargins(const QWidget& window)
     return margins.isNull() ? ExpectedFrameMargins(window) : margins;
 }
 
+void CentreFrameOn(QWidget& window, const QRect& on, const std::optional<QSize>& outer)
+{
+    const QMargins margins = KnownOrExpectedFrameMargins(window);
+    QRect frame(QPoint(), outer.value_or(window.size().grownBy(margins)));
+    frame.moveCenter(on.center());
+    if (const QScreen* screen = window.screen()) {
+        const QRect room = screen->availableGeometry();
+        frame.moveLeft(std::max(room.left(), std::min(frame.left(), room.left() + room.width() - frame.width())));
+        frame.moveTop(std::max(room.top(), std::min(frame.top(), room.top() + room.height() - frame.height())));
+    }
+    MoveClientTo(window, frame.topLeft() + QPoint(margins.left(), margins.top()));
+}
+
 bool OnScreen(const QWidget& window)
 {
     const QWindow* handle = window.windowHandle();

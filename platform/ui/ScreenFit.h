@@ -9,6 +9,7 @@
 #include <QSize>
 #include <QTimer>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QWidget;
@@ -52,6 +53,10 @@ QMargins ExpectedFrameMargins(const QWidget& window);
 QMargins KnownOrExpectedFrameMargins(const QWidget& window);
 // Moves the top-level window so that its frame (by FrameMargins) starts at topLeft.
 void MoveFrameTo(QWidget& window, const QPoint& topLeft);
+// Moves the top-level window so that its frame, the one it has or is expected to get
+// (KnownOrExpectedFrameMargins), is centred on `on`, inside its screen's free area where it fits.
+// outer: the outer size the window is to have, where that is not its size and that frame.
+void CentreFrameOn(QWidget& window, const QRect& on, const std::optional<QSize>& outer = std::nullopt);
 
 // Whether the window manager has put the shown top-level window on the screen (mapped it). Until
 // then the place the window system reports is one the window manager passes through while it frames

@@ -177,10 +177,13 @@ TEST_F(Indicators, InputWindowsAndCaptionsOfTheBoxes)
     for (int n : {0, 1, 6, 7, 10, 11, 20, 27})
         EXPECT_TRUE(IndicatorInputWindow(n).isEmpty()) << n;
 
+    // A contaminant without a name shows no empty place between two dashes.
     CaseModel& m = theCase();
-    EXPECT_EQ(IndicatorBoxCaption(m, 23), "Contaminant 1 -  - (kg/MWh)");
     m.ContaminantName(2) = "Lead";
-    EXPECT_EQ(IndicatorBoxCaption(m, 24), "Contaminant 2 - Lead - (kg/MWh)");
+    m.ContaminantName(3) = "  ";
+    EXPECT_EQ(IndicatorBoxCaption(m, 23).toStdString(), "Contaminant 1 - (kg/MWh)");
+    EXPECT_EQ(IndicatorBoxCaption(m, 24).toStdString(), "Contaminant 2 - Lead - (kg/MWh)");
+    EXPECT_EQ(IndicatorBoxCaption(m, 25).toStdString(), "Contaminant 3 - (kg/MWh)");
     EXPECT_EQ(IndicatorBoxCaption(m, 21), "Protected area affected (ha) ");
 }
 
@@ -341,7 +344,7 @@ TEST_F(Indicators, TreeNodeOpensTheWindowWithTheMarksOfTheCaseAndNoInputWindow)
     for (int n = 1; n <= MaxIndicators; ++n)
         EXPECT_EQ(w->chG1[std::size_t(n)]->value(), n == 2 || n == 26 ? 1 : 0) << n;
     EXPECT_EQ(w->chG1[6]->Caption(), IndicatorCaption(6));
-    EXPECT_EQ(w->chG1[25]->Caption(), "Contaminant 3 -  - (kg/MWh)");
+    EXPECT_EQ(w->chG1[25]->Caption().toStdString(), "Contaminant 3 - (kg/MWh)");
 
     // Box 1 has no input window: only the mark changes, and its release shows its help topic.
     Press(w->chG1[1]);

@@ -507,6 +507,7 @@ TEST_F(McaWindow, WeightDialogBalancesTheLastRowAndShowsANegativeWeightRed)
         EXPECT_TRUE(w.txtWeight[2]->Visible() && !w.txtWeight[3]->Visible() && !w.txtTargetLevel[2]->Visible());
         EXPECT_FALSE(w.imgDirection[3]->Visible());
         EXPECT_EQ(w.chG1[24]->Caption(), QStringLiteral("Contaminant 2 - Lead - (kg)"));
+        EXPECT_EQ(w.chG1[23]->Caption().toStdString(), "Contaminant 1 - (kg)");
         Type(w.txtWeight[2], QStringLiteral("0.5"));
         userinput::Key(w.txtWeight[2]->Edit(), Qt::Key_Return);
         Type(w.txtWeight[6], QStringLiteral("0.2"));

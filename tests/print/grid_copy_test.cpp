@@ -1,5 +1,6 @@
 // The copy of a grid into a table to print, the captions of the print kinds and the preview's
 // scroll range.
+#include "RecordingTarget.h"
 #include "platform/runtime/RunError.h"
 #include "results/PrintGridRules.h"
 #include "results/TablePrint.h"
@@ -190,6 +191,38 @@ TEST(GridCopy, AllRowsFixedGivesATableWithoutBody)
     EXPECT_EQ(tp.Rows(), 0);
     EXPECT_EQ(tp.HeaderRows(), 2);
     EXPECT_EQ(tp.HeaderText(1, 1), QStringLiteral("1,1"));
+}
+
+// A column narrower than one of its texts on the target is widened to it, cell offsets and a
+// pixel for rounding included (the recording target: 7 pixels a character, 15 twips a pixel); a
+// text that a merged run of its row spans, and a column wide enough, keep their width; the
+// target's font is left as it was.
+TEST(GridCopy, ColumnsAreWidenedToTheirTextsOnTheTarget)
+{
+    clsTablePrint tp;
+    tp.SetRows(2);
+    tp.SetCols(3);
+    tp.SetHasFooter(false);
+    tp.SetHeaderRows(1);
+    tp.SetCellXOffset(60);
+    const platform::FontRef font = platform::MakeFontObject({});
+    tp.SetFontMatrix(-1, -1, font);
+    tp.SetHeaderFont(-1, -1, font);
+    tp.SetColWidth(-1, 300);
+    tp.SetColWidth(2, 3000);
+    tp.SetTextMatrix(0, 0, QStringLiteral("1200.000"));
+    tp.SetHeaderText(0, 1, QStringLiteral("Year"));
+    tp.SetMergeRow(1, true);
+    tp.SetTextMatrix(1, 1, QStringLiteral("A long sector name"));
+    tp.SetTextMatrix(1, 2, QStringLiteral("A long sector name"));
+    RecordingTarget target(11907, 16840);
+    const platform::FontRef own = platform::MakeFontObject({});
+    target.SetFont(own);
+    WidenColumnsToTexts(tp, target);
+    EXPECT_DOUBLE_EQ(tp.ColWidth(0), (8 * 7 + 2 * 4 + 1) * 15);
+    EXPECT_DOUBLE_EQ(tp.ColWidth(1), (4 * 7 + 2 * 4 + 1) * 15);
+    EXPECT_DOUBLE_EQ(tp.ColWidth(2), 3000);
+    EXPECT_EQ(target.Font(), own);
 }
 
 TEST(PrintKinds, CaptionsByKind)

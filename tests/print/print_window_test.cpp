@@ -32,6 +32,7 @@
 #include <QFile>
 #include <QMenu>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <cerrno>
 #include <cstring>
@@ -284,6 +285,43 @@ TEST_F(PrintWindow, EscapeClosesThePreview)
         Settle();
         EXPECT_FALSE(IsFormLoaded("frmPrintGrid")) << focus->objectName().toStdString();
     }
+}
+
+// What is printed does not depend on the screen: a series editor gives its value column the width
+// its window leaves, on a small screen no more than the values need on the screen. The printed
+// values are whole and the same from a column that narrow as from a wide one (a value in the
+// narrow column was printed "1.2E+03", in a wide one "1200.000").
+TEST_F(PrintWindow, PrintedValuesDoNotDependOnTheGridsColumnWidths)
+{
+    frmPrintGrid& w = frmPrintGrid::instance();
+    const QStringList values = {"1200.000", "98765.432", "-0.125", "12345678.900"};
+    std::unique_ptr<FlexGrid> g = Grid(int(values.size()), 3);
+    for (int r = 0; r < values.size(); ++r)
+        g->SetTextMatrix(r, 2, values[r]);
+    const QFontMetrics metrics(g->Font());
+    int need = 0;
+    for (const QString& v : values)
+        need = std::max(need, metrics.horizontalAdvance(v));
+    // The grid's own need: the text and its cell's frame, 7 pixels.
+    const QString dir = testenv::FreshDir("widths");
+    QStringList printed;
+    for (const int width : {int(PixelsToTwips(need + 7)), 4000}) {
+        g->SetColWidth(2, width);
+        w.PrintGrid(g.get(), 1);
+        const QString pdf = dir + QStringLiteral("/%1.pdf").arg(width);
+        {
+            ScriptedDialogs dialogs;
+            dialogs.ExpectSaveFile(pdf);
+            ClickPrint(w);
+        }
+        QStringList words = PdfText(pdf).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+        words.sort();
+        for (const QString& v : values)
+            EXPECT_TRUE(words.contains(v)) << "column of " << width << " twips: " << v.toStdString() << " not in "
+                                           << words.join(QLatin1Char(' ')).toStdString();
+        printed << words.join(QLatin1Char(' '));
+    }
+    EXPECT_EQ(printed.front().toStdString(), printed.back().toStdString());
 }
 
 TEST_F(PrintWindow, PrintsIntoAPdfFileWithoutAPrinter)

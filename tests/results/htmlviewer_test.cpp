@@ -208,7 +208,7 @@ TEST_F(HtmlViewerWindow, SavesTheGivenTextReplacingOnlyAfterYes)
         QTest::mouseClick(f.cmdSaveAsHTML, Qt::LeftButton);
         QTest::mouseClick(f.cmdSaveAsHTML, Qt::LeftButton);
         EXPECT_EQ(dialogs.asked()[0].prompt, "Save as HTML file");
-        EXPECT_EQ(dialogs.asked()[0].request.filter, "ZELTAN files (*.html)|*.html|All Files (*.*)|*.*");
+        EXPECT_EQ(dialogs.asked()[0].request.filter.toStdString(), "HTML files (*.html)|*.html|All Files (*.*)|*.*");
         // A name typed without an extension is saved as a page, whichever file type is chosen.
         EXPECT_EQ(dialogs.asked()[0].request.defaultExt, "html");
     }

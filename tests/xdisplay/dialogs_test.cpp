@@ -34,6 +34,7 @@
 #include "editors/series/SeriesDialogs.h"
 #include "editors/series/SeriesRules.h"
 #include "editors/series/SeriesWindows.h"
+#include "editors/series/frmDataGenerator.h"
 #include "editors/series/frmFactors.h"
 #include "planning/ModelRunner.h"
 #include "planning/frmGAMSReport.h"
@@ -55,6 +56,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Gdi.h"
 #include "platform/ui/Intrinsics.h"
+#include "platform/ui/ListControls.h"
 #include "platform/ui/MdiArea.h"
 #include "platform/ui/RichText.h"
 #include "platform/ui/TreeView.h"
@@ -67,6 +69,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QFile>
@@ -97,6 +100,10 @@
 #include <QTimer>
 #include <QWindow>
 #include <functional>
+#include <QTreeView>
+#include <QHeaderView>
+#include <QStyle>
+#include <QDir>
 #include <gtest/gtest.h>
 #include <optional>
 #include <utility>
@@ -372,6 +379,27 @@ TEST_F(OnX, AltCInTheCaseManagerCollectsTheFolder)
     w->Unload();
 }
 
+// In the data maker, Enter typed into the formula box calculates the range, as "=" does.
+TEST_F(OnX, EnterInTheDataMakersFormulaBoxCalculates)
+{
+    RegisterSeriesWindows();
+    OpenWindow(QStringLiteral("frmDataGenerator"), OpenMode::Modeless);
+    auto* w = static_cast<frmDataGenerator*>(platform::FindLoadedForm(QStringLiteral("frmDataGenerator")));
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(WaitUntil([w] { return IsUp(w); })) << "the data maker did not come up on the X server";
+    QLineEdit* formula = w->cboEquation->Widget()->lineEdit();
+    ASSERT_TRUE(ClickOn(formula));
+    ASSERT_TRUE(WaitUntil([formula] { return formula->hasFocus(); }));
+    ASSERT_TRUE(Xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a"), QStringLiteral("BackSpace"), QStringLiteral("type"),
+                         QStringLiteral("2*x")}));
+    ASSERT_TRUE(WaitUntil([formula] { return formula->text() == QStringLiteral("2*x"); })) << formula->text().toStdString();
+    ASSERT_TRUE(Xdotool({QStringLiteral("key"), QStringLiteral("Return")}));
+    EXPECT_TRUE(WaitUntil([w] { return w->PEGrid->TextMatrix(9, 1) == QStringLiteral("20"); }))
+        << "row 10 shows \"" << w->PEGrid->TextMatrix(9, 1).toStdString() << "\"";
+    EXPECT_EQ(w->PEGrid->TextMatrix(0, 1).toStdString(), "2");
+    w->Unload();
+}
+
 // ---- The keyboard in the main window ---------------------------------------------------------
 
 // The main window with the sample case, up on the screen.
@@ -547,7 +575,8 @@ TEST_F(MainOnX, TheDecimalsButtonClickedRightAfterShowOpensItsDialog)
 // The indicators window worked by the keyboard beside the results window: F6, pressed after a click
 // took the keyboard out of it, brings the keyboard
 // into it, Tab goes round every control of it and stays in it, each control scrolled into view and
-// drawn with its focus mark.
+// drawn with its focus mark. (At 800x600 the contaminants' names button, as high as three rows,
+// showed as a grey square without its caption beside the first contaminant at the panel's bottom.)
 TEST_F(MainOnX, TabGoesRoundTheIndicatorsWindowShowingTheFocusOnEachControl)
 {
     mdiMain& main = ShowSample();
@@ -577,6 +606,16 @@ TEST_F(MainOnX, TabGoesRoundTheIndicatorsWindowShowingTheFocusOnEachControl)
         << "F6 did not bring the keyboard into the window";
     QSet<QWidget*> reached;
     QWidget* viewport = area->viewport();
+    // What shows of a control: its part inside each of its parents up to the client area.
+    const auto ShownOf = [viewport](QWidget* control) {
+        QRect shown = control->rect();
+        for (QWidget* w = control; w != viewport; w = w->parentWidget())
+            shown = shown.translated(w->pos()) & w->parentWidget()->rect();
+        return shown;
+    };
+    QWidget* firstContaminant = window->findChild<QWidget*>(QStringLiteral("chG1_23"));
+    auto* names = window->findChild<StdButton*>(QStringLiteral("btnConNames"));
+    ASSERT_TRUE(firstContaminant && names);
     for (qsizetype step = 0; step <= stops.size(); ++step) {
         QWidget* now = QApplication::focusWidget();
         ASSERT_TRUE(window->isAncestorOf(now)) << "Tab " << step << " left the window for "
@@ -586,11 +625,14 @@ TEST_F(MainOnX, TabGoesRoundTheIndicatorsWindowShowingTheFocusOnEachControl)
                                          << ", which Tab does not reach";
         reached.insert(now);
         SCOPED_TRACE(QStringLiteral("%1 %2").arg(QString::fromLatin1(now->metaObject()->className()), now->objectName()).toStdString());
-        // Wholly in view: inside each of its parents up to the client area.
-        QRect shown = now->rect();
-        for (QWidget* w = now; w != viewport; w = w->parentWidget())
-            shown = shown.translated(w->pos()) & w->parentWidget()->rect();
-        EXPECT_EQ(shown.size(), now->size()) << "the control with the keyboard is out of view";
+        EXPECT_EQ(ShownOf(now).size(), now->size()) << "the control with the keyboard is out of view";
+        // The contaminants' names button beside them shows its caption with the first of them,
+        // not as a grey piece without it.
+        if (ShownOf(firstContaminant).size() == firstContaminant->size()) {
+            const platform::Rect c = names->CaptionRect();
+            const QRect caption = QRect(c.left, c.top, c.Width(), c.Height()).translated(names->mapTo(viewport, QPoint()));
+            EXPECT_TRUE(ShownOf(names).contains(caption)) << "the names button shows without its caption beside its contaminant";
+        }
         EXPECT_NE(now->grab().toImage(), unfocused.value(now)) << "the control shows no focus";
         ASSERT_TRUE(Key("Tab"));
         InputHandled();
@@ -991,11 +1033,11 @@ TEST_F(OnX, AltOClosesTheDemandDialog)
 
 // ---- The file dialogs ----------------------------------------------------------------------------
 
-// Each file dialog, open, save and folder, marks its list of places while the list has the
-// keyboard: the list looks other than it did while the name box had the keyboard.
-TEST_F(OnX, EachFileDialogsListOfPlacesShowsTheKeyboardFocus)
+// Shows each file dialog of the program, open, save and folder, on the folder dir, and runs drive
+// on it inside its loop once it is up on the X server; the dialog is then closed. A dialog that
+// does not come up fails.
+void OnEachFileDialog(const QString& dir, const std::function<void(QFileDialog&)>& drive)
 {
-    const QString dir = testenv::FreshDir(QStringLiteral("places-focus"));
     platform::FileDialogRequest request;
     request.initialDir = dir;
     request.fileMustExist = false;
@@ -1007,32 +1049,56 @@ TEST_F(OnX, EachFileDialogsListOfPlacesShowsTheKeyboardFocus)
     };
     for (const auto& [name, show] : shows) {
         SCOPED_TRACE(name);
-        bool up = false, marked = false;
         QTimer driver;
         driver.setSingleShot(true);
         QObject::connect(&driver, &QTimer::timeout, [&] {
             QPointer<QFileDialog> dialog;
-            QListView* places = nullptr;
-            up = WaitUntil([&] {
+            EXPECT_TRUE(WaitUntil([&] {
                 dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-                places = IsUp(dialog) ? dialog->findChild<QListView*>(QStringLiteral("sidebar")) : nullptr;
-                return places && places->isVisible();
-            });
-            if (up) {
-                if (auto* nameBox = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
-                    nameBox->setFocus(Qt::TabFocusReason);
-                WaitUntil([&] { return !places->hasFocus(); });
-                const QImage without = places->grab().toImage();
-                places->setFocus(Qt::TabFocusReason);
-                marked = WaitUntil([&] { return places->hasFocus() && places->grab().toImage() != without; });
-            }
+                return IsUp(dialog);
+            })) << "the dialog did not come up";
+            if (dialog)
+                drive(*dialog);
             if (dialog)
                 dialog->reject();
         });
         driver.start(0);
         show();
-        EXPECT_TRUE(up) << "the dialog with its list of places did not come up";
-        EXPECT_TRUE(marked) << "the list of places shows no mark while it has the keyboard";
+    }
+}
+
+// Each file dialog, open, save and folder, marks each of its views while it has the keyboard: the
+// list of places, and the folder's files as a list and as details, on an empty folder and on one
+// with files; each looks other than it did while the name box had the keyboard. (The empty file
+// list showed nothing when Tab reached it.)
+TEST_F(OnX, EachFileDialogsViewsShowTheKeyboardFocus)
+{
+    const QString empty = testenv::FreshDir(QStringLiteral("views-focus-empty"));
+    const QString full = testenv::FreshDir(QStringLiteral("views-focus-full"));
+    testfiles::WriteFile(full + QStringLiteral("/a.txt"), "a");
+    QDir(full).mkdir(QStringLiteral("sub"));
+    for (const QString& dir : {empty, full}) {
+        SCOPED_TRACE(dir == empty ? "empty folder" : "folder with files");
+        OnEachFileDialog(dir, [](QFileDialog& dialog) {
+            for (const QFileDialog::ViewMode mode : {QFileDialog::Detail, QFileDialog::List}) {
+                dialog.setViewMode(mode);
+                for (const char* name : {"sidebar", "treeView", "listView"}) {
+                    auto* view = dialog.findChild<QAbstractItemView*>(QString::fromLatin1(name));
+                    if (!view || (view->objectName() != QLatin1String("sidebar") &&
+                                  (view->objectName() == QLatin1String("treeView")) != (mode == QFileDialog::Detail)))
+                        continue;
+                    SCOPED_TRACE(name);
+                    ASSERT_TRUE(WaitUntil([view] { return view->isVisible(); })) << "the view does not show";
+                    if (auto* nameBox = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                        nameBox->setFocus(Qt::TabFocusReason);
+                    WaitUntil([&] { return !view->hasFocus(); });
+                    const QImage without = view->grab().toImage();
+                    view->setFocus(Qt::TabFocusReason);
+                    EXPECT_TRUE(WaitUntil([&] { return view->hasFocus() && view->grab().toImage() != without; }))
+                        << "the view shows no mark while it has the keyboard";
+                }
+            }
+        });
     }
 }
 
@@ -1889,9 +1955,11 @@ public:
         window_ = window;
         margins_ = margins;
         frame_ = xcb_generate_id(x_);
+        // The window's own requests to move or resize come to this window manager.
+        const uint32_t redirect[] = {XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT};
         xcb_create_window(x_, XCB_COPY_FROM_PARENT, frame_, root_, 0, 0, uint16_t(size.width() + margins.left() + margins.right()),
                           uint16_t(size.height() + margins.top() + margins.bottom()), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
-                          XCB_COPY_FROM_PARENT, 0, nullptr);
+                          XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, redirect);
         // Left on the screen should this window manager go first.
         xcb_change_save_set(x_, XCB_SET_MODE_INSERT, window);
         xcb_reparent_window(x_, window, frame_, 0, 0);
@@ -1921,11 +1989,27 @@ public:
         std::free(xcb_get_input_focus_reply(x_, xcb_get_input_focus(x_), nullptr));
     }
 
+    // The places on the screen the framed window asked to be moved to so far (a window asks for
+    // a place with each move and resize it makes), none of them carried out.
+    std::vector<QPoint> PlacesAskedFor()
+    {
+        xcb_flush(x_);
+        while (xcb_generic_event_t* event = xcb_poll_for_event(x_)) {
+            const auto* asked = reinterpret_cast<xcb_configure_request_event_t*>(event);
+            if ((event->response_type & 0x7f) == XCB_CONFIGURE_REQUEST && asked->window == window_ &&
+                (asked->value_mask & (XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y)))
+                asked_.emplace_back(asked->x, asked->y);
+            std::free(event);
+        }
+        return asked_;
+    }
+
 private:
     xcb_connection_t* x_;
     xcb_window_t root_ = 0, window_ = 0, frame_ = 0;
     QMargins margins_;
     bool managing_ = false;
+    std::vector<QPoint> asked_;
 };
 
 // Runs act once, just before the screen fit's first look at the window while the window is on the
@@ -2011,6 +2095,44 @@ TEST_F(OnX, AWindowFramedWithoutAWordWhereItStoodLearnsWhereItIs)
                 QStringLiteral("Title"), ShownByTheProgram);
         }
     }
+}
+
+// A window given its outer size before it is shown sets it once its frame is known. Told, while
+// framed at the screen's top left, that it stands there, and activated as soon as it is on the
+// screen in its place, it asks for no place but its own: the report viewer, activated before it
+// read the report of its frame's move to the centre, set its outer size with a resize that carried
+// it to the top left, now and then after other windows had been open.
+TEST_F(OnX, AWindowActivatedOnTheScreenBeforeItLearnsItsPlaceAsksForNoOther)
+{
+    OwnWindowManager manager;
+    ASSERT_TRUE(manager.Managing()) << "another window manager runs on the display";
+    const QMargins margins(1, 20, 1, 5);
+    const QPoint topLeft(margins.left(), margins.top());
+    const QRect available = QApplication::primaryScreen()->availableGeometry();
+    PlainForm form;
+    form.Load();
+    form.Move(platform::PixelsToTwips(available.center().x() - 150), platform::PixelsToTwips(available.center().y() - 100),
+              platform::PixelsToTwips(300), platform::PixelsToTwips(200));
+    form.Show();
+    const QRect shown = form.geometry();
+    const xcb_window_t asked = manager.MapRequested();
+    ASSERT_EQ(asked, xcb_window_t(form.winId()));
+    manager.Frame(asked, shown.size(), margins);
+    ASSERT_TRUE(WaitUntil([&] { return form.geometry().topLeft() == topLeft; })) << Describe(form.geometry());
+    manager.PlaceAndMap(shown.topLeft() - topLeft);
+    QEvent activate(QEvent::WindowActivate);
+    ASSERT_TRUE(WaitUntil([&] {
+        if (!platform::OnScreen(form))
+            return false;
+        QApplication::sendEvent(&form, &activate);
+        return true;
+    }));
+    WaitUntil([&] { return !platform::WatchingFrame(form); }, 2000);
+    // Its outer size is set, once its frame is known, by a resize that asks for its place.
+    WaitUntil([&] { return !manager.PlacesAskedFor().empty(); }, 2000);
+    EXPECT_FALSE(manager.PlacesAskedFor().empty()) << "the outer size was never set";
+    for (const QPoint& place : manager.PlacesAskedFor())
+        EXPECT_EQ(Describe(QRect(place, QSize())), Describe(QRect(shown.topLeft(), QSize()))) << "a place asked for";
 }
 
 // The size the X server holds for a window: the one last carried out, not the one last asked for.
@@ -2504,6 +2626,251 @@ TEST_F(SmallScreen, TheReportViewerAndTheRunReportShowTheirTitleBars)
     };
     EXPECT_TRUE(DriveModal<frmGAMSReport>(open, inspect));
     EXPECT_TRUE(title.contains(QStringLiteral("\"ZELTAN\""))) << title.toStdString();
+}
+
+// ---- Where windows first open -------------------------------------------------------------------
+
+// Run under a window manager at several screen sizes (XVFB_SCREEN), with no place of any window
+// saved at the start.
+class Places : public Framed {
+protected:
+    void SetUp() override
+    {
+        Framed::SetUp();
+        NewCase(theCase(), theApp());
+        platform::DeleteSetting(platform::AppTitle());
+    }
+    void TearDown() override
+    {
+        platform::UnloadAllForms();
+        QCoreApplication::processEvents();
+        SplashDone() = false;
+        platform::DeleteSetting(platform::AppTitle());
+    }
+};
+
+// The program's form of that name, once shown.
+QWidget* ShownForm(const char* name)
+{
+    platform::Form* f = platform::FindLoadedForm(QString::fromLatin1(name));
+    return f && f->isVisible() ? f : nullptr;
+}
+
+// A window as the user opens it from the main window: open() shows it, window() finds it once it
+// is shown, close() closes it as the user does.
+struct Opening {
+    const char* name;
+    std::function<void(mdiMain&)> open;
+    std::function<QWidget*()> window;
+    std::function<void(QWidget*)> close = [](QWidget* w) {
+        if (auto* f = qobject_cast<platform::Form*>(w))
+            f->Unload();
+    };
+};
+
+// The report viewer with a page, its buttons enabled.
+frmHTML* ShowReportViewer()
+{
+    if (HtmlViewer* viewer = ShowHtmlViewer()) {
+        viewer->SetDocument(QStringLiteral("<p>page</p>"));
+        viewer->SetQuitEnabled(true);
+        viewer->SetSaveEnabled(true);
+    }
+    return static_cast<frmHTML*>(platform::FindLoadedForm(QStringLiteral("frmHTML")));
+}
+
+// The report viewer's save dialog, opened by a real click on Save as HTML once the viewer is up
+// (the dialog runs its own loop: the test goes on from a timer inside it).
+void OpenTheViewersSaveDialog()
+{
+    frmHTML* viewer = ShowReportViewer();
+    if (!viewer || !WaitUntil([viewer] { return viewer->windowHandle() && viewer->windowHandle()->isExposed(); }))
+        return;
+    FinalPlace(*viewer);
+    platform::InstallQtDialogs();
+    ClickOn(viewer->cmdSaveAsHTML);
+}
+
+std::vector<Opening> WindowsOpenedFromTheMainWindow()
+{
+    return {
+        {"data maker", [](mdiMain& m) { m.btnDatagenerator->click(); }, [] { return ShownForm("frmDataGenerator"); }},
+        {"print preview", [](mdiMain&) { OpenWindow(QStringLiteral("frmPrintGrid"), OpenMode::Modeless); },
+         [] { return ShownForm("frmPrintGrid"); }},
+        {"case manager", [](mdiMain&) { OpenWindow(QStringLiteral("frmManager"), OpenMode::Modeless); },
+         [] { return ShownForm("frmManager"); }},
+        {"help book", [](mdiMain& m) { m.ChkBoxShowBook->setChecked(true); }, [] { return ShownForm("frmBook"); },
+         [](QWidget*) { mdiMain::instance().ChkBoxShowBook->setChecked(false); }},
+        {"report viewer", [](mdiMain&) { ShowReportViewer(); }, [] { return ShownForm("frmHTML"); }},
+        {"report viewer's save dialog", [](mdiMain&) { OpenTheViewersSaveDialog(); },
+         []() -> QWidget* {
+             auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+             return d && d->isVisible() ? d : nullptr;
+         },
+         [](QWidget* d) {
+             static_cast<QFileDialog*>(d)->reject();
+             if (platform::Form* viewer = platform::FindLoadedForm(QStringLiteral("frmHTML")))
+                 viewer->Unload();
+         }},
+    };
+}
+
+// Where a window opened: empty when its frame lies inside the screen, centred on the screen or on
+// the main window, else what is wrong.
+std::string PlaceFinding(const QRect& frame, const QRect& available, const QRect& main)
+{
+    constexpr int kSlack = 16;
+    const auto centredOn = [&](const QRect& r) {
+        return std::abs(frame.center().x() - r.center().x()) <= kSlack && std::abs(frame.center().y() - r.center().y()) <= kSlack;
+    };
+    if (!available.contains(frame))
+        return "its frame " + Describe(frame) + " is not inside the screen " + Describe(available);
+    if (!centredOn(available) && !centredOn(main))
+        return "its frame " + Describe(frame) + " is centred neither on the screen " + Describe(available) +
+               " nor on the main window " + Describe(main);
+    return {};
+}
+
+// Each window opened from the main window opens centred on the screen or the main window, its
+// frame inside the screen, the first time and again after all the others and the weight dialog
+// have been open. (A window given no place opened at the screen's top left; the report viewer,
+// told where it was by the window manager while being framed, now and then too, and its save
+// dialog with it.)
+TEST_F(Places, EachWindowOpensCentredTheFirstTimeAndAfterOthersHaveBeenOpen)
+{
+    const QRect available = QApplication::primaryScreen()->availableGeometry();
+    mdiMain& main = ShowSample();
+    const QRect mainFrame = SettledPlace(main).frame;
+    for (const int round : {1, 2}) {
+        if (round == 2) {
+            for (int i : {2, 26})
+                theApp().IndicatorSelected(i) = true;
+            DriveModal<frmWeightFactors>([] { OpenWindow(QStringLiteral("frmWeightFactors"), OpenMode::Modal); },
+                                         [](frmWeightFactors& w) {
+                                             FinalPlace(w);
+                                             w.Unload();
+                                         });
+        }
+        for (const Opening& w : WindowsOpenedFromTheMainWindow()) {
+            SCOPED_TRACE(std::string(w.name) + ", open " + std::to_string(round));
+            // A window with a loop of its own (the save dialog) is looked at from a timer inside it.
+            QRect frame;
+            bool looked = false;
+            QTimer look;
+            look.setInterval(50);
+            QObject::connect(&look, &QTimer::timeout, [&] {
+                QWidget* shown = w.window();
+                if (looked || !shown)
+                    return;
+                looked = true;
+                look.stop();
+                frame = (qobject_cast<platform::Form*>(shown) ? FinalPlace(*shown) : SettledPlace(*shown)).frame;
+                w.close(shown);
+            });
+            look.start();
+            w.open(main);
+            ASSERT_TRUE(WaitUntil([&] { return looked && !w.window(); })) << "it did not open, or did not close";
+            EXPECT_EQ(PlaceFinding(frame, available, mainFrame), "");
+        }
+    }
+}
+
+// A window that restores the place it was closed at opens there, the screen's top left included
+// (give or take its frame: near an edge the window is fitted before the window manager has framed
+// it, with the frame it is expected to get); one saved off the screen (on a larger screen) is
+// brought onto it.
+TEST_F(Places, ARestoredPlaceIsKeptAndLiesOnTheScreen)
+{
+    const QRect available = QApplication::primaryScreen()->availableGeometry();
+    mdiMain& main = ShowSample();
+    const struct {
+        const char* name;
+        const char* form;
+        std::function<void()> open, close;
+    } windows[] = {
+        {"data maker", "frmDataGenerator", [&main] { main.btnDatagenerator->click(); },
+         [] { platform::FindLoadedForm(QStringLiteral("frmDataGenerator"))->Unload(); }},
+        {"help book", "frmBook", [&main] { main.ChkBoxShowBook->setChecked(true); },
+         [&main] { main.ChkBoxShowBook->setChecked(false); }},
+    };
+    const QPoint offTheScreen = available.bottomRight() + QPoint(400, 300);
+    for (const auto& w : windows)
+        for (const QPoint saved : {available.topLeft(), available.topLeft() + QPoint(37, 21), offTheScreen}) {
+            SCOPED_TRACE(std::string(w.name) + " saved at " + std::to_string(saved.x()) + "," + std::to_string(saved.y()));
+            const QString name = QString::fromLatin1(w.form);
+            const auto save = [](const QString& section, const QString& key, double twips) {
+                platform::SaveSetting(platform::AppTitle(), section, key, QString::number(twips));
+            };
+            save(QStringLiteral("Position"), name + QStringLiteral("_X"), platform::PixelsToTwips(saved.x()));
+            save(QStringLiteral("Position"), name + QStringLiteral("_Y"), platform::PixelsToTwips(saved.y()));
+            save(QStringLiteral("Dimensions"), name + QStringLiteral("_Width"), 7000);
+            save(QStringLiteral("Dimensions"), name + QStringLiteral("_Height"), 8000);
+            w.open();
+            QWidget* shown = nullptr;
+            ASSERT_TRUE(WaitUntil([&] { return (shown = ShownForm(w.form)) != nullptr; }));
+            const OnScreen placed = FinalPlace(*shown, [&](const OnScreen& p) { return available.contains(p.frame); });
+            w.close();
+            EXPECT_TRUE(available.contains(placed.frame)) << Describe(placed.frame);
+            if (saved != offTheScreen) {
+                const QPoint off = placed.frame.topLeft() - saved;
+                EXPECT_LE(std::abs(off.x()), placed.frame.width() - placed.window.width()) << Describe(placed.frame);
+                EXPECT_LE(std::abs(off.y()), placed.frame.height() - placed.window.height()) << Describe(placed.frame);
+            }
+        }
+}
+
+// What of a file dialog's list of files is not whole in view: the columns after the name (size,
+// type, date), each to be wide enough for its texts and inside the list's view, and, where the
+// dialog's frame leaves the screen room to widen it, the names too.
+QStringList CutColumns(const QFileDialog& dialog)
+{
+    QStringList cut;
+    auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    if (!view || !view->isVisible())
+        return {QStringLiteral("no list of files in detail")};
+    const QHeaderView* header = view->header();
+    const int margins = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
+    const QRect available = dialog.screen()->availableGeometry();
+    const bool room = platform::FrameGeometry(dialog).width() < available.width();
+    for (int c = 0; c < header->count(); ++c) {
+        const int at = header->sectionViewportPosition(c), width = header->sectionSize(c);
+        if (header->isSectionHidden(c) || (c == 0 && !room))
+            continue;
+        const QString name = view->model()->headerData(c, Qt::Horizontal).toString();
+        if (at < 0 || at + width > view->viewport()->width())
+            cut << QStringLiteral("%1 lies at %2, %3 wide, in a view %4 wide").arg(name).arg(at).arg(width).arg(view->viewport()->width());
+        for (int r = 0; r < view->model()->rowCount(view->rootIndex()); ++r) {
+            const QModelIndex index = view->model()->index(r, c, view->rootIndex());
+            const QString text = index.data().toString();
+            const int need = view->fontMetrics().horizontalAdvance(text) + margins +
+                             (c == 0 ? view->iconSize().width() + margins : 0);
+            if (need > width)
+                cut << QStringLiteral("\"%1\" needs %2 of %3").arg(text).arg(need).arg(width);
+        }
+    }
+    return cut;
+}
+
+// A file dialog's list shows the sizes, types and dates of the files whole and in view, and the
+// names too where the screen has room (the dialog widens for them), open, save and folder, on each
+// screen: on a 1280x1024 screen the date was cut at the list's right edge ("17 Dec 2026 18:00:2").
+TEST_F(Places, AFileDialogsListShowsItsColumnsWhole)
+{
+    const QString dir = testenv::FreshDir(QStringLiteral("columns"));
+    testfiles::WriteFile(dir + QStringLiteral("/Sample.zeltan"), "x");
+    testfiles::WriteFile(dir + QStringLiteral("/A case with a rather long name of its own.zeltan"), "xy");
+    QDir(dir).mkdir(QStringLiteral("Cases of the second region"));
+    OnEachFileDialog(dir, [](QFileDialog& dialog) {
+        // The listing loads, the dates come, and the dialog fits its columns to them.
+        QStringList cut;
+        WaitUntil([&] {
+            auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+            const int rows = view ? view->model()->rowCount(view->rootIndex()) : 0;
+            cut = CutColumns(dialog);
+            return rows > 0 && cut.isEmpty();
+        }, 10000);
+        EXPECT_TRUE(cut.isEmpty()) << cut.join(QStringLiteral("; ")).toStdString();
+    });
 }
 
 // ---- The set-up road on a small screen ---------------------------------------------------------

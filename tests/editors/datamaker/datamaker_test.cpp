@@ -32,6 +32,7 @@
 #include <QMouseEvent>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <tuple>
 
 using namespace zeltan;
 
@@ -205,6 +206,24 @@ TEST_F(DataMaker, FormulasFillTheRangeWithSinglePrecisionValues)
     edit->end(false);
     QTest::keyClicks(edit, "x)");
     EXPECT_EQ(w->cboEquation->Text(), "sin(x)");
+}
+
+// Enter in the formula box calculates as the "=" button does (either Enter key), and leaves the
+// list of sample formulas as it was.
+TEST_F(DataMaker, EnterInTheFormulaBoxCalculates)
+{
+    QLineEdit* edit = w->cboEquation->Widget()->lineEdit();
+    Range(1, 3);
+    for (const auto& [key, formula, values] :
+         {std::tuple{Qt::Key_Return, "x+1", QStringList({"2", "3", "4"})},
+          std::tuple{Qt::Key_Enter, "3*x", QStringList({"3", "6", "9"})}}) {
+        SetFormula(QString::fromLatin1(formula));
+        edit->setFocus();
+        QTest::keyClick(edit, key, key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        EXPECT_EQ(Column(*w->PEGrid, 1).mid(0, 3), values) << formula;
+    }
+    EXPECT_EQ(w->cboEquation->ListCount(), 15);
+    EXPECT_EQ(w->cboEquation->Text(), "3*x");
 }
 
 TEST_F(DataMaker, RowCountButtonsBoxesAndBounds)
