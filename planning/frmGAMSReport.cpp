@@ -52,8 +52,8 @@ bool HasOperationTime(const CaseModel& m)
 }
 
 // The model's log: read-only, so it shows no text cursor; with the keyboard (Tab reaches it, and
-// the arrows scroll it) a focus rectangle goes around its text.
-using LogBox = KeyboardFramed<RichText>;
+// the arrows scroll it) the rich text box's mark goes around its text.
+using LogBox = RichText;
 
 }  // namespace
 

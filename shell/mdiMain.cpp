@@ -16,6 +16,7 @@
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/Dispatch.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/FocusRect.h"
 #include "platform/ui/Gdi.h"
 #include "platform/ui/Intrinsics.h"
 #include "platform/ui/MdiArea.h"
@@ -50,8 +51,6 @@
 #include <QScopedValueRollback>
 #include <QScreen>
 #include <QShortcut>
-#include <QStyle>
-#include <QStyleOptionFocusRect>
 #include <QSessionManager>
 #include <QTimer>
 #include <QWindow>
@@ -490,11 +489,7 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        QStyleOptionFocusRect option;
-        option.initFrom(this);
-        option.state |= QStyle::State_KeyboardFocusChange;   // drawn while shown, whatever the style
-        option.rect = rect();
-        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
+        DrawKeyboardFocusRect(*this, painter, rect());
     }
 };
 

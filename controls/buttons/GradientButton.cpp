@@ -477,6 +477,8 @@ void GradientButton::UserControl_GotFocus()
     m_HasFocus = true;
     if (m_Enabled && !m_Checked && !m_Hover)
         RedrawState(2);
+    else if (m_Enabled)
+        RedrawState(m_Checked ? 4 : 3);   // the keyboard's mark comes over the look it keeps
 }
 
 void GradientButton::UserControl_LostFocus()
@@ -485,6 +487,8 @@ void GradientButton::UserControl_LostFocus()
     m_KeyPressed = 0;
     if (m_Enabled && !m_Checked)
         RedrawState(0);
+    else if (m_Enabled)
+        RedrawState(4);   // the keyboard's mark goes
 }
 
 void GradientButton::HoverCallback(bool bBefore, bool& bHandled, qint32& lReturn, HWND hWnd, unsigned uMsg,
@@ -882,6 +886,12 @@ void GradientButton::Paint(int& State)
     default: break;
     }
     DrawIconWCaption(State);
+    // With the keyboard the mark goes over the button's outline and just inside it, whatever its
+    // look (the flat look and the rims show the focus too faintly).
+    if (hasFocus()) {
+        Surface().DrawFocusMark({0, 0, Surface().Width(), Surface().Height()}, Ground(), kFocusMarkWidth + 1);
+        update();
+    }
 }
 
 void GradientButton::DrawIconWCaption(int& State)

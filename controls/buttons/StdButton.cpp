@@ -4,6 +4,7 @@
 #include "controls/buttons/ButtonColors.h"
 #include "platform/runtime/Dialogs.h"
 #include "platform/runtime/VbText.h"
+#include "platform/ui/FocusRect.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/Window.h"
@@ -815,15 +816,14 @@ void StdButton::UserControl_GotFocus()
         m_LastButton = 1;
         ClickHandling();
     }
-    // The default button keeps its default look either way; only its focus mark follows the keyboard.
-    if (m_ButtonState & DefaultLook)
-        Redraw();
+    // The default button keeps its default look either way; the keyboard's mark follows the
+    // keyboard on every button.
+    Redraw();
 }
 
 void StdButton::UserControl_LostFocus()
 {
-    if (m_ButtonState & DefaultLook)
-        Redraw();
+    Redraw();
 }
 
 void StdButton::UserControl_AmbientChanged(const QString& PropertyName)
@@ -1411,7 +1411,24 @@ void StdButton::Redraw()
         if (region)
             Surface().FrameRgn(*region, CreateSolidBrush(frameColour), 1, 1);
     }
+    DrawKeyboardMark();
     update();
+}
+
+void StdButton::DrawKeyboardMark()
+{
+    if (!hasFocus())
+        return;
+    // A rectangular button: over its outline and inner edges, clear of its caption and picture (a
+    // band a pixel wider than the mark, so that the outline takes its colour too). Any other shape:
+    // round the caption (else the picture), a pixel off it.
+    if (m_ButtonShape == 0) {
+        Surface().DrawFocusMark({0, 0, W(), H()}, Ground(), kFocusMarkWidth + 1);
+        return;
+    }
+    Rect r = m_Caption.isEmpty() ? m_PictureRect : m_CaptionRect;
+    r = {std::max(r.left - 3, 0), std::max(r.top - 3, 0), std::min(r.right + 3, W()), std::min(r.bottom + 3, H())};
+    Surface().DrawFocusMark(r, Ground());
 }
 
 // ---- Face blocks --------------------------------------------------------------------------

@@ -222,6 +222,8 @@ private:
     void DrawPicture(platform::Rect rect);
     void DrawTransparent(platform::Gdi& dest, const platform::Rect& destRect, int& w, int& h);
     void DrawFocusMark(qint64 colour, bool valueFlag, bool aroundCaption, EdgePointArray& pts);
+    // The keyboard's mark over the painted face while the button has the keyboard.
+    void DrawKeyboardMark();
     void DrawCaptionText(const QString& text, platform::Rect rect, quint32 colour);
 
     bool PressedHot() const { return (m_ButtonState & (Pressed | Hot)) == (Pressed | Hot); }

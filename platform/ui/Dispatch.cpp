@@ -2,6 +2,7 @@
 
 #include "platform/runtime/Dialogs.h"
 #include "platform/runtime/RunError.h"
+#include "platform/ui/FocusRect.h"
 #include "platform/ui/KeyboardReturn.h"
 #include "platform/ui/Pointer.h"
 
@@ -107,6 +108,7 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv)
 {
     guiThread = QThread::currentThreadId();
     ReturnKeyboardOnClose();
+    InstallFocusMarkStyle();
 }
 
 bool Application::notify(QObject* receiver, QEvent* event)

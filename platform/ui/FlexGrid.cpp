@@ -3,6 +3,7 @@
 #include "platform/runtime/RunError.h"
 #include "platform/runtime/VbText.h"
 #include "platform/ui/Dispatch.h"
+#include "platform/ui/FocusRect.h"
 #include "platform/ui/ScrollIntoView.h"
 #include "platform/ui/SysColors.h"
 #include "platform/ui/Twips.h"
@@ -1255,11 +1256,12 @@ void FlexGrid::PaintCells(QPainter& p, const QRect& area)
             const int alignment = style && style->alignment ? *style->alignment : colAlignment_[std::size_t(c)];
             if (p.pen().color() != cellFore)
                 p.setPen(cellFore);
-            // The cell with the focus rectangle lays its text out inside it, its margin measured
-            // from the rectangle, so that the dotted lines never run into the text.
+            // The cell with the keyboard's mark lays its text out inside it, its margin measured
+            // from the mark, so that the mark never runs into the text.
             QRect textRect = inner.adjusted(kTextMargin, 0, -kTextMargin, 0);
             if (focusCell && r == row_ && c == col_ && cell.size() == QSize(cols[ci].size, rows[ri].size)) {
-                const QRect interior = inner.adjusted(1, 1, -1, -1);
+                const QRect mark = FocusMarkRect(inner);
+                const QRect interior(mark.left() + kFocusMarkWidth, inner.top(), mark.width() - 2 * kFocusMarkWidth, inner.height());
                 textRect = interior.adjusted(kTextMargin, 0, -kTextMargin, 0);
                 p.setClipRect(interior, clipped ? Qt::IntersectClip : Qt::ReplaceClip);
                 clipEnd.on = true;
@@ -1268,25 +1270,29 @@ void FlexGrid::PaintCells(QPainter& p, const QRect& area)
                        fitter->Fitted(text, textRect.width()));
         }
     }
-    // The focus rectangle around the current cell while the grid has the focus, on the cell's
-    // outermost pixels inside its grid lines.
+    // The keyboard's mark around the current cell while the grid has the focus, on the cell's
+    // outermost pixels inside its grid lines, standing out from the cell and its lines.
     if (focusCell) {
         const QRect cell(ColX(col_), RowY(row_), ColPx(col_) - 1, RowPx(row_) - 1);
-        QPen pen(fore);
-        pen.setStyle(Qt::DotLine);
-        p.setPen(pen);
-        if (cell.left() < scrollEdge)
-            p.setClipRect(scrollArea);
-        p.drawRect(cell.adjusted(0, 0, -1, -1));
-        p.setClipping(false);
-    } else if (hasFocus() && area.width() > 2 && area.height() > 2) {
+        const CellStyle* style = StyleOf(row_, col_);
+        const QColor cellBack = style && style->back ? Colour(*style->back) : back;
+        // Round what shows of the cell: one the grid's edge cuts is marked up to the edge.
+        DrawFocusMark(p, FocusMarkRect(cell & (cell.left() < scrollEdge ? scrollArea : area)), {cellBack.rgb(), grid.rgb()});
+    } else if (hasFocus() && area.width() > 4 && area.height() > 4) {
         // No scrolling cell in view to mark (none at all, a fixed one current, or the current one
-        // scrolled away): the rectangle goes round the cells' area, so the keyboard still shows.
-        QPen pen(fore);
-        pen.setStyle(Qt::DotLine);
-        p.setPen(pen);
-        p.drawRect(area.adjusted(0, 0, -1, -1));
+        // scrolled away): the mark goes round the cells' area, a pixel inside the grid's edge, so
+        // the keyboard still shows.
+        DrawFocusMark(p, area.adjusted(1, 1, -1, -1), {back.rgb(), backFixed.rgb(), grid.rgb(), gridFixed.rgb()});
     }
+}
+
+QRect FlexGrid::FocusMarkRect(const QRect& cell) const
+{
+    // The first scrolling row and column border on the fixed cells' dark lines or the grid's edge
+    // (so does a cell the edge cuts): a pixel of the cell's own ground keeps the mark off them.
+    const QRect area = viewport()->rect();
+    return cell.adjusted(col_ == leftCol_ ? 1 : 0, row_ == topRow_ ? 1 : 0, cell.right() >= area.right() ? -1 : 0,
+                         cell.bottom() >= area.bottom() ? -1 : 0);
 }
 
 bool FlexGrid::FocusRectShown() const

@@ -322,6 +322,9 @@ private:
     void PaintEdge(QPainter& p);
     // The current cell is in view and the grid has the focus: its focus rectangle is drawn.
     bool FocusRectShown() const;
+    // Where the keyboard's mark lies in the current cell (what shows of its rectangle inside its
+    // grid lines).
+    QRect FocusMarkRect(const QRect& cell) const;
 
     // Raises a signal and then the editor's handler, each through the dispatcher.
     template <class F>

@@ -1,19 +1,144 @@
 #include "platform/ui/FocusRect.h"
 
+#include "platform/ui/SysColors.h"
+
+#include <QApplication>
 #include <QPainter>
-#include <QStyle>
+#include <QProxyStyle>
 #include <QStyleOptionFocusRect>
 #include <QWidget>
+#include <algorithm>
+#include <cmath>
 
 namespace platform {
 
+namespace {
+
+double Luminance(QRgb c)
+{
+    const auto linear = [](int v) {
+        const double s = v / 255.0;
+        return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(qRed(c)) + 0.7152 * linear(qGreen(c)) + 0.0722 * linear(qBlue(c));
+}
+
+// The palette's colours a mark of Qt's painter may lie over or beside.
+QList<QRgb> PaletteColours(const QPalette& palette)
+{
+    return {palette.color(QPalette::Window).rgb(), palette.color(QPalette::Base).rgb(), palette.color(QPalette::Button).rgb(),
+            palette.color(QPalette::Highlight).rgb()};
+}
+
+// Qt's own controls draw their focus with the mark: the focus rectangle a control asks for (a
+// check box, a list's or a tree's current item, a tool button) is drawn as the mark on its
+// outermost pixels, over the item's background where the option gives it; a push button, a combo
+// box and a framed line edit with the keyboard get it over their outline and just inside it.
+class FocusMarkStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override
+    {
+        if (element == PE_FrameFocusRect) {
+            QList<QRgb> around = PaletteColours(option->palette);
+            if (const auto* focus = qstyleoption_cast<const QStyleOptionFocusRect*>(option); focus && focus->backgroundColor.isValid())
+                around.prepend(focus->backgroundColor.rgb());
+            DrawFocusMark(*painter, option->rect, around);
+            return;
+        }
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+        if (element == PE_FrameLineEdit)
+            MarkOutline(*option, *painter);
+    }
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter, const QWidget* widget) const override
+    {
+        QProxyStyle::drawControl(element, option, painter, widget);
+        if (element == CE_PushButton)
+            MarkOutline(*option, *painter);
+    }
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                            const QWidget* widget) const override
+    {
+        QProxyStyle::drawComplexControl(control, option, painter, widget);
+        if (control == CC_ComboBox)
+            MarkOutline(*option, *painter);
+    }
+    // A list's or a tree's row is high enough for its text and the mark above and below it, so
+    // that the mark never lies over the text.
+    QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& contents, const QWidget* widget) const override
+    {
+        QSize size = QProxyStyle::sizeFromContents(type, option, contents, widget);
+        if (type == CT_ItemViewItem && option)
+            size.setHeight(std::max(size.height(), option->fontMetrics.height() + 2 * kFocusMarkWidth));
+        return size;
+    }
+
+private:
+    // The mark over a control's outline and just inside it, while it has the keyboard.
+    static void MarkOutline(const QStyleOption& option, QPainter& painter)
+    {
+        if ((option.state & State_HasFocus) && option.rect.width() > 8 && option.rect.height() > 8)
+            DrawFocusMark(painter, option.rect, PaletteColours(option.palette), kFocusMarkWidth + 1);
+    }
+};
+
+}  // namespace
+
+double ContrastRatio(QRgb a, QRgb b)
+{
+    const double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QRgb FocusMarkColour(const QList<QRgb>& around)
+{
+    const QRgb candidates[] = {ToQRgb(GetSysColor(COLOR_HIGHLIGHT)), qRgb(0, 102, 204), qRgb(255, 255, 255)};
+    QRgb best = candidates[0];
+    double bestLeast = 0;
+    for (QRgb candidate : candidates) {
+        double least = 21;
+        for (QRgb c : around)
+            least = std::min(least, ContrastRatio(candidate, c));
+        if (least > bestLeast + 0.01) {
+            best = candidate;
+            bestLeast = least;
+        }
+    }
+    return best;
+}
+
+QList<QRgb> GroundAround(const QWidget& control)
+{
+    const QWidget* ground = control.parentWidget() ? control.parentWidget() : &control;
+    return {ground->palette().color(ground->backgroundRole()).rgb(), ground->palette().color(QPalette::Window).rgb()};
+}
+
+void DrawFocusMark(QPainter& painter, const QRect& rect, const QList<QRgb>& around, int width)
+{
+    if (rect.isEmpty())
+        return;
+    const QColor colour = QColor::fromRgb(FocusMarkColour(around));
+    const int w = std::min(width, (rect.width() + 1) / 2), h = std::min(width, (rect.height() + 1) / 2);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.fillRect(QRect(rect.left(), rect.top(), rect.width(), h), colour);
+    painter.fillRect(QRect(rect.left(), rect.bottom() - h + 1, rect.width(), h), colour);
+    painter.fillRect(QRect(rect.left(), rect.top() + h, w, rect.height() - 2 * h), colour);
+    painter.fillRect(QRect(rect.right() - w + 1, rect.top() + h, w, rect.height() - 2 * h), colour);
+    painter.restore();
+}
+
 void DrawKeyboardFocusRect(const QWidget& control, QPainter& painter, const QRect& rect)
 {
-    QStyleOptionFocusRect option;
-    option.initFrom(&control);
-    option.state |= QStyle::State_KeyboardFocusChange;
-    option.rect = rect;
-    control.style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, &control);
+    DrawFocusMark(painter, rect, PaletteColours(control.palette()));
+}
+
+void InstallFocusMarkStyle()
+{
+    if (!dynamic_cast<FocusMarkStyle*>(QApplication::style()))
+        QApplication::setStyle(new FocusMarkStyle(QApplication::style()->name()));
 }
 
 }  // namespace platform

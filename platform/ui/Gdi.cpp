@@ -1156,6 +1156,48 @@ bool Gdi::DrawFocusRect(const Rect& rect)
     return true;
 }
 
+COLORREF Gdi::FocusMarkColourFor(const Rect& rect, const QList<QRgb>& around) const
+{
+    const int w = std::min(kFocusMarkWidth, (rect.Width() + 1) / 2), h = std::min(kFocusMarkWidth, (rect.Height() + 1) / 2);
+    QList<QRgb> colours = around;
+    const auto look = [&](int x, int y) {
+        if (x < 0 || y < 0 || x >= Width() || y >= Height())
+            return;
+        const QRgb c = image_.pixel(x, y) | 0xFF000000u;
+        if (!colours.contains(c))
+            colours << c;
+    };
+    // The corners are left out: a rounded outline's corner pixels lie there.
+    const int corner = kFocusMarkWidth + 1;
+    for (int x = rect.left + corner; x < rect.right - corner; ++x)
+        for (int d = 0; d < h; ++d) {
+            look(x, rect.top + d);
+            look(x, rect.bottom - 1 - d);
+        }
+    for (int y = rect.top + corner; y < rect.bottom - corner; ++y)
+        for (int d = 0; d < w; ++d) {
+            look(rect.left + d, y);
+            look(rect.right - 1 - d, y);
+        }
+    return FromQRgb(FocusMarkColour(colours));
+}
+
+bool Gdi::DrawFocusMark(const Rect& rect, const QList<QRgb>& around, int width)
+{
+    if (rect.IsEmpty())
+        return false;
+    const int w = std::min(width, (rect.Width() + 1) / 2), h = std::min(width, (rect.Height() + 1) / 2);
+    // The colour is the mark's own: a wider band only recolours the outline outside it.
+    const int outline = std::max(width - kFocusMarkWidth, 0);
+    const COLORREF colour = FocusMarkColourFor({rect.left + outline, rect.top + outline, rect.right - outline, rect.bottom - outline}, around);
+    for (int y = rect.top; y < rect.bottom; ++y) {
+        const bool across = y < rect.top + h || y >= rect.bottom - h;
+        for (int x = rect.left; x < rect.right; x = across || x >= rect.right - w || x + 1 < rect.left + w ? x + 1 : rect.right - w)
+            Plot(x, y, colour);
+    }
+    return true;
+}
+
 // ---- Text -----------------------------------------------------------------------------------------
 
 QList<Gdi::TextLine> Gdi::LayoutText(const QString& text, const Rect& rect, unsigned format) const

@@ -47,6 +47,7 @@
 //   destination bits. StretchBlt picks the nearest source pixel (integer scaling, no smoothing).
 //   Source pixels outside the source bitmap leave the destination pixel unchanged.
 
+#include "platform/ui/FocusRect.h"
 #include "platform/ui/Region.h"
 #include "platform/ui/SysColors.h"
 
@@ -289,6 +290,15 @@ public:
     // The dotted focus rectangle: every other pixel of the one-pixel frame (those with x + y even)
     // is inverted, so drawing it twice restores the pixels.
     bool DrawFocusRect(const Rect& rect);
+    // The mark of the keyboard (FocusRect.h): the rectangle's outermost kFocusMarkWidth pixels
+    // (right and bottom exclusive), in the colour that stands out most from the pixels it covers
+    // and from the colours in around (what lies around the control, or its row, and what the band
+    // shows without the keyboard where that differs from what it covers).
+    // A wider band (width pixels) recolours an outline outside the mark as well; the colour is
+    // chosen for the mark's own pixels.
+    bool DrawFocusMark(const Rect& rect, const QList<QRgb>& around, int width = kFocusMarkWidth);
+    // The colour of such a mark on rect.
+    COLORREF FocusMarkColourFor(const Rect& rect, const QList<QRgb>& around) const;
 
     // Text in rect with DT_* flags. Lines break at CR LF, CR or LF unless DT_SINGLELINE; with
     // DT_WORDBREAK also at spaces, a word wider than the rectangle standing alone on its line.

@@ -15,7 +15,7 @@
 
 namespace platform {
 
-HtmlView::HtmlView(QWidget* parent) : QTextBrowser(parent)
+HtmlView::HtmlView(QWidget* parent) : KeyboardFramed(parent)
 {
     setOpenExternalLinks(true);
     setOpenLinks(true);

@@ -3,6 +3,8 @@
 // the anchor after "#", or HTML text set directly. A page that cannot be found shows a short
 // error page naming it.
 
+#include "platform/ui/FocusRect.h"
+
 #include <QHash>
 #include <QImage>
 #include <QString>
@@ -10,7 +12,7 @@
 
 namespace platform {
 
-class HtmlView : public QTextBrowser {
+class HtmlView : public KeyboardFramed<QTextBrowser> {
     Q_OBJECT
 public:
     explicit HtmlView(QWidget* parent = nullptr);

@@ -929,10 +929,17 @@ void PictureBox::paintEvent(QPaintEvent*)
         frame.DrawEdge(r, EDGE_SUNKEN, BF_RECT);
         painter.drawImage(0, 0, frame.Image());
     }
-    painter.drawImage(Inset(), Inset(), surface_.Image());
-    // A picture box that takes the keyboard (a cell clicked to choose) shows where it is.
-    if (hasFocus())
-        DrawKeyboardFocusRect(*this, painter, rect().adjusted(1, 1, -1, -1));
+    // A picture box that takes the keyboard (a cell clicked to choose) shows where it is: the mark
+    // inside its edge, standing out from the picture around it.
+    if (hasFocus() && surface_.Width() > 2 && surface_.Height() > 2) {
+        Gdi marked(surface_.Image());
+        QList<QRgb> around = GroundAround(*this);
+        around << ToQRgb(OleToRgb(backColor_));
+        marked.DrawFocusMark({1, 1, marked.Width() - 1, marked.Height() - 1}, around);
+        painter.drawImage(Inset(), Inset(), marked.Image());
+    } else {
+        painter.drawImage(Inset(), Inset(), surface_.Image());
+    }
 }
 
 // ---- Scroll bars ------------------------------------------------------------------------------

@@ -8,7 +8,7 @@
 
 namespace platform {
 
-RichText::RichText(QWidget* parent) : QTextEdit(parent)
+RichText::RichText(QWidget* parent) : KeyboardFramed(parent)
 {
     setLineWrapMode(QTextEdit::NoWrap);
     setAcceptRichText(false);

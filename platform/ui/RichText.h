@@ -2,12 +2,14 @@
 // The rich-text box: its text, a selection by start and length, the selection's colour, and its
 // lines (one per paragraph; the box does not wrap) with the first visible one.
 
+#include "platform/ui/FocusRect.h"
+
 #include <QString>
 #include <QTextEdit>
 
 namespace platform {
 
-class RichText : public QTextEdit {
+class RichText : public KeyboardFramed<QTextEdit> {
     Q_OBJECT
 public:
     explicit RichText(QWidget* parent = nullptr);

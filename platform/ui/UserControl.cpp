@@ -3,6 +3,7 @@
 #include "platform/runtime/RunError.h"
 #include "platform/runtime/VbText.h"
 #include "platform/ui/Dispatch.h"
+#include "platform/ui/FocusRect.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/ScreenFit.h"
 #include "platform/ui/Twips.h"
@@ -508,6 +509,13 @@ QPointF UserControl::ToScale(const QPointF& pixels) const
 }
 
 // ---- Surface ----------------------------------------------------------------------------------
+
+QList<QRgb> UserControl::Ground() const
+{
+    QList<QRgb> around = GroundAround(*this);
+    around.prepend(ToQRgb(OleToRgb(ambient_.BackColor)));
+    return around;
+}
 
 Gdi& UserControl::Surface()
 {

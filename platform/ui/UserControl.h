@@ -347,6 +347,9 @@ public:
     // part with BackColor.
     Gdi& Surface();
     const Gdi& Surface() const { return surface_; }
+    // What lies around the control: the host's back colour and its parent's ground (what the
+    // keyboard's mark must stand out from, FocusRect.h).
+    QList<QRgb> Ground() const;
     bool AutoRedraw() const { return autoRedraw_; }
     void SetAutoRedraw(bool on) { autoRedraw_ = on; }
     // OLE colours of the surface. Setting BackColor clears the surface. ForeColor is the text

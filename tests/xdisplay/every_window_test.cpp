@@ -19,6 +19,7 @@
 // Then every window is opened a second time, after all the others have been open, and its place
 // checked again.
 
+#include "FocusMark.h"
 #include "XInput.h"
 #include "controls/buttons/StdButton.h"
 #include "controls/chrome/chChildTitleBar.h"
@@ -64,6 +65,7 @@
 #include "shell/frmSplash.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QAction>
@@ -93,6 +95,7 @@
 #include <QWindow>
 #include <gtest/gtest.h>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <algorithm>
 #include <optional>
@@ -403,13 +406,32 @@ QRect CellRect(const platform::FlexGrid* g, int row, int col)
     return QRect(g->viewport()->pos() + QPoint(x, y), QSize(px(g->ColWidth(col)), px(g->RowHeight(row))));
 }
 
-// What shows that a control has the keyboard: a grid's current cell, else the control.
+// What shows that a control has the keyboard: a grid's current cell, a list's or a tree's current
+// row (in the control's pixels), else what shows of the control (a shaped control: its shape).
 QRect FocusItem(QWidget* w)
 {
     if (auto* g = qobject_cast<platform::FlexGrid*>(w);
         g && g->Row() >= g->FixedRows() && g->Col() >= g->FixedCols() && g->Row() < g->Rows() && g->Col() < g->Cols())
         return CellRect(g, g->Row(), g->Col());
+    if (auto* view = qobject_cast<QAbstractItemView*>(w); view && view->currentIndex().isValid()) {
+        const QRect row = view->visualRect(view->currentIndex()) & view->viewport()->rect();
+        if (!row.isEmpty())
+            return row.translated(view->viewport()->pos());
+    }
+    if (!w->mask().isEmpty())
+        return w->mask().boundingRect() & w->rect();
     return w->rect();
+}
+
+// Where the mark of a control that has the keyboard goes round: its FocusItem, of a grid's cell
+// what shows of it (a cell the grid's edge cuts is marked up to the edge).
+QRect MarkItem(QWidget* w)
+{
+    const QRect item = FocusItem(w);
+    if (auto* g = qobject_cast<platform::FlexGrid*>(w))
+        if (const QRect shown = item & QRect(g->viewport()->pos(), g->viewport()->size()); !shown.isEmpty())
+            return shown;
+    return item;
 }
 
 // The scroll bars of a window a user can move: shown, enabled and with room to move; the innermost
@@ -605,12 +627,58 @@ bool TakesTab(const QWidget* w, const QWidget* window)
 
 bool Inside(const QWidget* w, const QWidget* window) { return w && (w == window || window->isAncestorOf(w)); }
 
-QImage Look(QWidget* w) { return w->grab().toImage(); }
+// A picture of the window and, for each control that takes Tab, where it shows the keyboard (its
+// MarkItem) in the picture's pixels: what a control's mark is measured on.
+struct WindowShot {
+    QImage image;
+    std::map<const QWidget*, QRect> items;
+    bool Holds(const QWidget* w) const { return items.count(w) != 0; }
+};
+
+WindowShot Shoot(QWidget* window, const QList<QWidget*>& controls)
+{
+    WindowShot shot;
+    shot.image = window->grab().toImage();
+    for (QWidget* w : controls)
+        if (w->isVisible() && window->isAncestorOf(w))
+            shot.items[w] = MarkItem(w).translated(w->mapTo(window, QPoint(0, 0)));
+    return shot;
+}
+
+// The plainness of each control's mark, the least of all its measures.
+using Marks = std::map<QWidget*, focusmark::Mark>;
+
+// Measures the mark of w from the window's picture with the keyboard on it and those just before it
+// came and just after it went, where w stood in the same place in them.
+void MeasureMark(QWidget* w, const WindowShot& with, const WindowShot* before, const WindowShot& after, Marks& marks)
+{
+    if (!with.Holds(w))
+        return;
+    const QRect item = with.items.at(w);
+    QList<QImage> withouts;
+    for (const WindowShot* shot : {before, &after})
+        if (shot && shot->Holds(w) && shot->items.at(w) == item)
+            withouts << shot->image;
+    if (withouts.isEmpty())
+        return;
+    const focusmark::Mark mark = focusmark::Measure(with.image, withouts, item);
+    if (!mark.Plain() && qEnvironmentVariableIsSet("DUMPMARK")) {  // DEBUG
+        static int n = 0;
+        const QRect z = item.adjusted(-8, -8, 8, 8) & with.image.rect();
+        const QString base = qEnvironmentVariable("DUMPMARK") + QStringLiteral("/%1-%2").arg(++n).arg(w->objectName());
+        with.image.copy(z).scaled(z.size() * 6).save(base + QStringLiteral("-with.png"));
+        withouts.front().copy(z).scaled(z.size() * 6).save(base + QStringLiteral("-without.png"));
+        std::cout << "DUMP " << base.toStdString() << " " << mark.why.toStdString() << std::endl;
+    }
+    const auto known = marks.find(w);
+    if (known == marks.end() || (known->second.Plain() && (!mark.Plain() || mark.Least() < known->second.Least())))
+        marks[w] = mark;
+}
 
 // What one round of Tab (or Shift+Tab) presses met.
 struct TabRound {
     std::set<QWidget*> reached;
-    QList<QWidget*> noMark;
+    Marks marks;                    // the mark of each control the keyboard left
     QStringList outOfView;          // the controls that had the keyboard where it did not show
     QWidget* keptBy = nullptr;      // a control that kept the key for itself
     QWidget* last = nullptr;        // the control with the keyboard at the end
@@ -621,14 +689,17 @@ struct TabRound {
 // keyboard is back at start (without one: the first control it went on to; a grid moving from
 // cell to cell is sent on to its far end after a few cells). After each press the keyboard must
 // be inside the window and the control with it must show on the screen (the window scrolls it
-// into view); each control must look different while it has the keyboard from how it looks once
-// the keyboard went on.
-TabRound Round(QWidget* window, const QString& key, QWidget*& start, int budget, QStringList& findings)
+// into view); the mark of each control is measured on the window's pictures with the keyboard on
+// it, before it came and after it went on.
+TabRound Round(QWidget* window, const QList<QWidget*>& controls, const QString& key, QWidget*& start, int budget,
+               QStringList& findings)
 {
     TabRound round;
     const bool forward = key == QStringLiteral("Tab");
     QPointer<QWidget> current = QApplication::focusWidget();
-    QImage focusedLook = current ? Look(current) : QImage();
+    // The window with the keyboard on the current control, and before it came there.
+    WindowShot with = Shoot(window, controls);
+    std::optional<WindowShot> before;
     std::set<QWidget*> seenOutOfView;
     // The window scrolls the control with the keyboard into view, at once or on its next turns.
     const auto inView = [&](QWidget* now) {
@@ -668,14 +739,18 @@ TabRound Round(QWidget* window, const QString& key, QWidget*& start, int budget,
                 round.keptBy = now;
                 break;
             }
+            // Its mark is measured where the keyboard left it.
+            with = Shoot(window, controls);
+            before.reset();
             continue;
         }
-        // The control the keyboard left looks as it did with the keyboard: it showed no mark.
-        if (current && Look(current) == focusedLook)
-            round.noMark << current.data();
+        WindowShot after = Shoot(window, controls);
+        if (current)
+            MeasureMark(current, with, before ? &*before : nullptr, after, round.marks);
         stays = 0;
         current = now;
-        focusedLook = Look(now);
+        before = std::move(with);
+        with = std::move(after);
         if (now == start)
             break;
         if (!start)
@@ -689,12 +764,20 @@ TabRound Round(QWidget* window, const QString& key, QWidget*& start, int budget,
 // Shift+Tab presses after a round of Tab.
 constexpr int kBackPresses = 6;
 
-// Tab pressed again and again from the window's first control, then Shift+Tab back a few times:
-// every control that takes the keyboard is reached, the keyboard never goes outside the window,
-// the control with it always shows, and each control shows a mark while it has the keyboard. A
+// The least plainness of the marks of each window, as measured, for the test's report.
+std::map<QString, std::pair<double, QString>>& LeastMarks()
+{
+    static std::map<QString, std::pair<double, QString>> least;
+    return least;
+}
+
+// Tab pressed again and again from the control with the keyboard when the window opened, then
+// Shift+Tab back a few times: the window opens with the keyboard on one of its controls, every
+// control that takes the keyboard is reached, the keyboard never goes outside the window, the
+// control with it always shows, and each control shows a plain mark while it has the keyboard. A
 // window with no control that takes Tab is a finding unless the test names it so (noKeyboard,
 // why).
-void CheckKeyboard(QWidget* window, const QString& noKeyboard, QStringList& findings)
+void CheckKeyboard(QWidget* window, const QString& name, const QString& noKeyboard, QStringList& findings)
 {
     QList<QWidget*> expected;
     int budget = 8;
@@ -714,18 +797,25 @@ void CheckKeyboard(QWidget* window, const QString& noKeyboard, QStringList& find
     if (!noKeyboard.isEmpty())
         findings << QStringLiteral("it is named as a window without a control that takes Tab, but %1 takes it")
                         .arg(ControlName(expected.front()));
+    // A window opens with the keyboard on one of its controls, which shows its mark.
     window->activateWindow();
-    if (!Inside(QApplication::focusWidget(), window))
-        expected.front()->setFocus(Qt::TabFocusReason);
-    WaitUntil([&] { return Inside(QApplication::focusWidget(), window); }, 5000);
+    WaitUntil([&] { return expected.contains(QApplication::focusWidget()); }, 5000);
     QWidget* first = QApplication::focusWidget();
-    if (!Inside(first, window)) {
-        findings << QStringLiteral("the window does not take the keyboard");
-        return;
+    if (!expected.contains(first)) {
+        findings << QStringLiteral("it opens with the keyboard on %1, no control of it that Tab reaches")
+                        .arg(!first ? QStringLiteral("nothing") : Inside(first, window) ? ControlName(first)
+                                                                                       : QStringLiteral("%1 in %2").arg(ControlName(first), ControlName(first->window())));
+        expected.front()->setFocus(Qt::TabFocusReason);
+        WaitUntil([&] { return Inside(QApplication::focusWidget(), window); }, 5000);
+        first = QApplication::focusWidget();
+        if (!Inside(first, window)) {
+            findings << QStringLiteral("the window does not take the keyboard");
+            return;
+        }
     }
     // The round starts from the first control that takes Tab to have the keyboard.
     QWidget* start = expected.contains(first) ? first : nullptr;
-    TabRound tab = Round(window, QStringLiteral("Tab"), start, budget, findings);
+    TabRound tab = Round(window, expected, QStringLiteral("Tab"), start, budget, findings);
     if (start)
         tab.reached.insert(start);
     for (QWidget* w : expected)
@@ -734,23 +824,34 @@ void CheckKeyboard(QWidget* window, const QString& noKeyboard, QStringList& find
                                     : QStringLiteral("Tab does not reach %1").arg(ControlName(w)));
     if (!tab.outOfView.isEmpty())
         findings << QStringLiteral("after Tab, the keyboard is where it does not show: ") + tab.outOfView.join(QStringLiteral(", "));
-    QList<QWidget*> noMark = tab.noMark;
+    Marks marks = tab.marks;
     // Shift+Tab back over the last controls of the round (the last ones first): those a window
     // shows least readily. A short round keeps the test's time.
     if (!tab.failed && !tab.keptBy) {
         QWidget* end = tab.last;
-        const TabRound back = Round(window, QStringLiteral("shift+Tab"), end, std::min(budget, kBackPresses), findings);
+        const TabRound back = Round(window, expected, QStringLiteral("shift+Tab"), end, std::min(budget, kBackPresses), findings);
         if (back.keptBy)
             findings << QStringLiteral("Shift+Tab stays in %1").arg(ControlName(back.keptBy));
         if (!back.outOfView.isEmpty())
             findings << QStringLiteral("after Shift+Tab, the keyboard is where it does not show: ") +
                             back.outOfView.join(QStringLiteral(", "));
-        for (QWidget* w : back.noMark)
-            if (!noMark.contains(w))
-                noMark << w;
+        for (const auto& [w, mark] : back.marks)
+            if (!marks.count(w) || (marks[w].Plain() && (!mark.Plain() || mark.Least() < marks[w].Least())))
+                marks[w] = mark;
     }
-    for (QWidget* w : noMark)
-        findings << QStringLiteral("%1 shows no mark while it has the keyboard").arg(ControlName(w));
+    // Every control the keyboard reached and left was measured.
+    for (QWidget* w : expected)
+        if (tab.reached.count(w) && !marks.count(w))
+            findings << QStringLiteral("%1: its mark could not be measured (it moved while it had the keyboard)").arg(ControlName(w));
+    auto& least = LeastMarks()[name];
+    if (least.second.isEmpty())
+        least.first = 1e9;
+    for (const auto& [w, mark] : marks) {
+        if (!mark.Plain())
+            findings << QStringLiteral("%1 shows no plain mark while it has the keyboard: %2").arg(ControlName(w), mark.why);
+        if (mark.Least() < least.first)
+            least = {mark.Least(), ControlName(w)};
+    }
 }
 
 // ---- Every part of a window within reach ---------------------------------------------------------
@@ -1861,7 +1962,7 @@ QStringList Visit(mdiMain& main, const Reach& r, bool placeOnly)
             [&r](QWidget* window, QStringList& f) { CheckPlace(window, r.place, r.closing, f); }};
         if (!placeOnly)
             checks.insert(checks.end(), {CheckFirstLook, CheckTexts,
-                                         [&r](QWidget* window, QStringList& f) { CheckKeyboard(window, r.noKeyboard, f); }, CheckReach,
+                                         [&r](QWidget* window, QStringList& f) { CheckKeyboard(window, r.name, r.noKeyboard, f); }, CheckReach,
                                          [&r](QWidget* window, QStringList& f) { CheckKeyChanges(window, r.name, f); }});
         for (const auto& check : checks)
             if (shown) {
@@ -1974,6 +2075,10 @@ TEST_F(EveryWindow, EachWindowFitsTheScreenShowsItsTextsAndWorksByKeyboard)
     for (int i = 0; only.isEmpty() && kStillOpen[i].window; ++i)
         if (!openSeen.count(i) && (!kStillOpen[i].screen || !*kStillOpen[i].screen || screenName == QLatin1String(kStillOpen[i].screen)))
             std::cout << "[ MENDED   ] " << kStillOpen[i].window << ": " << kStillOpen[i].finding << std::endl;
+    // The least contrast of a focus mark in each window, as measured.
+    for (const auto& [name, least] : LeastMarks())
+        std::cout << "[ MARK     ] " << name.toStdString() << ": " << QString::number(least.first, 'f', 1).toStdString()
+                  << ":1 (" << least.second.toStdString() << ")" << std::endl;
     RecordProperty("windows", visited);
     std::cout << visited << " windows opened and checked on a " << screen.width() << "x" << screen.height() << " screen\n";
 }

@@ -72,9 +72,9 @@ void CheckBox::DrawStateIcon(bool pressed)
         Surface().DrawImage(1, 1, side_ - 2, side_ - 2, icon);
     else
         Surface().DrawImage(0, 0, side_, side_, icon);
-    // The focus on the icon's clear outer ring.
+    // The keyboard's mark round the icon, on its clear outer ring.
     if (hasFocus())
-        Surface().DrawFocusRect({0, 0, side_, side_});
+        Surface().DrawFocusMark({0, 0, side_, side_}, Ground());
 }
 
 void CheckBox::Toggle()

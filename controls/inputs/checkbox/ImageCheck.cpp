@@ -1,6 +1,7 @@
 #include "controls/inputs/checkbox/ImageCheck.h"
 
 #include "platform/ui/Dispatch.h"
+#include "platform/ui/FocusRect.h"
 #include "platform/ui/MaskRegion.h"
 #include "platform/ui/Twips.h"
 
@@ -124,13 +125,24 @@ void ImageCheck::Redraw()
     if (!displayed_.IsNull())
         dc.DrawImage(0, 0, 0, 0, displayed_.Image());
     Rect r{25, 4, dc.Width(), dc.Height()};
-    dc.DrawText(caption_, r, 0);
-    // With the keyboard the caption is framed by the dotted focus rectangle; its pixels differ
-    // from the mask colour, so the window's shape shows them.
-    if (hasFocus()) {
+    // With the keyboard the caption stands on the keyboard's mark, as a selected item does (the box
+    // is too low for a band round its text), in the colour that stands out from what lies around;
+    // a box without a caption is ringed by the mark. Its pixels differ from the mask colour, so
+    // the window's shape shows them.
+    if (hasFocus() && !caption_.isEmpty()) {
         Rect text = r;
         dc.DrawText(caption_, text, DT_CALCRECT);
-        dc.DrawFocusRect({text.left - 2, text.top - 2, std::min(text.right + 2, dc.Width()), std::min(text.bottom + 1, dc.Height())});
+        const Rect band{text.left - kFocusMarkWidth, std::max(text.top - kFocusMarkWidth, 0),
+                        std::min(text.right + kFocusMarkWidth, dc.Width()), std::min(text.bottom + kFocusMarkWidth, dc.Height())};
+        const COLORREF mark = dc.FocusMarkColourFor(band, Ground());
+        dc.FillRect(band, CreateSolidBrush(mark));
+        const COLORREF before = dc.SetTextColor(FromQRgb(FocusMarkColour({ToQRgb(mark)})));
+        dc.DrawText(caption_, r, 0);
+        dc.SetTextColor(before);
+    } else {
+        dc.DrawText(caption_, r, 0);
+        if (hasFocus())
+            dc.DrawFocusMark({0, 0, dc.Width(), dc.Height()}, Ground());
     }
     const Region shape = RegionFromMaskColor(dc.Image(), kMaskColor);
     SetWindowRgn(this, &shape, true);

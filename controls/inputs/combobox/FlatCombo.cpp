@@ -4,6 +4,8 @@
 #include "platform/runtime/HostPath.h"
 #include "platform/runtime/RunError.h"
 #include "platform/runtime/VbText.h"
+#include "platform/ui/FocusRect.h"
+#include "platform/ui/SysColors.h"
 #include "platform/ui/Twips.h"
 
 #include <QFontMetrics>
@@ -67,6 +69,7 @@ FlatCombo::FlatCombo(QWidget* parent)
     AddConstituents(this, {BackMain});
     setFocusProxy(JTexto);
     JTexto->Edit()->installEventFilter(this);
+    BackMain->installEventFilter(this);
     ShowPicture(0);
 
     connect(JTexto, &TextBox::Change, this, [this] { emit Change(); });
@@ -188,6 +191,20 @@ bool FlatCombo::eventFilter(QObject* watched, QEvent* event)
         PaintSelectionBand(JTexto->Edit());
         return true;
     }
+    if (event->type() == QEvent::Paint && watched == BackMain) {
+        // With the keyboard the keyboard's mark goes round the text box, on the ground inside the
+        // frame.
+        static_cast<QObject*>(BackMain)->event(event);
+        if (JTexto->Edit()->hasFocus()) {
+            const QRect box(JTexto->Edit()->mapTo(BackMain, QPoint(0, 0)), JTexto->Edit()->size());
+            QPainter painter(BackMain);
+            DrawFocusMark(painter, box.adjusted(-kFocusMarkWidth, -kFocusMarkWidth, kFocusMarkWidth, kFocusMarkWidth),
+                          {qRgb(255, 255, 255), ToQRgb(OleToRgb(kFrameColor))});
+        }
+        return true;
+    }
+    if ((event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) && watched == JTexto->Edit())
+        BackMain->update();
     return UserControl::eventFilter(watched, event);
 }
 

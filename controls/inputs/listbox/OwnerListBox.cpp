@@ -296,6 +296,7 @@ void OwnerListBox::PaintList()
     textOffset_ = 0;
     store_.ClampCurrent();
     const int T = scroll_.pos;
+    bool markedRow = false;
     try {
         if (visibleRows_ <= 0)
             Raise(errDivisionByZero);
@@ -351,16 +352,24 @@ void OwnerListBox::PaintList()
                 client_.Line(0, y, W, y, OleToRgb(gridColor_));
             if (i == store_.current && focusRectangle_) {
                 const int left = showIcon_ && !fullRowSelect_ ? o : -1;
-                client_.DrawFocusRect({left, y, W + 1, Nearest(y + p + 1)});
+                const Rect row{left, y, W + 1, Nearest(y + p + 1)};
+                // With the keyboard the keyboard's mark goes round the row, just inside the dotted
+                // rectangle it shows there without (so that the mark changes every pixel it covers).
+                if (hasFocus_) {
+                    client_.DrawFocusMark({std::max(left + 1, 0), y + 1, W, std::min(row.bottom - 1, H)},
+                                          {ToQRgb(OleToRgb(backColor_)), ToQRgb(OleToRgb(fillOther)), ToQRgb(OleToRgb(border))});
+                    markedRow = true;
+                } else {
+                    client_.DrawFocusRect(row);
+                }
             }
         }
     } catch (const RunError&) {
         // The paint ends here: the rows drawn so far stay.
     }
-    // With the keyboard the list shows a focus rectangle inside its edge, whether or not it has a
-    // current row (the current row's rectangle is drawn either way).
-    if (hasFocus_ && W > 2 && H > 2)
-        client_.DrawFocusRect({1, 1, W - 1, H - 1});
+    // With the keyboard and no current row marked the list shows the mark inside its edge.
+    if (hasFocus_ && !markedRow && W > 2 && H > 2)
+        client_.DrawFocusMark({0, 0, W, H}, Ground());
     Gdi& dc = Surface();
     dc.FillRect({0, 0, dc.Width(), dc.Height()}, CreateSolidBrush(backColor_));
     dc.BitBlt(cr.left(), cr.top(), W, H, client_, 0, 0, SRCCOPY);

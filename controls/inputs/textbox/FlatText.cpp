@@ -2,7 +2,9 @@
 
 #include "platform/runtime/RunError.h"
 #include "platform/runtime/VbText.h"
+#include "platform/ui/FocusRect.h"
 
+#include <QApplication>
 #include <QLocale>
 
 namespace zeltan {
@@ -24,7 +26,7 @@ FlatText::FlatText(QWidget* parent) : UserControl(parent), MyTxt(new TextBox(thi
     connect(MyTxt, &TextBox::MouseMove, this,
             [this](int& Button, int& Shift, float& X, float& Y) { emit MouseMove(Button, Shift, X, Y); });
     connect(MyTxt, &TextBox::GotFocus, this, [this] {
-        DrawFrame(borderColorFocus_);
+        DrawFrame(borderColorFocus_, true);
         if (autoSelect_)
             SelectAll();
     });
@@ -42,7 +44,7 @@ void FlatText::RePos()
     MyTxt->SetTop(60);
 }
 
-void FlatText::DrawFrame(quint32 oleColor)
+void FlatText::DrawFrame(quint32 oleColor, bool marked)
 {
     Gdi& dc = Surface();
     const int w = dc.Width();
@@ -52,6 +54,21 @@ void FlatText::DrawFrame(quint32 oleColor)
     dc.Line(0, 0, 0, h, c);
     dc.Line(w - 1, 0, w - 1, h, c);
     dc.Line(0, h - 1, w, h - 1, c);
+    // With the keyboard the keyboard's mark lies inside the frame, on the ground round the box;
+    // without it the ground shows there.
+    const Rect inside{1, 1, w - 1, h - 1};
+    if (marked) {
+        QList<QRgb> around = Ground();
+        around << ToQRgb(OleToRgb(BackColor()));
+        dc.DrawFocusMark(inside, around);
+    } else if (!inside.IsEmpty()) {
+        const Brush ground = CreateSolidBrush(OleToRgb(BackColor()));
+        dc.FillRect({1, 1, w - 1, 1 + kFocusMarkWidth}, ground);
+        dc.FillRect({1, h - 1 - kFocusMarkWidth, w - 1, h - 1}, ground);
+        dc.FillRect({1, 1, 1 + kFocusMarkWidth, h - 1}, ground);
+        dc.FillRect({w - 1 - kFocusMarkWidth, 1, w - 1, h - 1}, ground);
+    }
+    update();
 }
 
 void FlatText::NormalRepaint()
@@ -61,7 +78,8 @@ void FlatText::NormalRepaint()
     // A disabled box keeps its disabled frame. The repaint restores only the ground and the
     // frame: the box's Locked and Enabled stay as the host set them, since a window lays out and
     // resizes its controls at any time and a locked box must not become editable by itself.
-    DrawFrame(MyTxt->Enabled() ? borderColor_ : kDisabledBorder);
+    const bool keyboard = MyTxt->Enabled() && isAncestorOf(QApplication::focusWidget());
+    DrawFrame(!MyTxt->Enabled() ? kDisabledBorder : keyboard ? borderColorFocus_ : borderColor_, keyboard);
     MyTxt->SetBackColor(0x00FFFFFF);
 }
 

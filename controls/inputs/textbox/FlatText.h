@@ -72,7 +72,7 @@ public:
 
 private:
     void NormalRepaint();
-    void DrawFrame(quint32 oleColor);
+    void DrawFrame(quint32 oleColor, bool marked = false);
     void SelectAll();
 
     bool autoSelect_ = false;

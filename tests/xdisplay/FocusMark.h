@@ -1,0 +1,228 @@
+#pragma once
+// How plainly a control shows that it has the keyboard, read from pictures of its window: with the
+// keyboard and without it (the keyboard on another control, or on none). The mark is what changes
+// between them by a contrast of at least 3:1 (the relative-luminance contrast ratio of the web's
+// accessibility guidelines). It counts as a mark a user sees when it goes round the control (or its
+// current row or cell) at least 2 pixels thick on every side, and both its change and its contrast
+// with what lies around it (what stays as it is without the keyboard) are at least 3:1.
+
+#include <QImage>
+#include <QList>
+#include <QRect>
+#include <QString>
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace focusmark {
+
+inline constexpr double kLeastContrast = 3.0;
+// The least thickness of the mark, in pixels.
+inline constexpr int kThickness = 2;
+// How far outside the control (or its row or cell) the mark may lie.
+inline constexpr int kMargin = 4;
+// The corners a rounded or cut mark may leave out.
+inline constexpr int kCorner = 3;
+// Two colours closer than this look the same.
+inline constexpr double kSame = 1.1;
+
+inline double Luminance(QRgb c)
+{
+    const auto linear = [](int v) {
+        const double s = v / 255.0;
+        return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(qRed(c)) + 0.7152 * linear(qGreen(c)) + 0.0722 * linear(qBlue(c));
+}
+
+inline double Contrast(QRgb a, QRgb b)
+{
+    const double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// What was measured of a control's mark.
+struct Mark {
+    bool ring = false;       // a closed band at least kThickness deep goes round the control
+    double change = 0;       // the least contrast of the band's pixels with them without the keyboard
+    double surround = 0;     // the least contrast of the band with what lies around it
+    QRect box;               // the band's outer edge, in the pictures' pixels
+    QString why;             // why it is no mark a user sees (empty when it is one)
+
+    double Least() const { return std::min(change, surround); }
+    bool Plain() const { return ring && Least() >= kLeastContrast; }
+    QString Ratio() const { return QString::number(Least(), 'f', 1) + QStringLiteral(":1"); }
+};
+
+// The mark of the control whose part `item` (in the pictures' pixels: the control, or its current
+// row or cell) shows the keyboard: `with` is the window with the keyboard on it, `withouts` the same
+// window without (each the same size, the control in the same place). A pixel belongs to the mark
+// when it changes by kLeastContrast from every picture without; the largest connected patch of them
+// is the mark.
+inline Mark Measure(const QImage& withImage, const QList<QImage>& withoutImages, const QRect& item)
+{
+    Mark mark;
+    const QImage with = withImage.convertToFormat(QImage::Format_RGB32);
+    QList<QImage> withouts;
+    for (const QImage& w : withoutImages)
+        if (w.size() == with.size())
+            withouts << w.convertToFormat(QImage::Format_RGB32);
+    const QRect zone = item.adjusted(-kMargin, -kMargin, kMargin, kMargin) & with.rect();
+    if (withouts.isEmpty() || zone.isEmpty()) {
+        mark.why = QStringLiteral("no picture of it without the keyboard to compare");
+        return mark;
+    }
+    const int w = zone.width(), h = zone.height();
+    const auto at = [&](const QImage& image, int x, int y) { return reinterpret_cast<const QRgb*>(image.constScanLine(y))[x]; };
+    // How much each pixel of the zone changes: the least against the pictures without.
+    std::vector<double> change(std::size_t(w) * std::size_t(h));
+    double most = 1;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            double least = 1e9;
+            for (const QImage& without : withouts)
+                least = std::min(least, Contrast(at(with, zone.x() + x, zone.y() + y), at(without, zone.x() + x, zone.y() + y)));
+            change[std::size_t(y) * w + x] = least;
+            most = std::max(most, least);
+        }
+    // The connected patch of pixels that change enough that spans the most (a ring round a
+    // selected text spans more than the selection, though it holds fewer pixels).
+    std::vector<int> patch(change.size(), 0);
+    int best = 0, label = 0;
+    qint64 bestSpan = 0;
+    std::vector<int> stack;
+    for (int start = 0; start < w * h; ++start) {
+        if (patch[std::size_t(start)] || change[std::size_t(start)] < kLeastContrast)
+            continue;
+        ++label;
+        QRect span;
+        stack.assign(1, start);
+        patch[std::size_t(start)] = label;
+        while (!stack.empty()) {
+            const int p = stack.back();
+            stack.pop_back();
+            const int px = p % w, py = p / w;
+            span |= QRect(px, py, 1, 1);
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const int nx = px + dx, ny = py + dy;
+                    if (nx < 0 || ny < 0 || nx >= w || ny >= h)
+                        continue;
+                    const int n = ny * w + nx;
+                    if (!patch[std::size_t(n)] && change[std::size_t(n)] >= kLeastContrast) {
+                        patch[std::size_t(n)] = label;
+                        stack.push_back(n);
+                    }
+                }
+        }
+        if (qint64(span.width()) * span.height() > bestSpan) {
+            bestSpan = qint64(span.width()) * span.height();
+            best = label;
+        }
+    }
+    if (!best) {
+        mark.change = most;
+        mark.why = QStringLiteral("no pixel of it changes by %1:1 (the most %2:1)").arg(kLeastContrast).arg(most, 0, 'f', 2);
+        return mark;
+    }
+    const auto in = [&](int x, int y) { return x >= 0 && y >= 0 && x < w && y < h && patch[std::size_t(y) * w + x] == best; };
+    QRect box;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (in(x, y))
+                box |= QRect(x, y, 1, 1);
+    // A side whose outermost line is mostly not of the mark (a rounded corner's pixels reach past
+    // it) starts a pixel further in.
+    const auto mostly = [&](int x0, int y0, int dx, int dy, int n) {
+        int count = 0;
+        for (int i = 0; i < n; ++i)
+            count += in(x0 + i * dx, y0 + i * dy);
+        return 2 * count >= n;
+    };
+    for (int step = 0; step < 2 && box.width() > 2 * kCorner + 2 && box.height() > 2 * kCorner + 2; ++step) {
+        const int across = box.width() - 2 * kCorner, down = box.height() - 2 * kCorner;
+        if (!mostly(box.left() + kCorner, box.top(), 1, 0, across))
+            box.setTop(box.top() + 1);
+        if (!mostly(box.left() + kCorner, box.bottom(), 1, 0, across))
+            box.setBottom(box.bottom() - 1);
+        if (!mostly(box.left(), box.top() + kCorner, 0, 1, down))
+            box.setLeft(box.left() + 1);
+        if (!mostly(box.right(), box.top() + kCorner, 0, 1, down))
+            box.setRight(box.right() - 1);
+    }
+    mark.box = box.translated(zone.topLeft());
+    const QRect itemHere = (item & with.rect()).translated(-zone.topLeft());
+    // Round the control, or round a row of it (a list's current row) as wide as half of it.
+    if (box.width() * 2 < itemHere.width() || box.height() < 2 * kCorner + 1) {
+        mark.change = most;
+        mark.why = QStringLiteral("what changes (%1x%2 at %3,%4) does not go round its %5x%6")
+                       .arg(box.width())
+                       .arg(box.height())
+                       .arg(mark.box.x())
+                       .arg(mark.box.y())
+                       .arg(itemHere.width())
+                       .arg(itemHere.height());
+        return mark;
+    }
+    // Along each side, away from the corners: kThickness pixels of the mark from the box's edge
+    // inwards, their change, and the contrast of the outermost with what lies around it: the first
+    // pixel outwards that looks the same without the keyboard (what else changes with the
+    // keyboard, a recoloured outline, belongs to the focused look).
+    int places = 0, thin = 0;
+    QPoint firstThin;
+    double leastChange = 1e9, leastSurround = 1e9;
+    const auto colour = [&](int x, int y) { return at(with, zone.x() + x, zone.y() + y); };
+    const auto inPicture = [&](int x, int y) { return with.rect().contains(zone.x() + x, zone.y() + y); };
+    const auto unchanged = [&](int x, int y) {
+        for (const QImage& without : withouts)
+            if (Contrast(colour(x, y), at(without, zone.x() + x, zone.y() + y)) > kSame)
+                return false;
+        return true;
+    };
+    // One place of a side: (x, y) the box's edge pixel, (dx, dy) the way inwards.
+    const auto place = [&](int x, int y, int dx, int dy) {
+        ++places;
+        for (int d = 0; d < kThickness; ++d)
+            if (!in(x + d * dx, y + d * dy)) {
+                if (!thin++)
+                    firstThin = QPoint(zone.x() + x, zone.y() + y);
+                return;
+            }
+        for (int d = 0; d < kThickness; ++d)
+            leastChange = std::min(leastChange, change[std::size_t(y + d * dy) * w + x + d * dx]);
+        int ox = x - dx, oy = y - dy;
+        while (inPicture(ox, oy) && (in(ox, oy) || !unchanged(ox, oy)))
+            ox -= dx, oy -= dy;
+        if (inPicture(ox, oy))
+            leastSurround = std::min(leastSurround, Contrast(colour(x, y), colour(ox, oy)));
+    };
+    for (int x = box.left() + kCorner; x <= box.right() - kCorner; ++x) {
+        place(x, box.top(), 0, 1);
+        place(x, box.bottom(), 0, -1);
+    }
+    for (int y = box.top() + kCorner; y <= box.bottom() - kCorner; ++y) {
+        place(box.left(), y, 1, 0);
+        place(box.right(), y, -1, 0);
+    }
+    mark.change = leastChange > 1e8 ? most : leastChange;
+    mark.surround = leastSurround > 1e8 ? mark.change : leastSurround;
+    mark.ring = places > 0 && thin == 0;
+    if (!mark.ring)
+        mark.why = QStringLiteral("its mark (%1x%2 at %3,%4) is less than %5 pixels thick at %6 of %7 places round it, first at %8,%9")
+                       .arg(mark.box.width())
+                       .arg(mark.box.height())
+                       .arg(mark.box.x())
+                       .arg(mark.box.y())
+                       .arg(kThickness)
+                       .arg(thin)
+                       .arg(places)
+                       .arg(firstThin.x())
+                       .arg(firstThin.y());
+    else if (mark.change < kLeastContrast)
+        mark.why = QStringLiteral("its mark changes by %1:1 only").arg(mark.change, 0, 'f', 2);
+    else if (mark.surround < kLeastContrast)
+        mark.why = QStringLiteral("its mark stands out from what lies around it by %1:1 only").arg(mark.surround, 0, 'f', 2);
+    return mark;
+}
+
+}  // namespace focusmark
