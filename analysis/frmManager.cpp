@@ -196,7 +196,8 @@ frmManager::frmManager() : Form(QStringLiteral("frmManager"))
     chkOnTop->setObjectName(QStringLiteral("chkOnTop"));
 
     fraComments = new QGroupBox(QStringLiteral("Comments ... "), this);
-    txtComments = new QPlainTextEdit(fraComments);
+    // Read-only, so it shows no text cursor: with the keyboard the mark goes around its text.
+    txtComments = new platform::KeyboardFramed<QPlainTextEdit>(fraComments);
     txtComments->setObjectName(QStringLiteral("txtComments"));
     txtComments->setReadOnly(true);
     // Read only, yet the keyboard reads and selects it: the caret shows where the keyboard is.

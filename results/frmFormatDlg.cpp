@@ -39,7 +39,7 @@ protected:
         if (!hasFocus())
             return;
         QPainter painter(this);
-        DrawKeyboardFocusRect(*this, painter, rect().adjusted(1, 1, -1, -1));
+        DrawKeyboardFocusRect(*this, painter, rect());
     }
 };
 

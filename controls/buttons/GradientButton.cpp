@@ -886,10 +886,10 @@ void GradientButton::Paint(int& State)
     default: break;
     }
     DrawIconWCaption(State);
-    // With the keyboard the mark goes over the button's outline and just inside it, whatever its
-    // look (the flat look and the rims show the focus too faintly).
+    // With the keyboard the mark goes inside the button's two-pixel edge, whatever its look (the
+    // flat look and the rims show the focus too faintly).
     if (hasFocus()) {
-        Surface().DrawFocusMark({0, 0, Surface().Width(), Surface().Height()}, Ground(), kFocusMarkWidth + 1);
+        Surface().DrawFocusMark({2, 2, Surface().Width() - 2, Surface().Height() - 2}, Ground());
         update();
     }
 }

@@ -1419,11 +1419,17 @@ void StdButton::DrawKeyboardMark()
 {
     if (!hasFocus())
         return;
-    // A rectangular button: over its outline and inner edges, clear of its caption and picture (a
-    // band a pixel wider than the mark, so that the outline takes its colour too). Any other shape:
-    // round the caption (else the picture), a pixel off it.
+    // A rectangular button: inside its edges (three pixels: the default look's outer line and the
+    // two of the raised or coloured edge, which keep it apart from whatever lies next to the
+    // button), over the dotted rectangle of the default look, clear of its caption and picture.
+    // Any other shape: round the caption (else the picture), a pixel off it.
+    // Its colour stands out from the edge round it and the face (not from the caption or the
+    // picture, which it never covers but on the smallest buttons).
     if (m_ButtonShape == 0) {
-        Surface().DrawFocusMark({0, 0, W(), H()}, Ground(), kFocusMarkWidth + 1);
+        const Rect band{3, 3, W() - 3, H() - 3};
+        QList<QRgb> around = Surface().ColoursAround(band);
+        around << ToQRgb(ToRGB(m_FaceColor));
+        Surface().FillFocusMark(band, FromQRgb(FocusMarkColour(around)));
         return;
     }
     Rect r = m_Caption.isEmpty() ? m_PictureRect : m_CaptionRect;

@@ -138,6 +138,9 @@ frmDataGenerator::frmDataGenerator() : Form(QStringLiteral("frmDataGenerator"), 
     btnDown = ArrowButton(this, false);
     btnDown->setObjectName(QStringLiteral("btnDown"));
     btnDown->Move(2640, 2520, 615, 495);
+    // The box overlaps the arrows by a pixel: it lies over them, so that its keyboard mark shows
+    // whole.
+    txtNP->raise();
 
     Frame1 = new CaptionFrame(this);
     Frame1->InitProperties();

@@ -877,22 +877,8 @@ void ListView::DrawRows()
         }
         if (cellLeft < rowAreaRight_)
             buffer_.FillRect({cellLeft, top, rowAreaRight_, bottom}, colBack_.Brush());
-        if (r == focusRow_ && hasFocus_ && enabled_) {
-            const int end = cellLeft;
-            if (solidFocusRect_) {
-                const platform::Pen old = buffer_.SelectObject(colFocus_.GotGDIPen ? colFocus_.GDIPen : platform::NullPen());
-                buffer_.MoveToEx(0, top);
-                buffer_.LineTo(end - 1, top);
-                buffer_.LineTo(end - 1, bottom - 1);
-                buffer_.LineTo(0, bottom - 1);
-                buffer_.LineTo(0, top);
-                buffer_.SelectObject(old);
-            } else {
-                buffer_.SetTextColor(0);
-                lastTextColor_ = 0;
-                buffer_.DrawFocusRect({0, top, end, bottom});
-            }
-        }
+        if (r == focusRow_ && hasFocus_ && enabled_)
+            DrawRowFocus({0, top, cellLeft, bottom}, item.Selected);
         top = bottom;
     }
     buffer_.FillRect({0, top, rowAreaRight_, height()}, colBack_.Brush());
@@ -900,14 +886,28 @@ void ListView::DrawRows()
         DrawListFocus();
 }
 
-// With the keyboard and no current row to mark, the focus rectangle goes around the row area.
+// The keyboard's mark round the focused row: in the focus colour where the rectangle is solid and
+// that colour stands out from the row and the rows beside it by 3:1, else in the colour the
+// program's rule gives (the dotted rectangle shows too faintly).
+void ListView::DrawRowFocus(const platform::Rect& row, bool selected)
+{
+    const QList<QRgb> around{platform::ToQRgb(COLORREF(colBack_.RGBColor)), platform::ToQRgb(COLORREF(colSelBack_.RGBColor)),
+                             platform::ToQRgb(COLORREF((selected ? colSelBack_ : colBack_).RGBColor))};
+    COLORREF colour = platform::FromQRgb(platform::FocusMarkColour(around));
+    if (solidFocusRect_) {
+        const QRgb own = platform::ToQRgb(COLORREF(colFocus_.RGBColor));
+        if (std::all_of(around.begin(), around.end(), [own](QRgb c) { return platform::ContrastRatio(own, c) >= 3; }))
+            colour = COLORREF(colFocus_.RGBColor);
+    }
+    buffer_.FillFocusMark(row, colour);
+}
+
+// With the keyboard and no current row to mark, the mark goes around the row area, a pixel inside.
 void ListView::DrawListFocus()
 {
     if (!hasFocus_ || !enabled_)
         return;
-    buffer_.SetTextColor(0);
-    lastTextColor_ = 0;
-    buffer_.DrawFocusRect({0, rowAreaTop_, rowAreaRight_, std::max(rowAreaBottom_ + 1, rowAreaTop_ + 2)});
+    DrawRowFocus({1, rowAreaTop_ + 1, rowAreaRight_ - 1, std::max(rowAreaBottom_, rowAreaTop_ + 6)}, false);
 }
 
 void ListView::DrawCheckBox(int L, int T, int B, const ListItem& row)

@@ -197,6 +197,7 @@ private:
     void PlaceBars();
     void DrawHeader();
     void DrawRows();
+    void DrawRowFocus(const platform::Rect& row, bool selected);
     void DrawListFocus();
     void DrawCheckBox(int L, int T, int B, const ListItem& row);
     void DrawCellText(const QString& text, platform::Rect r, int align);

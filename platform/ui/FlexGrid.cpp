@@ -1256,13 +1256,12 @@ void FlexGrid::PaintCells(QPainter& p, const QRect& area)
             const int alignment = style && style->alignment ? *style->alignment : colAlignment_[std::size_t(c)];
             if (p.pen().color() != cellFore)
                 p.setPen(cellFore);
-            // The cell with the keyboard's mark lays its text out inside it, its margin measured
-            // from the mark, so that the mark never runs into the text.
-            QRect textRect = inner.adjusted(kTextMargin, 0, -kTextMargin, 0);
+            // The cell with the keyboard's mark keeps its text where it was (the mark lies over its
+            // margin), clipped inside the mark.
+            const QRect textRect = inner.adjusted(kTextMargin, 0, -kTextMargin, 0);
             if (focusCell && r == row_ && c == col_ && cell.size() == QSize(cols[ci].size, rows[ri].size)) {
-                const QRect mark = FocusMarkRect(inner);
+                const QRect mark = FocusMarkRect(inner & (clipped ? scrollArea : area));
                 const QRect interior(mark.left() + kFocusMarkWidth, inner.top(), mark.width() - 2 * kFocusMarkWidth, inner.height());
-                textRect = interior.adjusted(kTextMargin, 0, -kTextMargin, 0);
                 p.setClipRect(interior, clipped ? Qt::IntersectClip : Qt::ReplaceClip);
                 clipEnd.on = true;
             }
@@ -1272,18 +1271,39 @@ void FlexGrid::PaintCells(QPainter& p, const QRect& area)
     }
     // The keyboard's mark around the current cell while the grid has the focus, on the cell's
     // outermost pixels inside its grid lines, standing out from the cell and its lines.
-    if (focusCell) {
+    QList<QRgb> around;
+    if (const QRect mark = FocusMarkPlace(area, around); !mark.isEmpty())
+        DrawFocusMark(p, mark, around);
+}
+
+QRect FlexGrid::FocusMarkPlace(const QRect& area, QList<QRgb>& around) const
+{
+    const QColor back = Colour(backColor_), backFixed = Colour(backColorFixed_);
+    const QColor grid = Colour(gridColor_), gridFixed = Colour(gridColorFixed_);
+    if (FocusRectShown()) {
+        // Round what shows of the cell: one the grid's edge or the fixed cells cut is marked up to
+        // them.
+        int scrollEdge = 0;
+        for (int c = 0; c < fixedCols_; ++c)
+            scrollEdge += ColPx(c);
+        const QRect scrollArea(scrollEdge, 0, std::max(area.width() - scrollEdge, 0), area.height());
         const QRect cell(ColX(col_), RowY(row_), ColPx(col_) - 1, RowPx(row_) - 1);
         const CellStyle* style = StyleOf(row_, col_);
-        const QColor cellBack = style && style->back ? Colour(*style->back) : back;
-        // Round what shows of the cell: one the grid's edge cuts is marked up to the edge.
-        DrawFocusMark(p, FocusMarkRect(cell & (cell.left() < scrollEdge ? scrollArea : area)), {cellBack.rgb(), grid.rgb()});
-    } else if (hasFocus() && area.width() > 4 && area.height() > 4) {
+        around = {(style && style->back ? Colour(*style->back) : back).rgb(), grid.rgb()};
+        const QRect shown = cell & (cell.left() < scrollEdge ? scrollArea : area);
+        // A cell the grid's edge cuts has its text under the mark's side there.
+        if (shown != cell)
+            around << (style && style->fore ? Colour(*style->fore) : Colour(foreColor_)).rgb();
+        return FocusMarkRect(shown);
+    }
+    if (hasFocus() && area.width() > 4 && area.height() > 4) {
         // No scrolling cell in view to mark (none at all, a fixed one current, or the current one
         // scrolled away): the mark goes round the cells' area, a pixel inside the grid's edge, so
         // the keyboard still shows.
-        DrawFocusMark(p, area.adjusted(1, 1, -1, -1), {back.rgb(), backFixed.rgb(), grid.rgb(), gridFixed.rgb()});
+        around = {back.rgb(), backFixed.rgb(), grid.rgb(), gridFixed.rgb()};
+        return area.adjusted(1, 1, -1, -1);
     }
+    return {};
 }
 
 QRect FlexGrid::FocusMarkRect(const QRect& cell) const
@@ -1291,8 +1311,33 @@ QRect FlexGrid::FocusMarkRect(const QRect& cell) const
     // The first scrolling row and column border on the fixed cells' dark lines or the grid's edge
     // (so does a cell the edge cuts): a pixel of the cell's own ground keeps the mark off them.
     const QRect area = viewport()->rect();
-    return cell.adjusted(col_ == leftCol_ ? 1 : 0, row_ == topRow_ ? 1 : 0, cell.right() >= area.right() ? -1 : 0,
-                         cell.bottom() >= area.bottom() ? -1 : 0);
+    QRect mark = cell.adjusted(col_ == leftCol_ ? 1 : 0, row_ == topRow_ ? 1 : 0, cell.right() >= area.right() ? -1 : 0,
+                               cell.bottom() >= area.bottom() ? -1 : 0);
+    // What the window lays over the grid (a bar along a row of headers) hides or darkens the side
+    // of the cell it lies across or along: the mark goes a pixel clear of it.
+    QWidget* parent = parentWidget();
+    if (!parent)
+        return mark;
+    const QObjectList& siblings = parent->children();
+    for (qsizetype i = siblings.indexOf(const_cast<FlexGrid*>(this)) + 1; i > 0 && i < siblings.size(); ++i) {
+        auto* over = qobject_cast<QWidget*>(siblings[i]);
+        if (!over || over->isWindow() || !over->isVisible())
+            continue;
+        const QRect bar(viewport()->mapFrom(parent, over->pos()), over->size());
+        const auto reaches = [](int low, int high, int from, int to) { return low <= to && high >= from; };
+        if (bar.left() <= mark.left() && bar.right() >= mark.right()) {
+            if (reaches(bar.top(), bar.bottom(), mark.top() - 1, mark.top() + kFocusMarkWidth))
+                mark.setTop(bar.bottom() + 2);
+            else if (reaches(bar.top(), bar.bottom(), mark.bottom() - kFocusMarkWidth, mark.bottom() + 1))
+                mark.setBottom(bar.top() - 2);
+        } else if (bar.top() <= mark.top() && bar.bottom() >= mark.bottom()) {
+            if (reaches(bar.left(), bar.right(), mark.left() - 1, mark.left() + kFocusMarkWidth))
+                mark.setLeft(bar.right() + 2);
+            else if (reaches(bar.left(), bar.right(), mark.right() - kFocusMarkWidth, mark.right() + 1))
+                mark.setRight(bar.left() - 2);
+        }
+    }
+    return mark;
 }
 
 bool FlexGrid::FocusRectShown() const
@@ -1329,6 +1374,7 @@ void FlexGrid::paintEvent(QPaintEvent* event)
         UpdateScrollBars();
     QPainter p(viewport());
     PaintCells(p, viewport()->rect());
+
 }
 
 bool FlexGrid::event(QEvent* event)

@@ -323,8 +323,11 @@ private:
     // The current cell is in view and the grid has the focus: its focus rectangle is drawn.
     bool FocusRectShown() const;
     // Where the keyboard's mark lies in the current cell (what shows of its rectangle inside its
-    // grid lines).
+    // grid lines, clear of what lies over it).
     QRect FocusMarkRect(const QRect& cell) const;
+    // Where the keyboard's mark lies in the viewport's area, and the colours it stands out from;
+    // empty without the keyboard.
+    QRect FocusMarkPlace(const QRect& area, QList<QRgb>& around) const;
 
     // Raises a signal and then the editor's handler, each through the dispatcher.
     template <class F>

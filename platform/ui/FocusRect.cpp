@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QPainter>
 #include <QProxyStyle>
+#include <QStyleOption>
 #include <QStyleOptionFocusRect>
 #include <QWidget>
 #include <algorithm>
@@ -33,7 +34,8 @@ QList<QRgb> PaletteColours(const QPalette& palette)
 // Qt's own controls draw their focus with the mark: the focus rectangle a control asks for (a
 // check box, a list's or a tree's current item, a tool button) is drawn as the mark on its
 // outermost pixels, over the item's background where the option gives it; a push button, a combo
-// box and a framed line edit with the keyboard get it over their outline and just inside it.
+// box and a framed line edit with the keyboard get it just inside their outline, which a light
+// line replaces.
 class FocusMarkStyle : public QProxyStyle {
 public:
     using QProxyStyle::QProxyStyle;
@@ -61,9 +63,32 @@ public:
     void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
                             const QWidget* widget) const override
     {
+        if (control == CC_ToolButton && (option->state & State_HasFocus)) {
+            // A tool button's own focus rectangle lies over its picture: the mark goes round it.
+            if (const auto* tool = qstyleoption_cast<const QStyleOptionToolButton*>(option)) {
+                QStyleOptionToolButton plain = *tool;
+                plain.state &= ~State_HasFocus;
+                QProxyStyle::drawComplexControl(control, &plain, painter, widget);
+                MarkOutline(*option, *painter);
+                return;
+            }
+        }
         QProxyStyle::drawComplexControl(control, option, painter, widget);
         if (control == CC_ComboBox)
             MarkOutline(*option, *painter);
+    }
+    // An editable combo box's line lies inside the mark, which goes just inside the box's outline.
+    QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl sub, const QWidget* widget) const override
+    {
+        QRect r = QProxyStyle::subControlRect(control, option, sub, widget);
+        if (control == CC_ComboBox && sub == SC_ComboBoxEditField) {
+            const int inset = 1 + kFocusMarkWidth;
+            const QRect box = option->rect;
+            r.setLeft(std::max(r.left(), box.left() + inset));
+            r.setTop(std::max(r.top(), box.top() + inset));
+            r.setBottom(std::min(r.bottom(), box.bottom() - inset));
+        }
+        return r;
     }
     // A list's or a tree's row is high enough for its text and the mark above and below it, so
     // that the mark never lies over the text.
@@ -76,11 +101,22 @@ public:
     }
 
 private:
-    // The mark over a control's outline and just inside it, while it has the keyboard.
+    // The mark just inside a control's outline, while it has the keyboard; the outline becomes a
+    // line of the colour that stands out most from the mark, which keeps it apart from whatever
+    // lies next to the control (a neighbour's dark edge).
     static void MarkOutline(const QStyleOption& option, QPainter& painter)
     {
-        if ((option.state & State_HasFocus) && option.rect.width() > 8 && option.rect.height() > 8)
-            DrawFocusMark(painter, option.rect, PaletteColours(option.palette), kFocusMarkWidth + 1);
+        if (!(option.state & State_HasFocus) || option.rect.width() <= 8 || option.rect.height() <= 8)
+            return;
+        const QList<QRgb> around = PaletteColours(option.palette);
+        const QRgb mark = FocusMarkColour(around);
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setPen(QColor::fromRgb(FocusMarkColour({mark})));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(option.rect.adjusted(0, 0, -1, -1));
+        painter.restore();
+        DrawFocusMark(painter, option.rect.adjusted(1, 1, -1, -1), around);
     }
 };
 
@@ -133,6 +169,27 @@ void DrawFocusMark(QPainter& painter, const QRect& rect, const QList<QRgb>& arou
 void DrawKeyboardFocusRect(const QWidget& control, QPainter& painter, const QRect& rect)
 {
     DrawFocusMark(painter, rect, PaletteColours(control.palette()));
+}
+
+FocusMarkFrame::FocusMarkFrame(QWidget* parent, QList<QRgb> around) : QWidget(parent), around_(std::move(around))
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFocusPolicy(Qt::NoFocus);
+    hide();
+}
+
+void FocusMarkFrame::SetAround(const QList<QRgb>& around)
+{
+    if (around == around_)
+        return;
+    around_ = around;
+    update();
+}
+
+void FocusMarkFrame::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    DrawFocusMark(painter, rect(), around_);
 }
 
 void InstallFocusMarkStyle()

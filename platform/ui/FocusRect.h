@@ -11,7 +11,10 @@
 #include <QList>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QAbstractItemView>
+#include <QRegion>
 #include <QWidget>
+#include <type_traits>
 
 class QRect;
 
@@ -41,37 +44,84 @@ void DrawFocusMark(QPainter& painter, const QRect& rect, const QList<QRgb>& arou
 // colours of the control's palette.
 void DrawKeyboardFocusRect(const QWidget& control, QPainter& painter, const QRect& rect);
 
+// A frame over a control's parts that draws the mark on its own outermost pixels, over the parts
+// (the pointer goes through it): for a control whose parts would cover a mark drawn under them.
+// It is hidden until the control shows it.
+class FocusMarkFrame : public QWidget {
+public:
+    FocusMarkFrame(QWidget* parent, QList<QRgb> around);
+    void SetAround(const QList<QRgb>& around);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QList<QRgb> around_;
+};
+
 // Makes the application's style draw the focus of Qt's own controls (buttons, lines, lists, trees,
 // combo boxes, sliders) as the mark above, whether or not a key moved the focus last.
 void InstallFocusMarkStyle();
 
 // A scroll area (a list, a read-only text box) whose own look keeps no mark of the keyboard: while
-// it has the keyboard, and Marked() holds, the mark goes around its viewport.
+// it has the keyboard, and Marked() holds, the mark goes around its viewport. A text area keeps a
+// margin of its text's ground round its viewport for it, so that the mark never lies over the text
+// scrolled to its edge; a list (whose current row the style marks) draws it inside its viewport.
 template <class Area>
 class KeyboardFramed : public Area {
 public:
-    using Area::Area;
+    explicit KeyboardFramed(QWidget* parent = nullptr) : Area(parent)
+    {
+        if constexpr (!kList)
+            this->setViewportMargins(kFocusMarkWidth, kFocusMarkWidth, kFocusMarkWidth, kFocusMarkWidth);
+    }
 
 protected:
+    static constexpr bool kList = std::is_base_of_v<QAbstractItemView, Area>;
+
     // Whether the mark shows while the area has the keyboard (by default always).
     virtual bool Marked() const { return true; }
 
+    bool event(QEvent* event) override
+    {
+        const bool handled = Area::event(event);
+        if constexpr (!kList) {
+            if (event->type() == QEvent::Paint) {
+                // The margin round the viewport: the mark, or the text's ground.
+                QPainter painter(this);
+                const QRect band = this->viewport()->geometry().adjusted(-kFocusMarkWidth, -kFocusMarkWidth, kFocusMarkWidth, kFocusMarkWidth);
+                if (this->hasFocus() && Marked()) {
+                    DrawKeyboardFocusRect(*this, painter, band);
+                } else {
+                    const QColor ground = this->viewport()->palette().color(this->viewport()->backgroundRole());
+                    const QRegion ring = QRegion(band) - QRegion(this->viewport()->geometry());
+                    for (const QRect& r : ring)
+                        painter.fillRect(r, ground);
+                }
+            }
+        }
+        return handled;
+    }
     void paintEvent(QPaintEvent* event) override
     {
         Area::paintEvent(event);
-        if (!this->hasFocus() || !Marked())
-            return;
-        QPainter painter(this->viewport());
-        DrawKeyboardFocusRect(*this, painter, this->viewport()->rect());
+        if constexpr (kList) {
+            if (!this->hasFocus() || !Marked())
+                return;
+            QPainter painter(this->viewport());
+            DrawKeyboardFocusRect(*this, painter, this->viewport()->rect());
+        }
     }
     void focusInEvent(QFocusEvent* event) override
     {
         Area::focusInEvent(event);
+        this->update();
         this->viewport()->update();
     }
     void focusOutEvent(QFocusEvent* event) override
     {
         Area::focusOutEvent(event);
+        this->update();
         this->viewport()->update();
     }
 };

@@ -1186,16 +1186,42 @@ bool Gdi::DrawFocusMark(const Rect& rect, const QList<QRgb>& around, int width)
 {
     if (rect.IsEmpty())
         return false;
-    const int w = std::min(width, (rect.Width() + 1) / 2), h = std::min(width, (rect.Height() + 1) / 2);
     // The colour is the mark's own: a wider band only recolours the outline outside it.
     const int outline = std::max(width - kFocusMarkWidth, 0);
-    const COLORREF colour = FocusMarkColourFor({rect.left + outline, rect.top + outline, rect.right - outline, rect.bottom - outline}, around);
+    FillFocusMark(rect, FocusMarkColourFor({rect.left + outline, rect.top + outline, rect.right - outline, rect.bottom - outline}, around),
+                  width);
+    return true;
+}
+
+void Gdi::FillFocusMark(const Rect& rect, COLORREF colour, int width)
+{
+    const int w = std::min(width, (rect.Width() + 1) / 2), h = std::min(width, (rect.Height() + 1) / 2);
     for (int y = rect.top; y < rect.bottom; ++y) {
         const bool across = y < rect.top + h || y >= rect.bottom - h;
         for (int x = rect.left; x < rect.right; x = across || x >= rect.right - w || x + 1 < rect.left + w ? x + 1 : rect.right - w)
             Plot(x, y, colour);
     }
-    return true;
+}
+
+QList<QRgb> Gdi::ColoursAround(const Rect& rect) const
+{
+    QList<QRgb> colours;
+    const auto look = [&](int x, int y) {
+        if (x < 0 || y < 0 || x >= Width() || y >= Height())
+            return;
+        const QRgb c = image_.pixel(x, y) | 0xFF000000u;
+        if (!colours.contains(c))
+            colours << c;
+    };
+    for (int x = rect.left; x < rect.right; ++x) {
+        look(x, rect.top - 1);
+        look(x, rect.bottom);
+    }
+    for (int y = rect.top; y < rect.bottom; ++y) {
+        look(rect.left - 1, y);
+        look(rect.right, y);
+    }
+    return colours;
 }
 
 // ---- Text -----------------------------------------------------------------------------------------

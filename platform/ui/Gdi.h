@@ -299,6 +299,10 @@ public:
     bool DrawFocusMark(const Rect& rect, const QList<QRgb>& around, int width = kFocusMarkWidth);
     // The colour of such a mark on rect.
     COLORREF FocusMarkColourFor(const Rect& rect, const QList<QRgb>& around) const;
+    // The band alone, in the colour given.
+    void FillFocusMark(const Rect& rect, COLORREF colour, int width = kFocusMarkWidth);
+    // The colours of the one-pixel ring just outside rect (what lies around a mark on rect).
+    QList<QRgb> ColoursAround(const Rect& rect) const;
 
     // Text in rect with DT_* flags. Lines break at CR LF, CR or LF unless DT_SINGLELINE; with
     // DT_WORDBREAK also at spaces, a word wider than the rectangle standing alone on its line.

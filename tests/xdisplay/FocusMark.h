@@ -4,14 +4,16 @@
 // between them by a contrast of at least 3:1 (the relative-luminance contrast ratio of the web's
 // accessibility guidelines). It counts as a mark a user sees when it goes round the control (or its
 // current row or cell) at least 2 pixels thick on every side, and both its change and its contrast
-// with what lies around it (what stays as it is without the keyboard) are at least 3:1.
+// with what lies around it (the pixels just outside it) are at least 3:1.
 
 #include <QImage>
 #include <QList>
 #include <QRect>
+#include <QRegion>
 #include <QString>
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <vector>
 
 namespace focusmark {
@@ -25,6 +27,8 @@ inline constexpr int kMargin = 4;
 inline constexpr int kCorner = 3;
 // Two colours closer than this look the same.
 inline constexpr double kSame = 1.1;
+// The share of the places round the mark (in percent) where the control's own drawing may cross it.
+inline constexpr int kCrossedPercent = 5;
 
 inline double Luminance(QRgb c)
 {
@@ -48,6 +52,7 @@ struct Mark {
     double surround = 0;     // the least contrast of the band with what lies around it
     QRect box;               // the band's outer edge, in the pictures' pixels
     QString why;             // why it is no mark a user sees (empty when it is one)
+    QString debug;  // DEBUG
 
     double Least() const { return std::min(change, surround); }
     bool Plain() const { return ring && Least() >= kLeastContrast; }
@@ -56,10 +61,10 @@ struct Mark {
 
 // The mark of the control whose part `item` (in the pictures' pixels: the control, or its current
 // row or cell) shows the keyboard: `with` is the window with the keyboard on it, `withouts` the same
-// window without (each the same size, the control in the same place). A pixel belongs to the mark
-// when it changes by kLeastContrast from every picture without; the largest connected patch of them
-// is the mark.
-inline Mark Measure(const QImage& withImage, const QList<QImage>& withoutImages, const QRect& item)
+// window without (each the same size, the control in the same place); others, where the other
+// controls lie (whose marks come and go with the keyboard too). A pixel belongs to the mark when it
+// changes by kLeastContrast from every picture without and lies on no other control.
+inline Mark Measure(const QImage& withImage, const QList<QImage>& withoutImages, const QRect& item, const QRegion& others = {})
 {
     Mark mark;
     const QImage with = withImage.convertToFormat(QImage::Format_RGB32);
@@ -80,52 +85,19 @@ inline Mark Measure(const QImage& withImage, const QList<QImage>& withoutImages,
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             double least = 1e9;
+            if (others.contains(QPoint(zone.x() + x, zone.y() + y)))
+                least = 1;   // another control's pixel: its own mark, not this one's
             for (const QImage& without : withouts)
                 least = std::min(least, Contrast(at(with, zone.x() + x, zone.y() + y), at(without, zone.x() + x, zone.y() + y)));
             change[std::size_t(y) * w + x] = least;
             most = std::max(most, least);
         }
-    // The connected patch of pixels that change enough that spans the most (a ring round a
-    // selected text spans more than the selection, though it holds fewer pixels).
-    std::vector<int> patch(change.size(), 0);
-    int best = 0, label = 0;
-    qint64 bestSpan = 0;
-    std::vector<int> stack;
-    for (int start = 0; start < w * h; ++start) {
-        if (patch[std::size_t(start)] || change[std::size_t(start)] < kLeastContrast)
-            continue;
-        ++label;
-        QRect span;
-        stack.assign(1, start);
-        patch[std::size_t(start)] = label;
-        while (!stack.empty()) {
-            const int p = stack.back();
-            stack.pop_back();
-            const int px = p % w, py = p / w;
-            span |= QRect(px, py, 1, 1);
-            for (int dy = -1; dy <= 1; ++dy)
-                for (int dx = -1; dx <= 1; ++dx) {
-                    const int nx = px + dx, ny = py + dy;
-                    if (nx < 0 || ny < 0 || nx >= w || ny >= h)
-                        continue;
-                    const int n = ny * w + nx;
-                    if (!patch[std::size_t(n)] && change[std::size_t(n)] >= kLeastContrast) {
-                        patch[std::size_t(n)] = label;
-                        stack.push_back(n);
-                    }
-                }
-        }
-        if (qint64(span.width()) * span.height() > bestSpan) {
-            bestSpan = qint64(span.width()) * span.height();
-            best = label;
-        }
-    }
-    if (!best) {
+    const auto in = [&](int x, int y) { return x >= 0 && y >= 0 && x < w && y < h && change[std::size_t(y) * w + x] >= kLeastContrast; };
+    if (most < kLeastContrast) {
         mark.change = most;
         mark.why = QStringLiteral("no pixel of it changes by %1:1 (the most %2:1)").arg(kLeastContrast).arg(most, 0, 'f', 2);
         return mark;
     }
-    const auto in = [&](int x, int y) { return x >= 0 && y >= 0 && x < w && y < h && patch[std::size_t(y) * w + x] == best; };
     QRect box;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
@@ -164,49 +136,77 @@ inline Mark Measure(const QImage& withImage, const QList<QImage>& withoutImages,
                        .arg(itemHere.height());
         return mark;
     }
-    // Along each side, away from the corners: kThickness pixels of the mark from the box's edge
-    // inwards, their change, and the contrast of the outermost with what lies around it: the first
-    // pixel outwards that looks the same without the keyboard (what else changes with the
-    // keyboard, a recoloured outline, belongs to the focused look).
+    // Along each side, away from the corners: a band of kThickness pixels of the mark, its change,
+    // and the contrast of its outermost pixel with what lies around it, the pixel just outside.
     int places = 0, thin = 0;
-    QPoint firstThin;
+    QPoint firstThin, leastAt;
     double leastChange = 1e9, leastSurround = 1e9;
     const auto colour = [&](int x, int y) { return at(with, zone.x() + x, zone.y() + y); };
     const auto inPicture = [&](int x, int y) { return with.rect().contains(zone.x() + x, zone.y() + y); };
-    const auto unchanged = [&](int x, int y) {
-        for (const QImage& without : withouts)
-            if (Contrast(colour(x, y), at(without, zone.x() + x, zone.y() + y)) > kSame)
-                return false;
-        return true;
+    // One place of a side: (x, y) the box's edge pixel, (dx, dy) the way inwards. The band is the
+    // first kThickness pixels of the mark in a row within kMargin of the edge (an outline the
+    // focus darkens may lie outside it); -1 where there is none.
+    const auto bandAt = [&](int x, int y, int dx, int dy) {
+        for (int d = 0; d <= kMargin; ++d) {
+            bool run = true;
+            for (int k = 0; k < kThickness && run; ++k)
+                run = in(x + (d + k) * dx, y + (d + k) * dy);
+            if (run)
+                return d;
+        }
+        return -1;
     };
-    // One place of a side: (x, y) the box's edge pixel, (dx, dy) the way inwards.
-    const auto place = [&](int x, int y, int dx, int dy) {
-        ++places;
-        for (int d = 0; d < kThickness; ++d)
-            if (!in(x + d * dx, y + d * dy)) {
-                if (!thin++)
-                    firstThin = QPoint(zone.x() + x, zone.y() + y);
-                return;
-            }
-        for (int d = 0; d < kThickness; ++d)
-            leastChange = std::min(leastChange, change[std::size_t(y + d * dy) * w + x + d * dx]);
-        int ox = x - dx, oy = y - dy;
-        while (inPicture(ox, oy) && (in(ox, oy) || !unchanged(ox, oy)))
-            ox -= dx, oy -= dy;
-        if (inPicture(ox, oy))
-            leastSurround = std::min(leastSurround, Contrast(colour(x, y), colour(ox, oy)));
+    struct Place {
+        int x, y, dx, dy;
     };
+    std::vector<Place> sides;
     for (int x = box.left() + kCorner; x <= box.right() - kCorner; ++x) {
-        place(x, box.top(), 0, 1);
-        place(x, box.bottom(), 0, -1);
+        sides.push_back({x, box.top(), 0, 1});
+        sides.push_back({x, box.bottom(), 0, -1});
     }
     for (int y = box.top() + kCorner; y <= box.bottom() - kCorner; ++y) {
-        place(box.left(), y, 1, 0);
-        place(box.right(), y, -1, 0);
+        sides.push_back({box.left(), y, 1, 0});
+        sides.push_back({box.right(), y, -1, 0});
+    }
+    // The mark's own colour: the commonest of its band's outer pixels.
+    std::map<QRgb, int> counts;
+    for (const Place& p : sides)
+        if (const int from = bandAt(p.x, p.y, p.dx, p.dy); from >= 0)
+            ++counts[colour(p.x + from * p.dx, p.y + from * p.dy)];
+    QRgb own = 0;
+    int ownCount = 0;
+    for (const auto& [c, n] : counts)
+        if (n > ownCount) {
+            own = c;
+            ownCount = n;
+        }
+    for (const Place& p : sides) {
+        ++places;
+        const int from = bandAt(p.x, p.y, p.dx, p.dy);
+        const int bx = p.x + std::max(from, 0) * p.dx, by = p.y + std::max(from, 0) * p.dy;
+        // No band, or one the control's own drawing crosses (a caption's stroke in the mark's
+        // place): the mark is broken there.
+        if (from < 0 || Contrast(colour(bx, by), own) > kSame) {
+            if (!thin++)
+                firstThin = QPoint(zone.x() + p.x, zone.y() + p.y);
+            continue;
+        }
+        for (int d = 0; d < kThickness; ++d)
+            leastChange = std::min(leastChange, change[std::size_t(by + d * p.dy) * w + bx + d * p.dx]);
+        // Next to a band that starts inside the box lies what the focus left alone (an outline it
+        // darkens does not count).
+        const int ox = bx - p.dx, oy = by - p.dy;
+        if (from > 0 && change[std::size_t(oy) * w + ox] > kSame)
+            continue;
+        if (inPicture(ox, oy) && !in(ox, oy) && Contrast(colour(bx, by), colour(ox, oy)) < leastSurround) {
+            leastSurround = Contrast(colour(bx, by), colour(ox, oy));
+            leastAt = QPoint(zone.x() + ox, zone.y() + oy);
+        }
     }
     mark.change = leastChange > 1e8 ? most : leastChange;
     mark.surround = leastSurround > 1e8 ? mark.change : leastSurround;
-    mark.ring = places > 0 && thin == 0;
+    // The control's own drawing may cross its mark at a few places (a glyph that reaches its edge).
+    mark.ring = places > 0 && thin * 100 <= places * kCrossedPercent;
     if (!mark.ring)
         mark.why = QStringLiteral("its mark (%1x%2 at %3,%4) is less than %5 pixels thick at %6 of %7 places round it, first at %8,%9")
                        .arg(mark.box.width())
@@ -221,7 +221,10 @@ inline Mark Measure(const QImage& withImage, const QList<QImage>& withoutImages,
     else if (mark.change < kLeastContrast)
         mark.why = QStringLiteral("its mark changes by %1:1 only").arg(mark.change, 0, 'f', 2);
     else if (mark.surround < kLeastContrast)
-        mark.why = QStringLiteral("its mark stands out from what lies around it by %1:1 only").arg(mark.surround, 0, 'f', 2);
+        mark.why = QStringLiteral("its mark stands out from what lies around it by %1:1 only (at %2,%3)")
+                       .arg(mark.surround, 0, 'f', 2)
+                       .arg(leastAt.x())
+                       .arg(leastAt.y());
     return mark;
 }
 

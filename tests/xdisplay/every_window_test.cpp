@@ -407,7 +407,8 @@ QRect CellRect(const platform::FlexGrid* g, int row, int col)
 }
 
 // What shows that a control has the keyboard: a grid's current cell, a list's or a tree's current
-// row (in the control's pixels), else what shows of the control (a shaped control: its shape).
+// row (in the control's pixels), else what shows of the control (a shaped control: its shape; a
+// part that takes the keyboard for its control: the control).
 QRect FocusItem(QWidget* w)
 {
     if (auto* g = qobject_cast<platform::FlexGrid*>(w);
@@ -420,7 +421,22 @@ QRect FocusItem(QWidget* w)
     }
     if (!w->mask().isEmpty())
         return w->mask().boundingRect() & w->rect();
-    return w->rect();
+    // The part of a control that takes the keyboard for it (a flat combo box's text line): the
+    // control.
+    QWidget* control = w;
+    for (QWidget* a = w->parentWidget(); a && !a->isWindow(); a = a->parentWidget()) {
+        QWidget* proxy = a;
+        while (proxy->focusProxy())
+            proxy = proxy->focusProxy();
+        // A holder of several controls (a row of buttons) is none.
+        const QList<QWidget*> parts = a->findChildren<QWidget*>();
+        const bool single = std::none_of(parts.begin(), parts.end(), [w](QWidget* p) {
+            return p != w && !p->isAncestorOf(w) && p->isVisible() && (p->focusPolicy() & Qt::TabFocus) && !p->focusProxy();
+        });
+        if (proxy == w && single)
+            control = a;
+    }
+    return QRect(w->mapFrom(control, QPoint(0, 0)), control->size());
 }
 
 // Where the mark of a control that has the keyboard goes round: its FocusItem, of a grid's cell
@@ -632,7 +648,18 @@ bool Inside(const QWidget* w, const QWidget* window) { return w && (w == window 
 struct WindowShot {
     QImage image;
     std::map<const QWidget*, QRect> items;
+    std::map<const QWidget*, QRect> places;   // what shows of each control
+    std::map<const QWidget*, QRect> bounds;   // each control's rectangle
     bool Holds(const QWidget* w) const { return items.count(w) != 0; }
+    // Where the controls but w (and those it is part of, or that are part of it) lie outside w.
+    QRegion Others(const QWidget* w) const
+    {
+        QRegion others;
+        for (const auto& [c, place] : places)
+            if (c != w && !c->isAncestorOf(w) && !w->isAncestorOf(c))
+                others += place;
+        return others - bounds.at(w);
+    }
 };
 
 WindowShot Shoot(QWidget* window, const QList<QWidget*>& controls)
@@ -640,8 +667,12 @@ WindowShot Shoot(QWidget* window, const QList<QWidget*>& controls)
     WindowShot shot;
     shot.image = window->grab().toImage();
     for (QWidget* w : controls)
-        if (w->isVisible() && window->isAncestorOf(w))
-            shot.items[w] = MarkItem(w).translated(w->mapTo(window, QPoint(0, 0)));
+        if (w->isVisible() && window->isAncestorOf(w)) {
+            const QPoint at = w->mapTo(window, QPoint(0, 0));
+            shot.items[w] = MarkItem(w).translated(at);
+            shot.bounds[w] = QRect(at, w->size());
+            shot.places[w] = QRect(at, w->size()) & ShownPart(w, window, false).translated(at);
+        }
     return shot;
 }
 
@@ -654,21 +685,29 @@ void MeasureMark(QWidget* w, const WindowShot& with, const WindowShot* before, c
 {
     if (!with.Holds(w))
         return;
+    // The control and what lies round it, cut from each picture where the control stood in it (a
+    // window that scrolls the keyboard into view moves it between the pictures).
     const QRect item = with.items.at(w);
+    const QRect zone = item.adjusted(-focusmark::kMargin - 1, -focusmark::kMargin - 1, focusmark::kMargin + 1, focusmark::kMargin + 1);
     QList<QImage> withouts;
+    const QRect bounds = with.bounds.at(w);
     for (const WindowShot* shot : {before, &after})
-        if (shot && shot->Holds(w) && shot->items.at(w) == item)
-            withouts << shot->image;
-    if (withouts.isEmpty())
+        if (shot && shot->Holds(w) && shot->bounds.at(w).size() == bounds.size())
+            withouts << shot->image.copy(zone.translated(shot->bounds.at(w).topLeft() - bounds.topLeft()));
+    if (withouts.isEmpty()) {
+        if (qEnvironmentVariableIsSet("DUMPMARK"))  // DEBUG
+            std::cout << "NOWITHOUT " << w->objectName().toStdString() << " " << bounds.width() << "x" << bounds.height() << " before " << (before && before->Holds(w) ? before->bounds.at(w).width() : -1) << " after " << (after.Holds(w) ? after.bounds.at(w).width() : -1) << "x" << (after.Holds(w) ? after.bounds.at(w).height() : -1) << std::endl;
         return;
-    const focusmark::Mark mark = focusmark::Measure(with.image, withouts, item);
+    }
+    const QImage shown = with.image.copy(zone);
+    const focusmark::Mark mark =
+        focusmark::Measure(shown, withouts, item.translated(-zone.topLeft()), with.Others(w).translated(-zone.topLeft()));
     if (!mark.Plain() && qEnvironmentVariableIsSet("DUMPMARK")) {  // DEBUG
         static int n = 0;
-        const QRect z = item.adjusted(-8, -8, 8, 8) & with.image.rect();
         const QString base = qEnvironmentVariable("DUMPMARK") + QStringLiteral("/%1-%2").arg(++n).arg(w->objectName());
-        with.image.copy(z).scaled(z.size() * 6).save(base + QStringLiteral("-with.png"));
-        withouts.front().copy(z).scaled(z.size() * 6).save(base + QStringLiteral("-without.png"));
-        std::cout << "DUMP " << base.toStdString() << " " << mark.why.toStdString() << std::endl;
+        shown.scaled(shown.size() * 6).save(base + QStringLiteral("-with.png"));
+        withouts.front().scaled(shown.size() * 6).save(base + QStringLiteral("-without.png"));
+        std::cout << "DUMP " << base.toStdString() << " " << mark.why.toStdString() << mark.debug.toStdString() << std::endl;
     }
     const auto known = marks.find(w);
     if (known == marks.end() || (known->second.Plain() && (!mark.Plain() || mark.Least() < known->second.Least())))
@@ -839,10 +878,22 @@ void CheckKeyboard(QWidget* window, const QString& name, const QString& noKeyboa
             if (!marks.count(w) || (marks[w].Plain() && (!mark.Plain() || mark.Least() < marks[w].Least())))
                 marks[w] = mark;
     }
-    // Every control the keyboard reached and left was measured.
+    // A control the keyboard reached but never left (a grid that moves from cell to cell on Tab,
+    // the window's only control) is measured against itself without the keyboard.
     for (QWidget* w : expected)
-        if (tab.reached.count(w) && !marks.count(w))
-            findings << QStringLiteral("%1: its mark could not be measured (it moved while it had the keyboard)").arg(ControlName(w));
+        if (tab.reached.count(w) && !marks.count(w)) {
+            w->setFocus(Qt::TabFocusReason);
+            WaitUntil([w] { return w->hasFocus(); }, 5000);
+            InputHandled();
+            const WindowShot with = Shoot(window, expected);
+            w->clearFocus();
+            WaitUntil([w] { return !w->hasFocus(); }, 5000);
+            InputHandled();
+            MeasureMark(w, with, nullptr, Shoot(window, expected), marks);
+            w->setFocus(Qt::TabFocusReason);
+            if (!marks.count(w))
+                findings << QStringLiteral("%1: its mark could not be measured (its size changed with the keyboard)").arg(ControlName(w));
+        }
     auto& least = LeastMarks()[name];
     if (least.second.isEmpty())
         least.first = 1e9;

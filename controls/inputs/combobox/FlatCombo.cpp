@@ -69,7 +69,9 @@ FlatCombo::FlatCombo(QWidget* parent)
     AddConstituents(this, {BackMain});
     setFocusProxy(JTexto);
     JTexto->Edit()->installEventFilter(this);
-    BackMain->installEventFilter(this);
+    // With the keyboard the mark goes round the box inside its frame, over the text and the
+    // picture of the drop-down (which leave no room beside them).
+    focusMark_ = new FocusMarkFrame(this, {qRgb(255, 255, 255), ToQRgb(OleToRgb(kFrameColor))});
     ShowPicture(0);
 
     connect(JTexto, &TextBox::Change, this, [this] { emit Change(); });
@@ -155,6 +157,23 @@ void FlatCombo::CopyCurrentText()
     JTexto->SetText(list_.CurrentText());
 }
 
+void FlatCombo::MarkFocus()
+{
+    const bool keyboard = JTexto->Edit()->hasFocus();
+    if (keyboard) {
+        // Inside the frame, as far as the box shows in its window (a picker's cell may cut it).
+        const QRect frame = (ShapeBorder->geometry() & BackMain->rect()).translated(BackMain->pos());
+        QRect shown = rect();
+        for (QWidget* a = parentWidget(); a && !a->isWindow(); a = a->parentWidget())
+            shown &= QRect(mapFrom(a, QPoint(0, 0)), a->size());
+        if (QWidget* top = window(); top != this)
+            shown &= QRect(mapFrom(top, QPoint(0, 0)), top->size());
+        focusMark_->setGeometry((frame & shown).adjusted(1, 1, -1, -1));
+        focusMark_->raise();
+    }
+    focusMark_->setVisible(keyboard);
+}
+
 void FlatCombo::ArrangeParts()
 {
     if (arranging_)
@@ -180,6 +199,7 @@ void FlatCombo::ArrangeParts()
     const double height = std::max(195.0, std::min(cell + 30, std::max(cell, inside)));
     TryStep([&] { JTexto->SetHeight(height); });
     JTexto->SetTop(std::max(0.0, std::min(top - 15, inside - height)));
+    MarkFocus();
     arranging_ = false;
 }
 
@@ -191,20 +211,8 @@ bool FlatCombo::eventFilter(QObject* watched, QEvent* event)
         PaintSelectionBand(JTexto->Edit());
         return true;
     }
-    if (event->type() == QEvent::Paint && watched == BackMain) {
-        // With the keyboard the keyboard's mark goes round the text box, on the ground inside the
-        // frame.
-        static_cast<QObject*>(BackMain)->event(event);
-        if (JTexto->Edit()->hasFocus()) {
-            const QRect box(JTexto->Edit()->mapTo(BackMain, QPoint(0, 0)), JTexto->Edit()->size());
-            QPainter painter(BackMain);
-            DrawFocusMark(painter, box.adjusted(-kFocusMarkWidth, -kFocusMarkWidth, kFocusMarkWidth, kFocusMarkWidth),
-                          {qRgb(255, 255, 255), ToQRgb(OleToRgb(kFrameColor))});
-        }
-        return true;
-    }
     if ((event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) && watched == JTexto->Edit())
-        BackMain->update();
+        MarkFocus();
     return UserControl::eventFilter(watched, event);
 }
 

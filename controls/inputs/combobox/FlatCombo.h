@@ -8,6 +8,7 @@
 
 #include "controls/inputs/combobox/modComboList.h"
 #include "platform/ui/DropDown.h"
+#include "platform/ui/FocusRect.h"
 #include "platform/ui/Intrinsics.h"
 #include "platform/ui/TextBox.h"
 #include "platform/ui/UserControl.h"
@@ -108,8 +109,11 @@ private:
     void ButtonDown();
     void ComboKey(int& KeyCode, int Shift);
     void PaintSelectionBand(QLineEdit* edit);
+    // Shows the keyboard's mark while the box has the keyboard, placed over the box's parts.
+    void MarkFocus();
 
     ComboList list_;
+    platform::FocusMarkFrame* focusMark_ = nullptr;
     bool enabled_ = false;
     QString fileName_;
     int shown_ = 0;

@@ -354,9 +354,10 @@ void OwnerListBox::PaintList()
                 const int left = showIcon_ && !fullRowSelect_ ? o : -1;
                 const Rect row{left, y, W + 1, Nearest(y + p + 1)};
                 // With the keyboard the keyboard's mark goes round the row, just inside the dotted
-                // rectangle it shows there without (so that the mark changes every pixel it covers).
+                // rectangle it shows there without (so that the mark changes every pixel it covers)
+                // and a pixel off the list's edge.
                 if (hasFocus_) {
-                    client_.DrawFocusMark({std::max(left + 1, 0), y + 1, W, std::min(row.bottom - 1, H)},
+                    client_.DrawFocusMark({std::max(left + 1, 1), y + 1, W - 1, std::min(row.bottom - 1, H - 1)},
                                           {ToQRgb(OleToRgb(backColor_)), ToQRgb(OleToRgb(fillOther)), ToQRgb(OleToRgb(border))});
                     markedRow = true;
                 } else {
@@ -367,9 +368,9 @@ void OwnerListBox::PaintList()
     } catch (const RunError&) {
         // The paint ends here: the rows drawn so far stay.
     }
-    // With the keyboard and no current row marked the list shows the mark inside its edge.
-    if (hasFocus_ && !markedRow && W > 2 && H > 2)
-        client_.DrawFocusMark({0, 0, W, H}, Ground());
+    // With the keyboard and no current row marked the list shows the mark a pixel inside its edge.
+    if (hasFocus_ && !markedRow && W > 4 && H > 4)
+        client_.DrawFocusMark({1, 1, W - 1, H - 1}, Ground());
     Gdi& dc = Surface();
     dc.FillRect({0, 0, dc.Width(), dc.Height()}, CreateSolidBrush(backColor_));
     dc.BitBlt(cr.left(), cr.top(), W, H, client_, 0, 0, SRCCOPY);
