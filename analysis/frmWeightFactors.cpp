@@ -106,6 +106,10 @@ void frmWeightFactors::Form_Load()
     // can still be reached.
     rows_ = new QScrollArea(this);
     rows_->setObjectName(QStringLiteral("rows"));
+    // The area only holds the rows: it takes no keyboard itself (it would hold it unmarked when the
+    // dialog opens, and again on the way round); its boxes and buttons do, and the area scrolls to
+    // the one that has it.
+    rows_->setFocusPolicy(Qt::NoFocus);
     rows_->setFrameShape(QFrame::NoFrame);
     rows_->setPalette(palette());
     rows_->viewport()->setPalette(palette());

@@ -940,20 +940,26 @@ void mdiMain::MarkFocus(QWidget* now)
     QWidget* parent = now ? now->parentWidget() : nullptr;
     QRect frame;
     if (now && now == chtListOption[0]) {
-        // The Info panel's caption bar, inside the panel, so that it moves with it.
+        // The Info panel's caption bar, inside the panel, so that it moves with it; a pixel inside
+        // the bar, clear of its dark edge.
         parent = now;
-        frame = QRect(1, 1, now->width() - 2, 21);
+        frame = QRect(2, 2, now->width() - 4, 19);
     } else if (now && now == Picture1) {
-        // The splitter is one pixel wide: a strip two pixels wider on each side, its full height.
-        frame = now->geometry().adjusted(-2, 0, 2, 0);
-    } else if (now && (now == cmdInputs || now == cmdResults[0] || now == cmdResults[1] || now == ImageUP ||
-                       now == ImageDOWN)) {
-        frame = now->geometry().adjusted(-2, -2, 2, 2);
+        // The splitter is one pixel wide, between the side bar's dark edge and the client area: a
+        // bar twice the mark's width beside it in the client area, its full height.
+        frame = QRect(now->geometry().right() + 1, now->y(), 2 * kFocusMarkWidth, now->height());
+    } else if (now && (now == ImageUP || now == ImageDOWN)) {
+        // The arrows (the picture buttons of the panels mark themselves).
+        frame = now->geometry().adjusted(-3, -3, 3, 3);
     } else {
         focusMark_->hide();
         return;
     }
     focusMark_->setParent(parent);
+    // A pixel inside the parent, which would cut the frame off (the arrows at the side bar's foot),
+    // clear of what lies beyond its edge.
+    if (parent)
+        frame &= parent->rect().adjusted(1, 1, -1, -1);
     focusMark_->setGeometry(frame);
     focusMark_->raise();
     focusMark_->show();

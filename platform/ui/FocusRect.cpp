@@ -56,6 +56,12 @@ public:
     }
     void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter, const QWidget* widget) const override
     {
+        if ((element == CE_CheckBox || element == CE_RadioButton) && (option->state & State_HasFocus)) {
+            if (const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option)) {
+                MarkCaption(element == CE_RadioButton, *button, *painter, widget);
+                return;
+            }
+        }
         QProxyStyle::drawControl(element, option, painter, widget);
         if (element == CE_PushButton)
             MarkOutline(*option, *painter);
@@ -101,6 +107,25 @@ public:
     }
 
 private:
+    // A check box's or an option button's caption stands on the mark, as a selected item does (the
+    // box is too low for a band round its text).
+    void MarkCaption(bool radio, const QStyleOptionButton& option, QPainter& painter, const QWidget* widget) const
+    {
+        QStyleOptionButton plain = option;
+        plain.state &= ~State_HasFocus;
+        QProxyStyle::drawControl(radio ? CE_RadioButton : CE_CheckBox, &plain, &painter, widget);
+        if (option.text.isEmpty())
+            return;
+        const QRect contents = subElementRect(radio ? SE_RadioButtonContents : SE_CheckBoxContents, &plain, widget);
+        const int flags = int(visualAlignment(option.direction, Qt::AlignLeft | Qt::AlignVCenter)) | Qt::TextShowMnemonic;
+        const QRect text = itemTextRect(option.fontMetrics, contents, flags, true, option.text);
+        const QRect band = text.adjusted(-kFocusMarkWidth, -kFocusMarkWidth, kFocusMarkWidth, kFocusMarkWidth) & option.rect;
+        const QRgb mark = FocusMarkColour(PaletteColours(option.palette));
+        painter.fillRect(band, QColor::fromRgb(mark));
+        QPalette onMark = option.palette;
+        onMark.setColor(QPalette::WindowText, QColor::fromRgb(FocusMarkColour({mark})));
+        drawItemText(&painter, contents, flags, onMark, true, option.text, QPalette::WindowText);
+    }
     // The mark just inside a control's outline, while it has the keyboard; the outline becomes a
     // line of the colour that stands out most from the mark, which keeps it apart from whatever
     // lies next to the control (a neighbour's dark edge).

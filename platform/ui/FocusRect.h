@@ -82,6 +82,15 @@ protected:
     // Whether the mark shows while the area has the keyboard (by default always).
     virtual bool Marked() const { return true; }
 
+    // Where the mark goes: round the viewport and its margin, as far as the area shows in its window.
+    QRect MarkBand() const
+    {
+        QRect band = this->viewport()->geometry().adjusted(-kFocusMarkWidth, -kFocusMarkWidth, kFocusMarkWidth, kFocusMarkWidth);
+        for (const QWidget* a = this->parentWidget(); a; a = a->isWindow() ? nullptr : a->parentWidget())
+            band &= QRect(this->mapFrom(a, QPoint(0, 0)), a->size());
+        return band;
+    }
+
     bool event(QEvent* event) override
     {
         const bool handled = Area::event(event);
@@ -89,13 +98,13 @@ protected:
             if (event->type() == QEvent::Paint) {
                 // The margin round the viewport: the mark, or the text's ground.
                 QPainter painter(this);
-                const QRect band = this->viewport()->geometry().adjusted(-kFocusMarkWidth, -kFocusMarkWidth, kFocusMarkWidth, kFocusMarkWidth);
+                const QRect margin = this->viewport()->geometry().adjusted(-kFocusMarkWidth, -kFocusMarkWidth, kFocusMarkWidth,
+                                                                           kFocusMarkWidth);
                 if (this->hasFocus() && Marked()) {
-                    DrawKeyboardFocusRect(*this, painter, band);
+                    DrawKeyboardFocusRect(*this, painter, MarkBand());
                 } else {
                     const QColor ground = this->viewport()->palette().color(this->viewport()->backgroundRole());
-                    const QRegion ring = QRegion(band) - QRegion(this->viewport()->geometry());
-                    for (const QRect& r : ring)
+                    for (const QRect& r : QRegion(margin) - QRegion(this->viewport()->geometry()))
                         painter.fillRect(r, ground);
                 }
             }
@@ -105,11 +114,19 @@ protected:
     void paintEvent(QPaintEvent* event) override
     {
         Area::paintEvent(event);
+        if (!this->hasFocus() || !Marked())
+            return;
+        QPainter painter(this->viewport());
         if constexpr (kList) {
-            if (!this->hasFocus() || !Marked())
-                return;
-            QPainter painter(this->viewport());
             DrawKeyboardFocusRect(*this, painter, this->viewport()->rect());
+        } else {
+            // The sides of the mark that the area's holder cuts into its text (a page laid out a
+            // little larger than what shows of it) are drawn over the text.
+            const QRect band = MarkBand();
+            const QRect margin = this->viewport()->geometry().adjusted(-kFocusMarkWidth, -kFocusMarkWidth, kFocusMarkWidth,
+                                                                       kFocusMarkWidth);
+            if (band != margin)
+                DrawKeyboardFocusRect(*this, painter, band.translated(-this->viewport()->pos()));
         }
     }
     void focusInEvent(QFocusEvent* event) override

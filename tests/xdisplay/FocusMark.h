@@ -6,6 +6,10 @@
 // current row or cell) at least 2 pixels thick on every side, and both its change and its contrast
 // with what lies around it (the pixels just outside it) are at least 3:1.
 
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/Twips.h"
+
+#include <QAbstractItemView>
 #include <QImage>
 #include <QList>
 #include <QRect>
@@ -226,6 +230,59 @@ inline Mark Measure(const QImage& withImage, const QList<QImage>& withoutImages,
                        .arg(leastAt.x())
                        .arg(leastAt.y());
     return mark;
+}
+
+// ---- Where a control shows that it has the keyboard ----------------------------------------------
+
+// The cell of a grid, in the grid's pixels, where the grid's scroll position puts it (a scrolling
+// row and column).
+inline QRect CellRect(const platform::FlexGrid* g, int row, int col)
+{
+    const auto px = [](int twips) { return platform::TwipsToPixels(twips); };
+    int y = 0;
+    for (int r = 0; r < g->FixedRows(); ++r)
+        y += px(g->RowHeight(r));
+    for (int r = g->TopRow(); r < row; ++r)
+        y += px(g->RowHeight(r));
+    for (int r = row; r < g->TopRow(); ++r)
+        y -= px(g->RowHeight(r));
+    int x = -g->ScrollLeftPx();
+    for (int c = 0; c < col; ++c)
+        x += px(g->ColWidth(c));
+    return QRect(g->viewport()->pos() + QPoint(x, y), QSize(px(g->ColWidth(col)), px(g->RowHeight(row))));
+}
+
+// What shows that a control has the keyboard: a grid's current cell, a list's or a tree's current
+// row (in the control's pixels), else what shows of the control (a shaped control: its shape; a
+// part that takes the keyboard for its control: the control).
+inline QRect FocusItem(QWidget* w)
+{
+    if (auto* g = qobject_cast<platform::FlexGrid*>(w);
+        g && g->Row() >= g->FixedRows() && g->Col() >= g->FixedCols() && g->Row() < g->Rows() && g->Col() < g->Cols())
+        return CellRect(g, g->Row(), g->Col());
+    if (auto* view = qobject_cast<QAbstractItemView*>(w); view && view->currentIndex().isValid()) {
+        const QRect row = view->visualRect(view->currentIndex()) & view->viewport()->rect();
+        if (!row.isEmpty())
+            return row.translated(view->viewport()->pos());
+    }
+    if (!w->mask().isEmpty())
+        return w->mask().boundingRect() & w->rect();
+    // The part of a control that takes the keyboard for it (a flat combo box's text line): the
+    // control.
+    QWidget* control = w;
+    for (QWidget* a = w->parentWidget(); a && !a->isWindow(); a = a->parentWidget()) {
+        QWidget* proxy = a;
+        while (proxy->focusProxy())
+            proxy = proxy->focusProxy();
+        // A holder of several controls (a row of buttons) is none.
+        const QList<QWidget*> parts = a->findChildren<QWidget*>();
+        const bool single = std::none_of(parts.begin(), parts.end(), [w](QWidget* p) {
+            return p != w && !p->isAncestorOf(w) && p->isVisible() && (p->focusPolicy() & Qt::TabFocus) && !p->focusProxy();
+        });
+        if (proxy == w && single)
+            control = a;
+    }
+    return QRect(w->mapFrom(control, QPoint(0, 0)), control->size());
 }
 
 }  // namespace focusmark

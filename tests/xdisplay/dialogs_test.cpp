@@ -7,6 +7,7 @@
 
 #include "XInput.h"
 #include "FixtureCase.h"
+#include "FocusMark.h"
 #include "TestEnv.h"
 #include "TestFiles.h"
 #include "analysis/AnalysisModel.h"
@@ -104,6 +105,8 @@
 #include <QHeaderView>
 #include <QStyle>
 #include <QDir>
+#include <QFileInfo>
+#include <QMap>
 #include <gtest/gtest.h>
 #include <optional>
 #include <utility>
@@ -125,16 +128,20 @@ bool IsUp(QWidget* dialog)
            dialog->isActiveWindow();
 }
 
-// The control with the keyboard draws its mark: it looks other than once the keyboard left it. It
-// has the keyboard again after.
-bool ShowsItsMark(QWidget* control)
+// The mark the control with the keyboard shows, measured on its window with the keyboard and once
+// the keyboard left it (FocusMark.h). It has the keyboard again after.
+focusmark::Mark MarkOf(QWidget* control)
 {
-    const QImage marked = control->grab().toImage();
+    QWidget* window = control->window();
+    const QRect item = focusmark::FocusItem(control).translated(control->mapTo(window, QPoint(0, 0)));
+    const QImage marked = window->grab().toImage();
     control->clearFocus();
-    const bool differs = WaitUntil([&] { return control->grab().toImage() != marked; }, 10000);
+    WaitUntil([control] { return !control->hasFocus(); }, 10000);
+    InputHandled();
+    const focusmark::Mark mark = focusmark::Measure(marked, {window->grab().toImage()}, item);
     control->setFocus(Qt::TabFocusReason);
     WaitUntil([control] { return control->hasFocus(); }, 10000);
-    return differs;
+    return mark;
 }
 
 // show() opens a modal dialog of class F as the program does; drive() runs on it once it is up,
@@ -244,18 +251,16 @@ TEST_F(OnX, TheRankingOutcomeShowsTheFocusOnItsOk)
     other.show();
     other.activateWindow();
     ASSERT_TRUE(WaitUntil([&other] { return other.isActiveWindow(); }));
-    bool focused = false, marked = false;
+    bool focused = false;
+    focusmark::Mark mark;
     const auto look = [&](frmMAok& ok) {
         focused = WaitUntil([&ok] { return QApplication::focusWidget() == ok.btnOK; });
-        // The mark is what the button shows with the focus and not without it.
-        const QImage shown = ok.btnOK->grab().toImage();
-        ok.btnOK->clearFocus();
-        marked = WaitUntil([&] { return ok.btnOK->grab().toImage() != shown; });
+        mark = MarkOf(ok.btnOK);
         ok.Unload();
     };
     EXPECT_TRUE(DriveModal<frmMAok>([] { frmMAok::instance().Show(platform::vbModal); }, look));
     EXPECT_TRUE(focused) << "OK has no focus";
-    EXPECT_TRUE(marked) << "OK shows no focus mark";
+    EXPECT_TRUE(mark.Plain()) << "OK shows no plain focus mark: " << mark.why.toStdString();
 }
 
 // ---- A typed value replaces the stored one -----------------------------------------------------
@@ -340,7 +345,8 @@ TEST_F(OnX, ARegionChosenWithTheArrowKeysIsTheCasesRegion)
 // The run report's log, reached by Tab, shows its mark.
 TEST_F(OnX, TheRunReportsLogShowsItsMarkWhenTabReachesIt)
 {
-    bool reached = false, marked = false;
+    bool reached = false;
+    focusmark::Mark mark;
     const auto tabToTheLog = [&](frmGAMSReport& report) {
         for (int tab = 0; tab < 5 && !report.RTF->hasFocus(); ++tab) {
             Key(QStringLiteral("Tab"));
@@ -348,12 +354,12 @@ TEST_F(OnX, TheRunReportsLogShowsItsMarkWhenTabReachesIt)
         }
         reached = report.RTF->hasFocus();
         if (reached)
-            marked = ShowsItsMark(report.RTF);
+            mark = MarkOf(report.RTF);
         report.Unload();
     };
     EXPECT_TRUE(DriveModal<frmGAMSReport>([] { frmGAMSReport::instance().Show(platform::vbModal); }, tabToTheLog));
     EXPECT_TRUE(reached) << "Tab did not reach the log";
-    EXPECT_TRUE(marked) << "the log shows no mark";
+    EXPECT_TRUE(mark.Plain()) << "the log shows no plain mark: " << mark.why.toStdString();
 }
 
 // ---- Access letters -----------------------------------------------------------------------------
@@ -402,10 +408,33 @@ TEST_F(OnX, EnterInTheDataMakersFormulaBoxCalculates)
 
 // ---- The keyboard in the main window ---------------------------------------------------------
 
-// The main window with the sample case, up on the screen.
+// The build's sample case, copied into a folder of the test's own: a run writes its results beside
+// the case, and a save writes the case, so that tests may run side by side (each with its own run
+// guard) and the build's samples stay as built.
+QString SampleCopy()
+{
+    const QString copy = testenv::FreshDir(QStringLiteral("sample")) + QStringLiteral("/Sample.zeltan");
+    QFile::copy(platform::ProgramFolder() + QStringLiteral("/samples/Sample.zeltan"), copy);
+    QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
+    return copy;
+}
+
+// The files of the build's samples folder with their bytes: what no test may change.
+QMap<QString, QByteArray> BuildSamples()
+{
+    QMap<QString, QByteArray> files;
+    const QDir folder(platform::ProgramFolder() + QStringLiteral("/samples"));
+    for (const QFileInfo& f : folder.entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
+        QFile file(f.absoluteFilePath());
+        files.insert(f.fileName(), file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)"));
+    }
+    return files;
+}
+
+// The main window with a copy of the sample case, up on the screen.
 mdiMain& ShowSample()
 {
-    mdiMain::SetCommandLine(platform::ProgramFolder() + QStringLiteral("/samples/Sample.zeltan"));
+    mdiMain::SetCommandLine(SampleCopy());
     mdiMain& main = mdiMain::instance();
     main.Show();
     main.activateWindow();
@@ -1599,7 +1628,8 @@ TEST_F(Framed, TheRankingOutcomeOfARunStartedByKeyShowsTheFocusOnItsOk)
     const RankingStandIn ranking(main);
     for (const char* key : {"space", "Return"}) {
         SCOPED_TRACE(key);
-        bool seen = false, focused = false, marked = false;
+        bool seen = false, focused = false;
+        focusmark::Mark mark;
         QTimer look;
         look.setInterval(20);
         QObject::connect(&look, &QTimer::timeout, [&] {
@@ -1609,10 +1639,7 @@ TEST_F(Framed, TheRankingOutcomeOfARunStartedByKeyShowsTheFocusOnItsOk)
             seen = true;
             look.stop();
             focused = WaitUntil([ok] { return QApplication::focusWidget() == ok->btnOK; });
-            // The mark is what the button shows with the focus and not without it.
-            const QImage shown = ok->btnOK->grab().toImage();
-            ok->btnOK->clearFocus();
-            marked = WaitUntil([&] { return ok->btnOK->grab().toImage() != shown; });
+            mark = MarkOf(ok->btnOK);
             ok->Unload();
         });
         look.start();
@@ -1622,7 +1649,7 @@ TEST_F(Framed, TheRankingOutcomeOfARunStartedByKeyShowsTheFocusOnItsOk)
         EXPECT_TRUE(WaitUntil([&seen] { return seen && !platform::FindLoadedForm(QStringLiteral("frmMAok")); }))
             << "the outcome did not come up";
         EXPECT_TRUE(focused) << "OK has no focus";
-        EXPECT_TRUE(marked) << "OK shows no focus mark";
+        EXPECT_TRUE(mark.Plain()) << "OK shows no plain focus mark: " << mark.why.toStdString();
     }
     main.Unload();
     QCoreApplication::processEvents();
@@ -1635,6 +1662,7 @@ TEST_F(Framed, TheRankingOutcomeOfARunStartedByKeyShowsTheFocusOnItsOk)
 // control of the window. (A run disables the window under the control with the keyboard.)
 TEST_F(Framed, AfterARunByKeysTheKeyboardIsOnAMarkedControlOfItsWindow)
 {
+    const QMap<QString, QByteArray> samples = BuildSamples();
     NewCase(theCase(), theApp());
     mdiMain& main = ShowSample();
     ASSERT_FALSE(HasFailure());
@@ -1697,7 +1725,8 @@ TEST_F(Framed, AfterARunByKeysTheKeyboardIsOnAMarkedControlOfItsWindow)
                 break;
             EXPECT_TRUE(now->isVisible() && now->isEnabled() && (now->focusPolicy() & Qt::TabFocus) == Qt::TabFocus)
                 << now->metaObject()->className() << " " << now->objectName().toStdString() << " is no control Tab reaches";
-            EXPECT_TRUE(ShowsItsMark(now)) << now->objectName().toStdString() << " shows no mark";
+            const focusmark::Mark mark = MarkOf(now);
+            EXPECT_TRUE(mark.Plain()) << now->objectName().toStdString() << " shows no plain mark: " << mark.why.toStdString();
             ASSERT_TRUE(Key(QStringLiteral("Tab")));
             InputHandled();
         }
@@ -1706,6 +1735,7 @@ TEST_F(Framed, AfterARunByKeysTheKeyboardIsOnAMarkedControlOfItsWindow)
     main.Unload();
     QCoreApplication::processEvents();
     SplashDone() = false;
+    EXPECT_EQ(BuildSamples(), samples) << "the runs changed the build's samples folder";
 }
 
 // Asks the window manager to close the window, as its close box does (_NET_CLOSE_WINDOW, which

@@ -20,6 +20,7 @@
 // checked again.
 
 #include "FocusMark.h"
+#include "TestEnv.h"
 #include "XInput.h"
 #include "controls/buttons/StdButton.h"
 #include "controls/chrome/chChildTitleBar.h"
@@ -42,11 +43,16 @@
 #include "editors/setup/frmTablesOther.h"
 #include "editors/setup/frmTablesOtherDlg.h"
 #include "editors/setup/frmTechnologies.h"
+#include "analysis/AnalysisModel.h"
 #include "analysis/IndicatorRules.h"
+#include "analysis/RankingReader.h"
+#include "utils/WindowOpeners.h"
 #include "analysis/frmMCA.h"
 #include "analysis/frmRelevantIndicators.h"
 #include "casemodel/CaseFile.h"
 #include "casemodel/CaseModel.h"
+#include "planning/ModelRunner.h"
+#include "platform/runtime/Files.h"
 #include "platform/runtime/HostPath.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Form.h"
@@ -388,65 +394,20 @@ struct OnScreen {
     QRect screen;
 };
 
-// The cell of a grid, in the grid's pixels, where the grid's scroll position puts it (a scrolling
-// row and column).
-QRect CellRect(const platform::FlexGrid* g, int row, int col)
-{
-    const auto px = [](int twips) { return platform::TwipsToPixels(twips); };
-    int y = 0;
-    for (int r = 0; r < g->FixedRows(); ++r)
-        y += px(g->RowHeight(r));
-    for (int r = g->TopRow(); r < row; ++r)
-        y += px(g->RowHeight(r));
-    for (int r = row; r < g->TopRow(); ++r)
-        y -= px(g->RowHeight(r));
-    int x = -g->ScrollLeftPx();
-    for (int c = 0; c < col; ++c)
-        x += px(g->ColWidth(c));
-    return QRect(g->viewport()->pos() + QPoint(x, y), QSize(px(g->ColWidth(col)), px(g->RowHeight(row))));
-}
+using focusmark::CellRect;
+using focusmark::FocusItem;
 
-// What shows that a control has the keyboard: a grid's current cell, a list's or a tree's current
-// row (in the control's pixels), else what shows of the control (a shaped control: its shape; a
-// part that takes the keyboard for its control: the control).
-QRect FocusItem(QWidget* w)
+// Where the mark of a control that has the keyboard goes round: what shows of its FocusItem in the
+// window (a cell the grid's edge cuts is marked up to the edge).
+QRect MarkItem(QWidget* w, QWidget* window)
 {
-    if (auto* g = qobject_cast<platform::FlexGrid*>(w);
-        g && g->Row() >= g->FixedRows() && g->Col() >= g->FixedCols() && g->Row() < g->Rows() && g->Col() < g->Cols())
-        return CellRect(g, g->Row(), g->Col());
-    if (auto* view = qobject_cast<QAbstractItemView*>(w); view && view->currentIndex().isValid()) {
-        const QRect row = view->visualRect(view->currentIndex()) & view->viewport()->rect();
-        if (!row.isEmpty())
-            return row.translated(view->viewport()->pos());
-    }
-    if (!w->mask().isEmpty())
-        return w->mask().boundingRect() & w->rect();
-    // The part of a control that takes the keyboard for it (a flat combo box's text line): the
-    // control.
-    QWidget* control = w;
-    for (QWidget* a = w->parentWidget(); a && !a->isWindow(); a = a->parentWidget()) {
-        QWidget* proxy = a;
-        while (proxy->focusProxy())
-            proxy = proxy->focusProxy();
-        // A holder of several controls (a row of buttons) is none.
-        const QList<QWidget*> parts = a->findChildren<QWidget*>();
-        const bool single = std::none_of(parts.begin(), parts.end(), [w](QWidget* p) {
-            return p != w && !p->isAncestorOf(w) && p->isVisible() && (p->focusPolicy() & Qt::TabFocus) && !p->focusProxy();
-        });
-        if (proxy == w && single)
-            control = a;
-    }
-    return QRect(w->mapFrom(control, QPoint(0, 0)), control->size());
-}
-
-// Where the mark of a control that has the keyboard goes round: its FocusItem, of a grid's cell
-// what shows of it (a cell the grid's edge cuts is marked up to the edge).
-QRect MarkItem(QWidget* w)
-{
-    const QRect item = FocusItem(w);
+    QRect item = FocusItem(w);
     if (auto* g = qobject_cast<platform::FlexGrid*>(w))
         if (const QRect shown = item & QRect(g->viewport()->pos(), g->viewport()->size()); !shown.isEmpty())
-            return shown;
+            item = shown;
+    // What shows of it in its window (a child window larger than the client area).
+    if (const QRect shown = item & ShownPart(w, window, false); !shown.isEmpty())
+        item = shown;
     return item;
 }
 
@@ -650,15 +611,15 @@ struct WindowShot {
     std::map<const QWidget*, QRect> items;
     std::map<const QWidget*, QRect> places;   // what shows of each control
     std::map<const QWidget*, QRect> bounds;   // each control's rectangle
+    const QWidget* focused = nullptr;          // the control with the keyboard in the picture
     bool Holds(const QWidget* w) const { return items.count(w) != 0; }
-    // Where the controls but w (and those it is part of, or that are part of it) lie outside w.
-    QRegion Others(const QWidget* w) const
+    // Where the control with the keyboard in the picture lies, outside w (its own mark, which
+    // comes and goes with the keyboard too); nothing where that is w or a part of it.
+    QRegion MarkedOther(const QWidget* w) const
     {
-        QRegion others;
-        for (const auto& [c, place] : places)
-            if (c != w && !c->isAncestorOf(w) && !w->isAncestorOf(c))
-                others += place;
-        return others - bounds.at(w);
+        if (!focused || focused == w || !places.count(focused) || focused->isAncestorOf(w) || w->isAncestorOf(focused))
+            return {};
+        return QRegion(places.at(focused)) - bounds.at(w);
     }
 };
 
@@ -666,10 +627,11 @@ WindowShot Shoot(QWidget* window, const QList<QWidget*>& controls)
 {
     WindowShot shot;
     shot.image = window->grab().toImage();
+    shot.focused = QApplication::focusWidget();
     for (QWidget* w : controls)
         if (w->isVisible() && window->isAncestorOf(w)) {
             const QPoint at = w->mapTo(window, QPoint(0, 0));
-            shot.items[w] = MarkItem(w).translated(at);
+            shot.items[w] = MarkItem(w, window).translated(at);
             shot.bounds[w] = QRect(at, w->size());
             shot.places[w] = QRect(at, w->size()) & ShownPart(w, window, false).translated(at);
         }
@@ -688,20 +650,36 @@ void MeasureMark(QWidget* w, const WindowShot& with, const WindowShot* before, c
     // The control and what lies round it, cut from each picture where the control stood in it (a
     // window that scrolls the keyboard into view moves it between the pictures).
     const QRect item = with.items.at(w);
-    const QRect zone = item.adjusted(-focusmark::kMargin - 1, -focusmark::kMargin - 1, focusmark::kMargin + 1, focusmark::kMargin + 1);
+    const QRect zone =
+        item.adjusted(-focusmark::kMargin - 1, -focusmark::kMargin - 1, focusmark::kMargin + 1, focusmark::kMargin + 1) & with.image.rect();
     QList<QImage> withouts;
+    QRegion others;
     const QRect bounds = with.bounds.at(w);
+    // A picture counts where the control stood whole in it as in the one with the keyboard (not
+    // scrolled out of what shows).
+    const QRect shownPart = with.places.at(w).translated(-bounds.topLeft());
     for (const WindowShot* shot : {before, &after})
-        if (shot && shot->Holds(w) && shot->bounds.at(w).size() == bounds.size())
-            withouts << shot->image.copy(zone.translated(shot->bounds.at(w).topLeft() - bounds.topLeft()));
+        if (shot && shot->Holds(w) && shot->bounds.at(w).size() == bounds.size() &&
+            shot->places.at(w).translated(-shot->bounds.at(w).topLeft()) == shownPart &&
+            shot->image.rect().contains(zone.translated(shot->bounds.at(w).topLeft() - bounds.topLeft()))) {
+            const QPoint moved = shot->bounds.at(w).topLeft() - bounds.topLeft();
+            withouts << shot->image.copy(zone.translated(moved));
+            others += shot->MarkedOther(w).translated(-moved);
+            // Where the window scrolled between the pictures, what lies round the control moved
+            // against it: only the control itself is compared.
+            if (!moved.isNull())
+                others += QRegion(zone) - bounds;
+        }
     if (withouts.isEmpty()) {
         if (qEnvironmentVariableIsSet("DUMPMARK"))  // DEBUG
             std::cout << "NOWITHOUT " << w->objectName().toStdString() << " " << bounds.width() << "x" << bounds.height() << " before " << (before && before->Holds(w) ? before->bounds.at(w).width() : -1) << " after " << (after.Holds(w) ? after.bounds.at(w).width() : -1) << "x" << (after.Holds(w) ? after.bounds.at(w).height() : -1) << std::endl;
         return;
     }
     const QImage shown = with.image.copy(zone);
+    if (qEnvironmentVariableIsSet("DUMPMARK"))  // DEBUG
+        std::cout << "GEOM " << w->metaObject()->className() << " item " << Describe(item).toStdString() << " image " << with.image.width() << "x" << with.image.height() << " bounds " << Describe(bounds).toStdString() << std::endl;
     const focusmark::Mark mark =
-        focusmark::Measure(shown, withouts, item.translated(-zone.topLeft()), with.Others(w).translated(-zone.topLeft()));
+        focusmark::Measure(shown, withouts, item.translated(-zone.topLeft()), others.translated(-zone.topLeft()));
     if (!mark.Plain() && qEnvironmentVariableIsSet("DUMPMARK")) {  // DEBUG
         static int n = 0;
         const QString base = qEnvironmentVariable("DUMPMARK") + QStringLiteral("/%1-%2").arg(++n).arg(w->objectName());
@@ -836,25 +814,31 @@ void CheckKeyboard(QWidget* window, const QString& name, const QString& noKeyboa
     if (!noKeyboard.isEmpty())
         findings << QStringLiteral("it is named as a window without a control that takes Tab, but %1 takes it")
                         .arg(ControlName(expected.front()));
-    // A window opens with the keyboard on one of its controls, which shows its mark.
+    // A window opens with the keyboard on one of its controls, which shows its mark (a part the
+    // keyboard rests on that Tab passes by, the welcome page, is measured as well).
     window->activateWindow();
     WaitUntil([&] { return expected.contains(QApplication::focusWidget()); }, 5000);
     QWidget* first = QApplication::focusWidget();
+    QList<QWidget*> measured = expected;
     if (!expected.contains(first)) {
-        findings << QStringLiteral("it opens with the keyboard on %1, no control of it that Tab reaches")
-                        .arg(!first ? QStringLiteral("nothing") : Inside(first, window) ? ControlName(first)
-                                                                                       : QStringLiteral("%1 in %2").arg(ControlName(first), ControlName(first->window())));
-        expected.front()->setFocus(Qt::TabFocusReason);
-        WaitUntil([&] { return Inside(QApplication::focusWidget(), window); }, 5000);
-        first = QApplication::focusWidget();
-        if (!Inside(first, window)) {
-            findings << QStringLiteral("the window does not take the keyboard");
-            return;
+        if (first && Inside(first, window) && first->isVisible() && first != window) {
+            measured << first;
+        } else {
+            findings << QStringLiteral("it opens with the keyboard on %1, no control of it")
+                            .arg(!first ? QStringLiteral("nothing") : Inside(first, window) ? ControlName(first)
+                                                                                           : QStringLiteral("%1 in %2").arg(ControlName(first), ControlName(first->window())));
+            expected.front()->setFocus(Qt::TabFocusReason);
+            WaitUntil([&] { return Inside(QApplication::focusWidget(), window); }, 5000);
+            first = QApplication::focusWidget();
+            if (!Inside(first, window)) {
+                findings << QStringLiteral("the window does not take the keyboard");
+                return;
+            }
         }
     }
     // The round starts from the first control that takes Tab to have the keyboard.
     QWidget* start = expected.contains(first) ? first : nullptr;
-    TabRound tab = Round(window, expected, QStringLiteral("Tab"), start, budget, findings);
+    TabRound tab = Round(window, measured, QStringLiteral("Tab"), start, budget, findings);
     if (start)
         tab.reached.insert(start);
     for (QWidget* w : expected)
@@ -1120,6 +1104,17 @@ void Press(QWidget* button, QWidget* window)
     Key(QStringLiteral("space"));
 }
 
+// Presses a button by the keyboard (another window of the program, the help book, may lie over it).
+void PressByKeys(QWidget* button)
+{
+    if (!button)
+        return;
+    button->window()->activateWindow();
+    button->setFocus(Qt::TabFocusReason);
+    WaitUntil([button] { return button->hasFocus(); }, 5000);
+    Key(QStringLiteral("space"));
+}
+
 // Opens a panel of the side bar (1 Model Formulation, 2 Results) by the Inputs menu unless it is
 // open, and clicks a button of it once the button shows whole and stays put.
 void PressSideBarButton(mdiMain& main, int panel, QWidget* button)
@@ -1231,6 +1226,71 @@ void OpenTablePicker(mdiMain& main, const QString& caption, const QString& table
     Press(SetUpButton(caption), platform::FindLoadedForm(QStringLiteral("frmParameters")));
 }
 
+// The sample case the test opens: a copy of the build's, in a folder of the test's own, so that
+// runs and saves write there and tests may run side by side.
+QString SampleCase()
+{
+    static const QString path = [] {
+        const QString copy = testenv::FreshDir(QStringLiteral("sample")) + QStringLiteral("/Sample.zeltan");
+        QFile::copy(platform::ProgramFolder() + QStringLiteral("/samples/Sample.zeltan"), copy);
+        QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
+        return copy;
+    }();
+    return path;
+}
+
+// Set once the open dialog of the main window's visit took the sample case.
+bool& CaseOpenedByDialog()
+{
+    static bool opened = false;
+    return opened;
+}
+
+// Two scenarios in the analysis window's list: copies of the sample in a folder of their own.
+void ListTwoScenarios()
+{
+    const QString folder = testenv::FreshDir(QStringLiteral("scenarios"));
+    QStringList paths;
+    for (const char* name : {"/a.zeltan", "/b.zeltan"}) {
+        QFile::copy(SampleCase(), folder + QLatin1String(name));
+        paths << folder + QLatin1String(name);
+    }
+    theScenarios().SetRows({});
+    AddScenarios(theScenarios(), theApp(), paths);
+}
+
+// The analysis window's run, standing in for the ranking model: the ranking it would write is read
+// as the run reads it, and its outcome shown. The program's own run is put back by Restore.
+struct RankingStandIn {
+    static McaActions& Saved()
+    {
+        static McaActions saved;
+        return saved;
+    }
+    static void Install()
+    {
+        Saved() = McaCalls();
+        McaCalls().ReadMaTable = [] { theApp().IndicatorValuesRead = true; };
+        McaCalls().RunMultiCriteria = [] {
+            platform::MakeDirectory(platform::HostPath(QStringLiteral("C:\\Zeltan\\input")));
+            QFile ranking(platform::HostPath(QStringLiteral("C:\\Zeltan\\input\\zeltanMA.txt")));
+            if (ranking.open(QIODevice::WriteOnly))
+                ranking.write("Scenario1 0.2\r\nScenario2 0.5\r\n");
+            ranking.close();
+            GamsOutcome run;
+            run.code = 0;
+            Read_Result_File_MA1(theApp(), run);
+            OpenWindow(QStringLiteral("frmMAok"), OpenMode::Modal);
+        };
+    }
+    static void Restore()
+    {
+        McaCalls() = Saved();
+        theScenarios().SetRows({});
+        theApp().WeightsAssignable = false;
+    }
+};
+
 // A file of the open case's name that exists, in a folder of the test's own.
 QString ExistingCaseFile()
 {
@@ -1258,6 +1318,8 @@ struct Reach {
     std::function<void(QWidget*)> close = {};
     // Why no control of it takes Tab, for a window that has none; empty for any other.
     QString noKeyboard = {};
+    // Only its keyboard is checked (the main window, whose place and texts other tests check).
+    bool keyboardOnly = false;
 };
 
 // The modal window of class W that shows with this title, once it is up.
@@ -1525,6 +1587,74 @@ QList<Reach> ReachableWindows()
                  },
                  [] { return QApplication::activePopupWidget(); }, {}, {},
                  "a menu: its items are chosen with the arrow keys and Enter"};
+    // The analysis window's dialogs, two scenarios listed.
+    const auto closeAnalysisDialog = [](QWidget* dialog) {
+        if (auto* form = qobject_cast<platform::Form*>(dialog); form && form->IsLoaded())
+            form->Unload();
+        RankingStandIn::Restore();
+    };
+    all << Reach{"Weight factors", "Multi-criteria analysis window, two scenarios listed: Weight Factors", "frmWeightFactors",
+                 Place::Centred,
+                 [](mdiMain& m) {
+                     PressSideBarButton(m, 2, m.cmdResults[1]);
+                     auto* w = qobject_cast<frmMCA*>(ShownForm("frmMCA"));
+                     if (!w)
+                         return;
+                     ListTwoScenarios();
+                     theApp().WeightsAssignable = true;
+                     PressByKeys(w->cmdWeightFactors);
+                 },
+                 {}, {}, closeAnalysisDialog};
+    all << Reach{"Ranking outcome", "Multi-criteria analysis window, two scenarios weighed: Run (a stand-in for the model)", "frmMAok",
+                 Place::Centred,
+                 [](mdiMain& m) {
+                     PressSideBarButton(m, 2, m.cmdResults[1]);
+                     auto* w = qobject_cast<frmMCA*>(ShownForm("frmMCA"));
+                     if (!w)
+                         return;
+                     ListTwoScenarios();
+                     theApp().WeightsAssignable = true;
+                     RankingStandIn::Install();
+                     PressByKeys(w->cmdRun);
+                 },
+                 {}, {}, closeAnalysisDialog};
+    // The model run on the case as it was saved, and its report.
+    all << Reach{"Run report", "Results window: Update Results", "frmGAMSReport", Place::Centred,
+                 [](mdiMain& m) {
+                     RememberSavedCase(theCase(), theApp());
+                     PressSideBarButton(m, 2, m.cmdResults[0]);
+                     if (auto* r = qobject_cast<frmResults*>(ShownForm("frmResults")))
+                         PressByKeys(r->cmdUpdateResults);
+                 }};
+    // The main window itself, once a case is opened by File > Open: its own round of Tab, from the
+    // welcome page through the side bar.
+    all << Reach{"Main window", "File > Open, the sample case", "mdiMain", Place::Own,
+                 [](mdiMain& m) {
+                     platform::InstallQtDialogs();
+                     RememberSavedCase(theCase(), theApp());
+                     CaseOpenedByDialog() = false;
+                     const auto openDialog = ModalTitled<QFileDialog>("Open ZELTAN file");
+                     When(
+                         [openDialog] {
+                             QWidget* dialog = openDialog();
+                             return dialog && dialog->windowHandle() && dialog->windowHandle()->isExposed();
+                         },
+                         [openDialog] {
+                             auto* dialog = static_cast<QFileDialog*>(openDialog());
+                             const QFileInfo sample(SampleCase());
+                             dialog->setDirectory(sample.absolutePath());
+                             if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                                 name->setText(sample.absoluteFilePath());
+                             QMetaObject::invokeMethod(dialog, "accept");
+                             CaseOpenedByDialog() = true;
+                         });
+                     MenuItem(m, QStringLiteral("File"), QStringLiteral("Open"))->trigger();
+                 },
+                 [] {
+                     QWidget* main = &mdiMain::instance();
+                     return !CaseOpenedByDialog() || QApplication::activeModalWidget() || !main->isActiveWindow() ? nullptr : main;
+                 },
+                 {}, [](QWidget*) {}, {}, true};
     return all;
 }
 
@@ -1949,13 +2079,24 @@ bool HasKeyChanges(const QString& name)
     return std::any_of(all.begin(), all.end(), [&name](const KeyChange& c) { return c.window == name; });
 }
 
+// The rows of the table that ran, by their place in it: a row whose window is visited under no
+// name of its (a window renamed) never runs, and the test says so.
+std::set<int>& KeyChangesRun()
+{
+    static std::set<int> run;
+    return run;
+}
+
 // Makes the window's changes of the table by keys (the caller puts the case back after).
 void CheckKeyChanges(QWidget* window, const QString& name, QStringList& findings)
 {
-    for (const KeyChange& change : KeyChanges())
-        if (change.window == name)
-            if (const QString failed = change.make(window); !failed.isEmpty())
-                findings << QStringLiteral("by keys alone, %1: %2").arg(change.what, failed);
+    const QList<KeyChange> all = KeyChanges();
+    for (int i = 0; i < all.size(); ++i)
+        if (all[i].window == name) {
+            KeyChangesRun().insert(i);
+            if (const QString failed = all[i].make(window); !failed.isEmpty())
+                findings << QStringLiteral("by keys alone, %1: %2").arg(all[i].what, failed);
+        }
 }
 
 // ---- The test --------------------------------------------------------------------------------------
@@ -1966,7 +2107,7 @@ protected:
     {
         ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb")) << "run this program with on_xvfb.sh";
         ASSERT_GT(qEnvironmentVariableIntValue("WINDOW_MANAGER_PID"), 0) << "run this program with on_xvfb.sh --window-manager";
-        mdiMain::SetCommandLine(platform::ProgramFolder() + QStringLiteral("/samples/Sample.zeltan"));
+        mdiMain::SetCommandLine(SampleCase());
     }
     void TearDown() override
     {
@@ -2011,9 +2152,11 @@ QStringList Visit(mdiMain& main, const Reach& r, bool placeOnly)
         const QPointer<QWidget> shown(w);
         std::vector<std::function<void(QWidget*, QStringList&)>> checks = {
             [&r](QWidget* window, QStringList& f) { CheckPlace(window, r.place, r.closing, f); }};
-        if (!placeOnly)
-            checks.insert(checks.end(), {CheckFirstLook, CheckTexts,
-                                         [&r](QWidget* window, QStringList& f) { CheckKeyboard(window, r.name, r.noKeyboard, f); }, CheckReach,
+        const auto keyboard = [&r](QWidget* window, QStringList& f) { CheckKeyboard(window, r.name, r.noKeyboard, f); };
+        if (r.keyboardOnly)
+            checks = {keyboard};
+        else if (!placeOnly)
+            checks.insert(checks.end(), {CheckFirstLook, CheckTexts, keyboard, CheckReach,
                                          [&r](QWidget* window, QStringList& f) { CheckKeyChanges(window, r.name, f); }});
         for (const auto& check : checks)
             if (shown) {
@@ -2115,10 +2258,16 @@ TEST_F(EveryWindow, EachWindowFitsTheScreenShowsItsTextsAndWorksByKeyboard)
         report(r, Visit(main, r, false), QString());
     }
     ASSERT_GT(visited, 0) << "EVERY_WINDOW_ONLY=" << only.toStdString() << " names no window";
+    // Every row of the keyboard table ran in its window.
+    const QList<KeyChange> keyChanges = KeyChanges();
+    for (int i = 0; i < keyChanges.size(); ++i)
+        if ((only.isEmpty() || keyChanges[i].window.contains(only, Qt::CaseInsensitive)) && !KeyChangesRun().count(i))
+            ADD_FAILURE() << "the keyboard table's row \"" << keyChanges[i].window.toStdString() << ": " << keyChanges[i].what.toStdString()
+                          << "\" did not run: no window of that name was opened and checked";
     // Each window again, after all the others have been open: where it opens the second time. A
     // child window has no place of its own: the main window's client area gives it its place.
     for (const Reach& r : windows) {
-        if ((!only.isEmpty() && !r.name.contains(only, Qt::CaseInsensitive)) || r.place == Place::Child)
+        if ((!only.isEmpty() && !r.name.contains(only, Qt::CaseInsensitive)) || r.place == Place::Child || r.keyboardOnly)
             continue;
         std::cout << "[ AGAIN    ] " << r.name.toStdString() << std::endl;
         report(r, Visit(main, r, true), QStringLiteral("opened again: "));

@@ -162,7 +162,7 @@ void FlatCombo::MarkFocus()
     const bool keyboard = JTexto->Edit()->hasFocus();
     if (keyboard) {
         // Inside the frame, as far as the box shows in its window (a picker's cell may cut it).
-        const QRect frame = (ShapeBorder->geometry() & BackMain->rect()).translated(BackMain->pos());
+        const QRect frame = rect();
         QRect shown = rect();
         for (QWidget* a = parentWidget(); a && !a->isWindow(); a = a->parentWidget())
             shown &= QRect(mapFrom(a, QPoint(0, 0)), a->size());
