@@ -1256,12 +1256,13 @@ void FlexGrid::PaintCells(QPainter& p, const QRect& area)
             const int alignment = style && style->alignment ? *style->alignment : colAlignment_[std::size_t(c)];
             if (p.pen().color() != cellFore)
                 p.setPen(cellFore);
-            // The cell with the keyboard's mark keeps its text where it was (the mark lies over its
-            // margin), clipped inside the mark.
-            const QRect textRect = inner.adjusted(kTextMargin, 0, -kTextMargin, 0);
+            // The cell with the keyboard's mark lays its text out inside the mark (of what shows of
+            // the cell), its margin measured from the mark, so that the mark never runs into it.
+            QRect textRect = inner.adjusted(kTextMargin, 0, -kTextMargin, 0);
             if (focusCell && r == row_ && c == col_ && cell.size() == QSize(cols[ci].size, rows[ri].size)) {
-                const QRect mark = FocusMarkRect(inner & (clipped ? scrollArea : area));
-                const QRect interior(mark.left() + kFocusMarkWidth, inner.top(), mark.width() - 2 * kFocusMarkWidth, inner.height());
+                const QRect mark = FocusMarkRect(inner & (clipped ? scrollArea : area) & VisiblePart(*viewport()));
+                const QRect interior = mark.adjusted(kFocusMarkWidth, kFocusMarkWidth, -kFocusMarkWidth, -kFocusMarkWidth);
+                textRect = QRect(interior.left() + kTextMargin, inner.top(), interior.width() - 2 * kTextMargin, inner.height());
                 p.setClipRect(interior, clipped ? Qt::IntersectClip : Qt::ReplaceClip);
                 clipEnd.on = true;
             }
@@ -1276,8 +1277,10 @@ void FlexGrid::PaintCells(QPainter& p, const QRect& area)
         DrawFocusMark(p, mark, around);
 }
 
-QRect FlexGrid::FocusMarkPlace(const QRect& area, QList<QRgb>& around) const
+QRect FlexGrid::FocusMarkPlace(const QRect& paintedArea, QList<QRgb>& around) const
 {
+    // What shows of the cells in the window (the window's edge may cut the grid).
+    const QRect area = paintedArea & VisiblePart(*viewport());
     const QColor back = Colour(backColor_), backFixed = Colour(backColorFixed_);
     const QColor grid = Colour(gridColor_), gridFixed = Colour(gridColorFixed_);
     if (FocusRectShown()) {
@@ -1308,11 +1311,10 @@ QRect FlexGrid::FocusMarkPlace(const QRect& area, QList<QRgb>& around) const
 
 QRect FlexGrid::FocusMarkRect(const QRect& cell) const
 {
-    // The first scrolling row and column border on the fixed cells' dark lines or the grid's edge
-    // (so does a cell the edge cuts): a pixel of the cell's own ground keeps the mark off them.
-    const QRect area = viewport()->rect();
-    QRect mark = cell.adjusted(col_ == leftCol_ ? 1 : 0, row_ == topRow_ ? 1 : 0, cell.right() >= area.right() ? -1 : 0,
-                               cell.bottom() >= area.bottom() ? -1 : 0);
+    // The first scrolling row and column border on the fixed cells' dark lines or the grid's edge:
+    // a pixel of the cell's own ground keeps the mark off them. (A cell the grid's far edge cuts
+    // is marked up to the edge, whose light lines stand apart from it.)
+    QRect mark = cell.adjusted(col_ == leftCol_ ? 1 : 0, row_ == topRow_ ? 1 : 0, 0, 0);
     // What the window lays over the grid (a bar along a row of headers) hides or darkens the side
     // of the cell it lies across or along: the mark goes a pixel clear of it.
     QWidget* parent = parentWidget();

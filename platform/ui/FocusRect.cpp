@@ -155,7 +155,9 @@ double ContrastRatio(QRgb a, QRgb b)
 
 QRgb FocusMarkColour(const QList<QRgb>& around)
 {
-    const QRgb candidates[] = {ToQRgb(GetSysColor(COLOR_HIGHLIGHT)), qRgb(0, 102, 204), qRgb(255, 255, 255)};
+    // Dark blue, two middle blues (one that stands out from black, white and light greys, one from
+    // the dark blue, black and white at once) and white.
+    const QRgb candidates[] = {ToQRgb(GetSysColor(COLOR_HIGHLIGHT)), qRgb(0, 102, 204), qRgb(0, 112, 224), qRgb(255, 255, 255)};
     QRgb best = candidates[0];
     double bestLeast = 0;
     for (QRgb candidate : candidates) {
@@ -168,6 +170,43 @@ QRgb FocusMarkColour(const QList<QRgb>& around)
         }
     }
     return best;
+}
+
+QRect VisiblePart(const QWidget& widget)
+{
+    QRect shown = widget.rect();
+    for (const QWidget* a = widget.parentWidget(); a; a = a->isWindow() ? nullptr : a->parentWidget())
+        shown &= QRect(widget.mapFrom(a, QPoint(0, 0)), a->size());
+    return shown;
+}
+
+VisiblePartWatch::VisiblePartWatch(QWidget& control, std::function<void()> changed)
+    : QObject(&control), control_(control), changed_(std::move(changed))
+{
+}
+
+void VisiblePartWatch::Start()
+{
+    Stop();
+    for (QWidget* a = control_.parentWidget(); a; a = a->isWindow() ? nullptr : a->parentWidget()) {
+        a->installEventFilter(this);
+        watched_ << a;
+    }
+}
+
+void VisiblePartWatch::Stop()
+{
+    for (const QPointer<QWidget>& w : watched_)
+        if (w)
+            w->removeEventFilter(this);
+    watched_.clear();
+}
+
+bool VisiblePartWatch::eventFilter(QObject*, QEvent* event)
+{
+    if (event->type() == QEvent::Move || event->type() == QEvent::Resize)
+        changed_();
+    return false;
 }
 
 QList<QRgb> GroundAround(const QWidget& control)

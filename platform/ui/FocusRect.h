@@ -10,10 +10,12 @@
 #include <QFocusEvent>
 #include <QList>
 #include <QPaintEvent>
-#include <QPainter>
 #include <QAbstractItemView>
+#include <QPainter>
+#include <QPointer>
 #include <QRegion>
 #include <QWidget>
+#include <functional>
 #include <type_traits>
 
 class QRect;
@@ -28,10 +30,32 @@ inline constexpr int kFocusMarkWidth = 2;
 double ContrastRatio(QRgb a, QRgb b);
 
 // The colour of a mark that lies over and beside these colours: the system's highlight colour (a
-// dark blue), a middle blue or white, whichever stands out most from the one of them it stands out
-// from least. The dark blue or white stands out from any one colour by more than 3.8:1, the middle
-// blue from black and white at once by 3.8:1.
+// dark blue), one of two middle blues or white, whichever stands out most from the one of them it
+// stands out from least. The dark blue or white stands out from any one colour by more than 3.8:1;
+// the middle blues from black and white at once, and one of them from the dark blue as well.
 QRgb FocusMarkColour(const QList<QRgb>& around);
+
+// What shows of a widget in its window, in its own pixels: its rectangle cut by its holders' (a
+// page laid out larger than its holder, a grid's cells under its window's edge). The mark goes
+// round what shows.
+QRect VisiblePart(const QWidget& widget);
+
+// Tells a control whose mark goes round what shows of it when that may have changed: while it
+// watches, a move or a resize of any of the control's holders (a panel scrolling it) calls changed.
+class VisiblePartWatch : public QObject {
+public:
+    VisiblePartWatch(QWidget& control, std::function<void()> changed);
+    void Start();
+    void Stop();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget& control_;
+    std::function<void()> changed_;
+    QList<QPointer<QWidget>> watched_;
+};
 
 // The colours around a control: its parent's ground.
 QList<QRgb> GroundAround(const QWidget& control);
@@ -85,10 +109,8 @@ protected:
     // Where the mark goes: round the viewport and its margin, as far as the area shows in its window.
     QRect MarkBand() const
     {
-        QRect band = this->viewport()->geometry().adjusted(-kFocusMarkWidth, -kFocusMarkWidth, kFocusMarkWidth, kFocusMarkWidth);
-        for (const QWidget* a = this->parentWidget(); a; a = a->isWindow() ? nullptr : a->parentWidget())
-            band &= QRect(this->mapFrom(a, QPoint(0, 0)), a->size());
-        return band;
+        return this->viewport()->geometry().adjusted(-kFocusMarkWidth, -kFocusMarkWidth, kFocusMarkWidth, kFocusMarkWidth) &
+               VisiblePart(*this);
     }
 
     bool event(QEvent* event) override

@@ -77,7 +77,8 @@ int RichText::FirstVisibleLine() const
 void RichText::ScrollToLine(int line)
 {
     const QTextBlock block = document()->findBlockByNumber(std::clamp(line, 0, LineCount() - 1));
-    const qreal top = document()->documentLayout()->blockBoundingRect(block).top();
+    // The first line shows from the top, its margin above it included.
+    const qreal top = block.blockNumber() == 0 ? 0 : document()->documentLayout()->blockBoundingRect(block).top();
     verticalScrollBar()->setValue(int(top));
 }
 

@@ -251,21 +251,24 @@ TEST_F(ShellWindows, TabReachesTheInputTreeThroughControlsThatShowTheKeyboard)
     EXPECT_EQ(userinput::TabStops(main, main.ActiveChild(), controls, 11).join(", ").toStdString(),
               "welcome page, info, set-up, data maker, book, tree, shorter tree, longer tree, splitter, info, set-up");
 
-    // The Info panel's caption and the flat picture button show a frame while they have the
-    // keyboard, and only then.
+    // The Info panel's caption shows a frame over it while it has the keyboard, and only then; the
+    // flat picture buttons draw their own mark inside their edge.
     QWidget* mark = main.findChild<QWidget*>("focusMark", Qt::FindChildrenRecursively);
     ASSERT_NE(mark, nullptr);
+    const auto buttonMarked = [](GradientButton* b) {
+        const platform::Gdi& face = b->Surface();
+        return face.GetPixel(2, face.Height() / 2) == RGB(10, 36, 106) && face.GetPixel(3, face.Height() / 2) == RGB(10, 36, 106);
+    };
     userinput::TabStops(main, main.Picture1, controls, 1);
     ASSERT_EQ(QApplication::focusWidget(), main.chtListOption[0]);
     EXPECT_TRUE(mark->isVisible());
     EXPECT_EQ(mark->parentWidget(), main.chtListOption[0]);
     userinput::Key(main.chtListOption[0], Qt::Key_Tab);
     ASSERT_EQ(QApplication::focusWidget(), main.cmdInputs);
-    EXPECT_TRUE(mark->isVisible());
-    EXPECT_TRUE(mark->geometry().contains(main.cmdInputs->geometry()));
-    EXPECT_EQ(mark->parentWidget(), main.cmdInputs->parentWidget());
-    userinput::Key(main.cmdInputs, Qt::Key_Tab);
     EXPECT_FALSE(mark->isVisible());
+    EXPECT_TRUE(buttonMarked(main.cmdInputs));
+    userinput::Key(main.cmdInputs, Qt::Key_Tab);
+    EXPECT_FALSE(buttonMarked(main.cmdInputs));
 
     // In the tree the arrows move from node to node.
     main.TreeViewExplanatoryG1->setFocus();
@@ -282,8 +285,8 @@ TEST_F(ShellWindows, TabReachesTheInputTreeThroughControlsThatShowTheKeyboard)
     EXPECT_EQ(userinput::TabStops(main, main.ActiveChild(), controls, 8).join(", ").toStdString(),
               "welcome page, info, show, analysis, shorter tree, longer tree, splitter, info");
     main.cmdResults[1]->setFocus();
-    EXPECT_TRUE(mark->isVisible());
-    EXPECT_EQ(mark->parentWidget(), main.cmdResults[1]->parentWidget());
+    Settle();
+    EXPECT_TRUE(buttonMarked(main.cmdResults[1]));
 }
 
 // A node clicked leaves the arrows in the tree; a node chosen with Enter hands the keyboard to the

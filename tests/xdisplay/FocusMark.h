@@ -7,9 +7,11 @@
 // with what lies around it (the pixels just outside it) are at least 3:1.
 
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/Form.h"
 #include "platform/ui/Twips.h"
 
 #include <QAbstractItemView>
+#include <QDialogButtonBox>
 #include <QImage>
 #include <QList>
 #include <QRect>
@@ -191,8 +193,11 @@ inline Mark Measure(const QImage& withImage, const QList<QImage>& withoutImages,
         // No band, or one the control's own drawing crosses (a caption's stroke in the mark's
         // place): the mark is broken there.
         if (from < 0 || Contrast(colour(bx, by), own) > kSame) {
-            if (!thin++)
+            if (!thin++) {
                 firstThin = QPoint(zone.x() + p.x, zone.y() + p.y);
+                for (int d = 0; d <= kMargin + 1; ++d)  // DEBUG
+                    mark.debug += QStringLiteral(" d%1:%2/%3(%4)").arg(d).arg(colour(p.x + d * p.dx, p.y + d * p.dy), 6, 16).arg(at(withouts.front(), zone.x() + p.x + d * p.dx, zone.y() + p.y + d * p.dy), 6, 16).arg(change[std::size_t(p.y + d * p.dy) * w + p.x + d * p.dx], 0, 'f', 1);
+            }
             continue;
         }
         for (int d = 0; d < kThickness; ++d)
@@ -252,6 +257,23 @@ inline QRect CellRect(const platform::FlexGrid* g, int row, int col)
     return QRect(g->viewport()->pos() + QPoint(x, y), QSize(px(g->ColWidth(col)), px(g->RowHeight(row))));
 }
 
+// The control a widget takes the keyboard for (a flat combo box for its text line): the outermost
+// holder whose focus proxy leads to it; the widget itself else. (A row of buttons that hands the
+// keyboard to one of them, a window that hands it to its control, is no such control.)
+inline QWidget* ControlOf(QWidget* w)
+{
+    QWidget* control = w;
+    for (QWidget* a = w->parentWidget(); a && !a->isWindow() && !qobject_cast<QDialogButtonBox*>(a) && !qobject_cast<platform::Form*>(a);
+         a = a->parentWidget()) {
+        QWidget* proxy = a;
+        while (proxy->focusProxy())
+            proxy = proxy->focusProxy();
+        if (proxy == w)
+            control = a;
+    }
+    return control;
+}
+
 // What shows that a control has the keyboard: a grid's current cell, a list's or a tree's current
 // row (in the control's pixels), else what shows of the control (a shaped control: its shape; a
 // part that takes the keyboard for its control: the control).
@@ -267,21 +289,7 @@ inline QRect FocusItem(QWidget* w)
     }
     if (!w->mask().isEmpty())
         return w->mask().boundingRect() & w->rect();
-    // The part of a control that takes the keyboard for it (a flat combo box's text line): the
-    // control.
-    QWidget* control = w;
-    for (QWidget* a = w->parentWidget(); a && !a->isWindow(); a = a->parentWidget()) {
-        QWidget* proxy = a;
-        while (proxy->focusProxy())
-            proxy = proxy->focusProxy();
-        // A holder of several controls (a row of buttons) is none.
-        const QList<QWidget*> parts = a->findChildren<QWidget*>();
-        const bool single = std::none_of(parts.begin(), parts.end(), [w](QWidget* p) {
-            return p != w && !p->isAncestorOf(w) && p->isVisible() && (p->focusPolicy() & Qt::TabFocus) && !p->focusProxy();
-        });
-        if (proxy == w && single)
-            control = a;
-    }
+    QWidget* control = ControlOf(w);
     return QRect(w->mapFrom(control, QPoint(0, 0)), control->size());
 }
 

@@ -405,8 +405,10 @@ QRect MarkItem(QWidget* w, QWidget* window)
     if (auto* g = qobject_cast<platform::FlexGrid*>(w))
         if (const QRect shown = item & QRect(g->viewport()->pos(), g->viewport()->size()); !shown.isEmpty())
             item = shown;
-    // What shows of it in its window (a child window larger than the client area).
-    if (const QRect shown = item & ShownPart(w, window, false); !shown.isEmpty())
+    // What shows of its control in its window (a page laid out larger than what shows of it).
+    QWidget* control = focusmark::ControlOf(w);
+    const QRect controlShown = ShownPart(control, window, true).translated(w->mapFrom(control, QPoint(0, 0)));
+    if (const QRect shown = item & controlShown; !shown.isEmpty())
         item = shown;
     return item;
 }
@@ -676,6 +678,12 @@ void MeasureMark(QWidget* w, const WindowShot& with, const WindowShot* before, c
         return;
     }
     const QImage shown = with.image.copy(zone);
+    if (qEnvironmentVariableIsSet("DUMPMARK") && w->objectName() == QLatin1String("PEGrid")) {  // DEBUG
+        auto* g = static_cast<QAbstractScrollArea*>(w);
+        std::cout << "VIEWPORT " << Describe(g->viewport()->geometry()).toStdString() << " grid " << Describe(g->geometry()).toStdString() << std::endl;
+        for (QObject* o : g->children()) if (auto* c = qobject_cast<QWidget*>(o)) std::cout << "  CHILD " << c->metaObject()->className() << " " << Describe(c->geometry()).toStdString() << " vis " << c->isVisible() << std::endl;
+        for (QObject* o : g->parentWidget()->children()) if (auto* c = qobject_cast<QWidget*>(o); c && c->isVisible() && c->geometry().intersects(g->geometry()) && c != g) std::cout << "  SIB " << c->metaObject()->className() << " " << c->objectName().toStdString() << " " << Describe(c->geometry()).toStdString() << std::endl;
+    }
     if (qEnvironmentVariableIsSet("DUMPMARK"))  // DEBUG
         std::cout << "GEOM " << w->metaObject()->className() << " item " << Describe(item).toStdString() << " image " << with.image.width() << "x" << with.image.height() << " bounds " << Describe(bounds).toStdString() << std::endl;
     const focusmark::Mark mark =

@@ -162,13 +162,7 @@ void FlatCombo::MarkFocus()
     const bool keyboard = JTexto->Edit()->hasFocus();
     if (keyboard) {
         // Inside the frame, as far as the box shows in its window (a picker's cell may cut it).
-        const QRect frame = rect();
-        QRect shown = rect();
-        for (QWidget* a = parentWidget(); a && !a->isWindow(); a = a->parentWidget())
-            shown &= QRect(mapFrom(a, QPoint(0, 0)), a->size());
-        if (QWidget* top = window(); top != this)
-            shown &= QRect(mapFrom(top, QPoint(0, 0)), top->size());
-        focusMark_->setGeometry((frame & shown).adjusted(1, 1, -1, -1));
+        focusMark_->setGeometry(VisiblePart(*this).adjusted(1, 1, -1, -1));
         focusMark_->raise();
     }
     focusMark_->setVisible(keyboard);

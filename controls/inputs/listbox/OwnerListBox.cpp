@@ -295,6 +295,8 @@ void OwnerListBox::PaintList()
         client_.DrawImage(0, 0, 0, 0, picture_.Image());
     textOffset_ = 0;
     store_.ClampCurrent();
+    // The mark goes round what shows of the list in its window (a panel may show a part of it).
+    const QRect shown = VisiblePart(*this).translated(-cr.topLeft()) & QRect(0, 0, W, H);
     const int T = scroll_.pos;
     bool markedRow = false;
     try {
@@ -357,7 +359,9 @@ void OwnerListBox::PaintList()
                 // rectangle it shows there without (so that the mark changes every pixel it covers)
                 // and a pixel off the list's edge.
                 if (hasFocus_) {
-                    client_.DrawFocusMark({std::max(left + 1, 1), y + 1, W - 1, std::min(row.bottom - 1, H - 1)},
+                    const QRect ring = QRect(QPoint(std::max(left + 1, 1), y + 1), QPoint(W - 2, std::min(row.bottom - 1, H - 1) - 1)) &
+                                       shown.adjusted(1, 1, -1, -1);
+                    client_.DrawFocusMark({ring.left(), ring.top(), ring.right() + 1, ring.bottom() + 1},
                                           {ToQRgb(OleToRgb(backColor_)), ToQRgb(OleToRgb(fillOther)), ToQRgb(OleToRgb(border))});
                     markedRow = true;
                 } else {
@@ -369,8 +373,8 @@ void OwnerListBox::PaintList()
         // The paint ends here: the rows drawn so far stay.
     }
     // With the keyboard and no current row marked the list shows the mark a pixel inside its edge.
-    if (hasFocus_ && !markedRow && W > 4 && H > 4)
-        client_.DrawFocusMark({1, 1, W - 1, H - 1}, Ground());
+    if (const QRect ring = shown.adjusted(1, 1, -1, -1); hasFocus_ && !markedRow && ring.width() > 2 && ring.height() > 2)
+        client_.DrawFocusMark({ring.left(), ring.top(), ring.right() + 1, ring.bottom() + 1}, Ground());
     Gdi& dc = Surface();
     dc.FillRect({0, 0, dc.Width(), dc.Height()}, CreateSolidBrush(backColor_));
     dc.BitBlt(cr.left(), cr.top(), W, H, client_, 0, 0, SRCCOPY);
@@ -689,12 +693,21 @@ void OwnerListBox::UserControl_DblClick()
 void OwnerListBox::UserControl_GotFocus()
 {
     hasFocus_ = true;
+    // The mark follows what shows of the list while a panel scrolls it.
+    if (!visibleWatch_)
+        visibleWatch_ = new VisiblePartWatch(*this, [this] {
+            if (hasFocus_)
+                PaintList();
+        });
+    visibleWatch_->Start();
     PaintList();
 }
 
 void OwnerListBox::UserControl_LostFocus()
 {
     hasFocus_ = false;
+    if (visibleWatch_)
+        visibleWatch_->Stop();
     PaintList();
 }
 

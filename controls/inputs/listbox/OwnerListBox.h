@@ -223,6 +223,7 @@ private:
     int visibleRows_ = 0;
     int textOffset_ = 0;
     bool hasFocus_ = false;
+    platform::VisiblePartWatch* visibleWatch_ = nullptr;
     int anchor_ = 0;
     int lastIndex_ = 0;
     int pressItem_ = -1;   // the item under the last mouse press, -1 for none

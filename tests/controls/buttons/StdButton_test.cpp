@@ -275,6 +275,9 @@ TEST(StdButton, Style2On75x23HasItsEdgesCornersAndCuts)
     Placed p;
     p.button->SetCaption({});
     p.button->SetButtonStyle(2);
+    // The look without the keyboard (whose mark lies inside the edges).
+    p.button->clearFocus();
+    QApplication::processEvents();
     // FaceColor = S(&HC8D0D4, +48, P) = RGB(255, 255, 250); the outer ring and corners &H733C00.
     const COLORREF K = 0x00733C00;
     struct Pixel {
@@ -314,16 +317,22 @@ TEST(StdButton, CheckedOptionDisabledStyle3AndGradientBands)
         AmbientProperties ambient = p.button->Ambient();
         ambient.DisplayAsDefault = true;
         p.button->SetAmbient(ambient);
-        // The outline marks the keyboard: it is drawn once the button has it.
+        // The keyboard's mark is drawn once the button has it: two pixels wide inside the edges,
+        // in the dark blue that stands out from the face, over the solid focus outline (4, 4)-(36, 16).
         p.host.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&p.host));
         p.button->setFocus();
         QApplication::processEvents();
+        const COLORREF mark = RGB(10, 36, 106);
         for (auto [x, y, c] : {std::tuple{0, 5, 0x000000u}, {5, 0, 0x000000u}, {39, 5, 0xFFFFFFu}, {5, 19, 0xFFFFFFu},
                                {38, 5, 0xE9E9E9u}, {5, 18, 0xE9E9E9u}, {10, 10, 0xDFDFDFu}, {1, 10, 0xDFDFDFu},
-                               // the solid focus outline (4, 4)-(36, 16)
-                               {4, 10, 0x000000u}, {20, 4, 0x000000u}, {36, 10, 0x000000u}, {20, 16, 0x000000u}})
+                               {3, 10, mark}, {4, 10, mark}, {20, 3, mark}, {20, 4, mark}, {36, 10, mark}, {20, 16, mark}})
             EXPECT_EQ(p.Px(x, y), c) << x << "," << y;
+        // Without the keyboard neither shows.
+        p.button->clearFocus();
+        QApplication::processEvents();
+        for (auto [x, y] : {std::pair{3, 10}, {4, 10}, {20, 4}})
+            EXPECT_EQ(p.Px(x, y), 0xDFDFDFu) << x << "," << y << " without the keyboard";
     }
     {   // Style 3 disabled: face-coloured inner rings, a &H666666 outer ring, square corners.
         Placed p(40, 20);
@@ -341,6 +350,7 @@ TEST(StdButton, CheckedOptionDisabledStyle3AndGradientBands)
     {   // Gradient mode 3 from white to black on a face 11 high: 11 bands, white to black.
         Placed p(30, 11);
         p.button->SetCaption({});
+        p.button->clearFocus();   // the bands without the keyboard's mark over them
         p.button->SetBackColor(0x00FFFFFF);
         p.button->SetGradientColor(0);
         p.button->SetGradientMode(3);

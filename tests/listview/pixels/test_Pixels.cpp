@@ -326,10 +326,14 @@ TEST(ListPixels, CheckBoxesAndTicks)
     }
 }
 
+// The focused row's outline is the keyboard's mark: two pixels wide, in the focus colour where it
+// stands out by 3:1 from the rows (their colour and the selection's), else in the program's rule's
+// colour; the dotted outline gives way to it too.
 TEST(ListPixels, FocusOutlineSolidAndDotted)
 {
     const COLORREF back = RGB(200, 220, 240);
-    const COLORREF focus = 0xFDD98E;   // the analysis window's focus colour
+    const COLORREF focus = 0xFDD98E;   // the analysis window's focus colour: too light to mark
+    const COLORREF mark = RGB(0, 112, 224);   // stands out from the light rows and the dark selection
     auto lv = MakeList(200, 80);
     lv->SetBackColor(back);
     lv->SetFocusRectColor(focus);
@@ -352,13 +356,11 @@ TEST(ListPixels, FocusOutlineSolidAndDotted)
             const COLORREF text = selected ? kHighlightText : kWindowText;
             want.Text(lv->ItemText(r, 0), 4, top, 65, bottom, text);
             want.Text(lv->ItemText(r, 1), 74, top, 145, bottom, text);
-            if (r == focusRow && style == 's') {
-                want.Fill(0, top, 150, top + 1, focus);
-                want.Fill(0, bottom - 1, 150, bottom, focus);
-                want.Fill(0, top, 1, bottom, focus);
-                want.Fill(149, top, 150, bottom, focus);
-            } else if (r == focusRow && style == 'd') {
-                want.DottedFrame(0, top, 150, bottom);
+            if (r == focusRow && (style == 's' || style == 'd')) {
+                want.Fill(0, top, 150, top + 2, mark);
+                want.Fill(0, bottom - 2, 150, bottom, mark);
+                want.Fill(0, top, 2, bottom, mark);
+                want.Fill(148, top, 150, bottom, mark);
             }
         }
         want.Fill(0, kHeader + 45, 200, 80, back);

@@ -334,20 +334,24 @@ TEST(FlexGridPixels, TheFocusedCellsTextKeepsItsMarginInsideTheFocusRectangle)
         window.resize(200, 200);
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-        // The cell spans x 40..78 and y 20..38 inside its grid lines; the focus rectangle lies on
-        // those outermost pixels, the text between them.
-        const QRect interior(41, 21, 37, 17);
+        // The cell spans x 40..78 and y 20..38 inside its grid lines; the keyboard's mark lies on
+        // its outermost two pixels (a pixel in from the left, where the fixed column's line is),
+        // the text between them.
+        const QRect interior(43, 22, 34, 15);
         elsewhere.setFocus();
         QApplication::processEvents();
-        const auto [plainFirst, plainLast] = InkSpan(g.Snapshot(), interior, 0);
+        const auto [plainFirst, plainLast] = InkSpan(g.Snapshot(), QRect(40, 20, 39, 19), 0);
         g.setFocus();
         QApplication::processEvents();
         const QImage focused = g.Snapshot();
-        EXPECT_NE(Px(focused, 40, 25) == 0, Px(focused, 40, 26) == 0);   // the dotted left line
+        // The mark's left side: two columns of its colour, a pixel clear of the fixed column.
+        EXPECT_EQ(Px(focused, 41, 25), Px(focused, 42, 30));
+        EXPECT_NE(Px(focused, 41, 25), Px(focused, 40, 25));
+        EXPECT_NE(Px(focused, 41, 25), 0u);
         const auto [first, last] = InkSpan(focused, interior, 0);
         ASSERT_GE(first, 0);
-        EXPECT_GE(first, 40 + 3);   // two clear columns from the rectangle's left line
-        EXPECT_LE(last, 78 - 3);    // and from its right line
+        EXPECT_GE(first, 42 + 3);   // two clear columns from the mark's left side
+        EXPECT_LE(last, 77 - 3);    // and from its right side
         EXPECT_EQ(last - first, plainLast - plainFirst);   // all of the text, nothing cut
     }
 }
