@@ -619,8 +619,12 @@ void frmConstraints::InitConstraintControls()
             FillGrids4();
         });
     }
-    // The tabs are measured by their captions.
+    // The tabs are measured by their captions; tabs that take another height move what lies below
+    // them (the page's note, the page).
+    const int tabsHeight = pbBGButton1->height();
     PlaceBalanceButtons();
+    if (pbBGButton1->height() != tabsHeight)
+        ReArrangeControls();
     cmdSector[1]->Setvalue(true);
     balanceSector_ = 1;
     static const char* const kinds[] = {"", "Electric power demand", "Thermal power demand", "Other power demand"};

@@ -20,6 +20,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QToolTip>
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -1151,6 +1152,8 @@ void FlexGrid::PaintCells(QPainter& p, const QRect& area)
     // text is drawn.
     std::vector<std::pair<QFont, CellTextFitter>> fitters;
     CellTextFitter* fitter = nullptr;
+    // What shows of the viewport in the window, found at the first cell the edge cuts.
+    std::optional<QRect> visible;
 
     for (std::size_t ri = 0; ri < rows.size(); ++ri) {
         for (std::size_t ci = 0; ci < cols.size(); ++ci) {
@@ -1265,6 +1268,27 @@ void FlexGrid::PaintCells(QPainter& p, const QRect& area)
                 textRect = QRect(interior.left() + kTextMargin, inner.top(), interior.width() - 2 * kTextMargin, inner.height());
                 p.setClipRect(interior, clipped ? Qt::IntersectClip : Qt::ReplaceClip);
                 clipEnd.on = true;
+            } else if (!fixed) {
+                // A cell the window's edge or the fixed cells cut keeps its text clear of where
+                // its mark goes on the cut sides, so that the mark there never lies on text.
+                if (!visible)
+                    visible = VisiblePart(*viewport());
+                const QRect shown = inner & (clipped ? scrollArea : area) & *visible;
+                if (shown != inner && !shown.isEmpty()) {
+                    const QRect mark = FocusMarkRect(shown, r, c);
+                    QRect keep = shown;
+                    const int clear = kFocusMarkWidth + 1;
+                    if (shown.left() > inner.left())
+                        keep.setLeft(mark.left() + clear);
+                    if (shown.top() > inner.top())
+                        keep.setTop(mark.top() + clear);
+                    if (shown.right() < inner.right())
+                        keep.setRight(mark.right() - clear);
+                    if (shown.bottom() < inner.bottom())
+                        keep.setBottom(mark.bottom() - clear);
+                    p.setClipRect(keep, clipped ? Qt::IntersectClip : Qt::ReplaceClip);
+                    clipEnd.on = true;
+                }
             }
             p.drawText(textRect, int(AlignmentFlags(alignment, text)) | Qt::TextSingleLine,
                        fitter->Fitted(text, textRect.width()));
@@ -1309,12 +1333,12 @@ QRect FlexGrid::FocusMarkPlace(const QRect& paintedArea, QList<QRgb>& around) co
     return {};
 }
 
-QRect FlexGrid::FocusMarkRect(const QRect& cell) const
+QRect FlexGrid::FocusMarkRect(const QRect& cell, int row, int col) const
 {
     // The first scrolling row and column border on the fixed cells' dark lines or the grid's edge:
     // a pixel of the cell's own ground keeps the mark off them. (A cell the grid's far edge cuts
     // is marked up to the edge, whose light lines stand apart from it.)
-    QRect mark = cell.adjusted(col_ == leftCol_ ? 1 : 0, row_ == topRow_ ? 1 : 0, 0, 0);
+    QRect mark = cell.adjusted(col == leftCol_ ? 1 : 0, row == topRow_ ? 1 : 0, 0, 0);
     // What the window lays over the grid (a bar along a row of headers) hides or darkens the side
     // of the cell it lies across or along: the mark goes a pixel clear of it.
     QWidget* parent = parentWidget();

@@ -322,9 +322,10 @@ private:
     void PaintEdge(QPainter& p);
     // The current cell is in view and the grid has the focus: its focus rectangle is drawn.
     bool FocusRectShown() const;
-    // Where the keyboard's mark lies in the current cell (what shows of its rectangle inside its
-    // grid lines, clear of what lies over it).
-    QRect FocusMarkRect(const QRect& cell) const;
+    // Where the keyboard's mark lies in a cell (the current one unless told; what shows of its
+    // rectangle inside its grid lines, clear of what lies over it).
+    QRect FocusMarkRect(const QRect& cell) const { return FocusMarkRect(cell, row_, col_); }
+    QRect FocusMarkRect(const QRect& cell, int row, int col) const;
     // Where the keyboard's mark lies in the viewport's area, and the colours it stands out from;
     // empty without the keyboard.
     QRect FocusMarkPlace(const QRect& area, QList<QRgb>& around) const;

@@ -51,6 +51,7 @@
 #include "analysis/frmRelevantIndicators.h"
 #include "casemodel/CaseFile.h"
 #include "casemodel/CaseModel.h"
+#include "casemodel/InputsDigest.h"
 #include "planning/ModelRunner.h"
 #include "platform/runtime/Files.h"
 #include "platform/runtime/HostPath.h"
@@ -1626,10 +1627,13 @@ QList<Reach> ReachableWindows()
                      PressByKeys(w->cmdRun);
                  },
                  {}, {}, closeAnalysisDialog};
-    // The model run on the case as it was saved, and its report.
+    // The model run on the case as it was saved, and its report (the windows before may have
+    // changed the case: what it holds now stands for what was saved).
     all << Reach{"Run report", "Results window: Update Results", "frmGAMSReport", Place::Centred,
                  [](mdiMain& m) {
                      RememberSavedCase(theCase(), theApp());
+                     theApp().CaseDirty = false;
+                     theApp().SavedDigest = InputsDigest(theCase());
                      PressSideBarButton(m, 2, m.cmdResults[0]);
                      if (auto* r = qobject_cast<frmResults*>(ShownForm("frmResults")))
                          PressByKeys(r->cmdUpdateResults);
@@ -2240,8 +2244,13 @@ TEST_F(EveryWindow, EachWindowFitsTheScreenShowsItsTextsAndWorksByKeyboard)
     ASSERT_TRUE(WaitUntil([&main] { return main.windowHandle() && main.windowHandle()->isExposed() && main.isActiveWindow(); }))
         << "the main window did not come up";
     ASSERT_TRUE(SettledPlace(&main, true).second) << "the main window's frame never settled";
-    // EVERY_WINDOW_ONLY, when set, opens only the windows whose names hold it (a quick look at one).
-    const QString only = qEnvironmentVariable("EVERY_WINDOW_ONLY");
+    // EVERY_WINDOW_ONLY, when set, opens only the windows whose names hold it, or one of its parts
+    // between "|" (a quick look at a few).
+    const QStringList only = qEnvironmentVariable("EVERY_WINDOW_ONLY").split(QLatin1Char('|'), Qt::SkipEmptyParts);
+    const auto named = [&only](const QString& name) {
+        return only.isEmpty() ||
+               std::any_of(only.begin(), only.end(), [&name](const QString& part) { return name.contains(part, Qt::CaseInsensitive); });
+    };
     int visited = 0;
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     const QString screenName = QStringLiteral("%1x%2").arg(screen.width()).arg(screen.height());
@@ -2259,23 +2268,23 @@ TEST_F(EveryWindow, EachWindowFitsTheScreenShowsItsTextsAndWorksByKeyboard)
                                         << findings.join(QStringLiteral("\n  ")).toStdString();
     };
     for (const Reach& r : windows) {
-        if (!only.isEmpty() && !r.name.contains(only, Qt::CaseInsensitive))
+        if (!named(r.name))
             continue;
         ++visited;
         std::cout << "[ WINDOW   ] " << r.name.toStdString() << " (" << r.how.toStdString() << ")" << std::endl;
         report(r, Visit(main, r, false), QString());
     }
-    ASSERT_GT(visited, 0) << "EVERY_WINDOW_ONLY=" << only.toStdString() << " names no window";
+    ASSERT_GT(visited, 0) << "EVERY_WINDOW_ONLY=" << only.join(QLatin1Char('|')).toStdString() << " names no window";
     // Every row of the keyboard table ran in its window.
     const QList<KeyChange> keyChanges = KeyChanges();
     for (int i = 0; i < keyChanges.size(); ++i)
-        if ((only.isEmpty() || keyChanges[i].window.contains(only, Qt::CaseInsensitive)) && !KeyChangesRun().count(i))
+        if (named(keyChanges[i].window) && !KeyChangesRun().count(i))
             ADD_FAILURE() << "the keyboard table's row \"" << keyChanges[i].window.toStdString() << ": " << keyChanges[i].what.toStdString()
                           << "\" did not run: no window of that name was opened and checked";
     // Each window again, after all the others have been open: where it opens the second time. A
     // child window has no place of its own: the main window's client area gives it its place.
     for (const Reach& r : windows) {
-        if ((!only.isEmpty() && !r.name.contains(only, Qt::CaseInsensitive)) || r.place == Place::Child || r.keyboardOnly)
+        if (!named(r.name) || r.place == Place::Child || r.keyboardOnly)
             continue;
         std::cout << "[ AGAIN    ] " << r.name.toStdString() << std::endl;
         report(r, Visit(main, r, true), QStringLiteral("opened again: "));

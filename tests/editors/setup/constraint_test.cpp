@@ -351,6 +351,8 @@ protected:
         EXPECT_GE(box.left(), f.lblConstraintName->geometry().right()) << page;
         EXPECT_LE(box.right(), f.bgMain->width() - 1) << page;
         EXPECT_LE(box.bottom(), f.ConstraintPic[std::size_t(page)]->geometry().top()) << page;
+        // Below the page's buttons (page 7's tabs, however many rows they take).
+        EXPECT_GT(box.top(), (page == 7 ? f.pbBGButton1 : f.pbBGButton)->geometry().bottom()) << page;
     }
     // Clicks the tree node as the user does and returns the window it opened.
     frmConstraints& Open(int node)
@@ -686,6 +688,17 @@ TEST_F(ConstraintWindow, PagesTheModelIsNotGivenSaySoInFull)
         if (size.width() < 1000)
             Picture(f, 70);
     }
+}
+
+// Page 7 opened first in a window too narrow for its sector tabs in one row: the tabs take two
+// rows, and the note and the page move below them (the note never lies over the demand tabs).
+TEST_F(ConstraintWindow, Page7OpenedInANarrowWindowShowsItsNoteBelowItsTabs)
+{
+    main_->resize(760, 600);
+    QCoreApplication::processEvents();
+    frmConstraints& f = Open(26);
+    ASSERT_GE(f.picSector->height(), 2 * f.cmdSector[1]->height()) << "the sector tabs take one row";
+    ExpectNoteShownWhole(f, 7);
 }
 
 TEST_F(ConstraintWindow, Page7ListsTheTechnologiesServingTheChosenSectorAndKind)

@@ -400,6 +400,37 @@ TEST(Gdi, FocusRectangleInvertsEveryOtherPixelAndUndoesItself)
     EXPECT_EQ(picture.Image(), before);
 }
 
+// The keyboard's mark: a band two pixels wide that stands out by 3:1 from what it covers and what
+// lies round it, whatever that is (the relative-luminance contrast ratio).
+TEST(Gdi, TheKeyboardsMarkIsABandTwoPixelsWideThatStandsOutByThreeToOne)
+{
+    Gdi dc = Filled(8, 6, kWhite);
+    dc.DrawFocusMark({1, 1, 7, 5}, {});
+    EXPECT_EQ(Grid(dc, {{'.', kWhite}, {'M', RGB(10, 36, 106)}}), (std::vector<std::string>{
+                                                                     "........",
+                                                                     ".MMMMMM.",
+                                                                     ".MMMMMM.",
+                                                                     ".MMMMMM.",
+                                                                     ".MMMMMM.",
+                                                                     "........",
+                                                                 }));
+    Gdi wide = Filled(10, 8, kWhite);
+    wide.DrawFocusMark({0, 0, 10, 8}, {});
+    EXPECT_EQ(wide.GetPixel(1, 4), RGB(10, 36, 106));
+    EXPECT_EQ(wide.GetPixel(2, 4), kWhite);   // inside the band the picture stays
+
+    // Over any one colour, and over black and white at once, the colour chosen stands out by 3:1.
+    for (int v = 0; v <= 255; v += 15)
+        for (const QRgb c : {qRgb(v, v, v), qRgb(0, v / 2, v), qRgb(v, v, 0)}) {
+            const QRgb mark = platform::FocusMarkColour({c});
+            EXPECT_GE(platform::ContrastRatio(mark, c), 3.0) << std::hex << c;
+        }
+    const QRgb both = platform::FocusMarkColour({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+    EXPECT_GE(platform::ContrastRatio(both, qRgb(0, 0, 0)), 3.0);
+    EXPECT_GE(platform::ContrastRatio(both, qRgb(255, 255, 255)), 3.0);
+    EXPECT_NEAR(platform::ContrastRatio(qRgb(0, 0, 0), qRgb(255, 255, 255)), 21.0, 1e-9);
+}
+
 TEST(Gdi, BlitsApplyTheRasterOperationBitByBit)
 {
     constexpr COLORREF S = RGB(0xF0, 0x0F, 0x35);

@@ -2,6 +2,7 @@
 // user's mouse and keys do to the current cell and the selection, and its scroll bars.
 #include "platform/runtime/RunError.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/FocusRect.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -354,6 +355,43 @@ TEST(FlexGridPixels, TheFocusedCellsTextKeepsItsMarginInsideTheFocusRectangle)
         EXPECT_LE(last, 77 - 3);    // and from its right side
         EXPECT_EQ(last - first, plainLast - plainFirst);   // all of the text, nothing cut
     }
+}
+
+// A cell the grid's edge cuts keeps its text clear of the side its mark takes there: with the
+// keyboard, every pixel of the mark's two columns at the edge stands out by 3:1 from the same
+// pixel without it (the mark never lies on the text's smoothed edges).
+TEST(FlexGridPixels, ACellTheEdgeCutsKeepsItsTextClearOfItsMarkThere)
+{
+    QWidget window;
+    FlexGrid g(&window);
+    QLineEdit elsewhere(&window);
+    elsewhere.move(0, 150);
+    g.SetBorderStyle(0);
+    g.SetScrollBars(0);
+    g.SetRows(3);
+    g.SetCols(3);
+    for (int c = 0; c < 3; ++c)
+        g.SetColWidth(c, 600);   // 40 pixels: the last column spans x 80..119
+    for (int r = 0; r < 3; ++r)
+        g.SetRowHeight(r, 300);  // 20 pixels
+    g.resize(100, 100);          // the grid's edge cuts the last column at x 100
+    g.SetTextMatrix(1, 2, QStringLiteral("Wide text that runs past the edge"));
+    g.SetRow(1);
+    g.SetCol(2);
+    window.resize(200, 200);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    elsewhere.setFocus();
+    QApplication::processEvents();
+    const QImage plain = g.Snapshot();
+    g.setFocus();
+    QApplication::processEvents();
+    const QImage focused = g.Snapshot();
+    // The mark's side at the edge: the cell's last two columns that show, down its rows inside
+    // the mark's top and bottom sides.
+    for (int x : {98, 99})
+        for (int y = 22; y <= 36; ++y)
+            EXPECT_GE(platform::ContrastRatio(focused.pixel(x, y), plain.pixel(x, y)), 3.0) << x << "," << y;
 }
 
 TEST(FlexGridPixels, AGridWithTheKeyboardAndNoCellToMarkStillShowsAMark)
