@@ -1260,12 +1260,15 @@ void FlexGrid::PaintCells(QPainter& p, const QRect& area)
             if (p.pen().color() != cellFore)
                 p.setPen(cellFore);
             // The cell with the keyboard's mark lays its text out inside the mark (of what shows of
-            // the cell), its margin measured from the mark, so that the mark never runs into it.
+            // the cell), its margin measured from the mark, so that the mark never runs into it; a
+            // text that reads whole only with the cell's own margins keeps them, up to the mark.
             QRect textRect = inner.adjusted(kTextMargin, 0, -kTextMargin, 0);
             if (focusCell && r == row_ && c == col_ && cell.size() == QSize(cols[ci].size, rows[ri].size)) {
                 const QRect mark = FocusMarkRect(inner & (clipped ? scrollArea : area) & VisiblePart(*viewport()));
                 const QRect interior = mark.adjusted(kFocusMarkWidth, kFocusMarkWidth, -kFocusMarkWidth, -kFocusMarkWidth);
-                textRect = QRect(interior.left() + kTextMargin, inner.top(), interior.width() - 2 * kTextMargin, inner.height());
+                const QRect inside(interior.left() + kTextMargin, inner.top(), interior.width() - 2 * kTextMargin, inner.height());
+                if (fitter->Fitted(text, inside.width()) == text || fitter->Fitted(text, textRect.width()) != text)
+                    textRect = inside;
                 p.setClipRect(interior, clipped ? Qt::IntersectClip : Qt::ReplaceClip);
                 clipEnd.on = true;
             } else if (!fixed) {

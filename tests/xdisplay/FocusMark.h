@@ -58,7 +58,6 @@ struct Mark {
     double surround = 0;     // the least contrast of the band with what lies around it
     QRect box;               // the band's outer edge, in the pictures' pixels
     QString why;             // why it is no mark a user sees (empty when it is one)
-    QString debug;  // DEBUG
 
     double Least() const { return std::min(change, surround); }
     bool Plain() const { return ring && Least() >= kLeastContrast; }
@@ -193,11 +192,8 @@ inline Mark Measure(const QImage& withImage, const QList<QImage>& withoutImages,
         // No band, or one the control's own drawing crosses (a caption's stroke in the mark's
         // place): the mark is broken there.
         if (from < 0 || Contrast(colour(bx, by), own) > kSame) {
-            if (!thin++) {
+            if (!thin++)
                 firstThin = QPoint(zone.x() + p.x, zone.y() + p.y);
-                for (int d = 0; d <= kMargin + 1; ++d)  // DEBUG
-                    mark.debug += QStringLiteral(" d%1:%2/%3(%4)").arg(d).arg(colour(p.x + d * p.dx, p.y + d * p.dy), 6, 16).arg(at(withouts.front(), zone.x() + p.x + d * p.dx, zone.y() + p.y + d * p.dy), 6, 16).arg(change[std::size_t(p.y + d * p.dy) * w + p.x + d * p.dx], 0, 'f', 1);
-            }
             continue;
         }
         for (int d = 0; d < kThickness; ++d)

@@ -8,6 +8,7 @@
 #include "XInput.h"
 #include "FixtureCase.h"
 #include "FocusMark.h"
+#include "SampleCopy.h"
 #include "TestEnv.h"
 #include "TestFiles.h"
 #include "analysis/AnalysisModel.h"
@@ -408,28 +409,8 @@ TEST_F(OnX, EnterInTheDataMakersFormulaBoxCalculates)
 
 // ---- The keyboard in the main window ---------------------------------------------------------
 
-// The build's sample case, copied into a folder of the test's own: a run writes its results beside
-// the case, and a save writes the case, so that tests may run side by side (each with its own run
-// guard) and the build's samples stay as built.
-QString SampleCopy()
-{
-    const QString copy = testenv::FreshDir(QStringLiteral("sample")) + QStringLiteral("/Sample.zeltan");
-    QFile::copy(platform::ProgramFolder() + QStringLiteral("/samples/Sample.zeltan"), copy);
-    QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
-    return copy;
-}
-
-// The files of the build's samples folder with their bytes: what no test may change.
-QMap<QString, QByteArray> BuildSamples()
-{
-    QMap<QString, QByteArray> files;
-    const QDir folder(platform::ProgramFolder() + QStringLiteral("/samples"));
-    for (const QFileInfo& f : folder.entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
-        QFile file(f.absoluteFilePath());
-        files.insert(f.fileName(), file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)"));
-    }
-    return files;
-}
+using samplecopy::BuildSamples;
+using samplecopy::SampleCopy;
 
 // The main window with a copy of the sample case, up on the screen.
 mdiMain& ShowSample()

@@ -20,6 +20,7 @@
 // checked again.
 
 #include "FocusMark.h"
+#include "SampleCopy.h"
 #include "TestEnv.h"
 #include "XInput.h"
 #include "controls/buttons/StdButton.h"
@@ -673,29 +674,11 @@ void MeasureMark(QWidget* w, const WindowShot& with, const WindowShot* before, c
             if (!moved.isNull())
                 others += QRegion(zone) - bounds;
         }
-    if (withouts.isEmpty()) {
-        if (qEnvironmentVariableIsSet("DUMPMARK"))  // DEBUG
-            std::cout << "NOWITHOUT " << w->objectName().toStdString() << " " << bounds.width() << "x" << bounds.height() << " before " << (before && before->Holds(w) ? before->bounds.at(w).width() : -1) << " after " << (after.Holds(w) ? after.bounds.at(w).width() : -1) << "x" << (after.Holds(w) ? after.bounds.at(w).height() : -1) << std::endl;
+    if (withouts.isEmpty())
         return;
-    }
     const QImage shown = with.image.copy(zone);
-    if (qEnvironmentVariableIsSet("DUMPMARK") && w->objectName() == QLatin1String("PEGrid")) {  // DEBUG
-        auto* g = static_cast<QAbstractScrollArea*>(w);
-        std::cout << "VIEWPORT " << Describe(g->viewport()->geometry()).toStdString() << " grid " << Describe(g->geometry()).toStdString() << std::endl;
-        for (QObject* o : g->children()) if (auto* c = qobject_cast<QWidget*>(o)) std::cout << "  CHILD " << c->metaObject()->className() << " " << Describe(c->geometry()).toStdString() << " vis " << c->isVisible() << std::endl;
-        for (QObject* o : g->parentWidget()->children()) if (auto* c = qobject_cast<QWidget*>(o); c && c->isVisible() && c->geometry().intersects(g->geometry()) && c != g) std::cout << "  SIB " << c->metaObject()->className() << " " << c->objectName().toStdString() << " " << Describe(c->geometry()).toStdString() << std::endl;
-    }
-    if (qEnvironmentVariableIsSet("DUMPMARK"))  // DEBUG
-        std::cout << "GEOM " << w->metaObject()->className() << " item " << Describe(item).toStdString() << " image " << with.image.width() << "x" << with.image.height() << " bounds " << Describe(bounds).toStdString() << std::endl;
     const focusmark::Mark mark =
         focusmark::Measure(shown, withouts, item.translated(-zone.topLeft()), others.translated(-zone.topLeft()));
-    if (!mark.Plain() && qEnvironmentVariableIsSet("DUMPMARK")) {  // DEBUG
-        static int n = 0;
-        const QString base = qEnvironmentVariable("DUMPMARK") + QStringLiteral("/%1-%2").arg(++n).arg(w->objectName());
-        shown.scaled(shown.size() * 6).save(base + QStringLiteral("-with.png"));
-        withouts.front().scaled(shown.size() * 6).save(base + QStringLiteral("-without.png"));
-        std::cout << "DUMP " << base.toStdString() << " " << mark.why.toStdString() << mark.debug.toStdString() << std::endl;
-    }
     const auto known = marks.find(w);
     if (known == marks.end() || (known->second.Plain() && (!mark.Plain() || mark.Least() < known->second.Least())))
         marks[w] = mark;
@@ -1239,12 +1222,7 @@ void OpenTablePicker(mdiMain& main, const QString& caption, const QString& table
 // runs and saves write there and tests may run side by side.
 QString SampleCase()
 {
-    static const QString path = [] {
-        const QString copy = testenv::FreshDir(QStringLiteral("sample")) + QStringLiteral("/Sample.zeltan");
-        QFile::copy(platform::ProgramFolder() + QStringLiteral("/samples/Sample.zeltan"), copy);
-        QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
-        return copy;
-    }();
+    static const QString path = samplecopy::SampleCopy();
     return path;
 }
 
@@ -2251,6 +2229,7 @@ TEST_F(EveryWindow, EachWindowFitsTheScreenShowsItsTextsAndWorksByKeyboard)
         return only.isEmpty() ||
                std::any_of(only.begin(), only.end(), [&name](const QString& part) { return name.contains(part, Qt::CaseInsensitive); });
     };
+    const QMap<QString, QByteArray> samples = samplecopy::BuildSamples();
     int visited = 0;
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     const QString screenName = QStringLiteral("%1x%2").arg(screen.width()).arg(screen.height());
@@ -2296,6 +2275,8 @@ TEST_F(EveryWindow, EachWindowFitsTheScreenShowsItsTextsAndWorksByKeyboard)
     for (const auto& [name, least] : LeastMarks())
         std::cout << "[ MARK     ] " << name.toStdString() << ": " << QString::number(least.first, 'f', 1).toStdString()
                   << ":1 (" << least.second.toStdString() << ")" << std::endl;
+    // The model ran and the case was saved on the test's own copy: the build's samples stay as built.
+    EXPECT_EQ(samplecopy::BuildSamples(), samples) << "the windows' runs or saves changed the build's samples folder";
     RecordProperty("windows", visited);
     std::cout << visited << " windows opened and checked on a " << screen.width() << "x" << screen.height() << " screen\n";
 }

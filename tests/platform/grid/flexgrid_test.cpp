@@ -357,6 +357,44 @@ TEST(FlexGridPixels, TheFocusedCellsTextKeepsItsMarginInsideTheFocusRectangle)
     }
 }
 
+// A number that reads whole in its cell with the cell's own margins, but not inside the mark with
+// the mark's margin, reads whole with the keyboard too (never turned into another form like 1E+02):
+// it keeps the cell's margins, up to the mark.
+TEST(FlexGridPixels, TheFocusedCellsNumberReadsWholeWhereOnlyTheCellsMarginsLeaveRoom)
+{
+    QWidget window;
+    FlexGrid g(&window);
+    QLineEdit elsewhere(&window);
+    elsewhere.move(0, 150);
+    g.SetBorderStyle(0);
+    g.SetRows(3);
+    g.SetCols(3);
+    const int need = QFontMetrics(g.Font()).horizontalAdvance(QStringLiteral("100"));
+    const int col = need + 1 + 2 * 2 + 1;   // its text, the grid line, the margins and a pixel
+    g.SetColWidth(0, 600);
+    for (int c = 1; c < 3; ++c)
+        g.SetColWidth(c, col * 15);
+    for (int r = 0; r < 3; ++r)
+        g.SetRowHeight(r, 300);
+    g.resize(160, 100);
+    g.SetColAlignment(1, 7);
+    g.SetTextMatrix(1, 1, QStringLiteral("100"));
+    g.SetRow(1);
+    g.SetCol(1);
+    window.resize(200, 200);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QRect cell(40, 20, col - 1, 19);
+    elsewhere.setFocus();
+    QApplication::processEvents();
+    const auto [plainFirst, plainLast] = InkSpan(g.Snapshot(), cell, 0);
+    ASSERT_GE(plainFirst, 0);
+    g.setFocus();
+    QApplication::processEvents();
+    const auto [first, last] = InkSpan(g.Snapshot(), cell.adjusted(3, 2, -2, -2), 0);
+    EXPECT_EQ(last - first, plainLast - plainFirst);   // the same text, whole
+}
+
 // A cell the grid's edge cuts keeps its text clear of the side its mark takes there: with the
 // keyboard, every pixel of the mark's two columns at the edge stands out by 3:1 from the same
 // pixel without it (the mark never lies on the text's smoothed edges).
