@@ -89,7 +89,7 @@ TEST(UserNamedSaves, OnlyTheUsersOwnLinkInHisOwnFolderIsFollowed)
                                                      Synced([&](const QString& path, const QString& refusal) {
                                                          ScriptedDialogs dialogs;
                                                          ExpectRefusal(dialogs, refusal);
-                                                         return SaveScenarioList(path, list);
+                                                         return SaveScenarioList(path, list, app);
                                                      }));
     }
     // The page of the HTML viewer, replacing what stands there after Yes.
