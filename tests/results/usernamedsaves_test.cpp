@@ -83,12 +83,16 @@ TEST(UserNamedSaves, OnlyTheUsersOwnLinkInHisOwnFolderIsFollowed)
                                                      Synced([&](const QString& path, const QString& refusal) {
                                                          ScriptedDialogs dialogs;
                                                          ExpectRefusal(dialogs, refusal);
+                                                         // Each save is this copy's first of the file: what
+                                                         // stands there is judged, not asked about.
+                                                         app.AnalysisFilesHeld = {};
                                                          return SaveAnalysis(path, list, app);
                                                      }));
         testfiles::ExpectLinksAtAUserNamedSaveJudged("save-list", "Rank.zmalst",
                                                      Synced([&](const QString& path, const QString& refusal) {
                                                          ScriptedDialogs dialogs;
                                                          ExpectRefusal(dialogs, refusal);
+                                                         app.AnalysisFilesHeld = {};
                                                          return SaveScenarioList(path, list, app);
                                                      }));
     }
