@@ -11,16 +11,6 @@
 
 namespace zeltan {
 
-namespace {
-
-QByteArray StandingText(const FileIdentity& id)
-{
-    return QByteArray::number(id.device) + ' ' + QByteArray::number(id.inode) + ' ' + QByteArray::number(id.size) +
-           ' ' + QByteArray::number(id.modifiedNs) + ' ' + QByteArray::number(id.changedNs);
-}
-
-}  // namespace
-
 QString HeldPath(const QString& path)
 {
     return path.isEmpty() ? QString() : QDir::cleanPath(QFileInfo(path).absoluteFilePath());
@@ -68,16 +58,15 @@ DiskCheck CheckHeldFile(HeldFile& held)
         const int code = errno;
         if (code == ENOENT || code == ENOTDIR) {
             c.state = DiskState::Removed;
-            c.standing = "removed";
         } else {
             c.state = DiskState::Unknown;
             c.why = QString::fromLocal8Bit(std::strerror(code));
-            c.standing = "error " + QByteArray::number(code);
         }
         return c;
     }
     const FileIdentity now = IdentityOf(st);
-    c.standing = StandingText(now) + ' ' + QByteArray::number(st.st_mode);
+    c.standing = now;
+    c.kind = st.st_mode & S_IFMT;
     if (!S_ISREG(st.st_mode)) {
         c.state = DiskState::Changed;
         return c;
@@ -112,7 +101,7 @@ DiskCheck CheckHeldFile(HeldFile& held)
     }
     held.identity = read.identity;
     held.settled = SettledAt(read.identity, read.checkedNs);
-    c.standing = StandingText(read.identity) + ' ' + QByteArray::number(st.st_mode);
+    c.standing = read.identity;
     return c;
 }
 
@@ -121,13 +110,13 @@ bool MaySaveOver(HeldFile* held, const QString& path, const std::function<bool()
 {
     if (held && !IsHeldFile(*held, path))
         held = nullptr;
-    QByteArray accepted;
+    DiskCheck accepted;
     bool asked = false;
     bool askedOrdinary = false;
     for (;;) {
         const DiskCheck c = held ? CheckHeldFile(*held) : DiskCheck{};
         const bool changed = c.state == DiskState::Changed || c.state == DiskState::Unknown;
-        if (changed && !(asked && c.standing == accepted)) {
+        if (changed && !(asked && c == accepted)) {
             const QString since = held->written ? QStringLiteral("since you saved it") : QStringLiteral("since you opened it");
             const QString question = QStringLiteral("Do you want to overwrite it with your changes? No keeps the file as "
                                                     "it is, and your changes stay here to be saved under another name.");
@@ -154,7 +143,7 @@ bool MaySaveOver(HeldFile* held, const QString& path, const std::function<bool()
             if (a != platform::vbYes)
                 return false;
             asked = true;
-            accepted = c.standing;
+            accepted = c;
             continue;
         }
         if (ordinary && !asked && !askedOrdinary) {

@@ -49,8 +49,10 @@ enum class DiskState {
 };
 struct DiskCheck {
     DiskState state = DiskState::Unchanged;
-    QString why;          // Unknown: the system's reason
-    QByteArray standing;  // what stands at the path, by its identity: tells a later change from this one
+    QString why;             // Unknown: the system's reason
+    FileIdentity standing;   // what stands at the path (Unchanged, Changed): tells a later change from this one
+    unsigned kind = 0;       // its file type bits (a folder may stand in a file's place)
+    friend bool operator==(const DiskCheck&, const DiskCheck&) = default;
 };
 // How the held file stands on disk. A file found unchanged keeps the identity it has now.
 DiskCheck CheckHeldFile(HeldFile& held);
