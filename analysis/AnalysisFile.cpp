@@ -205,15 +205,26 @@ private:
 // it since this copy read or wrote it, only after the user's yes. The file written is held.
 bool WriteBytes(const QString& path, const QByteArray& bytes, const QString& what, HeldFiles& held)
 {
-    if (!MaySaveOver(held.Find(path), path))
-        return false;
-    QString error;
-    if (platform::SaveFileAtomic(path, bytes, &error)) {
-        held.Keep(HeldAfterWrite(path, bytes));
-        return true;
+    for (;;) {
+        HeldFile* file = held.Find(path);
+        if (!MaySaveOver(file, path))
+            return false;
+        // Looked at once more just before the new file takes its place: a change made meanwhile
+        // is asked about again.
+        bool changed = false;
+        QString error;
+        if (platform::SaveFileAtomic(path, bytes, &error, false, [&] {
+                changed = !StillAsAgreed(file, path);
+                return !changed;
+            })) {
+            held.Keep(HeldAfterWrite(path, bytes));
+            return true;
+        }
+        if (!changed) {
+            Message(QStringLiteral("The %1 could not be saved as %2: %3").arg(what, path, error));
+            return false;
+        }
     }
-    Message(QStringLiteral("The %1 could not be saved as %2: %3").arg(what, path, error));
-    return false;
 }
 
 // The file at path read whole; read.bytes is nullopt when it could not be, which is told.

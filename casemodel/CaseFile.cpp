@@ -1453,8 +1453,10 @@ bool BuildCaseBytes(const CaseModel& m, QByteArray* bytes, QString* error, Unmap
     return true;
 }
 
-bool WriteCaseFile(const CaseModel& m, AppState& app, QString* error)
+bool WriteCaseFile(const CaseModel& m, AppState& app, QString* error, bool* changedMeanwhile)
 {
+    if (changedMeanwhile)
+        *changedMeanwhile = false;
     QString why;
     SaveOutcome saved;
     saved.digest = InputsDigest(m);
@@ -1468,10 +1470,27 @@ bool WriteCaseFile(const CaseModel& m, AppState& app, QString* error)
     const UnmappableText& unmappable = saved.unmappable;
     QString ioError;
     const QString hostPath = platform::HostPath(app.SavePath);
-    const bool written = platform::SaveFileAtomic(hostPath, saved.bytes, &ioError);
+    // The held file is looked at once more just before the new one takes its place, so that a
+    // change made while the save was being written is not overwritten unasked.
+    bool changed = false;
+    const bool written = platform::SaveFileAtomic(hostPath, saved.bytes, &ioError, false, [&] {
+        changed = !StillAsAgreed(&app.CaseFileHeld, hostPath);
+        return !changed;
+    });
     if (written) {
         // The file is held with the bytes written; those held before serve the next save's buffer.
         KeepForNextSave(std::exchange(app.CaseFileHeld, HeldAfterWrite(hostPath, std::move(saved.bytes))).bytes);
+    } else if (changed) {
+        KeepForNextSave(std::move(saved.bytes));
+        why = QStringLiteral("The case was not saved: %1 was changed by another program while it was being saved.")
+                  .arg(app.SavePath);
+        if (changedMeanwhile)
+            *changedMeanwhile = true;
+        else
+            Tell(why);
+        if (error)
+            *error = why;
+        return false;
     } else {
         KeepForNextSave(std::move(saved.bytes));
         why = QStringLiteral("The case could not be saved to %1:\n%2").arg(app.SavePath, ioError);

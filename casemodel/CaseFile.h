@@ -97,7 +97,11 @@ int AskAboutUnsavedCase(AppState& app, const QString& question);
 // written as a case never solved has it. A case that
 // cannot be saved is told to the user (and put into *error); characters stored as "?" are told
 // after a successful save, with the texts that hold them. The main window shows SavePath in its label when this returns true.
-bool WriteCaseFile(const CaseModel& m, AppState& app, QString* error = nullptr);
+// When the file at SavePath is CaseFileHeld and, just before the new file takes its place, it
+// stands otherwise than the save's question left it (StillAsAgreed: another program changed it
+// meanwhile), nothing is written: *changedMeanwhile is set (the caller asks again), or without it
+// the user is told.
+bool WriteCaseFile(const CaseModel& m, AppState& app, QString* error = nullptr, bool* changedMeanwhile = nullptr);
 
 enum class CaseReadStatus {
     Ok,          // read through; message may still hold notices (stored element count differed,

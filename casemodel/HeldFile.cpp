@@ -110,6 +110,8 @@ bool MaySaveOver(HeldFile* held, const QString& path, const std::function<bool()
 {
     if (held && !IsHeldFile(*held, path))
         held = nullptr;
+    if (held)
+        held->agreed.reset();
     DiskCheck accepted;
     bool asked = false;
     bool askedOrdinary = false;
@@ -144,6 +146,7 @@ bool MaySaveOver(HeldFile* held, const QString& path, const std::function<bool()
                 return false;
             asked = true;
             accepted = c;
+            held->agreed = c;
             continue;
         }
         if (ordinary && !asked && !askedOrdinary) {
@@ -156,6 +159,14 @@ bool MaySaveOver(HeldFile* held, const QString& path, const std::function<bool()
         }
         return true;
     }
+}
+
+bool StillAsAgreed(HeldFile* held, const QString& path)
+{
+    if (!held || !IsHeldFile(*held, path))
+        return true;
+    const DiskCheck c = CheckHeldFile(*held);
+    return c.state == DiskState::Unchanged || c.state == DiskState::Removed || (held->agreed && *held->agreed == c);
 }
 
 HeldFile* HeldFiles::Find(const QString& path)

@@ -17,29 +17,9 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 namespace zeltan {
-
-struct HeldFile {
-    QString path;        // on this machine, absolute and clean; empty: no file is held
-    QByteArray bytes;    // what this copy last read from the file or wrote to it
-    bool written = false;  // this copy wrote them (else it read them)
-    bool identityKnown = false;
-    FileIdentity identity;  // the file's identity while it held bytes
-    bool settled = false;   // the identity had not changed for kSettledNs then
-};
-
-// The path a file is held by: path (of this machine) absolute and clean.
-QString HeldPath(const QString& path);
-
-// The file at path after this copy read bytes from it (read: the read, with its identity; null when
-// the bytes came from elsewhere, then the file's identity is not known and it is read at its check).
-HeldFile HeldAfterRead(const QString& path, const QByteArray& bytes, const RegularFileRead* read = nullptr);
-// The file at path after this copy wrote bytes to it: its identity is taken now.
-HeldFile HeldAfterWrite(const QString& path, QByteArray bytes);
-
-// Whether held is the file at path: the same path, or the file that stands there is held's.
-bool IsHeldFile(const HeldFile& held, const QString& path);
 
 enum class DiskState {
     Unchanged,  // the file holds the held bytes
@@ -54,6 +34,29 @@ struct DiskCheck {
     unsigned kind = 0;       // its file type bits (a folder may stand in a file's place)
     friend bool operator==(const DiskCheck&, const DiskCheck&) = default;
 };
+
+struct HeldFile {
+    QString path;        // on this machine, absolute and clean; empty: no file is held
+    QByteArray bytes;    // what this copy last read from the file or wrote to it
+    bool written = false;   // this copy wrote them (else it read them)
+    FileIdentity identity;  // the file's identity while it held bytes (when settled)
+    bool settled = false;   // that identity had not changed for kSettledNs then
+    std::optional<DiskCheck> agreed;  // the change the user agreed to overwrite (MaySaveOver)
+};
+
+// The path a file is held by: path (of this machine) absolute and clean.
+QString HeldPath(const QString& path);
+
+// The file at path after this copy read bytes from it (read: the read, with its identity; null when
+// the bytes came from elsewhere, then the file's identity is not known and it is read at its check).
+HeldFile HeldAfterRead(const QString& path, const QByteArray& bytes, const RegularFileRead* read = nullptr);
+// The file at path after this copy wrote bytes to it: not settled (another write in the same tick
+// would keep its identity), so its next check compares its bytes.
+HeldFile HeldAfterWrite(const QString& path, QByteArray bytes);
+
+// Whether held is the file at path: the same path, or the file that stands there is held's.
+bool IsHeldFile(const HeldFile& held, const QString& path);
+
 // How the held file stands on disk. A file found unchanged keeps the identity it has now.
 DiskCheck CheckHeldFile(HeldFile& held);
 
@@ -66,6 +69,10 @@ DiskCheck CheckHeldFile(HeldFile& held);
 // *prompt, *title and *answer when given.
 bool MaySaveOver(HeldFile* held, const QString& path, const std::function<bool()>& ordinary = {},
                  QString* prompt = nullptr, QString* title = nullptr, int* answer = nullptr);
+// Just before the new file takes path's place (SaveFileAtomic's mayRename): whether the file there
+// still stands as MaySaveOver left it, unchanged or changed as the user agreed to overwrite. A save
+// that finds it changed again writes nothing and asks again.
+bool StillAsAgreed(HeldFile* held, const QString& path);
 
 // Held files of one kind, at most kMaxHeldFiles (the oldest goes first), by path.
 class HeldFiles {

@@ -139,18 +139,21 @@ bool CaseCommands::Save()
         return answer == vbYes;
     };
     // The case's own file that another program changed since it was opened or saved here is asked
-    // about in words that say so, in place of the question of any existing file. Nothing is
-    // deleted first: the save replaces the old file only once the new one is whole.
-    int answer = 0;
-    const bool agreed = MaySaveOver(&app_.CaseFileHeld, HostPath(app_.SavePath),
-                                    FileExists(app_.SavePath) ? std::function<bool()>(overwrite) : nullptr,
-                                    &app_.MsgPrompt, &app_.MsgTitle, &answer);
-    if (answer != 0)
-        app_.MsgAnswer = QString::number(answer);
-    if (!agreed)
-        return false;
-    if (!WriteCaseFile(m_, app_))
-        return false;
+    // about in words that say so, in place of the question of any existing file; so again when it
+    // changed while the save was being written. Nothing is deleted first: the save replaces the
+    // old file only once the new one is whole.
+    std::function<bool()> ordinary = FileExists(app_.SavePath) ? std::function<bool()>(overwrite) : nullptr;
+    for (bool changed = true; changed; ordinary = nullptr) {
+        int answer = 0;
+        const bool agreed = MaySaveOver(&app_.CaseFileHeld, HostPath(app_.SavePath), ordinary, &app_.MsgPrompt,
+                                        &app_.MsgTitle, &answer);
+        if (answer != 0)
+            app_.MsgAnswer = QString::number(answer);
+        if (!agreed)
+            return false;
+        if (!WriteCaseFile(m_, app_, nullptr, &changed) && !changed)
+            return false;
+    }
     host_.ShowCaseName(app_.SavePath);
     // The saved file is now the open case: the next run's results go beside it.
     app_.CasePath = app_.SavePath;

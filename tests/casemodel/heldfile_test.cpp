@@ -198,3 +198,36 @@ TEST(HeldFile, SaveAsHoldsTheNewFile)
         EXPECT_NE(ReadFile(a), bytes + "x");
     }
 }
+
+// A change made while the save is written (after its question, before the new file takes the
+// file's place) is not overwritten: the save writes nothing, and its caller asks again. A change
+// the user agreed to overwrite is overwritten.
+TEST(HeldFile, AChangeWhileTheSaveIsWrittenIsNotOverwritten)
+{
+    const QString file = testenv::FreshDir("meanwhile") + "/case.zeltan";
+    CaseModel m;
+    AppState app;
+    NewCase(m, app);
+    QByteArray bytes;
+    ASSERT_TRUE(BuildCaseBytes(m, &bytes));
+    WriteFile(file, bytes);
+    ScriptedDialogs dialogs;
+    ASSERT_NE(OpenCaseFile(file, m, app).status, CaseReadStatus::Refused);
+    app.SavePath = file;
+    m.CaseDescription = "mine";
+    ASSERT_TRUE(MaySaveOver(&app.CaseFileHeld, file));
+    WriteFile(file, "another program's");
+    bool changed = false;
+    EXPECT_FALSE(WriteCaseFile(m, app, nullptr, &changed));
+    EXPECT_TRUE(changed);
+    EXPECT_EQ(ReadFile(file), "another program's");
+    // Without a caller to ask again, the user is told.
+    dialogs.ExpectMsgBox(platform::vbOK, "was changed by another program while it was being saved");
+    EXPECT_FALSE(WriteCaseFile(m, app));
+    EXPECT_EQ(ReadFile(file), "another program's");
+    dialogs.ExpectMsgBox(platform::vbYes, "This file was changed by another program since you opened it");
+    ASSERT_TRUE(MaySaveOver(&app.CaseFileHeld, file));
+    EXPECT_TRUE(WriteCaseFile(m, app, nullptr, &changed));
+    EXPECT_FALSE(changed);
+    EXPECT_NE(ReadFile(file), "another program's");
+}

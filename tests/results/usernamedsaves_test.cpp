@@ -69,6 +69,9 @@ TEST(UserNamedSaves, OnlyTheUsersOwnLinkInHisOwnFolderIsFollowed)
                                                          ScriptedDialogs dialogs;
                                                          ExpectRefusal(dialogs, refusal);
                                                          app.CasePath = app.SavePath = path;
+                                                         // Each save is this copy's first of the file: what
+                                                         // stands there is judged, not asked about.
+                                                         app.CaseFileHeld = {};
                                                          return WriteCaseFile(m, app);
                                                      }));
     }
@@ -83,8 +86,6 @@ TEST(UserNamedSaves, OnlyTheUsersOwnLinkInHisOwnFolderIsFollowed)
                                                      Synced([&](const QString& path, const QString& refusal) {
                                                          ScriptedDialogs dialogs;
                                                          ExpectRefusal(dialogs, refusal);
-                                                         // Each save is this copy's first of the file: what
-                                                         // stands there is judged, not asked about.
                                                          app.AnalysisFilesHeld = {};
                                                          return SaveAnalysis(path, list, app);
                                                      }));
