@@ -186,6 +186,7 @@ TEST(HeldFile, SaveAsHoldsTheNewFile)
         dialogs.ExpectSaveFile(b);
         EXPECT_TRUE(commands.Save());
     }
+    m.CaseDescription = "mine, edited";
     WriteFile(a, bytes + "x");
     WriteFile(b, bytes + "x");
     {
@@ -193,6 +194,14 @@ TEST(HeldFile, SaveAsHoldsTheNewFile)
         dialogs.ExpectSaveFile(b).ExpectMsgBox(platform::vbNo, "This file was changed by another program since you saved it");
         EXPECT_FALSE(commands.Save());
         EXPECT_EQ(ReadFile(b), bytes + "x");
+        // The save offered before the program ends: No to the overwrite keeps the program and the
+        // changes.
+        dialogs.ExpectMsgBox(platform::vbYes, "Would you like to save current document?")
+            .ExpectSaveFile(b)
+            .ExpectMsgBox(platform::vbNo, "This file was changed by another program since you saved it");
+        EXPECT_FALSE(commands.MayEnd());
+        EXPECT_EQ(ReadFile(b), bytes + "x");
+        EXPECT_TRUE(CaseHasUnsavedChanges(m, app));
         dialogs.ExpectSaveFile(a).ExpectMsgBox(platform::vbYes, "File already exists");
         EXPECT_TRUE(commands.Save());
         EXPECT_NE(ReadFile(a), bytes + "x");
