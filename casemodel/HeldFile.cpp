@@ -81,7 +81,8 @@ DiskCheck CheckHeldFile(HeldFile& held)
     qsizetype at = 0;
     bool differs = false;
     const RegularFileRead read = ScanRegularFile(held.path, [&](QByteArrayView part) {
-        differs = part.size() > held.bytes.size() - at || std::memcmp(part.data(), held.bytes.constData() + at, part.size()) != 0;
+        differs = part.size() > held.bytes.size() - at ||
+                  std::memcmp(part.data(), held.bytes.constData() + at, std::size_t(part.size())) != 0;
         at += part.size();
         return !differs;
     });
