@@ -386,6 +386,50 @@ TEST(ListInput, PressesOutsideTheRows)
     EXPECT_EQ(lv->RowFromPoint(50, user.RowY(5)), 5);
 }
 
+// The right and middle buttons select, tick, drag and click no row: a press, click or double click
+// of theirs on a row, on a row's box or on a selected row raises MouseDown (with the row) and
+// MouseUp only.
+TEST(ListInput, TheRightAndMiddleButtonsLeaveTheRows)
+{
+    for (const Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
+        SCOPED_TRACE(testing::Message() << "button " << int(button));
+        auto lv = ListOfRows(4);
+        lv->SetCheckboxes(true);
+        lv->SetMultiSelect(true);
+        lv->SetReorder(true);
+        EventLog log;
+        lv->Advise(&log);
+        User user{*lv};
+        user.ClickRow(1);
+        log.events.clear();
+        const auto twice = [&](int x, int y) {
+            user.Click(x, y, Qt::NoModifier, button);
+            user.Mouse(QEvent::MouseButtonDblClick, x, y, button, button);
+            user.Release(x, y, Qt::NoModifier, button);
+        };
+        twice(50, user.RowY(2));   // another row
+        twice(9, user.RowY(3));    // a row's box
+        user.Press(50, user.RowY(1), Qt::NoModifier, button);   // the selected row, then a drag
+        EXPECT_EQ(lv->MouseMode(), 0);
+        user.Mouse(QEvent::MouseMove, 50, user.RowY(3), Qt::NoButton, button);
+        user.Release(50, user.RowY(3), Qt::NoModifier, button);
+        EXPECT_EQ(Selected(*lv), std::vector<int>{1});
+        EXPECT_EQ(lv->SelectedItem(), 1);
+        EXPECT_FALSE(lv->ItemChecked(3));
+        EXPECT_EQ(Texts(*lv), (std::vector<QString>{QStringLiteral("r0"), QStringLiteral("r1"), QStringLiteral("r2"),
+                                                    QStringLiteral("r3")}));
+        std::vector<QString> seen;
+        for (const auto& [number, args] : log.events)
+            seen.push_back(number == EVENT_MouseDown ? QStringLiteral("MouseDown %1 %2").arg(args.value(0).toInt()).arg(args.value(1).toInt())
+                           : number == EVENT_MouseUp ? QStringLiteral("MouseUp")
+                                                     : QStringLiteral("event %1").arg(number));
+        const int b = button == Qt::RightButton ? 2 : 4;
+        const QString down2 = QStringLiteral("MouseDown 2 %1").arg(b), down3 = QStringLiteral("MouseDown 3 %1").arg(b),
+                      down1 = QStringLiteral("MouseDown 1 %1").arg(b), up = QStringLiteral("MouseUp");
+        EXPECT_EQ(seen, (std::vector<QString>{down2, up, down2, up, down3, up, down3, up, down1, up}));
+    }
+}
+
 TEST(ListInput, DragSelectionAndItsTimer)
 {
     auto lv = ListOfRows(40);
