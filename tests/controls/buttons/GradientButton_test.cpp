@@ -323,11 +323,11 @@ TEST(GradientButton, TheRightAndMiddleButtonsRaiseTheirMouseEventsOnly)
     };
     doubleClick(Qt::RightButton);
     doubleClick(Qt::MiddleButton);
-    EXPECT_EQ(events, (QStringList{"MouseDown 2", "MouseUp 2", "MouseDown 2", "MouseUp 2", "MouseDown 4", "MouseUp 4",
-                                   "MouseDown 4", "MouseUp 4"}));
+    EXPECT_EQ(events.join(", ").toStdString(),
+              "MouseDown 2, MouseUp 2, MouseDown 2, MouseUp 2, MouseDown 4, MouseUp 4, MouseDown 4, MouseUp 4");
     events.clear();
     doubleClick(Qt::LeftButton);
-    EXPECT_EQ(events, (QStringList{"MouseDown 1", "MouseUp 1", "Click", "DblClick", "MouseUp 1"}));
+    EXPECT_EQ(events.join(", ").toStdString(), "MouseDown 1, MouseUp 1, Click, DblClick, MouseUp 1");
 }
 
 // The keyboard presses a focused button: Enter and Space each give MouseDown, MouseUp and Click, as

@@ -113,7 +113,7 @@ TEST(CheckBoxes, TheRightAndMiddleButtonsTickNothing)
             controlinput::SendMouse(box, QEvent::MouseButtonDblClick, QPoint(5, 5), button, button);
             controlinput::SendMouse(box, QEvent::MouseButtonRelease, QPoint(5, 5), button);
         }
-        EXPECT_EQ(events.join(' '), QStringLiteral("down%1 up%1 down%1 up%1").arg(code));
+        EXPECT_EQ(events.join(' ').toStdString(), QStringLiteral("down%1 up%1 down%1 up%1").arg(code).toStdString());
         EXPECT_EQ(image->value(), 0);
         EXPECT_EQ(icon->value(), 0);
         events.clear();
@@ -123,7 +123,7 @@ TEST(CheckBoxes, TheRightAndMiddleButtonsTickNothing)
         controlinput::SendMouse(box, QEvent::MouseButtonPress, QPoint(5, 5));
         controlinput::SendMouse(box, QEvent::MouseButtonRelease, QPoint(5, 5));
     }
-    EXPECT_EQ(events.join(' '), "image click down1 up1 icon click");
+    EXPECT_EQ(events.join(' ').toStdString(), "image click down1 up1 icon click");
     EXPECT_EQ(image->value(), 1);
     EXPECT_EQ(icon->value(), 1);
 }

@@ -418,15 +418,18 @@ TEST(ListInput, TheRightAndMiddleButtonsLeaveTheRows)
         EXPECT_FALSE(lv->ItemChecked(3));
         EXPECT_EQ(Texts(*lv), (std::vector<QString>{QStringLiteral("r0"), QStringLiteral("r1"), QStringLiteral("r2"),
                                                     QStringLiteral("r3")}));
-        std::vector<QString> seen;
+        // MouseDown with the row and the button, MouseUp, and no other event.
+        QStringList seen;
         for (const auto& [number, args] : log.events)
-            seen.push_back(number == EVENT_MouseDown ? QStringLiteral("MouseDown %1 %2").arg(args.value(0).toInt()).arg(args.value(1).toInt())
-                           : number == EVENT_MouseUp ? QStringLiteral("MouseUp")
-                                                     : QStringLiteral("event %1").arg(number));
-        const int b = button == Qt::RightButton ? 2 : 4;
-        const QString down2 = QStringLiteral("MouseDown 2 %1").arg(b), down3 = QStringLiteral("MouseDown 3 %1").arg(b),
-                      down1 = QStringLiteral("MouseDown 1 %1").arg(b), up = QStringLiteral("MouseUp");
-        EXPECT_EQ(seen, (std::vector<QString>{down2, up, down2, up, down3, up, down3, up, down1, up}));
+            seen << (number == EVENT_MouseDown ? QStringLiteral("down %1").arg(args.value(0).toInt())
+                     : number == EVENT_MouseUp ? QStringLiteral("up")
+                                               : QStringLiteral("event %1").arg(number));
+        EXPECT_EQ(seen.join(", ").toStdString(), "down 2, up, down 2, up, down 3, up, down 3, up, down 1, up");
+        for (const auto& [number, args] : log.events) {
+            if (number == EVENT_MouseDown) {
+                EXPECT_EQ(args.value(1).toInt(), button == Qt::RightButton ? 2 : 4);
+            }
+        }
     }
 }
 
