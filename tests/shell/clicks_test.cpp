@@ -719,6 +719,42 @@ const Row kRows[] = {
          s.state = [] { return QStringList{"file=" + CaseFileBytes()}; };
          body(s);
      }},
+    {"main window: the input tree",
+     [](mdiMain& main, const Body& body) {
+         // Two nodes whose click opens the series editor as a child window.
+         platform::TreeView* tree = main.TreeViewExplanatoryG1;
+         constexpr int nodeA = 5, nodeB = 7;
+         tree->scrollToItem(tree->Item(nodeA));
+         Settle();
+         const auto nodeSpot = [tree](int n) { return Spot{tree->viewport(), tree->visualItemRect(tree->Item(n)).center()}; };
+         Scene s;
+         s.a = nodeSpot(nodeA);
+         s.b = nodeSpot(nodeB);
+         QTreeWidgetItem* last = tree->topLevelItem(tree->topLevelItemCount() - 1);
+         while (last->isExpanded() && last->childCount() > 0)
+             last = last->child(last->childCount() - 1);
+         const QRect lastRect = tree->visualItemRect(last);
+         if (lastRect.isValid() && lastRect.bottom() + 8 < tree->viewport()->height())
+             s.below = Spot{tree->viewport(), QPoint(s.a.at.x(), (lastRect.bottom() + tree->viewport()->height()) / 2)};
+         s.state = [] {
+             QStringList windows;
+             for (const platform::Form* f : platform::LoadedForms())
+                 windows << f->objectName();
+             windows.sort();
+             return QStringList{"file=" + CaseFileBytes(), "windows=" + windows.join(QLatin1Char(' '))};
+         };
+         s.changedByA = {"windows"};
+         s.current = [tree] { return tree->currentItem() ? tree->currentItem()->text(0) : QStringLiteral("none"); };
+         s.bCurrent = [tree] { tree->setCurrentItem(tree->Item(nodeB)); };
+         s.keysToA = [tree] {
+             tree->setCurrentItem(tree->Item(nodeA));
+             return tree;
+         };
+         // The nodes fill the tree, each row across its width; the tree has no caption beside
+         // its nodes (its panel's caption folds the panel).
+         s.none = {kBelow, kRight, "a press on a caption released over a value cell"};
+         body(s);
+     }},
     {"case manager: the ticks of the cases",
      [](mdiMain&, const Body& body) {
          const QString folder = testenv::FreshDir("clicks-manager");
