@@ -403,6 +403,50 @@ Scene TableScene(FlexGrid* grid, QWidget* caption, int rowB, int colB, QStringLi
     return s;
 }
 
+// An electric (mode 1) or thermal (mode 2) table, its first cell unassigned; the picker a click
+// opens is answered.
+void AssignmentTable(int mode, const Body& body)
+{
+    fixtures::SelectSlots(theCase(), kTableSlots);
+    (mode == 1 ? theCase().ElectricAssignment(1, 1, 1) : theCase().ThermalAssignment(1, 1, 1)) = {0, 0};
+    theApp().TablesMode = mode;
+    InTable("frmTables", [&body](platform::Form& f) {
+        auto& t = static_cast<frmTables&>(f);
+        PickerAnswers answers;
+        Scene s = TableScene(t.MSFlexGrid1, t.lblSector[1], 2, 2, {"file", CellKey(0, 0), CellKey(0, 1)});
+        s.cellAfterA = QStringLiteral("0,1");  // the partner of the cell picked for
+        body(s);
+    });
+}
+
+// The electric table's picker, opened by a click on the table's first cell (kind 1, load 1
+// stored), driven while it is up.
+void InElectricPicker(const std::function<void(frmTablesDlg&, FlexGrid*)>& drive)
+{
+    fixtures::SelectSlots(theCase(), kTableSlots);
+    theCase().ElectricAssignment(1, 1, 1) = {1, 1};
+    theApp().TablesMode = 1;
+    InTable("frmTables", [&drive](platform::Form& f) {
+        FlexGrid* grid = static_cast<frmTables&>(f).MSFlexGrid1;
+        InModal([grid] { userinput::ClickCell(grid, 0, 0); },
+                [&drive, grid](platform::Form& p) { drive(static_cast<frmTablesDlg&>(p), grid); });
+    });
+}
+
+// An owner-drawn list's entries a and b (from its first visible row), the empty area below its
+// last entry where it has one, and its current entry and selection.
+Scene ListScene(OwnerListBox* list, int a, int b)
+{
+    Scene s;
+    s.a = Entry(list, a);
+    s.b = Entry(list, b);
+    if (list->ListCount() * list->height() / std::max(list->VisibleRows(), 1) < list->height() - 4)
+        s.below = Spot{list, QPoint(list->width() / 2, list->height() - 3)};
+    s.current = [list] { return QStringLiteral("entry %1, %2 selected").arg(list->ListIndex()).arg(list->SelCount()); };
+    s.none = {kRight};   // the entries fill the list from side to side
+    return s;
+}
+
 const Row kRows[] = {
     {"constraint pages, page 1: the demand matrix",
      [](mdiMain& main, const Body& body) {
@@ -505,77 +549,28 @@ const Row kRows[] = {
                     Flags("biofuel", 1, MaxFuels, [](int f) { return theCase().FuelIsBiofuel(f); }),
                     {"file", "biofuel 1"}));
      }},
-    {"electric assignment table",
-     [](mdiMain&, const Body& body) {
-         fixtures::SelectSlots(theCase(), kTableSlots);
-         theCase().ElectricAssignment(1, 1, 1) = {0, 0};
-         theApp().TablesMode = 1;
-         InTable("frmTables", [&body](platform::Form& f) {
-             auto& t = static_cast<frmTables&>(f);
-             PickerAnswers answers;
-             Scene s = TableScene(t.MSFlexGrid1, t.lblSector[1], 2, 2, {"file", CellKey(0, 0), CellKey(0, 1)});
-             s.cellAfterA = QStringLiteral("0,1");  // the partner of the cell picked for
-             body(s);
-         });
-     }},
+    {"electric assignment table", [](mdiMain&, const Body& body) { AssignmentTable(1, body); }},
     {"electric assignment table > its picker's buttons",
      [](mdiMain&, const Body& body) {
-         fixtures::SelectSlots(theCase(), kTableSlots);
-         theCase().ElectricAssignment(1, 1, 1) = {1, 1};
-         theApp().TablesMode = 1;
-         InTable("frmTables", [&body](platform::Form& f) {
-             FlexGrid* grid = static_cast<frmTables&>(f).MSFlexGrid1;
-             InModal([grid] { userinput::ClickCell(grid, 0, 0); },
-                     [&body, grid](platform::Form& p) {
-                         auto& d = static_cast<frmTablesDlg&>(p);
-                         Scene s = Boxes(d.cmdDeselect, d.cmdOK, [] { return QStringList(); },
-                                         {"file", CellKey(0, 0), CellKey(0, 1)});
-                         s.state = GridAndCase(grid);
-                         body(s);
-                     });
+         InElectricPicker([&body](frmTablesDlg& d, FlexGrid* grid) {
+             Scene s = Boxes(d.cmdDeselect, d.cmdOK, [] { return QStringList(); }, {"file", CellKey(0, 0), CellKey(0, 1)});
+             s.state = GridAndCase(grid);
+             body(s);
          });
      }},
     {"electric assignment table > its picker's lists",
      [](mdiMain&, const Body& body) {
-         fixtures::SelectSlots(theCase(), kTableSlots);
-         theCase().ElectricAssignment(1, 1, 1) = {1, 1};
-         theApp().TablesMode = 1;
-         InTable("frmTables", [&body](platform::Form& f) {
-             FlexGrid* grid = static_cast<frmTables&>(f).MSFlexGrid1;
-             InModal([grid] { userinput::ClickCell(grid, 0, 0); },
-                     [&body](platform::Form& p) {
-                         auto& d = static_cast<frmTablesDlg&>(p);
-                         OwnerListBox* kinds = d.Val1;
-                         Scene s;
-                         s.a = Entry(kinds, 1);
-                         s.b = Entry(kinds, 0);
-                         s.caption = Middle(d.cmdDeselect);
-                         if (kinds->ListCount() * kinds->height() / std::max(kinds->VisibleRows(), 1) < kinds->height() - 4)
-                             s.below = Spot{kinds, QPoint(kinds->width() / 2, kinds->height() - 3)};
-                         // A click on an entry chooses it (OK stores it): nothing in the case.
-                         s.state = [] { return QStringList{"file=" + CaseFileBytes()}; };
-                         s.current = [kinds] {
-                             return QStringLiteral("entry %1, %2 selected").arg(kinds->ListIndex()).arg(kinds->SelCount());
-                         };
-                         s.bCurrent = [kinds] { kinds->SetListIndex(kinds->TopRow()); };
-                         s.none = {kRight};   // the entries fill the list from side to side
-                         body(s);
-                     });
-         });
-     }},
-    {"thermal assignment table",
-     [](mdiMain&, const Body& body) {
-         fixtures::SelectSlots(theCase(), kTableSlots);
-         theCase().ThermalAssignment(1, 1, 1) = {0, 0};
-         theApp().TablesMode = 2;
-         InTable("frmTables", [&body](platform::Form& f) {
-             auto& t = static_cast<frmTables&>(f);
-             PickerAnswers answers;
-             Scene s = TableScene(t.MSFlexGrid1, t.lblSector[1], 2, 2, {"file", CellKey(0, 0), CellKey(0, 1)});
-             s.cellAfterA = QStringLiteral("0,1");  // the partner of the cell picked for
+         InElectricPicker([&body](frmTablesDlg& d, FlexGrid*) {
+             OwnerListBox* kinds = d.Val1;
+             Scene s = ListScene(kinds, 1, 0);
+             s.caption = Middle(d.cmdDeselect);
+             // A click on an entry chooses it (OK stores it): nothing in the case.
+             s.state = [] { return QStringList{"file=" + CaseFileBytes()}; };
+             s.bCurrent = [kinds] { kinds->SetListIndex(kinds->TopRow()); };
              body(s);
          });
      }},
+    {"thermal assignment table", [](mdiMain&, const Body& body) { AssignmentTable(2, body); }},
     {"engine assignment table",
      [](mdiMain&, const Body& body) {
          fixtures::SelectSlots(theCase(), kTableSlots);
@@ -607,19 +602,11 @@ const Row kRows[] = {
                      [&body, grid](platform::Form& p) {
                          auto& d = static_cast<frmTablesOtherDlg&>(p);
                          OwnerListBox* list = d.ListVal;
-                         Scene s;
-                         s.a = Entry(list, 2);
-                         s.b = Entry(list, 4);
+                         Scene s = ListScene(list, 2, 4);
                          s.caption = Middle(d.cmdDeselect);
-                         if (list->ListCount() * list->height() / std::max(list->VisibleRows(), 1) < list->height() - 4)
-                             s.below = Spot{list, QPoint(list->width() / 2, list->height() - 3)};
                          s.state = GridAndCase(grid);
                          s.changedByA = {"file", CellKey(0, 0)};
-                         s.current = [list] {
-                             return QStringLiteral("entry %1, %2 selected").arg(list->ListIndex()).arg(list->SelCount());
-                         };
                          s.bCurrent = [] {};   // the entry stored, preselected
-                         s.none = {kRight};    // the entries fill the list from side to side
                          // The arrows mark the entry, Enter takes it.
                          const int entry = list->TopRow() + 2;
                          s.keysToA = [list, entry] {

@@ -1,5 +1,6 @@
 // The splash and About fades, the start-up with a bad configuration, the properties dialog and
 // its map, and the technology details.
+#include "ControlInput.h"
 #include "ScriptedDialogs.h"
 #include "ShellFixture.h"
 #include "TestEnv.h"
@@ -21,7 +22,6 @@
 #include <QTimer>
 #include <QListWidget>
 #include <QMouseEvent>
-#include <QTest>
 #include <set>
 
 using namespace zeltan;
@@ -321,16 +321,7 @@ TEST_F(ShellWindows, PropertiesChooseTheRegionWithTheLeftButtonOnly)
     QCoreApplication::processEvents();
     QWidget* list = dlg.lstStates->viewport();
     const QPoint sicily(140, 317), italy = dlg.lstStates->visualItemRect(dlg.lstStates->item(1)).center();
-    const auto click = [](QWidget* w, QPoint at, Qt::MouseButton button, bool twice) {
-        QTest::mousePress(w, button, {}, at);
-        QTest::mouseRelease(w, button, {}, at);
-        if (!twice)
-            return;
-        QMouseEvent second(QEvent::MouseButtonDblClick, QPointF(at), QPointF(w->mapToGlobal(at)), button, button,
-                           Qt::NoModifier);
-        QApplication::sendEvent(w, &second);
-        QTest::mouseRelease(w, button, {}, at);
-    };
+    const auto click = controlinput::ClickWith;
     for (const Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton})
         for (const bool twice : {false, true}) {
             SCOPED_TRACE(QStringLiteral("button %1, twice %2").arg(int(button)).arg(twice).toStdString());

@@ -1,6 +1,7 @@
 // The tree control's pictures drawn when first needed: the same pixels as pictures given at once,
 // each drawn once, the ones out of view not at all until they are asked for. The trees and lists
 // that the left button alone works.
+#include "ControlInput.h"
 #include "platform/ui/DropDown.h"
 #include "platform/ui/ListControls.h"
 #include "platform/ui/TreeView.h"
@@ -91,23 +92,6 @@ TEST(TreeViewPictures, DrawnWhenFirstNeededOnceAndAsGivenAtOnce)
     EXPECT_EQ(drawn.size(), before + 1);
 }
 
-namespace {
-
-// A click, or a double click as the window system sends one, with a button at a point of a view.
-void ClickIn(QWidget* viewport, QPoint at, Qt::MouseButton button, bool twice)
-{
-    QTest::mousePress(viewport, button, {}, at);
-    QTest::mouseRelease(viewport, button, {}, at);
-    if (!twice)
-        return;
-    QMouseEvent second(QEvent::MouseButtonDblClick, QPointF(at), QPointF(viewport->mapToGlobal(at)), button, button,
-                       Qt::NoModifier);
-    QApplication::sendEvent(viewport, &second);
-    QTest::mouseRelease(viewport, button, {}, at);
-}
-
-}  // namespace
-
 // A right or middle click or double click on a node, a node's box or a list's entry chooses,
 // ticks and picks nothing and leaves the current node or entry; a filter the window puts on the
 // view afterwards still sees the press (the window's popup menu).
@@ -162,10 +146,10 @@ TEST(ItemViews, TheLeftButtonAloneChoosesTicksAndPicks)
             drop.Open(&owner, {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}, 0);
             events.clear();
             windowFilter.presses = 0;
-            ClickIn(tree.viewport(), node3.center(), button, twice);
-            ClickIn(tree.viewport(), tick3, button, twice);
-            ClickIn(list->viewport(), entry2, button, twice);
-            ClickIn(drop.List()->viewport(), drop.List()->visualItemRect(drop.List()->item(2)).center(), button, twice);
+            controlinput::ClickWith(tree.viewport(), node3.center(), button, twice);
+            controlinput::ClickWith(tree.viewport(), tick3, button, twice);
+            controlinput::ClickWith(list->viewport(), entry2, button, twice);
+            controlinput::ClickWith(drop.List()->viewport(), drop.List()->visualItemRect(drop.List()->item(2)).center(), button, twice);
             EXPECT_EQ(events.join(", ").toStdString(), "");
             EXPECT_EQ(tree.currentItem(), tree.Item(1));
             EXPECT_FALSE(tree.Checked(3));
@@ -178,11 +162,11 @@ TEST(ItemViews, TheLeftButtonAloneChoosesTicksAndPicks)
     }
     // The left button does each.
     events.clear();
-    ClickIn(tree.viewport(), node3.center(), Qt::LeftButton, false);
-    ClickIn(tree.viewport(), tick3, Qt::LeftButton, false);
-    ClickIn(list->viewport(), entry2, Qt::LeftButton, true);
+    controlinput::ClickWith(tree.viewport(), node3.center(), Qt::LeftButton, false);
+    controlinput::ClickWith(tree.viewport(), tick3, Qt::LeftButton, false);
+    controlinput::ClickWith(list->viewport(), entry2, Qt::LeftButton, true);
     drop.Open(&owner, {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}, 0);
-    ClickIn(drop.List()->viewport(), drop.List()->visualItemRect(drop.List()->item(2)).center(), Qt::LeftButton, false);
+    controlinput::ClickWith(drop.List()->viewport(), drop.List()->visualItemRect(drop.List()->item(2)).center(), Qt::LeftButton, false);
     QApplication::processEvents();
     EXPECT_EQ(events.join(", ").toStdString(), "NodeClick 3, NodeCheck 3, NodeClick 3, Click, DblClick, Picked 2");
     EXPECT_EQ(box.ListIndex(), 2);
