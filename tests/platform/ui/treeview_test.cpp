@@ -20,6 +20,8 @@
 #include <algorithm>
 #include <vector>
 
+using platform::DropDownList;
+using platform::ListBox;
 using platform::TreeView;
 
 namespace {
