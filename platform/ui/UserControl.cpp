@@ -777,7 +777,10 @@ void UserControl::mouseMoveEvent(QMouseEvent* event)
 void UserControl::mouseReleaseEvent(QMouseEvent* event)
 {
     const QPointF p = ToScale(event->position());
-    const bool click = pressed_ && !doubleClicked_ && rect().contains(event->position().toPoint());
+    // A click is the left button's press and release over the control; another button's release
+    // raises its MouseUp alone.
+    const bool click = event->button() == Qt::LeftButton && pressed_ && !doubleClicked_ &&
+                       rect().contains(event->position().toPoint());
     if (event->buttons() == Qt::NoButton) {
         pressed_ = false;
         doubleClicked_ = false;
@@ -793,6 +796,11 @@ void UserControl::mouseReleaseEvent(QMouseEvent* event)
 
 void UserControl::mouseDoubleClickEvent(QMouseEvent* event)
 {
+    // A double click is the left button's; the second press of another button is a press of it.
+    if (event->button() != Qt::LeftButton) {
+        UserControl::mousePressEvent(event);
+        return;
+    }
     pressed_ = true;
     doubleClicked_ = true;
     Dispatch([this] { UserControl_DblClick(); });

@@ -430,8 +430,10 @@ protected:
     virtual void UserControl_MouseDown(int Button, int Shift, float X, float Y) {}
     virtual void UserControl_MouseMove(int Button, int Shift, float X, float Y) {}
     virtual void UserControl_MouseUp(int Button, int Shift, float X, float Y) {}
-    // A button pressed and released over the control; the second press of a double click gives
-    // DblClick instead (and no MouseDown), its release MouseUp but no Click.
+    // The left button pressed and released over the control; the second press of a left double
+    // click gives DblClick instead (and no MouseDown), its release MouseUp but no Click. The right
+    // and middle buttons give their mouse hooks only: no Click, and the second press of their
+    // double click is a press (MouseDown).
     virtual void UserControl_Click() {}
     virtual void UserControl_DblClick() {}
     virtual void UserControl_KeyDown(int& KeyCode, int& Shift) {}

@@ -28,6 +28,8 @@
 #include "editors/setup/frmParameters.h"
 #include "editors/setup/frmPrimaryEnergy.h"
 #include "editors/setup/frmTablesOther.h"
+#include "controls/inputs/listbox/OwnerListBox.h"
+#include "editors/setup/frmTablesOtherDlg.h"
 #include "editors/setup/frmTechnologies.h"
 #include "controls/chrome/chSideTab.h"
 #include "controls/inputs/textbox/FlatText.h"
@@ -1029,6 +1031,83 @@ TEST_F(OnX, AltOClosesTheDemandDialog)
     };
     EXPECT_TRUE(DriveModal<platform::Form>(open, press)) << "the dialog stayed open";
     EXPECT_TRUE(sent) << "xdotool failed";
+}
+
+// ---- The right and middle buttons --------------------------------------------------------------
+
+// With the X server's own buttons: a right click and a middle click on a cell of the engine table
+// open no picker and change nothing, nor do they on an entry of the picker the left click opens,
+// which keeps the entry stored; no popup comes up. A picker opened wrongly is closed and told.
+TEST_F(OnX, TheRightAndMiddleButtonsOpenNoPickerAndStoreNoEntry)
+{
+    RegisterSetupWindows();
+    fixtures::FillFixtureCase(theCase());
+    fixtures::SelectSlots(theCase(), {1, 3, 4, 16, 17});
+    theCase().OtherAssignment(1, 1) = {5, 0};
+    QStringList opened;   // modal windows over the table
+    QPointer<platform::Form> table;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto* modal = qobject_cast<platform::Form*>(QApplication::activeModalWidget());
+        if (table && modal && modal != table) {
+            opened << modal->objectName();
+            modal->Unload();
+        }
+    });
+    const auto rightAndMiddle = [&](QPointer<QWidget> w, QPoint at) {
+        for (const int button : {3, 2}) {
+            if (!w)
+                break;   // a click closed its window
+            EXPECT_TRUE(ClickOn(w, button, at)) << "xdotool failed";
+            InputHandled();
+        }
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    };
+    bool picked = false;
+    const auto drive = [&](frmTablesOther& t) {
+        table = &t;
+        watch.start(20);
+        platform::FlexGrid* grid = t.MSFlexGrid1;
+        const QPoint cell00(platform::TwipsToPixels(grid->ColWidth(0)) / 2, platform::TwipsToPixels(grid->RowHeight(0)) / 2);
+        const QString cells = grid->TextMatrix(0, 0);
+        theApp().CaseDirty = false;
+        rightAndMiddle(grid->viewport(), cell00);
+        EXPECT_EQ(opened.join(", ").toStdString(), "");
+        // The left button opens the picker; inside it, the right and middle buttons store nothing.
+        // The picker is worked from a timer that runs in its own loop once it is up.
+        watch.stop();
+        QTimer inPicker;
+        inPicker.setInterval(20);
+        QObject::connect(&inPicker, &QTimer::timeout, [&] {
+            QPointer<frmTablesOtherDlg> picker = qobject_cast<frmTablesOtherDlg*>(QApplication::activeModalWidget());
+            if (!IsUp(picker))
+                return;
+            inPicker.stop();
+            picked = true;
+            QPointer<OwnerListBox> list = picker->ListVal;
+            const int before = list->ListIndex();
+            const QPoint entry(list->width() / 2, int(2.5 * list->height() / std::max(list->VisibleRows(), 1)));
+            rightAndMiddle(list.data(), entry);
+            EXPECT_TRUE(picker && picker->IsLoaded()) << "a right or middle click stored the entry";
+            if (picker && picker->IsLoaded()) {
+                EXPECT_EQ(list->ListIndex(), before);
+                Key(QStringLiteral("Escape"));
+            }
+            WaitUntil([&] { return !picker || !picker->IsLoaded(); });
+        });
+        inPicker.start();
+        EXPECT_TRUE(ClickOn(grid->viewport(), 1, cell00)) << "xdotool failed";
+        WaitUntil([&] { return picked && !qobject_cast<frmTablesOtherDlg*>(QApplication::activeModalWidget()); });
+        inPicker.stop();
+        InputHandled();
+        EXPECT_EQ(grid->TextMatrix(0, 0).toStdString(), cells.toStdString());
+        EXPECT_EQ(theCase().OtherAssignment(1, 1).Kind, 5);
+        EXPECT_FALSE(theApp().CaseDirty);
+        Key(QStringLiteral("Escape"));
+    };
+    const bool closed = DriveModal<frmTablesOther>([] { OpenWindow(QStringLiteral("frmTablesOther"), OpenMode::Modal); }, drive);
+    EXPECT_TRUE(closed) << "the table stayed open";
+    EXPECT_TRUE(picked) << "the left click opened no picker";
 }
 
 // ---- The file dialogs ----------------------------------------------------------------------------
