@@ -126,7 +126,11 @@ InViewWatch::InViewWatch(QWidget* widget) : QObject(widget), widget_(widget)
     Check();
 }
 
-InViewWatch::~InViewWatch() = default;
+InViewWatch::~InViewWatch()
+{
+    Watch(window_, static_cast<QWidget*>(nullptr));
+    Watch(handle_, static_cast<QWindow*>(nullptr));
+}
 
 void InViewWatch::Follow()
 {
