@@ -948,8 +948,8 @@ TEST_F(ConstraintWindow, DeleteStoresZeroAndAPressMakesTheGridActive)
     EXPECT_EQ(theApp().ActiveGrid, 8);
 }
 
-// In a narrow window the grid pages show every technology's name whole, as they show the years
-// and the values whole: the frames stand one above the other where side by side a grid would not
+// In a narrow window the grid pages show every technology's (and page 3 every element's) name
+// whole, as they show the years and the values whole: the frames stand one above the other where side by side a grid would not
 // show its labels beside its widest value, and a grid still too narrow scrolls across.
 TEST_F(ConstraintWindow, GridPagesShowTheNamesWholeInANarrowWindow)
 {
@@ -1003,6 +1003,10 @@ TEST_F(ConstraintWindow, GridPagesShowTheNamesWholeInANarrowWindow)
                 EXPECT_GE(g.viewport()->width() + g.ScrollLeftPx(), columns);
             }
         }
+        // Page 3's elements, by the same rule: the values give way to the names.
+        const FlexGrid& availability = *Open(22).msfConstraint3Y;
+        for (int c = 0; c < availability.Cols(); ++c)
+            EXPECT_EQ(cutTexts(availability, c), "") << "page 3, column " << c << " at " << size.width();
     }
     EXPECT_GT(stacked, 0);   // the case this test is for
 }
