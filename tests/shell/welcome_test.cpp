@@ -232,5 +232,6 @@ TEST_F(ShellWindows, WelcomeOnXStandsStillUnderOtherWindows)
     main.showNormal();
     main.activateWindow();
     EXPECT_TRUE(WaitUntil([] { return Page().MarqueesMoving(); })) << "the page does not move once restored";
+    EXPECT_TRUE(movesFor(1000));
     PictureOfThePage(QStringLiteral("welcome-x-3.png"));
 }
