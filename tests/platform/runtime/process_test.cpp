@@ -1,4 +1,5 @@
 // Child processes: exit codes, arguments passed unchanged, the one-second wait loop.
+#include "support/CutStatus.h"
 #include "support/ParentLeavesGroup.h"
 #include "support/RunningProcess.h"
 #include "support/TestEnv.h"
@@ -17,6 +18,7 @@
 #include <functional>
 #include <spawn.h>
 #include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -493,6 +495,48 @@ TEST(Process, TheGuardianEndsTheRunWhereTheSystemRefusesProcessDescriptors)
     }
 }
 
+// A user with many groups (a directory-joined workstation) has a long status file (the line
+// "Groups:" holds every group, before the line "NSpid:" that tells the process's numbers): with a
+// thousand groups of ten digits, and with groups that end the status's first 4 095 bytes inside
+// the program's own number or inside its guardian's, the program still runs its guarded run, and
+// once it is killed its guardian ends what the run left, a process that ignores the request to end.
+// (Groups are root's to give.)
+TEST(Process, AGuardedRunGoesAndEndsWithTheProgramWhateverTheGroupsOfItsUser)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can give a process a thousand groups";
+    // The guardian is taken in here once the program has ended, as the program tells it.
+    ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+    for (const QByteArray groups : {"many", "program:1", "program:3", "guardian:1", "guardian:3"}) {
+        SCOPED_TRACE(groups.toStdString());
+        const QString dir = testenv::FreshDir("manygroups"), left = dir + "/left";
+        qputenv("ZELTAN_TEST_GROUPS", groups);
+        GuardedProgram program;
+        StartGuardedProgram(program, dir, false,
+                            "sh -c 'trap \"\" TERM; read -r p r < /proc/self/stat; echo $p > \"$1.new\"; "
+                            "mv \"$1.new\" \"$1\"; exec sleep 600' sh \"$1\" & wait",
+                            {left});
+        qunsetenv("ZELTAN_TEST_GROUPS");
+        if (program.pid <= 0) {
+            ADD_FAILURE() << "the program did not start its guarded run";
+            continue;
+        }
+        ASSERT_TRUE(WaitUntil([&] { return QFile::exists(left); }, 30000));
+        const qint64 member = QString::fromLatin1(testfiles::ReadFile(left)).trimmed().toLongLong();
+        ASSERT_TRUE(Running(member));
+        program.Kill();
+        EXPECT_TRUE(WaitUntil([&] { return !Running(member); }, 30000)) << "the run outlived the program";
+        ::kill(-pid_t(program.group), SIGKILL);
+        // The guardian ends, and it and what the run left are reaped.
+        EXPECT_TRUE(WaitUntil([&] {
+            while (::waitpid(-1, nullptr, WNOHANG) > 0) {
+            }
+            return !Running(program.guardian);
+        }, 30000));
+    }
+    ::prctl(PR_SET_CHILD_SUBREAPER, 0);
+}
+
 // Where the program's session has its leader outside the program's process namespace (a program
 // started into a container from outside it), the system gives the session as 0: the guardian still
 // ends a killed program's run there. The guardian's tests run again in a namespace of their own,
@@ -612,6 +656,118 @@ TEST(Process, ARunIsEndedWhereProcShowsAnEnclosingNamespacesNumbers)
         ASSERT_TRUE(WaitUntil([&] { return QFile::exists(ready); }, 120000)) << "the run did not end";
         EXPECT_EQ(testfiles::ReadFile(ready), "0");
         ExpectTheRunEndedItsProcessAlone(ids);
+    }
+}
+
+namespace {
+
+// A child of this process with the number want, which waits to be killed, or 0 when another
+// process has that number or took it first. Root only (the number is asked for through ns_last_pid).
+pid_t ChildNumbered(pid_t want)
+{
+    QFile next("/proc/sys/kernel/ns_last_pid");
+    if (!next.open(QIODevice::WriteOnly) || next.write(QByteArray::number(want - 1)) <= 0)
+        return 0;
+    next.close();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        for (;;)
+            ::pause();
+    }
+    if (child > 0 && child != want) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+    }
+    return child == want ? child : 0;
+}
+
+}  // namespace
+
+// Where /proc shows an enclosing namespace's numbers, the guardian reads each process's own number
+// from its status. A process of the run numbered 1000 (and so on) in the program's namespace, whose
+// groups end the first 4 095 bytes of its status after "10" of that number, and a bystander
+// numbered 10: once the program is killed, the guardian ends the run's process and never signals
+// the bystander. Also the guarded runs of a user with many groups go there. The test runs itself
+// in a namespace made without a /proc of its own. (Numbers and groups are root's to give.)
+TEST(Process, TheGuardianSignalsNoOtherProcessThanTheOneItFoundWhereProcShowsAnEnclosingNamespace)
+{
+    if (!qEnvironmentVariableIsSet("ZELTAN_TEST_ENCLOSING")) {
+        if (::geteuid() != 0)
+            GTEST_SKIP() << "only root can give a process a number and groups of its choice";
+        const QString unshare = QStandardPaths::findExecutable("unshare");
+        if (unshare.isEmpty() || Process::ExecuteAndWait(unshare, {"--pid", "--fork", "/bin/true"}) != 0)
+            GTEST_SKIP() << "the system lets no process namespace be made here";
+        const QString self = QFileInfo("/proc/self/exe").symLinkTarget();
+        qputenv("ZELTAN_TEST_ENCLOSING", "1");
+        const int code = Process::ExecuteAndWait(
+            unshare, {"--pid", "--fork", "/bin/sh", "-c", "\"$@\"; exit $?", "sh", self,
+                      "--gtest_filter=Process.TheGuardianSignalsNoOtherProcessThanTheOneItFoundWhereProcShowsAnEnclosingNamespace:"
+                      "Process.AGuardedRunGoesAndEndsWithTheProgramWhateverTheGroupsOfItsUser"});
+        qunsetenv("ZELTAN_TEST_ENCLOSING");
+        EXPECT_EQ(code, 0) << "the guardian's tests failed where /proc shows an enclosing namespace's numbers";
+        return;
+    }
+    pid_t bystander = 0, member = 0;
+    for (pid_t b = 10; b < 100 && member == 0; ++b) {
+        if ((bystander = ChildNumbered(b)) == 0)
+            continue;
+        // The run's process is started below, once the program runs.
+        member = b * 100;
+        if (QFile::exists(QStringLiteral("/proc/%1").arg(member)) || ::kill(member, 0) == 0) {
+            ::kill(bystander, SIGKILL);
+            ::waitpid(bystander, nullptr, 0);
+            member = 0;
+        }
+    }
+    ASSERT_GT(member, 0) << "no numbers for the bystander and the run's process";
+    GuardedProgram program;
+    StartGuardedProgram(program, testenv::FreshDir("bystander"), false, "sleep 600 & wait", {});
+    ASSERT_GT(program.pid, 0);
+    // The run's process: it joins the run's group, tells the number /proc shows it under, takes the
+    // groups it is given and waits to be killed.
+    int up[2], down[2];
+    ASSERT_EQ(::pipe(up), 0);
+    ASSERT_EQ(::pipe(down), 0);
+    QFile next("/proc/sys/kernel/ns_last_pid");
+    ASSERT_TRUE(next.open(QIODevice::WriteOnly) && next.write(QByteArray::number(member - 1)) > 0);
+    next.close();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        char link[32] = {};
+        gid_t groups[4096];
+        long count = 0;
+        if (::setpgid(0, pid_t(program.group)) != 0 || ::readlink("/proc/self", link, sizeof link - 1) <= 0 ||
+            ::write(up[1], link, sizeof link) != sizeof link || ::read(down[0], &count, sizeof count) != sizeof count ||
+            count < 0 || count > 4096 || ::read(down[0], groups, sizeof(gid_t) * size_t(count)) != ssize_t(sizeof(gid_t) * size_t(count)) ||
+            ::syscall(SYS_setgroups, count, groups) != 0 || ::write(up[1], "k", 1) != 1)
+            ::_exit(1);
+        for (;;)
+            ::pause();
+    }
+    ASSERT_EQ(child, member) << "another process took the run's process's number";
+    char link[32] = {};
+    ASSERT_EQ(::read(up[0], link, sizeof link), ssize_t(sizeof link));
+    const pid_t shown = pid_t(QByteArray(link).toLong());
+    QByteArray status = cutstatus::Status(shown);
+    const int last = int(status.mid(status.indexOf("\nNSpid:\t") + 8).split('\n').value(0).count('\t'));
+    const auto groups = cutstatus::GroupsCutting(status, last, 2);
+    ASSERT_TRUE(groups.has_value());
+    const long count = long(groups->size());
+    char done = 0;
+    ASSERT_EQ(::write(down[1], &count, sizeof count), ssize_t(sizeof count));
+    ASSERT_EQ(::write(down[1], groups->data(), sizeof(gid_t) * groups->size()), ssize_t(sizeof(gid_t) * groups->size()));
+    ASSERT_EQ(::read(up[0], &done, 1), 1);
+    for (const int fd : {up[0], up[1], down[0], down[1]})
+        ::close(fd);
+    status = cutstatus::Status(shown);
+    ASSERT_TRUE(cutstatus::CutsAt(status, last, 2)) << status.toStdString();
+    program.Kill();
+    EXPECT_TRUE(WaitUntil([&] { return !Running(shown); }, 30000)) << "the run outlived the program";
+    // The bystander is this process's child, known by the number of this namespace, not /proc's.
+    EXPECT_EQ(::waitpid(bystander, nullptr, WNOHANG), 0) << "the guardian signalled process " << bystander << ", a bystander";
+    for (const pid_t p : {member, bystander}) {
+        ::kill(p, SIGKILL);
+        ::waitpid(p, nullptr, 0);
     }
 }
 
