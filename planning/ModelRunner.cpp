@@ -213,6 +213,9 @@ GamsOutcome WaitForModel(const QString& program, const QStringList& arguments, R
     GamsOutcome o;
     o.code = p.exitCode;
     o.errorOutput = QString::fromLocal8Bit(errors.Read());
+    o.unguarded = p.unguarded;
+    if (o.unguarded)
+        NoteUnguardedRun();
     switch (p.end) {
     case platform::ProcessOutcome::Exited:
         break;
@@ -276,6 +279,27 @@ int RunGamsCommand(const AppState& app, const QStringList& arguments, int /*mode
 bool ModelRunActive()
 {
     return runActive;
+}
+
+namespace {
+
+// Whether a run went without its guardian, and whether the user has been told.
+bool unguardedRun = false;
+bool unguardedRunTold = false;
+
+}  // namespace
+
+void NoteUnguardedRun()
+{
+    unguardedRun = true;
+}
+
+QString TakeUnguardedRunNotice()
+{
+    if (!unguardedRun || unguardedRunTold)
+        return {};
+    unguardedRunTold = true;
+    return QLatin1String(kUnguardedRunNotice);
 }
 
 namespace {

@@ -70,7 +70,23 @@ struct GamsOutcome {
     // What the modelling system wrote to its error output (where it tells what it could not write
     // into its log: a file it could not write, and why), at most platform::kErrorOutputMost bytes.
     QString errorOutput;
+    // It ran without the guardian that ends it should the program be killed
+    // (platform::ProcessOutcome::unguarded).
+    bool unguarded = false;
 };
+
+// What the report of a run tells, once in the program's life, after a run that went without its
+// guardian: /proc shows none of the program's processes here, so a run is not ended should the
+// program itself be killed.
+inline constexpr const char* kUnguardedRunNotice =
+    "On this system a run of the model is not ended if the program itself is killed: /proc does not show the "
+    "program's processes (it is not mounted, or belongs to another process namespace). A stop, the run's own end "
+    "and closing the program still end it.";
+// Notes that a run went without its guardian (RunGamsCommand notes each such run).
+void NoteUnguardedRun();
+// kUnguardedRunNotice when a run went without its guardian and the user has not been told so in
+// this program's life, which the caller, the report of the run, then tells; else empty.
+QString TakeUnguardedRunNotice();
 
 // What the status label says of a run that was started: the user's stop (kRunStopped), the
 // reason a run gave no exit code ("Error -1: the modelling system ... was not found"), or the

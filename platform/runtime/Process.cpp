@@ -411,6 +411,7 @@ bool Process::Start(const QString& program, const QStringList& args, const Proce
     started_ = false;
     group_ = 0;
     failure_.clear();
+    unguarded_ = false;
     ReleaseGuardian();
     if (program.isEmpty())
         return false;
@@ -423,14 +424,10 @@ bool Process::Start(const QString& program, const QStringList& args, const Proce
     if (ties.ownGroup) {
         Guardian& g = TheGuardian();
         std::unique_lock<std::mutex> lock(g.mutex);
-        if (ties.endWithProgram) {
-            // A guardian that could not find the run's processes would end nothing with the program.
-            if (!ProcShowsOwnProcesses()) {
-                failure_ = QStringLiteral("the run could not be ended with the program: /proc does not show this "
-                                          "program's processes (it is not mounted, or it belongs to another process "
-                                          "namespace that does not tell this one's numbers)");
-                return false;
-            }
+        // A guardian that could not find the run's processes would end nothing with the program: the
+        // process runs without one, and every end but the program's death still ends its group.
+        unguarded_ = ties.endWithProgram && !ProcShowsOwnProcesses();
+        if (ties.endWithProgram && !unguarded_) {
             if (GuardianLink(g, &failure_) < 0 || (slot_ = TakeSlot(g, &failure_)) < 0)
                 return false;
             slot = &g.groups->groups[slot_];
@@ -654,6 +651,7 @@ ProcessOutcome Process::Run(const QString& program, const QStringList& args, int
         outcome.detail = process.failure_.isEmpty() ? process.process_->errorString() : process.failure_;
         return outcome;
     }
+    outcome.unguarded = process.unguarded_;
     // While what is left of the group is ended, the caller's events keep going.
     const auto tick = [&] {
         if (keepWaiting)

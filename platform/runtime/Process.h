@@ -30,6 +30,11 @@ struct ProcessOutcome {
     int exitCode = -1;  // after Exited, else -1
     int signal = 0;     // after Signalled
     QString detail;     // after NotStarted: the system's reason
+    // The process was asked to end with the program (ProcessTies::endWithProgram) but ran without
+    // its guardian: /proc shows none of this program's processes here (it is not mounted, or belongs
+    // to a process namespace that does not tell this one's), so no guardian could find them. It is
+    // not ended should the program itself be killed; every other end still ends it.
+    bool unguarded = false;
 };
 
 // What ties a started process to the program that starts it.
@@ -42,7 +47,9 @@ struct ProcessTies {
     // the group and its leader's start before the process's program runs; the program's end wakes
     // it, and it asks every process of the groups it still holds to end and kills it after the
     // grace time, each held by its pidfd (where the system gives none, by its number and start),
-    // never a group by its number. Without the guardian such a process is not started.
+    // never a group by its number. Without the guardian such a process is not started; where /proc
+    // shows none of this program's processes, no guardian could find them: the process runs without
+    // one (ProcessOutcome::unguarded).
     bool endWithProgram = false;
     // Descriptors of the program that the process keeps open: a lock held through one stays held
     // while the process, or any process of its own that keeps them, lives.
@@ -171,6 +178,7 @@ private:
     qint64 shownGroup_ = 0;  // with others_: the group's number as /proc shows it
     std::unique_ptr<char[]> statText_;  // where the process reads its start, off its small stack
     QString failure_;  // why the last Start failed, when the process layer cannot tell
+    bool unguarded_ = false;  // started with endWithProgram but without its guardian (ProcessOutcome::unguarded)
 };
 
 }  // namespace platform

@@ -773,20 +773,34 @@ TEST(Process, TheGuardianSignalsNoOtherProcessThanTheOneItFoundWhereProcShowsAnE
 
 // Where /proc shows no process of the program (a namespace of its own whose /proc is not mounted,
 // here one that is empty), no guardian could find the run's processes: a run that ends with the
-// program is refused, saying why, and nothing is started. The test runs itself again in such a
-// namespace.
-TEST(Process, ARunThatEndsWithTheProgramIsRefusedWhereProcShowsNoneOfItsProcesses)
+// program runs without one and says so, and its own ends still end its group, a process in it that
+// ignores the request to end included: the run's end and a stop. A run that does not end with the
+// program is no such run. The test runs itself again in such a namespace.
+TEST(Process, ARunGoesWithoutItsGuardianWhereProcShowsNoneOfTheProgramsProcesses)
 {
     if (qEnvironmentVariableIsSet("ZELTAN_TEST_PROC_HIDDEN")) {
-        const QString started = testenv::FreshDir("hidden") + "/started";
-        const ProcessOutcome outcome = Process::Run("/bin/sh", {"-c", ": > \"$1\"", "sh", started}, 10, {}, GuardedGroup());
-        EXPECT_EQ(outcome.end, ProcessOutcome::NotStarted);
-        EXPECT_TRUE(outcome.detail.contains("/proc does not show")) << outcome.detail.toStdString();
-        EXPECT_FALSE(QFile::exists(started));
-        EXPECT_EQ(Process::Run("/bin/sh", {"-c", ": > \"$1\"", "sh", started}, 10, {}).end, ProcessOutcome::Exited)
-            << "a run that does not end with the program was refused too";
+        for (const bool stop : {false, true}) {
+            SCOPED_TRACE(stop ? "stopped" : "the run ends");
+            const QString left = testenv::FreshDir("hidden") + "/left";
+            // The process left notes its number (of this namespace, which /proc does not show).
+            const QString script = QStringLiteral("( trap '' TERM; while :; do sleep 0.05; done ) & echo $! > \"$1.new\"; "
+                                                  "mv \"$1.new\" \"$1\"\n%1")
+                                       .arg(stop ? "wait" : "exit 0");
+            const ProcessOutcome outcome = Process::Run("/bin/sh", {"-c", script, "sh", left}, 10,
+                                                        [&] { return !(stop && QFile::exists(left)); }, GuardedGroup());
+            EXPECT_EQ(outcome.end, stop ? ProcessOutcome::Stopped : ProcessOutcome::Exited) << outcome.detail.toStdString();
+            EXPECT_TRUE(outcome.unguarded);
+            const pid_t member = pid_t(QString::fromLatin1(testfiles::ReadFile(left)).trimmed().toLong());
+            ASSERT_GT(member, 1);
+            EXPECT_NE(::kill(member, 0), 0) << "the run's process outlived the run";
+            ::kill(member, SIGKILL);
+        }
+        const ProcessOutcome plain = Process::Run("/bin/true", {}, 10, {});
+        EXPECT_EQ(plain.end, ProcessOutcome::Exited);
+        EXPECT_FALSE(plain.unguarded);
         return;
     }
+    EXPECT_FALSE(Process::Run("/bin/true", {}, 10, {}, GuardedGroup()).unguarded) << "a guarded run here";
     const QString unshare = QStandardPaths::findExecutable("unshare");
     const QStringList made = NamespaceOptions(unshare, {"--mount", "--pid", "--fork"});
     if (made.isEmpty())
@@ -795,9 +809,9 @@ TEST(Process, ARunThatEndsWithTheProgramIsRefusedWhereProcShowsNoneOfItsProcesse
     qputenv("ZELTAN_TEST_PROC_HIDDEN", "1");
     const int code = Process::ExecuteAndWait(
         unshare, made + QStringList{"/bin/sh", "-c", "mount -t tmpfs none /proc && exec \"$@\"", "sh", self,
-                                    "--gtest_filter=Process.ARunThatEndsWithTheProgramIsRefusedWhereProcShowsNoneOfItsProcesses"});
+                                    "--gtest_filter=Process.ARunGoesWithoutItsGuardianWhereProcShowsNoneOfTheProgramsProcesses"});
     qunsetenv("ZELTAN_TEST_PROC_HIDDEN");
-    EXPECT_EQ(code, 0) << "a run was not refused where /proc shows none of the program's processes";
+    EXPECT_EQ(code, 0) << "a run where /proc shows none of the program's processes did not go as it should";
 }
 
 // A process of the run's group whose parent left the group after starting it (for a session of
