@@ -6,7 +6,6 @@
 #include "planning/IncludeFiles.h"
 #include "planning/RunChecks.h"
 #include "platform/runtime/Dialogs.h"
-#include "platform/runtime/Events.h"
 #include "platform/runtime/Files.h"
 #include "platform/runtime/HostPath.h"
 #include "platform/runtime/Process.h"
@@ -201,13 +200,10 @@ GamsOutcome WaitForModel(const QString& program, const QStringList& arguments, R
             if (group != 0)
                 platform::WriteRunNote(lock, group);
     };
-    const platform::ProcessOutcome p = platform::Process::Run(
-        program, arguments, kRunPollMs,
-        [&] {
-            platform::DoEvents();
-            return !observer.StopRequested();
-        },
-        ties);
+    // The wait sleeps until the model ends or a window event comes, which it handles; the user's
+    // stop is asked after each.
+    const platform::ProcessOutcome p = platform::Process::RunHandlingEvents(
+        program, arguments, [&] { return observer.StopRequested(); }, kRunPollMs, ties);
     for (const QString& lock : locks)
         platform::RemoveRunNote(lock);
     GamsOutcome o;

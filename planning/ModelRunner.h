@@ -16,11 +16,12 @@ namespace zeltan {
 //   SetStatus(text, colour)  the status label (lblStatus).
 //   SetBusy(true)            the modelling system has started: show the busy pointer and offer
 //                            the stop control. SetBusy(false) when it has ended, however.
-//   StopRequested()          asked about every kRunPollMs milliseconds while the modelling system
-//                            runs, right after pending window events were processed (so a click
-//                            on the stop control has been handled). Return true once the user
-//                            asked to stop: the process is ended, nothing of the case changes and
-//                            the status label says the run was stopped.
+//   StopRequested()          asked when the modelling system has started and then each time the
+//                            window events that came while it runs have been handled (so a click
+//                            on the stop control has been handled); nothing else wakes the wait.
+//                            Return true once the user asked to stop: the process is ended,
+//                            nothing of the case changes and the status label says the run was
+//                            stopped.
 //   ShowRunReport()          the run report, shown modally after every run that was started.
 //
 // While the modelling system runs window events are processed, so the window must not let the
@@ -40,7 +41,8 @@ inline constexpr quint32 kStatusGreen = 0x8000;
 inline constexpr quint32 kStatusBlack = 0;
 inline constexpr quint32 kStatusRed = 255;
 
-// How often the wait for the modelling system processes window events and asks StopRequested.
+// How often window events are handled while what a run left of its model's process group is
+// ended (asked to end, and killed after a grace).
 inline constexpr int kRunPollMs = 50;
 
 // The status label's text after a run that was refused before the modelling system started.
@@ -97,8 +99,8 @@ QString GamsOutcomeText(const GamsOutcome& outcome);
 // Starts program with arguments (a path and argument list of this machine, no shell) and waits,
 // polling once a second. Returns the exit code, or -1 when it cannot start or did not end.
 int ExecuteAndWait(const QString& program, const QStringList& arguments, int mode);
-// Starts the configured modelling system with arguments and waits for it, processing window
-// events and asking observer.StopRequested every kRunPollMs; the busy state is shown while it
+// Starts the configured modelling system with arguments and waits for it, handling window events
+// as they come and asking observer.StopRequested after them; the busy state is shown while it
 // runs and reset afterwards. *outcome (when given) says why a run gave no exit code.
 int RunGamsCommand(const AppState& app, const QStringList& arguments, int mode, bool quiet, RunObserver& observer,
                    GamsOutcome* outcome = nullptr);

@@ -50,16 +50,33 @@ struct Observer : RunObserver {
     QList<bool> busy;
     int reports = 0;
     int polls = 0;
-    // Called at every poll with its number; true asks to stop the run.
+    int asked = 0;  // how often the run asked whether to stop
+    std::function<void()> onAsk;  // called each time
+    // Called at every poll with its number; true asks to stop the run. The run asks whether to
+    // stop only after an event: while the model runs, a timer of the test's wakes it every 10 ms.
     std::function<bool(int)> onPoll;
+    QTimer clock;
 
     void SetStatus(const QString& text, quint32 color) override
     {
         statuses << text;
         colors << color;
     }
-    void SetBusy(bool b) override { busy << b; }
-    bool StopRequested() override { return onPoll && onPoll(++polls); }
+    void SetBusy(bool b) override
+    {
+        busy << b;
+        if (b && onPoll)
+            clock.start(10);
+        else
+            clock.stop();
+    }
+    bool StopRequested() override
+    {
+        ++asked;
+        if (onAsk)
+            onAsk();
+        return onPoll && onPoll(++polls);
+    }
     void ShowRunReport() override { ++reports; }
 };
 
@@ -384,6 +401,38 @@ TEST_F(RunModel, WindowEventsRunWhileTheModelRuns)
     EXPECT_TRUE(eventRan);
     EXPECT_TRUE(runningDuringEvent);
     EXPECT_FALSE(ModelRunActive());
+}
+
+// While the model runs nothing wakes the program but the model's end and the events that come
+// (the model's end is told by its process descriptor, or by the signal of its end): the run asks
+// whether to stop when it begins and after each event, not on a clock of its own.
+TEST_F(RunModel, TheWaitForTheModelIsWokenOnlyByItsEndAndByEvents)
+{
+    // Asked when the run begins, and perhaps once more as the model's output ends with it.
+    FakeModel("sleep 1; exit 0");
+    Observer o;
+    EXPECT_EQ(RunGamsModel(m, app, o), 0);
+    EXPECT_LE(o.asked, 2) << "the wait woke by itself";
+    // A timer's event during the run is handled then, and the run asks after it.
+    const QString go = dir_ + "/go";
+    FakeModel("while [ ! -e '" + go + "' ]; do sleep 0.01; done; exit 0");
+    Observer timed;
+    bool fired = false, running = false, askedAfter = false;
+    QTimer::singleShot(200, [&] {
+        fired = true;
+        running = ModelRunActive();
+    });
+    // Once asked after the event, the model may end.
+    timed.onAsk = [&] {
+        if (fired && !QFile::exists(go)) {
+            askedAfter = true;
+            WriteFile(go, "");
+        }
+    };
+    EXPECT_EQ(RunGamsModel(m, app, timed), 0);
+    EXPECT_TRUE(running);
+    EXPECT_TRUE(askedAfter) << "the run did not ask after the event";
+    EXPECT_LE(timed.asked, 3);
 }
 
 // A model that writes much to its error output is never held by the program: it writes 8 MiB

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -182,6 +183,67 @@ ProcessTies GuardedGroup()
 }
 
 }  // namespace
+
+// A run waited for with the thread's events handled: nothing wakes the wait but the process's end
+// and the events that come, each handled as it comes and followed by the question whether to stop;
+// a stop asked in an event ends the run and what its group left (a process that ignores the request
+// to end), the events handled meanwhile. Where the system gives no process descriptors (a kernel
+// before them) the same holds: the test runs itself again there.
+TEST(Process, ARunHandlingEventsIsWokenByItsEndAndByEventsAlone)
+{
+    const bool refused = qEnvironmentVariableIsSet("ZELTAN_TEST_NO_PIDFDS");
+    if (refused) {
+        // The process layer learns of a child's end from its signal here.
+        errno = 0;
+        EXPECT_NE(::syscall(SYS_waitid, 3, 0x7fffffff, nullptr, WEXITED | WNOHANG, nullptr), 0);
+        EXPECT_EQ(errno, EINVAL);
+        EXPECT_LT(::syscall(SYS_pidfd_open, ::getpid(), 0u), 0);
+    }
+    {
+        SCOPED_TRACE("no event");
+        int asked = 0;
+        const ProcessOutcome outcome =
+            Process::RunHandlingEvents("/bin/sh", {"-c", "sleep 0.5; exit 3"}, [&] { return ++asked < 0; }, 10, GuardedGroup());
+        EXPECT_EQ(outcome.end, ProcessOutcome::Exited);
+        EXPECT_EQ(outcome.exitCode, 3);
+        // Asked when the wait begins, and as the process's output and the process itself end;
+        // a wait that looked every 10 ms would have asked some 50 times.
+        EXPECT_LE(asked, 4) << "the wait woke by itself";
+    }
+    {
+        SCOPED_TRACE("stopped from an event");
+        const QString dir = testenv::FreshDir("eventstop"), pids = dir + "/pids", asked = dir + "/asked";
+        const QString script = QStringLiteral(
+            "( trap ': > \"$2\"' TERM; : > \"$1.ready\"; while :; do sleep 0.05; done ) 2>/dev/null &\n"
+            "while [ ! -e \"$1.ready\" ]; do sleep 0.01; done\n"
+            "echo $! > \"$1.new\"; mv \"$1.new\" \"$1\"\nwait");
+        bool stop = false;
+        int ticksWhileEnding = 0;
+        QTimer clock;
+        QObject::connect(&clock, &QTimer::timeout, [&] {
+            stop = stop || QFile::exists(pids);
+            ticksWhileEnding += QFile::exists(asked);
+        });
+        clock.start(20);
+        const ProcessOutcome outcome =
+            Process::RunHandlingEvents("/bin/sh", {"-c", script, "sh", pids, asked}, [&] { return stop; }, 10, GuardedGroup());
+        clock.stop();
+        EXPECT_EQ(outcome.end, ProcessOutcome::Stopped);
+        const qint64 left = QString::fromLatin1(testfiles::ReadFile(pids)).trimmed().toLongLong();
+        ASSERT_GT(left, 0);
+        EXPECT_FALSE(Running(left));
+        EXPECT_GE(ticksWhileEnding, 2) << "the events stood still while the group was ended";
+        EXPECT_EQ(GuardedRuns(), 0);
+    }
+    if (refused)
+        return;
+    const QString self = QFileInfo("/proc/self/exe").symLinkTarget();
+    qputenv("ZELTAN_TEST_NO_PIDFDS", "1");
+    const int code = Process::ExecuteAndWait(
+        ZELTAN_NO_PIDFDS, {"ENOSYS", self, "--gtest_filter=Process.ARunHandlingEventsIsWokenByItsEndAndByEventsAlone"});
+    qunsetenv("ZELTAN_TEST_NO_PIDFDS");
+    EXPECT_EQ(code, 0) << "the run went otherwise where the system gives no process descriptors";
+}
 
 // The guardian stopped (as by a debugger, or on a machine too busy to run it) while many guarded
 // runs start and end: every run goes through, and once it goes on it holds no group of theirs.
