@@ -754,7 +754,7 @@ pid_t ChildNumbered(pid_t want)
 TEST(Process, TheGuardianSignalsNoOtherProcessThanTheOneItFoundWhereProcShowsAnEnclosingNamespace)
 {
     if (!qEnvironmentVariableIsSet("ZELTAN_TEST_ENCLOSING")) {
-        if (::geteuid() != 0)
+        if (!CanAskForAProcessNumber())
             GTEST_SKIP() << "only root can give a process a number and groups of its choice";
         const QString unshare = QStandardPaths::findExecutable("unshare");
         if (unshare.isEmpty() || Process::ExecuteAndWait(unshare, {"--pid", "--fork", "/bin/true"}) != 0)
