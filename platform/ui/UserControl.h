@@ -194,6 +194,10 @@ struct AmbientProperties {
 //
 // Tests drive timers by hand: in manual mode real time fires no timer, and Fire() / FireAll()
 // deliver ticks.
+//
+// A tick, real or by hand, is a handling of the timer (HandlingOf, Dispatch.h): a window whose
+// handler it calls, and that is unloaded while the handler waits (in a message box, DoEvents), is
+// deleted only once the handler has returned, wherever the timer lies.
 class Timer : public QObject {
     Q_OBJECT
 public:
@@ -224,7 +228,7 @@ signals:
 private:
     void Sync();
 
-    QTimer timer_;
+    QTimer timer_;   // inside this timer, so that its ticks are the timer's
     int interval_ = 0;
     bool enabled_ = false;
 };

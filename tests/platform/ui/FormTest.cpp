@@ -1,12 +1,14 @@
 // Forms: the registry, the load/unload life cycle, twips geometry and modal showing.
 #include "platform/runtime/Events.h"
 #include "platform/runtime/RunError.h"
+#include "platform/ui/Dispatch.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/FormScroll.h"
 #include "platform/ui/MdiArea.h"
 #include "platform/ui/QtDialogs.h"
 #include "platform/ui/ScreenFit.h"
 #include "platform/ui/Twips.h"
+#include "platform/ui/UserControl.h"
 #include "shell/frmAbout.h"
 
 #include "ControlInput.h"
@@ -18,6 +20,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QScreen>
@@ -26,6 +29,9 @@
 #include <QWheelEvent>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
+#include <utility>
+#include <vector>
 
 using namespace platform;
 
@@ -619,6 +625,133 @@ TEST_F(FormTest, AWindowUnloadedWhileAnotherWindowsHandlerWaitsGoesOnceItsOwnHan
         Qt::QueuedConnection);
     QCoreApplication::sendPostedEvents(&table, QEvent::MetaCall);
     EXPECT_EQ(left, 0) << "pickers left while the table's handler ran";
+}
+
+// A window is not deleted while a handler of its own waits, whatever called the handler: its
+// timer's tick, a single-shot timer with the window as context, a process's signal, or a button of
+// another window whose click the handler is connected to (entered through Dispatch with its
+// window). The handler goes back to the main window and waits in a message box there while its
+// window is unloaded, inside an event of the box's own (the About box, left, may have faded away
+// by then); it goes on with its window, unloaded and whole, once the box is answered, and the
+// window goes then. Each kind of window, by each way in.
+TEST_F(FormTest, AWindowStaysWhileAHandlerOfItsOwnWaitsWhateverCalledIt)
+{
+    struct Window {
+        const char* what;
+        std::function<Form*(MdiArea& area)> open;
+        // The window's timer, ticking.
+        std::function<Timer*(Form& window)> timer;
+    };
+    const auto newTimer = [](Form& window) { return new Timer(&window, Timer::kResolution, true); };
+    const Window windows[] = {
+        {"a child window of the main window",
+         [](MdiArea& area) {
+             auto* child = new Form(QStringLiteral("frmChild"));
+             child->Load();
+             area.AddChild(child);
+             return child;
+         },
+         newTimer},
+        {"a dialog",
+         [](MdiArea&) {
+             auto* dialog = new Form(QStringLiteral("frmDialog"), nullptr, Qt::Dialog);
+             dialog->Show();
+             return dialog;
+         },
+         newTimer},
+        {"the About box",
+         [](MdiArea&) -> Form* {
+             zeltan::frmAbout& about = zeltan::frmAbout::instance();
+             about.ShowAbout();
+             EXPECT_TRUE(QTest::qWaitForWindowActive(&about));
+             return &about;
+         },
+         // Left for another window, it fades away by its timer.
+         [](Form& f) -> Timer* {
+             auto& about = static_cast<zeltan::frmAbout&>(f);
+             about.UnloadSplash();
+             return &about.Timer1;
+         }},
+    };
+    QPointer<Form> main = new Form(QStringLiteral("frmMain"));
+    auto* area = new MdiArea(main);
+    auto* button = new QPushButton(QStringLiteral("Go"), main);
+    main->Load();
+    main->resize(640, 480);
+    area->setGeometry(0, 40, 640, 440);
+    button->setGeometry(0, 0, 80, 30);
+    main->Show();
+    struct Door {
+        const char* what;
+        // Calls handler, as a handler of window, at least once.
+        std::function<void(const Window& w, Form& window, const std::function<void()>& handler)> open;
+    };
+    std::vector<std::unique_ptr<QProcess>> processes;
+    const Door doors[] = {
+        {"its timer's tick",
+         [](const Window& w, Form& window, const std::function<void()>& handler) {
+             QObject::connect(w.timer(window), &Timer::Elapsed, &window, handler);
+         }},
+        {"a single-shot timer",
+         [](const Window&, Form& window, const std::function<void()>& handler) {
+             QTimer::singleShot(Timer::kResolution, &window, handler);
+         }},
+        {"a process's end",
+         [&](const Window&, Form& window, const std::function<void()>& handler) {
+             auto& process = *processes.emplace_back(std::make_unique<QProcess>());
+             QObject::connect(&process, &QProcess::finished, &window, handler);
+             process.start(QStringLiteral("true"), QStringList());
+         }},
+        {"a click on another window's button",
+         [&](const Window&, Form& window, const std::function<void()>& handler) {
+             QObject::connect(button, &QPushButton::clicked, &window, [&window, handler] { Dispatch(window, handler); });
+             // Clicked in an event of its own, as the user clicks it.
+             QMetaObject::invokeMethod(button, [&] { QTest::mouseClick(button, Qt::LeftButton); }, Qt::QueuedConnection);
+         }},
+    };
+    QtDialogs qtDialogs;
+    for (const Window& w : windows)
+        for (const Door& d : doors) {
+            SCOPED_TRACE(std::string(w.what) + " called by " + d.what);
+            main->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+            QPointer<Form> window = w.open(*area);
+            bool entered = false, handled = false, kept = false;
+            d.open(w, *window, [&] {
+                if (std::exchange(entered, true))
+                    return;
+                main->activateWindow();
+                EXPECT_TRUE(QTest::qWaitForWindowActive(main));
+                controlinput::InModalLoop({[&](QWidget& box) {
+                    EXPECT_EQ(box.parentWidget(), main.data());
+                    // In an event of the box's own, which holds only the main window.
+                    QMetaObject::invokeMethod(
+                        &box,
+                        [&] {
+                            window->Unload();
+                            // The deferred deletes posted in the box's loop are due there.
+                            DeleteUnloaded();
+                            static_cast<QMessageBox&>(box).button(QMessageBox::Ok)->click();
+                        },
+                        Qt::QueuedConnection);
+                }});
+                qtDialogs.MsgBox(QStringLiteral("Working on it."), vbOKOnly, {});
+                kept = !window.isNull();
+                // It goes on with its window, which is unloaded and still whole.
+                if (kept) {
+                    EXPECT_FALSE(window->IsLoaded());
+                    EXPECT_EQ(window->Name(), window->objectName());
+                }
+                handled = true;
+            });
+            EXPECT_TRUE(QTest::qWaitFor([&] { return handled; }, 20000)) << "the handler was not called";
+            EXPECT_TRUE(kept) << "the window was deleted under its own handler";
+            DeleteUnloaded();
+            EXPECT_TRUE(window.isNull()) << "the window was left once its handler returned";
+            EXPECT_EQ(LoadedForms(), QList<Form*>{main.data()});
+            QObject::disconnect(button, &QPushButton::clicked, nullptr, nullptr);
+        }
+    main->Unload();
 }
 
 // The window that had the keyboard has it again once a window shown over it closes, however that
