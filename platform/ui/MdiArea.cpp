@@ -10,6 +10,7 @@
 #include <QRegion>
 #include <QResizeEvent>
 #include <QRubberBand>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTimerEvent>
@@ -99,7 +100,10 @@ void MdiArea::UpdateScrollBars()
         acrossExtent.rheight() += 2 * frameWidth();
         downExtent.rwidth() += 2 * frameWidth();
     }
-    const QRect covered = viewport()->childrenRect();
+    // The active child lies on top, at least as large as the view; the others beneath it, each as
+    // large as the area, show nothing past it: only the active one counts (a child beneath as wide
+    // as the area, wider than the view a bar down leaves, asks for no bar across).
+    const QRect covered = active_ && active_->isVisible() ? active_->geometry() : viewport()->childrenRect();
     bool useAcross = NeedsBar(covered.left(), covered.right(), covered.width(), room.width());
     bool useDown = NeedsBar(covered.top(), covered.bottom(), covered.height(), room.height());
     if (useAcross && !useDown)
@@ -130,6 +134,28 @@ void MdiArea::UpdateScrollBars()
 }
 
 void MdiArea::Fit(Form* form)
+{
+    {
+        // What the fit does to the scroll position is not where the active child was scrolled to.
+        const QScopedValueRollback fitting(fitting_, true);
+        Lay(form);
+    }
+    if (form == active_ && !fittingAll_)
+        ShowScrolledTo(form);
+}
+
+void MdiArea::ShowScrolledTo(Form* form)
+{
+    const auto to = scrolledTo_.constFind(form);
+    if (to == scrolledTo_.cend())
+        return;
+    const QPoint at = *to;
+    UpdateScrollBars();
+    horizontalScrollBar()->setValue(at.x());
+    verticalScrollBar()->setValue(at.y());
+}
+
+void MdiArea::Lay(Form* form)
 {
     // The scroll position starts again at the top left; the area places the children by it.
     horizontalScrollBar()->setValue(0);
@@ -179,6 +205,8 @@ void MdiArea::FitAll()
             Fit(FormOf(f));
     fittingAll_ = false;
     UpdateScrollBars();
+    if (active_)
+        ShowScrolledTo(FormOf(active_));
 }
 
 void MdiArea::AddChild(Form* form)
@@ -245,13 +273,14 @@ void MdiArea::Activate(Form* form, bool moveFocus)
     history_.removeIf([now](const Child& f) { return f == now; });
     history_.prepend(now);
     now->raise();
-    // The scroll bars follow the active child.
+    // The scroll bars follow the active child: a child brought back shows what it showed when it
+    // was left, one never scrolled its top left. A control of the child that has the keyboard
+    // already (it moved there by a click) is brought into view.
+    const bool scrolledBefore = scrolledTo_.contains(now);
     if (IsChild(before))
         Fit(before);
     Fit(now);
-    // The fit starts the scroll position again at the top left: a control of the child that has
-    // the keyboard already (it moved there by a click or Tab) is brought back into view.
-    if (QWidget* focus = QApplication::focusWidget(); focus && now->isAncestorOf(focus))
+    if (QWidget* focus = QApplication::focusWidget(); focus && now->isAncestorOf(focus) && (!moveFocus || !scrolledBefore))
         ShowFocusInView(*focus);
     QPointer<Form> shown(now);
     emit ActiveChildChanged(now, before);
@@ -288,13 +317,15 @@ void MdiArea::FocusInto(Form* form)
     QWidget* focus = QApplication::focusWidget();
     if (focus == form || form->isAncestorOf(focus))
         return;
+    // Given back to where it was, as a window's activation gives it back: no move of the keyboard,
+    // so the child keeps its scroll (ScrollIntoView.h).
     QWidget* last = form->focusWidget();
     if (last && last != form && last->isVisible() && last->focusPolicy() != Qt::NoFocus) {
-        last->setFocus();
+        last->setFocus(Qt::ActiveWindowFocusReason);
         return;
     }
     if (QWidget* proxy = form->focusProxy(); proxy && proxy->isVisible() && proxy->isEnabled()) {
-        proxy->setFocus();
+        proxy->setFocus(Qt::ActiveWindowFocusReason);
         return;
     }
     QWidget* next = form->nextInFocusChain();
@@ -334,6 +365,7 @@ void MdiArea::Forget(const QObject* gone)
     const auto dead = [gone](const Child& f) { return f.isNull() || f == gone; };
     order_.removeIf(dead);
     history_.removeIf(dead);
+    scrolledTo_.remove(gone);
     stackBefore_.removeIf(dead);
     if (marked_ == gone)
         EndMarking();
@@ -373,7 +405,8 @@ bool MdiArea::eventFilter(QObject* watched, QEvent* event)
         if (form->isVisible())
             break;
         // An unloaded (or hidden) child leaves the area; the most recently active other child
-        // that is shown becomes the active one.
+        // that is shown becomes the active one. Shown again, it starts at its top left.
+        scrolledTo_.remove(form);
         if (active_ == form) {
             active_ = nullptr;
             emit ActiveChildChanged(nullptr, form);
@@ -407,6 +440,10 @@ void MdiArea::scrollContentsBy(int dx, int dy)
     scrolling_ = true;
     viewport()->scroll(isLeftToRight() ? dx : -dx, dy);
     scrolling_ = false;
+    // Where the active child is scrolled to, by the user or to show the keyboard, it is shown
+    // again when it is brought back.
+    if (active_ && !fitting_)
+        scrolledTo_[active_.data()] = QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value());
 }
 
 bool MdiArea::viewportEvent(QEvent* event)

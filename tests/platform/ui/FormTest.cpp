@@ -944,3 +944,101 @@ TEST_F(FormTest, AWindowSmallerThanItsControlsScrollsThemAndKeepsTheKeyboardInVi
     EXPECT_EQ(form->boxes[0]->mapTo(form, QPoint(0, 0)), QPoint(10, 10));
     form->Unload();
 }
+
+// A window the user scrolled keeps its scroll when it is activated again: the keyboard comes back
+// to the box clicked at its top, out of view, and the rows the user turned the wheel to stay in
+// view, after another window and after a message box over it. A move of the keyboard (Tab, the
+// program's own SetFocus) still scrolls to the control, and so does the keyboard's first coming
+// to a window.
+TEST_F(FormTest, AWindowActivatedAgainKeepsTheScrollTheUserLeft)
+{
+    class Rows : public Form {
+    public:
+        Rows() : Form(QStringLiteral("frmRows"), nullptr, Qt::Dialog)
+        {
+            for (int i = 0; i < 12; ++i) {
+                auto* box = new QLineEdit(this);
+                box->setGeometry(10, 10 + 60 * i, 120, 20);
+                boxes << box;
+            }
+        }
+        QList<QLineEdit*> boxes;
+    };
+    auto* form = new Rows;
+    form->Load();
+    form->resize(300, 200);
+    form->Show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    QScrollBar* down = WindowScrollBar(*form, Qt::Vertical);
+    ASSERT_NE(down, nullptr);
+    const auto shown = [&](QWidget* w) {
+        const QRect view(0, 0, form->width() - down->width(), form->height());
+        return view.contains(QRect(w->mapTo(form, QPoint(0, 0)), w->size()));
+    };
+    // A click on the first box, then the wheel to the last rows.
+    form->boxes[0]->setFocus(Qt::MouseFocusReason);
+    const QPoint at(form->width() - 40, 20);
+    for (int turn = 0; turn < 20; ++turn) {
+        QWheelEvent wheel(at, form->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(form, &wheel);
+    }
+    const int scrolled = down->value();
+    ASSERT_EQ(scrolled, down->maximum());
+    ASSERT_FALSE(shown(form->boxes[0]));
+
+    const struct {
+        const char* what;
+        std::function<void()> away;
+    } aways[] = {
+        {"another window",
+         [] {
+             QWidget elsewhere;
+             elsewhere.show();
+             elsewhere.activateWindow();
+             EXPECT_TRUE(QTest::qWaitForWindowActive(&elsewhere));
+         }},
+        {"a message box over it",
+         [] {
+             QtDialogs qtDialogs;
+             controlinput::InModalLoop({[](QWidget& box) { static_cast<QMessageBox&>(box).button(QMessageBox::Ok)->click(); }});
+             qtDialogs.MsgBox(QStringLiteral("Saved."), vbOKOnly, {});
+         }},
+    };
+    for (const auto& away : aways) {
+        SCOPED_TRACE(away.what);
+        away.away();
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+        EXPECT_EQ(QApplication::focusWidget(), form->boxes[0]);
+        EXPECT_EQ(down->value(), scrolled) << "the window jumped back to the control with the keyboard";
+        EXPECT_TRUE(shown(form->boxes[11]));
+    }
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), form->boxes[1]);
+    EXPECT_TRUE(shown(form->boxes[1])) << "Tab left the keyboard out of view";
+    form->boxes[11]->setFocus();
+    EXPECT_TRUE(shown(form->boxes[11]));
+    form->boxes[0]->setFocus();
+    EXPECT_TRUE(shown(form->boxes[0]));
+
+    // The keyboard's first coming to a window shows the control it comes to: here the last box,
+    // given the keyboard by the program before the window was shown.
+    auto* other = new Rows;
+    other->Load();
+    other->resize(300, 200);
+    other->boxes[11]->setFocus();
+    other->Show();
+    other->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(other));
+    EXPECT_EQ(QApplication::focusWidget(), other->boxes[11]);
+    const QScrollBar* otherDown = WindowScrollBar(*other, Qt::Vertical);
+    ASSERT_NE(otherDown, nullptr);
+    EXPECT_TRUE(QRect(0, 0, other->width() - otherDown->width(), other->height())
+                    .contains(QRect(other->boxes[11]->mapTo(other, QPoint(0, 0)), other->boxes[11]->size())))
+        << "the window opened with the keyboard out of view";
+    other->Unload();
+    form->Unload();
+}
