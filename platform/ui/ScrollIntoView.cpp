@@ -62,8 +62,9 @@ protected:
             reason_ = static_cast<QFocusEvent*>(event)->reason();
         } else if (event->type() == QEvent::Hide && watched->isWidgetType()) {
             auto* w = static_cast<QWidget*>(watched);
-            // A minimised window gets a hide event too but stays shown.
-            if (!w->isVisible() && w->property(kKeyboardWasIn).isValid())
+            // A minimised window gets a hide event too but stays shown. Only windows and child
+            // windows are looked at: a property is found by name.
+            if (!w->isVisible() && (w->isWindow() || qobject_cast<const Form*>(w)) && w->property(kKeyboardWasIn).isValid())
                 w->setProperty(kKeyboardWasIn, QVariant());
         }
         return false;
