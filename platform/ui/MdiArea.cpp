@@ -207,12 +207,53 @@ void MdiArea::FitAll()
     UpdateScrollBars();
     if (active_)
         ShowScrolledTo(FormOf(active_));
+    if (!placing_)
+        ShowKeyboard();
+}
+
+// While the area puts a child in or activates one; when the outermost ends, the keyboard's control
+// in the active child is shown (ShowKeyboard).
+class MdiArea::Placing {
+public:
+    explicit Placing(MdiArea& area) : area_(area) { ++area_.placing_; }
+    ~Placing()
+    {
+        if (--area_.placing_ == 0)
+            area_.ShowKeyboard();
+    }
+    Placing(const Placing&) = delete;
+    Placing& operator=(const Placing&) = delete;
+
+private:
+    MdiArea& area_;
+};
+
+void MdiArea::ShowKeyboard()
+{
+    const bool movedIn = std::exchange(keyboardMovedIn_, false);
+    Form* form = FormOf(active_);
+    QWidget* focus = QApplication::focusWidget();
+    if (!form || !focus || !form->isAncestorOf(focus))
+        return;
+    if (!movedIn) {
+        // Put in, brought back or laid out anew, the child shows where the user left it; never
+        // scrolled by the user, its top left, the keyboard's control showing at least in part.
+        if (scrolledTo_.contains(form))
+            return;
+        const QRect mark = FocusMarkRect(*focus);
+        if (viewport()->rect().intersects(QRect(focus->mapTo(viewport(), mark.topLeft()), mark.size())))
+            return;
+    }
+    // The area's own placing is no scroll of the user's; the keyboard moved in by the user is.
+    const QScopedValueRollback own(placingKeyboard_, !movedIn);
+    ShowFocusInView(*focus);
 }
 
 void MdiArea::AddChild(Form* form)
 {
     if (!form)
         return;
+    const Placing placing(*this);
     if (IsChild(form)) {
         RefitAndActivate(form);
         return;
@@ -242,6 +283,7 @@ void MdiArea::RefitAndActivate(Form* form)
     // An unloaded child waits for its deletion hidden.
     if (!IsChild(form) || !form->IsLoaded())
         return;
+    const Placing placing(*this);
     Fit(form);
     form->show();
     Activate(form, true);
@@ -267,6 +309,10 @@ void MdiArea::Activate(Form* form, bool moveFocus)
     // main window takes for the moment to bring back its welcome page, closing every other window.
     if (!form || !form->IsLoaded() || form == active_)
         return;
+    const Placing placing(*this);
+    // The keyboard moved into the child by the user (a click) is shown whole once it is active.
+    if (!moveFocus)
+        keyboardMovedIn_ = true;
     Form* now = form;
     Form* before = FormOf(active_);
     active_ = now;
@@ -274,14 +320,10 @@ void MdiArea::Activate(Form* form, bool moveFocus)
     history_.prepend(now);
     now->raise();
     // The scroll bars follow the active child: a child brought back shows what it showed when it
-    // was left, one never scrolled its top left. A control of the child that has the keyboard
-    // already (it moved there by a click) is brought into view.
-    const bool scrolledBefore = scrolledTo_.contains(now);
+    // was left, one never scrolled by the user its top left (ShowKeyboard).
     if (IsChild(before))
         Fit(before);
     Fit(now);
-    if (QWidget* focus = QApplication::focusWidget(); focus && now->isAncestorOf(focus) && (!moveFocus || !scrolledBefore))
-        ShowFocusInView(*focus);
     QPointer<Form> shown(now);
     emit ActiveChildChanged(now, before);
     if (shown)
@@ -297,8 +339,12 @@ void MdiArea::FocusActiveChild()
         FocusInto(FormOf(active_));
 }
 
-void MdiArea::BringIntoView(const QWidget&, const QRect& target)
+void MdiArea::BringIntoView(const QWidget& control, const QRect& target)
 {
+    // The keyboard coming to a child being put in or activated is shown once the child is placed
+    // (ShowKeyboard), and only the active child's controls scroll it.
+    if (placing_ > 0 || !active_ || !active_->isAncestorOf(&control))
+        return;
     const QRect shown(viewport()->mapFromGlobal(target.topLeft()), target.size());
     const int across = ShiftIntoView(shown.left(), shown.right() + 1, viewport()->width());
     const int down = ShiftIntoView(shown.top(), shown.bottom() + 1, viewport()->height());
@@ -440,9 +486,11 @@ void MdiArea::scrollContentsBy(int dx, int dy)
     scrolling_ = true;
     viewport()->scroll(isLeftToRight() ? dx : -dx, dy);
     scrolling_ = false;
-    // Where the active child is scrolled to, by the user or to show the keyboard, it is shown
-    // again when it is brought back.
-    if (active_ && !fitting_)
+    // Where the user scrolled the active child to, or the keyboard moved in it, it is shown again
+    // when it is brought back and when the area is laid out anew. Where the area put it itself as
+    // it placed it (ShowKeyboard) is not kept: laid out anew, such a child starts again at its top
+    // left, its title bar in view.
+    if (active_ && !fitting_ && !placing_ && !placingKeyboard_)
         scrolledTo_[active_.data()] = QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value());
 }
 

@@ -73,6 +73,7 @@ protected:
 
 private:
     class KeyWatch;
+    class Placing;
 
     // Makes the form, when it is loaded, the active child: raised above the others, fitted,
     // reported. With moveFocus the keyboard goes into it, unless it is there already.
@@ -89,6 +90,10 @@ private:
     void Lay(Form* form);
     // Scrolls to where the child was scrolled to, as far as the bars reach now.
     void ShowScrolledTo(Form* form);
+    // Once a child was put in, activated or laid out anew: the keyboard's control in the active
+    // child shown whole where the user moved the keyboard into it, else at least in part where the
+    // user never scrolled the child.
+    void ShowKeyboard();
     // Fits every child, then works out the scroll bars once.
     void FitAll();
     // The scroll bars' ranges from what the children cover.
@@ -120,6 +125,9 @@ private:
     Child active_;
     bool scrolling_ = false;
     bool fitting_ = false;   // a child is being fitted (Fit)
+    int placing_ = 0;        // children being put in or activated (Placing), nested
+    bool keyboardMovedIn_ = false;   // the user moved the keyboard into the child being activated
+    bool placingKeyboard_ = false;   // the area shows the keyboard's control as it placed a child
     bool fittingAll_ = false;
 
     KeyWatch* keys_ = nullptr;

@@ -319,7 +319,7 @@ public:
 
     // The box's text, shown by a MessageText in the place of the box's own label in its layout.
     // The label keeps the text (the box's text, what Ctrl+C copies and the accessible value) but is
-    // hidden: it builds no text control of its own for it.
+    // hidden; it takes no selection, so that setting the text builds no text control to lay it out.
     void SetText(const QString& prompt)
     {
         auto* shown = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));

@@ -195,9 +195,9 @@ struct AmbientProperties {
 // Tests drive timers by hand: in manual mode real time fires no timer, and Fire() / FireAll()
 // deliver ticks.
 //
-// A tick, real or by hand, is a handling of the timer (HandlingOf, Dispatch.h): a window whose
-// handler it calls, and that is unloaded while the handler waits (in a message box, DoEvents), is
-// deleted only once the handler has returned, wherever the timer lies.
+// A tick, real or by hand, is a handling of the timer (HandlingOf, Dispatch.h): the window the
+// timer lies in, or every window for a timer that lies in none, unloaded while a handler of the
+// tick waits (in a message box, DoEvents), is deleted only once the handler has returned.
 class Timer : public QObject {
     Q_OBJECT
 public:
