@@ -146,10 +146,12 @@ bool& ManualTimers()
 
 }  // namespace
 
-Timer::Timer(QObject* parent, int interval, bool enabled) : QObject(parent), interval_(std::max(interval, 0)), enabled_(enabled)
+Timer::Timer(QObject* parent, int interval, bool enabled)
+    : QObject(parent), timer_(this), interval_(std::max(interval, 0)), enabled_(enabled)
 {
     timer_.setTimerType(Qt::PreciseTimer);
-    connect(&timer_, &QTimer::timeout, this, [this] { Dispatch([this] { emit Elapsed(); }); });
+    // A tick is a handling of the timer, and so of the window it lies in (HandlingOf).
+    connect(&timer_, &QTimer::timeout, this, [this] { Dispatch(*this, [this] { emit Elapsed(); }); });
     Timers().append(this);
     Sync();
 }
@@ -183,6 +185,7 @@ bool Timer::Fire()
 {
     if (!enabled_ || interval_ <= 0)
         return false;
+    const HandlingOf handling(*this);
     emit Elapsed();
     return true;
 }

@@ -194,6 +194,10 @@ struct AmbientProperties {
 //
 // Tests drive timers by hand: in manual mode real time fires no timer, and Fire() / FireAll()
 // deliver ticks.
+//
+// A tick, real or by hand, is a handling of the timer (HandlingOf, Dispatch.h): the window the
+// timer lies in, or every window for a timer that lies in none, unloaded while a handler of the
+// tick waits (in a message box, DoEvents), is deleted only once the handler has returned.
 class Timer : public QObject {
     Q_OBJECT
 public:
@@ -224,7 +228,7 @@ signals:
 private:
     void Sync();
 
-    QTimer timer_;
+    QTimer timer_;   // inside this timer, so that its ticks are the timer's
     int interval_ = 0;
     bool enabled_ = false;
 };

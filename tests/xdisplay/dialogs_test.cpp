@@ -3168,6 +3168,113 @@ TEST_F(SmallScreen, TheSetUpRoadsChangesAreMadeByKeyboard)
     }
 }
 
+// The topmost box of the window that takes the keyboard and whose click changes nothing (a text
+// box), as the window shows it now.
+QLineEdit* TopBox(QWidget& window)
+{
+    QLineEdit* top = nullptr;
+    for (QLineEdit* box : window.findChildren<QLineEdit*>())
+        if (box->isVisible() && box->isEnabled() && (box->focusPolicy() & Qt::ClickFocus) &&
+            (!top || box->mapTo(&window, QPoint(0, 0)).y() < top->mapTo(&window, QPoint(0, 0)).y()))
+            top = box;
+    return top;
+}
+
+// A window the user scrolled keeps its scroll when the keyboard comes back to it: a box at the
+// top clicked, the wheel turned to the last rows, another program's window activated a moment and
+// the window activated again by a click on its title bar. The keyboard is back on the box, out
+// of view, and the last rows still show; Tab then brings the next control into view. The
+// technologies window (a dialog higher than the screen) and the set-up window in the main
+// window's client area.
+TEST_F(SmallScreen, AWindowTheUserScrolledKeepsItsScrollWhenActivatedAgain)
+{
+    RegisterSetupWindows();
+    SelectSomeTechnologies();
+    theApp().TablesMode = 0;
+    // Another program's window, to go to a moment.
+    QProcess other;
+    other.start(QStringLiteral("xmessage"), {QStringLiteral("-geometry"), QStringLiteral("+300+20"),
+                                             QStringLiteral("Another program")});
+    ASSERT_TRUE(other.waitForStarted(kLimitMs)) << "xmessage did not start";
+    QString otherId;
+    ASSERT_TRUE(WaitUntil([&] {
+        QProcess search;
+        search.start(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                                 QStringLiteral("--class"), QStringLiteral("Xmessage")});
+        search.waitForFinished(kLimitMs);
+        otherId = QString::fromLatin1(search.readAllStandardOutput()).section(QLatin1Char('\n'), 0, 0).trimmed();
+        return !otherId.isEmpty();
+    })) << "xmessage did not show";
+
+    // Works the window, whose bar scrolls what holds its box (the window itself, or a child window
+    // in it): what went wrong, or nothing.
+    const auto scrollAwayAndBack = [&](QWidget& window, QWidget& holder, QScrollBar& bar) -> QStringList {
+        QStringList wrong;
+        QLineEdit* box = TopBox(holder);
+        if (!box)
+            return {QStringLiteral("no box at the top")};
+        if (!ClickOn(box) || !WaitUntil([&] { return box->hasFocus(); }))
+            return {QStringLiteral("the click gave the box no keyboard")};
+        const QPoint middle = holder.mapToGlobal(holder.visibleRegion().boundingRect().center());
+        for (int turn = 0; turn < 60 && bar.value() < bar.maximum(); ++turn) {
+            Xdotool({QStringLiteral("mousemove"), QString::number(middle.x()), QString::number(middle.y()),
+                     QStringLiteral("click"), QStringLiteral("5")});
+            InputHandled();
+        }
+        const int scrolled = bar.value();
+        if (scrolled == 0)
+            return {QStringLiteral("the wheel did not scroll")};
+        if (HiddenFocus().isEmpty())
+            wrong << QStringLiteral("the box still shows after the wheel");
+        if (!Xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), otherId}) ||
+            !WaitUntil([&] { return !window.isActiveWindow(); }))
+            return wrong << QStringLiteral("the other program's window did not become active");
+        const QRect frame = ServerFrame(window), client = ServerGeometry(window);
+        const QPoint title(frame.center().x(), (frame.top() + client.top()) / 2);
+        if (!Xdotool({QStringLiteral("mousemove"), QString::number(title.x()), QString::number(title.y()),
+                      QStringLiteral("click"), QStringLiteral("1")}) ||
+            !WaitUntil([&] { return window.isActiveWindow() && QApplication::focusWidget() == box; }))
+            return wrong << QStringLiteral("the window did not get the keyboard back on its box");
+        InputHandled();
+        if (bar.value() != scrolled)
+            wrong << QStringLiteral("the window jumped from %1 to %2").arg(scrolled).arg(bar.value());
+        Key(QStringLiteral("Tab"));
+        InputHandled();
+        if (const QString h = HiddenFocus(); !h.isEmpty())
+            wrong << QStringLiteral("after Tab: ") + h;
+        return wrong;
+    };
+
+    QStringList technologies;
+    const auto drive = [&](platform::Form& form) {
+        FinalPlace(form);
+        if (QScrollBar* down = platform::WindowScrollBar(form, Qt::Vertical))
+            technologies = scrollAwayAndBack(form, form, *down);
+        else
+            technologies << QStringLiteral("the window does not scroll");
+        form.Unload();
+    };
+    EXPECT_TRUE(DriveModal<platform::Form>([] { OpenWindow(QStringLiteral("frmTechnologies"), OpenMode::Modal); }, drive));
+    EXPECT_TRUE(technologies.isEmpty()) << "technologies: " << technologies.join(QStringLiteral("; ")).toStdString();
+
+    mdiMain& main = mdiMain::instance();
+    main.Show();
+    main.activateWindow();
+    ASSERT_TRUE(WaitUntil([&main] { return IsUp(&main); })) << "the main window did not come up";
+    main.cmdInputs_Click();
+    frmParameters* parameters = frmParameters::loaded();
+    ASSERT_NE(parameters, nullptr);
+    FinalPlace(main);
+    auto* area = main.findChild<platform::MdiArea*>();
+    ASSERT_NE(area, nullptr);
+    InputHandled();
+    const QStringList setup = scrollAwayAndBack(main, *parameters, *area->verticalScrollBar());
+    EXPECT_TRUE(setup.isEmpty()) << "set-up window: " << setup.join(QStringLiteral("; ")).toStdString();
+    main.Unload();
+    other.kill();
+    other.waitForFinished();
+}
+
 // ---- The desktop's file dialog -----------------------------------------------------------------
 
 // Run with a platform theme that offers the desktop's own file dialog (QT_QPA_PLATFORMTHEME=gtk3):
