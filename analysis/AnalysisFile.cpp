@@ -201,22 +201,40 @@ private:
     QString error_;
 };
 
-bool WriteBytes(const QString& path, const QByteArray& bytes, const QString& what)
+// Writes bytes over the file at path, a file that this copy may hold: when another program changed
+// it since this copy read or wrote it, only after the user's yes. The file written is held.
+bool WriteBytes(const QString& path, const QByteArray& bytes, const QString& what, HeldFiles& held)
 {
-    QString error;
-    if (platform::SaveFileAtomic(path, bytes, &error))
-        return true;
-    Message(QStringLiteral("The %1 could not be saved as %2: %3").arg(what, path, error));
-    return false;
+    for (;;) {
+        HeldFile* file = held.Find(path);
+        if (!MaySaveOver(file, path))
+            return false;
+        // Looked at once more just before the new file takes its place: a change made meanwhile
+        // is asked about again.
+        bool changed = false;
+        QString error;
+        if (platform::SaveFileAtomic(path, bytes, &error, false, [&] {
+                changed = !StillAsAgreed(file, path);
+                return !changed;
+            })) {
+            held.Keep(HeldAfterWrite(path, bytes));
+            return true;
+        }
+        if (!changed) {
+            Message(QStringLiteral("The %1 could not be saved as %2: %3").arg(what, path, error));
+            return false;
+        }
+    }
 }
 
-std::optional<QByteArray> ReadBytes(const QString& path)
+// The file at path read whole; read.bytes is nullopt when it could not be, which is told.
+RegularFileRead ReadBytes(const QString& path)
 {
     // Only a regular file: a pipe chosen in the dialog would wait for a writer for good.
     RegularFileRead read = ReadRegularFile(path);
     if (!read.bytes)
         Message(QStringLiteral("The file %1 cannot be read: %2").arg(path, read.error));
-    return std::move(read.bytes);
+    return read;
 }
 
 }  // namespace
@@ -390,7 +408,7 @@ bool SaveAnalysis(const QString& path, const ScenarioList& list, AppState& app)
         return false;
     int unmappable = 0;
     const QByteArray bytes = AnalysisFileBytes(data, &unmappable);
-    if (!WriteBytes(path, bytes, QStringLiteral("analysis")))
+    if (!WriteBytes(path, bytes, QStringLiteral("analysis"), app.AnalysisFilesHeld))
         return false;
     app.AnalysisName = path;
     ReportUnmappable(unmappable, QStringLiteral("scores"));
@@ -399,21 +417,22 @@ bool SaveAnalysis(const QString& path, const ScenarioList& list, AppState& app)
 
 bool OpenAnalysis(const QString& path, ScenarioList& list, AppState& app)
 {
-    const std::optional<QByteArray> bytes = ReadBytes(path);
-    if (!bytes)
+    const RegularFileRead read = ReadBytes(path);
+    if (!read.bytes)
         return false;
     QString error;
-    const std::optional<AnalysisData> data = ParseAnalysisFile(*bytes, &error);
+    const std::optional<AnalysisData> data = ParseAnalysisFile(*read.bytes, &error);
     if (!data) {
         Message(QStringLiteral("The file %1 is not an analysis that can be opened: %2").arg(path, error));
         return false;
     }
     ApplyAnalysis(*data, list, app);
     app.AnalysisName = path;
+    app.AnalysisFilesHeld.Keep(HeldAfterRead(path, *read.bytes, &read));
     return true;
 }
 
-bool SaveScenarioList(const QString& path, const ScenarioList& list)
+bool SaveScenarioList(const QString& path, const ScenarioList& list, AppState& app)
 {
     // A quoted item ends at the next quote and every line holds whole items, so such a path
     // would not come back as it was.
@@ -427,21 +446,24 @@ bool SaveScenarioList(const QString& path, const ScenarioList& list)
     if (RefuseUnmappablePaths(path, list.Paths(), QStringLiteral("scenario list"), QStringLiteral("a scenario list"),
                               QStringLiteral("the list is imported")))
         return false;
-    return WriteBytes(path, ScenarioListBytes(list.Paths()), QStringLiteral("scenario list"));
+    return WriteBytes(path, ScenarioListBytes(list.Paths()), QStringLiteral("scenario list"), app.AnalysisFilesHeld);
 }
 
 bool ImportScenarioList(const QString& path, ScenarioList& list, AppState& app)
 {
-    const std::optional<QByteArray> bytes = ReadBytes(path);
-    if (!bytes)
+    const RegularFileRead read = ReadBytes(path);
+    if (!read.bytes)
         return false;
     QString error;
-    const std::optional<QStringList> paths = ParseScenarioList(*bytes, &error);
+    const std::optional<QStringList> paths = ParseScenarioList(*read.bytes, &error);
     if (!paths) {
         Message(QStringLiteral("The file %1 is not a scenario list: %2").arg(path, error));
         return false;
     }
-    return AddScenarios(list, app, *paths);
+    if (!AddScenarios(list, app, *paths))
+        return false;
+    app.AnalysisFilesHeld.Keep(HeldAfterRead(path, *read.bytes, &read));
+    return true;
 }
 
 }  // namespace zeltan

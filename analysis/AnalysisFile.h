@@ -59,6 +59,9 @@ std::optional<QStringList> ParseScenarioList(const QByteArray& bytes, QString* e
 // Each reports a failure in a message (exclamation icon, kMaTitle) and returns false, changing
 // nothing; path is a path of this machine.
 
+// The files read and written are held in AnalysisFilesHeld (HeldFile.h): a save over one that another
+// program changed since this copy read or wrote it asks first (MaySaveOver); No writes nothing.
+
 // Writes the analysis to path (atomically); on success AnalysisName = path. Refused before
 // anything is written when the file would not open again as it was: a line break in a text, a
 // scenario path with characters outside the file's code page, a number whose text is none.
@@ -68,7 +71,7 @@ bool OpenAnalysis(const QString& path, ScenarioList& list, AppState& app);
 // Writes the list's paths to path (atomically). Refused before anything is written when a path
 // would not come back as it was: a quotation mark, a line break, characters outside the file's
 // code page.
-bool SaveScenarioList(const QString& path, const ScenarioList& list);
+bool SaveScenarioList(const QString& path, const ScenarioList& list, AppState& app);
 // Appends the file's paths to the list and drops repeated paths (AddScenarios).
 bool ImportScenarioList(const QString& path, ScenarioList& list, AppState& app);
 

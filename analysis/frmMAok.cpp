@@ -2,6 +2,7 @@
 
 #include "analysis/RankingReader.h"
 #include "controls/buttons/GradientButton.h"
+#include "planning/ModelRunner.h"
 #include "platform/runtime/Dialogs.h"
 #include "platform/ui/Gdi.h"
 #include "platform/ui/Intrinsics.h"
@@ -9,6 +10,7 @@
 #include "utils/ProgramPictures.h"
 #include "utils/modFunction.h"
 
+#include <QRegularExpression>
 #include <algorithm>
 
 namespace zeltan {
@@ -48,14 +50,18 @@ void frmMAok::Form_Load()
     lblStatus->SetCaption(QString());
     // The outcome may be a failed run's reason with a path in it: shown as it is, on as many
     // lines as it takes, no narrower than its longest word; the dialog grows with it.
-    const QString solution = LastRankingOutcome().solution;
+    QString solution = LastRankingOutcome().solution;
+    // After the first run of the program's life that went without its guardian, the outcome says
+    // what is not guarded here.
+    if (const QString notice = TakeUnguardedRunNotice(); !notice.isEmpty())
+        solution += QStringLiteral("\r\n\r\n") + notice;
     lblSolution->SetUseMnemonic(false);
     lblSolution->SetCaption(solution);
     // Measured as the label draws: the widest word on one line, then the lines at that width.
     Gdi dc(1, 1);
     dc.SelectObject(lblSolution->Font());
     int width = 290;
-    for (const QString& word : solution.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+    for (const QString& word : solution.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)) {
         Rect r{0, 0, 0, 0};
         dc.DrawText(word, r, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
         width = std::max(width, r.Width() + 2);

@@ -423,7 +423,7 @@ void frmMCA::SaveScenarioList()
     if (!chosen || chosen->isEmpty())
         return;
     lastListName_ = *chosen;
-    zeltan::SaveScenarioList(*chosen, theScenarios());
+    zeltan::SaveScenarioList(*chosen, theScenarios(), theApp());
 }
 
 void frmMCA::ClearList() { ClearScenarios(theScenarios(), theApp()); }

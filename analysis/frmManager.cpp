@@ -6,6 +6,7 @@
 #include "platform/runtime/Dialogs.h"
 #include "platform/runtime/Shell.h"
 #include "platform/ui/FocusRect.h"
+#include "platform/ui/ItemViewButtons.h"
 #include "utils/modUtilsForms.h"
 
 #include <QAction>
@@ -190,6 +191,9 @@ frmManager::frmManager() : Form(QStringLiteral("frmManager"))
     lstFiles->setEditTriggers(QAbstractItemView::NoEditTriggers);
     lstFiles->setContextMenuPolicy(Qt::PreventContextMenu);
     lstFiles->setItemDelegate(new BoldRowDelegate(lstFiles));
+    // The left button chooses and ticks a case; a right press only opens the menu (its filter
+    // below), a right double click opens no case.
+    platform::LeftButtonChooses(lstFiles);
     lblInfo = new QLabel(QStringLiteral("Total ZELTAN File(s):"), fraFiles);
     lblInfo->setObjectName(QStringLiteral("lblInfo"));
     chkOnTop = new QCheckBox(QStringLiteral("Always On Top"), fraFiles);

@@ -15,11 +15,14 @@
 //   against building its bytes (BuildCaseBytes), and the question before the case is left (the
 //   case unchanged) against the parse;
 // - the save of the limit case cut to 10 and 20 years (5.1 and 10.1 MB), whose CPU time should
-//   grow as its bytes do, with its user and system time and page faults per megabyte.
+//   grow as its bytes do, with its user and system time and page faults per megabyte;
+// - the check before a save over the case file this copy holds (whether another program changed
+//   it since), against the save: on a file settled since it was read (a stat), and on a file saved
+//   just before (its bytes read and compared).
 // In instructions: valgrind --tool=callgrind --toggle-collect='*BM_OpenSolvedCase*' bench_casefile
 // --benchmark_filter='BM_OpenSolvedCase$' --benchmark_min_time=0 runs one iteration, and
 // callgrind_annotate --inclusive=yes gives the instructions of its call of LoadCaseBytes; so for
-// ReadCaseFile, WriteCaseFile, CaseHasUnsavedChanges and BuildCaseBytes (which BM_BuildCaseBytes
+// ReadCaseFile, WriteCaseFile, CaseHasUnsavedChanges, MaySaveOver and BuildCaseBytes (which BM_BuildCaseBytes
 // calls once more before its loop).
 // Besides the ratios of wall time, the ratios of CPU time are printed with the spread of the
 // ratios of the repetitions (run with --benchmark_repetitions and
@@ -28,6 +31,7 @@
 #include "LimitCase.h"
 #include "RatioReporter.h"
 #include "casemodel/CaseFile.h"
+#include "casemodel/HeldFile.h"
 #include "platform/runtime/Files.h"
 
 #include <QDir>
@@ -226,6 +230,43 @@ void BM_UnsavedChangesCheck(benchmark::State& state)
     }
 }
 
+// The check before a save over the case file this copy holds, the solved limit case: range(0) 1,
+// a file that had not changed for some seconds when it was read (its identity tells it unchanged:
+// one stat); 0, a file saved just before (a write within the same tick of the file system's clock
+// may keep its identity, so its bytes are read and compared with those saved).
+void BM_SaveCheck(benchmark::State& state)
+{
+    const bool settled = state.range(0) == 1;
+    const QString path = Folder() + (settled ? "/held-settled.zeltan" : "/held-saved.zeltan");
+    if (!platform::SaveFileAtomic(path, SolvedBytes())) {
+        state.SkipWithError("cannot write the file");
+        return;
+    }
+    HeldFile held = HeldAfterWrite(path, SolvedBytes());
+    if (settled) {
+        // Read once it has not changed for long enough, at most ten seconds after it was written.
+        for (int waited = 0; waited < 10000 && !held.settled; waited += 100) {
+            ::usleep(100000);
+            const RegularFileRead read = ReadRegularFile(path);
+            if (read.bytes)
+                held = HeldAfterRead(path, *read.bytes, &read);
+        }
+        if (!held.settled) {
+            state.SkipWithError("the file did not settle");
+            return;
+        }
+    }
+    for (auto _ : state) {
+        // The check as the save makes it; an unchanged file asks nothing.
+        HeldFile h = held;
+        if (!MaySaveOver(&h, path)) {
+            state.SkipWithError("the file was taken for changed");
+            return;
+        }
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(SolvedBytes().size()));
+}
+
 long MinorFaults()
 {
     rusage usage{};
@@ -351,6 +392,7 @@ BENCHMARK(BM_WriteCaseFileYears)->Unit(benchmark::kMillisecond)->Arg(10)->Arg(20
 BENCHMARK(BM_ParseSolvedCase)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenSolvedCase)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UnsavedChangesCheck)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveCheck)->Unit(benchmark::kMillisecond)->Arg(1)->Arg(0);
 
 int main(int argc, char** argv)
 {
@@ -368,6 +410,9 @@ int main(int argc, char** argv)
     reporter.AddRatio("solved case: save / its bytes", "BM_WriteCaseFile", "BM_BuildCaseBytes/20");
     reporter.AddRatio("solved case: question before it is left / parse", "BM_UnsavedChangesCheck",
                       "BM_ParseSolvedCase");
+    reporter.AddRatio("check before a save over the held file, settled / save", "BM_SaveCheck/1", "BM_WriteCaseFile");
+    reporter.AddRatio("check before a save over the held file, just saved / save", "BM_SaveCheck/0",
+                      "BM_WriteCaseFile");
     reporter.AddCpuRatio("open / fread and strtod", "BM_OpenCaseFile", "BM_BaselineOpenFreadStrtod");
     reporter.AddCpuRatio("save / snprintf, write, fsync and rename", "BM_WriteCaseFile",
                          "BM_BaselineSaveSnprintfSyncRename");

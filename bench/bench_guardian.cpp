@@ -1,4 +1,4 @@
-// The guardian's price: Process::Run of a short program (/bin/true) as the model runs are started
+// The guardian's price: Process::RunHandlingEvents of a short program (/bin/true) as the model runs are started
 // (in a process group of its own that every end of the run ends, ended with the program: the
 // program's guardian learns the group) against the same run without the guardian (the group
 // alone), while this process holds 0 and 60 MB of touched heap (the argument). The BM_Run...
@@ -70,7 +70,7 @@ bool RunOnce(bool guardian)
     platform::ProcessTies ties;
     ties.ownGroup = true;
     ties.endWithProgram = guardian;
-    const platform::ProcessOutcome outcome = platform::Process::Run("/bin/true", {}, 50, [] { return true; }, ties);
+    const platform::ProcessOutcome outcome = platform::Process::RunHandlingEvents("/bin/true", {}, {}, 50, ties);
     return outcome.end == platform::ProcessOutcome::Exited && outcome.exitCode == 0;
 }
 

@@ -141,9 +141,9 @@ void BM_GamsWholeRun(benchmark::State& state)
     state.counters["columns"] = f.plan.lp.Columns();
 }
 
-// The run started and waited for as the program starts it (Process::Run with the ties of Update
-// Results: the process ends with the program, leads a process group of its own, which every end
-// of the run ends, and the wait polls every 50 ms).
+// The run started and waited for as the program starts it (Process::RunHandlingEvents with the
+// ties of Update Results: the process ends with the program, leads a process group of its own,
+// which every end of the run ends, and the wait sleeps until the run ends or an event comes).
 void BM_GamsRunAsTheProgramRunsIt(benchmark::State& state)
 {
     Fixture& f = TheFixture();
@@ -157,7 +157,7 @@ void BM_GamsRunAsTheProgramRunsIt(benchmark::State& state)
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         const platform::ProcessOutcome outcome =
-            platform::Process::Run(QString::fromStdString(command[0]), args, 50, [] { return true; }, ties);
+            platform::Process::RunHandlingEvents(QString::fromStdString(command[0]), args, {}, 50, ties);
         if (outcome.end != platform::ProcessOutcome::Exited || outcome.exitCode != 0) {
             state.SkipWithError("the run did not end well");
             return;

@@ -2,11 +2,12 @@
 // the program shows it (QtDialogs::MsgBox: the box widened for the path, fitted to the screen),
 // against Qt's own QMessageBox with the same title, text, icon and button. Each iteration shows
 // the box modally, lets it lay itself out and paint, and answers it with OK.
+// Both kinds of box are shown once before the measuring starts (fonts and caches warm).
 // In instructions:
 //   valgrind --tool=callgrind --toggle-collect='*BM_MsgBox*' --toggle-collect='*BM_QMessageBox*'
-//   bench_msgbox --benchmark_min_time=1x
+//   bench_msgbox --benchmark_min_time=0
 // then callgrind_annotate --inclusive=yes gives the inclusive count of each benchmark function
-// (both ran once: the first iteration, which also warms the font caches, is their only one).
+// (five boxes each: one iteration in each of the five repetitions).
 #include "RatioReporter.h"
 #include "TestEnv.h"
 #include "platform/runtime/Dialogs.h"
@@ -65,27 +66,35 @@ private:
     static constexpr const char* kAnswered = "benchAnswered";
 };
 
-void BM_MsgBox(benchmark::State& state)
+int ShowMsgBox()
 {
     const Answerer answerer;
     platform::QtDialogs dialogs;
+    return dialogs.MsgBox(Prompt(), platform::vbOKOnly + platform::vbExclamation, QStringLiteral("Title"));
+}
+
+int ShowQMessageBox()
+{
+    const Answerer answerer;
+    QMessageBox box;
+    box.setWindowTitle(QStringLiteral("Title"));
+    box.setTextFormat(Qt::PlainText);
+    box.setText(Prompt());
+    box.setIcon(QMessageBox::Warning);
+    box.setDefaultButton(box.addButton(QMessageBox::Ok));
+    return box.exec();
+}
+
+void BM_MsgBox(benchmark::State& state)
+{
     for (auto _ : state)
-        benchmark::DoNotOptimize(dialogs.MsgBox(Prompt(), platform::vbOKOnly + platform::vbExclamation,
-                                                QStringLiteral("Title")));
+        benchmark::DoNotOptimize(ShowMsgBox());
 }
 
 void BM_QMessageBox(benchmark::State& state)
 {
-    const Answerer answerer;
-    for (auto _ : state) {
-        QMessageBox box;
-        box.setWindowTitle(QStringLiteral("Title"));
-        box.setTextFormat(Qt::PlainText);
-        box.setText(Prompt());
-        box.setIcon(QMessageBox::Warning);
-        box.setDefaultButton(box.addButton(QMessageBox::Ok));
-        benchmark::DoNotOptimize(box.exec());
-    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ShowQMessageBox());
 }
 
 BENCHMARK(BM_QMessageBox)->Unit(benchmark::kMillisecond)->Repetitions(5);
@@ -99,6 +108,11 @@ int main(int argc, char** argv)
     // The X tests' screen, with the frames a window manager would give.
     testenv::UseOffscreenDesktop();
     QApplication app(argc, argv);
+    // Both boxes once before any is measured, so that neither pays for the fonts, the style's
+    // pictures and the caches the first box of a program fills: what is compared is a box shown
+    // by a program that has shown boxes before.
+    ShowQMessageBox();
+    ShowMsgBox();
     bench::RatioReporter reporter;
     reporter.AddRatio("MsgBox / QMessageBox (medians)", "BM_MsgBox", "BM_QMessageBox");
     reporter.AddRatio("MsgBox / QMessageBox (medians, CPU)", "BM_MsgBox", "BM_QMessageBox",

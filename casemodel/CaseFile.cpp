@@ -1453,8 +1453,10 @@ bool BuildCaseBytes(const CaseModel& m, QByteArray* bytes, QString* error, Unmap
     return true;
 }
 
-bool WriteCaseFile(const CaseModel& m, AppState& app, QString* error)
+bool WriteCaseFile(const CaseModel& m, AppState& app, QString* error, bool* changedMeanwhile)
 {
+    if (changedMeanwhile)
+        *changedMeanwhile = false;
     QString why;
     SaveOutcome saved;
     saved.digest = InputsDigest(m);
@@ -1467,9 +1469,30 @@ bool WriteCaseFile(const CaseModel& m, AppState& app, QString* error)
     const QByteArray& digest = saved.digest;
     const UnmappableText& unmappable = saved.unmappable;
     QString ioError;
-    const bool written = platform::SaveFileAtomic(platform::HostPath(app.SavePath), saved.bytes, &ioError);
-    KeepForNextSave(std::move(saved.bytes));
-    if (!written) {
+    const QString hostPath = platform::HostPath(app.SavePath);
+    // The held file is looked at once more just before the new one takes its place, so that a
+    // change made while the save was being written is not overwritten unasked.
+    bool changed = false;
+    const bool written = platform::SaveFileAtomic(hostPath, saved.bytes, &ioError, false, [&] {
+        changed = !StillAsAgreed(&app.CaseFileHeld, hostPath);
+        return !changed;
+    });
+    if (written) {
+        // The file is held with the bytes written; those held before serve the next save's buffer.
+        KeepForNextSave(std::exchange(app.CaseFileHeld, HeldAfterWrite(hostPath, std::move(saved.bytes))).bytes);
+    } else if (changed) {
+        KeepForNextSave(std::move(saved.bytes));
+        why = QStringLiteral("The case was not saved: %1 was changed by another program while it was being saved.")
+                  .arg(app.SavePath);
+        if (changedMeanwhile)
+            *changedMeanwhile = true;
+        else
+            Tell(why);
+        if (error)
+            *error = why;
+        return false;
+    } else {
+        KeepForNextSave(std::move(saved.bytes));
         why = QStringLiteral("The case could not be saved to %1:\n%2").arg(app.SavePath, ioError);
         Tell(why);
         if (error)
@@ -1599,6 +1622,7 @@ CaseReadResult LoadCaseBytes(const QByteArray& bytes, const QString& path, CaseM
     // The case as opened is what the questions before leaving it compare with, not the file's
     // bytes (a file written elsewhere may differ from our save of the same case).
     nextApp.SaveBaseline = SaveBaselineOf(nextCase, nextApp, nextApp.SavedDigest);
+    nextApp.CaseFileHeld = HeldAfterRead(platform::HostPath(path), bytes);
     openCase = std::move(nextCase);
     app = std::move(nextApp);
 
@@ -1642,14 +1666,17 @@ QString FullCasePath(const QString& path)
 CaseReadResult OpenCaseFile(const QString& named, CaseModel& openCase, AppState& app)
 {
     const QString path = FullCasePath(named);
-    QString why;
-    const std::optional<QByteArray> bytes = platform::ReadFileBytes(platform::HostPath(path), &why);
+    const RegularFileRead read = ReadRegularFile(platform::HostPath(path));
     CaseReadResult result;
-    if (!bytes)
+    if (!read.bytes) {
         result = {CaseReadStatus::Refused,
-                  QStringLiteral("%1\n\nThe file cannot be read: %2\n\nThe open case has not been changed.").arg(path, why)};
-    else
-        result = LoadCaseBytes(*bytes, path, openCase, app);
+                  QStringLiteral("%1\n\nThe file cannot be read: %2\n\nThe open case has not been changed.").arg(path, read.error)};
+    } else {
+        result = LoadCaseBytes(*read.bytes, path, openCase, app);
+        // The file is held with the identity it was read under.
+        if (result.status != CaseReadStatus::Refused)
+            app.CaseFileHeld = HeldAfterRead(platform::HostPath(path), *read.bytes, &read);
+    }
     if (!result.message.isEmpty())
         Tell(result.message);
     return result;

@@ -91,13 +91,17 @@ std::uint64_t SaveBaselinesTaken();
 int AskAboutUnsavedCase(AppState& app, const QString& question);
 
 // Save: writes the case to app.SavePath, replacing any file there only once the new content is
-// complete; then CaseDirty is false, SavedDigest holds the inputs saved and SaveBaseline the bytes
-// written (CasePath and CaseTextPath stay as they were). The plan is written only when it is
+// complete; then CaseDirty is false, SavedDigest holds the inputs saved, SaveBaseline the bytes
+// written and CaseFileHeld the file written (CasePath and CaseTextPath stay as they were). The plan is written only when it is
 // current (ResultsDigest), followed by the record of its inputs; otherwise every capacity is
 // written as a case never solved has it. A case that
 // cannot be saved is told to the user (and put into *error); characters stored as "?" are told
 // after a successful save, with the texts that hold them. The main window shows SavePath in its label when this returns true.
-bool WriteCaseFile(const CaseModel& m, AppState& app, QString* error = nullptr);
+// When the file at SavePath is CaseFileHeld and, just before the new file takes its place, it
+// stands otherwise than the save's question left it (StillAsAgreed: another program changed it
+// meanwhile), nothing is written: *changedMeanwhile is set (the caller asks again), or without it
+// the user is told.
+bool WriteCaseFile(const CaseModel& m, AppState& app, QString* error = nullptr, bool* changedMeanwhile = nullptr);
 
 enum class CaseReadStatus {
     Ok,          // read through; message may still hold notices (stored element count differed,
@@ -119,7 +123,8 @@ CaseReadResult ReadCaseFile(CaseModel& fresh, const QByteArray& bytes);
 // Takes the bytes of the case file at path (a system path) as the open case: a copy of the
 // open case is reset by NewCase and read; unless the file is refused the copy becomes the open
 // case, CasePath = path, CaseDirty = false, CaseTextPath = CaseTextFileName(path), SavedDigest
-// its inputs, SaveBaseline what a save of it would write, and, when the file holds a plan (a
+// its inputs, SaveBaseline what a save of it would write, CaseFileHeld the file at path holding
+// bytes (its identity not known), and, when the file holds a plan (a
 // capacity not 0), ResultsDigest the inputs the plan was solved from: those the record after its
 // last field names (alone, or followed by one LF or CR LF as a text editor adds); the inputs read
 // when nothing follows the last field (a file of an earlier version); otherwise (anything else
@@ -132,7 +137,8 @@ CaseReadResult LoadCaseBytes(const QByteArray& bytes, const QString& path, CaseM
 
 // Open: reads the file at path and loads it as above; a file that cannot be read is refused. A
 // relative path is taken from the working folder and known from then on by its full path
-// (CasePath, the messages).
+// (CasePath, the messages). Only a regular file is read (a pipe is refused without waiting on it);
+// CaseFileHeld takes the identity it was read under.
 // A refusal, an incomplete file, a differing element count and entries that name an unknown
 // source, fuel, load or sector are told to the user.
 CaseReadResult OpenCaseFile(const QString& path, CaseModel& openCase, AppState& app);

@@ -3,6 +3,7 @@
 // and reports read and write these in place; core procedures take the model they work on, so
 // tests build their own. Every dimension is declared from 0 and used from 1 up to its count.
 
+#include "casemodel/HeldFile.h"
 #include "platform/runtime/VbArray.h"
 
 #include <QByteArray>
@@ -281,6 +282,9 @@ struct AppState {
     // RememberSavedCase, CaseFile.h): the questions before the case is left compare a save of the
     // case as it is now with it. Empty until one is taken.
     QByteArray SaveBaseline;
+    // The case file as this copy last read or wrote it (HeldFile.h): a save over it asks first when
+    // another program changed it since. Nothing is held for a new case.
+    HeldFile CaseFileHeld;
 
     // ---- Multi-criteria analysis ----
     VbArray<bool, 1> IndicatorSelected;  // 0..26
@@ -291,6 +295,8 @@ struct AppState {
     VbArray<double, 2> IndicatorValue;   // (scenario 0..100, indicator 0..26)
     int ScenarioCount = 0;
     QString AnalysisName;
+    // The analysis and scenario-list files this copy read or wrote, held as the case file is.
+    HeldFiles AnalysisFilesHeld;
     int MAMethod = 0;
     VbArray<bool, 1> PublishSection;     // fixed 0..100
     int CurrentIndicator = 0;

@@ -91,55 +91,13 @@ QByteArray MarkDigest(QByteArrayView text)
     return QByteArray::fromHex(hex.toByteArray());
 }
 
-// ---- Regular files ----------------------------------------------------------------------------
-
-FileIdentity IdentityOf(const struct stat& st)
-{
-    FileIdentity id;
-    id.device = static_cast<quint64>(st.st_dev);
-    id.inode = static_cast<quint64>(st.st_ino);
-    id.size = static_cast<qint64>(st.st_size);
-    id.modifiedNs = static_cast<qint64>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-    id.changedNs = static_cast<qint64>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
-    return id;
-}
-
-// Why something that is no regular file is not read.
-QString NotAFile(mode_t mode)
-{
-    if (S_ISDIR(mode))
-        return QStringLiteral("it is a folder");
-    if (S_ISFIFO(mode))
-        return QStringLiteral("it is a pipe, not a file");
-    if (S_ISSOCK(mode))
-        return QStringLiteral("it is a socket, not a file");
-    if (S_ISCHR(mode) || S_ISBLK(mode))
-        return QStringLiteral("it is a device, not a file");
-    return QStringLiteral("it is not a regular file");
-}
-
-QString ErrnoText(int code) { return QString::fromLocal8Bit(std::strerror(code)); }
-
-qint64 RealTimeNs()
-{
-    struct timespec now {};
-    ::clock_gettime(CLOCK_REALTIME, &now);
-    return static_cast<qint64>(now.tv_sec) * 1000000000 + now.tv_nsec;
-}
-
 // ---- Remembered digests of case files -------------------------------------------------------
 
-// A file changed less than this before its digest was remembered may change again within the
-// same tick of its file system's clock (two seconds on the coarsest) without its identity
-// changing: such an entry holds only while the file's bytes are the same.
-constexpr qint64 kSettledNs = 3000000000;
 constexpr qint64 kEntryMaxBytes = 16384;
 const QByteArray kEntryLead = QByteArrayLiteral("zeltan case inputs 2");
 
 std::atomic<std::uint64_t> g_filesRead{0};  // marks and entries read from their files
 
-// True when the file of identity id had not changed for kSettledNs at the clock's reading checkedNs.
-bool SettledAt(const FileIdentity& id, qint64 checkedNs) { return id.changedNs < checkedNs - kSettledNs; }
 
 // What this process has read from files, by path, each with the identity of the file it was read
 // from: taken again without reading while the file is that very file unchanged. Only what was read
@@ -631,65 +589,6 @@ void WriteEntry(int folder, const QByteArray& name, const QByteArray& bytes)
 }
 
 }  // namespace
-
-RegularFileRead ReadRegularFile(const QString& path, qint64 maxBytes)
-{
-    RegularFileRead r;
-    const QByteArray name = QFile::encodeName(path);
-    struct stat st {};
-    // Refused before it is opened, and again after, should something else have taken its place.
-    if (path.isEmpty() || ::stat(name.constData(), &st) != 0) {
-        const int code = path.isEmpty() ? ENOENT : errno;
-        r.missing = code == ENOENT;
-        r.error = r.missing ? QStringLiteral("the file does not exist") : ErrnoText(code);
-        return r;
-    }
-    if (!S_ISREG(st.st_mode)) {
-        r.error = NotAFile(st.st_mode);
-        return r;
-    }
-    // Without waiting: opening a pipe for reading would wait for a writer.
-    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
-        r.missing = errno == ENOENT;
-        r.error = r.missing ? QStringLiteral("the file does not exist") : ErrnoText(errno);
-        return r;
-    }
-    auto fail = [&](const QString& why) {
-        ::close(fd);
-        r.error = why;
-        return r;
-    };
-    if (::fstat(fd, &st) != 0)
-        return fail(ErrnoText(errno));
-    if (!S_ISREG(st.st_mode))
-        return fail(NotAFile(st.st_mode));
-    r.identity = IdentityOf(st);
-    auto tooLarge = [&] { return QStringLiteral("it is larger than %1 bytes").arg(maxBytes); };
-    if (maxBytes >= 0 && st.st_size > maxBytes)
-        return fail(tooLarge());
-    QByteArray bytes;
-    bytes.reserve(static_cast<qsizetype>(st.st_size) + 1);
-    char buffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return fail(ErrnoText(errno));
-        if (n == 0)
-            break;
-        bytes.append(buffer, static_cast<qsizetype>(n));
-        if (maxBytes >= 0 && bytes.size() > maxBytes)
-            return fail(tooLarge());
-    }
-    // Whatever wrote the file after this moment gives it a change time from this moment on.
-    r.checkedNs = RealTimeNs();
-    r.steady = ::fstat(fd, &st) == 0 && IdentityOf(st) == r.identity && bytes.size() == r.identity.size;
-    ::close(fd);
-    r.bytes = std::move(bytes);
-    return r;
-}
 
 QByteArray CaseFileInputsDigestAt(const QString& casePath, const RegularFileRead* read)
 {

@@ -10,6 +10,7 @@
 // counts as the case's results whatever the case file holds.
 
 #include "casemodel/CaseModel.h"
+#include "casemodel/FileIdentity.h"
 
 #include <QByteArray>
 #include <QString>
@@ -35,30 +36,7 @@ QByteArray CaseFileInputsDigest(const QByteArray& caseBytes);
 
 // ---- Case, results and mark files as the program reads them ------------------------------------
 
-// What tells a file's content as it stands: any write to the file changes its change time, which
-// no user can set; a file put in its place by a copy or a rename has another inode or times.
-struct FileIdentity {
-    quint64 device = 0;
-    quint64 inode = 0;
-    qint64 size = 0;
-    qint64 modifiedNs = 0;
-    qint64 changedNs = 0;
-    friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
-};
-
-// A file read whole. Only a regular file is read: a pipe, a device, a socket or a folder (also
-// behind a link) is refused without waiting on it.
-struct RegularFileRead {
-    std::optional<QByteArray> bytes;  // nullopt: not read, error says why
-    QString error;
-    bool missing = false;             // nothing stands at the path
-    FileIdentity identity;            // the file's identity before the read
-    bool steady = false;              // the identity after the read was the same: nothing wrote meanwhile
-    qint64 checkedNs = 0;             // the clock (ns since 1970) just before the identity was taken again
-};
-// Reads the file at path (a path of this machine); a file larger than maxBytes (when not negative)
-// is refused unread.
-RegularFileRead ReadRegularFile(const QString& path, qint64 maxBytes = -1);
+// FileIdentity, RegularFileRead and ReadRegularFile: casemodel/FileIdentity.h.
 
 // The digest of the inputs the case file at casePath (a path of this machine) holds: what
 // CaseFileInputsDigest gives for its bytes; empty when it is no regular file, cannot be read or is

@@ -6,7 +6,6 @@
 #include "planning/IncludeFiles.h"
 #include "planning/RunChecks.h"
 #include "platform/runtime/Dialogs.h"
-#include "platform/runtime/Events.h"
 #include "platform/runtime/Files.h"
 #include "platform/runtime/HostPath.h"
 #include "platform/runtime/Process.h"
@@ -201,18 +200,18 @@ GamsOutcome WaitForModel(const QString& program, const QStringList& arguments, R
             if (group != 0)
                 platform::WriteRunNote(lock, group);
     };
-    const platform::ProcessOutcome p = platform::Process::Run(
-        program, arguments, kRunPollMs,
-        [&] {
-            platform::DoEvents();
-            return !observer.StopRequested();
-        },
-        ties);
+    // The wait sleeps until the model ends or a window event comes, which it handles; the user's
+    // stop is asked after each.
+    const platform::ProcessOutcome p = platform::Process::RunHandlingEvents(
+        program, arguments, [&] { return observer.StopRequested(); }, kRunPollMs, ties);
     for (const QString& lock : locks)
         platform::RemoveRunNote(lock);
     GamsOutcome o;
     o.code = p.exitCode;
     o.errorOutput = QString::fromLocal8Bit(errors.Read());
+    o.unguarded = p.unguarded;
+    if (o.unguarded)
+        NoteUnguardedRun();
     switch (p.end) {
     case platform::ProcessOutcome::Exited:
         break;
@@ -276,6 +275,27 @@ int RunGamsCommand(const AppState& app, const QStringList& arguments, int /*mode
 bool ModelRunActive()
 {
     return runActive;
+}
+
+namespace {
+
+// Whether a run went without its guardian, and whether the user has been told.
+bool unguardedRun = false;
+bool unguardedRunTold = false;
+
+}  // namespace
+
+void NoteUnguardedRun()
+{
+    unguardedRun = true;
+}
+
+QString TakeUnguardedRunNotice()
+{
+    if (!unguardedRun || unguardedRunTold)
+        return {};
+    unguardedRunTold = true;
+    return QLatin1String(kUnguardedRunNotice);
 }
 
 namespace {

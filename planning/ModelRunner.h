@@ -16,11 +16,12 @@ namespace zeltan {
 //   SetStatus(text, colour)  the status label (lblStatus).
 //   SetBusy(true)            the modelling system has started: show the busy pointer and offer
 //                            the stop control. SetBusy(false) when it has ended, however.
-//   StopRequested()          asked about every kRunPollMs milliseconds while the modelling system
-//                            runs, right after pending window events were processed (so a click
-//                            on the stop control has been handled). Return true once the user
-//                            asked to stop: the process is ended, nothing of the case changes and
-//                            the status label says the run was stopped.
+//   StopRequested()          asked when the modelling system has started and then each time the
+//                            window events that came while it runs have been handled (so a click
+//                            on the stop control has been handled); nothing else wakes the wait.
+//                            Return true once the user asked to stop: the process is ended,
+//                            nothing of the case changes and the status label says the run was
+//                            stopped.
 //   ShowRunReport()          the run report, shown modally after every run that was started.
 //
 // While the modelling system runs window events are processed, so the window must not let the
@@ -40,7 +41,8 @@ inline constexpr quint32 kStatusGreen = 0x8000;
 inline constexpr quint32 kStatusBlack = 0;
 inline constexpr quint32 kStatusRed = 255;
 
-// How often the wait for the modelling system processes window events and asks StopRequested.
+// How often window events are handled while what a run left of its model's process group is
+// ended (asked to end, and killed after a grace).
 inline constexpr int kRunPollMs = 50;
 
 // The status label's text after a run that was refused before the modelling system started.
@@ -70,7 +72,23 @@ struct GamsOutcome {
     // What the modelling system wrote to its error output (where it tells what it could not write
     // into its log: a file it could not write, and why), at most platform::kErrorOutputMost bytes.
     QString errorOutput;
+    // It ran without the guardian that ends it should the program be killed
+    // (platform::ProcessOutcome::unguarded).
+    bool unguarded = false;
 };
+
+// What the report of a run tells, once in the program's life, after a run that went without its
+// guardian: /proc shows none of the program's processes here, so a run is not ended should the
+// program itself be killed.
+inline constexpr const char* kUnguardedRunNotice =
+    "On this system a run of the model is not ended if the program itself is killed: /proc does not show the "
+    "program's processes (it is not mounted, or belongs to another process namespace). A stop, the run's own end "
+    "and closing the program still end it.";
+// Notes that a run went without its guardian (RunGamsCommand notes each such run).
+void NoteUnguardedRun();
+// kUnguardedRunNotice when a run went without its guardian and the user has not been told so in
+// this program's life, which the caller, the report of the run, then tells; else empty.
+QString TakeUnguardedRunNotice();
 
 // What the status label says of a run that was started: the user's stop (kRunStopped), the
 // reason a run gave no exit code ("Error -1: the modelling system ... was not found"), or the
@@ -81,8 +99,8 @@ QString GamsOutcomeText(const GamsOutcome& outcome);
 // Starts program with arguments (a path and argument list of this machine, no shell) and waits,
 // polling once a second. Returns the exit code, or -1 when it cannot start or did not end.
 int ExecuteAndWait(const QString& program, const QStringList& arguments, int mode);
-// Starts the configured modelling system with arguments and waits for it, processing window
-// events and asking observer.StopRequested every kRunPollMs; the busy state is shown while it
+// Starts the configured modelling system with arguments and waits for it, handling window events
+// as they come and asking observer.StopRequested after them; the busy state is shown while it
 // runs and reset afterwards. *outcome (when given) says why a run gave no exit code.
 int RunGamsCommand(const AppState& app, const QStringList& arguments, int mode, bool quiet, RunObserver& observer,
                    GamsOutcome* outcome = nullptr);

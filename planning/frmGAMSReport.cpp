@@ -95,6 +95,10 @@ void frmGAMSReport::Form_Load()
         lblStatus->SetForeColor(main->StatusColor());
         lblStatus->SetCaption(main->StatusText());
     }
+    // After the first run of the program's life that went without its guardian, the status says
+    // what is not guarded here.
+    if (const QString notice = TakeUnguardedRunNotice(); !notice.isEmpty())
+        lblStatus->SetCaption(lblStatus->Caption().isEmpty() ? notice : lblStatus->Caption() + QStringLiteral("\r\n") + notice);
     lblSolution->SetCaption(QString());
     TellResultsWindow("SetImportVisible", false);
     const AppState& app = theApp();

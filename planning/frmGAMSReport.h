@@ -4,7 +4,8 @@
 // window refreshed; a results file that lacks values is told, and so is a case without operation
 // time, whose plan produces no energy; a run without a plan leaves the case none), and the model's log from the start of its execution phase, followed by
 // what the model wrote to its error output (GamsErrorOutput), with the status words blue and the
-// error words red.
+// error words red. The status tells what is not guarded here after the first run of the program's
+// life that went without its guardian (TakeUnguardedRunNotice).
 
 #include "platform/ui/Form.h"
 

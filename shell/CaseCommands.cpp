@@ -76,6 +76,7 @@ void CaseCommands::New()
     host_.CloseChildWindows();
     NewCase(m_, app_);
     RememberSavedCase(m_, app_);
+    app_.CaseFileHeld = {};
     host_.ShowCaseName(QStringLiteral("New Case"));
     app_.CaseTextPath.clear();
     // No run of the new case may use the results path of the file open before.
@@ -129,18 +130,30 @@ bool CaseCommands::Save()
         return false;
     if (!app_.SavePath.endsWith(QLatin1String(".zeltan"), Qt::CaseInsensitive))
         app_.SavePath += QLatin1String(".zeltan");
-    if (FileExists(app_.SavePath)) {
+    const auto overwrite = [this] {
         app_.MsgTitle = QStringLiteral("The file with this name already exists");
         app_.MsgPrompt = QStringLiteral("           File already exists !!!  ") + QChar(13) + QChar(13)
                          + QStringLiteral("Do you want to overwrite the existing file?");
         const int answer = MsgBox(app_.MsgPrompt, vbYesNo + vbExclamation + vbDefaultButton1, app_.MsgTitle);
         app_.MsgAnswer = QString::number(answer);
-        if (answer != vbYes)
+        return answer == vbYes;
+    };
+    // The case's own file that another program changed since it was opened or saved here is asked
+    // about in words that say so, in place of the question of any existing file; so again when it
+    // changed while the save was being written. Nothing is deleted first: the save replaces the
+    // old file only once the new one is whole.
+    std::function<bool()> ordinary = FileExists(app_.SavePath) ? std::function<bool()>(overwrite) : nullptr;
+    for (bool changed = true; changed; ordinary = nullptr) {
+        int answer = 0;
+        const bool agreed = MaySaveOver(&app_.CaseFileHeld, HostPath(app_.SavePath), ordinary, &app_.MsgPrompt,
+                                        &app_.MsgTitle, &answer);
+        if (answer != 0)
+            app_.MsgAnswer = QString::number(answer);
+        if (!agreed)
             return false;
-        // Nothing is deleted first: the save replaces the old file only once the new one is whole.
+        if (!WriteCaseFile(m_, app_, nullptr, &changed) && !changed)
+            return false;
     }
-    if (!WriteCaseFile(m_, app_))
-        return false;
     host_.ShowCaseName(app_.SavePath);
     // The saved file is now the open case: the next run's results go beside it.
     app_.CasePath = app_.SavePath;

@@ -3,6 +3,7 @@
 #include "casemodel/CaseModel.h"
 #include "controls/inputs/textbox/FlatText.h"
 #include "platform/ui/Dispatch.h"
+#include "platform/ui/ItemViewButtons.h"
 #include "platform/ui/RichText.h"
 #include "utils/ProgramPictures.h"
 #include "utils/modFunction.h"
@@ -32,6 +33,9 @@ void RegionMap::paintEvent(QPaintEvent*)
 
 void RegionMap::mousePressEvent(QMouseEvent* event)
 {
+    // The left button chooses a region; a right or middle press chooses nothing.
+    if (event->button() != Qt::LeftButton)
+        return;
     const QPoint p = event->position().toPoint();
     emit Pressed(p.x(), p.y());
 }
@@ -96,6 +100,9 @@ void frmProperties::Form_Load()
     auto* regions = new RegionList(this);
     lstStates = regions;
     lstStates->setGeometry(12, 240, 330, 140);
+    // The left button chooses a region, in the list as on the map: a right or middle press leaves
+    // the list's choice and its release chooses nothing.
+    LeftButtonChooses(lstStates);
     lstStates->viewport()->installEventFilter(this);
     picVisible = new RegionMap(this);
     picVisible->setGeometry(360, 23, 325, 354);
@@ -133,7 +140,8 @@ void frmProperties::Form_Load()
 
 bool frmProperties::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == lstStates->viewport() && event->type() == QEvent::MouseButtonRelease) {
+    if (watched == lstStates->viewport() && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         const bool handled = Form::eventFilter(watched, event);
         Dispatch([this] { lstStates_MouseUp(); });
         return handled;

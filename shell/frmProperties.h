@@ -61,7 +61,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 };
 
-// The visible map: shows a raster and reports presses in its pixels.
+// The visible map: shows a raster and reports presses of the left button in its pixels.
 class RegionMap : public QWidget {
     Q_OBJECT
 public:

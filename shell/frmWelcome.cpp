@@ -44,6 +44,8 @@ void frmWelcome::Form_Load()
     bgMain = new QWidget(this);
     wbInfo = new HtmlView(bgMain);
     wbInfo->setFrameShape(QFrame::NoFrame);
+    // The page's picture lies at its top left corner, without a margin.
+    wbInfo->document()->setDocumentMargin(0);
     // The page holds nothing to work with and shows no focus: Tab goes on to the side bar's
     // controls; a click still gives it the keys that scroll it.
     wbInfo->setFocusPolicy(Qt::ClickFocus);

@@ -218,8 +218,10 @@ QImage DrawWelcomeArtwork()
     p.setFont(FormulaFace());
     // In the blue of the welcome page's subtitle, as dark against the white as its other texts.
     p.setPen(QColor(0x22, 0x44, 0x7f));
+    // Down the page's left column, below its moving rows and beside its moving panel, so that no
+    // text of the page runs over them.
     for (int k = 0; k < 5; ++k)
-        p.drawText(QPointF(20 + 37 * k, 70 + 85 * k), QString::fromUtf8(kFormulas[k]));
+        p.drawText(QPointF(14 + 12 * k, 130 + 58 * k), QString::fromUtf8(kFormulas[k]));
     return image;
 }
 

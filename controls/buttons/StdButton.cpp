@@ -4,12 +4,14 @@
 #include "controls/buttons/ButtonColors.h"
 #include "platform/runtime/Dialogs.h"
 #include "platform/runtime/VbText.h"
+#include "platform/ui/Dispatch.h"
 #include "platform/ui/FocusRect.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/Window.h"
 
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <algorithm>
 #include <cmath>
 
@@ -715,6 +717,14 @@ void StdButton::UserControl_MouseUp(int Button, int Shift, float X, float Y)
 void StdButton::UserControl_Click()
 {
     ClickHandling();
+}
+
+void StdButton::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        UserControl::mouseDoubleClickEvent(event);
+    else
+        platform::Dispatch([this] { UserControl_DblClick(); });
 }
 
 void StdButton::UserControl_DblClick()

@@ -152,6 +152,9 @@ signals:
 
 protected:
     void changeEvent(QEvent* event) override;
+    // The button tells a double click of any button (DoubleClick with the button released last),
+    // where the base takes that of another button than the left for a plain press.
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void UserControl_InitProperties() override;
     void UserControl_ReadProperties(const platform::PropertyBag& PropBag) override;
     void UserControl_WriteProperties(platform::PropertyBag& PropBag) override;

@@ -747,18 +747,11 @@ void frmConstraints::LayoutPage(int page, int W)
         g.Move(10, 360, std::max(0.0, tw(f) - 50), FrameYear->Height() - 440);
         break;
     }
-    case 4: case 5: case 6: case 7: {
-        GridPage& gp = Page(page);
-        const double g = (W - 120) / 2.0;
-        const double frameTop = page == 7 ? 220 : 50;
+    case 4: case 5: case 6: case 7:
+        // The frames follow their grids' texts (PlaceGridFrames, from FitPageColumns below).
         if (page == 7)
             lblVariableName1->Move(tw(5), 0, tw(W - 10), 220);
-        gp.frameT->Move(tw(34), frameTop, tw(g), frameHeight(frameTop));
-        gp.frameY->Move(tw(g + 34 + 50), frameTop, tw(g), frameHeight(frameTop));
-        gp.gridT->Move(10, 360, std::max(0.0, tw(g) - 50), gp.frameT->Height() - 420);
-        gp.gridY->Move(10, 360, std::max(0.0, tw(g) - 50), gp.frameY->Height() - 440);
         break;
-    }
     case 8: {
         const double g = (W - 120) / 2.0;
         FrameYear5->Move(tw(34), 50, tw(g), frameHeight(50));
@@ -777,25 +770,97 @@ void frmConstraints::LayoutPage(int page, int W)
     FitPageColumns(page);
 }
 
+void frmConstraints::PlaceGridFrames(int page)
+{
+    // The two frames stand side by side where each grid has room for its label columns, its
+    // widest value column and the bar of its rows; else the by-technology frame stands above the
+    // by-year one, each as wide as the page, so that the labels show whole beside every value.
+    GridPage& gp = Page(page);
+    const QWidget* pic = ConstraintPic[std::size_t(page)];
+    const int W = pic->width();
+    const double pageHeight = tw(pic->height());
+    const double frameTop = page == 7 ? 220 : 50;
+    double need = 0;   // twips
+    for (const FlexGrid* g : {gp.gridT, gp.gridY}) {
+        double labels = 0, widest = 0;
+        for (int c = 0; c < g->Cols(); ++c) {
+            const double w = explanatory::ColumnNeed(*g, c);
+            if (c < g->FixedCols())
+                labels += w;
+            else
+                widest = std::max(widest, w);
+        }
+        need = std::max(need, labels + widest + GridEdges(*g));
+    }
+    const double side = (W - 120) / 2.0;   // pixels
+    if (tw(side) - 50 >= need) {
+        const double h = std::clamp(pageHeight - frameTop - 100, 1500.0, 7500.0);
+        gp.frameT->Move(tw(34), frameTop, tw(side), h);
+        gp.frameY->Move(tw(side + 34 + 50), frameTop, tw(side), h);
+    } else {
+        const double full = W - 70, gap = 50;
+        const double h = std::max((pageHeight - frameTop - 100 - gap) / 2, 1500.0);
+        gp.frameT->Move(tw(34), frameTop, tw(full), h);
+        gp.frameY->Move(tw(34), frameTop + h + gap, tw(full), h);
+    }
+    gp.gridT->Move(10, 360, std::max(0.0, gp.frameT->Width() - 50), gp.frameT->Height() - 420);
+    gp.gridY->Move(10, 360, std::max(0.0, gp.frameY->Width() - 50), gp.frameY->Height() - 440);
+}
+
+double frmConstraints::GridEdges(const FlexGrid& g)
+{
+    // The border (BorderStyle 1) is 2 pixels on either side.
+    const int border = g.BorderStyle() ? 2 * 2 : 0;
+    return tw(border + g.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &g));
+}
+
+void frmConstraints::GiveBackValueRoom(FlexGrid& g)
+{
+    // Where the columns are wider than the grid's view beside the bar of its rows (the labels took
+    // more than their designed room), the value columns give back what their texts leave, each in
+    // proportion to its spare room, so that the labels show beside each value as far as the view
+    // allows (the labels are fixed columns, which do not scroll) and no bar across shows for
+    // nothing.
+    const double room = g.Width() - GridEdges(g);
+    double total = 0, spare = 0;
+    std::vector<double> spares(std::size_t(std::max(g.Cols(), 0)), 0);
+    for (int c = 0; c < g.Cols(); ++c) {
+        total += g.ColWidth(c);
+        if (c >= g.FixedCols())
+            spare += spares[std::size_t(c)] = std::max(0, g.ColWidth(c) - explanatory::ColumnNeed(g, c));
+    }
+    const double excess = std::min(total - room, spare);
+    if (excess <= 0 || spare <= 0)
+        return;
+    for (int c = g.FixedCols(); c < g.Cols(); ++c) {
+        // Whole pixels, rounded so that the columns give at least the excess.
+        const double give = std::ceil(spares[std::size_t(c)] * excess / spare / 15) * 15;
+        Step([&] { g.SetColWidth(c, int(g.ColWidth(c) - std::min(give, spares[std::size_t(c)]))); });
+    }
+}
+
 void frmConstraints::FitPageColumns(int page)
 {
     // The design's widths, rounded (index = column), each then widened to its texts
     // (SetFittedColumnWidths) with the room taken from the widest column by design: the
-    // technologies' names, or the values of page 3 and the years of page 8, which stay whole.
-    const auto fit = [](FlexGrid& g, std::initializer_list<double> designed, int donor, bool donorWhole = false) {
+    // technologies' names, or the values of page 3 and the years of page 8. That column gives
+    // only what its own texts leave, so that every text shows whole; where that is not enough,
+    // the grid scrolls across.
+    const auto fit = [](FlexGrid& g, std::initializer_list<double> designed, int donor) {
         std::vector<int> widths;
         for (const double w : designed)
             widths.push_back(int(RoundHalfEven(w)));
-        Step([&] { explanatory::SetFittedColumnWidths(g, widths, donor, donorWhole); });
+        Step([&] { explanatory::SetFittedColumnWidths(g, widths, donor, true); });
     };
     switch (page) {
     case 3: {
         FlexGrid& g = *msfConstraint3Y;
         const double c0 = RoundHalfEven(g.Width() / 3);
-        fit(g, {c0, g.Width() - c0 + 10 - 250}, 1, true);
+        fit(g, {c0, g.Width() - c0 + 10 - 250}, 1);
         break;
     }
     case 4: case 5: case 6: case 7: {
+        PlaceGridFrames(page);
         GridPage& gp = Page(page);
         for (bool byTech : {true, false}) {
             FlexGrid& grid = byTech ? *gp.gridT : *gp.gridY;
@@ -816,13 +881,14 @@ void frmConstraints::FitPageColumns(int page)
             case 6: fit(grid, {first, second, c4, c4, c4}, a); break;
             default: fit(grid, {first, second, c27, c37}, a); break;
             }
+            GiveBackValueRoom(grid);
         }
         break;
     }
     case 8: {
         FlexGrid& grid = *msfConstraint8;
         const double c2 = RoundHalfEven(grid.Width() / 3 - 250);
-        fit(grid, {grid.Width() - 2 * c2 + 10 - 250, c2, c2}, 0, true);
+        fit(grid, {grid.Width() - 2 * c2 + 10 - 250, c2, c2}, 0);
         break;
     }
     default:

@@ -182,8 +182,13 @@ private:
     void SetUpPage1();
     void SetUpPage9();
     void LayoutPage(int page, int W);
-    // The column widths of a page's grids, from their widths and texts.
+    // The column widths of a page's grids, from their widths and texts (on pages 4 to 7 after
+    // placing their frames by the texts, PlaceGridFrames).
     void FitPageColumns(int page);
+    void PlaceGridFrames(int page);
+    // Twips of a grid's width that its frame and the bar of its rows take.
+    static double GridEdges(const platform::FlexGrid& g);
+    void GiveBackValueRoom(platform::FlexGrid& g);
     // Page 1's column widths in pixels: every caption of both grids whole (SectorColumnWidths),
     // measured in the grids' fonts; room: the matrix's width inside its edge and its vertical bar.
     SectorColumns Page1ColumnWidths(int& room) const;

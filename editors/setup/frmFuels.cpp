@@ -210,7 +210,8 @@ void frmFuels::Form_Load()
     Picture1->setCursor(Qt::PointingHandCursor);
     Picture1->SetPicture(OkPicture(false));
     connect(Picture1, &PictureBox::MouseMove, this, [this](int&, int&, float& X, float& Y) { Picture1_MouseMove(X, Y); });
-    connect(Picture1, &PictureBox::MouseUp, this, [this](int&, int&, float&, float&) { Picture1_MouseUp(); });
+    // The OK picture acts as a button: on the left button's press and release over it.
+    connect(Picture1, &PictureBox::Click, this, [this] { Picture1_Click(); });
 
     CenterForm(*this);
     editor_ = std::make_shared<GridEditor>();
@@ -336,7 +337,7 @@ void frmFuels::mousePressEvent(QMouseEvent* event)
     frameFUEL->SetVisible(false);
 }
 
-void frmFuels::Picture1_MouseUp()
+void frmFuels::Picture1_Click()
 {
     if (!hover_)
         return;

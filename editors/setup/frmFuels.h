@@ -42,7 +42,7 @@ public:
 
     void msfFuels_Click();
     void Picture1_MouseMove(float X, float Y);
-    void Picture1_MouseUp();
+    void Picture1_Click();
     void ImageCheck1_Click();
     void btnChangeName_Click();
     void FuelsButton_Click();

@@ -2,7 +2,9 @@
 // The list view: a report-style list with a header of column buttons, rows of cell texts, check
 // boxes, pictures, single or multiple selection, sorting by header click, reordering by dragging,
 // cell colours chosen by a callback, and the window's own scroll bars. Hosts drive it by dispatch
-// identifiers (Invoke) and hear its events by number through their sink.
+// identifiers (Invoke) and hear its events by number through their sink. The left button selects,
+// ticks and drags rows; a right or middle press on the rows raises MouseDown and MouseUp only
+// (any button that presses a column's header sorts).
 
 #include "listview/control/ListData.h"
 #include "listview/control/Lorvax.h"

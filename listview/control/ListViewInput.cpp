@@ -69,9 +69,17 @@ void ListView::HandleMouseDown(int Button, int Shift, int X, int Y)
         if (y < rowAreaTop_ || y > rowAreaBottom_)
             return;
         pressed = RowUnderY(y);
+        // The left button alone selects, ticks and drags rows: a right or middle press raises
+        // MouseDown with the row under it and nothing more. (A press of any button on the header
+        // sorts, as above.)
+        if (Button != 1) {
+            if (pressed < 0 || pressed > rows_.ItemCount() - 1)
+                pressed = -1;
+            RaiseEvent(EVENT_MouseDown, {pressed, Button, Shift, float(x - HScroll()), float(y)});
+            return;
+        }
         if (pressed < 0 || pressed > rows_.ItemCount() - 1) {
-            if (Button == 1)
-                DeselectAll();
+            DeselectAll();
             pressed = -1;
             Repaint();
         } else {

@@ -17,7 +17,8 @@
 // held still runs in the group, which keeps the number the group's.
 // Processes are looked for by the numbers /proc shows, and signalled by those of the guardian's
 // own process namespace: where /proc is an enclosing namespace's (a namespace made without a /proc
-// of its own), a process's own number is read from its status.
+// of its own), a process's own number is read from its status, read whole, and the pidfd opened
+// by that number is taken only when its own information shows the process found.
 // It leaves the program's session, so that a terminal's signals to the program's processes do
 // not reach it, and ignores the signals that end the program.
 #include "platform/runtime/ProcessGroup.h"
@@ -95,14 +96,16 @@ bool Ended(Held& h)
     return h.ended;
 }
 
-// Sends signal to a held process: through its pidfd, else by its number while it has not ended.
+// Sends signal to a held process: through its pidfd, else by its number while it has not ended
+// and its status still gives it that number.
 void Signal(Held& h, int signal)
 {
     if (h.fd >= 0) {
         if (::syscall(SYS_pidfd_send_signal, h.fd, signal, nullptr, 0u) == 0 || errno == ESRCH)
             return;
     }
-    if (!Ended(h))
+    char status[platform::kProcessStatusBytes];
+    if (!Ended(h) && platform::OwnNumber(h.shown, level, status, sizeof status) == h.pid)
         ::kill(h.pid, signal);
 }
 
@@ -128,8 +131,10 @@ bool IsHeld(pid_t shown)
 
 // Holds the process of slot k that the look found, and sends it signal: only while it is the same
 // process (the slot's group, the same start, and it has not ended since), which then had the number
-// of the guardian's namespace read before it was held. Where the system gives no pidfd it is held
-// by its numbers and start.
+// of the guardian's namespace read before it was held. The pidfd opened by that number is taken
+// only when its own information shows it holds the process found: a number misread, or given to
+// another process in between, is never signalled. Where the system gives no pidfd the process is
+// held by its numbers and start.
 void Hold(const Candidate& found, int signal)
 {
     if (heldCount == kMostHeld)
@@ -141,6 +146,10 @@ void Hold(const Candidate& found, int signal)
     const int fd = int(::syscall(SYS_pidfd_open, own, 0u));
     if (fd < 0 && errno == ESRCH)
         return;
+    if (fd >= 0 && !platform::DescriptorHolds(fd, found.pid, status, sizeof status)) {
+        ::close(fd);
+        return;
+    }
     ProcessStat now;
     Held h{fd, own, found.pid, found.slot, found.start, false};
     if (!StatOf(found.pid, &now) || now.group != table.shownGroups[found.slot] || now.start != found.start ||

@@ -1376,15 +1376,17 @@ bool UserFileWriter::Write(QByteArrayView bytes)
     return file_ && failure_.isEmpty() && file_->Write(bytes);
 }
 
-bool UserFileWriter::Publish()
+bool UserFileWriter::Publish(const std::function<bool()>& mayRename)
 {
-    return file_ && failure_.isEmpty() && file_->Sync() && file_->Close() && file_->Publish();
+    return file_ && failure_.isEmpty() && file_->Sync() && file_->Close() && (!mayRename || mayRename()) &&
+           file_->Publish();
 }
 
-bool SaveFileAtomic(const QString& path, const QByteArray& bytes, QString* error, bool replaceReadOnly)
+bool SaveFileAtomic(const QString& path, const QByteArray& bytes, QString* error, bool replaceReadOnly,
+                    const std::function<bool()>& mayRename)
 {
     UserFileWriter file(path, replaceReadOnly);
-    if (file.Write(bytes) && file.Publish())
+    if (file.Write(bytes) && file.Publish(mayRename))
         return true;
     if (error)
         *error = file.Failure();

@@ -182,8 +182,11 @@ void RemoveLeftoverTemporaries(const QString& folder, const QStringList& names =
 // refused naming it and its owner. A link at a folder on the way is judged by the same rule and,
 // when not followed, the save is refused naming it and its owner. A file of this user keeps its
 // mode; an existing file of this user that he may not write is refused, unless replaceReadOnly
-// (then the new file has its mode with write permission for the owner added).
-bool SaveFileAtomic(const QString& path, const QByteArray& bytes, QString* error = nullptr, bool replaceReadOnly = false);
+// (then the new file has its mode with write permission for the owner added). mayRename, when
+// given, is asked once the new file is synced, just before it takes path's place: false leaves path
+// as it was, with no error (*error empty).
+bool SaveFileAtomic(const QString& path, const QByteArray& bytes, QString* error = nullptr, bool replaceReadOnly = false,
+                    const std::function<bool()>& mayRename = {});
 
 // The same for a file the user names that a library writes, opening it by name (a PDF printer):
 // the name is judged as SaveFileAtomic judges it, the new file is written at Path() (a name that
@@ -200,7 +203,8 @@ public:
     const QString& Failure() const;
     QString Path() const;
     bool Write(QByteArrayView bytes);
-    bool Publish();
+    // mayRename as for SaveFileAtomic.
+    bool Publish(const std::function<bool()>& mayRename = {});
 
 private:
     std::unique_ptr<SharedFolder> folder_;

@@ -2,6 +2,9 @@
 
 #include "platform/runtime/ProcessGroup.h"
 
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -411,10 +414,13 @@ bool Process::Start(const QString& program, const QStringList& args, const Proce
     started_ = false;
     group_ = 0;
     failure_.clear();
+    unguarded_ = false;
     ReleaseGuardian();
     if (program.isEmpty())
         return false;
     process_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    if (!keepOutput_)
+        process_->setStandardOutputFile(QProcess::nullDevice());
     // The slot of the guardian's table that the process writes its group, and its start, into.
     std::int32_t* slot = nullptr;
     std::int64_t* slotStart = nullptr;
@@ -423,14 +429,10 @@ bool Process::Start(const QString& program, const QStringList& args, const Proce
     if (ties.ownGroup) {
         Guardian& g = TheGuardian();
         std::unique_lock<std::mutex> lock(g.mutex);
-        if (ties.endWithProgram) {
-            // A guardian that could not find the run's processes would end nothing with the program.
-            if (!ProcShowsOwnProcesses()) {
-                failure_ = QStringLiteral("the run could not be ended with the program: /proc does not show this "
-                                          "program's processes (it is not mounted, or it belongs to another process "
-                                          "namespace that does not tell this one's numbers)");
-                return false;
-            }
+        // A guardian that could not find the run's processes would end nothing with the program: the
+        // process runs without one, and every end but the program's death still ends its group.
+        unguarded_ = ties.endWithProgram && !ProcShowsOwnProcesses();
+        if (ties.endWithProgram && !unguarded_) {
             if (GuardianLink(g, &failure_) < 0 || (slot_ = TakeSlot(g, &failure_)) < 0)
                 return false;
             slot = &g.groups->groups[slot_];
@@ -634,6 +636,52 @@ int Process::ExecuteAndWait(const QString& program, const QStringList& args, con
 ProcessOutcome Process::Run(const QString& program, const QStringList& args, int pollMs,
                             const std::function<bool()>& keepWaiting, const ProcessTies& ties)
 {
+    // While what is left of the group is ended, the caller's events keep going.
+    const auto tick = [&] {
+        if (keepWaiting)
+            keepWaiting();
+    };
+    return RunWaiting(program, args, ties, pollMs, tick, [&](Process& process) {
+        if (!keepWaiting) {
+            process.WaitForFinished(-1);
+            return false;
+        }
+        while (!process.WaitForFinished(pollMs))
+            if (!keepWaiting())
+                return true;
+        return false;
+    });
+}
+
+ProcessOutcome Process::RunHandlingEvents(const QString& program, const QStringList& args,
+                                          const std::function<bool()>& stopRequested, int tickMs,
+                                          const ProcessTies& ties)
+{
+    const bool events = QCoreApplication::instance() != nullptr && QAbstractEventDispatcher::instance() != nullptr;
+    return RunWaiting(program, args, ties, tickMs, [events] {
+        if (events)
+            QCoreApplication::processEvents();
+    }, [&](Process& process) {
+        const auto stop = [&] { return stopRequested && stopRequested(); };
+        if (!events) {
+            process.WaitForFinished(-1);
+            return false;
+        }
+        // Each round sleeps until an event comes (the end of the process is one: the process layer
+        // learns it from the process's descriptor, or from the signal of its end), and handles it.
+        while (process.IsRunning()) {
+            if (stop())
+                return true;
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        }
+        return false;
+    });
+}
+
+ProcessOutcome Process::RunWaiting(const QString& program, const QStringList& args, const ProcessTies& ties,
+                                   int tickMs, const std::function<void()>& tick,
+                                   const std::function<bool(Process&)>& wait)
+{
     ProcessOutcome outcome;
     // Say which of the common reasons keeps the program from starting before trying it: the
     // process layer itself only reports that it could not start.
@@ -648,29 +696,25 @@ ProcessOutcome Process::Run(const QString& program, const QStringList& args, int
         return outcome;
     }
 
+    // Nobody reads the output: it neither fills the program's memory nor wakes its wait.
     Process process;
+    process.keepOutput_ = false;
     if (!process.Start(program, args, ties)) {
         outcome.end = ProcessOutcome::NotStarted;
         outcome.detail = process.failure_.isEmpty() ? process.process_->errorString() : process.failure_;
         return outcome;
     }
-    // While what is left of the group is ended, the caller's events keep going.
-    const auto tick = [&] {
-        if (keepWaiting)
-            keepWaiting();
-    };
-    while (!process.WaitForFinished(pollMs)) {
-        if (keepWaiting && !keepWaiting()) {
-            if (process.group_ != 0)
-                process.EndGroup(kStopGraceMs, pollMs, tick);
-            else
-                process.Stop(kStopGraceMs);
-            outcome.end = ProcessOutcome::Stopped;
-            return outcome;
-        }
+    outcome.unguarded = process.unguarded_;
+    if (wait(process)) {
+        if (process.group_ != 0)
+            process.EndGroup(kStopGraceMs, tickMs, tick);
+        else
+            process.Stop(kStopGraceMs);
+        outcome.end = ProcessOutcome::Stopped;
+        return outcome;
     }
     // What the process started and left behind ends with it.
-    process.EndGroup(kStopGraceMs, pollMs, tick);
+    process.EndGroup(kStopGraceMs, tickMs, tick);
     if (process.process_->exitStatus() == QProcess::CrashExit) {
         // On this system the exit code of a crashed process is the signal that ended it.
         outcome.end = ProcessOutcome::Signalled;

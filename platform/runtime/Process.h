@@ -1,8 +1,8 @@
 #pragma once
 // A child process started from a program and an argument list, never through a shell. It gets
 // no window, the caller's working folder and environment; its standard input is closed at
-// once, its standard output is kept for ReadAllStandardOutput and its error output goes to ours
-// (or to an ErrorOutput).
+// once, its standard output is kept for ReadAllStandardOutput (Run and RunHandlingEvents, which
+// read none, send it nowhere) and its error output goes to ours (or to an ErrorOutput).
 
 #include <QByteArray>
 #include <QString>
@@ -30,6 +30,11 @@ struct ProcessOutcome {
     int exitCode = -1;  // after Exited, else -1
     int signal = 0;     // after Signalled
     QString detail;     // after NotStarted: the system's reason
+    // The process was asked to end with the program (ProcessTies::endWithProgram) but ran without
+    // its guardian: /proc shows none of this program's processes here (it is not mounted, or belongs
+    // to a process namespace that does not tell this one's), so no guardian could find them. It is
+    // not ended should the program itself be killed; every other end still ends it.
+    bool unguarded = false;
 };
 
 // What ties a started process to the program that starts it.
@@ -42,7 +47,9 @@ struct ProcessTies {
     // the group and its leader's start before the process's program runs; the program's end wakes
     // it, and it asks every process of the groups it still holds to end and kills it after the
     // grace time, each held by its pidfd (where the system gives none, by its number and start),
-    // never a group by its number. Without the guardian such a process is not started.
+    // never a group by its number. Without the guardian such a process is not started; where /proc
+    // shows none of this program's processes, no guardian could find them: the process runs without
+    // one (ProcessOutcome::unguarded).
     bool endWithProgram = false;
     // Descriptors of the program that the process keeps open: a lock held through one stays held
     // while the process, or any process of its own that keeps them, lives.
@@ -143,7 +150,24 @@ public:
     static ProcessOutcome Run(const QString& program, const QStringList& args, int pollMs,
                               const std::function<bool()>& keepWaiting, const ProcessTies& ties = {});
 
+    // Starts the program and waits for its end, as Run does, but woken by nothing but events: the
+    // process's end (told by its process descriptor, or by the system's signal of a child's end
+    // where there is none) and the events of this thread, which it handles as they come, so that
+    // the caller's windows stay alive and no timer wakes the program meanwhile. stopRequested is
+    // asked when the wait begins and each time the events that came have been handled; once it
+    // returns true the process is ended as Run ends it and the outcome is Stopped. What is left of
+    // an own group is ended after any end, the events handled every tickMs meanwhile. In a program
+    // without an event loop (no application object) it waits without handling events.
+    static ProcessOutcome RunHandlingEvents(const QString& program, const QStringList& args,
+                                            const std::function<bool()>& stopRequested, int tickMs,
+                                            const ProcessTies& ties = {});
+
 private:
+    // Run's start and end around wait, which waits for the process's end, or until the caller asks
+    // to stop (then true); tick runs every tickMs while what is left of the group is ended.
+    static ProcessOutcome RunWaiting(const QString& program, const QStringList& args, const ProcessTies& ties,
+                                     int tickMs, const std::function<void()>& tick,
+                                     const std::function<bool(Process&)>& wait);
     // Waits at most ms until neither the process nor any process of its group runs, calling tick
     // (when given) every tickMs; whether none does.
     bool WaitForGroup(int ms, int tickMs, const std::function<void()>& tick);
@@ -171,6 +195,8 @@ private:
     qint64 shownGroup_ = 0;  // with others_: the group's number as /proc shows it
     std::unique_ptr<char[]> statText_;  // where the process reads its start, off its small stack
     QString failure_;  // why the last Start failed, when the process layer cannot tell
+    bool unguarded_ = false;  // started with endWithProgram but without its guardian (ProcessOutcome::unguarded)
+    bool keepOutput_ = true;  // the standard output is kept (else it goes nowhere: nobody reads it)
 };
 
 }  // namespace platform

@@ -13,6 +13,7 @@ namespace platform {
 namespace {
 
 // Reads at most size - 1 bytes of the file at path into text, ended by a NUL; the count, or -1.
+// For files of one short line (a process's stat).
 ssize_t ReadSmallFile(const char* path, char* text, size_t size)
 {
     const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
@@ -42,28 +43,17 @@ long ReadNumber(const char** at)
     return n;
 }
 
-// The numbers of the line "NSpid:" of a status text: the process's number in /proc's namespace,
-// then in each namespace below it down to its own. *count is how many there are; the one at
-// index want is returned (0 when there are not as many).
-long NamespaceNumber(const char* text, int want, int* count)
+// Writes the decimal digits of v (at least 1) at at; the end of what it wrote.
+char* AppendNumber(char* at, long v)
 {
-    *count = 0;
-    const char* line = std::strstr(text, "\nNSpid:");
-    if (!line)
-        return 0;
-    const char* p = line + 7;
-    long wanted = 0;
-    for (;;) {
-        while (*p == '\t' || *p == ' ')
-            ++p;
-        const long n = ReadNumber(&p);
-        if (n < 0)
-            break;
-        if (*count == want)
-            wanted = n;
-        ++*count;
-    }
-    return wanted;
+    char digits[24];
+    int n = 0;
+    do
+        digits[n++] = char('0' + v % 10);
+    while ((v /= 10) > 0 && n < 20);
+    while (n > 0)
+        *at++ = digits[--n];
+    return at;
 }
 
 // Whether the process of /proc/<name> belongs to group and has not ended.
@@ -125,12 +115,103 @@ long MonotonicMs()
     return long(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
 }
 
+void StatusLine::Take(const char* piece, size_t size)
+{
+    for (size_t k = 0; k < size && state_ != kDamaged; ++k) {
+        const char c = piece[k];
+        ended_ = c == '\n';
+        switch (state_) {
+        case kLineStart:
+            matched_ = 0;
+            state_ = kName;
+            [[fallthrough]];
+        case kName:
+            if (c != name_[matched_]) {
+                state_ = c == '\n' ? kLineStart : kSkip;
+            } else if (name_[++matched_] == '\0') {
+                if (found_)
+                    Damaged();
+                else
+                    state_ = kNumbers;
+                found_ = true;
+            }
+            break;
+        case kSkip:
+            if (c == '\n')
+                state_ = kLineStart;
+            break;
+        case kNumbers:
+            if (c >= '0' && c <= '9') {
+                value_ = value_ * 10 + (c - '0');
+                if (++digits_ > 10 || value_ > 2147483647L)
+                    Damaged();
+            } else if (c == ' ' || c == '\t' || c == '\n') {
+                if (digits_ > 0) {
+                    if (count_ == kMost) {
+                        Damaged();
+                        break;
+                    }
+                    numbers_[count_++] = value_;
+                    digits_ = 0;
+                    value_ = 0;
+                }
+                if (c == '\n') {
+                    if (count_ == 0)
+                        Damaged();
+                    else
+                        state_ = kLineStart;
+                }
+            } else {
+                Damaged();
+            }
+            break;
+        case kDamaged:
+            break;
+        }
+    }
+}
+
+int StatusLine::Count() const
+{
+    if (state_ == kDamaged || !ended_)
+        return -1;
+    return found_ ? count_ : 0;
+}
+
+bool ReadStatusLine(const char* path, StatusLine* line, char* text, size_t size)
+{
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    size_t total = 0;
+    bool read = true;
+    for (;;) {
+        const ssize_t n = ::read(fd, text, size);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            read = n == 0;
+            break;
+        }
+        total += size_t(n);
+        if (total > kStatusMostBytes) {
+            read = false;
+            break;
+        }
+        line->Take(text, size_t(n));
+    }
+    ::close(fd);
+    return read;
+}
+
 int ProcLevel(char* text, size_t size)
 {
-    if (ReadSmallFile("/proc/self/status", text, size) <= 0)
+    StatusLine line("NSpid:");
+    if (!ReadStatusLine("/proc/self/status", &line, text, size))
         return -1;
-    int count = 0;
-    NamespaceNumber(text, 0, &count);
+    const int count = line.Count();
+    if (count < 0)
+        return -1;
     if (count == 0) {
         // A system without process namespaces: /proc is this one's, when it shows this process.
         char link[24] = {};
@@ -139,26 +220,31 @@ int ProcLevel(char* text, size_t size)
         return n > 0 && ReadNumber(&at) == ::getpid() && *at == '\0' ? 0 : -1;
     }
     // The last number is this process's in its own namespace.
-    return NamespaceNumber(text, count - 1, &count) == ::getpid() ? count - 1 : -1;
+    return line.Number(count - 1) == ::getpid() ? count - 1 : -1;
 }
 
 pid_t OwnNumber(pid_t shown, int level, char* text, size_t size)
 {
     if (level == 0)
         return shown;
-    char path[32] = "/proc/";
-    char* at = path + 6;
-    char digits[16];
-    int n = 0;
-    for (long v = shown; v > 0 && n < 15; v /= 10)
-        digits[n++] = char('0' + v % 10);
-    while (n > 0)
-        *at++ = digits[--n];
-    std::memcpy(at, "/status", 8);
-    if (shown <= 0 || level < 0 || ReadSmallFile(path, text, size) <= 0)
+    if (shown <= 0 || level < 0)
         return 0;
-    int count = 0;
-    return pid_t(NamespaceNumber(text, level, &count));
+    char path[40] = "/proc/";
+    std::memcpy(AppendNumber(path + 6, shown), "/status", 8);
+    StatusLine line("NSpid:");
+    if (!ReadStatusLine(path, &line, text, size) || line.Count() <= level)
+        return 0;
+    return pid_t(line.Number(level));
+}
+
+bool DescriptorHolds(int fd, pid_t shown, char* text, size_t size)
+{
+    if (fd < 0 || shown <= 0)
+        return false;
+    char path[48] = "/proc/self/fdinfo/";
+    *AppendNumber(path + 18, fd) = '\0';
+    StatusLine line("Pid:");
+    return ReadStatusLine(path, &line, text, size) && line.Count() == 1 && line.Number(0) == shown;
 }
 
 bool GroupRuns(pid_t group, pid_t shown)

@@ -40,11 +40,19 @@ QString MessageOf(std::exception_ptr error)
 
 // The application's thread, the windows' own: only its events are listed.
 Qt::HANDLE guiThread = nullptr;
-// The receivers of the events being handled in it, outermost first: a handler that waits in an
-// event loop (a message box, a dialog, a menu, DoEvents) stays below the events that loop
+
+// A receiver of an event being handled, and whether it lay in no window or widget when its event
+// came (a timer, a single-shot timer, a process, the application): its signals may call into any
+// window.
+struct Handled {
+    const QObject* receiver;
+    bool outsideWindows;
+};
+// The events being handled in the application's thread, outermost first: a handler that waits in
+// an event loop (a message box, a dialog, a menu, DoEvents) stays below the events that loop
 // delivers. A receiver deleted during its event stays listed until the event returns: the
 // pointers are compared, never followed.
-std::vector<const QObject*> handled;
+std::vector<Handled> handled;
 // What waits for the handling at a depth of that list to return, with that depth.
 std::vector<std::pair<std::size_t, std::function<void()>>> afterHandling;
 
@@ -53,42 +61,16 @@ bool InGuiThread()
     return guiThread && QThread::currentThreadId() == guiThread;
 }
 
-// Lists an event's receiver for its time in notify(); its end runs what waited for it.
-class Handling {
-public:
-    Handling(const QObject* receiver, const QEvent* event)
-        : counts_(event->type() != QEvent::DeferredDelete && InGuiThread())
-    {
-        if (counts_)
-            handled.push_back(receiver);
-    }
-    ~Handling()
-    {
-        if (!counts_)
-            return;
-        handled.pop_back();
-        if (afterHandling.empty())
-            return;
-        // Taken out first: what runs may ask to wait again.
-        std::vector<std::function<void()>> due;
-        for (auto it = afterHandling.begin(); it != afterHandling.end();)
-            if (it->first >= handled.size()) {
-                due.push_back(std::move(it->second));
-                it = afterHandling.erase(it);
-            } else {
-                ++it;
-            }
-        for (const auto& done : due)
-            done();
-    }
-    Handling(const Handling&) = delete;
-    Handling& operator=(const Handling&) = delete;
+// Whether object lies in no widget and no window: neither it nor any of its parents is one.
+bool OutsideWindows(const QObject* object)
+{
+    for (const QObject* o = object; o; o = o->parent())
+        if (o->isWidgetType() || o->isWindowType())
+            return false;
+    return true;
+}
 
-private:
-    const bool counts_;
-};
-
-// The depth of the outermost event being handled whose receiver is object or lies inside it.
+// The depth of the outermost handling of a handler of object (HandlingEventsOf).
 std::optional<std::size_t> OutermostHandlingOf(const QObject& object)
 {
     if (!InGuiThread() || handled.empty())
@@ -97,12 +79,41 @@ std::optional<std::size_t> OutermostHandlingOf(const QObject& object)
     for (const QObject* child : object.findChildren<QObject*>())
         inside.insert(child);
     for (std::size_t depth = 0; depth < handled.size(); ++depth)
-        if (inside.contains(handled[depth]))
+        if (handled[depth].outsideWindows || inside.contains(handled[depth].receiver))
             return depth;
     return std::nullopt;
 }
 
 }  // namespace
+
+HandlingOf::HandlingOf(const QObject& object) : HandlingOf(&object, nullptr) {}
+
+HandlingOf::HandlingOf(const QObject* receiver, const QEvent* event)
+    : counts_((!event || event->type() != QEvent::DeferredDelete) && InGuiThread())
+{
+    if (counts_)
+        handled.push_back({receiver, OutsideWindows(receiver)});
+}
+
+HandlingOf::~HandlingOf()
+{
+    if (!counts_)
+        return;
+    handled.pop_back();
+    if (afterHandling.empty())
+        return;
+    // Taken out first: what runs may ask to wait again.
+    std::vector<std::function<void()>> due;
+    for (auto it = afterHandling.begin(); it != afterHandling.end();)
+        if (it->first >= handled.size()) {
+            due.push_back(std::move(it->second));
+            it = afterHandling.erase(it);
+        } else {
+            ++it;
+        }
+    for (const auto& done : due)
+        done();
+}
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv)
 {
@@ -113,7 +124,7 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv)
 
 bool Application::notify(QObject* receiver, QEvent* event)
 {
-    const Handling handling(receiver, event);
+    const HandlingOf handling(receiver, event);
     try {
         return QApplication::notify(receiver, event);
     } catch (...) {
@@ -146,6 +157,12 @@ bool Dispatch(const std::function<void()>& handler)
         Application::HandleException(std::current_exception());
         return false;
     }
+}
+
+bool Dispatch(const QObject& of, const std::function<void()>& handler)
+{
+    const HandlingOf handling(of);
+    return Dispatch(handler);
 }
 
 bool HandlingEventsOf(const QObject& object)

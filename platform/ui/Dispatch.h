@@ -6,7 +6,10 @@
 // The program's QApplication is a platform::Application, whose notify() guards every event Qt
 // delivers and keeps the list of the events being handled (HandlingEventsOf), and which hands the
 // keyboard back when a window closes (KeyboardReturn.h). Code entered from elsewhere (a timer
-// lambda, a queued call, a hook run outside an event) wraps itself in Dispatch().
+// lambda, a queued call, a hook run outside an event) wraps itself in Dispatch(). A window's
+// handler connected to a signal of an object inside another window (or of the application, sent
+// while another window's event is handled) enters through Dispatch(window, handler), so that its
+// window counts as handled while it runs.
 
 #include <QApplication>
 #include <exception>
@@ -32,15 +35,37 @@ public:
 
 // Runs handler; returns true when it completed, false when it threw (the error has been shown).
 bool Dispatch(const std::function<void()>& handler);
+// The same, as a handling of `of` (HandlingOf): for a handler of `of` that no event to it called.
+bool Dispatch(const QObject& of, const std::function<void()>& handler);
 
-// Whether an event to object, or to an object inside it, is being handled in the application's
-// thread (the windows' own): a handler that waits in an event loop (a message box, a dialog, a
-// menu) or in DoEvents is still being handled while that loop delivers other events. A deferred
-// deletion being delivered is no handling. Only a platform::Application's events count; under
-// another QApplication, and in another thread, this is false.
+// While it lives, object counts as being handled, as during an event to it (HandlingEventsOf): a
+// call into a window or control that came from no event to it (a signal of an object elsewhere, a
+// timer's tick run by hand) holds it as its own events do.
+class HandlingOf {
+public:
+    explicit HandlingOf(const QObject& object);
+    ~HandlingOf();
+    HandlingOf(const HandlingOf&) = delete;
+    HandlingOf& operator=(const HandlingOf&) = delete;
+
+private:
+    friend class Application;
+    HandlingOf(const QObject* receiver, const QEvent* event);
+
+    const bool counts_;
+};
+
+// Whether a handler of object may be running in the application's thread (the windows' own): an
+// event to object or to an object inside it is being handled, or one to an object that lies in no
+// window or widget at all (a timer, a single-shot timer, a process, the application itself),
+// whose signals may call a handler of any object, whichever it is connected to. A handler that
+// waits in an event loop (a message box, a dialog, a menu) or in DoEvents is still being handled
+// while that loop delivers other events. A deferred deletion being delivered is no handling. Only
+// a platform::Application's events count; under another QApplication, and in another thread, this
+// is false.
 bool HandlingEventsOf(const QObject& object);
-// Runs done once no event to object or to an object inside it is being handled: when the
-// outermost such handling returns, or at once when there is none (done must not throw).
+// Runs done once no handler of object may be running (HandlingEventsOf): when the outermost such
+// handling returns, or at once when there is none (done must not throw).
 void AfterHandlingOf(const QObject& object, std::function<void()> done);
 
 // A window or control being unloaded or destroyed is marked, so that the focus Qt takes from its

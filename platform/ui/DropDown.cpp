@@ -1,6 +1,7 @@
 #include "platform/ui/DropDown.h"
 
 #include "platform/ui/Dispatch.h"
+#include "platform/ui/ItemViewButtons.h"
 
 #include <QVBoxLayout>
 
@@ -17,6 +18,7 @@ DropDownList::DropDownList(QWidget* owner) : QWidget(owner, Qt::Popup), list_(ne
     // The list is as high as Open makes it, one row included: not the list widget's own minimum,
     // which is that of a scroll area with room for its scroll bar.
     list_->setMinimumSize(1, 1);
+    LeftButtonChooses(list_);
     const auto pick = [this](QListWidgetItem* item) { Pick(list_->row(item)); };
     connect(list_, &QListWidget::itemClicked, this, pick);
     connect(list_, &QListWidget::itemActivated, this, pick);

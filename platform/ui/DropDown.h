@@ -1,6 +1,6 @@
 #pragma once
 // The drop-down list of a combo box: a pop-up window below its anchor, as wide as the anchor and
-// eight rows high (fewer when the list is shorter). A click on a row or Enter picks that row;
+// eight rows high (fewer when the list is shorter). A left click on a row or Enter picks that row;
 // Esc or a click anywhere else closes it without a pick. The click that closes it is not passed
 // on, so a press on the anchor's drop button only closes an open list.
 

@@ -1605,12 +1605,13 @@ void FlexGrid::mousePressEvent(QMouseEvent* event)
         mouseRow_ = r;
         mouseCol_ = c;
     }
-    // Only a cell under the pointer is pressed: the empty area past the last row or column
-    // presses none.
-    const bool valueCell = PressOn(pos, r, c);
     if (!hasFocus())
         setFocus(Qt::MouseFocusReason);
-    if (valueCell && event->button() == Qt::LeftButton) {
+    // Only the left button presses a cell, and only a cell under the pointer: the empty area past
+    // the last row or column presses none. A right or middle press raises its MouseDown alone,
+    // the current cell and the selection staying where they are (a popup menu it opens acts on
+    // them).
+    if (event->button() == Qt::LeftButton && PressOn(pos, r, c)) {
         if (event->modifiers() & Qt::ShiftModifier) {
             rowSel_ = r;
             colSel_ = c;
@@ -1619,14 +1620,6 @@ void FlexGrid::mousePressEvent(QMouseEvent* event)
             SetCurrent(r, c, true, true);
         }
         selecting_ = true;
-    }
-    // A right press makes the cell under it current, so that a popup menu opened by MouseDown acts
-    // on that cell; inside a selection of several cells it keeps the selection.
-    if (valueCell && event->button() == Qt::RightButton) {
-        const bool inSelection = r >= std::min(row_, rowSel_) && r <= std::max(row_, rowSel_) &&
-                                 c >= std::min(col_, colSel_) && c <= std::max(col_, colSel_);
-        if (!inSelection)
-            SetCurrent(r, c, true, true);
     }
     int button = MouseButtonCode(event->button());
     int shift = ShiftCode(event->modifiers());
@@ -1679,10 +1672,10 @@ void FlexGrid::mouseReleaseEvent(QMouseEvent* event)
         mouseRow_ = r;
         mouseCol_ = c;
     }
-    // A click: the release lies on the value cell the press was on, and that cell is the current
-    // one the handlers work on (a Shift press or a right press inside a selection left another).
-    const bool click = pressRow_ >= 0 && CellUnder(pos, r, c) && r == pressRow_ && c == pressCol_ && r == row_ &&
-                       c == col_;
+    // A click: the left button's release on the value cell its press was on, when that cell is
+    // the current one the handlers work on (a Shift press left another).
+    const bool click = event->button() == Qt::LeftButton && pressRow_ >= 0 && CellUnder(pos, r, c) &&
+                       r == pressRow_ && c == pressCol_ && r == row_ && c == col_;
     if (event->buttons() == Qt::NoButton)
         pressRow_ = pressCol_ = -1;
     float x = float(PixelsToTwips(pos.x() + viewport()->x())), y = float(PixelsToTwips(pos.y() + viewport()->y()));
@@ -1707,6 +1700,11 @@ void FlexGrid::mouseReleaseEvent(QMouseEvent* event)
 
 void FlexGrid::mouseDoubleClickEvent(QMouseEvent* event)
 {
+    // A double click is the left button's; the second press of another button is a press of it.
+    if (event->button() != Qt::LeftButton) {
+        mousePressEvent(event);
+        return;
+    }
     // The second press of a double click presses its cell too: its release clicks again.
     int r = 0, c = 0;
     PressOn(event->position().toPoint(), r, c);

@@ -9,13 +9,14 @@
 // cells in view.
 //
 // The user moves the current cell with the mouse and the movement keys and extends the selection
-// by dragging or with Shift; the user cannot make a fixed cell current (code can); a right press
-// on a cell makes it current before MouseDown is raised, unless it lies inside a selection of
-// several cells, which it keeps; a press on the empty area past the last row or column makes no
-// cell current; Click is raised for a release on the value cell the press was on, when that cell
-// is the current one, and for no other release; the menu key and Shift+F10 raise MouseDown with
-// the right button on the current cell, as a right press there does, and a popup menu it opens
-// comes at that cell (PopupPoint); Enter stays in the grid (its meaning is the attached editor's), Tab
+// by dragging or with Shift, all with the left button: a right or middle press raises its mouse
+// events only, the current cell and the selection staying (a popup menu it opens acts on them);
+// the user cannot make a fixed cell current (code can); a press on the empty area past the last
+// row or column makes no cell current; Click is raised for the left button's release on the
+// value cell its press was on, when that cell is the current one, and for no other release;
+// DblClick for the left button's double click (the second press of another button is a press);
+// the menu key and Shift+F10 raise MouseDown with the right button on the current cell, as a
+// right press does, and a popup menu it opens comes at that cell (PopupPoint); Enter stays in the grid (its meaning is the attached editor's), Tab
 // stays only when a handler took it (the editor moving the cell) and else moves the focus on, Esc
 // goes on to the window unless a handler took it. Redraw False paints nothing until it is True again, which repaints once. In a column
 // flagged with MergeCol (a row flagged with MergeRow) equal adjacent texts are drawn as one cell,

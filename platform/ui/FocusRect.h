@@ -136,6 +136,11 @@ protected:
     void paintEvent(QPaintEvent* event) override
     {
         Area::paintEvent(event);
+        PaintMarkInViewport();
+    }
+    // The part of the mark that lies inside the viewport, drawn over what the area painted there.
+    void PaintMarkInViewport()
+    {
         if (!this->hasFocus() || !Marked())
             return;
         QPainter painter(this->viewport());

@@ -66,11 +66,14 @@ private:
 };
 
 // Deletes an unloaded form once the event loop that unloaded it has returned (deleteLater's
-// rule), once no event to the form or to anything inside it is being handled, and only when no
-// modal window or pop-up of the form's own is showing. An unload that comes in an event loop that
-// a handler of the form waits in (a message box, a dialog, a menu, DoEvents) comes while that
-// handler is still on the stack below the loop, whoever the loop's window belongs to (a message
-// box over a child window takes the main window): the form goes once that handling has returned.
+// rule), once no handler of the form may be running (HandlingEventsOf: an event to the form or to
+// anything inside it, or to an object in no window, whose signals may call its handlers, being
+// handled), and only when no modal window or pop-up of the form's own is showing. An unload that
+// comes in an event loop that a handler of the form waits in (a message box, a dialog, a menu,
+// DoEvents) comes while that handler is still on the stack below the loop, whoever the loop's
+// window belongs to (a message box over a child window takes the main window) and whatever called
+// the handler (its Timer, a single-shot timer, a process): the form goes once that handling has
+// returned.
 // A message box, dialog or menu that took the form (or one of its controls) for its parent may be
 // running a loop of its own from its caller's stack, which deleting the form with its children
 // would free. Other windows of its own go with it as before. The deletion is this object's own

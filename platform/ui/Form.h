@@ -23,10 +23,12 @@
 // Show() loads when needed and shows; Hide() hides and keeps it loaded; Unload() asks
 // Form_QueryUnload and Form_Unload (either may cancel), then hides the form, removes it from the
 // registry and deletes it later: once the event loop it was unloaded from has returned, once no
-// event to it or to its controls is being handled (unloaded inside a message box, dialog, menu or
-// DoEvents that a handler of its own waits in, it waits for that handler to return, whichever
-// window the loop belongs to), and not while a modal window or pop-up that took it for its parent
-// (a message box, a dialog, a menu) is still showing, whose loop may run on its caller's stack.
+// handler of its own may be running (unloaded inside a message box, dialog, menu or DoEvents that a
+// handler of its own waits in, it waits for that handler to return, whichever window the loop
+// belongs to and whatever called the handler: an event to the form or its controls, its Timer, a
+// single-shot timer, a process's signal; HandlingEventsOf, Dispatch.h), and not while a modal
+// window or pop-up that took it for its parent (a message box, a dialog, a menu) is still showing,
+// whose loop may run on its caller's stack.
 // Closing the window from its title bar (or close()) is an Unload with unload mode
 // vbFormControlMenu. Esc in a dialog (a top-level window of type Qt::Dialog or Qt::Tool, or any
 // form shown modally) closes it the same way, when no control took the key: a grid's cell editor

@@ -343,7 +343,9 @@ void IntrinsicControl::mouseMoveEvent(QMouseEvent* event)
 
 void IntrinsicControl::mouseReleaseEvent(QMouseEvent* event)
 {
-    const bool click = pressed_ && !doubleClicked_ && rect().contains(event->position().toPoint());
+    // A click is the left button's press and release over the control.
+    const bool click = event->button() == Qt::LeftButton && pressed_ && !doubleClicked_ &&
+                       rect().contains(event->position().toPoint());
     if (event->buttons() == Qt::NoButton) {
         pressed_ = false;
         doubleClicked_ = false;
@@ -355,8 +357,13 @@ void IntrinsicControl::mouseReleaseEvent(QMouseEvent* event)
         Dispatch([this] { emit Click(); });
 }
 
-void IntrinsicControl::mouseDoubleClickEvent(QMouseEvent*)
+void IntrinsicControl::mouseDoubleClickEvent(QMouseEvent* event)
 {
+    // A double click is the left button's; the second press of another button is a press of it.
+    if (event->button() != Qt::LeftButton) {
+        IntrinsicControl::mousePressEvent(event);
+        return;
+    }
     pressed_ = true;
     doubleClicked_ = true;
     Dispatch([this] { emit DblClick(); });

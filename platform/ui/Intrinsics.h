@@ -20,9 +20,11 @@
 // Y by reference; Button the MouseButtonCode of the button that changed, for MouseMove of the
 // buttons held; Shift the ShiftCode), Click and DblClick as Qt signals. X and Y are relative to the
 // control's own top-left corner, in its container's scale for images and labels and in the picture
-// box's own ScaleMode (inside its border) for a picture box. A release over the control after a
-// press on it gives MouseUp then Click; the second press of a double click gives DblClick instead
-// of MouseDown, and its release MouseUp without Click. While a button is held the control pressed
+// box's own ScaleMode (inside its border) for a picture box. A release of the left button over the
+// control after its press there gives MouseUp then Click; the second press of a left double click
+// gives DblClick instead of MouseDown, and its release MouseUp without Click. The right and middle
+// buttons raise their MouseDown, MouseMove and MouseUp only (the second press of their double
+// click is a press). While a button is held the control pressed
 // keeps the mouse, wherever the pointer goes. The control under the pointer takes the event and
 // its container does not see it. Lines and shapes take no mouse input: it goes to what lies below.
 // Hosts connect with the default (direct) connection; signals from window-system input are raised

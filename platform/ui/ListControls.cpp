@@ -1,6 +1,7 @@
 #include "platform/ui/ListControls.h"
 
 #include "platform/ui/Dispatch.h"
+#include "platform/ui/ItemViewButtons.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -16,6 +17,7 @@ ListBox::ListBox(QWidget* parent) : IntrinsicControl(parent), list_(new QListWid
     setFocusPolicy(Qt::StrongFocus);
     list_->setGeometry(rect());
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
+    LeftButtonChooses(list_);
     connect(list_, &QListWidget::itemClicked, this, [this] { Dispatch([this] { emit Click(); }); });
     connect(list_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
         list_->setCurrentItem(item);

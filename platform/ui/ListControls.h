@@ -4,7 +4,8 @@
 // members and events the windows use.
 //
 // ListBox: items by index from 0, ListIndex the current item (-1: none), Click when the current
-// item changes by the user, DblClick on a double click on an item (the item is current then).
+// item changes by the user, DblClick on a double click on an item (the item is current then); the
+// left button alone chooses (LeftButtonChooses).
 // ComboBox: an editable box with a drop-down list; Text is the box's text, Change is raised
 // whenever that text changes (typed, picked from the list or set from code).
 

@@ -10,6 +10,7 @@
 #include <QRegion>
 #include <QResizeEvent>
 #include <QRubberBand>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTimerEvent>
@@ -99,7 +100,10 @@ void MdiArea::UpdateScrollBars()
         acrossExtent.rheight() += 2 * frameWidth();
         downExtent.rwidth() += 2 * frameWidth();
     }
-    const QRect covered = viewport()->childrenRect();
+    // The active child lies on top, at least as large as the view; the others beneath it, each as
+    // large as the area, show nothing past it: only the active one counts (a child beneath as wide
+    // as the area, wider than the view a bar down leaves, asks for no bar across).
+    const QRect covered = active_ && active_->isVisible() ? active_->geometry() : viewport()->childrenRect();
     bool useAcross = NeedsBar(covered.left(), covered.right(), covered.width(), room.width());
     bool useDown = NeedsBar(covered.top(), covered.bottom(), covered.height(), room.height());
     if (useAcross && !useDown)
@@ -130,6 +134,28 @@ void MdiArea::UpdateScrollBars()
 }
 
 void MdiArea::Fit(Form* form)
+{
+    {
+        // What the fit does to the scroll position is not where the active child was scrolled to.
+        const QScopedValueRollback fitting(fitting_, true);
+        Lay(form);
+    }
+    if (form == active_ && !fittingAll_)
+        ShowScrolledTo(form);
+}
+
+void MdiArea::ShowScrolledTo(Form* form)
+{
+    const auto to = scrolledTo_.constFind(form);
+    if (to == scrolledTo_.cend())
+        return;
+    const QPoint at = *to;
+    UpdateScrollBars();
+    horizontalScrollBar()->setValue(at.x());
+    verticalScrollBar()->setValue(at.y());
+}
+
+void MdiArea::Lay(Form* form)
 {
     // The scroll position starts again at the top left; the area places the children by it.
     horizontalScrollBar()->setValue(0);
@@ -179,12 +205,55 @@ void MdiArea::FitAll()
             Fit(FormOf(f));
     fittingAll_ = false;
     UpdateScrollBars();
+    if (active_)
+        ShowScrolledTo(FormOf(active_));
+    if (!placing_)
+        ShowKeyboard();
+}
+
+// While the area puts a child in or activates one; when the outermost ends, the keyboard's control
+// in the active child is shown (ShowKeyboard).
+class MdiArea::Placing {
+public:
+    explicit Placing(MdiArea& area) : area_(area) { ++area_.placing_; }
+    ~Placing()
+    {
+        if (--area_.placing_ == 0)
+            area_.ShowKeyboard();
+    }
+    Placing(const Placing&) = delete;
+    Placing& operator=(const Placing&) = delete;
+
+private:
+    MdiArea& area_;
+};
+
+void MdiArea::ShowKeyboard()
+{
+    const bool movedIn = std::exchange(keyboardMovedIn_, false);
+    Form* form = FormOf(active_);
+    QWidget* focus = QApplication::focusWidget();
+    if (!form || !focus || !form->isAncestorOf(focus))
+        return;
+    if (!movedIn) {
+        // Put in, brought back or laid out anew, the child shows where the user left it; never
+        // scrolled by the user, its top left, the keyboard's control showing at least in part.
+        if (scrolledTo_.contains(form))
+            return;
+        const QRect mark = FocusMarkRect(*focus);
+        if (viewport()->rect().intersects(QRect(focus->mapTo(viewport(), mark.topLeft()), mark.size())))
+            return;
+    }
+    // The area's own placing is no scroll of the user's; the keyboard moved in by the user is.
+    const QScopedValueRollback own(placingKeyboard_, !movedIn);
+    ShowFocusInView(*focus);
 }
 
 void MdiArea::AddChild(Form* form)
 {
     if (!form)
         return;
+    const Placing placing(*this);
     if (IsChild(form)) {
         RefitAndActivate(form);
         return;
@@ -214,6 +283,7 @@ void MdiArea::RefitAndActivate(Form* form)
     // An unloaded child waits for its deletion hidden.
     if (!IsChild(form) || !form->IsLoaded())
         return;
+    const Placing placing(*this);
     Fit(form);
     form->show();
     Activate(form, true);
@@ -239,20 +309,21 @@ void MdiArea::Activate(Form* form, bool moveFocus)
     // main window takes for the moment to bring back its welcome page, closing every other window.
     if (!form || !form->IsLoaded() || form == active_)
         return;
+    const Placing placing(*this);
+    // The keyboard moved into the child by the user (a click) is shown whole once it is active.
+    if (!moveFocus)
+        keyboardMovedIn_ = true;
     Form* now = form;
     Form* before = FormOf(active_);
     active_ = now;
     history_.removeIf([now](const Child& f) { return f == now; });
     history_.prepend(now);
     now->raise();
-    // The scroll bars follow the active child.
+    // The scroll bars follow the active child: a child brought back shows what it showed when it
+    // was left, one never scrolled by the user its top left (ShowKeyboard).
     if (IsChild(before))
         Fit(before);
     Fit(now);
-    // The fit starts the scroll position again at the top left: a control of the child that has
-    // the keyboard already (it moved there by a click or Tab) is brought back into view.
-    if (QWidget* focus = QApplication::focusWidget(); focus && now->isAncestorOf(focus))
-        ShowFocusInView(*focus);
     QPointer<Form> shown(now);
     emit ActiveChildChanged(now, before);
     if (shown)
@@ -268,8 +339,12 @@ void MdiArea::FocusActiveChild()
         FocusInto(FormOf(active_));
 }
 
-void MdiArea::BringIntoView(const QWidget&, const QRect& target)
+void MdiArea::BringIntoView(const QWidget& control, const QRect& target)
 {
+    // The keyboard coming to a child being put in or activated is shown once the child is placed
+    // (ShowKeyboard), and only the active child's controls scroll it.
+    if (placing_ > 0 || !active_ || !active_->isAncestorOf(&control))
+        return;
     const QRect shown(viewport()->mapFromGlobal(target.topLeft()), target.size());
     const int across = ShiftIntoView(shown.left(), shown.right() + 1, viewport()->width());
     const int down = ShiftIntoView(shown.top(), shown.bottom() + 1, viewport()->height());
@@ -288,13 +363,15 @@ void MdiArea::FocusInto(Form* form)
     QWidget* focus = QApplication::focusWidget();
     if (focus == form || form->isAncestorOf(focus))
         return;
+    // Given back to where it was, as a window's activation gives it back: no move of the keyboard,
+    // so the child keeps its scroll (ScrollIntoView.h).
     QWidget* last = form->focusWidget();
     if (last && last != form && last->isVisible() && last->focusPolicy() != Qt::NoFocus) {
-        last->setFocus();
+        last->setFocus(Qt::ActiveWindowFocusReason);
         return;
     }
     if (QWidget* proxy = form->focusProxy(); proxy && proxy->isVisible() && proxy->isEnabled()) {
-        proxy->setFocus();
+        proxy->setFocus(Qt::ActiveWindowFocusReason);
         return;
     }
     QWidget* next = form->nextInFocusChain();
@@ -334,6 +411,7 @@ void MdiArea::Forget(const QObject* gone)
     const auto dead = [gone](const Child& f) { return f.isNull() || f == gone; };
     order_.removeIf(dead);
     history_.removeIf(dead);
+    scrolledTo_.remove(gone);
     stackBefore_.removeIf(dead);
     if (marked_ == gone)
         EndMarking();
@@ -373,7 +451,8 @@ bool MdiArea::eventFilter(QObject* watched, QEvent* event)
         if (form->isVisible())
             break;
         // An unloaded (or hidden) child leaves the area; the most recently active other child
-        // that is shown becomes the active one.
+        // that is shown becomes the active one. Shown again, it starts at its top left.
+        scrolledTo_.remove(form);
         if (active_ == form) {
             active_ = nullptr;
             emit ActiveChildChanged(nullptr, form);
@@ -407,6 +486,12 @@ void MdiArea::scrollContentsBy(int dx, int dy)
     scrolling_ = true;
     viewport()->scroll(isLeftToRight() ? dx : -dx, dy);
     scrolling_ = false;
+    // Where the user scrolled the active child to, or the keyboard moved in it, it is shown again
+    // when it is brought back and when the area is laid out anew. Where the area put it itself as
+    // it placed it (ShowKeyboard) is not kept: laid out anew, such a child starts again at its top
+    // left, its title bar in view.
+    if (active_ && !fitting_ && !placing_ && !placingKeyboard_)
+        scrolledTo_[active_.data()] = QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value());
 }
 
 bool MdiArea::viewportEvent(QEvent* event)

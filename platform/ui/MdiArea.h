@@ -12,7 +12,8 @@
 // Ctrl+Shift+Tab, pressed quickly while the keyboard is in a child, go back to the child active
 // before; with Ctrl held longer, each Tab (Shift+Tab) marks the next (previous) child in the order
 // they were put in, shown framed above the active one, and letting go of Ctrl activates the one
-// marked (Esc brings the active one back). A control that took the keyboard away on the press of
+// marked (Esc brings the active one back). A child brought back shows what it showed when it was
+// left, scrolled as the user left it, and gets the keyboard back where it was. A control that took the keyboard away on the press of
 // Ctrl (a grid opening its cell editor) gets it back with the Tab, so the keys open nothing in the
 // child, also where there is no other child to go to. The marking ends when the keyboard leaves the children
 // (a dialog comes up, a click outside the area), and the children lie again in the order they had
@@ -23,6 +24,7 @@
 
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
+#include <QHash>
 #include <QList>
 #include <QPointer>
 
@@ -71,6 +73,7 @@ protected:
 
 private:
     class KeyWatch;
+    class Placing;
 
     // Makes the form, when it is loaded, the active child: raised above the others, fitted,
     // reported. With moveFocus the keyboard goes into it, unless it is there already.
@@ -80,8 +83,17 @@ private:
     void Forget(const QObject* gone);
     // Activates the most recently active child that is shown, other than except.
     void ActivateLatestShown(const Form* except);
-    // Fits the child to the area; the active child grows to what its controls need, when more.
+    // Fits the child to the area; the active child grows to what its controls need, when more,
+    // and shows again where it was scrolled to.
     void Fit(Form* form);
+    // Lays the child out in the area at the scroll position's start (Fit).
+    void Lay(Form* form);
+    // Scrolls to where the child was scrolled to, as far as the bars reach now.
+    void ShowScrolledTo(Form* form);
+    // Once a child was put in, activated or laid out anew: the keyboard's control in the active
+    // child shown whole where the user moved the keyboard into it, else at least in part where the
+    // user never scrolled the child.
+    void ShowKeyboard();
     // Fits every child, then works out the scroll bars once.
     void FitAll();
     // The scroll bars' ranges from what the children cover.
@@ -106,8 +118,16 @@ private:
     QList<Child> order_;
     // Most recently active first.
     QList<Child> history_;
+    // Where the scroll bars stood when each child was last the active one (scrolled by the user or
+    // to show the keyboard): it is shown so again when it is brought back. Keys are compared,
+    // never followed.
+    QHash<const QObject*, QPoint> scrolledTo_;
     Child active_;
     bool scrolling_ = false;
+    bool fitting_ = false;   // a child is being fitted (Fit)
+    int placing_ = 0;        // children being put in or activated (Placing), nested
+    bool keyboardMovedIn_ = false;   // the user moved the keyboard into the child being activated
+    bool placingKeyboard_ = false;   // the area shows the keyboard's control as it placed a child
     bool fittingAll_ = false;
 
     KeyWatch* keys_ = nullptr;

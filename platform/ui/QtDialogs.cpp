@@ -154,21 +154,17 @@ public:
     }
 
     bool hasHeightForWidth() const override { return true; }
+    // The box is never shown narrower than the text's least width (MessageBox widens it to that):
+    // the box's own sizing, which narrows it to a limit of its own before it is widened, is
+    // answered at the least width, without laying the text out at widths it never shows.
     int heightForWidth(int width) const override
     {
         const QMargins m = Frame();
-        return LaidOut(width - m.left() - m.right()).height + m.top() + m.bottom();
+        return LaidOut(std::max(width, LeastWidth()) - m.left() - m.right()).height + m.top() + m.bottom();
     }
-    // As wide as the longest line, up to some 80 characters (more for a line that would leave a
-    // short tail on a row of its own) or the widest run when wider (a path is never broken), and
-    // up to the most the screen leaves.
     QSize minimumSizeHint() const override
     {
-        const QMargins m = Frame();
-        const Measure& measured = Measured();
-        int width = int(std::ceil(std::min(measured.natural, std::max(measured.run, measured.usual)))) + m.left() + m.right();
-        if (most_ > 0)
-            width = std::min(width, most_);
+        const int width = LeastWidth();
         return {width, heightForWidth(width)};
     }
     QSize sizeHint() const override { return minimumSizeHint(); }
@@ -190,6 +186,17 @@ protected:
     }
 
 private:
+    // As wide as the longest line, up to some 80 characters (more for a line that would leave a
+    // short tail on a row of its own) or the widest run when wider (a path is never broken), and
+    // up to the most the screen leaves; frame included.
+    int LeastWidth() const
+    {
+        const QMargins m = Frame();
+        const Measure& measured = Measured();
+        const int width = int(std::ceil(std::min(measured.natural, std::max(measured.run, measured.usual)))) + m.left() + m.right();
+        return most_ > 0 ? std::min(width, most_) : width;
+    }
+
     // What the text measures in the font: its lines, the widths of its widest line and of its
     // widest run, and the usual width of a box's text (some 80 characters, or a line's that would
     // leave a short tail on a row of its own).
@@ -310,17 +317,29 @@ class MessageBox : public QMessageBox {
 public:
     explicit MessageBox(QWidget* parent) : QMessageBox(parent), fit_(*this, [this] { Widen(true); }) {}
 
-    // The box's own label gives way to MessageText in the same place of its layout.
-    void WrapLongRuns()
+    // The box's text, shown by a MessageText in the place of the box's own label in its layout.
+    // The label keeps the text (the box's text, what Ctrl+C copies and the accessible value) but is
+    // hidden; it takes no selection, so that setting the text builds no text control to lay it out.
+    void SetText(const QString& prompt)
     {
         auto* shown = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
-        if (!shown || !layout())
-            return;
-        auto* text = new MessageText(*shown);
+        const bool replaced = shown && layout();
+        if (replaced)
+            shown->setTextInteractionFlags(Qt::NoTextInteraction);
+        setText(prompt);
+        if (replaced)
+            WrapLongRuns(*shown);
+    }
+
+private:
+    // The box's own label gives way to MessageText in the same place of its layout.
+    void WrapLongRuns(QLabel& shown)
+    {
+        auto* text = new MessageText(shown);
         text->setObjectName(QStringLiteral("platform_msgbox_text"));
-        if (QLayoutItem* old = layout()->replaceWidget(shown, text)) {
+        if (QLayoutItem* old = layout()->replaceWidget(&shown, text)) {
             delete old;
-            shown->hide();
+            shown.hide();
             text_ = text;
         } else {
             delete text;
@@ -655,9 +674,9 @@ int QtDialogs::MsgBox(const QString& prompt, int buttons, const QString& title)
     box.setWindowTitle(title.isEmpty() ? AppTitle() : title);
     // Prompts carry file names and other outside text: never interpret them as markup.
     box.setTextFormat(Qt::PlainText);
-    box.setText(prompt);
+    // The icon first: setting it lays the box out anew with its own label.
     box.setIcon(IconOf(buttons));
-    box.WrapLongRuns();
+    box.SetText(prompt);
 
     const std::vector<ButtonDef> defs = ButtonsOf(buttons & 7);
     std::vector<QPushButton*> added;
@@ -713,9 +732,38 @@ QStringList MessageRows(const QString& line, const QFontMetricsF& metrics, qreal
         if (!row.isEmpty())
             rows << row;
         // A run wider than a row alone fills rows, a character at least in each: the longest head
-        // that fits, found by halving, since a head is no narrower than a shorter one.
+        // that fits, since a head is no narrower than a shorter one. The search starts where the
+        // run's mean character width puts the row's end, steps from there by steps that double
+        // until it passes the end, and halves what is left: a few heads measured, where halving the
+        // whole run measures a head for each doubling of its length.
         while (restWidth > width && rest.size() > 1) {
+            // The answer lies in cut..longest: cut fits (or is the one character a row takes at
+            // least), longest + 1 does not (or is the whole run).
             qsizetype cut = 1, longest = rest.size() - 1;
+            const qsizetype guess = std::clamp(qsizetype(qreal(rest.size()) * width / restWidth), cut, longest);
+            if (fits(rest.left(guess))) {
+                cut = guess;
+                for (qsizetype step = 1; cut < longest; step *= 2) {
+                    const qsizetype next = std::min(cut + step, longest);
+                    if (!fits(rest.left(next))) {
+                        longest = next - 1;
+                        break;
+                    }
+                    cut = next;
+                }
+            } else {
+                longest = guess - 1;
+                for (qsizetype step = 1; cut < longest; step *= 2) {
+                    const qsizetype next = longest - step + 1;
+                    if (next <= cut)
+                        break;
+                    if (fits(rest.left(next))) {
+                        cut = next;
+                        break;
+                    }
+                    longest = next - 1;
+                }
+            }
             while (cut < longest) {
                 const qsizetype middle = (cut + longest + 1) / 2;
                 if (fits(rest.left(middle)))

@@ -2,30 +2,101 @@
 
 #include "platform/ui/Dispatch.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/Form.h"
 #include "platform/ui/Intrinsics.h"
+#include "platform/ui/MdiArea.h"
 #include "platform/ui/Twips.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QFocusEvent>
 #include <QPointer>
 #include <QScrollBar>
+#include <QVariant>
 #include <QWidget>
 #include <algorithm>
 #include <optional>
 
 namespace platform {
 
+namespace {
+
+// The window's (or child window's) property that says the keyboard was in it since it was shown.
+constexpr char kKeyboardWasIn[] = "platform_keyboard_was_in";
+
+// Where the keyboard's coming back keeps the scroll: a child window of a client area (MdiArea),
+// else the window.
+QWidget* KeyboardHome(QWidget& control)
+{
+    for (QWidget* w = &control; w; w = w->parentWidget()) {
+        if (w->isWindow())
+            return w;
+        const QWidget* view = w->parentWidget();
+        if (qobject_cast<Form*>(w) && view && qobject_cast<const MdiArea*>(view->parentWidget()))
+            return w;
+    }
+    return control.window();
+}
+
+// One watch of the keyboard for every scrolling widget: each move of the keyboard to a control
+// brings the control's focus mark into view (ShowFocusInView). Only a move does: Tab and
+// Shift+Tab, a click, an access key, the program's own SetFocus. The keyboard coming back to where
+// it was (its window activated again, a child window brought back in its client area, a menu
+// closed) keeps the scroll the user left there, as the scroll areas of the toolkit do; the first
+// time it comes to a window (or child window) after it was shown counts as a move.
+class KeyboardWatch : public QObject {
+public:
+    explicit KeyboardWatch(QApplication& app) : QObject(&app)
+    {
+        app.installEventFilter(this);
+        connect(&app, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { Moved(now); });
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // The reason of a move comes with the control's focus event, just before the move is told
+        // (and the same event to the control's style).
+        if (event->type() == QEvent::FocusIn && watched->isWidgetType()) {
+            in_ = watched;
+            reason_ = static_cast<QFocusEvent*>(event)->reason();
+        } else if (event->type() == QEvent::Hide && watched->isWidgetType()) {
+            auto* w = static_cast<QWidget*>(watched);
+            // A minimised window gets a hide event too but stays shown. Only windows and child
+            // windows are looked at: a property is found by name.
+            if (!w->isVisible() && (w->isWindow() || qobject_cast<const Form*>(w)) && w->property(kKeyboardWasIn).isValid())
+                w->setProperty(kKeyboardWasIn, QVariant());
+        }
+        return false;
+    }
+
+private:
+    void Moved(QWidget* now)
+    {
+        if (!now || InTeardown(now))
+            return;
+        const Qt::FocusReason reason = now == in_ ? reason_ : Qt::OtherFocusReason;
+        QWidget* home = KeyboardHome(*now);
+        const bool wasIn = home->property(kKeyboardWasIn).isValid();
+        if (!wasIn)
+            home->setProperty(kKeyboardWasIn, true);
+        const bool back = reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
+        if (!back || !wasIn)
+            ShowFocusInView(*now);
+    }
+
+    const QObject* in_ = nullptr;   // the receiver of the last focus event; compared, never followed
+    Qt::FocusReason reason_ = Qt::OtherFocusReason;
+};
+
+}  // namespace
+
 ScrollsIntoView::ScrollsIntoView()
 {
-    // One watch of the keyboard for every scrolling widget, living as long as the application.
     static QPointer<QObject> watch;
     if (watch || !qApp)
         return;
-    watch = new QObject(qApp);
-    QObject::connect(qApp, &QApplication::focusChanged, watch, [](QWidget*, QWidget* now) {
-        if (now && !InTeardown(now))
-            ShowFocusInView(*now);
-    });
+    watch = new KeyboardWatch(*qApp);
 }
 
 QRect FocusMarkRect(const QWidget& control)

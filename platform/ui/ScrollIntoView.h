@@ -1,10 +1,14 @@
 #pragma once
 // What the keyboard works on stays in view. A widget that scrolls what it holds (the main window's
 // client area, a scroll panel, the scrolling page of a window smaller than its controls) is a
-// ScrollsIntoView. Whenever the keyboard moves to a control, or within one (a grid's current
-// cell), the control's focus mark is brought into the view of each such widget it lies in, the
-// innermost first: what an inner one cannot show is left to the outer ones as far as it shows.
-// The first ScrollsIntoView made starts watching the keyboard.
+// ScrollsIntoView. Whenever the keyboard moves to a control (Tab, Shift+Tab, a click, an access
+// key, the program's own SetFocus), or within one (a grid's current cell), the control's focus
+// mark is brought into the view of each such widget it lies in, the innermost first: what an inner
+// one cannot show is left to the outer ones as far as it shows. The keyboard coming back to where
+// it was (its window activated again, a child window brought back in the main window's client
+// area, a menu closed) is no move: the scroll the user left stays; only its first coming to a
+// window or child window after it was shown is. The first ScrollsIntoView made starts watching
+// the keyboard.
 //
 // Also the extent of a window's controls, by which the scrolling widgets size what they scroll.
 

@@ -1,6 +1,7 @@
 #include "platform/ui/TreeView.h"
 
 #include "platform/runtime/RunError.h"
+#include "platform/ui/ItemViewButtons.h"
 
 #include <QHeaderView>
 #include <QHelpEvent>
@@ -56,6 +57,7 @@ TreeView::TreeView(QWidget* parent) : QTreeWidget(parent)
     setIndentation(14);
     setUniformRowHeights(true);
     header()->setStretchLastSection(true);
+    LeftButtonChooses(this);
     connect(this, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int) {
         if (item)
             emit NodeClick(item->data(0, kIndexRole).toInt());

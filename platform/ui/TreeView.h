@@ -1,6 +1,7 @@
 #pragma once
 // The tree control: nodes with a key, a text and a picture, added as roots or as the last child
 // of a parent, numbered from 1 in the order they were added; a click reports the node's number.
+// The left button chooses and ticks nodes; a right or middle press leaves the current node.
 // A node whose caption the view cuts shows it whole in a tip.
 
 #include <QHash>

@@ -147,10 +147,12 @@ bool& ManualTimers()
 
 }  // namespace
 
-Timer::Timer(QObject* parent, int interval, bool enabled) : QObject(parent), interval_(std::max(interval, 0)), enabled_(enabled)
+Timer::Timer(QObject* parent, int interval, bool enabled)
+    : QObject(parent), timer_(this), interval_(std::max(interval, 0)), enabled_(enabled)
 {
     timer_.setTimerType(Qt::PreciseTimer);
-    connect(&timer_, &QTimer::timeout, this, [this] { Dispatch([this] { emit Elapsed(); }); });
+    // A tick is a handling of the timer, and so of the window it lies in (HandlingOf).
+    connect(&timer_, &QTimer::timeout, this, [this] { Dispatch(*this, [this] { emit Elapsed(); }); });
     Timers().append(this);
     Sync();
 }
@@ -184,6 +186,7 @@ bool Timer::Fire()
 {
     if (!enabled_ || interval_ <= 0)
         return false;
+    const HandlingOf handling(*this);
     emit Elapsed();
     return true;
 }
@@ -785,7 +788,10 @@ void UserControl::mouseMoveEvent(QMouseEvent* event)
 void UserControl::mouseReleaseEvent(QMouseEvent* event)
 {
     const QPointF p = ToScale(event->position());
-    const bool click = pressed_ && !doubleClicked_ && rect().contains(event->position().toPoint());
+    // A click is the left button's press and release over the control; another button's release
+    // raises its MouseUp alone.
+    const bool click = event->button() == Qt::LeftButton && pressed_ && !doubleClicked_ &&
+                       rect().contains(event->position().toPoint());
     if (event->buttons() == Qt::NoButton) {
         pressed_ = false;
         doubleClicked_ = false;
@@ -801,6 +807,11 @@ void UserControl::mouseReleaseEvent(QMouseEvent* event)
 
 void UserControl::mouseDoubleClickEvent(QMouseEvent* event)
 {
+    // A double click is the left button's; the second press of another button is a press of it.
+    if (event->button() != Qt::LeftButton) {
+        UserControl::mousePressEvent(event);
+        return;
+    }
     pressed_ = true;
     doubleClicked_ = true;
     Dispatch([this] { UserControl_DblClick(); });

@@ -194,6 +194,10 @@ struct AmbientProperties {
 //
 // Tests drive timers by hand: in manual mode real time fires no timer, and Fire() / FireAll()
 // deliver ticks.
+//
+// A tick, real or by hand, is a handling of the timer (HandlingOf, Dispatch.h): the window the
+// timer lies in, or every window for a timer that lies in none, unloaded while a handler of the
+// tick waits (in a message box, DoEvents), is deleted only once the handler has returned.
 class Timer : public QObject {
     Q_OBJECT
 public:
@@ -224,7 +228,7 @@ signals:
 private:
     void Sync();
 
-    QTimer timer_;
+    QTimer timer_;   // inside this timer, so that its ticks are the timer's
     int interval_ = 0;
     bool enabled_ = false;
 };
@@ -433,8 +437,10 @@ protected:
     virtual void UserControl_MouseDown(int Button, int Shift, float X, float Y) {}
     virtual void UserControl_MouseMove(int Button, int Shift, float X, float Y) {}
     virtual void UserControl_MouseUp(int Button, int Shift, float X, float Y) {}
-    // A button pressed and released over the control; the second press of a double click gives
-    // DblClick instead (and no MouseDown), its release MouseUp but no Click.
+    // The left button pressed and released over the control; the second press of a left double
+    // click gives DblClick instead (and no MouseDown), its release MouseUp but no Click. The right
+    // and middle buttons give their mouse hooks only: no Click, and the second press of their
+    // double click is a press (MouseDown).
     virtual void UserControl_Click() {}
     virtual void UserControl_DblClick() {}
     virtual void UserControl_KeyDown(int& KeyCode, int& Shift) {}

@@ -898,6 +898,38 @@ TEST_F(McaWindow, ARankingRunThatCannotStartTellsWhyAndKeepsTheList)
     EXPECT_TRUE(theApp().WeightsAssignable);
 }
 
+// After the first run of the program's life that went without its guardian (where /proc shows none
+// of the program's processes), the ranking's outcome says, whole, that a run is not ended here if
+// the program is killed; no later outcome says it again.
+TEST_F(McaWindow, TheFirstRunWithoutItsGuardianIsReportedWithWhatIsNotGuardedOnce)
+{
+    RegisterAnalysisMcaWindows();
+    platform::MakeDirectory(platform::HostPath(QStringLiteral("C:\\Zeltan\\input")));
+    testfiles::WriteFile(platform::HostPath(QStringLiteral("C:\\Zeltan\\input\\zeltanMA.txt")), "");
+    Read_Result_File_MA1(theApp(), GamsOutcome{0, QString(), false, QString()});
+    const QString solution = LastRankingOutcome().solution;
+    QStringList told;
+    for (int run = 0; run < 2; ++run) {
+        NoteUnguardedRun();
+        WhenModal<frmMAok>([&](frmMAok& ok) {
+            told << ok.lblSolution->Caption();
+            platform::Gdi dc(1, 1);
+            dc.SelectObject(ok.lblSolution->Font());
+            platform::Rect lines{0, 0, ok.lblSolution->width(), 0};
+            dc.DrawText(told.last(), lines, platform::DT_CALCRECT | platform::DT_WORDBREAK | platform::DT_NOPREFIX);
+            EXPECT_GE(ok.lblSolution->height(), lines.Height());
+            EXPECT_LE(ok.lblSolution->geometry().bottom(), ok.btnOK->y());
+            EXPECT_LE(ok.lblSolution->geometry().right(), ok.width());
+            Press(ok.btnOK);
+        });
+        OpenWindow(QStringLiteral("frmMAok"), OpenMode::Modal);
+        Settle();
+    }
+    ASSERT_EQ(told.size(), 2);
+    EXPECT_EQ(told[0], solution + "\r\n\r\n" + QString::fromLatin1(kUnguardedRunNotice));
+    EXPECT_EQ(told[1], solution);
+}
+
 // ---- Reached from the main window --------------------------------------------------------------
 
 class McaFromMain : public ShellWindows {};

@@ -21,10 +21,12 @@
 #include "planning/ResultsReader.h"
 #include "platform/runtime/Files.h"
 #include "platform/runtime/HostPath.h"
+#include "platform/runtime/Process.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -48,16 +50,33 @@ struct Observer : RunObserver {
     QList<bool> busy;
     int reports = 0;
     int polls = 0;
-    // Called at every poll with its number; true asks to stop the run.
+    int asked = 0;  // how often the run asked whether to stop
+    std::function<void()> onAsk;  // called each time
+    // Called at every poll with its number; true asks to stop the run. The run asks whether to
+    // stop only after an event: while the model runs, a timer of the test's wakes it every 10 ms.
     std::function<bool(int)> onPoll;
+    QTimer clock;
 
     void SetStatus(const QString& text, quint32 color) override
     {
         statuses << text;
         colors << color;
     }
-    void SetBusy(bool b) override { busy << b; }
-    bool StopRequested() override { return onPoll && onPoll(++polls); }
+    void SetBusy(bool b) override
+    {
+        busy << b;
+        if (b && onPoll)
+            clock.start(10);
+        else
+            clock.stop();
+    }
+    bool StopRequested() override
+    {
+        ++asked;
+        if (onAsk)
+            onAsk();
+        return onPoll && onPoll(++polls);
+    }
     void ShowRunReport() override { ++reports; }
 };
 
@@ -384,6 +403,38 @@ TEST_F(RunModel, WindowEventsRunWhileTheModelRuns)
     EXPECT_FALSE(ModelRunActive());
 }
 
+// While the model runs nothing wakes the program but the model's end and the events that come
+// (the model's end is told by its process descriptor, or by the signal of its end): the run asks
+// whether to stop when it begins and after each event, not on a clock of its own.
+TEST_F(RunModel, TheWaitForTheModelIsWokenOnlyByItsEndAndByEvents)
+{
+    // Asked when the run begins, and perhaps once more as the model's output ends with it.
+    FakeModel("sleep 1; exit 0");
+    Observer o;
+    EXPECT_EQ(RunGamsModel(m, app, o), 0);
+    EXPECT_LE(o.asked, 2) << "the wait woke by itself";
+    // A timer's event during the run is handled then, and the run asks after it.
+    const QString go = dir_ + "/go";
+    FakeModel("while [ ! -e '" + go + "' ]; do sleep 0.01; done; exit 0");
+    Observer timed;
+    bool fired = false, running = false, askedAfter = false;
+    QTimer::singleShot(200, [&] {
+        fired = true;
+        running = ModelRunActive();
+    });
+    // Once asked after the event, the model may end.
+    timed.onAsk = [&] {
+        if (fired && !QFile::exists(go)) {
+            askedAfter = true;
+            WriteFile(go, "");
+        }
+    };
+    EXPECT_EQ(RunGamsModel(m, app, timed), 0);
+    EXPECT_TRUE(running);
+    EXPECT_TRUE(askedAfter) << "the run did not ask after the event";
+    EXPECT_LE(timed.asked, 3);
+}
+
 // A model that writes much to its error output is never held by the program: it writes 8 MiB
 // there and finishes even while the program is busy in the wait's first call, if there is one
 // (which waits, bounded, for the model's mark that it wrote all), and the run keeps exactly the
@@ -452,6 +503,52 @@ TEST_F(RunModel, StopEndsTheModellingSystemAndKeepsTheCase)
     EXPECT_EQ(m.FuelNames(3), "Peat");
     EXPECT_TRUE(app.CaseDirty);
     EXPECT_FALSE(ModelRunActive());
+}
+
+// Where /proc shows none of the program's processes (here an empty /proc in a namespace of the
+// test's own), no guardian could end a run with the program: the main run and the ranking go
+// without one, the run's own end still ends what the model left (a process that ignores the
+// request to end), and the first run tells once in the program's life what is not guarded here,
+// for its report to say. Elsewhere a run tells nothing. The test runs itself again in such a
+// namespace; making it takes root.
+TEST_F(RunModel, WhereProcShowsNoneOfTheProgramsProcessesRunsGoAndTheFirstTellsWhatIsNotGuarded)
+{
+    if (!qEnvironmentVariableIsSet("ZELTAN_TEST_PROC_HIDDEN")) {
+        FakeModel("exit 0");
+        Observer o;
+        EXPECT_EQ(RunGamsModel(m, app, o), 0);
+        EXPECT_TRUE(TakeUnguardedRunNotice().isEmpty()) << "a guarded run told it was not";
+        const QString unshare = QStandardPaths::findExecutable("unshare");
+        const QStringList made{"--mount", "--pid", "--fork"};
+        if (::geteuid() != 0 || unshare.isEmpty() ||
+            platform::Process::ExecuteAndWait(unshare, made + QStringList{"/bin/true"}) != 0)
+            GTEST_SKIP() << "only root can make a process namespace with an empty /proc here";
+        const QString self = QFileInfo("/proc/self/exe").symLinkTarget();
+        qputenv("ZELTAN_TEST_PROC_HIDDEN", "1");
+        const int code = platform::Process::ExecuteAndWait(
+            unshare, made + QStringList{"/bin/sh", "-c", "mount -t tmpfs none /proc && exec \"$@\"", "sh", self,
+                                        "--gtest_filter=RunModel.WhereProcShowsNoneOfTheProgramsProcessesRunsGoAndTheFirstTellsWhatIsNotGuarded"});
+        qunsetenv("ZELTAN_TEST_PROC_HIDDEN");
+        EXPECT_EQ(code, 0) << "the runs where /proc shows none of the program's processes did not go as they should";
+        return;
+    }
+    const QString left = dir_ + "/left";
+    FakeModel("( trap '' TERM; while :; do sleep 0.05; done ) &\necho $! > '" + left + ".new'; mv '" + left + ".new' '" +
+              left + "'\nexit 0");
+    Observer o;
+    EXPECT_EQ(RunGamsModel(m, app, o), 0);
+    EXPECT_EQ(o.statuses.last(), "Gams completed successfully.");
+    EXPECT_EQ(o.reports, 1);
+    EXPECT_EQ(TakeUnguardedRunNotice(), QLatin1String(kUnguardedRunNotice));
+    const pid_t member = pid_t(ReadFile(left).trimmed().toLong());
+    ASSERT_GT(member, 1);
+    EXPECT_NE(::kill(member, 0), 0) << "what the model left outlived the run";
+    ::kill(member, SIGKILL);
+    FakeModel("exit 0");
+    bool unguarded = false;
+    EXPECT_EQ(RunGamsMaModel(app, o, [&](const GamsOutcome& run) { unguarded = run.unguarded; }), 0);
+    EXPECT_TRUE(unguarded);
+    EXPECT_TRUE(TakeUnguardedRunNotice().isEmpty()) << "told twice";
 }
 
 // A modelling system that runs a process of its own (a solver), which keeps the run's locks open

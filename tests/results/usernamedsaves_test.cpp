@@ -69,6 +69,9 @@ TEST(UserNamedSaves, OnlyTheUsersOwnLinkInHisOwnFolderIsFollowed)
                                                          ScriptedDialogs dialogs;
                                                          ExpectRefusal(dialogs, refusal);
                                                          app.CasePath = app.SavePath = path;
+                                                         // Each save is this copy's first of the file: what
+                                                         // stands there is judged, not asked about.
+                                                         app.CaseFileHeld = {};
                                                          return WriteCaseFile(m, app);
                                                      }));
     }
@@ -83,13 +86,15 @@ TEST(UserNamedSaves, OnlyTheUsersOwnLinkInHisOwnFolderIsFollowed)
                                                      Synced([&](const QString& path, const QString& refusal) {
                                                          ScriptedDialogs dialogs;
                                                          ExpectRefusal(dialogs, refusal);
+                                                         app.AnalysisFilesHeld = {};
                                                          return SaveAnalysis(path, list, app);
                                                      }));
         testfiles::ExpectLinksAtAUserNamedSaveJudged("save-list", "Rank.zmalst",
                                                      Synced([&](const QString& path, const QString& refusal) {
                                                          ScriptedDialogs dialogs;
                                                          ExpectRefusal(dialogs, refusal);
-                                                         return SaveScenarioList(path, list);
+                                                         app.AnalysisFilesHeld = {};
+                                                         return SaveScenarioList(path, list, app);
                                                      }));
     }
     // The page of the HTML viewer, replacing what stands there after Yes.

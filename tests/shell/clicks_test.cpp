@@ -1,11 +1,15 @@
-// A click changes only what lies under both its press and its release. In every window whose
-// click changes the case (its grids, picture cells, boxes and lists), a click on the empty area of
-// a grid or list, a press on a caption or a fixed cell released over a value cell, a press on one
-// cell released on another and a drag across change nothing in the case (nor mark it changed); a
-// plain click on a value cell changes that cell alone. The mouse goes the window system's way: to
-// the window, which gives the press to the control under it and the release to the control
-// pressed.
+// A click is the left button's press and release on one place and changes only what lies there.
+// In every window whose click changes the case (its grids, picture cells, boxes and lists), a click
+// on the empty area of a grid or list, a press on a caption or a fixed cell released over a value
+// cell, a press on one cell released on another and a drag across change nothing in the case (nor
+// mark it changed); a right or middle click and a right double click on a value cell change
+// nothing either, nor what is current or selected, and open no more than a popup menu; a plain
+// click on a value cell changes that cell alone, and a double click there no more than its click
+// does. Every gesture runs in every window, or the window says why it has no spot for it. The
+// mouse goes the window system's way: to the window, which gives the press to the control under it
+// and the release to the control pressed.
 #include "FixtureCase.h"
+#include "RecordingShell.h"
 #include "ScriptedDialogs.h"
 #include "ShellFixture.h"
 #include "TestEnv.h"
@@ -30,6 +34,7 @@
 #include "editors/setup/frmPrimaryEnergy.h"
 #include "editors/setup/frmSectors.h"
 #include "editors/setup/frmSpecificFuelConsumption.h"
+#include "editors/setup/frmTableParts.h"
 #include "editors/setup/frmTables.h"
 #include "editors/setup/frmTablesDlg.h"
 #include "editors/setup/frmTablesOther.h"
@@ -50,6 +55,7 @@
 #include <QTest>
 #include <QTreeWidget>
 #include <functional>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -95,9 +101,9 @@ QWindow* WindowOf(const Spot& s)
     return s.w->window()->windowHandle();
 }
 
-void PressAt(const Spot& s)
+void PressAt(const Spot& s, Qt::MouseButton button)
 {
-    QTest::mousePress(WindowOf(s), Qt::LeftButton, {}, InWindow(s));
+    QTest::mousePress(WindowOf(s), button, {}, InWindow(s));
 }
 
 void MoveTo(QWindow* window, const Spot& s)
@@ -105,10 +111,14 @@ void MoveTo(QWindow* window, const Spot& s)
     QTest::mouseMove(window, InWindow(s));
 }
 
-void ReleaseAt(QWindow* window, const Spot& s)
+void ReleaseAt(QWindow* window, const Spot& s, Qt::MouseButton button)
 {
-    QTest::mouseRelease(window, Qt::LeftButton, {}, InWindow(s));
+    QTest::mouseRelease(window, button, {}, InWindow(s));
 }
+
+// The gestures that need an empty area of a grid or list.
+constexpr const char* kBelow = "a click on the empty area below the last row";
+constexpr const char* kRight = "a click on the empty area right of the last column";
 
 // What one window offers the gestures: two value cells or items, a caption or fixed cell beside
 // them, the empty area of its grid or list (none where the cells fill it), and the case as the
@@ -131,6 +141,17 @@ struct Scene {
     std::vector<Qt::Key> keys;
     // Where the change leaves a grid's current cell, when not on `a` ("row,col").
     QString cellAfterA;
+    // What the window's control holds current and selected, which only the left button moves
+    // (unset: a grid's current cell and selection); and how `b` is made current before a gesture
+    // (unset: a grid's cell b), so that a gesture that moved it to `a` shows.
+    std::function<QString()> current;
+    std::function<void()> bCurrent;
+    // What a double click on `a` may change, where it is more than its click changes (unset: what
+    // the click changes).
+    std::optional<QStringList> changedByDoubleClick;
+    // The gestures the window offers no spot for (a list of boxes has no empty area below its
+    // last row), each named by its text; the row says why.
+    QStringList none;
 };
 
 // The middle of cell (row, col) of a grid at its first scroll position.
@@ -183,6 +204,22 @@ QString Cell(const FlexGrid* g)
     return QStringLiteral("%1,%2").arg(g->Row()).arg(g->Col());
 }
 
+QString Current(const Scene& s)
+{
+    if (s.current)
+        return s.current();
+    return s.grid ? QStringLiteral("cell %1, selection to %2,%3").arg(Cell(s.grid)).arg(s.grid->RowSel()).arg(s.grid->ColSel())
+                  : QString();
+}
+
+void MakeBCurrent(const Scene& s)
+{
+    if (s.bCurrent)
+        s.bCurrent();
+    else if (s.grid)
+        s.grid->MoveCurrentCell(s.rowB, s.colB);
+}
+
 // The case as its file holds it.
 QString CaseFileBytes()
 {
@@ -190,6 +227,9 @@ QString CaseFileBytes()
     EXPECT_TRUE(BuildCaseBytes(theCase(), &bytes));
     return QString::number(qHash(bytes), 16);
 }
+
+// The desktop of the window up: it notes the programs a window starts.
+RecordingShell* desktop = nullptr;
 
 void Settle()
 {
@@ -288,6 +328,8 @@ Scene Boxes(QWidget* a, QWidget* b, std::function<QStringList()> state, QStringL
     s.caption = Beside(a);
     s.state = [state] { return QStringList{"file=" + CaseFileBytes()} + state(); };
     s.changedByA = std::move(changedByA);
+    // Boxes lie on the window's ground: no grid or list has an empty area there.
+    s.none = {kBelow, kRight};
     return s;
 }
 
@@ -356,6 +398,52 @@ Scene TableScene(FlexGrid* grid, QWidget* caption, int rowB, int colB, QStringLi
     s.caption = Middle(caption);
     s.state = GridAndCase(grid);
     s.changedByA = std::move(changedByA);
+    // The table's cells fill its scrolled panel.
+    s.none = {kBelow, kRight};
+    return s;
+}
+
+// An electric (mode 1) or thermal (mode 2) table, its first cell unassigned; the picker a click
+// opens is answered.
+void AssignmentTable(int mode, const Body& body)
+{
+    fixtures::SelectSlots(theCase(), kTableSlots);
+    (mode == 1 ? theCase().ElectricAssignment(1, 1, 1) : theCase().ThermalAssignment(1, 1, 1)) = {0, 0};
+    theApp().TablesMode = mode;
+    InTable("frmTables", [&body](platform::Form& f) {
+        auto& t = static_cast<frmTables&>(f);
+        PickerAnswers answers;
+        Scene s = TableScene(t.MSFlexGrid1, t.lblSector[1], 2, 2, {"file", CellKey(0, 0), CellKey(0, 1)});
+        s.cellAfterA = QStringLiteral("0,1");  // the partner of the cell picked for
+        body(s);
+    });
+}
+
+// The electric table's picker, opened by a click on the table's first cell (kind 1, load 1
+// stored), driven while it is up.
+void InElectricPicker(const std::function<void(frmTablesDlg&, FlexGrid*)>& drive)
+{
+    fixtures::SelectSlots(theCase(), kTableSlots);
+    theCase().ElectricAssignment(1, 1, 1) = {1, 1};
+    theApp().TablesMode = 1;
+    InTable("frmTables", [&drive](platform::Form& f) {
+        FlexGrid* grid = static_cast<frmTables&>(f).MSFlexGrid1;
+        InModal([grid] { userinput::ClickCell(grid, 0, 0); },
+                [&drive, grid](platform::Form& p) { drive(static_cast<frmTablesDlg&>(p), grid); });
+    });
+}
+
+// An owner-drawn list's entries a and b (from its first visible row), the empty area below its
+// last entry where it has one, and its current entry and selection.
+Scene ListScene(OwnerListBox* list, int a, int b)
+{
+    Scene s;
+    s.a = Entry(list, a);
+    s.b = Entry(list, b);
+    if (list->ListCount() * list->height() / std::max(list->VisibleRows(), 1) < list->height() - 4)
+        s.below = Spot{list, QPoint(list->width() / 2, list->height() - 3)};
+    s.current = [list] { return QStringLiteral("entry %1, %2 selected").arg(list->ListIndex()).arg(list->SelCount()); };
+    s.none = {kRight};   // the entries fill the list from side to side
     return s;
 }
 
@@ -370,6 +458,7 @@ const Row kRows[] = {
          FlexGrid* g = frmConstraints::loaded()->MSFlexGrid1;
          Scene s;
          GridCells(s, g, 2, 1, 3, 2);
+         s.none = {kRight};   // the sectors' columns fill the matrix's width
          s.state = [] {
              QStringList out{"file=" + CaseFileBytes()};
              for (int t = 1; t <= MaxTechnologies; ++t)
@@ -460,36 +549,28 @@ const Row kRows[] = {
                     Flags("biofuel", 1, MaxFuels, [](int f) { return theCase().FuelIsBiofuel(f); }),
                     {"file", "biofuel 1"}));
      }},
-    {"electric assignment table",
+    {"electric assignment table", [](mdiMain&, const Body& body) { AssignmentTable(1, body); }},
+    {"electric assignment table > its picker's buttons",
      [](mdiMain&, const Body& body) {
-         fixtures::SelectSlots(theCase(), kTableSlots);
-         theCase().ElectricAssignment(1, 1, 1) = {0, 0};
-         theApp().TablesMode = 1;
-         InTable("frmTables", [&body](platform::Form& f) {
-             auto& t = static_cast<frmTables&>(f);
-             PickerAnswers answers;
-             Scene s = TableScene(t.MSFlexGrid1, t.lblSector[1], 2, 2, {"file", CellKey(0, 0), CellKey(0, 1)});
-             s.cellAfterA = QStringLiteral("0,1");  // the partner of the cell picked for
+         InElectricPicker([&body](frmTablesDlg& d, FlexGrid* grid) {
+             Scene s = Boxes(d.cmdDeselect, d.cmdOK, [] { return QStringList(); }, {"file", CellKey(0, 0), CellKey(0, 1)});
+             s.state = GridAndCase(grid);
              body(s);
          });
      }},
-    {"electric assignment table > its picker's buttons",
+    {"electric assignment table > its picker's lists",
      [](mdiMain&, const Body& body) {
-         fixtures::SelectSlots(theCase(), kTableSlots);
-         theCase().ElectricAssignment(1, 1, 1) = {1, 1};
-         theApp().TablesMode = 1;
-         InTable("frmTables", [&body](platform::Form& f) {
-             FlexGrid* grid = static_cast<frmTables&>(f).MSFlexGrid1;
-             InModal([grid] { userinput::ClickCell(grid, 0, 0); },
-                     [&body, grid](platform::Form& p) {
-                         auto& d = static_cast<frmTablesDlg&>(p);
-                         Scene s = Boxes(d.cmdDeselect, d.cmdOK, [] { return QStringList(); },
-                                         {"file", CellKey(0, 0), CellKey(0, 1)});
-                         s.state = GridAndCase(grid);
-                         body(s);
-                     });
+         InElectricPicker([&body](frmTablesDlg& d, FlexGrid*) {
+             OwnerListBox* kinds = d.Val1;
+             Scene s = ListScene(kinds, 1, 0);
+             s.caption = Middle(d.cmdDeselect);
+             // A click on an entry chooses it (OK stores it): nothing in the case.
+             s.state = [] { return QStringList{"file=" + CaseFileBytes()}; };
+             s.bCurrent = [kinds] { kinds->SetListIndex(kinds->TopRow()); };
+             body(s);
          });
      }},
+    {"thermal assignment table", [](mdiMain&, const Body& body) { AssignmentTable(2, body); }},
     {"engine assignment table",
      [](mdiMain&, const Body& body) {
          fixtures::SelectSlots(theCase(), kTableSlots);
@@ -521,14 +602,11 @@ const Row kRows[] = {
                      [&body, grid](platform::Form& p) {
                          auto& d = static_cast<frmTablesOtherDlg&>(p);
                          OwnerListBox* list = d.ListVal;
-                         Scene s;
-                         s.a = Entry(list, 2);
-                         s.b = Entry(list, 4);
+                         Scene s = ListScene(list, 2, 4);
                          s.caption = Middle(d.cmdDeselect);
-                         if (list->ListCount() * list->height() / std::max(list->VisibleRows(), 1) < list->height() - 4)
-                             s.below = Spot{list, QPoint(list->width() / 2, list->height() - 3)};
                          s.state = GridAndCase(grid);
                          s.changedByA = {"file", CellKey(0, 0)};
+                         s.bCurrent = [] {};   // the entry stored, preselected
                          // The arrows mark the entry, Enter takes it.
                          const int entry = list->TopRow() + 2;
                          s.keysToA = [list, entry] {
@@ -549,6 +627,7 @@ const Row kRows[] = {
          Settle();
          Scene s;
          GridCells(s, w.msfFuels, 0, 0, 1, 0);
+         s.none = {kBelow, kRight};   // the eighteen fuels fill the grid
          s.caption = Middle(w.lblTechnology);
          s.state = [] { return QStringList{"file=" + CaseFileBytes()} + FuelUse(); };
          s.changedByA = {"file", "fuel 1 1"};
@@ -566,6 +645,7 @@ const Row kRows[] = {
                      Settle();
                      Scene s;
                      GridCells(s, d.msfFuels, 0, 0, 1, 0);
+                     s.none = {kBelow, kRight};   // the eighteen fuels fill the grid
                      s.caption = Middle(d.lblFuel);
                      s.state = [] { return QStringList{"file=" + CaseFileBytes()} + FuelUse(); };
                      s.changedByA = {"file", QStringLiteral("fuel %1 1").arg(d.ShownElement)};
@@ -580,6 +660,7 @@ const Row kRows[] = {
              auto& w = static_cast<frmPrimaryEnergy&>(f);
              Scene s;
              GridCells(s, w.PEGrid, 0, 1, 1, 2);
+             s.none = {kRight};   // the columns fill the grid's width
              // The editor a click opens, and the record it edits.
              s.state = [&w] {
                  QString editor = QStringLiteral("none");
@@ -625,6 +706,42 @@ const Row kRows[] = {
          s.state = [] { return QStringList{"file=" + CaseFileBytes()}; };
          body(s);
      }},
+    {"main window: the input tree",
+     [](mdiMain& main, const Body& body) {
+         // Two nodes whose click opens the series editor as a child window.
+         platform::TreeView* tree = main.TreeViewExplanatoryG1;
+         constexpr int nodeA = 5, nodeB = 7;
+         tree->scrollToItem(tree->Item(nodeA));
+         Settle();
+         const auto nodeSpot = [tree](int n) { return Spot{tree->viewport(), tree->visualItemRect(tree->Item(n)).center()}; };
+         Scene s;
+         s.a = nodeSpot(nodeA);
+         s.b = nodeSpot(nodeB);
+         QTreeWidgetItem* last = tree->topLevelItem(tree->topLevelItemCount() - 1);
+         while (last->isExpanded() && last->childCount() > 0)
+             last = last->child(last->childCount() - 1);
+         const QRect lastRect = tree->visualItemRect(last);
+         if (lastRect.isValid() && lastRect.bottom() + 8 < tree->viewport()->height())
+             s.below = Spot{tree->viewport(), QPoint(s.a.at.x(), (lastRect.bottom() + tree->viewport()->height()) / 2)};
+         s.state = [] {
+             QStringList windows;
+             for (const platform::Form* f : platform::LoadedForms())
+                 windows << f->objectName();
+             windows.sort();
+             return QStringList{"file=" + CaseFileBytes(), "windows=" + windows.join(QLatin1Char(' '))};
+         };
+         s.changedByA = {"windows"};
+         s.current = [tree] { return tree->currentItem() ? tree->currentItem()->text(0) : QStringLiteral("none"); };
+         s.bCurrent = [tree] { tree->setCurrentItem(tree->Item(nodeB)); };
+         s.keysToA = [tree] {
+             tree->setCurrentItem(tree->Item(nodeA));
+             return tree;
+         };
+         // The nodes fill the tree, each row across its width; the tree has no caption beside
+         // its nodes (its panel's caption folds the panel).
+         s.none = {kBelow, kRight, "a press on a caption released over a value cell"};
+         body(s);
+     }},
     {"case manager: the ticks of the cases",
      [](mdiMain&, const Body& body) {
          const QString folder = testenv::FreshDir("clicks-manager");
@@ -649,8 +766,20 @@ const Row kRows[] = {
              s.below = Spot{list->viewport(), QPoint(s.a.at.x(), (last.bottom() + list->viewport()->height()) / 2)};
          s.state = [list] {
              return Entries("tick", 0, list->topLevelItemCount() - 1,
-                            [list](int r) { return QString::number(list->topLevelItem(r)->checkState(0)); });
+                            [list](int r) { return QString::number(list->topLevelItem(r)->checkState(0)); }) +
+                    QStringList{QStringLiteral("opened=%1").arg(desktop->started.size())};
          };
+         s.changedByDoubleClick = QStringList{"tick 0", "opened"};   // a double click opens the case
+         s.current = [list] {
+             QStringList selected;
+             for (QTreeWidgetItem* item : list->selectedItems())
+                 selected << QString::number(list->indexOfTopLevelItem(item));
+             return QStringLiteral("row %1, selected %2")
+                 .arg(list->indexOfTopLevelItem(list->currentItem()))
+                 .arg(selected.join(QLatin1Char(' ')));
+         };
+         s.bCurrent = [list] { list->setCurrentItem(list->topLevelItem(1)); };
+         s.none = {kRight};   // the seven columns fill the list's width
          s.changedByA = {"tick 0"};
          s.keysToA = [list] {
              userinput::Key(list, Qt::Key_Home);
@@ -661,29 +790,49 @@ const Row kRows[] = {
 };
 
 enum class Expect {
-    Nothing,        // nothing changes, and a grid's current cell stays
+    Nothing,        // nothing changes, and what is current stays
     NothingInCase,  // nothing changes in the case (the press may make its cell current)
     CellAChanged,   // what the click on `a` changes, and nothing else
+    AtMostCellA,    // at most what the click on `a` changes
 };
 
 // A gesture: the pointer pressed on the first spot, moved over the others and released on the
-// last; none where the scene has no such spots.
+// last, with one button, once or as a double click; none where the scene has no such spots.
 using Path = std::vector<Spot>;
-
-void Drive(const Path& path)
-{
-    QWindow* window = WindowOf(path.front());
-    PressAt(path.front());
-    for (std::size_t i = 1; i < path.size(); ++i)
-        MoveTo(window, path[i]);
-    ReleaseAt(window, path.back());
-}
 
 struct Gesture {
     const char* what;
     Expect expect;
     std::function<Path(const Scene&)> path;
+    Qt::MouseButton button = Qt::LeftButton;
+    bool twice = false;   // a double click on the spot
 };
+
+void Drive(const Path& path, const Gesture& g)
+{
+    QWindow* window = WindowOf(path.front());
+    if (g.twice) {
+        QTest::mouseDClick(window, g.button, {}, InWindow(path.front()));
+        return;
+    }
+    PressAt(path.front(), g.button);
+    for (std::size_t i = 1; i < path.size(); ++i)
+        MoveTo(window, path[i]);
+    ReleaseAt(window, path.back(), g.button);
+}
+
+// Closes the popup windows a gesture left open; their kinds.
+QStringList ClosePopups()
+{
+    QStringList kinds;
+    for (int i = 0; i < 5 && QApplication::activePopupWidget(); ++i) {
+        QWidget* popup = QApplication::activePopupWidget();
+        kinds << (qobject_cast<QMenu*>(popup) ? QStringLiteral("menu") : QString::fromLatin1(popup->metaObject()->className()));
+        popup->close();
+        Settle();
+    }
+    return kinds;
+}
 
 Path Twice(const std::optional<Spot>& spot)
 {
@@ -691,9 +840,8 @@ Path Twice(const std::optional<Spot>& spot)
 }
 
 const Gesture kGestures[] = {
-    {"a click on the empty area below the last row", Expect::Nothing, [](const Scene& s) { return Twice(s.below); }},
-    {"a click on the empty area right of the last column", Expect::Nothing,
-     [](const Scene& s) { return Twice(s.right); }},
+    {kBelow, Expect::Nothing, [](const Scene& s) { return Twice(s.below); }},
+    {kRight, Expect::Nothing, [](const Scene& s) { return Twice(s.right); }},
     {"a press on a caption released over a value cell", Expect::Nothing,
      [](const Scene& s) {
          return s.caption ? Path{*s.caption, s.a} : Path{};
@@ -712,6 +860,14 @@ const Gesture kGestures[] = {
      [](const Scene& s) {
          return Path{s.a, s.a};
      }},
+    // The right and middle buttons: their mouse events and a popup menu at most.
+    {"a right click on a value cell", Expect::Nothing, [](const Scene& s) { return Path{s.a, s.a}; }, Qt::RightButton},
+    {"a middle click on a value cell", Expect::Nothing, [](const Scene& s) { return Path{s.a, s.a}; },
+     Qt::MiddleButton},
+    {"a right double click on a value cell", Expect::Nothing, [](const Scene& s) { return Path{s.a}; },
+     Qt::RightButton, true},
+    {"a double click on a value cell", Expect::AtMostCellA, [](const Scene& s) { return Path{s.a}; },
+     Qt::LeftButton, true},
 };
 
 // The entries of `after` that differ from `before`, by their names.
@@ -729,6 +885,9 @@ void WithWindow(mdiMain& main, const Row& row, const std::string& what, const Bo
 {
     SCOPED_TRACE(std::string(row.window) + ": " + what);
     ScriptedDialogs dialogs;
+    RecordingShell shell;
+    shell.starts = true;
+    desktop = &shell;
     theApp().CaseDirty = false;
     main.cmdNew_Click();
     fixtures::FillFixtureCase(theCase());
@@ -738,6 +897,7 @@ void WithWindow(mdiMain& main, const Row& row, const std::string& what, const Bo
     });
     platform::UnloadAllForms();
     Settle();
+    desktop = nullptr;
 }
 
 }  // namespace clicks
@@ -746,25 +906,41 @@ using namespace clicks;
 
 TEST_F(ShellWindows, AClickChangesOnlyWhatLiesUnderBothItsPressAndItsRelease)
 {
+    // The gestures run in each window, and those it said it has no spot for.
+    std::map<std::string, int> ran, lacking;
     for (const Row& row : kRows) {
         for (const Gesture& gesture : kGestures) {
             WithWindow(Main(), row, gesture.what, [&](Scene s) {
                 // The cell clicked before: where a click reported on no cell would act.
-                if (s.grid)
-                    s.grid->MoveCurrentCell(s.rowB, s.colB);
+                MakeBCurrent(s);
+                Settle();
                 theApp().CaseDirty = false;
                 const QStringList before = s.state();
-                const QString current = s.grid ? Cell(s.grid) : QString();
+                const QString current = Current(s);
                 const Path path = gesture.path(s);
-                if (path.empty())
+                const bool lacks = s.none.contains(QString::fromLatin1(gesture.what));
+                lacking[row.window] += lacks;
+                if (path.empty()) {
+                    EXPECT_TRUE(lacks) << "the gesture found no spot for itself";
                     return;
-                Drive(path);
+                }
+                EXPECT_FALSE(lacks) << "the window has a spot for a gesture it says it lacks";
+                ++ran[row.window];
+                Drive(path, gesture);
                 Settle();
+                const QStringList popups = ClosePopups();
                 const QStringList changed = Changed(before, s.state());
                 switch (gesture.expect) {
                     case Expect::Nothing:
-                        if (s.grid) {
-                            EXPECT_EQ(Cell(s.grid).toStdString(), current.toStdString()) << "the current cell";
+                        // (The left button's click on a list's empty area may clear its selection,
+                        // as lists do; a grid's selection stays.)
+                        if (gesture.button != Qt::LeftButton || s.grid) {
+                            EXPECT_EQ(Current(s).toStdString(), current.toStdString()) << "what is current";
+                        }
+                        if (gesture.button != Qt::LeftButton) {
+                            const QStringList allowed{gesture.button == Qt::RightButton ? "menu" : ""};
+                            for (const QString& kind : popups)
+                                EXPECT_TRUE(allowed.contains(kind)) << "a popup " << kind.toStdString();
                         }
                         [[fallthrough]];
                     case Expect::NothingInCase:
@@ -779,9 +955,19 @@ TEST_F(ShellWindows, AClickChangesOnlyWhatLiesUnderBothItsPressAndItsRelease)
                                       QStringLiteral("%1,%2").arg(s.rowA).arg(s.colA).toStdString());
                         }
                         break;
+                    case Expect::AtMostCellA:
+                        for (const QString& name : changed)
+                            EXPECT_TRUE(s.changedByDoubleClick.value_or(s.changedByA).contains(name))
+                                << name.toStdString() << " changed";
+                        break;
                 }
             });
         }
+    }
+    // Every gesture ran in every window, but for the spots the window said it lacks.
+    for (const Row& row : kRows) {
+        EXPECT_EQ(ran[row.window] + lacking[row.window], int(std::size(kGestures))) << row.window;
+        EXPECT_GE(ran[row.window], int(std::size(kGestures)) - 3) << row.window;
     }
 }
 

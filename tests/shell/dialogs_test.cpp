@@ -1,5 +1,6 @@
 // The splash and About fades, the start-up with a bad configuration, the properties dialog and
 // its map, and the technology details.
+#include "ControlInput.h"
 #include "ScriptedDialogs.h"
 #include "ShellFixture.h"
 #include "TestEnv.h"
@@ -306,6 +307,39 @@ TEST_F(ShellWindows, PropertiesChooseTheRegionFromTheListOrTheMap)
     EXPECT_EQ(again.txtDescription->Text(), "Island case");
     again.Unload();
     EXPECT_EQ(m.CaseComments, "line 1\r\nline 2");   // kept through opening and closing
+}
+
+// The left button chooses the region: a right or middle click or double click on the map or on a
+// list entry chooses none, selects no entry and leaves the case unmarked.
+TEST_F(ShellWindows, PropertiesChooseTheRegionWithTheLeftButtonOnly)
+{
+    CaseModel& m = theCase();
+    AppState& app = theApp();
+    NewCase(m, app);
+    frmProperties& dlg = frmProperties::instance();
+    dlg.show();
+    QCoreApplication::processEvents();
+    QWidget* list = dlg.lstStates->viewport();
+    const QPoint sicily(140, 317), italy = dlg.lstStates->visualItemRect(dlg.lstStates->item(1)).center();
+    const auto click = controlinput::ClickWith;
+    for (const Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton})
+        for (const bool twice : {false, true}) {
+            SCOPED_TRACE(QStringLiteral("button %1, twice %2").arg(int(button)).arg(twice).toStdString());
+            app.CaseDirty = false;
+            click(dlg.picVisible, sicily, button, twice);
+            click(list, italy, button, twice);
+            EXPECT_EQ(m.CaseRegion, -1);
+            EXPECT_EQ(dlg.lstStates->currentRow(), -1);
+            EXPECT_TRUE(dlg.lstStates->selectedItems().isEmpty());
+            EXPECT_FALSE(app.CaseDirty);
+        }
+    // The left button chooses on the map and in the list.
+    click(dlg.picVisible, sicily, Qt::LeftButton, false);
+    EXPECT_EQ(m.CaseRegion, 2);
+    EXPECT_TRUE(app.CaseDirty);
+    click(list, dlg.lstStates->visualItemRect(dlg.lstStates->item(2)).center(), Qt::LeftButton, false);
+    EXPECT_EQ(m.CaseRegion, 3);
+    dlg.Unload();
 }
 
 TEST_F(ShellWindows, TechnologyDetailsShowTheElementsParts)

@@ -155,6 +155,33 @@ TEST_F(ShellWindows, RunReportShowsALongStatusWhole)
                   });
 }
 
+// After the first run of the program's life that went without its guardian (where /proc shows none
+// of the program's processes), the run report's status says, whole and above the headline, that a
+// run is not ended here if the program is killed; no later report says it again.
+TEST_F(ShellWindows, TheFirstRunWithoutItsGuardianIsReportedWithWhatIsNotGuardedOnce)
+{
+    Main().SetStatus("Gams completed successfully.", 0);
+    theApp().GamsReturnCode = 0;
+    NoteUnguardedRun();
+    WithRunReport([] { frmGAMSReport::instance().Show(1); },
+                  [&](frmGAMSReport& report) {
+                      EXPECT_EQ(report.lblStatus->Caption(),
+                                "Gams completed successfully.\r\n" + QString::fromLatin1(kUnguardedRunNotice));
+                      EXPECT_TRUE(report.lblStatus->Caption().contains("not ended if the program itself is killed"));
+                      const QFontMetrics fm(report.lblStatus->Font());
+                      const QRect need = fm.boundingRect(QRect(0, 0, report.lblStatus->width(), 10000), Qt::TextWordWrap,
+                                                         report.lblStatus->Caption());
+                      EXPECT_GE(report.lblStatus->height(), need.height());
+                      EXPECT_GE(report.lblSolution->y(), report.lblStatus->geometry().bottom());
+                  });
+    // A later run without its guardian; OK cleared the status.
+    Main().SetStatus("Gams completed successfully.", 0);
+    NoteUnguardedRun();
+    WithRunReport([] { frmGAMSReport::instance().Show(1); },
+                  [&](frmGAMSReport& report) { EXPECT_EQ(report.lblStatus->Caption(), "Gams completed successfully."); });
+    EXPECT_TRUE(TakeUnguardedRunNotice().isEmpty());
+}
+
 // A run that returned 0 with a results file that lacks elements or years, or cannot be read: the
 // capacities it did not give are 0, and the headline says so in red instead of passing them for
 // the solution.

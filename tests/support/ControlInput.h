@@ -46,6 +46,18 @@ inline void SendMouse(QWidget* w, QEvent::Type type, QPoint pos, Qt::MouseButton
     QApplication::sendEvent(w, &e);
 }
 
+// A click of a button at a point of a widget; with `twice` a double click as the window system
+// sends one: press, release, the second press as the double click, release.
+inline void ClickWith(QWidget* w, QPoint at, Qt::MouseButton button, bool twice = false)
+{
+    SendMouse(w, QEvent::MouseButtonPress, at, button, button);
+    SendMouse(w, QEvent::MouseButtonRelease, at, button);
+    if (!twice)
+        return;
+    SendMouse(w, QEvent::MouseButtonDblClick, at, button, button);
+    SendMouse(w, QEvent::MouseButtonRelease, at, button);
+}
+
 // One key event to the control with the keyboard, as the keyboard sends it (QTest would press a
 // modifier again with each key that it holds).
 inline void KeyToFocus(QEvent::Type type, Qt::Key key, Qt::KeyboardModifiers modifiers)

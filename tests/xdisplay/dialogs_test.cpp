@@ -30,6 +30,8 @@
 #include "editors/setup/frmParameters.h"
 #include "editors/setup/frmPrimaryEnergy.h"
 #include "editors/setup/frmTablesOther.h"
+#include "controls/inputs/listbox/OwnerListBox.h"
+#include "editors/setup/frmTablesOtherDlg.h"
 #include "editors/setup/frmTechnologies.h"
 #include "controls/chrome/chSideTab.h"
 #include "controls/inputs/textbox/FlatText.h"
@@ -825,8 +827,21 @@ TEST_F(MainOnX, TheSideBarsWidthAndPanelHeightAreSetByKeysAlone)
         const QRect r(w->mapTo(&main, QPoint(0, 0)), w->size());
         return main.grab(w == main.Picture1 ? r.adjusted(-4, 0, 4, 0) : r.adjusted(-3, -3, 3, 3)).toImage();
     };
+    // The mark goes round an arrow (as far as its holder lets it); the splitter, one pixel wide, has it as a bar at its side, its
+    // whole height (a pixel of it may be cut where its holder ends).
     const auto marks = [&main, mark](QWidget* w) {
-        return mark->isVisible() && QRect(mark->mapTo(&main, QPoint(0, 0)), mark->size()).contains(QRect(w->mapTo(&main, QPoint(0, 0)), w->size()));
+        const QRect at(mark->mapTo(&main, QPoint(0, 0)), mark->size());
+        const QRect control(w->mapTo(&main, QPoint(0, 0)), w->size());
+        if (!mark->isVisible())
+            return false;
+        if (w != main.Picture1) {
+            // The mark keeps a pixel inside the arrow's holder, whose foot the arrow reaches.
+            const QWidget* holder = w->parentWidget();
+            const QRect inside = QRect(holder->mapTo(&main, QPoint(0, 0)), holder->size()).adjusted(1, 1, -1, -1);
+            return at.contains(control & inside);
+        }
+        return at.left() == control.right() + 1 && at.width() >= 2 && at.adjusted(0, -1, 0, 1).top() <= control.top() &&
+               at.adjusted(0, -1, 0, 1).bottom() >= control.bottom();
     };
     const auto width = [&main](double twips) {
         return [&main, twips] {
@@ -1039,6 +1054,83 @@ TEST_F(OnX, AltOClosesTheDemandDialog)
     };
     EXPECT_TRUE(DriveModal<platform::Form>(open, press)) << "the dialog stayed open";
     EXPECT_TRUE(sent) << "xdotool failed";
+}
+
+// ---- The right and middle buttons --------------------------------------------------------------
+
+// With the X server's own buttons: a right click and a middle click on a cell of the engine table
+// open no picker and change nothing, nor do they on an entry of the picker the left click opens,
+// which keeps the entry stored; no popup comes up. A picker opened wrongly is closed and told.
+TEST_F(OnX, TheRightAndMiddleButtonsOpenNoPickerAndStoreNoEntry)
+{
+    RegisterSetupWindows();
+    fixtures::FillFixtureCase(theCase());
+    fixtures::SelectSlots(theCase(), {1, 3, 4, 16, 17});
+    theCase().OtherAssignment(1, 1) = {5, 0};
+    QStringList opened;   // modal windows over the table
+    QPointer<platform::Form> table;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto* modal = qobject_cast<platform::Form*>(QApplication::activeModalWidget());
+        if (table && modal && modal != table) {
+            opened << modal->objectName();
+            modal->Unload();
+        }
+    });
+    const auto rightAndMiddle = [&](QPointer<QWidget> w, QPoint at) {
+        for (const int button : {3, 2}) {
+            if (!w)
+                break;   // a click closed its window
+            EXPECT_TRUE(ClickOn(w, button, at)) << "xdotool failed";
+            InputHandled();
+        }
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    };
+    bool picked = false;
+    const auto drive = [&](frmTablesOther& t) {
+        table = &t;
+        watch.start(20);
+        platform::FlexGrid* grid = t.MSFlexGrid1;
+        const QPoint cell00(platform::TwipsToPixels(grid->ColWidth(0)) / 2, platform::TwipsToPixels(grid->RowHeight(0)) / 2);
+        const QString cells = grid->TextMatrix(0, 0);
+        theApp().CaseDirty = false;
+        rightAndMiddle(grid->viewport(), cell00);
+        EXPECT_EQ(opened.join(", ").toStdString(), "");
+        // The left button opens the picker; inside it, the right and middle buttons store nothing.
+        // The picker is worked from a timer that runs in its own loop once it is up.
+        watch.stop();
+        QTimer inPicker;
+        inPicker.setInterval(20);
+        QObject::connect(&inPicker, &QTimer::timeout, [&] {
+            QPointer<frmTablesOtherDlg> picker = qobject_cast<frmTablesOtherDlg*>(QApplication::activeModalWidget());
+            if (!IsUp(picker))
+                return;
+            inPicker.stop();
+            picked = true;
+            QPointer<OwnerListBox> list = picker->ListVal;
+            const int before = list->ListIndex();
+            const QPoint entry(list->width() / 2, int(2.5 * list->height() / std::max(list->VisibleRows(), 1)));
+            rightAndMiddle(list.data(), entry);
+            EXPECT_TRUE(picker && picker->IsLoaded()) << "a right or middle click stored the entry";
+            if (picker && picker->IsLoaded()) {
+                EXPECT_EQ(list->ListIndex(), before);
+                Key(QStringLiteral("Escape"));
+            }
+            WaitUntil([&] { return !picker || !picker->IsLoaded(); });
+        });
+        inPicker.start();
+        EXPECT_TRUE(ClickOn(grid->viewport(), 1, cell00)) << "xdotool failed";
+        WaitUntil([&] { return picked && !qobject_cast<frmTablesOtherDlg*>(QApplication::activeModalWidget()); });
+        inPicker.stop();
+        InputHandled();
+        EXPECT_EQ(grid->TextMatrix(0, 0).toStdString(), cells.toStdString());
+        EXPECT_EQ(theCase().OtherAssignment(1, 1).Kind, 5);
+        EXPECT_FALSE(theApp().CaseDirty);
+        Key(QStringLiteral("Escape"));
+    };
+    const bool closed = DriveModal<frmTablesOther>([] { OpenWindow(QStringLiteral("frmTablesOther"), OpenMode::Modal); }, drive);
+    EXPECT_TRUE(closed) << "the table stayed open";
+    EXPECT_TRUE(picked) << "the left click opened no picker";
 }
 
 // ---- The file dialogs ----------------------------------------------------------------------------
@@ -3098,6 +3190,113 @@ TEST_F(SmallScreen, TheSetUpRoadsChangesAreMadeByKeyboard)
         EXPECT_TRUE(sent) << "xdotool failed, or the picker stayed";
         EXPECT_TRUE(changed) << "the keys made no change: " << c.keys.join(QLatin1Char(' ')).toStdString();
     }
+}
+
+// The topmost box of the window that takes the keyboard and whose click changes nothing (a text
+// box), as the window shows it now.
+QLineEdit* TopBox(QWidget& window)
+{
+    QLineEdit* top = nullptr;
+    for (QLineEdit* box : window.findChildren<QLineEdit*>())
+        if (box->isVisible() && box->isEnabled() && (box->focusPolicy() & Qt::ClickFocus) &&
+            (!top || box->mapTo(&window, QPoint(0, 0)).y() < top->mapTo(&window, QPoint(0, 0)).y()))
+            top = box;
+    return top;
+}
+
+// A window the user scrolled keeps its scroll when the keyboard comes back to it: a box at the
+// top clicked, the wheel turned to the last rows, another program's window activated a moment and
+// the window activated again by a click on its title bar. The keyboard is back on the box, out
+// of view, and the last rows still show; Tab then brings the next control into view. The
+// technologies window (a dialog higher than the screen) and the set-up window in the main
+// window's client area.
+TEST_F(SmallScreen, AWindowTheUserScrolledKeepsItsScrollWhenActivatedAgain)
+{
+    RegisterSetupWindows();
+    SelectSomeTechnologies();
+    theApp().TablesMode = 0;
+    // Another program's window, to go to a moment.
+    QProcess other;
+    other.start(QStringLiteral("xmessage"), {QStringLiteral("-geometry"), QStringLiteral("+300+20"),
+                                             QStringLiteral("Another program")});
+    ASSERT_TRUE(other.waitForStarted(kLimitMs)) << "xmessage did not start";
+    QString otherId;
+    ASSERT_TRUE(WaitUntil([&] {
+        QProcess search;
+        search.start(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                                 QStringLiteral("--class"), QStringLiteral("Xmessage")});
+        search.waitForFinished(kLimitMs);
+        otherId = QString::fromLatin1(search.readAllStandardOutput()).section(QLatin1Char('\n'), 0, 0).trimmed();
+        return !otherId.isEmpty();
+    })) << "xmessage did not show";
+
+    // Works the window, whose bar scrolls what holds its box (the window itself, or a child window
+    // in it): what went wrong, or nothing.
+    const auto scrollAwayAndBack = [&](QWidget& window, QWidget& holder, QScrollBar& bar) -> QStringList {
+        QStringList wrong;
+        QLineEdit* box = TopBox(holder);
+        if (!box)
+            return {QStringLiteral("no box at the top")};
+        if (!ClickOn(box) || !WaitUntil([&] { return box->hasFocus(); }))
+            return {QStringLiteral("the click gave the box no keyboard")};
+        const QPoint middle = holder.mapToGlobal(holder.visibleRegion().boundingRect().center());
+        for (int turn = 0; turn < 60 && bar.value() < bar.maximum(); ++turn) {
+            Xdotool({QStringLiteral("mousemove"), QString::number(middle.x()), QString::number(middle.y()),
+                     QStringLiteral("click"), QStringLiteral("5")});
+            InputHandled();
+        }
+        const int scrolled = bar.value();
+        if (scrolled == 0)
+            return {QStringLiteral("the wheel did not scroll")};
+        if (HiddenFocus().isEmpty())
+            wrong << QStringLiteral("the box still shows after the wheel");
+        if (!Xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), otherId}) ||
+            !WaitUntil([&] { return !window.isActiveWindow(); }))
+            return wrong << QStringLiteral("the other program's window did not become active");
+        const QRect frame = ServerFrame(window), client = ServerGeometry(window);
+        const QPoint title(frame.center().x(), (frame.top() + client.top()) / 2);
+        if (!Xdotool({QStringLiteral("mousemove"), QString::number(title.x()), QString::number(title.y()),
+                      QStringLiteral("click"), QStringLiteral("1")}) ||
+            !WaitUntil([&] { return window.isActiveWindow() && QApplication::focusWidget() == box; }))
+            return wrong << QStringLiteral("the window did not get the keyboard back on its box");
+        InputHandled();
+        if (bar.value() != scrolled)
+            wrong << QStringLiteral("the window jumped from %1 to %2").arg(scrolled).arg(bar.value());
+        Key(QStringLiteral("Tab"));
+        InputHandled();
+        if (const QString h = HiddenFocus(); !h.isEmpty())
+            wrong << QStringLiteral("after Tab: ") + h;
+        return wrong;
+    };
+
+    QStringList technologies;
+    const auto drive = [&](platform::Form& form) {
+        FinalPlace(form);
+        if (QScrollBar* down = platform::WindowScrollBar(form, Qt::Vertical))
+            technologies = scrollAwayAndBack(form, form, *down);
+        else
+            technologies << QStringLiteral("the window does not scroll");
+        form.Unload();
+    };
+    EXPECT_TRUE(DriveModal<platform::Form>([] { OpenWindow(QStringLiteral("frmTechnologies"), OpenMode::Modal); }, drive));
+    EXPECT_TRUE(technologies.isEmpty()) << "technologies: " << technologies.join(QStringLiteral("; ")).toStdString();
+
+    mdiMain& main = mdiMain::instance();
+    main.Show();
+    main.activateWindow();
+    ASSERT_TRUE(WaitUntil([&main] { return IsUp(&main); })) << "the main window did not come up";
+    main.cmdInputs_Click();
+    frmParameters* parameters = frmParameters::loaded();
+    ASSERT_NE(parameters, nullptr);
+    FinalPlace(main);
+    auto* area = main.findChild<platform::MdiArea*>();
+    ASSERT_NE(area, nullptr);
+    InputHandled();
+    const QStringList setup = scrollAwayAndBack(main, *parameters, *area->verticalScrollBar());
+    EXPECT_TRUE(setup.isEmpty()) << "set-up window: " << setup.join(QStringLiteral("; ")).toStdString();
+    main.Unload();
+    other.kill();
+    other.waitForFinished();
 }
 
 // ---- The desktop's file dialog -----------------------------------------------------------------

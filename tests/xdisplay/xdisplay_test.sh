@@ -282,12 +282,6 @@ end_program
 # and tree as they were, the welcome page without scroll bars. Then three child windows: with Ctrl
 # held, each Tab shows the child it marks (framed) in place of the active one, and letting go of
 # Ctrl activates it. The marking frame tints the area, so a child is told by pixels alike or not.
-# same_as <file> <geometry>: the screen area is the one saved in the file.
-same_as() {
-  grab || return 1
-  convert "$work/screen.png" -crop "$2" +repage "png:$work/area.png"
-  [ "$(compare -metric AE "$1" "$work/area.png" null: 2>&1)" = 0 ]
-}
 alike() { [ "$(pixel "$1" "$2")" = "$(pixel "$3" "$4")" ]; }
 # The set-up window has a button face at (579, 303) and white at (500, 400); the investment costs
 # the same beige at (579, 303), (500, 400) and (300, 600); the fuel costs white at the first two
@@ -299,10 +293,16 @@ wait_for 180 "the main window to resize" has_window ZELTAN 800
 wait_for 60 "the set-up button" pixel_is 97 190 34,44,128
 xdotool mousemove 1200 1000
 main_window=$(xdotool search --onlyvisible --name '^ZELTAN$' | head -n1)
+# still_part <file>: the main window's area of the screen grabbed, less the welcome page's moving
+# texts (its rows and, on the right, its panel), which move for as long as the page shows.
+still_part() {
+  convert "$work/screen.png" -crop 1024x740+0+0 +repage -fill black \
+    -draw "rectangle 205,85 1023,200" -draw "rectangle 500,175 1023,500" "png:$1"
+}
 # The window at rest (no hover look left from the pointer): two grabs alike.
 at_rest() {
   grab || return 1
-  convert "$work/screen.png" -crop 1024x740+0+0 +repage "png:$work/now.png"
+  still_part "$work/now.png"
   local same=1
   [ -f "$work/start.png" ] && [ "$(compare -metric AE "$work/start.png" "$work/now.png" null: 2>&1)" = 0 ] && same=0
   mv "$work/now.png" "$work/start.png"
@@ -313,7 +313,8 @@ xdotool windowsize "$main_window" 700 480
 wait_for 30 "the main window at 700x480" has_window ZELTAN 700
 wait_for 30 "the Results header at the low bar's bottom" pixel_is 100 467 222,238,215
 xdotool windowsize "$main_window" 1024 740
-wait_for 30 "the main window again as at the start" same_as "$work/start.png" 1024x740+0+0
+as_at_start() { grab && still_part "$work/area.png" && [ "$(compare -metric AE "$work/start.png" "$work/area.png" null: 2>&1)" = 0 ]; }
+wait_for 30 "the main window again as at the start" as_at_start
 xdotool mousemove 97 190 click 1
 wait_for 60 "the set-up window" pixel_is 579 303 212,208,200
 xdotool mousemove 115 353 click 1

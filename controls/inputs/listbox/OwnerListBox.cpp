@@ -538,6 +538,12 @@ void OwnerListBox::Press(int Button, int Shift, float X, float Y, int keys)
     } else {
         index = int(X);
     }
+    // Only the left button and the keyboard choose an entry: a right or middle press over one
+    // raises its MouseDown alone, the current entry and the selection staying.
+    if (Button != 1 && Button != 999) {
+        emit MouseDown(Button, Shift, X, Y);
+        return;
+    }
     store_.current = index;
     const bool ctrl = keys & 2;
     const bool shift = keys & 1;
@@ -558,9 +564,10 @@ void OwnerListBox::Press(int Button, int Shift, float X, float Y, int keys)
 void OwnerListBox::UserControl_MouseDown(int Button, int Shift, float X, float Y)
 {
     const QRect cr = ClientRect();
-    if (Button & 1)
+    if (Button == 1) {
         leftDown_ = true;
-    pressItem_ = store_.Count() == 0 ? -1 : ItemAt(X - cr.left(), Y - cr.top());
+        pressItem_ = store_.Count() == 0 ? -1 : ItemAt(X - cr.left(), Y - cr.top());
+    }
     Press(Button, Shift, X - cr.left(), Y - cr.top(), Shift);
 }
 
@@ -653,8 +660,10 @@ void OwnerListBox::UserControl_MouseMove(int Button, int Shift, float X, float Y
 
 void OwnerListBox::UserControl_MouseUp(int Button, int Shift, float X, float Y)
 {
-    const int pressed = std::exchange(pressItem_, -1);
-    if (Button & 1) {
+    // An item is clicked by the left button's press and release on it, when it is the current one.
+    const bool left = Button == 1;
+    const int pressed = left ? std::exchange(pressItem_, -1) : -1;
+    if (left) {
         leftDown_ = false;
         StopDrag();
     }
@@ -664,7 +673,7 @@ void OwnerListBox::UserControl_MouseUp(int Button, int Shift, float X, float Y)
     X -= cr.left();
     Y -= cr.top();
     const bool itemClick = pressed >= 0 && pressed == ItemAt(X, Y) && pressed == store_.current;
-    if (multiSelect_)
+    if (multiSelect_ && left)
         emit SelChange();
     // A MouseUp handler may close the list's window and the list with it.
     const QPointer<OwnerListBox> self(this);

@@ -3,6 +3,8 @@
 // a text, an icon from an attached image list and a bold flag; the list sorts, selects one or
 // several items, paints itself with optional gradients and grid lines, scrolls with its own
 // vertical bar and the wheel, and shows the whole text of a row that does not fit in a tip.
+// The left button and the keyboard choose entries; a right or middle press raises its mouse
+// events only, the current entry and the selection staying.
 //
 // The control watches its own window through the message hook (wheel, mouse move, mouse leave,
 // hover and the bar's scroll messages, all after the window's own handling); the hook, the bar
@@ -139,8 +141,8 @@ signals:
     void MouseUp(int& Button, int& Shift, float& X, float& Y);      // event 6
     void MouseMove(int& Button, int& Shift, float& X, float& Y);    // event 7
     void MouseDown(int& Button, int& Shift, float& X, float& Y);    // event 8
-    // After MouseUp, when the press and the release lay on the same item (ListIndex): the one
-    // mouse action that picks an item.
+    // After MouseUp, when the left button's press and release lay on the same item (ListIndex):
+    // the one mouse action that picks an item.
     void ItemClick();
 
 protected:

@@ -427,13 +427,13 @@ TEST(McaFiles, FailedSavesKeepTheOldFileAndTheName)
         EXPECT_FALSE(SaveAnalysis(path, a.list, a.app));
         EXPECT_EQ(a.app.AnalysisName, QStringLiteral("New Analysis"));
         dialogs.ExpectMsgBox(platform::vbOK, QStringLiteral("could not be saved"));
-        EXPECT_FALSE(SaveScenarioList(path, a.list));
+        EXPECT_FALSE(SaveScenarioList(path, a.list, a.app));
     }
     // A listed path that the file's code page cannot hold is named and nothing is written.
     const QString unmappable = QString::fromUtf8("/cases/\xE2\x82\xAC\xE6\x97\xA5.zeltan");
     a.list.SetRows({{unmappable, QString()}});
     dialogs.ExpectMsgBox(platform::vbOK, unmappable);
-    EXPECT_FALSE(SaveScenarioList(dir + QStringLiteral("/l.zmalst"), a.list));
+    EXPECT_FALSE(SaveScenarioList(dir + QStringLiteral("/l.zmalst"), a.list, a.app));
     EXPECT_FALSE(QFile::exists(dir + QStringLiteral("/l.zmalst")));
 }
 
@@ -443,10 +443,10 @@ TEST(McaFiles, ScenarioListsSaveAndImport)
     const QString dir = testenv::FreshDir(QStringLiteral("lists"));
     Analysis a;
     a.Rows({"/c/a.zeltan", "/c/b, c.zeltan"});
-    ASSERT_TRUE(SaveScenarioList(dir + QStringLiteral("/l.zmalst"), a.list));
+    ASSERT_TRUE(SaveScenarioList(dir + QStringLiteral("/l.zmalst"), a.list, a.app));
     EXPECT_EQ(testfiles::ReadFile(dir + QStringLiteral("/l.zmalst")), QByteArray("\"/c/a.zeltan\"\r\n\"/c/b, c.zeltan\"\r\n"));
     Analysis none;
-    ASSERT_TRUE(SaveScenarioList(dir + QStringLiteral("/empty.zmalst"), none.list));
+    ASSERT_TRUE(SaveScenarioList(dir + QStringLiteral("/empty.zmalst"), none.list, none.app));
     EXPECT_EQ(testfiles::ReadFile(dir + QStringLiteral("/empty.zmalst")), QByteArray());
 
     // Import appends, leaves out paths already listed or repeated; commas split unquoted items.
@@ -486,7 +486,7 @@ TEST(McaFiles, SavesThatWouldNotReadBackAreRefusedAndTheOldFileStays)
     const QString analysis = dir + QStringLiteral("/a.zeltanma");
     Analysis good;
     FillAnalysis(good);
-    ASSERT_TRUE(SaveScenarioList(list, good.list));
+    ASSERT_TRUE(SaveScenarioList(list, good.list, good.app));
     ASSERT_TRUE(SaveAnalysis(analysis, good.list, good.app));
     const QByteArray oldList = testfiles::ReadFile(list);
     const QByteArray oldAnalysis = testfiles::ReadFile(analysis);
@@ -497,7 +497,7 @@ TEST(McaFiles, SavesThatWouldNotReadBackAreRefusedAndTheOldFileStays)
         Analysis a;
         a.Rows({"/c/first.zeltan", path});
         dialogs.ExpectMsgBox(platform::vbOK, QString::fromUtf8(path));
-        EXPECT_FALSE(SaveScenarioList(list, a.list));
+        EXPECT_FALSE(SaveScenarioList(list, a.list, a.app));
         EXPECT_EQ(testfiles::ReadFile(list), oldList);
     }
 
@@ -540,7 +540,7 @@ TEST(McaFiles, SavesThatWouldNotReadBackAreRefusedAndTheOldFileStays)
         const Save saves[] = {
             {"The analysis was not saved", [&](Analysis& a) { return SaveAnalysis(analysis, a.list, a.app); }, analysis,
              oldAnalysis},
-            {"The scenario list was not saved", [&](Analysis& a) { return SaveScenarioList(list, a.list); }, list, oldList},
+            {"The scenario list was not saved", [&](Analysis& a) { return SaveScenarioList(list, a.list, a.app); }, list, oldList},
         };
         for (const Save& s : saves) {
             SCOPED_TRACE(s.told);
@@ -573,7 +573,7 @@ TEST(McaFiles, SavesThatWouldNotReadBackAreRefusedAndTheOldFileStays)
     EXPECT_EQ(b.list.Rows(), a.list.Rows());
     EXPECT_EQ(b.app.IndicatorWeight(2), 1.79769313486231e308);
     a.Rows({"/c/b, c.zeltan", "/c/caf\xC3\xA9 \xE2\x82\xAC/d.zeltan"});
-    ASSERT_TRUE(SaveScenarioList(list, a.list));
+    ASSERT_TRUE(SaveScenarioList(list, a.list, a.app));
     EXPECT_EQ(testfiles::ReadFile(list), QByteArray("\"/c/b, c.zeltan\"\r\n\"/c/caf\xE9 \x80/d.zeltan\"\r\n"));
     Analysis c;
     ASSERT_TRUE(ImportScenarioList(list, c.list, c.app));

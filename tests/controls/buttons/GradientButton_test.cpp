@@ -305,6 +305,31 @@ TEST(GradientButton, InputWhileEnabledAndDisabled)
     EXPECT_TRUE(events.isEmpty());
 }
 
+// The right and middle buttons raise their mouse events only: no Click, and the second press of
+// their double click is a press, not a double click. The left button's double click clicks once.
+TEST(GradientButton, TheRightAndMiddleButtonsRaiseTheirMouseEventsOnly)
+{
+    Placed p(75, 23, 0);
+    QStringList events;
+    QObject::connect(p.button, &GradientButton::MouseDown, [&](int& b, int&, float&, float&) { events << QStringLiteral("MouseDown %1").arg(b); });
+    QObject::connect(p.button, &GradientButton::MouseUp, [&](int& b, int&, float&, float&) { events << QStringLiteral("MouseUp %1").arg(b); });
+    QObject::connect(p.button, &GradientButton::Click, [&] { events << QStringLiteral("Click"); });
+    QObject::connect(p.button, &GradientButton::DblClick, [&] { events << QStringLiteral("DblClick"); });
+    const auto doubleClick = [&p](Qt::MouseButton b) {
+        p.Send(QEvent::MouseButtonPress, {5, 5}, b, b);
+        p.Send(QEvent::MouseButtonRelease, {5, 5}, b);
+        p.Send(QEvent::MouseButtonDblClick, {5, 5}, b, b);
+        p.Send(QEvent::MouseButtonRelease, {5, 5}, b);
+    };
+    doubleClick(Qt::RightButton);
+    doubleClick(Qt::MiddleButton);
+    EXPECT_EQ(events.join(", ").toStdString(),
+              "MouseDown 2, MouseUp 2, MouseDown 2, MouseUp 2, MouseDown 4, MouseUp 4, MouseDown 4, MouseUp 4");
+    events.clear();
+    doubleClick(Qt::LeftButton);
+    EXPECT_EQ(events.join(", ").toStdString(), "MouseDown 1, MouseUp 1, Click, DblClick, MouseUp 1");
+}
+
 // The keyboard presses a focused button: Enter and Space each give MouseDown, MouseUp and Click, as
 // a left click does; a release whose press went to another control, and a disabled button, give
 // no Click.

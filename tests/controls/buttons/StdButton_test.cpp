@@ -418,6 +418,25 @@ TEST(StdButton, MouseAndKeyEventOrders)
         controlinput::SendMouse(p.button, QEvent::MouseButtonRelease, {5, 5});
         EXPECT_EQ(r.events, (QStringList{"MouseDown 1", "MouseUp 1", "Click", "DoubleClick 1", "MouseDown 1", "MouseUp 1"}));
     }
+    {   // The right and middle buttons click no button of any mode and leave its value; a double
+        // click of theirs is DoubleClick and a MouseDown of the button, with no press look.
+        for (const int mode : {0, 1, 2}) {
+            Placed p;
+            p.button->SetMode(mode);
+            Recorder r(p.button);
+            for (const Qt::MouseButton b : {Qt::RightButton, Qt::MiddleButton}) {
+                controlinput::SendMouse(p.button, QEvent::MouseButtonPress, {5, 5}, b, b);
+                controlinput::SendMouse(p.button, QEvent::MouseButtonRelease, {5, 5}, b);
+                controlinput::SendMouse(p.button, QEvent::MouseButtonDblClick, {5, 5}, b, b);
+                EXPECT_FALSE(p.button->ButtonStateBits() & StdButton::Pressed);
+                controlinput::SendMouse(p.button, QEvent::MouseButtonRelease, {5, 5}, b);
+            }
+            EXPECT_EQ(r.events, (QStringList{"MouseDown 2", "MouseUp 2", "DoubleClick 2", "MouseDown 2", "MouseUp 2",
+                                             "MouseDown 4", "MouseUp 4", "DoubleClick 4", "MouseDown 4", "MouseUp 4"}))
+                << "mode " << mode;
+            EXPECT_FALSE(p.button->value()) << "mode " << mode;
+        }
+    }
     {   // Space on a command button: Click, then KeyUp; on a check button KeyUp first.
         Placed p;
         Recorder r(p.button);

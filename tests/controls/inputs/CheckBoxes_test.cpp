@@ -88,6 +88,46 @@ TEST(ImageCheck, ClickFlipsTheValueWhileEnabled)
     EXPECT_EQ(r->Displayed(), ImageCheck::Stock(ImageCheck::imgGrayChecked));
 }
 
+// The right and middle buttons tick neither box: a click or a double click of theirs raises the
+// mouse events only (the image box has none) and leaves the value.
+TEST(CheckBoxes, TheRightAndMiddleButtonsTickNothing)
+{
+    QWidget host;
+    host.resize(300, 100);
+    auto* image = new ImageCheck(&host);
+    image->Move(0, 0, 3000, 450);
+    auto* icon = new CheckBox(&host);
+    icon->Move(0, 600, 450, 450);
+    host.show();
+    icon->InitProperties();
+    QStringList events;
+    QObject::connect(image, &ImageCheck::Click, image, [&] { events << QStringLiteral("image click"); });
+    QObject::connect(icon, &CheckBox::Click, icon, [&] { events << QStringLiteral("icon click"); });
+    QObject::connect(icon, &CheckBox::MouseDown, icon, [&](int& b, int&, float&, float&) { events << QStringLiteral("down%1").arg(b); });
+    QObject::connect(icon, &CheckBox::MouseUp, icon, [&](int& b, int&, float&, float&) { events << QStringLiteral("up%1").arg(b); });
+    for (const Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
+        const int code = button == Qt::RightButton ? 2 : 4;
+        for (QWidget* box : std::initializer_list<QWidget*>{image, icon}) {
+            controlinput::SendMouse(box, QEvent::MouseButtonPress, QPoint(5, 5), button, button);
+            controlinput::SendMouse(box, QEvent::MouseButtonRelease, QPoint(5, 5), button);
+            controlinput::SendMouse(box, QEvent::MouseButtonDblClick, QPoint(5, 5), button, button);
+            controlinput::SendMouse(box, QEvent::MouseButtonRelease, QPoint(5, 5), button);
+        }
+        EXPECT_EQ(events.join(' ').toStdString(), QStringLiteral("down%1 up%1 down%1 up%1").arg(code).toStdString());
+        EXPECT_EQ(image->value(), 0);
+        EXPECT_EQ(icon->value(), 0);
+        events.clear();
+    }
+    // The left button ticks both.
+    for (QWidget* box : std::initializer_list<QWidget*>{image, icon}) {
+        controlinput::SendMouse(box, QEvent::MouseButtonPress, QPoint(5, 5));
+        controlinput::SendMouse(box, QEvent::MouseButtonRelease, QPoint(5, 5));
+    }
+    EXPECT_EQ(events.join(' ').toStdString(), "image click down1 up1 icon click");
+    EXPECT_EQ(image->value(), 1);
+    EXPECT_EQ(icon->value(), 1);
+}
+
 TEST(CheckBox, IconSizesAndAutoSize)
 {
     QWidget host;

@@ -298,6 +298,51 @@ TEST(OwnerListBox, AnItemClickIsAPressAndAReleaseOnOneItem)
     EXPECT_EQ(gesture(item0, belowLast), 0);
 }
 
+// The left button chooses: a right or middle press, click or double click on an item raises its
+// mouse events alone; the current item and the selection stay, in single and multiple selection.
+TEST(OwnerListBox, OnlyTheLeftButtonChoosesAnItem)
+{
+    Placed p(200, 100, 3);
+    QObject::connect(p.list, &OwnerListBox::DbClick, p.list, [&p] { p.events << QStringLiteral("DbClick"); });
+    const auto send = [&p](QEvent::Type type, QPoint at, Qt::MouseButton button) {
+        QMouseEvent e(type, QPointF(at), QPointF(p.list->mapToGlobal(at)), button,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button), Qt::NoModifier);
+        QApplication::sendEvent(p.list, &e);
+    };
+    const QPoint item2(50, 55);
+    for (const bool multi : {false, true}) {
+        p.list->SetMultiSelect(multi);
+        for (const Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
+            const int code = button == Qt::RightButton ? 2 : 4;
+            SCOPED_TRACE(QStringLiteral("button %1, multiple selection %2").arg(code).arg(multi).toStdString());
+            p.Press(0);
+            p.events.clear();
+            send(QEvent::MouseButtonPress, item2, button);
+            send(QEvent::MouseButtonRelease, item2, button);
+            EXPECT_EQ(p.events.join(',').toStdString(), QStringLiteral("MouseDown %1 50,MouseUp").arg(code).toStdString());
+            p.events.clear();
+            send(QEvent::MouseButtonPress, item2, button);
+            send(QEvent::MouseButtonRelease, item2, button);
+            send(QEvent::MouseButtonDblClick, item2, button);
+            send(QEvent::MouseButtonRelease, item2, button);
+            EXPECT_EQ(p.events.join(',').toStdString(),
+                      QStringLiteral("MouseDown %1 50,MouseUp,MouseDown %1 50,MouseUp").arg(code).toStdString());
+            EXPECT_EQ(p.list->ListIndex(), 0);
+            EXPECT_EQ(p.list->SelCount(), 1);
+            EXPECT_EQ(p.list->SelItem(0), 0);
+        }
+    }
+    // The left button's double click: one item click, then the double click.
+    p.list->SetMultiSelect(false);
+    p.events.clear();
+    send(QEvent::MouseButtonPress, item2, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, item2, Qt::LeftButton);
+    send(QEvent::MouseButtonDblClick, item2, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, item2, Qt::LeftButton);
+    EXPECT_EQ(p.events.join(',').toStdString(), "SelChange,MouseDown 1 50,MouseUp,ItemClick,MouseClick,DbClick,MouseUp");
+    EXPECT_EQ(p.list->ListIndex(), 2);
+}
+
 TEST(OwnerListBox, PressesSelectionAndEventOrder)
 {
     Placed p(200, 100, 3);

@@ -445,10 +445,10 @@ TEST_F(FuelEditors, FuelCostRowFilledByGrowthRateFromTheEditMenu)
     frmFuelCosts& f = OpenFuelCosts(10);
     FlexGrid& byFuel = *f.msfExplanatoryVariables1T;
     FlexGrid& byYear = *f.msfExplanatoryVariables1Y;
-    // The popup of fuel 2's row in the by-year grid names fuel 2 for the growth dialog, though
-    // fuel 1's row was current: the right press makes its cell current.
-    byYear.MoveCurrentCell(0, 2);
-    QMenu* menu = PressCellAt(&byYear, 1, 2, Qt::RightButton);
+    // The popup acts on the current cell: fuel 2's row in the by-year grid names fuel 2 for the
+    // growth dialog, though the right press lay on fuel 4's row, which it does not make current.
+    byYear.MoveCurrentCell(1, 2);
+    QMenu* menu = PressCellAt(&byYear, 3, 2, Qt::RightButton);
     EXPECT_EQ(byYear.Row(), 1);
     EXPECT_EQ(theApp().GrowthRow, 2);
     QString caption, base;

@@ -14,6 +14,7 @@
 #include "controls/inputs/checkbox/ImageCheck.h"
 #include "controls/inputs/listbox/OwnerListBox.h"
 #include "controls/inputs/textbox/FlatText.h"
+#include "editors/series/frmExplanatoryParts.h"
 #include "editors/setup/ConstraintRules.h"
 #include "editors/setup/SetupWindows.h"
 #include "editors/setup/frmConstraints.h"
@@ -37,6 +38,7 @@
 #include <QKeyEvent>
 #include <QLocale>
 #include <QMenu>
+#include <QScrollBar>
 #include <QTest>
 #include <QWheelEvent>
 #include <functional>
@@ -957,4 +959,67 @@ TEST_F(ConstraintWindow, DeleteStoresZeroAndAPressMakesTheGridActive)
     QTest::mousePress(f.msfConstraint3Y->viewport(), Qt::RightButton, {}, QPoint(5, 5));
     QTest::mouseRelease(f.msfConstraint3Y->viewport(), Qt::RightButton, {}, QPoint(5, 5));
     EXPECT_EQ(theApp().ActiveGrid, 8);
+}
+
+// In a narrow window the grid pages show every technology's (and page 3 every element's) name
+// whole, as they show the years and the values whole: the frames stand one above the other where side by side a grid would not
+// show its labels beside its widest value, and a grid still too narrow scrolls across.
+TEST_F(ConstraintWindow, GridPagesShowTheNamesWholeInANarrowWindow)
+{
+    CaseModel& m = theCase();
+    for (int slot : {2, 5, 9})
+        m.TechnologyServesDemand(slot, 1, 1) = true;
+    const auto px = [](const FlexGrid& g, int col) { return platform::TwipsToPixels(g.ColWidth(col)); };
+    const auto cutTexts = [&px](const FlexGrid& g, int col) {
+        const QFontMetrics fm(g.Font());
+        QStringList cut;
+        for (int r = 0; r < g.Rows(); ++r) {
+            const QString text = g.TextMatrix(r, col);
+            const bool focusable = r >= g.FixedRows() && col >= g.FixedCols();
+            const int room = px(g, col) - 1 - 2 * 2 - (focusable ? 2 : 0);
+            if (!text.isEmpty() && platform::FittedCellText(text, fm, room) != text)
+                cut << text;
+        }
+        return cut.join(", ").toStdString();
+    };
+    int stacked = 0;
+    for (const QSize size : {QSize(700, 480), QSize(790, 560), QSize(1280, 900)}) {
+        main_->resize(size);
+        QCoreApplication::processEvents();
+        for (const auto& [node, page] : {std::pair{23, 4}, {24, 5}, {25, 6}, {26, 7}}) {
+            frmConstraints& f = Open(node);
+            const QRect byTech = f.Grid(page, true)->parentWidget()->geometry();
+            const QRect byYear = f.Grid(page, false)->parentWidget()->geometry();
+            EXPECT_FALSE(byTech.intersects(byYear)) << page;
+            EXPECT_TRUE(f.ConstraintPic[std::size_t(page)]->rect().contains(byTech.united(byYear))) << page;
+            stacked += byYear.top() > byTech.bottom();
+            if (page == 7 && size.width() < 1000)
+                Picture(f, size.width());
+            for (const bool tech : {true, false}) {
+                SCOPED_TRACE(testing::Message() << "page " << page << (tech ? " by technology" : " by year") << " at "
+                                                << size.width());
+                FlexGrid& g = *f.Grid(page, tech);
+                ASSERT_EQ(g.TextMatrix(0, tech ? 0 : 1), "Wind turbine");
+                int labels = 0, widest = 0, columns = 0;
+                for (int c = 0; c < g.Cols(); ++c) {
+                    EXPECT_EQ(cutTexts(g, c), "") << "column " << c;
+                    if (c < g.FixedCols())
+                        labels += px(g, c);
+                    else
+                        widest = std::max(widest, platform::TwipsToPixels(explanatory::ColumnNeed(g, c)));
+                    columns += px(g, c);
+                }
+                // Each value shows whole beside the labels, the last column's once scrolled to.
+                EXPECT_LE(labels + widest, g.viewport()->width());
+                QScrollBar* across = g.horizontalScrollBar();
+                across->setValue(across->maximum());
+                EXPECT_GE(g.viewport()->width() + g.ScrollLeftPx(), columns);
+            }
+        }
+        // Page 3's elements, by the same rule: the values give way to the names.
+        const FlexGrid& availability = *Open(22).msfConstraint3Y;
+        for (int c = 0; c < availability.Cols(); ++c)
+            EXPECT_EQ(cutTexts(availability, c), "") << "page 3, column " << c << " at " << size.width();
+    }
+    EXPECT_GT(stacked, 0);   // the case this test is for
 }

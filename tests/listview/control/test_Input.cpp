@@ -386,6 +386,53 @@ TEST(ListInput, PressesOutsideTheRows)
     EXPECT_EQ(lv->RowFromPoint(50, user.RowY(5)), 5);
 }
 
+// The right and middle buttons select, tick, drag and click no row: a press, click or double click
+// of theirs on a row, on a row's box or on a selected row raises MouseDown (with the row) and
+// MouseUp only.
+TEST(ListInput, TheRightAndMiddleButtonsLeaveTheRows)
+{
+    for (const Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
+        SCOPED_TRACE(testing::Message() << "button " << int(button));
+        auto lv = ListOfRows(4);
+        lv->SetCheckboxes(true);
+        lv->SetMultiSelect(true);
+        lv->SetReorder(true);
+        EventLog log;
+        lv->Advise(&log);
+        User user{*lv};
+        user.ClickRow(1);
+        log.events.clear();
+        const auto twice = [&](int x, int y) {
+            user.Click(x, y, Qt::NoModifier, button);
+            user.Mouse(QEvent::MouseButtonDblClick, x, y, button, button);
+            user.Release(x, y, Qt::NoModifier, button);
+        };
+        twice(50, user.RowY(2));   // another row
+        twice(9, user.RowY(3));    // a row's box
+        user.Press(50, user.RowY(1), Qt::NoModifier, button);   // the selected row, then a drag
+        EXPECT_EQ(lv->MouseMode(), 0);
+        user.Mouse(QEvent::MouseMove, 50, user.RowY(3), Qt::NoButton, button);
+        user.Release(50, user.RowY(3), Qt::NoModifier, button);
+        EXPECT_EQ(Selected(*lv), std::vector<int>{1});
+        EXPECT_EQ(lv->SelectedItem(), 1);
+        EXPECT_FALSE(lv->ItemChecked(3));
+        EXPECT_EQ(Texts(*lv), (std::vector<QString>{QStringLiteral("r0"), QStringLiteral("r1"), QStringLiteral("r2"),
+                                                    QStringLiteral("r3")}));
+        // MouseDown with the row and the button, MouseUp, and no other event.
+        QStringList seen;
+        for (const auto& [number, args] : log.events)
+            seen << (number == EVENT_MouseDown ? QStringLiteral("down %1").arg(args.value(0).toInt())
+                     : number == EVENT_MouseUp ? QStringLiteral("up")
+                                               : QStringLiteral("event %1").arg(number));
+        EXPECT_EQ(seen.join(", ").toStdString(), "down 2, up, down 2, up, down 3, up, down 3, up, down 1, up");
+        for (const auto& [number, args] : log.events) {
+            if (number == EVENT_MouseDown) {
+                EXPECT_EQ(args.value(1).toInt(), button == Qt::RightButton ? 2 : 4);
+            }
+        }
+    }
+}
+
 TEST(ListInput, DragSelectionAndItsTimer)
 {
     auto lv = ListOfRows(40);

@@ -640,26 +640,28 @@ TEST(FlexGridInput, MouseAndKeysMoveTheCurrentCellAndTheSelection)
     Click(g, {5, 40});  // the fixed column: not current
     EXPECT_EQ(g.Col(), 1);
     EXPECT_EQ(g.MouseCol(), 0);
-    // A right press makes the cell under it current before MouseDown is raised (the popup menu
-    // then acts on it); on a fixed cell it changes nothing.
-    Click(g, {75, 60}, Qt::RightButton);  // cell (3, 2)
-    EXPECT_EQ(g.Row(), 3);
-    EXPECT_EQ(g.Col(), 2);
-    EXPECT_EQ(enterCells, 2);
-    EXPECT_EQ(pressRow, (std::vector<int>{2, 2, 3}));
-    EXPECT_EQ(pressCell.back(), (std::array<int, 4>{3, 2, 3, 2}));
-    Click(g, {5, 60}, Qt::RightButton);
-    EXPECT_EQ(pressCell.back(), (std::array<int, 4>{3, 2, 3, 2}));
-    // Inside a selection of several cells a right press keeps the selection; outside it, it
-    // collapses the selection onto the pressed cell.
-    g.SetRow(1);
-    g.SetCol(1);
-    g.SetRowSel(3);
-    g.SetColSel(2);
-    Click(g, {45, 60}, Qt::RightButton);  // cell (3, 1)
-    EXPECT_EQ(pressCell.back(), (std::array<int, 4>{1, 1, 3, 2}));
-    Click(g, {45, 70}, Qt::RightButton);  // cell (4, 1)
-    EXPECT_EQ(pressCell.back(), (std::array<int, 4>{4, 1, 4, 1}));
+    // A right or middle press leaves the current cell and the selection, inside a selection or
+    // outside it: its MouseDown (a popup menu) sees them as they were, with the pressed cell as
+    // MouseRow and MouseCol.
+    for (const Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
+        g.SetRow(2);
+        g.SetCol(1);
+        pressRow.clear();
+        const int entered = enterCells;
+        Click(g, {75, 60}, button);  // cell (3, 2)
+        EXPECT_EQ(pressCell.back(), (std::array<int, 4>{2, 1, 2, 1}));
+        EXPECT_EQ(pressRow, std::vector<int>{3});
+        EXPECT_EQ(enterCells, entered);
+        g.SetRow(1);
+        g.SetCol(1);
+        g.SetRowSel(3);
+        g.SetColSel(2);
+        Click(g, {45, 60}, button);  // cell (3, 1), inside the selection
+        EXPECT_EQ(pressCell.back(), (std::array<int, 4>{1, 1, 3, 2}));
+        Click(g, {45, 70}, button);  // cell (4, 1), outside it
+        EXPECT_EQ(pressCell.back(), (std::array<int, 4>{1, 1, 3, 2}));
+        EXPECT_EQ((std::array<int, 4>{g.Row(), g.Col(), g.RowSel(), g.ColSel()}), (std::array<int, 4>{1, 1, 3, 2}));
+    }
 
     // A drag selects a rectangle; Shift+arrows extend it; a plain arrow collapses it.
     QTest::mousePress(g.viewport(), Qt::LeftButton, {}, {35, 20});
@@ -717,8 +719,11 @@ TEST(FlexGridInput, AClickIsAPressAndAReleaseOnOneValueCell)
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     QWidget* v = g.viewport();
-    int clicks = 0, ups = 0;
+    int clicks = 0, ups = 0, doubles = 0;
+    QList<int> downs;
     QObject::connect(&g, &FlexGrid::Click, [&] { ++clicks; });
+    QObject::connect(&g, &FlexGrid::DblClick, [&] { ++doubles; });
+    QObject::connect(&g, &FlexGrid::MouseDown, [&](int& button, int&, float&, float&) { downs << button; });
     QObject::connect(&g, &FlexGrid::MouseUp, [&](int&, int&, float&, float&) { ++ups; });
     const auto drag = [v](QPoint from, QPoint to, Qt::MouseButton button = Qt::LeftButton,
                           Qt::KeyboardModifiers mods = {}) {
@@ -727,12 +732,21 @@ TEST(FlexGridInput, AClickIsAPressAndAReleaseOnOneValueCell)
         QApplication::sendEvent(v, &move);
         QTest::mouseRelease(v, button, mods, to);
     };
+    const auto doubleClick = [&](QPoint at, Qt::MouseButton button) {
+        drag(at, at, button);
+        QMouseEvent second(QEvent::MouseButtonDblClick, QPointF(at), QPointF(v->mapToGlobal(at)), button, button,
+                           Qt::NoModifier);
+        QApplication::sendEvent(v, &second);
+        QTest::mouseRelease(v, button, {}, at);
+    };
     const QPoint cell21(45, 40), cell31(45, 56), below(45, 100), right(120, 40), fixed20(5, 40);
     const struct {
         const char* gesture;
         std::function<void()> act;
         int clicks;
         std::array<int, 4> after;   // Row, Col, RowSel, ColSel
+        int doubles = 0;
+        QList<int> downs = {};      // the buttons of the MouseDown events, where they are checked
     } cases[] = {
         {"a click on a value cell", [&] { drag(cell21, cell21); }, 1, {2, 1, 2, 1}},
         {"a click below the last row", [&] { drag(below, below); }, 0, {3, 2, 3, 2}},
@@ -743,28 +757,35 @@ TEST(FlexGridInput, AClickIsAPressAndAReleaseOnOneValueCell)
         {"a drag back onto the cell pressed", [&] { drag(cell21, cell21); }, 1, {2, 1, 2, 1}},
         {"a Shift click on another cell", [&] { drag(cell31, cell31, Qt::LeftButton, Qt::ShiftModifier); }, 0,
          {3, 2, 3, 1}},
-        {"a right click on a single cell", [&] { drag(cell21, cell21, Qt::RightButton); }, 1, {2, 1, 2, 1}},
+        // The right and middle buttons click nothing and leave the current cell.
+        {"a right click on a value cell", [&] { drag(cell21, cell21, Qt::RightButton); }, 0, {3, 2, 3, 2}, 0, {2}},
+        {"a middle click on a value cell", [&] { drag(cell21, cell21, Qt::MiddleButton); }, 0, {3, 2, 3, 2}, 0, {4}},
+        {"a right click on the current cell", [&] { drag(QPoint(75, 56), QPoint(75, 56), Qt::RightButton); }, 0,
+         {3, 2, 3, 2}},
         // As the window system sends one: its second press comes as a double click.
-        {"a double click", [&] {
-             drag(cell21, cell21);
-             QMouseEvent second(QEvent::MouseButtonDblClick, QPointF(cell21), QPointF(v->mapToGlobal(cell21)),
-                                Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-             QApplication::sendEvent(v, &second);
-             QTest::mouseRelease(v, Qt::LeftButton, {}, cell21);
-         }, 2, {2, 1, 2, 1}},
+        {"a double click", [&] { doubleClick(cell21, Qt::LeftButton); }, 2, {2, 1, 2, 1}, 1, {1}},
+        // The second press of another button is a press of it.
+        {"a right double click", [&] { doubleClick(cell21, Qt::RightButton); }, 0, {3, 2, 3, 2}, 0, {2, 2}},
+        {"a middle double click", [&] { doubleClick(cell21, Qt::MiddleButton); }, 0, {3, 2, 3, 2}, 0, {4, 4}},
+        {"a right double click on the current cell", [&] { doubleClick(QPoint(75, 56), Qt::RightButton); }, 0,
+         {3, 2, 3, 2}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.gesture);
         g.SetRow(3);
         g.SetCol(2);
-        clicks = ups = 0;
+        clicks = ups = doubles = 0;
+        downs.clear();
         c.act();
         EXPECT_EQ(clicks, c.clicks);
+        EXPECT_EQ(doubles, c.doubles);
+        if (!c.downs.isEmpty()) {
+            EXPECT_EQ(downs, c.downs);
+        }
         EXPECT_EQ((std::array<int, 4>{g.Row(), g.Col(), g.RowSel(), g.ColSel()}), c.after);
         EXPECT_GE(ups, 1);
     }
-    // A right click on a cell of a selection of several keeps the selection, and the current
-    // cell is not the one clicked: no Click.
+    // A right click on a cell of a selection of several keeps the selection: no Click.
     g.SetRow(1);
     g.SetCol(1);
     g.SetRowSel(3);

@@ -15,6 +15,7 @@
 #include <QRubberBand>
 #include <QScrollBar>
 #include <QTest>
+#include <QWheelEvent>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -527,10 +528,78 @@ TEST_F(ClientArea, TheControlWithTheKeyboardIsScrolledIntoView)
     auto* inset = new Inset;
     area->AddChild(inset);
     inset->last->setFocus();
+    // The bars shown or hidden, the area lays itself out again.
+    Settle();
     const QRect shown = QRect(inset->last->mapTo(area->viewport(), QPoint(0, 0)), inset->last->size()) &
                         QRect(inset->body->mapTo(area->viewport(), QPoint(0, 0)), inset->body->size()) &
                         area->viewport()->rect();
     EXPECT_EQ(shown.size(), inset->last->size()) << "the box shows " << shown.height() << " of its 20 pixels";
+}
+
+// A child the user scrolled keeps its scroll when it comes back: brought back from the tab strip
+// or by Ctrl+Tab after another child, and with the main window activated again after another
+// window. The keyboard comes back where it was, out of view, and stays there; only a move of the
+// keyboard (Tab, Shift+Tab) scrolls to the control.
+TEST_F(ClientArea, AChildBroughtBackKeepsTheScrollTheUserLeftIt)
+{
+    const auto inView = [this](const QWidget* w) {
+        return area->viewport()->rect().contains(QRect(w->mapTo(area->viewport(), QPoint(0, 0)), w->size()));
+    };
+    QScrollBar* down = area->verticalScrollBar();
+    Child* tall = Add("frmTall", QPoint(10, 500));
+    ASSERT_EQ(Bars(), "down");
+    // A click on the first box, then the wheel to the last rows.
+    tall->first->setFocus(Qt::MouseFocusReason);
+    const QPoint at = area->viewport()->rect().center();
+    for (int turn = 0; turn < 10; ++turn) {
+        QWheelEvent wheel(at, area->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(area->viewport(), &wheel);
+    }
+    const int scrolled = down->value();
+    ASSERT_EQ(scrolled, down->maximum());
+    ASSERT_GT(scrolled, 0);
+    ASSERT_FALSE(inView(tall->first));
+    ASSERT_TRUE(inView(tall->second));
+
+    Child* other = Add("frmOther");
+    ASSERT_EQ(QApplication::focusWidget(), other->first);
+    const auto toOther = [&] {
+        area->RefitAndActivate(other);
+        EXPECT_EQ(QApplication::focusWidget(), other->first);
+    };
+    const struct {
+        const char* how;
+        std::function<void()> back;
+    } ways[] = {
+        {"from the tab strip", [&] { toOther(), area->RefitAndActivate(tall); }},
+        {"by Ctrl+Tab", [&] { toOther(), QuickCtrlTab(Qt::Key_Tab, Qt::ControlModifier); }},
+        {"with the main window activated again after another window",
+         [&] {
+             QWidget elsewhere;
+             elsewhere.show();
+             elsewhere.activateWindow();
+             EXPECT_TRUE(QTest::qWaitForWindowActive(&elsewhere));
+             host.activateWindow();
+             EXPECT_TRUE(QTest::qWaitForWindowActive(&host));
+         }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.how);
+        way.back();
+        EXPECT_EQ(area->ActiveChild(), tall);
+        EXPECT_EQ(QApplication::focusWidget(), tall->first);
+        EXPECT_EQ(down->value(), scrolled) << "the child jumped back to the control with the keyboard";
+        EXPECT_TRUE(inView(tall->second));
+        EXPECT_EQ(Bars(), "down");
+    }
+    // Tab moves the keyboard, and the control it moves to is shown.
+    Send(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+    ASSERT_EQ(QApplication::focusWidget(), tall->second);
+    EXPECT_TRUE(inView(tall->second));
+    Send(QEvent::KeyPress, Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_EQ(QApplication::focusWidget(), tall->first);
+    EXPECT_TRUE(inView(tall->first)) << "Shift+Tab left the keyboard above the area";
 }
 
 // A child that lays out its right edge (a close box at its top right) and reaches below the area:

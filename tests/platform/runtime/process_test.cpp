@@ -1,4 +1,5 @@
 // Child processes: exit codes, arguments passed unchanged, the one-second wait loop.
+#include "support/CutStatus.h"
 #include "support/ParentLeavesGroup.h"
 #include "support/RunningProcess.h"
 #include "support/TestEnv.h"
@@ -11,12 +12,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <functional>
 #include <spawn.h>
 #include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -180,6 +183,67 @@ ProcessTies GuardedGroup()
 }
 
 }  // namespace
+
+// A run waited for with the thread's events handled: nothing wakes the wait but the process's end
+// and the events that come, each handled as it comes and followed by the question whether to stop;
+// a stop asked in an event ends the run and what its group left (a process that ignores the request
+// to end), the events handled meanwhile. Where the system gives no process descriptors (a kernel
+// before them) the same holds: the test runs itself again there.
+TEST(Process, ARunHandlingEventsIsWokenByItsEndAndByEventsAlone)
+{
+    const bool refused = qEnvironmentVariableIsSet("ZELTAN_TEST_NO_PIDFDS");
+    if (refused) {
+        // The process layer learns of a child's end from its signal here.
+        errno = 0;
+        EXPECT_NE(::syscall(SYS_waitid, 3, 0x7fffffff, nullptr, WEXITED | WNOHANG, nullptr), 0);
+        EXPECT_EQ(errno, EINVAL);
+        EXPECT_LT(::syscall(SYS_pidfd_open, ::getpid(), 0u), 0);
+    }
+    {
+        SCOPED_TRACE("no event");
+        int asked = 0;
+        const ProcessOutcome outcome =
+            Process::RunHandlingEvents("/bin/sh", {"-c", "sleep 0.5; exit 3"}, [&] { return ++asked < 0; }, 10, GuardedGroup());
+        EXPECT_EQ(outcome.end, ProcessOutcome::Exited);
+        EXPECT_EQ(outcome.exitCode, 3);
+        // Asked when the wait begins, and as the process's output and the process itself end;
+        // a wait that looked every 10 ms would have asked some 50 times.
+        EXPECT_LE(asked, 4) << "the wait woke by itself";
+    }
+    {
+        SCOPED_TRACE("stopped from an event");
+        const QString dir = testenv::FreshDir("eventstop"), pids = dir + "/pids", asked = dir + "/asked";
+        const QString script = QStringLiteral(
+            "( trap ': > \"$2\"' TERM; : > \"$1.ready\"; while :; do sleep 0.05; done ) 2>/dev/null &\n"
+            "while [ ! -e \"$1.ready\" ]; do sleep 0.01; done\n"
+            "echo $! > \"$1.new\"; mv \"$1.new\" \"$1\"\nwait");
+        bool stop = false;
+        int ticksWhileEnding = 0;
+        QTimer clock;
+        QObject::connect(&clock, &QTimer::timeout, [&] {
+            stop = stop || QFile::exists(pids);
+            ticksWhileEnding += QFile::exists(asked);
+        });
+        clock.start(20);
+        const ProcessOutcome outcome =
+            Process::RunHandlingEvents("/bin/sh", {"-c", script, "sh", pids, asked}, [&] { return stop; }, 10, GuardedGroup());
+        clock.stop();
+        EXPECT_EQ(outcome.end, ProcessOutcome::Stopped);
+        const qint64 left = QString::fromLatin1(testfiles::ReadFile(pids)).trimmed().toLongLong();
+        ASSERT_GT(left, 0);
+        EXPECT_FALSE(Running(left));
+        EXPECT_GE(ticksWhileEnding, 2) << "the events stood still while the group was ended";
+        EXPECT_EQ(GuardedRuns(), 0);
+    }
+    if (refused)
+        return;
+    const QString self = QFileInfo("/proc/self/exe").symLinkTarget();
+    qputenv("ZELTAN_TEST_NO_PIDFDS", "1");
+    const int code = Process::ExecuteAndWait(
+        ZELTAN_NO_PIDFDS, {"ENOSYS", self, "--gtest_filter=Process.ARunHandlingEventsIsWokenByItsEndAndByEventsAlone"});
+    qunsetenv("ZELTAN_TEST_NO_PIDFDS");
+    EXPECT_EQ(code, 0) << "the run went otherwise where the system gives no process descriptors";
+}
 
 // The guardian stopped (as by a debugger, or on a machine too busy to run it) while many guarded
 // runs start and end: every run goes through, and once it goes on it holds no group of theirs.
@@ -493,6 +557,48 @@ TEST(Process, TheGuardianEndsTheRunWhereTheSystemRefusesProcessDescriptors)
     }
 }
 
+// A user with many groups (a directory-joined workstation) has a long status file (the line
+// "Groups:" holds every group, before the line "NSpid:" that tells the process's numbers): with a
+// thousand groups of ten digits, and with groups that end the status's first 4 095 bytes inside
+// the program's own number or inside its guardian's, the program still runs its guarded run, and
+// once it is killed its guardian ends what the run left, a process that ignores the request to end.
+// (Groups are root's to give.)
+TEST(Process, AGuardedRunGoesAndEndsWithTheProgramWhateverTheGroupsOfItsUser)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can give a process a thousand groups";
+    // The guardian is taken in here once the program has ended, as the program tells it.
+    ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+    for (const QByteArray groups : {"many", "program:1", "program:3", "guardian:1", "guardian:3"}) {
+        SCOPED_TRACE(groups.toStdString());
+        const QString dir = testenv::FreshDir("manygroups"), left = dir + "/left";
+        qputenv("ZELTAN_TEST_GROUPS", groups);
+        GuardedProgram program;
+        StartGuardedProgram(program, dir, false,
+                            "sh -c 'trap \"\" TERM; read -r p r < /proc/self/stat; echo $p > \"$1.new\"; "
+                            "mv \"$1.new\" \"$1\"; exec sleep 600' sh \"$1\" & wait",
+                            {left});
+        qunsetenv("ZELTAN_TEST_GROUPS");
+        if (program.pid <= 0) {
+            ADD_FAILURE() << "the program did not start its guarded run";
+            continue;
+        }
+        ASSERT_TRUE(WaitUntil([&] { return QFile::exists(left); }, 30000));
+        const qint64 member = QString::fromLatin1(testfiles::ReadFile(left)).trimmed().toLongLong();
+        ASSERT_TRUE(Running(member));
+        program.Kill();
+        EXPECT_TRUE(WaitUntil([&] { return !Running(member); }, 30000)) << "the run outlived the program";
+        ::kill(-pid_t(program.group), SIGKILL);
+        // The guardian ends, and it and what the run left are reaped.
+        EXPECT_TRUE(WaitUntil([&] {
+            while (::waitpid(-1, nullptr, WNOHANG) > 0) {
+            }
+            return !Running(program.guardian);
+        }, 30000));
+    }
+    ::prctl(PR_SET_CHILD_SUBREAPER, 0);
+}
+
 // Where the program's session has its leader outside the program's process namespace (a program
 // started into a container from outside it), the system gives the session as 0: the guardian still
 // ends a killed program's run there. The guardian's tests run again in a namespace of their own,
@@ -615,22 +721,155 @@ TEST(Process, ARunIsEndedWhereProcShowsAnEnclosingNamespacesNumbers)
     }
 }
 
-// Where /proc shows no process of the program (a namespace of its own whose /proc is not mounted,
-// here one that is empty), no guardian could find the run's processes: a run that ends with the
-// program is refused, saying why, and nothing is started. The test runs itself again in such a
-// namespace.
-TEST(Process, ARunThatEndsWithTheProgramIsRefusedWhereProcShowsNoneOfItsProcesses)
+namespace {
+
+// A child of this process with the number want, which waits to be killed, or 0 when another
+// process has that number or took it first. Root only (the number is asked for through ns_last_pid).
+pid_t ChildNumbered(pid_t want)
 {
-    if (qEnvironmentVariableIsSet("ZELTAN_TEST_PROC_HIDDEN")) {
-        const QString started = testenv::FreshDir("hidden") + "/started";
-        const ProcessOutcome outcome = Process::Run("/bin/sh", {"-c", ": > \"$1\"", "sh", started}, 10, {}, GuardedGroup());
-        EXPECT_EQ(outcome.end, ProcessOutcome::NotStarted);
-        EXPECT_TRUE(outcome.detail.contains("/proc does not show")) << outcome.detail.toStdString();
-        EXPECT_FALSE(QFile::exists(started));
-        EXPECT_EQ(Process::Run("/bin/sh", {"-c", ": > \"$1\"", "sh", started}, 10, {}).end, ProcessOutcome::Exited)
-            << "a run that does not end with the program was refused too";
+    QFile next("/proc/sys/kernel/ns_last_pid");
+    if (!next.open(QIODevice::WriteOnly) || next.write(QByteArray::number(want - 1)) <= 0)
+        return 0;
+    next.close();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        for (;;)
+            ::pause();
+    }
+    if (child > 0 && child != want) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+    }
+    return child == want ? child : 0;
+}
+
+}  // namespace
+
+// Where /proc shows an enclosing namespace's numbers, the guardian reads each process's own number
+// from its status. A process of the run numbered 1000 (and so on) in the program's namespace, whose
+// groups end the first 4 095 bytes of its status after "10" of that number, and a bystander
+// numbered 10: once the program is killed, the guardian ends the run's process and never signals
+// the bystander. Also the guarded runs of a user with many groups go there. The test runs itself
+// in a namespace made without a /proc of its own. (Numbers and groups are root's to give.)
+TEST(Process, TheGuardianSignalsNoOtherProcessThanTheOneItFoundWhereProcShowsAnEnclosingNamespace)
+{
+    if (!qEnvironmentVariableIsSet("ZELTAN_TEST_ENCLOSING")) {
+        if (!CanAskForAProcessNumber())
+            GTEST_SKIP() << "only root can give a process a number and groups of its choice";
+        const QString unshare = QStandardPaths::findExecutable("unshare");
+        if (unshare.isEmpty() || Process::ExecuteAndWait(unshare, {"--pid", "--fork", "/bin/true"}) != 0)
+            GTEST_SKIP() << "the system lets no process namespace be made here";
+        const QString self = QFileInfo("/proc/self/exe").symLinkTarget();
+        qputenv("ZELTAN_TEST_ENCLOSING", "1");
+        const int code = Process::ExecuteAndWait(
+            unshare, {"--pid", "--fork", "/bin/sh", "-c", "\"$@\"; exit $?", "sh", self,
+                      "--gtest_filter=Process.TheGuardianSignalsNoOtherProcessThanTheOneItFoundWhereProcShowsAnEnclosingNamespace:"
+                      "Process.AGuardedRunGoesAndEndsWithTheProgramWhateverTheGroupsOfItsUser"});
+        qunsetenv("ZELTAN_TEST_ENCLOSING");
+        EXPECT_EQ(code, 0) << "the guardian's tests failed where /proc shows an enclosing namespace's numbers";
         return;
     }
+    pid_t bystander = 0, member = 0;
+    for (pid_t b = 10; b < 100 && member == 0; ++b) {
+        if ((bystander = ChildNumbered(b)) == 0)
+            continue;
+        // The run's process is started below, once the program runs.
+        member = b * 100;
+        if (QFile::exists(QStringLiteral("/proc/%1").arg(member)) || ::kill(member, 0) == 0) {
+            ::kill(bystander, SIGKILL);
+            ::waitpid(bystander, nullptr, 0);
+            member = 0;
+        }
+    }
+    ASSERT_GT(member, 0) << "no numbers for the bystander and the run's process";
+    GuardedProgram program;
+    StartGuardedProgram(program, testenv::FreshDir("bystander"), false, "sleep 600 & wait", {});
+    ASSERT_GT(program.pid, 0);
+    // The run's process: it joins the run's group, tells the number /proc shows it under, takes the
+    // groups it is given and waits to be killed.
+    int up[2], down[2];
+    ASSERT_EQ(::pipe(up), 0);
+    ASSERT_EQ(::pipe(down), 0);
+    QFile next("/proc/sys/kernel/ns_last_pid");
+    ASSERT_TRUE(next.open(QIODevice::WriteOnly) && next.write(QByteArray::number(member - 1)) > 0);
+    next.close();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        char link[32] = {};
+        gid_t groups[4096];
+        long count = 0;
+        if (::setpgid(0, pid_t(program.group)) != 0 || ::readlink("/proc/self", link, sizeof link - 1) <= 0 ||
+            ::write(up[1], link, sizeof link) != sizeof link || ::read(down[0], &count, sizeof count) != sizeof count ||
+            count < 0 || count > 4096 || ::read(down[0], groups, sizeof(gid_t) * size_t(count)) != ssize_t(sizeof(gid_t) * size_t(count)) ||
+            ::syscall(SYS_setgroups, count, groups) != 0 || ::write(up[1], "k", 1) != 1)
+            ::_exit(1);
+        for (;;)
+            ::pause();
+    }
+    ASSERT_EQ(child, member) << "another process took the run's process's number";
+    char link[32] = {};
+    ASSERT_EQ(::read(up[0], link, sizeof link), ssize_t(sizeof link));
+    const pid_t shown = pid_t(QByteArray(link).toLong());
+    // The status read once the process waits: its state's words ("R (running)", "S (sleeping)")
+    // differ in length and come before its numbers.
+    const auto waiting = [shown] {
+        QByteArray read;
+        WaitUntil([&] { return (read = cutstatus::Status(shown)).contains("\nState:\tS (sleeping)"); }, 30000);
+        return read;
+    };
+    QByteArray status = waiting();
+    const int last = int(status.mid(status.indexOf("\nNSpid:\t") + 8).split('\n').value(0).count('\t'));
+    const auto groups = cutstatus::GroupsCutting(status, last, 2);
+    ASSERT_TRUE(groups.has_value());
+    const long count = long(groups->size());
+    char done = 0;
+    ASSERT_EQ(::write(down[1], &count, sizeof count), ssize_t(sizeof count));
+    ASSERT_EQ(::write(down[1], groups->data(), sizeof(gid_t) * groups->size()), ssize_t(sizeof(gid_t) * groups->size()));
+    ASSERT_EQ(::read(up[0], &done, 1), 1);
+    for (const int fd : {up[0], up[1], down[0], down[1]})
+        ::close(fd);
+    status = waiting();
+    ASSERT_TRUE(cutstatus::CutsAt(status, last, 2)) << status.toStdString();
+    program.Kill();
+    EXPECT_TRUE(WaitUntil([&] { return !Running(shown); }, 30000)) << "the run outlived the program";
+    // The bystander is this process's child, known by the number of this namespace, not /proc's.
+    EXPECT_EQ(::waitpid(bystander, nullptr, WNOHANG), 0) << "the guardian signalled process " << bystander << ", a bystander";
+    for (const pid_t p : {member, bystander}) {
+        ::kill(p, SIGKILL);
+        ::waitpid(p, nullptr, 0);
+    }
+}
+
+// Where /proc shows no process of the program (a namespace of its own whose /proc is not mounted,
+// here one that is empty), no guardian could find the run's processes: a run that ends with the
+// program runs without one and says so, and its own ends still end its group, a process in it that
+// ignores the request to end included: the run's end and a stop. A run that does not end with the
+// program is no such run. The test runs itself again in such a namespace.
+TEST(Process, ARunGoesWithoutItsGuardianWhereProcShowsNoneOfTheProgramsProcesses)
+{
+    if (qEnvironmentVariableIsSet("ZELTAN_TEST_PROC_HIDDEN")) {
+        for (const bool stop : {false, true}) {
+            SCOPED_TRACE(stop ? "stopped" : "the run ends");
+            const QString left = testenv::FreshDir("hidden") + "/left";
+            // The process left notes its number (of this namespace, which /proc does not show).
+            const QString script = QStringLiteral("( trap '' TERM; while :; do sleep 0.05; done ) & echo $! > \"$1.new\"; "
+                                                  "mv \"$1.new\" \"$1\"\n%1")
+                                       .arg(stop ? "wait" : "exit 0");
+            const ProcessOutcome outcome = Process::Run("/bin/sh", {"-c", script, "sh", left}, 10,
+                                                        [&] { return !(stop && QFile::exists(left)); }, GuardedGroup());
+            EXPECT_EQ(outcome.end, stop ? ProcessOutcome::Stopped : ProcessOutcome::Exited) << outcome.detail.toStdString();
+            EXPECT_TRUE(outcome.unguarded);
+            const pid_t member = pid_t(QString::fromLatin1(testfiles::ReadFile(left)).trimmed().toLong());
+            ASSERT_GT(member, 1);
+            EXPECT_NE(::kill(member, 0), 0) << "the run's process outlived the run";
+            ::kill(member, SIGKILL);
+        }
+        const ProcessOutcome plain = Process::Run("/bin/true", {}, 10, {});
+        EXPECT_EQ(plain.end, ProcessOutcome::Exited);
+        EXPECT_FALSE(plain.unguarded);
+        return;
+    }
+    EXPECT_FALSE(Process::Run("/bin/true", {}, 10, {}, GuardedGroup()).unguarded) << "a guarded run here";
     const QString unshare = QStandardPaths::findExecutable("unshare");
     const QStringList made = NamespaceOptions(unshare, {"--mount", "--pid", "--fork"});
     if (made.isEmpty())
@@ -639,9 +878,9 @@ TEST(Process, ARunThatEndsWithTheProgramIsRefusedWhereProcShowsNoneOfItsProcesse
     qputenv("ZELTAN_TEST_PROC_HIDDEN", "1");
     const int code = Process::ExecuteAndWait(
         unshare, made + QStringList{"/bin/sh", "-c", "mount -t tmpfs none /proc && exec \"$@\"", "sh", self,
-                                    "--gtest_filter=Process.ARunThatEndsWithTheProgramIsRefusedWhereProcShowsNoneOfItsProcesses"});
+                                    "--gtest_filter=Process.ARunGoesWithoutItsGuardianWhereProcShowsNoneOfTheProgramsProcesses"});
     qunsetenv("ZELTAN_TEST_PROC_HIDDEN");
-    EXPECT_EQ(code, 0) << "a run was not refused where /proc shows none of the program's processes";
+    EXPECT_EQ(code, 0) << "a run where /proc shows none of the program's processes did not go as it should";
 }
 
 // A process of the run's group whose parent left the group after starting it (for a session of

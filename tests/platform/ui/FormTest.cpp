@@ -1,12 +1,14 @@
 // Forms: the registry, the load/unload life cycle, twips geometry and modal showing.
 #include "platform/runtime/Events.h"
 #include "platform/runtime/RunError.h"
+#include "platform/ui/Dispatch.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/FormScroll.h"
 #include "platform/ui/MdiArea.h"
 #include "platform/ui/QtDialogs.h"
 #include "platform/ui/ScreenFit.h"
 #include "platform/ui/Twips.h"
+#include "platform/ui/UserControl.h"
 #include "shell/frmAbout.h"
 
 #include "ControlInput.h"
@@ -18,6 +20,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QScreen>
@@ -26,6 +29,9 @@
 #include <QWheelEvent>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
+#include <utility>
+#include <vector>
 
 using namespace platform;
 
@@ -621,6 +627,133 @@ TEST_F(FormTest, AWindowUnloadedWhileAnotherWindowsHandlerWaitsGoesOnceItsOwnHan
     EXPECT_EQ(left, 0) << "pickers left while the table's handler ran";
 }
 
+// A window is not deleted while a handler of its own waits, whatever called the handler: its
+// timer's tick, a single-shot timer with the window as context, a process's signal, or a button of
+// another window whose click the handler is connected to (entered through Dispatch with its
+// window). The handler goes back to the main window and waits in a message box there while its
+// window is unloaded, inside an event of the box's own (the About box, left, may have faded away
+// by then); it goes on with its window, unloaded and whole, once the box is answered, and the
+// window goes then. Each kind of window, by each way in.
+TEST_F(FormTest, AWindowStaysWhileAHandlerOfItsOwnWaitsWhateverCalledIt)
+{
+    struct Window {
+        const char* what;
+        std::function<Form*(MdiArea& area)> open;
+        // The window's timer, ticking.
+        std::function<Timer*(Form& window)> timer;
+    };
+    const auto newTimer = [](Form& window) { return new Timer(&window, Timer::kResolution, true); };
+    const Window windows[] = {
+        {"a child window of the main window",
+         [](MdiArea& area) {
+             auto* child = new Form(QStringLiteral("frmChild"));
+             child->Load();
+             area.AddChild(child);
+             return child;
+         },
+         newTimer},
+        {"a dialog",
+         [](MdiArea&) {
+             auto* dialog = new Form(QStringLiteral("frmDialog"), nullptr, Qt::Dialog);
+             dialog->Show();
+             return dialog;
+         },
+         newTimer},
+        {"the About box",
+         [](MdiArea&) -> Form* {
+             zeltan::frmAbout& about = zeltan::frmAbout::instance();
+             about.ShowAbout();
+             EXPECT_TRUE(QTest::qWaitForWindowActive(&about));
+             return &about;
+         },
+         // Left for another window, it fades away by its timer.
+         [](Form& f) -> Timer* {
+             auto& about = static_cast<zeltan::frmAbout&>(f);
+             about.UnloadSplash();
+             return &about.Timer1;
+         }},
+    };
+    QPointer<Form> main = new Form(QStringLiteral("frmMain"));
+    auto* area = new MdiArea(main);
+    auto* button = new QPushButton(QStringLiteral("Go"), main);
+    main->Load();
+    main->resize(640, 480);
+    area->setGeometry(0, 40, 640, 440);
+    button->setGeometry(0, 0, 80, 30);
+    main->Show();
+    struct Door {
+        const char* what;
+        // Calls handler, as a handler of window, at least once.
+        std::function<void(const Window& w, Form& window, const std::function<void()>& handler)> open;
+    };
+    std::vector<std::unique_ptr<QProcess>> processes;
+    const Door doors[] = {
+        {"its timer's tick",
+         [](const Window& w, Form& window, const std::function<void()>& handler) {
+             QObject::connect(w.timer(window), &Timer::Elapsed, &window, handler);
+         }},
+        {"a single-shot timer",
+         [](const Window&, Form& window, const std::function<void()>& handler) {
+             QTimer::singleShot(Timer::kResolution, &window, handler);
+         }},
+        {"a process's end",
+         [&](const Window&, Form& window, const std::function<void()>& handler) {
+             auto& process = *processes.emplace_back(std::make_unique<QProcess>());
+             QObject::connect(&process, &QProcess::finished, &window, handler);
+             process.start(QStringLiteral("true"), QStringList());
+         }},
+        {"a click on another window's button",
+         [&](const Window&, Form& window, const std::function<void()>& handler) {
+             QObject::connect(button, &QPushButton::clicked, &window, [&window, handler] { Dispatch(window, handler); });
+             // Clicked in an event of its own, as the user clicks it.
+             QMetaObject::invokeMethod(button, [&] { QTest::mouseClick(button, Qt::LeftButton); }, Qt::QueuedConnection);
+         }},
+    };
+    QtDialogs qtDialogs;
+    for (const Window& w : windows)
+        for (const Door& d : doors) {
+            SCOPED_TRACE(std::string(w.what) + " called by " + d.what);
+            main->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+            QPointer<Form> window = w.open(*area);
+            bool entered = false, handled = false, kept = false;
+            d.open(w, *window, [&] {
+                if (std::exchange(entered, true))
+                    return;
+                main->activateWindow();
+                EXPECT_TRUE(QTest::qWaitForWindowActive(main));
+                controlinput::InModalLoop({[&](QWidget& box) {
+                    EXPECT_EQ(box.parentWidget(), main.data());
+                    // In an event of the box's own, which holds only the main window.
+                    QMetaObject::invokeMethod(
+                        &box,
+                        [&] {
+                            window->Unload();
+                            // The deferred deletes posted in the box's loop are due there.
+                            DeleteUnloaded();
+                            static_cast<QMessageBox&>(box).button(QMessageBox::Ok)->click();
+                        },
+                        Qt::QueuedConnection);
+                }});
+                qtDialogs.MsgBox(QStringLiteral("Working on it."), vbOKOnly, {});
+                kept = !window.isNull();
+                // It goes on with its window, which is unloaded and still whole.
+                if (kept) {
+                    EXPECT_FALSE(window->IsLoaded());
+                    EXPECT_EQ(window->Name(), window->objectName());
+                }
+                handled = true;
+            });
+            EXPECT_TRUE(QTest::qWaitFor([&] { return handled; }, 20000)) << "the handler was not called";
+            EXPECT_TRUE(kept) << "the window was deleted under its own handler";
+            DeleteUnloaded();
+            EXPECT_TRUE(window.isNull()) << "the window was left once its handler returned";
+            EXPECT_EQ(LoadedForms(), QList<Form*>{main.data()});
+            QObject::disconnect(button, &QPushButton::clicked, nullptr, nullptr);
+        }
+    main->Unload();
+}
+
 // The window that had the keyboard has it again once a window shown over it closes, however that
 // window closed, also where the window system hands it to none of the program's windows (on X, a
 // window closed before the window manager gave it the keyboard): else no key reaches the program
@@ -809,5 +942,103 @@ TEST_F(FormTest, AWindowSmallerThanItsControlsScrollsThemAndKeepsTheKeyboardInVi
     form->resize(300, 900);
     EXPECT_EQ(WindowScrollBar(*form, Qt::Vertical), nullptr);
     EXPECT_EQ(form->boxes[0]->mapTo(form, QPoint(0, 0)), QPoint(10, 10));
+    form->Unload();
+}
+
+// A window the user scrolled keeps its scroll when it is activated again: the keyboard comes back
+// to the box clicked at its top, out of view, and the rows the user turned the wheel to stay in
+// view, after another window and after a message box over it. A move of the keyboard (Tab, the
+// program's own SetFocus) still scrolls to the control, and so does the keyboard's first coming
+// to a window.
+TEST_F(FormTest, AWindowActivatedAgainKeepsTheScrollTheUserLeft)
+{
+    class Rows : public Form {
+    public:
+        Rows() : Form(QStringLiteral("frmRows"), nullptr, Qt::Dialog)
+        {
+            for (int i = 0; i < 12; ++i) {
+                auto* box = new QLineEdit(this);
+                box->setGeometry(10, 10 + 60 * i, 120, 20);
+                boxes << box;
+            }
+        }
+        QList<QLineEdit*> boxes;
+    };
+    auto* form = new Rows;
+    form->Load();
+    form->resize(300, 200);
+    form->Show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    QScrollBar* down = WindowScrollBar(*form, Qt::Vertical);
+    ASSERT_NE(down, nullptr);
+    const auto shown = [&](QWidget* w) {
+        const QRect view(0, 0, form->width() - down->width(), form->height());
+        return view.contains(QRect(w->mapTo(form, QPoint(0, 0)), w->size()));
+    };
+    // A click on the first box, then the wheel to the last rows.
+    form->boxes[0]->setFocus(Qt::MouseFocusReason);
+    const QPoint at(form->width() - 40, 20);
+    for (int turn = 0; turn < 20; ++turn) {
+        QWheelEvent wheel(at, form->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(form, &wheel);
+    }
+    const int scrolled = down->value();
+    ASSERT_EQ(scrolled, down->maximum());
+    ASSERT_FALSE(shown(form->boxes[0]));
+
+    const struct {
+        const char* what;
+        std::function<void()> away;
+    } aways[] = {
+        {"another window",
+         [] {
+             QWidget elsewhere;
+             elsewhere.show();
+             elsewhere.activateWindow();
+             EXPECT_TRUE(QTest::qWaitForWindowActive(&elsewhere));
+         }},
+        {"a message box over it",
+         [] {
+             QtDialogs qtDialogs;
+             controlinput::InModalLoop({[](QWidget& box) { static_cast<QMessageBox&>(box).button(QMessageBox::Ok)->click(); }});
+             qtDialogs.MsgBox(QStringLiteral("Saved."), vbOKOnly, {});
+         }},
+    };
+    for (const auto& away : aways) {
+        SCOPED_TRACE(away.what);
+        away.away();
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+        EXPECT_EQ(QApplication::focusWidget(), form->boxes[0]);
+        EXPECT_EQ(down->value(), scrolled) << "the window jumped back to the control with the keyboard";
+        EXPECT_TRUE(shown(form->boxes[11]));
+    }
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), form->boxes[1]);
+    EXPECT_TRUE(shown(form->boxes[1])) << "Tab left the keyboard out of view";
+    form->boxes[11]->setFocus();
+    EXPECT_TRUE(shown(form->boxes[11]));
+    form->boxes[0]->setFocus();
+    EXPECT_TRUE(shown(form->boxes[0]));
+
+    // The keyboard's first coming to a window shows the control it comes to: here the last box,
+    // given the keyboard by the program before the window was shown.
+    auto* other = new Rows;
+    other->Load();
+    other->resize(300, 200);
+    other->boxes[11]->setFocus();
+    other->Show();
+    other->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(other));
+    EXPECT_EQ(QApplication::focusWidget(), other->boxes[11]);
+    const QScrollBar* otherDown = WindowScrollBar(*other, Qt::Vertical);
+    ASSERT_NE(otherDown, nullptr);
+    EXPECT_TRUE(QRect(0, 0, other->width() - otherDown->width(), other->height())
+                    .contains(QRect(other->boxes[11]->mapTo(other, QPoint(0, 0)), other->boxes[11]->size())))
+        << "the window opened with the keyboard out of view";
+    other->Unload();
     form->Unload();
 }

@@ -351,6 +351,25 @@ TEST(MessageRows, BreakAtBlanksOnlyAndKeepPathsWhole)
     }
 }
 
+// A run wider than a row is cut at the longest head that fits, at every row width from a
+// character's up and with characters of many widths: each row but the last would be too wide
+// with the next character, and fits (or is one character).
+TEST(MessageRows, CutARunAtTheLongestHeadThatFits)
+{
+    const QFontMetricsF metrics(QApplication::font());
+    const QString run = "/home/iiiiiiii/WWWWWWWW/mmm.lll/" + QString(40, QLatin1Char('d')) + "/W.i.W.i/zeltan.lock";
+    const int whole = int(metrics.horizontalAdvance(run));
+    for (int width = 1; width <= whole; width += 3) {
+        SCOPED_TRACE(width);
+        const QStringList rows = MessageRows(run, metrics, width);
+        ASSERT_EQ(rows.join(QString()), run);
+        for (qsizetype i = 0; i + 1 < rows.size(); ++i) {
+            EXPECT_TRUE(rows[i].size() == 1 || metrics.horizontalAdvance(rows[i]) <= width) << rows[i].toStdString();
+            EXPECT_GT(metrics.horizontalAdvance(rows[i] + rows[i + 1].front()), width) << rows[i].toStdString();
+        }
+    }
+}
+
 TEST(QtDialogs, OpenDialogFiltersAndMultiSelect)
 {
     const QString dir = testenv::FreshDir("open");

@@ -168,13 +168,18 @@ TEST(Intrinsics, MouseEventsReachTheControlInItsUnitsAndNotTheContainer)
 
     Send(image, QEvent::MouseButtonPress, QPoint(3, 4), Qt::RightButton, Qt::RightButton, Qt::ShiftModifier);
     Send(image, QEvent::MouseMove, QPoint(5, 4), Qt::NoButton, Qt::RightButton);
-    Send(image, QEvent::MouseButtonRelease, QPoint(5, 4), Qt::RightButton);
+    Send(image, QEvent::MouseButtonRelease, QPoint(5, 4), Qt::RightButton);   // the right button clicks nothing
+    Send(image, QEvent::MouseButtonDblClick, QPoint(5, 4), Qt::MiddleButton, Qt::MiddleButton);   // a press of it
+    Send(image, QEvent::MouseButtonRelease, QPoint(5, 4), Qt::MiddleButton);
+    Send(image, QEvent::MouseButtonPress, QPoint(5, 4));
+    Send(image, QEvent::MouseButtonRelease, QPoint(5, 4));
     Send(image, QEvent::MouseButtonDblClick, QPoint(5, 4));
     Send(image, QEvent::MouseButtonRelease, QPoint(5, 4));
     Send(image, QEvent::MouseButtonPress, QPoint(5, 4));
     Send(image, QEvent::MouseButtonRelease, QPoint(40, 4));   // released outside: no click
-    EXPECT_EQ(log, (QStringList{"down 2 1 45 60", "move 2 0 75 60", "up 2 0 75 60", "click", "dblclick",
-                                "up 1 0 75 60", "down 1 0 75 60", "up 1 0 600 60"}));
+    EXPECT_EQ(log, (QStringList{"down 2 1 45 60", "move 2 0 75 60", "up 2 0 75 60", "down 4 0 75 60", "up 4 0 75 60",
+                                "down 1 0 75 60", "up 1 0 75 60", "click", "dblclick", "up 1 0 75 60",
+                                "down 1 0 75 60", "up 1 0 600 60"}));
     EXPECT_TRUE(s.host.log.isEmpty());
 
     // A picture box reports positions in its own scale, inside its border.

@@ -342,6 +342,19 @@ TEST(UserControl, MouseAndKeyInputReachTheHooksInTheSystemsOrder)
     Send(&c, QEvent::MouseButtonRelease, QPoint(50, 6), Qt::RightButton, Qt::NoButton);   // released outside
     EXPECT_EQ(c.log, (QStringList{"down 2 0 5 6", "up 2 0 50 6"}));
 
+    // The right and middle buttons click nothing, inside either; the second press of their double
+    // click is a press.
+    for (const Qt::MouseButton b : {Qt::RightButton, Qt::MiddleButton}) {
+        c.log.clear();
+        Send(&c, QEvent::MouseButtonPress, in, b, b);
+        Send(&c, QEvent::MouseButtonRelease, in, b, Qt::NoButton);
+        Send(&c, QEvent::MouseButtonDblClick, in, b, b);
+        Send(&c, QEvent::MouseButtonRelease, in, b, Qt::NoButton);
+        const int code = b == Qt::RightButton ? 2 : 4;
+        EXPECT_EQ(c.log, (QStringList{QStringLiteral("down %1 0 5 6").arg(code), QStringLiteral("up %1 0 5 6").arg(code),
+                                      QStringLiteral("down %1 0 5 6").arg(code), QStringLiteral("up %1 0 5 6").arg(code)}));
+    }
+
     // A double click: the second press is the double click, its release no click.
     c.log.clear();
     c.SetScaleMode(vbTwips);
