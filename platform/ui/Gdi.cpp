@@ -1156,17 +1156,20 @@ bool Gdi::DrawFocusRect(const Rect& rect)
     return true;
 }
 
+void Gdi::AddColourAt(int x, int y, QList<QRgb>& colours) const
+{
+    if (x < 0 || y < 0 || x >= Width() || y >= Height())
+        return;
+    const QRgb c = image_.pixel(x, y) | 0xFF000000u;
+    if (!colours.contains(c))
+        colours << c;
+}
+
 COLORREF Gdi::FocusMarkColourFor(const Rect& rect, const QList<QRgb>& around) const
 {
     const int w = std::min(kFocusMarkWidth, (rect.Width() + 1) / 2), h = std::min(kFocusMarkWidth, (rect.Height() + 1) / 2);
     QList<QRgb> colours = around;
-    const auto look = [&](int x, int y) {
-        if (x < 0 || y < 0 || x >= Width() || y >= Height())
-            return;
-        const QRgb c = image_.pixel(x, y) | 0xFF000000u;
-        if (!colours.contains(c))
-            colours << c;
-    };
+    const auto look = [&](int x, int y) { AddColourAt(x, y, colours); };
     // The corners are left out: a rounded outline's corner pixels lie there.
     const int corner = kFocusMarkWidth + 1;
     for (int x = rect.left + corner; x < rect.right - corner; ++x)
@@ -1206,13 +1209,7 @@ void Gdi::FillFocusMark(const Rect& rect, COLORREF colour, int width)
 QList<QRgb> Gdi::ColoursAround(const Rect& rect) const
 {
     QList<QRgb> colours;
-    const auto look = [&](int x, int y) {
-        if (x < 0 || y < 0 || x >= Width() || y >= Height())
-            return;
-        const QRgb c = image_.pixel(x, y) | 0xFF000000u;
-        if (!colours.contains(c))
-            colours << c;
-    };
+    const auto look = [&](int x, int y) { AddColourAt(x, y, colours); };
     for (int x = rect.left; x < rect.right; ++x) {
         look(x, rect.top - 1);
         look(x, rect.bottom);

@@ -371,6 +371,8 @@ private:
     struct TextLine;
     bool Visible(int x, int y) const;
     void Plot(int x, int y, COLORREF color);
+    // Adds the colour of the pixel at x, y to colours unless it is there already (or lies outside).
+    void AddColourAt(int x, int y, QList<QRgb>& colours) const;
     void FillSpan(int y, int x0, int x1, const Brush& brush);
     COLORREF BrushPixel(const Brush& brush, int x, int y, bool* draw) const;
     void PenLine(int x0, int y0, int x1, int y1);
