@@ -887,11 +887,10 @@ void GradientButton::Paint(int& State)
     }
     DrawIconWCaption(State);
     // With the keyboard the mark goes inside the button's two-pixel edge, whatever its look (the
-    // flat look and the rims show the focus too faintly).
-    if (hasFocus()) {
+    // flat look and the rims show the focus too faintly). The caption's drawing asked for the
+    // repaint already.
+    if (hasFocus())
         Surface().DrawFocusMark({2, 2, Surface().Width() - 2, Surface().Height() - 2}, Ground());
-        update();
-    }
 }
 
 void GradientButton::DrawIconWCaption(int& State)

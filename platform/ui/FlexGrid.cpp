@@ -1403,7 +1403,6 @@ void FlexGrid::paintEvent(QPaintEvent* event)
         UpdateScrollBars();
     QPainter p(viewport());
     PaintCells(p, viewport()->rect());
-
 }
 
 bool FlexGrid::event(QEvent* event)

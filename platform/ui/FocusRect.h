@@ -106,12 +106,13 @@ protected:
     // Whether the mark shows while the area has the keyboard (by default always).
     virtual bool Marked() const { return true; }
 
-    // Where the mark goes: round the viewport and its margin, as far as the area shows in its window.
-    QRect MarkBand() const
+    // The margin round the viewport, and the viewport: where the whole mark goes.
+    QRect Margin() const
     {
-        return this->viewport()->geometry().adjusted(-kFocusMarkWidth, -kFocusMarkWidth, kFocusMarkWidth, kFocusMarkWidth) &
-               VisiblePart(*this);
+        return this->viewport()->geometry().adjusted(-kFocusMarkWidth, -kFocusMarkWidth, kFocusMarkWidth, kFocusMarkWidth);
     }
+    // Where the mark goes: round the viewport and its margin, as far as the area shows in its window.
+    QRect MarkBand() const { return Margin() & VisiblePart(*this); }
 
     bool event(QEvent* event) override
     {
@@ -120,13 +121,11 @@ protected:
             if (event->type() == QEvent::Paint) {
                 // The margin round the viewport: the mark, or the text's ground.
                 QPainter painter(this);
-                const QRect margin = this->viewport()->geometry().adjusted(-kFocusMarkWidth, -kFocusMarkWidth, kFocusMarkWidth,
-                                                                           kFocusMarkWidth);
                 if (this->hasFocus() && Marked()) {
                     DrawKeyboardFocusRect(*this, painter, MarkBand());
                 } else {
                     const QColor ground = this->viewport()->palette().color(this->viewport()->backgroundRole());
-                    for (const QRect& r : QRegion(margin) - QRegion(this->viewport()->geometry()))
+                    for (const QRect& r : QRegion(Margin()) - QRegion(this->viewport()->geometry()))
                         painter.fillRect(r, ground);
                 }
             }
@@ -150,9 +149,7 @@ protected:
             // The sides of the mark that the area's holder cuts into its text (a page laid out a
             // little larger than what shows of it) are drawn over the text.
             const QRect band = MarkBand();
-            const QRect margin = this->viewport()->geometry().adjusted(-kFocusMarkWidth, -kFocusMarkWidth, kFocusMarkWidth,
-                                                                       kFocusMarkWidth);
-            if (band != margin)
+            if (band != Margin())
                 DrawKeyboardFocusRect(*this, painter, band.translated(-this->viewport()->pos()));
         }
     }

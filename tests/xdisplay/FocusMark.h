@@ -7,6 +7,7 @@
 // with what lies around it (the pixels just outside it) are at least 3:1.
 
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/FocusRect.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Twips.h"
 
@@ -18,7 +19,6 @@
 #include <QRegion>
 #include <QString>
 #include <algorithm>
-#include <cmath>
 #include <map>
 #include <vector>
 
@@ -36,20 +36,9 @@ inline constexpr double kSame = 1.1;
 // The share of the places round the mark (in percent) where the control's own drawing may cross it.
 inline constexpr int kCrossedPercent = 5;
 
-inline double Luminance(QRgb c)
-{
-    const auto linear = [](int v) {
-        const double s = v / 255.0;
-        return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * linear(qRed(c)) + 0.7152 * linear(qGreen(c)) + 0.0722 * linear(qBlue(c));
-}
-
-inline double Contrast(QRgb a, QRgb b)
-{
-    const double la = Luminance(a), lb = Luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
+// The contrast ratio the program chooses its marks by (pinned by the drawing tests: 21:1 for black
+// and white).
+inline double Contrast(QRgb a, QRgb b) { return platform::ContrastRatio(a, b); }
 
 // What was measured of a control's mark.
 struct Mark {

@@ -62,11 +62,7 @@ void FlatText::DrawFrame(quint32 oleColor, bool marked)
         around << ToQRgb(OleToRgb(BackColor()));
         dc.DrawFocusMark(inside, around);
     } else if (!inside.IsEmpty()) {
-        const Brush ground = CreateSolidBrush(OleToRgb(BackColor()));
-        dc.FillRect({1, 1, w - 1, 1 + kFocusMarkWidth}, ground);
-        dc.FillRect({1, h - 1 - kFocusMarkWidth, w - 1, h - 1}, ground);
-        dc.FillRect({1, 1, 1 + kFocusMarkWidth, h - 1}, ground);
-        dc.FillRect({w - 1 - kFocusMarkWidth, 1, w - 1, h - 1}, ground);
+        dc.FillFocusMark(inside, OleToRgb(BackColor()));
     }
     update();
 }
